@@ -1,0 +1,5 @@
+#pragma once
+
+namespace ClientStartup {
+int Run(int argc, char *argv[]);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// Control surface of the widget kit stand-in, for tests only.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace VogGUI {
+namespace sim {
+
+struct ShownBox
+{
+    QString title;
+    QString text;
+    int buttons = 0;
+    int answer = 0;
+};
+
+// Queues the answer of the next information box: the box is not shown and returns at once.
+void QueueMessageBoxAnswer(int button);
+// Answers every box that finds no queued answer with this button (0 shows the box for real).
+void SetDefaultMessageBoxAnswer(int button);
+QList<ShownBox> ShownBoxes();
+void ClearShownBoxes();
+
+// Every toast text, in order, with its link identifier ("" for a plain text toast).
+QList<QPair<QString, QString>> Notifications();
+void ClearNotifications();
+
+} // namespace sim
+} // namespace VogGUI

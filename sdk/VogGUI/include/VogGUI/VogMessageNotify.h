@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class QWidget;
+
+namespace VogGUI {
+
+// Toast service. The maker's kit runs it as a separate program; this one shows its toasts
+// in-process, stacked at the bottom right of the primary screen, each for a few seconds.
+class VogMessageNotify : public QObject
+{
+    Q_OBJECT
+public:
+    VogMessageNotify();
+    ~VogMessageNotify() override;
+
+    void SetParam(const QStringList &translationFiles, const QStringList &skins, const QString &language);
+    void StartMessageProcess();
+    void SetMessageNotifyTitle(const QString &title);
+    void AddTextNotification(const QString &text);
+    void AddLinkTextNotification(const QString &text, const QString &linkId);
+
+    QString Title() const { return m_title; }
+    bool IsStarted() const { return m_started; }
+
+signals:
+    void sgnClickTextLink(const QString &linkId);
+
+private:
+    void ShowToast(const QString &text, const QString &linkId);
+
+    QString m_title;
+    QStringList m_translationFiles;
+    QStringList m_skins;
+    QString m_language;
+    bool m_started = false;
+    QList<QPointer<QWidget>> m_toasts;
+};
+
+} // namespace VogGUI

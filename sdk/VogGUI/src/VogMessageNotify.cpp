@@ -1,0 +1,123 @@
+#include "VogGUI/VogMessageNotify.h"
+#include "SimState.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace VogGUI {
+
+namespace sim {
+
+KitState &State()
+{
+    static KitState state;
+    return state;
+}
+
+QList<QPair<QString, QString>> Notifications()
+{
+    QMutexLocker lock(&State().mutex);
+    return State().notifications;
+}
+
+void ClearNotifications()
+{
+    QMutexLocker lock(&State().mutex);
+    State().notifications.clear();
+}
+
+} // namespace sim
+
+namespace {
+const int kToastMs = 4000;
+const int kToastWidth = 320;
+} // namespace
+
+VogMessageNotify::VogMessageNotify() = default;
+
+VogMessageNotify::~VogMessageNotify()
+{
+    for (const QPointer<QWidget> &toast : m_toasts)
+        delete toast.data();
+}
+
+void VogMessageNotify::SetParam(const QStringList &translationFiles, const QStringList &skins, const QString &language)
+{
+    m_translationFiles = translationFiles;
+    m_skins = skins;
+    m_language = language;
+}
+
+void VogMessageNotify::StartMessageProcess()
+{
+    m_started = true;
+}
+
+void VogMessageNotify::SetMessageNotifyTitle(const QString &title)
+{
+    m_title = title;
+}
+
+void VogMessageNotify::AddTextNotification(const QString &text)
+{
+    ShowToast(text, QString());
+}
+
+void VogMessageNotify::AddLinkTextNotification(const QString &text, const QString &linkId)
+{
+    ShowToast(text, linkId);
+}
+
+void VogMessageNotify::ShowToast(const QString &text, const QString &linkId)
+{
+    {
+        QMutexLocker lock(&sim::State().mutex);
+        sim::State().notifications.append(qMakePair(text, linkId));
+    }
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+
+    auto *toast = new QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    toast->setObjectName("VogMessageNotifyToast");
+    toast->setAttribute(Qt::WA_DeleteOnClose);
+    toast->setAttribute(Qt::WA_ShowWithoutActivating);
+    toast->setFixedWidth(kToastWidth);
+    auto *layout = new QVBoxLayout(toast);
+    auto *title = new QLabel(m_title, toast);
+    title->setObjectName("toastTitle");
+    auto *body = new QLabel(toast);
+    body->setObjectName("toastText");
+    body->setWordWrap(true);
+    if (linkId.isEmpty()) {
+        body->setText(text.toHtmlEscaped());
+    } else {
+        body->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(linkId.toHtmlEscaped(), text.toHtmlEscaped()));
+        connect(body, &QLabel::linkActivated, this, [this, toast](const QString &link) {
+            emit sgnClickTextLink(link);
+            toast->close();
+        });
+    }
+    layout->addWidget(title);
+    layout->addWidget(body);
+    toast->adjustSize();
+
+    m_toasts.removeAll(QPointer<QWidget>());
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        int bottom = area.bottom();
+        for (const QPointer<QWidget> &other : m_toasts) {
+            if (other)
+                bottom -= other->height() + 6;
+        }
+        toast->move(area.right() - toast->width() - 12, bottom - toast->height() - 12);
+    }
+    m_toasts.append(toast);
+    toast->show();
+    QTimer::singleShot(kToastMs, toast, &QWidget::close);
+}
+
+} // namespace VogGUI

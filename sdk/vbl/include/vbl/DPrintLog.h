@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+namespace vbl {
+
+// Process-wide log. Lines are written only once a file is set; every line passes through
+// RedactSecrets before it leaves the process.
+class DPrintLog
+{
+public:
+    enum Level { LevelProgress = 4, LevelWarning = 5, LevelFailure = 6 };
+
+    static DPrintLog *instance();
+
+    int Log(const char *file, int line, const char *function, const char *module, int level, const char *format, ...)
+        __attribute__((format(printf, 7, 8)));
+
+    void SetFile(const char *fileName);
+    void SetStderr(bool on);
+    void SetSyslog(bool on);
+
+private:
+    DPrintLog() = default;
+    DPrintLog(const DPrintLog &) = delete;
+    DPrintLog &operator=(const DPrintLog &) = delete;
+};
+
+// "Class::function" out of a compiler's pretty function signature.
+std::string QualifiedFunctionName(const char *prettyFunction);
+
+} // namespace vbl
+
+// Logs with the caller's file, line and class-qualified function name and an empty module.
+#define VBL_LOG(level, ...)                                                                                           \
+    ::vbl::DPrintLog::instance()->Log(__FILE__, __LINE__, ::vbl::QualifiedFunctionName(__PRETTY_FUNCTION__).c_str(), \
+                                      "", (level), __VA_ARGS__)
+#define VBL_PROGRESS(...) VBL_LOG(::vbl::DPrintLog::LevelProgress, __VA_ARGS__)
+#define VBL_WARNING(...) VBL_LOG(::vbl::DPrintLog::LevelWarning, __VA_ARGS__)
+#define VBL_FAILURE(...) VBL_LOG(::vbl::DPrintLog::LevelFailure, __VA_ARGS__)

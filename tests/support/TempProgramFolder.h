@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A throw-away program folder: the working directory moves into it for the fixture's life,
+// so every "./..." path of the client lands inside. The user's configuration and cache
+// folders are redirected into it too.
+class TempProgramFolder
+{
+public:
+    TempProgramFolder();
+    ~TempProgramFolder();
+
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &relative) const;
+
+    // Writes a file below the folder (creating its parent folders); returns its full path.
+    QString writeFile(const QString &relative, const QByteArray &contents) const;
+    QByteArray readFile(const QString &relative) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+    QByteArray m_previousConfigHome;
+    QByteArray m_previousCacheHome;
+};
