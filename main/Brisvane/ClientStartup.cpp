@@ -1,11 +1,342 @@
 #include "ClientStartup.h"
+#include "Brisvane.h"
+#include "CommonModule/CCommonBasis.h"
+#include "CommonModule/LocalConfig.h"
+#include "CommonModule/UserSettings.h"
+#include "VogGUI/VogGui.h"
+#include "platform/Platform.h"
+#include "vbl/DExceptionHandler.h"
+#include "vbl/DPrintLog.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QNetworkProxyFactory>
+#include <QPalette>
+#include <QSharedMemory>
+#include <QTextStream>
+#include <QTimer>
+#include <QToolTip>
+#include <QTranslator>
 
 namespace ClientStartup {
+
+namespace {
+
+// Held from the single-instance check until after the event loop.
+QSharedMemory *g_singleInstance = nullptr;
+
+// The kit skin whose style sheets dress every window, whatever the client's own skin.
+const char kKitSkin[] = "DustyBlue";
+
+bool IsInsideOrSame(const QString &path, const QString &root)
+{
+    return !root.isEmpty() && (path == root || path.startsWith(root + QLatin1Char('/')));
+}
+
+bool IsStrictlyInside(const QString &path, const QString &root)
+{
+    return !root.isEmpty() && path.startsWith(root + QLatin1Char('/'));
+}
+
+// Deletes the folder's files and sub-folders, then the folder; links are removed, not followed.
+bool RemoveTree(const QString &folder)
+{
+    QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::Drives | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            RemoveTree(entry.absoluteFilePath());
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+    return QDir().rmdir(dir.absolutePath());
+}
+
+void InstallTestQuitHook(QApplication &app)
+{
+    const int quitAfterMs = qEnvironmentVariableIntValue("NIMBREL_TEST_QUIT_AFTER_MS");
+    if (quitAfterMs <= 0)
+        return;
+    QTimer::singleShot(quitAfterMs, &app, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible())
+                VBL_PROGRESS("test hook closes window[%s]", qPrintable(widget->objectName()));
+        }
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
+}
+
+} // namespace
+
+bool WM_GETOBJECT_Filter::nativeEventFilter(const QByteArray &eventType, void *message, long *)
+{
+    return platform::IsGetObjectMessage(eventType, message);
+}
+
+void EnableHighDpiIfLargeScreen()
+{
+    platform::MonitorSizes sizes;
+    if (!platform::QueryNearestMonitor(sizes) || !platform::IsLargeScreen(sizes))
+        return;
+    platform::SetProcessDpiAware();
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}
+
+void PreloadCryptoProvider() { platform::PreloadCryptoProvider(platform::Is64BitOperatingSystem()); }
+
+bool IsOpenGLESRequested(const QString &configPath)
+{
+    // Runs before the application object exists, so the settings classes cannot be used.
+    QFile file(configPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (!line.contains(QLatin1String("OpenGLES")))
+            continue;
+        const QString next = in.readLine();
+        const int at = next.indexOf(QLatin1String("IsOpen="));
+        if (at < 0)
+            return false;
+        return next.mid(at + int(qstrlen("IsOpen="))) == QLatin1String("true");
+    }
+    return false;
+}
+
+void OpenLogFile(const QTime &now)
+{
+    QDir().mkpath(QStringLiteral("log"));
+    const QByteArray fileName = QFile::encodeName(platform::LogFileName(now));
+    vbl::DPrintLog::instance()->SetFile(fileName.constData());
+    vbl::DPrintLog::instance()->SetStderr(true);
+    vbl::DPrintLog::instance()->SetSyslog(true);
+}
+
+void PrepareWorkFolders(UserSettings &settings)
+{
+    // From start-up on the working directory is the program folder.
+    const QString programFolder = QDir::currentPath();
+    auto prepare = [&programFolder](QString path, const char *defaultSubFolder) {
+        if (path.isEmpty())
+            path = programFolder + QLatin1String(defaultSubFolder);
+        if (!QDir(path).exists())
+            QDir().mkdir(path); // one level only: a missing parent stays missing
+        return path;
+    };
+
+    settings.SetPicturePath(prepare(settings.GetPicturePath(), "/Picture"));
+    RecordConfig record = settings.GetRecordConfig();
+    record.recPath = prepare(record.recPath, "/Record");
+    settings.SetRecordConfig(record);
+    settings.SetVideoShopRecPath(prepare(settings.GetVideoShopRecPath(), "/VideoShopTemporaryFolder"));
+    settings.SetSnapPath(prepare(settings.GetSnapPath(), "/SnapPicture"));
+}
+
+void LoadLanguageAndSkin(const LocalConfig &config)
+{
+    const QString language = config.GetLanguage();
+    VogGUI::SetLanguage(language);
+    LoadTranslationFolder(QDir::currentPath() + QStringLiteral("/Language/Language_%1/").arg(language));
+
+    const QString programFolder = QDir::currentPath();
+    const QStringList kitTranslations = {
+        programFolder + QStringLiteral("/Language/Language_%1/VogMessageNotify_%1.qm").arg(language),
+        programFolder + QStringLiteral("/Language/Language_%1/VogGUI_%1.qm").arg(language),
+    };
+
+    VogGUI::SetSkinVersion(config.GetSkinPath());
+    VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->SetParam(
+        kitTranslations, QStringList { QLatin1String(kKitSkin) }, QStringLiteral("Chinese"));
+
+    const QString cssFolder
+        = QDir::currentPath() + QStringLiteral("/Skin/") + QLatin1String(kKitSkin) + QStringLiteral("/VogGUI/CSS/");
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        app->setStyleSheet(QString::fromUtf8(VogGUI::VogFile::ReadAll(StyleSheetFiles(cssFolder), cssFolder)));
+
+    QPalette palette = QToolTip::palette();
+    palette.setColor(QPalette::Inactive, QPalette::ToolTipBase, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::ToolTipText, QColor(102, 102, 102, 255));
+    QToolTip::setPalette(palette);
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setPixelSize(12);
+    QToolTip::setFont(font);
+}
+
+QStringList LoadTranslationFolder(const QString &folder)
+{
+    QStringList tried;
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return tried;
+    const QFileInfoList entries
+        = dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::DirsFirst | QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir()) {
+            tried += LoadTranslationFolder(entry.absoluteFilePath());
+        } else if (entry.fileName() != QLatin1String("qcalvoro_zh.qm")) {
+            // The intercom program loads that one itself.
+            tried.append(entry.absoluteFilePath());
+            InstallTranslationFile(entry.absoluteFilePath());
+        }
+    }
+    return tried;
+}
+
+bool InstallTranslationFile(const QString &filePath)
+{
+    auto *translator = new QTranslator;
+    if (!translator->load(filePath)) {
+        delete translator;
+        return false;
+    }
+    // Installed for the life of the process.
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
+
+QStringList StyleSheetFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return QStringList();
+    // QDir name filters ignore letter case, so "*.CSS" also finds "a.css".
+    return dir.entryList(QStringList { QStringLiteral("*.CSS") }, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+QSharedMemory *AcquireSingleInstance(const QString &program)
+{
+    // A segment outlives a crashed process on Linux. Attaching and detaching once removes it
+    // when nobody else is attached, and leaves a live instance's segment alone.
+    {
+        QSharedMemory stale(program);
+        if (stale.attach())
+            stale.detach();
+    }
+
+    auto *segment = new QSharedMemory(program);
+    if (segment->create(32, QSharedMemory::ReadWrite))
+        return segment;
+
+    VBL_WARNING("single instance key[%s] refused: %s", qPrintable(program), qPrintable(segment->errorString()));
+    VogGUI::VogMessageBox::ShowInformation(
+        nullptr, QObject::tr("Notice"), QObject::tr("Application had runned!"), VogGUI::VogMessageBox::Ok);
+    delete segment;
+    return nullptr;
+}
+
+void ClearWebCache(LocalConfig &config, const QString &program)
+{
+    const QString cachePath = platform::ReadUserValue(program, QStringLiteral("cachePath")).toString();
+    if (!cachePath.isEmpty()) {
+        const QString folder = QDir::fromNativeSeparators(cachePath);
+        if (QFileInfo(folder).isDir()) {
+            // The value comes from a per-user store that anything can write: delete only
+            // inside this program's own cache folder.
+            const QString target = QFileInfo(folder).canonicalFilePath();
+            const QString root = QFileInfo(platform::WebCacheRoot()).canonicalFilePath();
+            if (IsInsideOrSame(target, root)) {
+                const bool removed = RemoveFolderTree(target, root);
+                VBL_PROGRESS("web cache[%s] removed[%d]", qPrintable(target), int(removed));
+            } else {
+                VBL_WARNING("web cache[%s] is outside the cache root[%s], not removed", qPrintable(folder),
+                    qPrintable(platform::WebCacheRoot()));
+            }
+        }
+    }
+    config.SetWebCacheFlag(false);
+}
+
+bool RemoveFolderTree(const QString &folder, const QString &root)
+{
+    if (folder.isEmpty())
+        return false;
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return true;
+    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
+    const bool removed = RemoveTree(absolute);
+
+    // Parents that are left empty go too, but never the root or anything above it.
+    const QString limit = QDir::cleanPath(root);
+    QString parent = QFileInfo(absolute).absolutePath();
+    while (IsStrictlyInside(parent, limit) && QDir().rmdir(parent))
+        parent = QFileInfo(parent).absolutePath();
+    return removed;
+}
+
+void EnableWebRemoteDebugging() { qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "9233"); }
+
 int Run(int argc, char *argv[])
 {
+    // Before the application object and before the working directory changes.
+    EnableHighDpiIfLargeScreen();
+    PreloadCryptoProvider();
+    if (IsOpenGLESRequested())
+        QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);
+
     QApplication app(argc, argv);
+    app.installNativeEventFilter(new WM_GETOBJECT_Filter);
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    LocalConfig *config = LocalConfig::Instance();
+    const QString program = config->GetProgram();
+    VogGUI::SetProgramType(program);
+    QApplication::setWindowIcon(QIcon(QStringLiteral("./Skin/%1/OutFile.ico").arg(config->GetSkinPath())));
+    QCoreApplication::setOrganizationName(program);
+    QCoreApplication::setApplicationName(program);
+    CCommonBasis::RemoveDir(QStringLiteral("./tmp"));
+    if (config->GetLogFlag())
+        OpenLogFile();
+    VBL_PROGRESS("client start, program[%s]", qPrintable(program));
+
+    UserSettings *settings = UserSettings::Instance();
+    PrepareWorkFolders(*settings);
+    QCoreApplication::addLibraryPath(QStringLiteral("%1/plugins").arg(QCoreApplication::applicationDirPath()));
+    LoadLanguageAndSkin(*config);
+    VogGUI::VogMessageNotify *notify = VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance();
+    notify->StartMessageProcess();
+    notify->SetMessageNotifyTitle(QObject::tr("Notice"));
+
+    g_singleInstance = AcquireSingleInstance(program);
+    if (!g_singleInstance)
+        return 0;
+
+    vbl::DExceptionHandler::StartMonitor((program + QStringLiteral("ClientDump")).toLocal8Bit().constData());
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+    if (config->GetWebCacheFlag())
+        ClearWebCache(*config, program);
+    if (settings->IsWebDebug())
+        EnableWebRemoteDebugging();
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+
+    {
+        Brisvane window;
+        window.show();
+        window.queryClient(QString());
+        InstallTestQuitHook(app);
+        QApplication::exec();
+    }
+
+    if (g_singleInstance->isAttached())
+        g_singleInstance->detach();
+    delete g_singleInstance;
+    g_singleInstance = nullptr;
+    VBL_PROGRESS("client exit");
     return 0;
 }
+
 } // namespace ClientStartup

@@ -1,5 +1,72 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+class LocalConfig;
+class QSharedMemory;
+class UserSettings;
+
+// The client's entry: prepares the process, applies the deployment settings, enforces a
+// single running instance, creates the main window and runs the event loop. The steps are
+// separate functions so that each can be exercised on its own.
+//
+// Test hook: when the environment variable NIMBREL_TEST_QUIT_AFTER_MS holds a positive number,
+// Run closes every top-level window and quits that many milliseconds after the event loop
+// starts, logging the object names of the windows it closes. Tests use it to drive a whole
+// start-up to the main window and back; a normal start never sets it.
 namespace ClientStartup {
+
+// The program entry; returns 0 in every case, also when another instance runs.
 int Run(int argc, char *argv[]);
-}
+
+// Consumes the window system's accessibility object requests; every other message passes.
+class WM_GETOBJECT_Filter : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, long *result) override;
+};
+
+// Before the application object exists: DPI awareness and high-DPI scaling on a large screen.
+void EnableHighDpiIfLargeScreen();
+// Before the application object exists: loads the system cryptography provider.
+void PreloadCryptoProvider();
+// Scans the user settings file as plain text for "OpenGLES" followed directly by a line
+// "IsOpen=true"; false when the file cannot be read.
+bool IsOpenGLESRequested(const QString &configPath = QStringLiteral("./Config.ini"));
+
+// Opens the log file "log/hh-mm-ss" (creating "log") and turns on its extra outputs.
+void OpenLogFile(const QTime &now = QTime::currentTime());
+
+// Creates the picture, record, temporary-recording and snapshot folders (default: below the
+// working directory, which is the program folder) and stores their paths in the settings.
+void PrepareWorkFolders(UserSettings &settings);
+
+// Language, translations, kit skin and notification parameters, style sheet and tool tips.
+void LoadLanguageAndSkin(const LocalConfig &config);
+// Tries every file of the folder tree as a translation, folders first, then by name;
+// "qcalvoro_zh.qm" is skipped. Returns the files tried, in order.
+QStringList LoadTranslationFolder(const QString &folder);
+// Loads and installs one translation file; false when it is no loadable translation.
+bool InstallTranslationFile(const QString &filePath);
+// The style-sheet files ("*.css" in any letter case) of a folder, sorted ignoring case.
+QStringList StyleSheetFiles(const QString &folder);
+
+// The single-instance segment: 32 bytes keyed by the program name. A segment left behind
+// by a crashed instance is reclaimed; a live instance's segment is not. When the segment
+// cannot be created the "Notice" box tells the user and the result is null.
+QSharedMemory *AcquireSingleInstance(const QString &program);
+
+// Deletes the web cache folder named by the program's "cachePath" value, inside the
+// program's web cache root only, then writes the web-cache flag back as false.
+void ClearWebCache(LocalConfig &config, const QString &program);
+// Deletes the folder tree, then every parent folder left empty below 'root'. An empty path
+// gives false, a missing one true; otherwise the result of removing the folder itself.
+bool RemoveFolderTree(const QString &folder, const QString &root);
+
+// Opens the web engine's remote debugging on port 9233.
+void EnableWebRemoteDebugging();
+
+} // namespace ClientStartup

@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QAbstractNativeEventFilter>
+#include <QByteArray>
 #include <QString>
 #include <QTime>
 #include <QVariant>
 
+// What the client needs of the operating system. The client targets Windows; the Linux
+// implementation is what builds and runs here. Nothing outside this layer includes a
+// system header of its own.
 namespace platform {
 
 // Sizes of the monitor nearest to the desktop: logical (as the window system lays out
@@ -17,38 +20,47 @@ struct MonitorSizes
     int physicalHeight = 0;
 };
 
-// Asks the window system before any application object exists; false when no display answers.
+// Asks the window system before any application object exists; false when nothing answers.
+// On Linux Qt cannot be asked that early, so only NIMBREL_SCREEN_SIZE ("WxH", physical pixels,
+// scaled by QT_SCALE_FACTOR) answers; without it the client keeps Qt's own scaling.
 bool QueryNearestMonitor(MonitorSizes &sizes);
 
-// The DPI decision: true when the physical screen is at least 1280 x 800 times its scale factor.
+// The DPI decision: true when the physical screen is at least 1280 x 800 times its scale
+// factor (physical width over logical width).
 bool IsLargeScreen(const MonitorSizes &sizes);
 
 // Declares the process DPI aware where the system has such a switch (nothing to do on Linux).
 void SetProcessDpiAware();
 
+// Whether the operating system is 64-bit (a 32-bit client then runs under WOW64).
+bool Is64BitOperatingSystem();
+
+// The Windows version as Qt numbers it (QSysInfo::WinVersion: 192 for Windows 10 and later,
+// 144 for Windows 7, ...); 0 ("no Windows version") on any other system.
+int WindowsVersionCode();
+
+// The system cryptography provider a 32-bit client loads on a system of that bitness.
+QString CryptoProviderPath(bool is64BitOs);
+
 // Loads the system's cryptography provider ahead of time (nothing to do on Linux).
 void PreloadCryptoProvider(bool is64BitOs);
 
-// Whether the operating system is 64-bit.
-bool Is64BitOperatingSystem();
-
 // Per-user, per-program value store: the registry under HKEY_CURRENT_USER\Software\<program>
-// on Windows, a settings file of the program's own in the user's configuration folder here.
+// on Windows, the settings file "<program>/<program>.ini" in the user's configuration folder
+// on Linux. A missing value reads as an invalid QVariant.
 QVariant ReadUserValue(const QString &program, const QString &name);
 void WriteUserValue(const QString &program, const QString &name, const QVariant &value);
 
-// Native event filter that consumes accessibility object requests (WM_GETOBJECT on Windows);
-// on Linux no native message is such a request, so it lets every event pass.
-class GetObjectFilter : public QAbstractNativeEventFilter
-{
-public:
-    bool nativeEventFilter(const QByteArray &eventType, void *message, long *result) override;
-};
+// Whether a native event is a request for the window's accessibility object (WM_GETOBJECT
+// on Windows); Linux has no such message.
+bool IsGetObjectMessage(const QByteArray &eventType, void *message);
 
 // The log file name for a local time: "log/hh-mm-ss" relative to the program folder.
 QString LogFileName(const QTime &time);
 
-// The folder under which the web engine keeps this program's cache.
+// The folder of this program under the user's cache folder, where the web engine keeps its
+// cache ("<cache>/<organisation>", the application name when no organisation is set); empty
+// while neither name is set.
 QString WebCacheRoot();
 
 } // namespace platform

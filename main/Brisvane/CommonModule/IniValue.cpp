@@ -1,0 +1,34 @@
+#include "CommonModule/IniValue.h"
+
+#include <QStringList>
+
+bool IniValue::ToFlag(const QVariant &value)
+{
+    const QString text = ToText(value).trimmed();
+    return !(
+        text.isEmpty() || text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+}
+
+int IniValue::ToInt(const QVariant &value)
+{
+    bool ok = false;
+    const int number = ToText(value).trimmed().toInt(&ok, 10);
+    return ok ? number : 0;
+}
+
+double IniValue::ToDouble(const QVariant &value)
+{
+    bool ok = false;
+    const double number = ToText(value).trimmed().toDouble(&ok);
+    return ok ? number : 0.0;
+}
+
+QString IniValue::ToText(const QVariant &value)
+{
+    // An unquoted value with commas comes back from QSettings as a list of its pieces.
+    if (value.type() == QVariant::StringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+QString IniValue::FlagText(bool flag) { return flag ? QStringLiteral("true") : QStringLiteral("false"); }

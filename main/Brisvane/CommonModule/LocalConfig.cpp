@@ -1,0 +1,90 @@
+#include "CommonModule/LocalConfig.h"
+#include "CommonModule/IniValue.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QSettings>
+#include <atomic>
+#include <memory>
+
+const char *const LocalConfig::kDefaultPlatformBase = "https://platform.nimbrel.invalid";
+const char *const LocalConfig::kDefaultZylOpenHost = "openapi.zylcloud.nimbrel.invalid";
+const char *const LocalConfig::kDefaultHeartBeatOrigin = "https://heartbeat.nimbrel.invalid";
+
+namespace {
+std::atomic<LocalConfig *> g_instance { nullptr };
+QMutex g_instanceMutex;
+} // namespace
+
+LocalConfig *LocalConfig::Instance()
+{
+    LocalConfig *config = g_instance.load(std::memory_order_acquire);
+    if (!config) {
+        QMutexLocker lock(&g_instanceMutex);
+        config = g_instance.load(std::memory_order_relaxed);
+        if (!config) {
+            static std::unique_ptr<LocalConfig> holder(new LocalConfig(QStringLiteral("./Localcfg.ini")));
+            config = holder.get();
+            g_instance.store(config, std::memory_order_release);
+        }
+    }
+    return config;
+}
+
+LocalConfig::LocalConfig(const QString &fileName)
+    : m_strFileName(fileName)
+{
+    // The derived URLs come from the built-in base, not from a configured URL/PlatformUrl:
+    // each of them is a deployment value of its own.
+    const QString base = QString::fromLatin1(kDefaultPlatformBase);
+    m_strSkinPath = QStringLiteral("NimbrelBase");
+    m_strVersionUrl = base + QStringLiteral("/gateway//membership/appVersion/getVersion/100199");
+    m_strLoginUrl = base + QStringLiteral("/#/login?isFromC=1");
+    m_strZylDevListUrl = base + QStringLiteral("/gateway/device/ombrik/deviceList");
+    m_strWebDlgUrl = base + QStringLiteral("/#/noPage");
+    m_strPlatformUrl = base;
+    m_strAlarmUrl = base + QStringLiteral("/alarm/#/client/businessAlarmDialog");
+    m_strLanguage = QStringLiteral("zh");
+    m_strProgram = QStringLiteral("NimbrelBase");
+    m_strZylOpenHost = QString::fromLatin1(kDefaultZylOpenHost);
+    m_strHeartBeatUrl = QString::fromLatin1(kDefaultHeartBeatOrigin) + QStringLiteral("/heartbeat/upload");
+
+    QSettings settings(m_strFileName, QSettings::IniFormat);
+    auto text = [&settings](const char *key, QString &member) {
+        member = IniValue::ToText(settings.value(QLatin1String(key), member));
+    };
+    auto number = [&settings](const char *key, int &member) {
+        member = IniValue::ToInt(settings.value(QLatin1String(key), member));
+    };
+    auto flag = [&settings](const char *key, bool &member) {
+        member = IniValue::ToFlag(settings.value(QLatin1String(key), IniValue::FlagText(member)));
+    };
+    text("URL/VersionUrl", m_strVersionUrl);
+    text("URL/LoginUrl", m_strLoginUrl);
+    text("URL/ZylDevListUrl", m_strZylDevListUrl);
+    text("URL/WebDlgUrl", m_strWebDlgUrl);
+    text("URL/PlatformUrl", m_strPlatformUrl);
+    text("URL/AlarmUrl", m_strAlarmUrl);
+    text("Type/Language", m_strLanguage);
+    text("Type/Program", m_strProgram);
+    text("ZylOpen/Host", m_strZylOpenHost);
+    number("ZylOpen/Port", m_nZylOpenPort);
+    flag("Flag/WebCacheFlag", m_bWebCacheFlag);
+    flag("Flag/LogFlag", m_bLogFlag);
+    text("Skin/Path", m_strSkinPath);
+    number("InstantReplay/Time", m_nInstantReplayTime);
+    text("HeartBeatUrl/Url", m_strHeartBeatUrl);
+}
+
+QString LocalConfig::GetProgramTitle() const
+{
+    const QByteArray source = m_strProgram.toLocal8Bit();
+    return QCoreApplication::translate("QObject", source.constData());
+}
+
+void LocalConfig::SetWebCacheFlag(bool flag)
+{
+    m_bWebCacheFlag = flag;
+    QSettings settings(m_strFileName, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Flag/WebCacheFlag"), IniValue::FlagText(flag));
+}

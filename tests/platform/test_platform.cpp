@@ -1,0 +1,126 @@
+#include "TempProgramFolder.h"
+#include "platform/Platform.h"
+
+#include <QDirIterator>
+#include <QStandardPaths>
+#include <QtTest>
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void largeScreen_data()
+    {
+        QTest::addColumn<int>("physicalWidth");
+        QTest::addColumn<int>("physicalHeight");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("1920x1080 at 100%") << 1920 << 1080 << 1.0 << true;
+        QTest::newRow("1920x1080 at 125%") << 1920 << 1080 << 1.25 << true;
+        QTest::newRow("1920x1080 at 150%: height too small") << 1920 << 1080 << 1.5 << false;
+        QTest::newRow("1280x800 at 100%") << 1280 << 800 << 1.0 << true;
+        QTest::newRow("1366x768 at 100%") << 1366 << 768 << 1.0 << false;
+        QTest::newRow("1279x1024 at 100%") << 1279 << 1024 << 1.0 << false;
+        QTest::newRow("3840x2160 at 200%") << 3840 << 2160 << 2.0 << true;
+    }
+    void largeScreen()
+    {
+        QFETCH(int, physicalWidth);
+        QFETCH(int, physicalHeight);
+        QFETCH(double, scale);
+        QFETCH(bool, expected);
+        platform::MonitorSizes sizes;
+        sizes.physicalWidth = physicalWidth;
+        sizes.physicalHeight = physicalHeight;
+        sizes.logicalWidth = int(physicalWidth / scale);
+        sizes.logicalHeight = int(physicalHeight / scale);
+        QCOMPARE(platform::IsLargeScreen(sizes), expected);
+    }
+
+    void largeScreenWithoutAnswer() { QVERIFY(!platform::IsLargeScreen(platform::MonitorSizes())); }
+
+    void monitorFromEnvironment()
+    {
+        const QByteArray oldSize = qgetenv("NIMBREL_SCREEN_SIZE");
+        const QByteArray oldScale = qgetenv("QT_SCALE_FACTOR");
+        qputenv("NIMBREL_SCREEN_SIZE", "1920x1080");
+        qputenv("QT_SCALE_FACTOR", "1.25");
+        platform::MonitorSizes sizes;
+        QVERIFY(platform::QueryNearestMonitor(sizes));
+        QCOMPARE(sizes.physicalWidth, 1920);
+        QCOMPARE(sizes.logicalWidth, 1536);
+        QCOMPARE(sizes.logicalHeight, 864);
+        qputenv("NIMBREL_SCREEN_SIZE", "garbage");
+        QVERIFY(!platform::QueryNearestMonitor(sizes));
+        qunsetenv("NIMBREL_SCREEN_SIZE");
+        QVERIFY(!platform::QueryNearestMonitor(sizes));
+        oldSize.isNull() ? qunsetenv("NIMBREL_SCREEN_SIZE") : qputenv("NIMBREL_SCREEN_SIZE", oldSize);
+        oldScale.isNull() ? qunsetenv("QT_SCALE_FACTOR") : qputenv("QT_SCALE_FACTOR", oldScale);
+    }
+
+    void cryptoProviderFollowsBitness()
+    {
+        QCOMPARE(platform::CryptoProviderPath(true), QStringLiteral("C:\\Windows\\SysWOW64\\cryptsp.dll"));
+        QCOMPARE(platform::CryptoProviderPath(false), QStringLiteral("C:\\Windows\\System32\\cryptsp.dll"));
+        QCOMPARE(platform::Is64BitOperatingSystem(), QSysInfo::currentCpuArchitecture().contains("64"));
+    }
+
+    void logFileName_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("morning") << QTime(9, 5, 7) << "log/09-05-07";
+        QTest::newRow("midnight") << QTime(0, 0, 0) << "log/00-00-00";
+        QTest::newRow("evening") << QTime(23, 59, 58) << "log/23-59-58";
+    }
+    void logFileName()
+    {
+        QFETCH(QTime, time);
+        QFETCH(QString, expected);
+        QCOMPARE(platform::LogFileName(time), expected);
+    }
+
+    void userValuesArePerProgram()
+    {
+        TempProgramFolder folder;
+        QVERIFY(!platform::ReadUserValue("NimbrelBase", "cachePath").isValid());
+        platform::WriteUserValue("NimbrelBase", "cachePath", QStringLiteral("/home/u/.cache/NimbrelBase/"));
+        platform::WriteUserValue("NimbrelSeravo", "cachePath", QStringLiteral("/elsewhere"));
+        QCOMPARE(platform::ReadUserValue("NimbrelBase", "cachePath").toString(),
+            QStringLiteral("/home/u/.cache/NimbrelBase/"));
+        QCOMPARE(platform::ReadUserValue("NimbrelSeravo", "cachePath").toString(), QStringLiteral("/elsewhere"));
+        QVERIFY(!platform::ReadUserValue(QString(), "cachePath").isValid());
+
+        // The store lives in the user's configuration folder, not in a file named after a
+        // registry path somewhere in the working directory.
+        QVERIFY(QFile::exists(folder.filePath(".config/NimbrelBase/NimbrelBase.ini")));
+        QDirIterator it(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            QVERIFY2(!it.next().contains("HKEY"), qPrintable(it.filePath()));
+    }
+
+    void webCacheRootHoldsTheEnginesCache()
+    {
+        TempProgramFolder folder;
+        const QString oldOrg = QCoreApplication::organizationName();
+        const QString oldApp = QCoreApplication::applicationName();
+
+        QCoreApplication::setOrganizationName("NimbrelBase");
+        QCoreApplication::setApplicationName("NimbrelBase");
+        const QString root = platform::WebCacheRoot();
+        QCOMPARE(root, QDir::cleanPath(folder.filePath(".cache/NimbrelBase")));
+        // The web engine keeps its cache below the program's cache location.
+        QVERIFY(QStandardPaths::writableLocation(QStandardPaths::CacheLocation).startsWith(root + "/"));
+
+        QCoreApplication::setOrganizationName(QString());
+        QCoreApplication::setApplicationName("Solo");
+        QCOMPARE(platform::WebCacheRoot(), QDir::cleanPath(folder.filePath(".cache/Solo")));
+
+        QCoreApplication::setOrganizationName(oldOrg);
+        QCoreApplication::setApplicationName(oldApp);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "test_platform.moc"

@@ -1,0 +1,137 @@
+#include "TempProgramFolder.h"
+#include "platform/Platform.h"
+
+#include <QDirIterator>
+#include <QImage>
+#include <QSettings>
+#include <QSharedMemory>
+#include <QtTest>
+
+// Runs the built program from a copy of it in a temporary program folder, on the offscreen
+// platform, until its test hook closes the main window.
+class TestStartupRun : public QObject
+{
+    Q_OBJECT
+
+private:
+    static bool CopyTree(const QString &from, const QString &to)
+    {
+        QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = to + source.mid(from.size());
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            if (!QFile::copy(source, target))
+                return false;
+        }
+        return true;
+    }
+
+    // Installs the program with its skin and settings, runs it and returns its exit code
+    // (-1 when it did not end in time or crashed).
+    static int RunProgram(const TempProgramFolder &folder, const QByteArray &localConfig, QByteArray *output)
+    {
+        const QString binary = folder.filePath("Nimbrel");
+        if (!QFile::copy(QStringLiteral(NIMBREL_BINARY), binary)
+            || !CopyTree(NIMBREL_SKIN_DIR, folder.filePath("Skin")))
+            return -1;
+        folder.writeFile("Localcfg.ini", localConfig);
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen"));
+        env.insert("NIMBREL_TEST_QUIT_AFTER_MS", "1500");
+        env.remove("NIMBREL_SCREEN_SIZE");
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.setWorkingDirectory(QDir::tempPath()); // the program moves to its own folder
+        program.start(binary, QStringList());
+        if (!program.waitForFinished(120000)) {
+            program.kill();
+            program.waitForFinished(10000);
+            return -1;
+        }
+        *output = program.readAll();
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+
+    static QString ProgramName(const char *what)
+    {
+        return QStringLiteral("NimbrelRun%1%2").arg(QCoreApplication::applicationPid()).arg(QLatin1String(what));
+    }
+
+    static bool SegmentExists(const QString &key)
+    {
+        QSharedMemory probe(key);
+        if (!probe.attach())
+            return false;
+        probe.detach();
+        return true;
+    }
+
+private slots:
+    void skinIconLoads()
+    {
+        const QImage icon(QStringLiteral(NIMBREL_SKIN_DIR "/NimbrelBase/OutFile.ico"));
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QVERIFY(icon.hasAlphaChannel());
+    }
+
+    void firstStartToTheMainWindowAndBack()
+    {
+        TempProgramFolder folder;
+        const QString program = ProgramName("first");
+        const QString root = QFileInfo(folder.path()).canonicalFilePath();
+        folder.writeFile("tmp/leftover/old.part", "old");
+        folder.writeFile(".cache/" + program + "/" + program + "/QtWebEngine/Default/Cache/index", "cache");
+        platform::WriteUserValue(program, "cachePath", folder.filePath(".cache/" + program + "/"));
+
+        QByteArray output;
+        const int code = RunProgram(
+            folder, "[Type]\nProgram=" + program.toUtf8() + "\n[Flag]\nLogFlag=true\nWebCacheFlag=true\n", &output);
+        QVERIFY2(code == 0, output.constData());
+
+        // The log (on by Flag/LogFlag) shows the start and the main window the hook closed.
+        const QStringList logs = QDir(folder.filePath("log")).entryList(QDir::Files);
+        QCOMPARE(logs.size(), 1);
+        QVERIFY(QRegularExpression("^\\d\\d-\\d\\d-\\d\\d$").match(logs[0]).hasMatch());
+        const QByteArray log = folder.readFile("log/" + logs[0]);
+        QVERIFY2(log.contains("client start, program[" + program.toUtf8() + "]"), log.constData());
+        QVERIFY2(log.contains("test hook closes window[BrisvaneClass]"), log.constData());
+        QVERIFY2(log.contains("client exit"), log.constData());
+
+        // User settings completed, work folders made beside the program.
+        QSettings config(folder.filePath("Config.ini"), QSettings::IniFormat);
+        QCOMPARE(config.allKeys().size(), 29);
+        QCOMPARE(QFileInfo(config.value("PicAccessInfo/Path").toString()).canonicalFilePath(), root + "/Picture");
+        QCOMPARE(QFileInfo(config.value("RecordConfig/RecPath").toString()).canonicalFilePath(), root + "/Record");
+        QCOMPARE(QFileInfo(config.value("TemporaryFolder/VideoShopRecPath").toString()).canonicalFilePath(),
+            root + "/VideoShopTemporaryFolder");
+        QCOMPARE(config.value("Evaluate/SnapPath").toString(), QString());
+        QVERIFY(QFileInfo(folder.filePath("SnapPicture")).isDir());
+
+        // "./tmp" emptied, the web cache cleared and its flag written back.
+        QVERIFY(QFileInfo(folder.filePath("tmp")).isDir());
+        QVERIFY(QDir(folder.filePath("tmp")).isEmpty());
+        QVERIFY(!QFileInfo::exists(folder.filePath(".cache/" + program)));
+        QSettings local(folder.filePath("Localcfg.ini"), QSettings::IniFormat);
+        QCOMPARE(local.value("Flag/WebCacheFlag").toString(), QStringLiteral("false"));
+
+        QVERIFY(!SegmentExists(program));
+    }
+
+    void noLogFileWithoutTheFlag()
+    {
+        TempProgramFolder folder;
+        const QString program = ProgramName("quiet");
+        QByteArray output;
+        QCOMPARE(RunProgram(folder, "[Type]\nProgram=" + program.toUtf8() + "\n", &output), 0);
+        QVERIFY(QFile::exists(folder.filePath("Config.ini")));
+        QVERIFY(!QFileInfo::exists(folder.filePath("log")));
+        QVERIFY(!SegmentExists(program));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartupRun)
+#include "test_startup_run.moc"
