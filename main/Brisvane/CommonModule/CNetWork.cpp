@@ -1,0 +1,235 @@
+#include "CommonModule/CNetWork.h"
+
+#include "CommonModule/CNetWorkTimeOut.h"
+#include "CommonModule/RequestSigner.h"
+#include "vbl/DPrintLog.h"
+
+#include <QDateTime>
+#include <QNetworkAccessManager>
+#include <QSslConfiguration>
+#include <QUrl>
+
+namespace Common {
+
+namespace {
+
+const QByteArray kDefaultContentType("application/json;charset=utf-8");
+const QByteArray kDefaultLanguage("zh-CN");
+
+// A null text removes the header; an empty one sends it with an empty value.
+QByteArray headerValue(const QString &text)
+{
+    if (text.isNull())
+        return QByteArray();
+    return text.isEmpty() ? QByteArray("") : text.toUtf8();
+}
+
+} // namespace
+
+CNetWork::CNetWork(const QString &requestName, int timeOutMs)
+    : m_pNetWorkAccessManager(new QNetworkAccessManager(this))
+    , m_requestName(requestName)
+    , m_timeOutMs(timeOutMs)
+{
+}
+
+CNetWork::~CNetWork()
+{
+    // The reply goes with the access manager; it must not call back into a half-destroyed object.
+    if (m_pReply)
+        m_pReply->disconnect(this);
+    delete m_pTimeOut;
+}
+
+void CNetWork::setListener(CNetWorkListener *listener) { m_pListener = listener; }
+
+void CNetWork::setUrl(const QString &url)
+{
+    m_request.setUrl(QUrl(url, QUrl::TolerantMode));
+    if (url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        QSslConfiguration ssl = m_request.sslConfiguration();
+        ssl.setProtocol(QSsl::SecureProtocols);
+        ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        m_request.setSslConfiguration(ssl);
+    }
+}
+
+void CNetWork::setContentType(const QString &contentType)
+{
+    m_request.setRawHeader("Content-Type", contentType.toUtf8());
+}
+
+void CNetWork::setAcceptLanguage(const QString &language)
+{
+    m_request.setRawHeader("Accept-Language", language.toUtf8());
+}
+
+void CNetWork::setAuthorization(const QString &token)
+{
+    m_request.setRawHeader("Authorization", (QStringLiteral("Bearer ") + token).toUtf8());
+}
+
+void CNetWork::setTimeOffset(const QString &offset) { m_request.setRawHeader("timeOffset", offset.toUtf8()); }
+
+QString CNetWork::TimeOffsetText()
+{
+    const QDateTime local = QDateTime::currentDateTime();
+    const QDateTime sameClockAsUtc(local.date(), local.time(), Qt::UTC);
+    const qint32 offsetSeconds = qint32(local.secsTo(sameClockAsUtc));
+    return QString::number(offsetSeconds * -1000);
+}
+
+int CNetWork::getRequest()
+{
+    if (!m_pNetWorkAccessManager)
+        return 1;
+    markNetworkAccessible();
+    startReply(m_pNetWorkAccessManager->get(m_request));
+    return 0;
+}
+
+int CNetWork::postRequest(const QString &body)
+{
+    if (!m_pNetWorkAccessManager)
+        return 1;
+    if (!m_request.hasRawHeader("Content-Type"))
+        m_request.setRawHeader("Content-Type", kDefaultContentType);
+    if (!m_request.hasRawHeader("Accept-Language"))
+        m_request.setRawHeader("Accept-Language", kDefaultLanguage);
+    if (!m_request.hasRawHeader("timeOffset"))
+        m_request.setRawHeader("timeOffset", TimeOffsetText().toUtf8());
+
+    const RequestSignature signature = RequestSigner::Instance()->Sign(body);
+    m_request.setRawHeader("Content-Signature", signature.signature);
+    m_request.setRawHeader("Content-MD5", headerValue(signature.contentMd5));
+    m_request.setRawHeader("timestamp", headerValue(signature.timestamp));
+    m_request.setRawHeader("nonce", headerValue(signature.nonce));
+
+    markNetworkAccessible();
+    startReply(m_pNetWorkAccessManager->post(m_request, body.toUtf8()));
+    return 0;
+}
+
+void CNetWork::abortReply()
+{
+    if (!m_pReply)
+        return;
+    // Closing a running reply reports the cancellation (5, "Operation canceled") at once,
+    // while the reply is still the current one.
+    if (m_pReply->isRunning()) {
+        m_pReply->close();
+        m_pReply->abort();
+    }
+    m_pReply->disconnect(this);
+    m_pReply->deleteLater();
+    m_pReply = nullptr;
+}
+
+void CNetWork::markNetworkAccessible()
+{
+    // The access manager's idea of the network comes from the system's bearer management,
+    // which can say "not accessible" for a working loopback or a VPN; the request decides.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    if (m_pNetWorkAccessManager->networkAccessible() == QNetworkAccessManager::NotAccessible) {
+        m_pNetWorkAccessManager->setNetworkAccessible(QNetworkAccessManager::Accessible);
+        VBL_PROGRESS("m_pNetWorkAccessManager::NotAccessible");
+    }
+    QT_WARNING_POP
+}
+
+void CNetWork::startReply(QNetworkReply *reply)
+{
+    if (m_pReply && m_pReply != reply) {
+        // Sent again without an abort: only the newest reply is followed, the older one is
+        // released once it is done.
+        m_pReply->disconnect(this);
+        if (m_pReply->isRunning())
+            connect(m_pReply, &QNetworkReply::finished, m_pReply, &QObject::deleteLater);
+        else
+            m_pReply->deleteLater();
+    }
+    m_pReply = reply;
+    connect(reply, &QNetworkReply::sslErrors, this, &CNetWork::onSSLErrors);
+    connect(reply, &QNetworkReply::errorOccurred, this, &CNetWork::onError);
+    connect(reply, &QNetworkReply::readyRead, this, &CNetWork::onReadyRead);
+    connect(reply, &QNetworkReply::finished, this, &CNetWork::onFinished);
+
+    stopTimeOut();
+    if (!m_pTimeOut)
+        m_pTimeOut = new CNetWorkTimeOut(m_timeOutMs);
+    m_pTimeOut->Start(reply);
+    connect(m_pTimeOut, &CNetWorkTimeOut::timeout, this, &CNetWork::onNetWorkTimeOut, Qt::UniqueConnection);
+}
+
+void CNetWork::stopTimeOut()
+{
+    if (!m_pTimeOut)
+        return;
+    m_pTimeOut->Stop();
+    disconnect(m_pTimeOut, &CNetWorkTimeOut::timeout, this, &CNetWork::onNetWorkTimeOut);
+}
+
+bool CNetWork::isCurrentReply() const
+{
+    const QObject *from = sender();
+    return !from || from == m_pReply;
+}
+
+void CNetWork::onNetWorkTimeOut()
+{
+    VBL_PROGRESS("here CNetWork::onNetWorkTimeOut time out ");
+    abortReply();
+    if (m_pListener)
+        m_pListener->onNetWorkError(-1001, QStringLiteral("onNetWorkTimeOut"), m_requestName);
+}
+
+void CNetWork::onSSLErrors(const QList<QSslError> &errors)
+{
+    if (!isCurrentReply())
+        return;
+    stopTimeOut();
+    const QSslError first = errors.value(0);
+    VBL_FAILURE("onSSLErrors [%d] [%s]", int(first.error()), first.errorString().toUtf8().constData());
+    // The errors are not ignored: the reply fails next and reports its own error as well.
+    if (m_pListener)
+        m_pListener->onNetWorkError(-1000, QStringLiteral("onSSLError"), m_requestName);
+}
+
+void CNetWork::onError(QNetworkReply::NetworkError code)
+{
+    if (!isCurrentReply())
+        return;
+    VBL_PROGRESS("here onError err[%d]", int(code));
+    stopTimeOut();
+    if (m_pReply && m_pListener)
+        m_pListener->onNetWorkError(int(m_pReply->error()), m_pReply->errorString(), m_requestName);
+}
+
+void CNetWork::onReadyRead()
+{
+    if (!isCurrentReply())
+        return;
+    stopTimeOut();
+    if (m_pReply && m_pListener) {
+        m_pListener->onNetWorkHeaderCallBack(m_pReply->rawHeaderPairs(), m_requestName);
+        // The header callback may have aborted the reply.
+        if (m_pReply && m_pListener)
+            m_pListener->onNetWorkDataCallBack(m_pReply->readAll(), m_requestName);
+    }
+}
+
+void CNetWork::onFinished()
+{
+    if (!isCurrentReply())
+        return;
+    stopTimeOut();
+    if (m_pListener && m_pReply && m_pReply->error() == QNetworkReply::NoError) {
+        m_pReply->disconnect(this);
+        m_pReply->deleteLater();
+        m_pReply = nullptr;
+        m_pListener->onNetWorkFinishCallBack(m_requestName);
+    }
+}
+
+} // namespace Common

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "TestCertificateAuthority.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QSslCertificate>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// A real HTTP or HTTPS server on 127.0.0.1 (a free port), served from a thread of its own so
+// that it answers whatever the test's own thread is doing. Replies are scripted per path:
+// status, headers, body, a delay before the first byte, a body sent in timed chunks, or a body
+// that stalls after some bytes. Every request received is recorded, headers as sent (also
+// those with an empty value), so a test checks what reached the server.
+//
+//     LoopbackHttpServer server(LoopbackHttpServer::Https);
+//     server.trustInDefaultConfiguration();
+//     server.route("/gateway/x", {200, R"({"code":0})"});
+//     ... client sends to server.url("/gateway/x?a=1") ...
+//     QVERIFY(server.waitForRequests(1));
+//     QCOMPARE(server.requests().at(0).header("nonce"), QByteArray(""));
+//
+// Each response closes its connection. An https server has its own throw-away certificate
+// authority and a certificate for 127.0.0.1 and localhost issued by it; a client accepts it
+// only after trusting that authority (verification is never switched off).
+class LoopbackHttpServer
+{
+public:
+    enum Scheme
+    {
+        Http,
+        Https
+    };
+
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    struct Request
+    {
+        QByteArray method;
+        QByteArray path; // as sent (percent-encoded), without the query
+        QByteArray query; // after '?', empty when there is none
+        Headers headers; // in the order received, names as sent
+        QByteArray body; // chunked bodies are joined
+
+        // Header lookups ignore the letter case of the name; value() is null when absent.
+        bool hasHeader(const QByteArray &name) const;
+        QByteArray header(const QByteArray &name) const;
+        int headerCount(const QByteArray &name) const;
+    };
+
+    struct Reply
+    {
+        Reply() = default;
+        Reply(int status, const QByteArray &body = QByteArray(), const Headers &headers = Headers())
+            : status(status)
+            , body(body)
+            , headers(headers)
+        {
+        }
+
+        int status = 200;
+        QByteArray body;
+        Headers headers; // extra response headers ("Content-Length" is added)
+        int delayMs = 0; // wait this long before the first byte of the response
+        QList<QByteArray> chunks; // when set: sent chunked, one every chunkIntervalMs
+        int chunkIntervalMs = 50;
+        int stallAfterBytes = -1; // >= 0: announce the whole body, send this many bytes, then hold
+        bool closeWithoutReply = false; // drop the connection unanswered (Qt retries a GET once)
+    };
+
+    // Runs on the server's thread; must not touch the test's objects without its own locking.
+    using Handler = std::function<Reply(const Request &)>;
+
+    explicit LoopbackHttpServer(Scheme scheme = Http);
+    ~LoopbackHttpServer();
+    LoopbackHttpServer(const LoopbackHttpServer &) = delete;
+    LoopbackHttpServer &operator=(const LoopbackHttpServer &) = delete;
+
+    // Routes match the path exactly (query ignored); a later route for a path replaces the
+    // earlier one. An unrouted path gets 404 "no route".
+    void route(const QString &path, const Reply &reply);
+    void route(const QString &path, Handler handler);
+
+    // "http://127.0.0.1:<port>" (or https) followed by the path and query given.
+    QString url(const QString &pathAndQuery = QStringLiteral("/")) const;
+    quint16 port() const;
+    Scheme scheme() const;
+
+    QList<Request> requests() const;
+    int requestCount() const;
+    void clearRequests();
+    // Spins the caller's event loop until that many requests have been recorded.
+    bool waitForRequests(int count, int timeoutMs = 10000) const;
+
+    // The authority that issued the https certificate (null for plain http).
+    QSslCertificate caCertificate() const;
+    QByteArray caCertificatePem() const;
+    void trustInDefaultConfiguration() const;
+
+    // Stops listening and drops every connection, also delayed and stalled ones. The destructor
+    // does this too.
+    void stop();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
