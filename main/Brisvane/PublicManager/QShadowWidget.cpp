@@ -1,0 +1,35 @@
+#include "QShadowWidget.h"
+
+#include "CommonModule/WindowMaskRegion.h"
+
+QShadowWidget::QShadowWidget(double alpha, QWidget *parent)
+    : QCustomWidget(parent)
+{
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setStyleSheet(QString("QWidget{background-color: rgb(00, 00, 00, %1);}").arg(alpha, 0, 'g', 6));
+    m_pMaskRegion = new WindowMaskRegion;
+}
+
+QShadowWidget::~QShadowWidget() { delete m_pMaskRegion; }
+
+void QShadowWidget::SetMask(const QRect &rect, const QString &name, bool show, bool shade, int radius)
+{
+    const MaskRegionResult result = m_pMaskRegion->SetMask(rect, name, show, shade, radius);
+    // Set before the cut-out, which may update the mask (and so the layer's visibility) at once.
+    m_bShade = result.shade;
+    ApplyCutOut(result, show);
+}
+
+void QShadowWidget::UpdateMask()
+{
+    QCustomWidget::UpdateMask();
+    setVisible(m_bShade);
+}
+
+void QShadowWidget::RemoveMask()
+{
+    QCustomWidget::RemoveMask();
+    m_pMaskRegion->ClearMasks();
+    setVisible(m_bShade);
+}

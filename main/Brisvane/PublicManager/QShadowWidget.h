@@ -1,0 +1,29 @@
+#pragma once
+
+#include "PublicManager/QCustomWidget.h"
+
+class WindowMaskRegion;
+
+// The translucent black layer over a video view (or the video-wall page) while a page pop-up asks
+// for shade; the pop-ups' rectangles are cut out of it like out of the view.
+class QShadowWidget : public QCustomWidget
+{
+    Q_OBJECT
+public:
+    // alpha: 0..255 opacity of the black; the views use 125.
+    explicit QShadowWidget(double alpha, QWidget *parent = nullptr);
+    ~QShadowWidget() override;
+
+    // Applies one "SetMask" request to the layer.
+    void SetMask(const QRect &rect, const QString &name, bool show, bool shade, int radius);
+
+    bool IsShade() const { return m_bShade; }
+
+public slots:
+    void UpdateMask() override;
+    void RemoveMask() override;
+
+private:
+    WindowMaskRegion *m_pMaskRegion = nullptr;
+    bool m_bShade = false;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+// Observer interfaces of the media library. Their callbacks run on the library's own threads;
+// the records they carry are valid only during the call.
+
+#include <string>
+#include <vector>
+
+// Notification of a player.
+struct Param
+{
+    int reserved = 0;
+    int type = -1; // 0 live-stream status, 1 live stream closed, 2/3/13 instant-replay playback, 15 encoding change
+    int state = -1; // type 0: 3 playing, 4 open failed, 5 pre-open complete, 6 pre-open failed
+    int handle = 0; // object handle of the player concerned
+    std::string errorText; // error code text of a failure
+    int errorNo = 0;
+    int isPreOpen = 0; // 1 when it concerns the pane's pre-opened player
+    std::string streamUrl;
+};
+
+// Notification of two-way talk.
+struct TalkParam
+{
+    int type = -1;
+    int result = -1; // 0 talk established
+    int handle = 0; // object handle of the player whose pane talks
+};
+
+namespace Fluxar {
+
+// One recording as the library describes it.
+struct RecordInfo
+{
+    std::string text; // reported with the recording, passed back unchanged
+    std::string beginTime; // local time, "yyyy-MM-dd HH:mm:ss"
+    std::string endTime;
+    int channel = 0;
+    std::string lastText; // passed back unchanged
+    long long size = 0; // bytes
+};
+
+// Stream state of a player.
+class IVideoObserver
+{
+public:
+    virtual ~IVideoObserver() = default;
+    virtual void OnVideoObserverNotify(const Param &param) = 0;
+};
+
+// Two-way talk state.
+class ITalkObserver
+{
+public:
+    virtual ~ITalkObserver() = default;
+    virtual void OnTalkObserverNotify(const TalkParam &param) = 0;
+};
+
+// Answers to asynchronous queries (record searches, device information, ...).
+class IMediaObserver
+{
+public:
+    struct MediaParam
+    {
+        int reserved = -1;
+        int type = 0; // kind of answer
+        std::string deviceId;
+        int channel = 0;
+        int wndId = 0; // pane index given with the query
+        std::string user;
+        std::string password;
+        std::vector<RecordInfo> records;
+        std::string flipState = "normal";
+        int port = 0;
+    };
+
+    virtual ~IMediaObserver() = default;
+    virtual void OnMediaObserverNotify(const MediaParam &param) = 0;
+};
+
+} // namespace Fluxar

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "KeltoLogic/IKeltoLogic.h"
+#include "KeltoLogic/IOrganizationLogic.h"
+#include "KeltoLogic/IVideoWallLogic.h"
+
+namespace Vantel {
+class IVantelEntity;
+}
+
+namespace KeltoLogic {
+
+// Entry object of the organisation and TV-wall logic library.
+class KeltoLogic
+{
+public:
+    // The process-wide object, made on the first call. Thread-safe.
+    static KeltoLogic *Instance();
+    // Destroys the object made by Instance (after UnInit).
+    static void UnInstance();
+
+    // Starts the library on the platform SDK entity under a context name. 0 on success, -1 for a
+    // null entity (the modules then stay unavailable).
+    int Init(Vantel::IVantelEntity *pEntity, const char *szName);
+    // The module of that number (LogicModuleId), or null before Init, after UnInit and for an
+    // unknown number. Cast to IOrganizationLogic or IVideoWallLogic. The module objects stay valid
+    // for the rest of the process, so observers may unregister even after UnInit.
+    IKeltoLogic *GetLogicMdl(int nModule);
+    // Stops the library's thread and forgets every observer. 0 on success.
+    int UnInit();
+
+private:
+    KeltoLogic() = default;
+    ~KeltoLogic() = default;
+    KeltoLogic(const KeltoLogic &) = delete;
+    KeltoLogic &operator=(const KeltoLogic &) = delete;
+};
+
+} // namespace KeltoLogic

@@ -1,0 +1,172 @@
+#include "KeltoLogic/KeltoLogic.h"
+#include "KeltoLogic/Sim.h"
+#include "LogicModules.h"
+
+#include <string>
+
+namespace KeltoLogic {
+
+using KeltoLogicDetail::Library;
+using KeltoLogicDetail::TheLibrary;
+
+namespace {
+
+void StopLibrary()
+{
+    Library &library = TheLibrary();
+    library.thread.Stop();
+    library.organization.Observers().Clear();
+    library.wall.Observers().Clear();
+    std::lock_guard<std::mutex> lock(library.mutex);
+    library.initialised = false;
+    library.entity = nullptr;
+}
+
+} // namespace
+
+KeltoLogic *KeltoLogic::Instance()
+{
+    vbl::sim::RecordCall("KeltoLogic::KeltoLogic::Instance");
+    Library &library = TheLibrary();
+    std::lock_guard<std::mutex> lock(library.mutex);
+    if (!library.instance)
+        library.instance = new KeltoLogic;
+    return library.instance;
+}
+
+void KeltoLogic::UnInstance()
+{
+    vbl::sim::RecordCall("KeltoLogic::KeltoLogic::UnInstance");
+    Library &library = TheLibrary();
+    KeltoLogic *instance = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(library.mutex);
+        instance = library.instance;
+        library.instance = nullptr;
+    }
+    if (instance) {
+        // UnInstance without UnInit still leaves no thread behind.
+        StopLibrary();
+        delete instance;
+    }
+}
+
+int KeltoLogic::Init(Vantel::IVantelEntity *pEntity, const char *szName)
+{
+    vbl::sim::RecordCall(
+        "KeltoLogic::KeltoLogic::Init", vbl::sim::PointerArg(pEntity) + ", " + vbl::sim::QuoteArg(szName));
+    if (!pEntity)
+        return -1;
+    Library &library = TheLibrary();
+    {
+        std::lock_guard<std::mutex> lock(library.mutex);
+        library.initialised = true;
+        library.name = szName ? szName : "";
+        library.entity = pEntity;
+    }
+    library.thread.Start();
+    return 0;
+}
+
+IKeltoLogic *KeltoLogic::GetLogicMdl(int nModule)
+{
+    vbl::sim::RecordCall("KeltoLogic::KeltoLogic::GetLogicMdl", std::to_string(nModule));
+    Library &library = TheLibrary();
+    std::lock_guard<std::mutex> lock(library.mutex);
+    if (!library.initialised)
+        return nullptr;
+    switch (nModule) {
+    case LOGIC_MODULE_ORGANIZATION:
+        return &library.organization;
+    case LOGIC_MODULE_VIDEOWALL:
+        return &library.wall;
+    default:
+        return nullptr;
+    }
+}
+
+int KeltoLogic::UnInit()
+{
+    vbl::sim::RecordCall("KeltoLogic::KeltoLogic::UnInit");
+    StopLibrary();
+    return 0;
+}
+
+namespace sim {
+
+bool InstanceExists()
+{
+    Library &library = TheLibrary();
+    std::lock_guard<std::mutex> lock(library.mutex);
+    return library.instance != nullptr;
+}
+
+bool IsInitialised()
+{
+    Library &library = TheLibrary();
+    std::lock_guard<std::mutex> lock(library.mutex);
+    return library.initialised;
+}
+
+std::string InitName()
+{
+    Library &library = TheLibrary();
+    std::lock_guard<std::mutex> lock(library.mutex);
+    return library.name;
+}
+
+const Vantel::IVantelEntity *InitEntity()
+{
+    Library &library = TheLibrary();
+    std::lock_guard<std::mutex> lock(library.mutex);
+    return library.entity;
+}
+
+std::vector<std::pair<std::string, std::string>> DefaultNames() { return TheLibrary().organization.DefaultNames(); }
+
+bool OrganizationModuleInitialised() { return TheLibrary().organization.ModuleInitialised(); }
+
+std::string OrganizationPath() { return TheLibrary().organization.Path(); }
+
+IOrganizationLogic *WallOrganization() { return TheLibrary().wall.Organization(); }
+
+int ObserverCount(int moduleId)
+{
+    Library &library = TheLibrary();
+    if (moduleId == LOGIC_MODULE_ORGANIZATION)
+        return library.organization.Observers().Count();
+    if (moduleId == LOGIC_MODULE_VIDEOWALL)
+        return library.wall.Observers().Count();
+    return 0;
+}
+
+bool PostResponse(int moduleId, const LogicMessage &message)
+{
+    return KeltoLogicDetail::PostToObservers(moduleId, message, true);
+}
+
+bool PostNotify(int moduleId, const LogicMessage &message)
+{
+    return KeltoLogicDetail::PostToObservers(moduleId, message, false);
+}
+
+void WaitDelivered() { TheLibrary().thread.WaitIdle(); }
+
+std::thread::id LibraryThreadId() { return TheLibrary().thread.Id(); }
+
+void Reset()
+{
+    Library &library = TheLibrary();
+    StopLibrary();
+    {
+        // The entry object has no state of its own and is kept.
+        std::lock_guard<std::mutex> lock(library.mutex);
+        library.name.clear();
+    }
+    library.organization.Clear();
+    library.wall.Clear();
+}
+
+} // namespace sim
+
+} // namespace KeltoLogic
