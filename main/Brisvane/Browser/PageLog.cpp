@@ -1,0 +1,82 @@
+#include "Browser/PageLog.h"
+
+#include "vbl/Redact.h"
+
+#include <QStringList>
+
+namespace PageLog {
+
+namespace {
+
+const QLatin1String kPassword("password");
+
+QByteArray Bracketed(const char *prefix, const QString &text) { return QByteArray(prefix) + '[' + text.toUtf8() + ']'; }
+
+} // namespace
+
+QString RemoveDeviceIdentity(const QString &text, const QString &key)
+{
+    const int at = key.isEmpty() ? -1 : text.indexOf(key);
+    if (at < 0)
+        return text;
+    QStringList pieces = text.mid(at).split(QLatin1Char(','));
+    pieces.removeFirst();
+    return text.left(at) + pieces.join(QLatin1Char(','));
+}
+
+QString Redact(const QString &text, const QString &deviceKey)
+{
+    const QString reduced = deviceKey.isEmpty() ? text : RemoveDeviceIdentity(text, deviceKey);
+    return QString::fromStdString(vbl::RedactSecrets(reduced.toStdString()));
+}
+
+std::optional<QByteArray> RequestLine(const QString &text, bool webDebug)
+{
+    if (text.size() > kMaxLoggedRequest)
+        return QByteArray("this is a big data request");
+    if (text.contains(QLatin1String("OpenVideo"))) {
+        // Video calls carry the device identity and the account; only a debugging user sees
+        // what is left of them.
+        QString reduced;
+        if (webDebug) {
+            reduced = RemoveDeviceIdentity(text, QStringLiteral("deviceID"));
+            const int account = reduced.indexOf(QLatin1String("account"));
+            if (account >= 0)
+                reduced.truncate(account);
+            if (reduced.contains(kPassword))
+                reduced = QStringLiteral("openVideo");
+        }
+        return Bracketed("request", Redact(reduced));
+    }
+    if (text.contains(QLatin1String("NotifyLoginSucc")))
+        return QByteArray("client login success!");
+    if (text.contains(QLatin1String("MsgToFlowCircle")))
+        return QByteArray("this is a MsgToFlowCircle!");
+    if (text.contains(kPassword))
+        return QByteArray("no printf request string log!");
+    return Bracketed("request", Redact(text));
+}
+
+std::optional<QByteArray> ResponseLine(const QString &text, bool webDebug)
+{
+    if (text.size() > kMaxLoggedResponse)
+        return QByteArray("this face compare response");
+    const bool videoStatus = text.contains(QLatin1String("VideoStatusChanged"));
+    if (videoStatus || text.contains(QLatin1String("PlayWndSelectedReply"))) {
+        if (!webDebug)
+            return std::nullopt;
+        const QString reduced
+            = RemoveDeviceIdentity(text, videoStatus ? QStringLiteral("deviceID") : QStringLiteral("deviceId"));
+        // A password stays out of the log even for a debugging user.
+        if (reduced.contains(kPassword))
+            return std::nullopt;
+        return Bracketed("response", Redact(reduced));
+    }
+    if (text.contains(QLatin1String("SaveDevPassword")))
+        return QByteArray("response[this is SaveDevPassword!]");
+    if (text.contains(kPassword))
+        return std::nullopt;
+    return Bracketed("response", Redact(text));
+}
+
+} // namespace PageLog

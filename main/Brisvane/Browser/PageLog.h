@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// What the page traffic leaves in the client log. Every page text that reaches the log goes
+// through PageLog::Redact; the rule functions decide whether a text is logged at all and in
+// which form, so that device identities, account data, tokens and passwords stay out.
+namespace PageLog {
+
+// Page calls above this many characters are never copied into the log.
+constexpr int kMaxLoggedRequest = 1000000;
+// Client texts above this many characters are never copied into the log.
+constexpr int kMaxLoggedResponse = 100000;
+
+// The text without its device identity: the first occurrence of 'key' (case-sensitive), its
+// value and the comma after them are removed; with no comma after the key, everything from the
+// key on goes. A text without the key comes back unchanged.
+QString RemoveDeviceIdentity(const QString &text, const QString &key);
+
+// The one redaction of page texts bound for the log: the device identity named by 'deviceKey'
+// is removed (when given), then the values of tokens, passwords, keys and other secrets are
+// masked.
+QString Redact(const QString &text, const QString &deviceKey = QString());
+
+// The line a page call leaves in the log (UTF-8), or nothing. 'webDebug' is the user's page
+// debug switch.
+std::optional<QByteArray> RequestLine(const QString &text, bool webDebug);
+
+// The line a client text sent to a page leaves in the log (UTF-8), or nothing.
+std::optional<QByteArray> ResponseLine(const QString &text, bool webDebug);
+
+} // namespace PageLog

@@ -1,0 +1,159 @@
+#include "Browser/TrilateralWebSocketClient.h"
+
+#include "Browser/TrilateralWebSocketTransport.h"
+#include "vbl/DPrintLog.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QUrl>
+#include <QWebChannel>
+#include <QWebSocket>
+#include <QWebSocketCorsAuthenticator>
+#include <QWebSocketServer>
+
+namespace {
+const QString kPublishedName = QStringLiteral("TrilateralWebServer");
+const QString kSwitchMethod = QStringLiteral("Tirlateral_NotifySwitchModule");
+} // namespace
+
+TrilateralWebSocketClient::TrilateralWebSocketClient(QWebSocketServer *server, int keepAliveIntervalMs, QObject *parent)
+    : QObject(parent)
+    , m_pServer(server)
+    , m_nKeepAliveInterval(keepAliveIntervalMs)
+{
+    qRegisterMetaType<TrilateralWebSocketTransport *>(); // clientConnected may be queued
+    connect(m_pServer, &QWebSocketServer::newConnection, this, &TrilateralWebSocketClient::handleNewConnection);
+    connect(m_pServer, &QWebSocketServer::originAuthenticationRequired, this, &TrilateralWebSocketClient::checkOrigin,
+        Qt::DirectConnection);
+}
+
+TrilateralWebSocketClient::~TrilateralWebSocketClient()
+{
+    // The pages served by this object go with it: each transport takes its channel and published object along and
+    // lets its socket go.
+    for (const QPointer<TrilateralWebSocketTransport> &transport : qAsConst(m_transports))
+        delete transport.data();
+}
+
+TrilateralWebSocketClient *TrilateralWebSocketClient::Open(quint16 port, int keepAliveIntervalMs)
+{
+    auto *server = new QWebSocketServer(QStringLiteral("Trilateral Web Server"), QWebSocketServer::NonSecureMode);
+    if (!server->listen(QHostAddress::LocalHost, port)) {
+        VBL_PROGRESS("Failed to open web socket server.");
+        delete server;
+        return nullptr;
+    }
+    auto *client = new TrilateralWebSocketClient(server, keepAliveIntervalMs);
+    server->setParent(client);
+    return client;
+}
+
+QString TrilateralWebSocketClient::BuildErrorReply(int id, int code, const QString &message)
+{
+    // QJsonObject keeps its keys sorted, which gives the alphabetical order of the wire text.
+    QJsonObject reply { { QStringLiteral("result"), true }, { QStringLiteral("id"), id },
+        { QStringLiteral("async"), false }, { QStringLiteral("method"), QStringLiteral("Tirlateral_ReplyError") } };
+    reply.insert(QStringLiteral("params"),
+        QJsonObject { { QStringLiteral("code"), code }, { QStringLiteral("message"), message } });
+    return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+}
+
+TrilateralWebSocketClient::RequestOutcome TrilateralWebSocketClient::EvaluateRequest(
+    const QString &text, bool loggedIn, const std::function<bool(const QString &)> &hasMenu)
+{
+    RequestOutcome outcome;
+    auto reply = [&outcome](const QString &message) {
+        outcome.action = RequestOutcome::ReplyError;
+        outcome.message = message;
+        return outcome;
+    };
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return reply(error.errorString());
+    if (!document.isObject())
+        return reply(QStringLiteral("Json format error[%1]").arg(text));
+    const QJsonObject request = document.object();
+    if (!request.contains(QStringLiteral("method")) || !request.contains(QStringLiteral("params")))
+        return reply(QStringLiteral("Json context error[%1]").arg(text));
+    if (!loggedIn)
+        return reply(QStringLiteral("客户端未登录！"));
+    if (request.value(QStringLiteral("method")).toString() != kSwitchMethod)
+        return outcome;
+
+    // The window comes forward even when the user turns out to lack the menu.
+    outcome.showWindow = true;
+    const QString menuPath
+        = request.value(QStringLiteral("params")).toObject().value(QStringLiteral("menuPath")).toVariant().toString();
+    if (hasMenu && hasMenu(menuPath)) {
+        outcome.action = RequestOutcome::SwitchMenu;
+        outcome.menuPath = menuPath;
+        return outcome;
+    }
+    return reply(QStringLiteral("用户没有菜单权限！"));
+}
+
+bool TrilateralWebSocketClient::IsLocalOrigin(const QString &origin)
+{
+    // No Origin header: not a browser page but a program of this computer (the server listens on loopback only).
+    if (origin.isEmpty() || origin == QLatin1String("null"))
+        return true;
+    const QUrl url(origin, QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("file") || scheme == QLatin1String("qrc"))
+        return true;
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return false;
+    const QString host = url.host();
+    if (host == QLatin1String("localhost"))
+        return true;
+    QHostAddress address;
+    return address.setAddress(host) && address.isLoopback();
+}
+
+void TrilateralWebSocketClient::SendReply(const QString &text)
+{
+    if (m_pCaller)
+        emit m_pCaller->RPCNotify(text);
+}
+
+quint16 TrilateralWebSocketClient::Port() const { return m_pServer ? m_pServer->serverPort() : 0; }
+
+void TrilateralWebSocketClient::handleNewConnection()
+{
+    while (QWebSocket *socket = m_pServer ? m_pServer->nextPendingConnection() : nullptr) {
+        auto *transport = new TrilateralWebSocketTransport(socket);
+        auto *channel = new QWebChannel(transport);
+        auto *page = new TrilateralWebServer(m_nKeepAliveInterval, transport);
+        connect(page, &TrilateralWebServer::sgnRPCCall, this,
+            [this, page](const QString &text) { dispatchCall(page, text); });
+        channel->registerObject(kPublishedName, page);
+        channel->connectTo(transport);
+
+        m_transports.removeAll(nullptr);
+        m_transports.append(transport);
+        emit clientConnected(transport);
+    }
+}
+
+void TrilateralWebSocketClient::checkOrigin(QWebSocketCorsAuthenticator *authenticator)
+{
+    if (IsLocalOrigin(authenticator->origin()))
+        return;
+    authenticator->setAllowed(false);
+    VBL_WARNING("Refused a web socket connection from origin %s.", authenticator->origin().toUtf8().constData());
+}
+
+void TrilateralWebSocketClient::dispatchCall(TrilateralWebServer *page, const QString &text)
+{
+    // Kept as a stack: a handler that runs a nested event loop may serve another page's call meanwhile.
+    const QPointer<TrilateralWebServer> previous = m_pCaller;
+    m_pCaller = page;
+    emit sgnRPCCall(text);
+    m_pCaller = previous;
+}

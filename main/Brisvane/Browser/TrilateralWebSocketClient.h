@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Browser/TrilateralWebServer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QWebSocketCorsAuthenticator;
+class QWebSocketServer;
+class TrilateralWebSocketTransport;
+
+// The local web-socket bridge: programs and pages on this computer open a WebSocket to the loopback address and
+// speak the web-channel protocol with one published object, "TrilateralWebServer".
+//
+// Every connection gets its own channel and its own published object. A reply therefore reaches only the page whose
+// call is being handled, while each page still gets its own keep-alive. Connections are accepted only from pages of
+// this computer (see IsLocalOrigin); any other browser origin is refused during the handshake.
+//
+// Usage by the main window:
+//   m_pTrilateral = TrilateralWebSocketClient::Open();          // null when the port is taken
+//   connect(m_pTrilateral, &TrilateralWebSocketClient::sgnRPCCall, this, &Brisvane::onTrilateralRPCCall);
+//   ... inside onTrilateralRPCCall (a direct connection, same thread):
+//   client->SendReply(TrilateralWebSocketClient::BuildErrorReply(nextEnvelopeId, -1, message));
+class TrilateralWebSocketClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint16 DefaultPort = 9235;
+
+    // What the main window does with one page request; see EvaluateRequest.
+    struct RequestOutcome
+    {
+        enum Action
+        {
+            Ignore,
+            SwitchMenu,
+            ReplyError
+        };
+        Action action = Ignore;
+        bool showWindow = false; // bring the main window to the front before anything else
+        QString menuPath; // SwitchMenu: the route to open
+        QString message; // ReplyError: the message of the error reply (code -1)
+    };
+
+    // Serves the connections of a listening server; the server is not owned.
+    explicit TrilateralWebSocketClient(QWebSocketServer *server,
+        int keepAliveIntervalMs = TrilateralWebServer::DefaultKeepAliveInterval, QObject *parent = nullptr);
+    ~TrilateralWebSocketClient() override;
+
+    // Opens the bridge: the server "Trilateral Web Server" listening on 127.0.0.1 at the port, and the client object
+    // that serves it (the server then belongs to the client). Returns null, after logging, when the port cannot be
+    // had; the client then runs without the bridge.
+    static TrilateralWebSocketClient *Open(
+        quint16 port = DefaultPort, int keepAliveIntervalMs = TrilateralWebServer::DefaultKeepAliveInterval);
+
+    // The compact "Tirlateral_ReplyError" text; the caller supplies the envelope id from its own counter.
+    static QString BuildErrorReply(int id, int code, const QString &message);
+
+    // Checks one page request in the order the bridge promises its callers; hasMenu tells whether the user holds a
+    // menu route (return false when the title bar does not exist yet).
+    static RequestOutcome EvaluateRequest(
+        const QString &text, bool loggedIn, const std::function<bool(const QString &)> &hasMenu);
+
+    // Whether a browser Origin header names a page of this computer: no header at all (a local program), "null",
+    // file and qrc pages, and http(s) pages served from localhost or a loopback address.
+    static bool IsLocalOrigin(const QString &origin);
+
+    // Sends the text on RPCNotify to the page whose call is being handled (valid while sgnRPCCall is being emitted);
+    // does nothing otherwise.
+    void SendReply(const QString &text);
+
+    quint16 Port() const;
+
+signals:
+    void clientConnected(TrilateralWebSocketTransport *transport);
+    // One page call, text unchanged. Connect directly (same thread) so that SendReply knows whom to answer.
+    void sgnRPCCall(const QString &text);
+
+private slots:
+    void handleNewConnection();
+    void checkOrigin(QWebSocketCorsAuthenticator *authenticator);
+
+private:
+    void dispatchCall(TrilateralWebServer *page, const QString &text);
+
+    QPointer<QWebSocketServer> m_pServer;
+    int m_nKeepAliveInterval = TrilateralWebServer::DefaultKeepAliveInterval;
+    QPointer<TrilateralWebServer> m_pCaller; // the page whose call is being handled
+    QList<QPointer<TrilateralWebSocketTransport>> m_transports;
+};

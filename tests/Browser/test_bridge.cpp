@@ -1,0 +1,379 @@
+#include "BridgeTestSupport.h"
+
+#include "Browser/TrilateralWebSocketClient.h"
+#include "Browser/TrilateralWebSocketTransport.h"
+#include "vbl/Sim.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QWebSocket>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kLongKeepAlive = 3600 * 1000; // keeps heartbeats out of tests that count replies
+constexpr int kWait = 10000;
+
+// A page that speaks the web-channel protocol by hand, the way qwebchannel.js does: init, idle, connect to the
+// RPCNotify signal, then invoke RPCCall.
+class ChannelPage : public QObject
+{
+public:
+    explicit ChannelPage(const QString &origin = QString())
+        : m_socket(origin)
+    {
+        connect(&m_socket, &QWebSocket::textMessageReceived, this, &ChannelPage::onFrame);
+    }
+
+    QWebSocket &socket() { return m_socket; }
+
+    bool open(quint16 port)
+    {
+        QSignalSpy connected(&m_socket, &QWebSocket::connected);
+        m_socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
+        return connected.wait(kWait);
+    }
+
+    // Joins the channel and subscribes to RPCNotify; true once the object's interface has arrived.
+    bool join()
+    {
+        send(QJsonObject { { "type", 3 }, { "id", 0 } });
+        if (!QTest::qWaitFor([this] { return m_rpcCall >= 0 && m_rpcNotify >= 0; }, kWait))
+            return false;
+        send(QJsonObject { { "type", 4 } });
+        send(QJsonObject { { "type", 7 }, { "object", "TrilateralWebServer" }, { "signal", m_rpcNotify } });
+        return true;
+    }
+
+    void call(const QString &text)
+    {
+        send(QJsonObject { { "type", 6 }, { "object", "TrilateralWebServer" }, { "method", m_rpcCall },
+            { "args", QJsonArray { text } }, { "id", ++m_lastId } });
+    }
+
+    void sendRaw(const QString &frame) { m_socket.sendTextMessage(frame); }
+
+    QStringList notifications; // every RPCNotify text, in order
+    QStringList replies() const
+    {
+        QStringList result = notifications;
+        result.removeAll(QStringLiteral("heartbeat"));
+        return result;
+    }
+    int answeredCalls = 0; // responses to invokeMethod
+
+private:
+    void send(const QJsonObject &message)
+    {
+        m_socket.sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    }
+
+    void onFrame(const QString &frame)
+    {
+        const QJsonObject message = QJsonDocument::fromJson(frame.toUtf8()).object();
+        const int type = message.value("type").toInt();
+        if (type == 10 && message.value("id").toInt() == 0) {
+            const QJsonObject object = message.value("data").toObject().value("TrilateralWebServer").toObject();
+            m_rpcCall = indexOf(object.value("methods").toArray(), "RPCCall");
+            m_rpcNotify = indexOf(object.value("signals").toArray(), "RPCNotify");
+        } else if (type == 10) {
+            ++answeredCalls;
+        } else if (type == 1 && message.value("object").toString() == "TrilateralWebServer"
+            && message.value("signal").toInt() == m_rpcNotify) {
+            notifications << message.value("args").toArray().first().toString();
+        }
+    }
+
+    static int indexOf(const QJsonArray &members, const QString &name)
+    {
+        for (const QJsonValue &member : members) {
+            const QJsonArray pair = member.toArray();
+            if (pair.at(0).toString() == name)
+                return pair.at(1).toInt();
+        }
+        return -1;
+    }
+
+    QWebSocket m_socket;
+    int m_rpcCall = -1;
+    int m_rpcNotify = -1;
+    int m_lastId = 0;
+};
+
+QString errorReply(int id, const QString &escapedMessage)
+{
+    return QStringLiteral(
+        R"({"async":false,"id":%1,"method":"Tirlateral_ReplyError","params":{"code":-1,"message":"%2"},"result":true})")
+        .arg(id)
+        .arg(escapedMessage);
+}
+
+// A request whose answer is known, sent last: anything the page was sent before must already have arrived.
+const QString kSentinel = QStringLiteral("[0]");
+QString sentinelReply(int id) { return errorReply(id, QStringLiteral("Json format error[[0]]")); }
+
+} // namespace
+
+class TestBridge : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void callArrivesUnchanged();
+    void requests_data();
+    void requests();
+    void replyStaysWithTheAskingPage();
+    void heartbeatReachesEveryPage();
+    void origins_data();
+    void origins();
+    void framesThatAreNoObjectOnlyWarn();
+    void closedPageIsDropped();
+    void occupiedPortLeavesBridgeClosed();
+
+private:
+    std::unique_ptr<ChannelPage> joinedPage(const QString &origin = QString());
+
+    QPointer<TrilateralWebSocketClient> m_client;
+    std::unique_ptr<MainWindowDouble> m_mainWindow;
+    QList<vbl::sim::LogLine> m_log;
+};
+
+void TestBridge::init()
+{
+    m_log.clear();
+    vbl::sim::SetLogCapture([this](const vbl::sim::LogLine &line) { m_log << line; });
+    m_client = TrilateralWebSocketClient::Open(0, kLongKeepAlive);
+    QVERIFY(m_client);
+    QVERIFY(m_client->Port() != 0);
+    m_mainWindow = std::make_unique<MainWindowDouble>(m_client);
+    m_mainWindow->menus = { QStringLiteral("/basic/#/client/videoPlayBack") };
+}
+
+void TestBridge::cleanup()
+{
+    m_mainWindow.reset();
+    delete m_client.data();
+    vbl::sim::SetLogCapture({});
+}
+
+std::unique_ptr<ChannelPage> TestBridge::joinedPage(const QString &origin)
+{
+    auto page = std::make_unique<ChannelPage>(origin);
+    if (!page->open(m_client->Port()) || !page->join())
+        return nullptr;
+    return page;
+}
+
+void TestBridge::callArrivesUnchanged()
+{
+    auto page = joinedPage();
+    QVERIFY(page);
+    QSignalSpy calls(m_client.data(), &TrilateralWebSocketClient::sgnRPCCall);
+    const QString text = QStringLiteral(R"({"method":"Tirlateral_NotifySwitchModule",)"
+                                        R"("params":{"menuPath":"/basic/#/client/videoPlayBack"},)"
+                                        R"("id":7,"async":false,"note":"门店 \"A\""})");
+
+    page->call(text);
+    QTRY_COMPARE_WITH_TIMEOUT(page->answeredCalls, 1, kWait);
+
+    QCOMPARE(calls.count(), 1);
+    QCOMPARE(calls.at(0).at(0).toString(), text);
+    QCOMPARE(m_mainWindow->shownCount, 1);
+    QCOMPARE(m_mainWindow->openedMenus, QStringList { "/basic/#/client/videoPlayBack" });
+
+    // A granted switch sends nothing back.
+    page->call(kSentinel);
+    QTRY_COMPARE_WITH_TIMEOUT(page->replies().size(), 1, kWait);
+    QCOMPARE(page->replies(), QStringList { sentinelReply(1) });
+}
+
+void TestBridge::requests_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<QString>("reply"); // empty: nothing goes back
+    QTest::addColumn<int>("shown");
+
+    const QString menu = QStringLiteral("/basic/#/client/videoPlayBack");
+    const QString valid = QStringLiteral(R"({"method":"Tirlateral_NotifySwitchModule","params":{"menuPath":"%1"}})");
+
+    // A parse error answers with the JSON parser's own description.
+    QTest::newRow("not JSON") << QStringLiteral("hello") << true << errorReply(1, QStringLiteral("illegal value")) << 0;
+    QTest::newRow("cut-off JSON") << QStringLiteral(R"({"method":)") << true
+                                  << errorReply(1, QStringLiteral("unterminated object")) << 0;
+    QTest::newRow("JSON array") << QStringLiteral("[1,2]") << true
+                                << errorReply(1, QStringLiteral("Json format error[[1,2]]")) << 0;
+    QTest::newRow("no params")
+        << QStringLiteral(R"({"method":"Tirlateral_NotifySwitchModule"})") << true
+        << errorReply(1, QStringLiteral(R"(Json context error[{\"method\":\"Tirlateral_NotifySwitchModule\"}])")) << 0;
+    QTest::newRow("no method")
+        << QStringLiteral(R"({"params":{"menuPath":"/a"},"id":3})") << true
+        << errorReply(1, QStringLiteral(R"(Json context error[{\"params\":{\"menuPath\":\"/a\"},\"id\":3}])")) << 0;
+    QTest::newRow("context checked before login")
+        << QStringLiteral(R"({"method":"x"})") << false
+        << errorReply(1, QStringLiteral(R"(Json context error[{\"method\":\"x\"}])")) << 0;
+    QTest::newRow("not logged in") << valid.arg(menu) << false << errorReply(1, QStringLiteral("客户端未登录！")) << 0;
+    QTest::newRow("menu not held") << valid.arg(QStringLiteral("/basic/#/client/tvWall")) << true
+                                   << errorReply(1, QStringLiteral("用户没有菜单权限！")) << 1;
+    QTest::newRow("no menuPath") << QStringLiteral(R"({"method":"Tirlateral_NotifySwitchModule","params":{}})") << true
+                                 << errorReply(1, QStringLiteral("用户没有菜单权限！")) << 1;
+    QTest::newRow("other method") << QStringLiteral(R"({"method":"NotifySwitchMoudle","params":{}})") << true
+                                  << QString() << 0;
+    QTest::newRow("method not a string") << QStringLiteral(R"({"method":5,"params":{}})") << true << QString() << 0;
+    QTest::newRow("menu held") << valid.arg(menu) << true << QString() << 1;
+}
+
+void TestBridge::requests()
+{
+    QFETCH(QString, request);
+    QFETCH(bool, loggedIn);
+    QFETCH(QString, reply);
+    QFETCH(int, shown);
+
+    m_mainWindow->loggedIn = loggedIn;
+    auto page = joinedPage();
+    QVERIFY(page);
+
+    page->call(request);
+    page->call(kSentinel);
+    const QStringList expected
+        = reply.isEmpty() ? QStringList { sentinelReply(1) } : QStringList { reply, sentinelReply(2) };
+    QTRY_COMPARE_WITH_TIMEOUT(page->replies().size(), expected.size(), kWait);
+    QCOMPARE(page->replies(), expected);
+    QCOMPARE(m_mainWindow->shownCount, shown);
+}
+
+void TestBridge::replyStaysWithTheAskingPage()
+{
+    auto first = joinedPage();
+    auto second = joinedPage();
+    QVERIFY(first && second);
+
+    first->call(QStringLiteral("[1,2]"));
+    QTRY_COMPARE_WITH_TIMEOUT(first->replies().size(), 1, kWait);
+    QCOMPARE(first->replies(), QStringList { errorReply(1, QStringLiteral("Json format error[[1,2]]")) });
+
+    // Had the first reply gone to every page, it would reach the second page before that page's own reply.
+    second->call(kSentinel);
+    QTRY_COMPARE_WITH_TIMEOUT(second->replies().size(), 1, kWait);
+    QCOMPARE(second->replies(), QStringList { sentinelReply(2) });
+    QCOMPARE(first->replies().size(), 1);
+}
+
+void TestBridge::heartbeatReachesEveryPage()
+{
+    delete m_client.data();
+    m_client = TrilateralWebSocketClient::Open(0, 50);
+    QVERIFY(m_client);
+
+    auto first = joinedPage();
+    auto second = joinedPage();
+    QVERIFY(first && second);
+    QTRY_VERIFY_WITH_TIMEOUT(first->notifications.size() >= 2 && second->notifications.size() >= 2, kWait);
+    for (const ChannelPage *page : { first.get(), second.get() })
+        QCOMPARE(page->notifications.count(QStringLiteral("heartbeat")), page->notifications.size());
+}
+
+void TestBridge::origins_data()
+{
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("no Origin header (local program)") << QString() << true;
+    QTest::newRow("null") << QStringLiteral("null") << true;
+    QTest::newRow("file page") << QStringLiteral("file://") << true;
+    QTest::newRow("qrc page") << QStringLiteral("qrc://") << true;
+    QTest::newRow("127.0.0.1 with port") << QStringLiteral("http://127.0.0.1:8080") << true;
+    QTest::newRow("localhost") << QStringLiteral("http://localhost:3000") << true;
+    QTest::newRow("localhost https") << QStringLiteral("https://localhost") << true;
+    QTest::newRow("IPv6 loopback") << QStringLiteral("http://[::1]:8080") << true;
+    QTest::newRow("platform site") << QStringLiteral("https://cloud.example.com") << false;
+    QTest::newRow("loopback-looking domain") << QStringLiteral("http://127.0.0.1.example.com") << false;
+    QTest::newRow("localhost subdomain") << QStringLiteral("http://localhost.example.com") << false;
+    QTest::newRow("user info trick") << QStringLiteral("http://127.0.0.1@example.com") << false;
+    QTest::newRow("LAN address") << QStringLiteral("http://192.168.1.10") << false;
+    QTest::newRow("extension") << QStringLiteral("chrome-extension://abcdef") << false;
+}
+
+void TestBridge::origins()
+{
+    QFETCH(QString, origin);
+    QFETCH(bool, accepted);
+
+    QSignalSpy joined(m_client.data(), &TrilateralWebSocketClient::clientConnected);
+    QWebSocket socket(origin);
+    QSignalSpy connected(&socket, &QWebSocket::connected);
+    QSignalSpy disconnected(&socket, &QWebSocket::disconnected);
+    socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(m_client->Port())));
+    QTRY_VERIFY_WITH_TIMEOUT(connected.count() + disconnected.count() > 0, kWait);
+
+    if (accepted) {
+        QCOMPARE(connected.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(joined.count(), 1, kWait);
+        QCOMPARE(m_log.size(), 0);
+        return;
+    }
+    QCOMPARE(connected.count(), 0);
+    QCOMPARE(joined.count(), 0);
+    QCOMPARE(m_log.size(), 1);
+    QCOMPARE(QString::fromStdString(m_log.at(0).text),
+        QStringLiteral("Refused a web socket connection from origin %1.").arg(origin));
+}
+
+void TestBridge::framesThatAreNoObjectOnlyWarn()
+{
+    auto page = joinedPage();
+    QVERIFY(page);
+
+    QTest::ignoreMessage(
+        QtWarningMsg, R"(Failed to parse text message as JSON object: "hello" Error is: "illegal value")");
+    QTest::ignoreMessage(QtWarningMsg, R"(Received JSON message that is not an object:  "[1,2]")");
+    page->sendRaw(QStringLiteral("hello"));
+    page->sendRaw(QStringLiteral("[1,2]"));
+
+    // The connection stays open and in step: the next call is answered, and nothing was answered before it.
+    page->call(kSentinel);
+    QTRY_COMPARE_WITH_TIMEOUT(page->replies().size(), 1, kWait);
+    QCOMPARE(page->replies(), QStringList { sentinelReply(1) });
+    QCOMPARE(page->socket().state(), QAbstractSocket::ConnectedState);
+}
+
+void TestBridge::closedPageIsDropped()
+{
+    QSignalSpy joined(m_client.data(), &TrilateralWebSocketClient::clientConnected);
+    auto page = joinedPage();
+    QVERIFY(page);
+    QCOMPARE(joined.count(), 1);
+    QPointer<TrilateralWebSocketTransport> transport = joined.at(0).at(0).value<TrilateralWebSocketTransport *>();
+    QVERIFY(transport);
+    QPointer<QWebSocket> socket = transport->Socket();
+
+    page->socket().close();
+    QTRY_VERIFY_WITH_TIMEOUT(!transport && !socket, kWait);
+}
+
+void TestBridge::occupiedPortLeavesBridgeClosed()
+{
+    QTcpServer holder;
+    QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
+    m_log.clear();
+
+    std::unique_ptr<TrilateralWebSocketClient> client(TrilateralWebSocketClient::Open(holder.serverPort()));
+    QVERIFY(!client);
+    QCOMPARE(m_log.size(), 1);
+    QCOMPARE(m_log.at(0).level, 4);
+    QCOMPARE(QString::fromStdString(m_log.at(0).text), QStringLiteral("Failed to open web socket server."));
+    QCOMPARE(QString::fromStdString(m_log.at(0).function), QStringLiteral("TrilateralWebSocketClient::Open"));
+}
+
+QTEST_GUILESS_MAIN(TestBridge)
+#include "test_bridge.moc"

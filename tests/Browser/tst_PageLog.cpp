@@ -1,0 +1,236 @@
+// What page calls and client texts leave in the log. The executable runs twice: once with the
+// user's page debug switch off and once with it on (NIMBREL_TEST_WEB_DEBUG=1), because the
+// settings are read once per process. Each row states the lines for both.
+
+#include "Browser/CBrowser.h"
+#include "Browser/CWebChannelServer.h"
+#include "BrowserTestLog.h"
+#include "CommonModule/UserSettings.h"
+#include "TempProgramFolder.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kNone; // marks "no line" in the tables
+
+// A page text of exactly 'size' characters that starts with 'head'.
+QString Padded(const QString &head, int size)
+{
+    QString text = head + QStringLiteral("\",\"pad\":\"");
+    text += QString(size - text.size() - 2, QLatin1Char('x'));
+    text += QStringLiteral("\"}");
+    return text;
+}
+
+} // namespace
+
+class tst_PageLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pageCall_data();
+    void pageCall();
+    void clientText_data();
+    void clientText();
+
+private:
+    void CheckNoSecret(const QList<CapturedLog::Line> &lines);
+
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<CBrowser> m_view;
+    bool m_debug = false;
+};
+
+void tst_PageLog::initTestCase()
+{
+    m_debug = qEnvironmentVariable("NIMBREL_TEST_WEB_DEBUG") == QLatin1String("1");
+    m_folder.reset(new TempProgramFolder);
+    m_folder->writeFile(
+        QStringLiteral("Config.ini"), m_debug ? "[WebInfo]\nIsDebug=true\n" : "[WebInfo]\nIsDebug=false\n");
+    QCOMPARE(UserSettings::Instance()->IsWebDebug(), m_debug);
+    m_view.reset(new CBrowser(nullptr));
+}
+
+void tst_PageLog::cleanupTestCase()
+{
+    m_view.reset();
+    m_folder.reset();
+}
+
+void tst_PageLog::CheckNoSecret(const QList<CapturedLog::Line> &lines)
+{
+    for (const CapturedLog::Line &line : lines) {
+        QVERIFY2(!line.text.contains(QLatin1String("password")), qPrintable(line.text.left(200)));
+        QVERIFY2(!line.text.contains(QLatin1String("s3cret")), qPrintable(line.text.left(200)));
+        QCOMPARE(line.level, 4);
+    }
+}
+
+void tst_PageLog::pageCall_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("withoutDebug");
+    QTest::addColumn<QString>("withDebug");
+
+    const QString plain = QStringLiteral(R"({"method":"GetVersion","params":{},"id":1,"async":false})");
+    QTest::newRow("plain call whole") << plain << "request[" + plain + "]"
+                                      << "request[" + plain + "]";
+    QTest::newRow("empty text") << QString() << "request[]"
+                                << "request[]";
+
+    const QString limit = Padded(QStringLiteral(R"({"method":"Upload)"), 1000000);
+    QTest::newRow("1,000,000 characters still logged") << limit << "request[" + limit + "]"
+                                                       << "request[" + limit + "]";
+    const QString limitVideo = Padded(QStringLiteral(R"({"method":"OpenVideo","deviceID":"D1","account":"a)"), 1000000);
+    QTest::newRow("1,000,000 characters OpenVideo rule") << limitVideo << "request[]"
+                                                         << R"(request[{"method":"OpenVideo",""])";
+    const QString big = Padded(QStringLiteral(R"({"method":"Upload","password":"s3cret)"), 1000001);
+    QTest::newRow("1,000,001 characters") << big << "this is a big data request"
+                                          << "this is a big data request";
+
+    QTest::newRow("OpenVideo: identity and account cut")
+        << R"({"method":"OpenVideo","params":{"module":1,"wndID":0,"deviceID":"DEV123","channelID":"7","account":"bob","token":"s3cret"},"id":3,"async":false})"
+        << "request[]"
+        << R"(request[{"method":"OpenVideo","params":{"module":1,"wndID":0,""channelID":"7","])";
+    QTest::newRow("OpenVideo: token before account masked")
+        << R"({"method":"OpenVideo","params":{"deviceID":"DEV9","token":"s3cret","channelID":"2","account":"a"}})"
+        << "request[]"
+        << R"(request[{"method":"OpenVideo","params":{""token":"******","channelID":"2","])";
+    QTest::newRow("OpenVideo: password left before account")
+        << R"({"method":"OpenVideo","params":{"deviceID":"DEV9","password":"s3cret","account":"a"}})"
+        << "request[]"
+        << "request[openVideo]";
+    QTest::newRow("OpenVideo: no account, no comma after identity")
+        << R"({"method":"OpenVideo","params":{"module":4,"deviceID":"DEV9"}})"
+        << "request[]"
+        << R"(request[{"method":"OpenVideo","params":{"module":4,"])";
+    QTest::newRow("OpenVideo: no identity") << R"({"method":"OpenVideo","params":{"module":4}})"
+                                            << "request[]"
+                                            << R"(request[{"method":"OpenVideo","params":{"module":4}}])";
+
+    QTest::newRow("login success before password rule")
+        << R"({"method":"NotifyLoginSucc","params":{"token":"s3cret","password":"s3cret"}})"
+        << "client login success!"
+        << "client login success!";
+    QTest::newRow("MsgToFlowCircle") << R"({"method":"MsgToFlowCircle","params":{"password":"s3cret"}})"
+                                     << "this is a MsgToFlowCircle!"
+                                     << "this is a MsgToFlowCircle!";
+    QTest::newRow("password anywhere") << R"({"method":"PasswordInputFinished","params":{"password":"s3cret"}})"
+                                       << "no printf request string log!"
+                                       << "no printf request string log!";
+    const QString account = QStringLiteral(R"({"method":"SetUser","params":{"account":"bob"}})");
+    QTest::newRow("account without password whole") << account << "request[" + account + "]"
+                                                    << "request[" + account + "]";
+    QTest::newRow("token masked")
+        << R"({"method":"SetToken","params":{"token":"s3cret","zylToken":"s3cret"}})"
+        << R"(request[{"method":"SetToken","params":{"token":"******","zylToken":"******"}}])"
+        << R"(request[{"method":"SetToken","params":{"token":"******","zylToken":"******"}}])";
+    QTest::newRow("capitalised Password masked")
+        << R"({"method":"SaveDev","params":{"devPassword":"s3cret"}})"
+        << R"(request[{"method":"SaveDev","params":{"devPassword":"******"}}])"
+        << R"(request[{"method":"SaveDev","params":{"devPassword":"******"}}])";
+    const QString lower = QStringLiteral(R"({"method":"openvideo","deviceID":"D"})");
+    QTest::newRow("rules are case-sensitive") << lower << "request[" + lower + "]"
+                                              << "request[" + lower + "]";
+}
+
+void tst_PageLog::pageCall()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, withoutDebug);
+    QFETCH(QString, withDebug);
+    const QString expected = m_debug ? withDebug : withoutDebug;
+
+    QSignalSpy requests(m_view.get(), &CBrowser::request);
+    CapturedLog log;
+    m_view->Server()->RPCCall(text);
+
+    const QList<CapturedLog::Line> lines = log.Lines();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().function, QStringLiteral("CWebChannelServer::RPCCall"));
+    QCOMPARE(lines.first().text, expected);
+    CheckNoSecret(lines);
+
+    // Whatever was logged, the owner gets the text unchanged.
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().at(0).value<CBrowser *>(), m_view.get());
+    QCOMPARE(requests.first().at(1).toString(), text);
+}
+
+void tst_PageLog::clientText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("withoutDebug");
+    QTest::addColumn<QString>("withDebug");
+
+    const QString plain = QStringLiteral(R"({"method":"ExitApp","params":{},"id":1,"async":true,"result":true})");
+    QTest::newRow("plain text whole") << plain << "response[" + plain + "]"
+                                      << "response[" + plain + "]";
+    const QString limit = Padded(QStringLiteral(R"({"method":"FaceResult)"), 100000);
+    QTest::newRow("100,000 characters still logged") << limit << "response[" + limit + "]"
+                                                     << "response[" + limit + "]";
+    const QString big = Padded(QStringLiteral(R"({"method":"FaceResult","token":"s3cret)"), 100001);
+    QTest::newRow("100,001 characters") << big << "this face compare response"
+                                        << "this face compare response";
+
+    QTest::newRow("VideoStatusChanged only when debugging")
+        << R"({"method":"VideoStatusChanged","params":{"wndID":1,"deviceID":"DEV1","channelID":"3","status":1}})"
+        << kNone << R"(response[{"method":"VideoStatusChanged","params":{"wndID":1,""channelID":"3","status":1}}])";
+    QTest::newRow("VideoStatusChanged identity at the end")
+        << R"({"method":"VideoStatusChanged","params":{"deviceID":"DEV1"}})" << kNone
+        << R"(response[{"method":"VideoStatusChanged","params":{"])";
+    QTest::newRow("PlayWndSelectedReply uses deviceId")
+        << R"({"method":"PlayWndSelectedReply","params":{"deviceID":"A","deviceId":"DEV2","wndID":2}})" << kNone
+        << R"(response[{"method":"PlayWndSelectedReply","params":{"deviceID":"A",""wndID":2}}])";
+    QTest::newRow("VideoStatusChanged with a password stays out")
+        << R"({"method":"VideoStatusChanged","params":{"deviceID":"D","password":"s3cret"}})" << kNone << kNone;
+    QTest::newRow("VideoStatusChanged token masked")
+        << R"({"method":"VideoStatusChanged","params":{"deviceID":"D","token":"s3cret"}})" << kNone
+        << R"(response[{"method":"VideoStatusChanged","params":{""token":"******"}}])";
+
+    QTest::newRow("SaveDevPassword content hidden")
+        << R"({"method":"SaveDevPassword","params":{"devPassword":"s3cret"}})"
+        << "response[this is SaveDevPassword!]"
+        << "response[this is SaveDevPassword!]";
+    QTest::newRow("password field: no line")
+        << R"({"method":"GetDevInfo","params":{"password":"s3cret"}})" << kNone << kNone;
+    QTest::newRow("token masked") << R"({"method":"ZylToken","params":{"zylToken":"s3cret"}})"
+                                  << R"(response[{"method":"ZylToken","params":{"zylToken":"******"}}])"
+                                  << R"(response[{"method":"ZylToken","params":{"zylToken":"******"}}])";
+}
+
+void tst_PageLog::clientText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, withoutDebug);
+    QFETCH(QString, withDebug);
+    const QString expected = m_debug ? withDebug : withoutDebug;
+
+    QSignalSpy notified(m_view->Server(), &CWebChannelServer::RPCNotify);
+    CapturedLog log;
+    m_view->response(text);
+
+    const QList<CapturedLog::Line> lines = log.Lines();
+    if (expected.isNull()) {
+        QCOMPARE(lines.size(), 0);
+    } else {
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first().function, QStringLiteral("CBrowser::response"));
+        QCOMPARE(lines.first().text, expected);
+    }
+    CheckNoSecret(lines);
+
+    // The page gets the text unchanged whatever was logged.
+    QCOMPARE(notified.size(), 1);
+    QCOMPARE(notified.first().at(0).toString(), text);
+}
+
+QTEST_MAIN(tst_PageLog)
+#include "tst_PageLog.moc"
