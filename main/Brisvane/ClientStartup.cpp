@@ -274,7 +274,12 @@ bool RemoveFolderTree(const QString &folder, const QString &root)
     return removed;
 }
 
-void EnableWebRemoteDebugging() { qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "9233"); }
+// The debugging port gives full control of every page: spell out the loopback address so it
+// is never reachable from another machine.
+void EnableWebRemoteDebugging()
+{
+    qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:9233");
+}
 
 int Run(int argc, char *argv[])
 {

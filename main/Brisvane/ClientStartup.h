@@ -66,7 +66,7 @@ void ClearWebCache(LocalConfig &config, const QString &program);
 // gives false, a missing one true; otherwise the result of removing the folder itself.
 bool RemoveFolderTree(const QString &folder, const QString &root);
 
-// Opens the web engine's remote debugging on port 9233.
+// Opens the web engine's remote debugging on port 9233 of the loopback address.
 void EnableWebRemoteDebugging();
 
 } // namespace ClientStartup

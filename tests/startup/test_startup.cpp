@@ -426,6 +426,13 @@ private slots:
         QVERIFY(QFileInfo(folder.filePath("tree")).isDir());
     }
 
+    void remoteDebuggingListensOnLoopbackOnly()
+    {
+        ClientStartup::EnableWebRemoteDebugging();
+        QCOMPARE(qgetenv("QTWEBENGINE_REMOTE_DEBUGGING"), QByteArray("127.0.0.1:9233"));
+        qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+    }
+
     void cleanup()
     {
         // Also after a failed check: no segment of these tests may outlive them.
