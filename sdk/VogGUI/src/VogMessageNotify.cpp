@@ -41,8 +41,17 @@ VogMessageNotify::VogMessageNotify() = default;
 
 VogMessageNotify::~VogMessageNotify()
 {
+    // The service is a process-wide object that can outlive the application object; widgets
+    // may only be deleted while it exists.
+    if (QCoreApplication::instance())
+        CloseToasts();
+}
+
+void VogMessageNotify::CloseToasts()
+{
     for (const QPointer<QWidget> &toast : m_toasts)
         delete toast.data();
+    m_toasts.clear();
 }
 
 void VogMessageNotify::SetParam(const QStringList &translationFiles, const QStringList &skins, const QString &language)
@@ -80,6 +89,12 @@ void VogMessageNotify::ShowToast(const QString &text, const QString &linkId)
     }
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
+
+    if (!m_quitHooked) {
+        m_quitHooked = true;
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &VogMessageNotify::CloseToasts);
+        connect(qApp, &QObject::destroyed, this, [this] { m_quitHooked = false; });
+    }
 
     auto *toast = new QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     toast->setObjectName("VogMessageNotifyToast");

@@ -29,6 +29,10 @@ public:
 signals:
     void sgnClickTextLink(const QString &linkId);
 
+public slots:
+    // Closes every toast still on screen (done when the application quits).
+    void CloseToasts();
+
 private:
     void ShowToast(const QString &text, const QString &linkId);
 
@@ -37,6 +41,7 @@ private:
     QStringList m_skins;
     QString m_language;
     bool m_started = false;
+    bool m_quitHooked = false;
     QList<QPointer<QWidget>> m_toasts;
 };
 

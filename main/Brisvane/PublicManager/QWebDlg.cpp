@@ -1,0 +1,196 @@
+#include "PublicManager/QWebDlg.h"
+
+#include "Browser/CBrowser.h"
+#include "Browser/RpcEnvelope.h"
+#include "CommonModule/FramelessHelper.h"
+#include "CommonModule/LocalConfig.h"
+#include "PublicManager/SkinStyleSheet.h"
+#include "vbl/DPrintLog.h"
+
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// Shared by every web dialog: ids need only be unique among the dialogs' own envelopes.
+RpcEnvelopeCounter g_envelopeCounter;
+
+constexpr int kTitleHeight = 33;
+
+} // namespace
+
+QWebDlg::QWebDlg(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowFlags(Qt::FramelessWindowHint);
+
+    m_pFramelessHelper = new FramelessHelper(this);
+    m_pFramelessHelper->AttachWidget(this);
+    FramelessHelper::SetTitleHeight(kTitleHeight);
+    m_pFramelessHelper->SetMovable(true);
+    m_pFramelessHelper->SetResizable(false);
+    m_pFramelessHelper->SetMoveRubberBand(false);
+    m_pFramelessHelper->SetResizeRubberBand(false);
+
+    m_pBaseWidget = new QWidget(this);
+    m_pBaseWidget->setObjectName("m_pBaseWidget");
+    pTitleWidget = new QWidget(m_pBaseWidget);
+    pTitleWidget->setObjectName("pTitleWidget");
+    pTitleLab = new QLabel(pTitleWidget);
+    pTitleLab->setObjectName("pTitleLab");
+    pCloseBtn = new QToolButton(pTitleWidget);
+    pCloseBtn->setObjectName("pCloseBtn");
+    pCloseBtn->setToolTip(tr("close"));
+    pWebView = new CBrowser(this);
+    pWebView->setObjectName("pWebView");
+
+    m_pTitleLayout = new QHBoxLayout(pTitleWidget);
+    m_pTitleLayout->setContentsMargins(10, 0, 6, 0);
+    m_pTitleLayout->addWidget(pTitleLab, 1);
+    m_pTitleLayout->addWidget(pCloseBtn);
+
+    m_pBaseLayout = new QVBoxLayout(m_pBaseWidget);
+    m_pBaseLayout->setContentsMargins(0, 0, 0, 0);
+    m_pBaseLayout->setSpacing(0);
+    m_pBaseLayout->addWidget(pTitleWidget);
+    auto *viewLayout = new QHBoxLayout;
+    viewLayout->setContentsMargins(1, 1, 1, 1);
+    viewLayout->addWidget(pWebView);
+    m_pBaseLayout->addLayout(viewLayout, 1);
+
+    connect(pWebView, &CBrowser::sgnCertificateErrorHandler, this, &QWebDlg::OnHandleCertificateError);
+    connect(pWebView, &CBrowser::request, this, &QWebDlg::OnRPCcall);
+    connect(pCloseBtn, &QToolButton::clicked, this, &QWebDlg::OnHideDlig);
+
+    pWebView->load(QUrl(LocalConfig::Instance()->GetWebDlgUrl(), QUrl::TolerantMode));
+
+    m_pMainLayout = new QVBoxLayout(this);
+    m_pMainLayout->setContentsMargins(0, 0, 0, 0);
+    m_pMainLayout->addWidget(m_pBaseWidget);
+    setObjectName("QWebDlg");
+
+    const QString styleSheet = SkinStyleSheet::Read(objectName());
+    if (!styleSheet.isEmpty())
+        setStyleSheet(styleSheet);
+}
+
+QWebDlg::~QWebDlg() = default;
+
+void QWebDlg::SetTitle(const QString &title) { pTitleLab->setText(title); }
+
+void QWebDlg::SetReplyView(CBrowser *view) { m_pReplyView = view; }
+
+CBrowser *QWebDlg::GetWebView() const { return pWebView; }
+
+void QWebDlg::SendToWeb(const QString &text)
+{
+    if (pWebView)
+        pWebView->response(text);
+}
+
+void QWebDlg::SetTitleHidden(bool hidden)
+{
+    m_bTitleHidden = hidden;
+    pTitleWidget->setVisible(!hidden);
+    m_pFramelessHelper->SetMovable(!hidden);
+}
+
+bool QWebDlg::IsTitleHidden() const { return m_bTitleHidden; }
+
+void QWebDlg::SetDlgMode(int mode) { m_nMode = mode; }
+
+int QWebDlg::GetDlgMode() const { return m_nMode; }
+
+void QWebDlg::SendClearPicData()
+{
+    QJsonObject params;
+    params.insert("isClear", true);
+    SendToWeb(BuildRpcNotice(QStringLiteral("ClearPicData"), g_envelopeCounter, &params));
+}
+
+bool QWebDlg::OnHandleCertificateError(const QWebEngineCertificateError &)
+{
+    // The dialog's page never loads from a server whose certificate fails.
+    return false;
+}
+
+void QWebDlg::OnRPCcall(CBrowser *, const QString &text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        VBL_FAILURE("Json error[%s]", error.errorString().toUtf8().constData());
+        return;
+    }
+    if (!document.isObject()) {
+        VBL_FAILURE("%s", QStringLiteral("Json format error[%1]").arg(text).toUtf8().constData());
+        return;
+    }
+    const QJsonObject call = document.object();
+    for (const char *key : { "method", "id", "async", "params" }) {
+        if (!call.contains(QLatin1String(key))) {
+            VBL_FAILURE("%s", QStringLiteral("Json context error[%1]").arg(text).toUtf8().constData());
+            return;
+        }
+    }
+    RPCCallHandler(call);
+}
+
+void QWebDlg::RPCCallHandler(const QJsonObject &call)
+{
+    const QString method = call.value("method").toString();
+    const QJsonObject params = call.value("params").toObject();
+
+    if (m_nMode == MessageMode) {
+        if (method == QLatin1String("MessageToClient")) {
+            const int type = params.value("type").toInt(0);
+            QString id = params.value("id").toString();
+            hide();
+            emit sgnSendMessageInfo(type, id);
+        }
+    } else if (m_nMode == EditPictureMode) {
+        if (method == QLatin1String("GetEditPicData")) {
+            SendEditPicData(params);
+        } else if (method == QLatin1String("CloseEditDlg")) {
+            hide();
+            setModal(false);
+        }
+    }
+}
+
+void QWebDlg::SendEditPicData(const QJsonObject &params)
+{
+    const QString imgPath = params.value("imgPath").toString();
+    VBL_PROGRESS("strimgPath=%s\n", imgPath.toUtf8().constData());
+    if (!m_pReplyView)
+        return;
+
+    QJsonObject reply;
+    for (const char *key : { "picData", "deviceID", "devName", "channelName", "shopId", "shopName", "editType" })
+        reply.insert(QLatin1String(key), params.value(QLatin1String(key)).toString());
+    reply.insert("imgPath", imgPath);
+    reply.insert("channelID", params.value("channelID").toInt());
+    m_pReplyView->response(BuildRpcNotice(QStringLiteral("SendEditPicData"), g_envelopeCounter, &reply));
+}
+
+void QWebDlg::OnHideDlig()
+{
+    SendClearPicData();
+    VBL_PROGRESS("webdlg send quit cmd!");
+}
+
+void QWebDlg::paintEvent(QPaintEvent *)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
