@@ -262,9 +262,9 @@ void CustomWidgetTest::shadowLayerStyleSheet_data()
 {
     QTest::addColumn<double>("alpha");
     QTest::addColumn<QString>("styleSheet");
-    QTest::newRow("views' alpha") << 125.0 << "QWidget{background-color: rgb(00, 00, 00, 125);}";
-    QTest::newRow("fraction") << 62.5 << "QWidget{background-color: rgb(00, 00, 00, 62.5);}";
-    QTest::newRow("six significant digits") << 100.1234567 << "QWidget{background-color: rgb(00, 00, 00, 100.123);}";
+    QTest::newRow("views' alpha") << 125.0 << "QWidget{background-color: rgba(0, 0, 0, 125);}";
+    QTest::newRow("fraction rounds") << 62.5 << "QWidget{background-color: rgba(0, 0, 0, 63);}";
+    QTest::newRow("above range") << 300.0 << "QWidget{background-color: rgba(0, 0, 0, 255);}";
 }
 
 void CustomWidgetTest::shadowLayerStyleSheet()
@@ -273,6 +273,11 @@ void CustomWidgetTest::shadowLayerStyleSheet()
     QFETCH(QString, styleSheet);
     QShadowWidget layer(alpha);
     QCOMPARE(layer.styleSheet(), styleSheet);
+    // The style sheet must parse: the layer's background is then black with that alpha.
+    layer.ensurePolished();
+    const QColor colour = layer.palette().color(QPalette::Window);
+    QCOMPARE(colour.rgb() & 0xffffff, 0u);
+    QCOMPARE(colour.alpha(), qBound(0, qRound(alpha), 255));
 }
 
 void CustomWidgetTest::maskCoverSwallowsPresses()

@@ -7,7 +7,8 @@ QShadowWidget::QShadowWidget(double alpha, QWidget *parent)
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QString("QWidget{background-color: rgb(00, 00, 00, %1);}").arg(alpha, 0, 'g', 6));
+    // Style sheets take the alpha of a colour only through rgba(), as a whole number 0..255.
+    setStyleSheet(QString("QWidget{background-color: rgba(0, 0, 0, %1);}").arg(qBound(0, qRound(alpha), 255)));
     m_pMaskRegion = new WindowMaskRegion;
 }
 

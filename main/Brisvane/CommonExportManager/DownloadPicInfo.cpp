@@ -1,0 +1,3 @@
+#include "CommonExportManager/DownloadPicInfo.h"
+
+void DownloadPicInfo::RegisterMetaType() { qRegisterMetaType<DownloadPicInfo>("DownloadPicInfo"); }

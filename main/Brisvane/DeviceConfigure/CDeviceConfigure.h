@@ -1,0 +1,75 @@
+#pragma once
+
+#include "DeviceConfigure/DeviceConfigRecords.h"
+#include "Fluxar/FluxarObserver.h"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class CBrowser;
+class QWidget;
+
+namespace Fluxar {
+class IFluxar;
+}
+
+// Batch configuration of devices (time, NTP, encoding) collected from the page's device pages,
+// and the device web page opened through a local tunnel.
+class CDeviceConfigure : public QObject, public Fluxar::IMediaObserver
+{
+    Q_OBJECT
+public:
+    CDeviceConfigure(QObject *parent, CBrowser *page);
+    ~CDeviceConfigure() override;
+
+    void SetMediaLibrary(Fluxar::IFluxar *library);
+    Fluxar::IFluxar *MediaLibrary() const { return m_pFluxar; }
+
+    // A new batch: the device table empties and the counts restart.
+    void ClearDevices();
+    void SetFailLogName(const QString &name);
+    QString FailLogName() const { return m_strFailLogName; }
+    void AddDevice(const DeviceConfigItem &device);
+    void SetDevNtpInfo(const QString &deviceId, const DeviceNtpParam &settings);
+    void SetDevTimeSync(const QString &deviceId, const DeviceTimeSyncParam &settings);
+    void SetDevTimeSync(const QString &deviceId, bool enable, int updatePeriod);
+    void SetDevEncodeInfo(const QString &deviceId, const DeviceEncodeParam &settings);
+    void ShowProgressDlg(QWidget *parent, const QString &title);
+    void StartBatch(const QString &zylToken, int kind);
+    void OpenDeviceWeb(const QString &deviceId, const QString &zylToken);
+
+    // The devices registered with the media library since the last login.
+    static QStringList KnownDevices();
+    static void ClearKnownDevices();
+    // Logout: forgets the registered devices.
+    void ClearFailList();
+
+    QMap<QString, DeviceConfigItem> Devices() const { return m_devices; }
+    // A device without an entry reads the defaults.
+    DeviceNtpParam NtpSettings(const QString &deviceId) const { return m_ntp.value(deviceId); }
+    DeviceTimeSyncParam TimeSyncSettings(const QString &deviceId) const { return m_timeSync.value(deviceId); }
+    DeviceEncodeParam EncodeSettings(const QString &deviceId) const { return m_encode.value(deviceId); }
+    int FinishedCount() const { return m_nFinished; }
+
+    // Media library callback (library thread). The configurator takes answers once device
+    // configuration runs; until then there is nothing to answer.
+    void OnMediaObserverNotify(const MediaParam &param) override;
+    int FailedCount() const { return m_nFailed; }
+
+signals:
+    void sgnSetDevInfoFinished(QString deviceId, int kind, bool ok, QString error);
+
+private:
+    CBrowser *m_pBrowser = nullptr;
+    Fluxar::IFluxar *m_pFluxar = nullptr;
+    int m_nFinished = 0;
+    int m_nFailed = 0;
+    QMap<QString, DeviceConfigItem> m_devices;
+    QMap<QString, DeviceNtpParam> m_ntp;
+    QMap<QString, DeviceEncodeParam> m_encode;
+    QMap<QString, DeviceTimeSyncParam> m_timeSync;
+    QString m_strFailLogName;
+    int m_nKind = DevConfigTime;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+// Records of one batch configuration of devices, as the page sends them in pages.
+
+// Kind of a batch.
+enum DevConfigKind
+{
+    DevConfigTime = 0, // time settings ("devtiming")
+    DevConfigEncode = 1, // video-encode settings ("video stream")
+};
+
+// One device of a batch.
+struct DeviceConfigItem
+{
+    QString deviceId;
+    QString deviceName;
+    QString userName;
+    QString password;
+    int isOnline = 0; // non-zero = online
+};
+
+struct DeviceNtpParam
+{
+    bool enable = false;
+    QString address;
+    int port = 123;
+    int updatePeriod = 60;
+    int tolerance = 0;
+};
+
+struct DeviceTimeSyncParam
+{
+    bool enable = false;
+    int updatePeriod = 1440;
+};
+
+struct DeviceEncodeParam
+{
+    int bitRate = 2048;
+    int compression = 7;
+};
+
+using DevConfigDevice = DeviceConfigItem;
+using DevNtpSettings = DeviceNtpParam;
+using DevTimeSyncSettings = DeviceTimeSyncParam;
+using DevEncodeSettings = DeviceEncodeParam;

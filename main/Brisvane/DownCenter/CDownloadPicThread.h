@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QThread>
+
+// Download states of a picture or ZIP download.
+enum Download_State_e
+{
+    Download_Running = 0,
+    Download_Failed = 1,
+    Download_NotStarted = 2,
+    Download_Finished = 3,
+};
+
+// Runs one picture download (picture mode: GET and watermark) or one ZIP download (signed POST
+// streamed into a file) on its own thread and reports its state.
+class CDownloadPicThread : public QThread
+{
+    Q_OBJECT
+public:
+    explicit CDownloadPicThread(QObject *parent = nullptr);
+    ~CDownloadPicThread() override;
+
+    void SetToken(const QString &token) { m_strToken = token; }
+    void SetRequestBody(const QString &body) { m_strRequestBody = body; }
+    void SetUrl(const QString &url, bool relative);
+    // ZIP mode: the folder; picture mode: the file path without extension.
+    void SetSaveDir(const QString &target) { m_strTarget = target; }
+    // Non-zero: picture mode; 0 (default): ZIP mode.
+    void SetPictureMode(int mode) { m_nPictureMode = mode; }
+    void SetZipMode(int pictureMode) { SetPictureMode(pictureMode); }
+    void SetWaterMarkText(const QString &text) { m_strWaterMarkText = text; }
+    // The picture's name drawn as its watermark.
+    void SetPicName(const QString &text) { SetWaterMarkText(text); }
+    void SetZipName(const QString &name) { m_strZipName = name; }
+
+    QString Token() const { return m_strToken; }
+    QString Url() const { return m_strUrl; }
+    bool IsRelativeUrl() const { return m_bRelativeUrl; }
+    QString SaveDir() const { return m_strTarget; }
+    int PictureMode() const { return m_nPictureMode; }
+    QString WaterMarkText() const { return m_strWaterMarkText; }
+
+signals:
+    void SgnDownloadError(QString error);
+    void SignalFinishDownload();
+    void SignalDownloadProgress(qint64 value);
+    void SignalZipDownloadProcess(qint64 percentage, long bytes);
+    void SignalDownloadStop();
+    void SignalDownloadGetZipInfo(int size);
+
+public slots:
+    void OnFinishedDowndload();
+    void OnDownloadError(QString error);
+    void OnDownloadProgress(qint64 value);
+    void OnZipDownloadProgress(qint64 percentage, long bytes);
+    int downloadState() const { return m_nState; }
+    void startThread();
+    void stopDownload();
+
+protected:
+    void run() override;
+
+private:
+    QString m_strToken;
+    QString m_strRequestBody;
+    QString m_strUrl;
+    bool m_bRelativeUrl = true;
+    QString m_strTarget;
+    int m_nPictureMode = 0;
+    QString m_strWaterMarkText;
+    QString m_strZipName;
+    QAtomicInt m_nState = Download_NotStarted;
+};

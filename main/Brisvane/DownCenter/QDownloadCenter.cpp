@@ -1,0 +1,105 @@
+#include "DownCenter/QDownloadCenter.h"
+
+#include "PublicManager/SkinStyleSheet.h"
+#include "vbl/DPrintLog.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QString CounterText(const QString &label, int count)
+{
+    return count >= 100 ? label + " 99+" : label + QString(" %1").arg(count);
+}
+} // namespace
+
+QDownloadCenter::QDownloadCenter(QWidget *parent)
+    : QWidget(parent)
+{
+    setWindowTitle(tr("QDownloadCenter"));
+    resize(842, 735);
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName("verticalLayout");
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto *tabBar = new QWidget(this);
+    tabBar->setObjectName("wgtTabBar");
+    tabBar->setMinimumSize(0, 45);
+    tabBar->setMaximumSize(16777215, 45);
+    tabBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *tabLayout = new QHBoxLayout(tabBar);
+    tabLayout->setObjectName("horizontalLayout_3");
+    tabLayout->setSpacing(40);
+    tabLayout->setContentsMargins(20, 4, 10, 1);
+    m_pBtnDownloading = new QPushButton(tr("Downloading"), tabBar);
+    m_pBtnDownloading->setObjectName("btnDownloading");
+    m_pBtnDownloading->setMinimumSize(70, 40);
+    m_pBtnDownloading->setMaximumSize(70, 40);
+    m_pBtnDone = new QPushButton(tr("Done"), tabBar);
+    m_pBtnDone->setObjectName("btnDone");
+    m_pBtnDone->setMinimumSize(75, 40);
+    m_pBtnDone->setMaximumSize(72, 40);
+    tabLayout->addWidget(m_pBtnDownloading);
+    tabLayout->addWidget(m_pBtnDone);
+    tabLayout->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    layout->addWidget(tabBar);
+
+    auto *lists = new QWidget(this);
+    lists->setObjectName("widget");
+    auto *listLayout = new QHBoxLayout(lists);
+    listLayout->setObjectName("horizontalLayout");
+    layout->addWidget(lists, 1);
+}
+
+QDownloadCenter::~QDownloadCenter() = default;
+
+void QDownloadCenter::SetMediaLibrary(Fluxar::IFluxar *library)
+{
+    if (!library)
+        return;
+    m_pFluxar = library;
+}
+
+void QDownloadCenter::Init()
+{
+    m_bInited = true;
+    m_pBtnDownloading->setCheckable(true);
+    m_pBtnDownloading->setChecked(true);
+    m_pBtnDone->setCheckable(true);
+    connect(m_pBtnDownloading, &QPushButton::clicked, this, &QDownloadCenter::OnBtnDownloadingClicked);
+    connect(m_pBtnDone, &QPushButton::clicked, this, &QDownloadCenter::OnBtnDownloadDoneClicked);
+    OnBtnDownloadingClicked();
+    OnDoneItemNumChanged(0);
+    OnDownloadingItemNumChanaged(0);
+
+    DownloadInfo::RegisterMetaType();
+    DownloadPicInfo::RegisterMetaType();
+    // The downloading list that runs the tasks arrives with the download work; a request that
+    // reaches the centre before then is reported, not silently lost.
+    connect(this, &QDownloadCenter::sgnAddDownloadTask, this,
+        [](const DownloadInfo &) { VBL_WARNING("record download not started: downloading list not available"); });
+    connect(this, &QDownloadCenter::sgnAddPicDownloadTask, this,
+        [](const DownloadPicInfo &) { VBL_WARNING("file download not started: downloading list not available"); });
+
+    setObjectName("QDownloadCenter");
+    const QString styleSheet = SkinStyleSheet::Read(objectName());
+    if (!styleSheet.isEmpty())
+        setStyleSheet(styleSheet);
+}
+
+void QDownloadCenter::Reset() { OnDoneItemNumChanged(0); }
+
+void QDownloadCenter::SetProductName(const QString &name) { m_strProductName = name; }
+
+void QDownloadCenter::OnBtnDownloadingClicked() { m_pBtnDone->setChecked(false); }
+
+void QDownloadCenter::OnBtnDownloadDoneClicked() { m_pBtnDownloading->setChecked(false); }
+
+void QDownloadCenter::OnDoneItemNumChanged(int count) { m_pBtnDone->setText(CounterText(tr("Done"), count)); }
+
+void QDownloadCenter::OnDownloadingItemNumChanaged(int count)
+{
+    m_pBtnDownloading->setText(CounterText(tr("Downloading"), count));
+}

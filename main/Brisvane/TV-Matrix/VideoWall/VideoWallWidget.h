@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Fluxar/FluxarObserver.h"
+#include "KeltoLogic/IKeltoLogic.h"
+#include "PublicManager/QCustomWidget.h"
+#include "TV-Matrix/VideoWall/VideoWallBindRequest.h"
+
+#include <QJsonObject>
+
+class QShadowWidget;
+class QTimer;
+class WindowMaskRegion;
+struct CircleDisplayConfig_t;
+
+namespace KeltoLogic {
+class IOrganizationLogic;
+class IVideoWallLogic;
+} // namespace KeltoLogic
+
+namespace Fluxar {
+class IFluxar;
+}
+
+// The video-wall page: walls, screens, windows and sources over the TV-wall logic module, with
+// schemes and tours. The wall views, the wall manager and the tour manager arrive with the wall
+// work; the page keeps its modules, the tour login and credential, and answers mask requests.
+class VideoWallWidget : public QCustomWidget, public KeltoLogic::IKeltoLogicObserver, public Fluxar::IMediaObserver
+{
+    Q_OBJECT
+public:
+    explicit VideoWallWidget(QWidget *parent = nullptr);
+    ~VideoWallWidget() override;
+
+    void Init(
+        KeltoLogic::IVideoWallLogic *wall, KeltoLogic::IOrganizationLogic *organization, Fluxar::IFluxar *library);
+    void BindVideoToWall(const VideoWallBindRequest &request);
+    // "SetMask" and "PasswordInputFinished" of the wall page (module 5); no reply.
+    void HandleWebRequest(const QString &method, int id, bool async, const QJsonObject &params);
+    void SetCircleLoginInfo(const QString &userName, const QString &password);
+    void SetCircleDisplayEnabled(bool enabled);
+    bool IsCircleDisplayEnabled() const { return m_bCircleDisplayEnabled; }
+    // The tour configuration changed: taken up 600 ms after the last change.
+    void ScheduleCircleConfigUpdate();
+    void StopPCCircleDisplay(CircleDisplayConfig_t *config);
+    bool IsPCCircleRunning() const { return m_bPCCircleRunning; }
+    void UpdatePopupPosition();
+    bool HasMask() const;
+    void ClearMask();
+
+    KeltoLogic::IVideoWallLogic *WallLogic() const { return m_pWallLogic; }
+    KeltoLogic::IOrganizationLogic *OrganizationLogic() const { return m_pOrganizationLogic; }
+    Fluxar::IFluxar *MediaLibrary() const { return m_pFluxar; }
+    QString CircleUserName() const { return m_strCircleUser; }
+    QString CirclePassword() const { return m_strCirclePassword; }
+    QTimer *CircleConfigTimer() const { return m_pCircleConfigTimer; }
+
+    int ResponseEvent(const KeltoLogic::LogicMessage &message) override;
+    int NotifyEvent(const KeltoLogic::LogicMessage &message) override;
+    void OnMediaObserverNotify(const MediaParam &param) override;
+
+    static constexpr int kCircleConfigDelayMs = 600;
+
+signals:
+    void SignalPasswordNull();
+
+private slots:
+    void OnCircleConfigTimeout();
+
+private:
+    KeltoLogic::IVideoWallLogic *m_pWallLogic = nullptr;
+    KeltoLogic::IOrganizationLogic *m_pOrganizationLogic = nullptr;
+    Fluxar::IFluxar *m_pFluxar = nullptr;
+    WindowMaskRegion *m_pMaskRegion = nullptr;
+    QShadowWidget *m_pShadowWidget = nullptr;
+    QTimer *m_pCircleConfigTimer = nullptr;
+    bool m_bCircleDisplayEnabled = false;
+    bool m_bPCCircleRunning = false;
+    QString m_strCircleUser;
+    QString m_strCirclePassword;
+};

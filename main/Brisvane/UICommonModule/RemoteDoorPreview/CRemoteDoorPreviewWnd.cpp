@@ -1,0 +1,132 @@
+#include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
+
+#include "CommonModule/LoginSession.h"
+#include "PublicManager/SkinStyleSheet.h"
+#include "VideoWnd/VideoManager.h"
+#include "vbl/DPrintLog.h"
+
+#include <QHBoxLayout>
+
+namespace {
+constexpr int kBarHeight = 40;
+} // namespace
+
+CRemoteDoorPreviewWnd::CRemoteDoorPreviewWnd(QWidget *parent, CBrowser *page)
+    : QWidget(parent)
+    , m_pBrowser(page)
+{
+    resize(400, 300);
+    auto *layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pRoot = new QWidget(this);
+    m_pRoot->setObjectName("wgdRoot");
+    layout->addWidget(m_pRoot);
+
+    setObjectName("RemoteDoorPreview/CRemoteDoorPreviewWnd");
+    const QString styleSheet = SkinStyleSheet::Read(objectName());
+    if (!styleSheet.isEmpty())
+        setStyleSheet(styleSheet);
+    hide();
+}
+
+CRemoteDoorPreviewWnd::~CRemoteDoorPreviewWnd() { ClosePreview(); }
+
+void CRemoteDoorPreviewWnd::SetMediaLibrary(Fluxar::IFluxar *library, QWebDlg *messageDlg)
+{
+    if (!library || !messageDlg)
+        return;
+    m_pFluxar = library;
+    m_pMessageDlg = messageDlg;
+}
+
+void CRemoteDoorPreviewWnd::SetUserName(const QString &token, const QString &zylToken)
+{
+    m_strToken = token;
+    m_strZylToken = zylToken;
+}
+
+void CRemoteDoorPreviewWnd::ResetVideoManager()
+{
+    if (m_pVideoManager) {
+        m_pVideoManager->CloseAllVideo(QString());
+        delete m_pVideoManager;
+        m_pVideoManager = nullptr;
+        return;
+    }
+    m_pVideoManager = new VideoManager(m_pRoot, nullptr, 0);
+    m_pVideoManager->SetRemoteDoorMode();
+    m_pVideoManager->SetSplit(1, true);
+    m_pVideoManager->resize(size());
+    m_pVideoManager->SetPlaybarVisible(true);
+    m_pVideoManager->CreatePlayWnds(1, false);
+    connect(this, &CRemoteDoorPreviewWnd::sgnSizeChange, m_pVideoManager, &VideoManager::sgnSizeChange);
+    connect(m_pVideoManager, &VideoManager::sgnCloseRemoteDoorPreview, this,
+        &CRemoteDoorPreviewWnd::sgnCloseRemoteDoorPreview);
+}
+
+void CRemoteDoorPreviewWnd::OpenVideo(const QJsonObject &params)
+{
+    if (!m_pVideoManager)
+        return;
+    const QString deviceId = params.value("deviceID").toString();
+    const int channelId = params.value("channelID").toInt(0);
+    VBL_PROGRESS("strDeviceId = %s,iChannelId=%d.\n", deviceId.toUtf8().constData(), channelId);
+    m_pVideoManager->SetMediaLibrary(m_pFluxar, 0);
+    PlayWndInfo info = m_pVideoManager->GetPlayWndInfo(0);
+    info.channelName = params.value("channelName").toString();
+    info.deviceName = params.value("devName").toString();
+    info.token = LoginSession::Instance()->GetZylToken();
+    m_pVideoManager->SetPlayWndInfo(0, info);
+    // The stream itself needs the pane widget and a player, which arrive with the live-view work.
+    const int result = -1;
+    VBL_PROGRESS("OpenPreview Failed,Ret=%d ChannelId=%d", result, channelId);
+    m_pVideoManager->LayoutPlayWnds(m_pVideoManager->GetVideoAreaRect(true), -1);
+}
+
+void CRemoteDoorPreviewWnd::ClosePreview()
+{
+    if (!m_pVideoManager)
+        return;
+    m_pVideoManager->DestroyAllVideoPlay();
+    delete m_pVideoManager;
+    m_pVideoManager = nullptr;
+}
+
+void CRemoteDoorPreviewWnd::CloseSound()
+{
+    if (m_pVideoManager)
+        m_pVideoManager->CloseActiveAudio();
+}
+
+void CRemoteDoorPreviewWnd::SetWindowActive(bool active)
+{
+    // Shows the pane's back bar, which arrives with the pane widgets.
+    Q_UNUSED(active);
+}
+
+void CRemoteDoorPreviewWnd::CloseVideoByOthers(const QString &deviceId, int channel)
+{
+    if (m_pVideoManager)
+        m_pVideoManager->OnDeviceDisconnected(deviceId, channel);
+}
+
+QRectF CRemoteDoorPreviewWnd::GetVideoAreaRect(bool withBar)
+{
+    QRect area = rect();
+    if (withBar)
+        area.setHeight(area.height() - kBarHeight);
+    return QRectF(area.adjusted(1, 1, -1, -2));
+}
+
+void CRemoteDoorPreviewWnd::UpdateLayout(bool withBar) { Q_UNUSED(withBar); }
+
+void CRemoteDoorPreviewWnd::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_pVideoManager) {
+        m_pVideoManager->resize(size());
+        m_pVideoManager->show();
+        UpdateLayout(false);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QRectF>
+#include <QWidget>
+
+class CBrowser;
+class QWebDlg;
+class VideoManager;
+
+namespace Fluxar {
+class IFluxar;
+}
+
+// The door-station preview of the access-control page: one pane of video in a video view of its
+// own, made anew for every picture and deleted when the picture closes.
+class CRemoteDoorPreviewWnd : public QWidget
+{
+    Q_OBJECT
+public:
+    CRemoteDoorPreviewWnd(QWidget *parent, CBrowser *page);
+    ~CRemoteDoorPreviewWnd() override;
+
+    // Both must be given, else nothing is stored.
+    void SetMediaLibrary(Fluxar::IFluxar *library, QWebDlg *messageDlg);
+    void SetUserName(const QString &token, const QString &zylToken);
+    void ResetVideoManager();
+    void OpenVideo(const QJsonObject &params);
+    void ClosePreview();
+    void CloseSound();
+    void SetWindowActive(bool active);
+    void CloseVideoByOthers(const QString &deviceId, int channel);
+
+    virtual QRectF GetVideoAreaRect(bool withBar);
+    virtual void UpdateLayout(bool withBar);
+
+    VideoManager *GetVideoManager() const { return m_pVideoManager; }
+    Fluxar::IFluxar *MediaLibrary() const { return m_pFluxar; }
+    QString GetToken() const { return m_strToken; }
+    QString GetZylToken() const { return m_strZylToken; }
+
+signals:
+    void sgnCloseRemoteDoorPreview();
+    void sgnHideWebDlg();
+    void sgnSizeChange();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    CBrowser *m_pBrowser = nullptr;
+    QWidget *m_pRoot = nullptr;
+    VideoManager *m_pVideoManager = nullptr;
+    Fluxar::IFluxar *m_pFluxar = nullptr;
+    QWebDlg *m_pMessageDlg = nullptr;
+    QString m_strToken;
+    QString m_strZylToken;
+};

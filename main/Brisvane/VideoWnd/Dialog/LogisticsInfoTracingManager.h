@@ -1,0 +1,70 @@
+#pragma once
+
+#include "CommonModule/UserSettingsTypes.h"
+#include "DownCenter/DownloadInfo.h"
+#include "VideoWnd/FluxarMetaTypes.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QMap>
+#include <QObject>
+
+class CBrowser;
+class QWidget;
+class RecordManager;
+
+namespace Fluxar {
+class IFluxar;
+}
+
+// Logistics tracing (page module 12) and video tracing (module 15): a hidden playback view laid
+// over the page's detail area that plays the channels of an order from its start time. The main
+// window keeps one instance per module.
+class LogisticsInfoTracingManager : public QObject
+{
+    Q_OBJECT
+public:
+    LogisticsInfoTracingManager(QWidget *parent, CBrowser *page);
+    ~LogisticsInfoTracingManager() override;
+
+    RecordManager *GetRecordManager() const { return m_pRecordManager; }
+
+    void SetMediaLibrary(Fluxar::IFluxar *library);
+    void ReleaseMediaLibrary();
+    void SetUserToken(const QString &token, const QString &zylToken);
+    QString GetZylToken() const { return m_strZylToken; }
+    void SetVideoConfig(const VideoShowConfig &config);
+    void CloseActiveAudio();
+    // An alarm starts to speak: silence the view.
+    void UpdateSplit() { CloseActiveAudio(); }
+    void Show();
+    void Hide();
+    bool IsHidden() const;
+    void SetGeometry(int x, int y, int width, int height);
+    void CloseDetail();
+    void CloseOnLogout() { CloseDetail(); }
+    void CloseOnMenuSwitch() { CloseDetail(); }
+
+    // Module 12: "OpenVideo" and "CloseLogisticsTracingDetail"; other methods are ignored.
+    void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params);
+    // Module 15: the channels of a video trace.
+    void OpenChannelsVideo(const QJsonObject &params);
+
+signals:
+    void sgnSizeChange();
+    void sgnHideWebDlg();
+    void sgnShowMaskWidget(bool show);
+    void sgnAddDownloadTask(const DownloadInfo &info);
+
+public slots:
+    void OnHandleRecordInfoStateFinish(const MediaParam &param);
+
+private:
+    RecordManager *m_pRecordManager = nullptr;
+    int m_nBoundCount = 0;
+    int m_nOtherCount = 0;
+    int m_nTraceCount = 0;
+    QString m_strZylToken;
+    QDateTime m_orderStart;
+    QMap<int, QDateTime> m_traceTimes;
+};

@@ -1,0 +1,74 @@
+#include "VideoWnd/Dialog/QCarDetailInfoDlg.h"
+
+#include "Browser/CBrowser.h"
+#include "Browser/RpcEnvelope.h"
+#include "vbl/DPrintLog.h"
+
+#include <QCloseEvent>
+
+namespace {
+// Ids of the vehicle-record messages to the page.
+RpcEnvelopeCounter g_replyCounter;
+} // namespace
+
+QCarDetailInfoDlg::QCarDetailInfoDlg(QWidget *parent)
+    : QWidget(parent)
+{
+    setWindowTitle("Form");
+    resize(735, 430);
+    setMinimumSize(735, 430);
+    hide();
+}
+
+QCarDetailInfoDlg::~QCarDetailInfoDlg() = default;
+
+void QCarDetailInfoDlg::SetMediaLibrary(CBrowser *page, Fluxar::IFluxar *library)
+{
+    if (!page || !library)
+        return;
+    m_pBrowser = page;
+    m_pFluxar = library;
+}
+
+int QCarDetailInfoDlg::CreatePlayWnds(int count)
+{
+    Q_UNUSED(count);
+    // The dialog's two record views arrive with the vehicle-record work.
+    return 0;
+}
+
+int QCarDetailInfoDlg::SetSplit(int count, bool relayout)
+{
+    Q_UNUSED(count);
+    Q_UNUSED(relayout);
+    return 0;
+}
+
+void QCarDetailInfoDlg::SetUserToken(const QString &token, const QString &zylToken)
+{
+    m_strToken = token;
+    m_strZylToken = zylToken;
+}
+
+void QCarDetailInfoDlg::ShowCarRecord(const QJsonObject &params)
+{
+    Q_UNUSED(params);
+    VBL_WARNING("vehicle record not shown: vehicle record dialog not available");
+}
+
+void QCarDetailInfoDlg::closeEvent(QCloseEvent *event)
+{
+    if (m_pBrowser) {
+        const QJsonObject params { { "isClose", true } };
+        m_pBrowser->response(BuildRpcNotice("CarDetailDlgClose", g_replyCounter, &params));
+    }
+    QWidget::closeEvent(event);
+}
+
+void QCarDetailInfoDlg::onFullScreenWindow()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}

@@ -1,0 +1,85 @@
+#include "VideoWnd/Dialog/QVideoDlg.h"
+
+#include "Browser/CBrowser.h"
+#include "CommonModule/LocalConfig.h"
+#include "vbl/DPrintLog.h"
+
+#include <QHBoxLayout>
+#include <QUrl>
+
+QVideoDlg::QVideoDlg(QWidget *parent, const QString &title)
+    : VogGUI::VogDialog(parent, Qt::Window)
+{
+    SetTitle(title);
+    m_strPlatformUrl = LocalConfig::Instance()->GetPlatformUrl();
+
+    auto *form = new QWidget();
+    form->setObjectName("TicketDetaile");
+    form->resize(966, 503);
+    form->setMaximumSize(966, 503);
+    auto *layout = new QHBoxLayout(form);
+    layout->setObjectName("horizontalLayout");
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *linkWidget = new QWidget(form);
+    linkWidget->setObjectName("Poslinkwgt");
+    linkWidget->setMinimumSize(955, 457);
+    linkWidget->setMaximumSize(955, 457);
+    auto *linkLayout = new QHBoxLayout(linkWidget);
+    linkLayout->setObjectName("horizontalLayout_2");
+    linkLayout->setContentsMargins(0, 0, 0, 0);
+    m_pVideoArea = new QWidget(linkWidget);
+    m_pVideoArea->setObjectName("TicketLinkVideo");
+    m_pVideoArea->setMaximumSize(632, 457);
+    m_pBrowser = new CBrowser(linkWidget);
+    m_pBrowser->setObjectName("TicketInfo");
+    m_pBrowser->setMaximumSize(312, 469);
+    linkLayout->addWidget(m_pVideoArea);
+    linkLayout->addWidget(m_pBrowser);
+    layout->addWidget(linkWidget);
+    AddCentralWidget(form);
+}
+
+QVideoDlg::~QVideoDlg() = default;
+
+void QVideoDlg::SetMediaLibrary(Fluxar::IFluxar *library, const QString &zylToken)
+{
+    if (!library)
+        return;
+    m_pFluxar = library;
+    m_strZylToken = zylToken;
+}
+
+void QVideoDlg::InitVideoManager()
+{
+    // The dialog's playback view arrives with the playback work.
+}
+
+void QVideoDlg::LoadUrl(const QString &path)
+{
+    m_pBrowser->load(QUrl(m_strPlatformUrl + path));
+    m_pBrowser->show();
+}
+
+int QVideoDlg::OpenRealVideo(const QString &deviceId, const QString &deviceName, const QString &channelId,
+    const QString &channelName, int definitionMode, int online)
+{
+    Q_UNUSED(deviceId);
+    Q_UNUSED(deviceName);
+    Q_UNUSED(channelId);
+    Q_UNUSED(channelName);
+    Q_UNUSED(definitionMode);
+    Q_UNUSED(online);
+    return -1;
+}
+
+int QVideoDlg::OpenRecordVideo(
+    const QString &queryTime, const QString &deviceId, const QString &channelId, const QString &recordLinkTime)
+{
+    Q_UNUSED(queryTime);
+    Q_UNUSED(deviceId);
+    Q_UNUSED(channelId);
+    Q_UNUSED(recordLinkTime);
+    return -1;
+}
+
+void QVideoDlg::OnCloseBtmClicked() { emit sgnDlgClose(); }

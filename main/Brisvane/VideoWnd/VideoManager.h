@@ -1,0 +1,248 @@
+#pragma once
+
+#include "CommonModule/UserSettingsTypes.h"
+#include "Fluxar/FluxarObserver.h"
+#include "PublicManager/QCustomWidget.h"
+#include "VideoWnd/FluxarMetaTypes.h"
+#include "VideoWnd/PlayWndInfo.h"
+
+#include <QJsonObject>
+#include <QMap>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+
+class CBrowser;
+class QShadowWidget;
+class WindowMaskRegion;
+
+namespace Fluxar {
+class IFluxar;
+}
+
+// The base of every video view: a grid of up to 64 panes, one play record per pane, the page
+// calls of its module, and the media library's observers. Subclasses (live page, playback views,
+// alarm views) override its virtual operations.
+//
+// The pane widgets, the tool bar and the players arrive with the live-view work; until then a
+// view keeps its records, layout, active pane, tokens and overlay flags, answers mask requests,
+// and re-emits the library's notifications on the GUI thread.
+class VideoManager : public QCustomWidget,
+                     public Fluxar::IVideoObserver,
+                     public Fluxar::ITalkObserver,
+                     public Fluxar::IMediaObserver
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxPanes = 64;
+
+    VideoManager(QWidget *parent, CBrowser *page, int module);
+    // The alarm video view's form: members only, no tool bar, no connections (marker unused).
+    VideoManager(int marker, QWidget *parent, CBrowser *page, int module);
+    ~VideoManager() override;
+
+    // Virtual operations, in the order subclasses rely on.
+    virtual QRectF GetVideoAreaRect(bool withToolBar);
+    virtual void UpdateLayout(bool showBars);
+    virtual void SetMediaLibrary(Fluxar::IFluxar *library, int reserved);
+    virtual void SynchroPlay(int pane);
+    virtual int CloseVideo(int pane, bool quiet, bool resetDefinition, bool reopening);
+    virtual void OnDeviceDisconnected(QString deviceId, int channel);
+    virtual void CloseAllVideo(QString text);
+    virtual int CreatePlayWnds(int count, bool with3D);
+    virtual int ReOpenVideo(int pane);
+    virtual void SetActiveWnd(int pane, bool notify);
+    virtual void PauseResume(int pane, bool keepPaused);
+
+    // Media library binding.
+    Fluxar::IFluxar *MediaLibrary() const { return m_pFluxar; }
+    void ReleaseMediaLibrary();
+    void DestroyAllVideoPlay();
+
+    // Page calls of the view's module.
+    void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params);
+    void SendToWeb(const QString &text);
+    CBrowser *Browser() const { return m_pBrowser; }
+
+    // Layouts and geometry.
+    void LayoutPlayWnds(const QRectF &area, int pane);
+    void SetWndGeometry(int x, int y, int w, int h);
+    QRect WndGeometry() const { return m_wndRect; }
+    int SetSplit(int paneCount, bool relayout);
+    int SetCustomSplit(int type, bool relayout);
+    int ApplySplit(int entry, bool relayout);
+    int GetSplitEntry() const { return m_nSplitEntry; }
+    int GetPaneCount() const { return m_nPaneCount; }
+    int GetCreatedPaneCount() const { return m_nCreatedPanes; }
+
+    // Active pane.
+    void SelectFirstWnd();
+    int GetActiveWnd() const { return m_nActiveWnd; }
+
+    // Pane records.
+    void ResetAllPlayWndInfo();
+    PlayWndInfo GetCurrentPlayWndInfo() const;
+    PlayWndInfo GetPlayWndInfo(int pane) const;
+    void SetPlayWndInfo(int pane, const PlayWndInfo &info);
+    int GetWndIDByPlayHandle(int handle) const;
+    QString GetCurrentDeviceID() const;
+    int GetCurrentChannlID() const;
+    int GetCurrentAccessSource() const;
+    QString GetCurrentChnAbility() const;
+    bool IsPtzChannel(int pane) const;
+
+    // Small settings.
+    int GetModuleType() const { return m_nModule; }
+    void SetModuleType(int module) { m_nModule = module; }
+    void SetMenuModule(int module) { m_nMenuModule = module; }
+    int GetMenuModule() const { return m_nMenuModule; }
+    void SetViewName(const QString &name) { m_strViewName = name; }
+    QString GetViewName() const { return m_strViewName; }
+    void SetPlaybarVisible(bool visible) { m_bPlaybarVisible = visible; }
+    bool IsPlaybarVisible() const { return m_bPlaybarVisible; }
+    void SetGridMode(int mode) { m_nGridMode = mode; }
+    int IsGridMode() const { return m_nGridMode; }
+    void SetOsdLine1Visible(bool visible) { m_bOsdChannelName = visible; }
+    bool IsOsdLine1Visible() const { return m_bOsdChannelName; }
+    void SetOsdLine2Visible(bool visible) { m_bOsdDeviceName = visible; }
+    bool IsOsdLine2Visible() const { return m_bOsdDeviceName; }
+    void SetOsdStreamInfoVisible(bool visible) { m_bOsdFrameRate = visible; }
+    bool IsOsdStreamInfoVisible() const { return m_bOsdFrameRate; }
+    void SetIvsVisible(bool visible) { m_bIvsVisible = visible; }
+    bool IsIvsVisible() const { return m_bIvsVisible; }
+    void SetOsdOptions(const VideoShowConfig &config);
+    void SetInstantReplayMode(bool on) { m_bInstantReplayMode = on; }
+    bool IsInstantReplayMode() const { return m_bInstantReplayMode; }
+    void SetAllWndPtzEnabled(bool enabled) { m_bAllWndPtzEnabled = enabled; }
+    bool IsAllWndPtzEnabled() const { return m_bAllWndPtzEnabled; }
+    void SetPosMode() { m_nViewMode = 7; }
+    // Door-station view: its own bar replaces the tool bar (the bar arrives with the preview work).
+    void SetRemoteDoorMode() { m_nViewMode = 9; }
+    int GetViewMode() const { return m_nViewMode; }
+    void SetMode(int mode);
+
+    // The two login tokens of the view's own requests (platform token, consumer-cloud token).
+    void SetTokens(const QString &token, const QString &zylToken);
+    void SetTitleStrings(const QString &token, const QString &zylToken) { SetTokens(token, zylToken); }
+    QString GetToken() const { return m_strToken; }
+    QString GetZylToken() const { return m_strZylToken; }
+
+    // The OSD user name shared by all views (user name, login time text; the time is kept unread).
+    static void SetOsdUserName(const QString &userName, const QString &timeText);
+    static void SetSharedStrings(const QString &userName, const QString &timeText)
+    {
+        SetOsdUserName(userName, timeText);
+    }
+    static QString OsdUserName();
+
+    void CloseActiveAudio();
+
+    bool HasMask() const;
+    void ClearMasksAndHide();
+
+    // Media library callbacks (library threads): copy and re-emit queued on the GUI thread.
+    void OnVideoObserverNotify(const Param &param) override;
+    void OnTalkObserverNotify(const TalkParam &param) override;
+    void OnMediaObserverNotify(const MediaParam &param) override;
+
+signals:
+    void sgnTalkStatusNotify(const TalkParam &param);
+    void sgnVideoStatusNotify(const Param &param);
+    void sgnVideoEncChangeNotify(const Param &param);
+    void sgnSetMode(int mode);
+    void sgnPlayWndSeclect(int pane);
+    void sgnPlayWndMousePress(int pane);
+    void sgnCloseManual(int pane);
+    void sgnStartOpenVideo(int pane);
+    void sgnSizeChange();
+    void sgnFacePicInfo(QJsonObject &params, QString &method);
+    void sgnHideWebDlg();
+    void sgnSetCurWndFishModel(int mount, int mode);
+    void sgnSetVideoInfo(int nWnd, int nStatus, const QString &device, int channel, const QString &user,
+        const QString &password, const QString &token, int nAccessSource);
+    void sgnCloseCruise(QString &strDeviceId, int nChannlID, int CruiseCode);
+    void sgnVideoChangeToPtzManager(QString &strBrand);
+    void sgnPtzControShow(bool isShow);
+    void sgnCurrentDayQueryRecord(int nWndID);
+    void sgnShowMaskWidget(bool show);
+    void sgnOnMouseWheel(int nWndNum, int nDelta);
+    void sgnOnMouseMove(int nWndNum, int nLeft, int nTop, int nRight, int nBottom);
+    void sgnRangeSelect(int nWndNum, int nLeft, int nTop, int nRight, int nBottom);
+    void sgnPosInfo(void *pUserData, char *pPosInfo, int len);
+    void sgnCloseRemoteDoorPreview();
+    void sgnQueryInstantReplayInfo();
+    void sgnHandInstantReplayRecordInfoState(const MediaParam &param);
+    void sgnModifyFrameReverseStatus(const MediaParam &param);
+    void sgnFrameReverseStatus(const MediaParam &param);
+    void sgnGetDeviceInfo(const MediaParam &param);
+    void sgnInstantReplayPlaybackSuccess(int pane);
+    void sgnInstantReplayPlaybackStatusNotify(const Param &param);
+    void sgnOpenVideoFailed(int nWndID);
+    void sgnLocalRecordStatusNotify(int nWndID, int nStatus, int nModel, QString strFilePath);
+    void sgnCloseVideo(int pane, bool reopening);
+    void sgnCloseAllVideo();
+    void sgnPrePageChannels();
+    void sgnNextPageChannels();
+    void sgnSetPtzDisabled(bool disabled);
+    void sgnPreVideoPlayComplete(int nWnd);
+    void sgnPreVideoPlayFailed(int nWnd);
+
+public slots:
+    void OnCustomSplitChanged(int nWndSplitNum);
+    int GetSplitModule();
+    void OnSetWndInfo(QString &user, QString &password);
+    void OnPtzBtnClick(int nCmd, int nStatus, int nStep);
+    void OnDealWithPtz(bool bStart, int nCruiseCode);
+    void OnFishEyeModelChanged(bool bOpen, int nMountMode, int nShowMode);
+    void OnSetMode(int mode);
+
+protected slots:
+    void OnUpdateSplitWnd();
+    virtual void OnVideoStatusNotify(const Param &param);
+    void onSetMask(QRect rt, QString strName, bool bShow, bool bShade, int iRound);
+    void onSetMask(QRect rt, QString strName, bool bShow, bool bShade);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    // The record of a pane, created with the defaults when missing.
+    PlayWndInfo &PaneRecord(int pane) { return m_playWndInfos[pane]; }
+    bool HasPaneRecord(int pane) const { return m_playWndInfos.contains(pane); }
+
+    Fluxar::IFluxar *m_pFluxar = nullptr;
+    CBrowser *m_pBrowser = nullptr;
+    QMap<int, PlayWndInfo> m_playWndInfos;
+
+private:
+    void InitMembers();
+    void ShowSelection(int pane, bool notify);
+
+    int m_nModule = 0;
+    int m_nReserved = 0;
+    int m_nCreatedPanes = 0;
+    bool m_bInstantReplayMode = false;
+    QRect m_wndRect;
+    QRectF m_areaRect;
+    int m_nPaneCount = 4;
+    int m_nSplitEntry = 1;
+    int m_nSplitValue = -1;
+    int m_nActiveWnd = 0;
+    int m_nMenuModule = 0;
+    int m_nGridMode = 1;
+    bool m_bPlaybarVisible = true;
+    bool m_bOsdChannelName = false;
+    bool m_bOsdDeviceName = false;
+    bool m_bOsdFrameRate = false;
+    bool m_b64BitOs = false;
+    int m_nMemoryLimitMiB = 1024;
+    QString m_strViewName;
+    QString m_strToken;
+    QString m_strZylToken;
+    int m_nViewMode = 0;
+    bool m_bIvsVisible = true;
+    bool m_bAllWndPtzEnabled = false;
+    QMap<QString, int> m_aspectTable;
+    WindowMaskRegion *m_pMaskRegion = nullptr;
+    QShadowWidget *m_pShadowWidget = nullptr;
+};

@@ -1,0 +1,135 @@
+#include "TempProgramFolder.h"
+#include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
+#include "VogGUI/Sim.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+class TestAlarmBall : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TempProgramFolder> m_folder;
+
+    static QWidget *Panel() { return CAlarmSuspendDlg::GetInstance()->findChild<QWidget *>("messageWidget"); }
+
+private slots:
+    void initTestCase()
+    {
+        m_folder.reset(new TempProgramFolder());
+        m_folder->writeFile("Config.ini", "[AlarmSuspendBall]\nAutoHide=false\nTopOnWindow=false\n");
+    }
+
+    void cleanupTestCase()
+    {
+        // The toast service outlives the application object: its toasts must not.
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("VogMessageNotifyToast"))
+                delete widget;
+        }
+    }
+
+    void cleanup()
+    {
+        CAlarmSuspendDlg::ReleaseInstance();
+        VogGUI::sim::ClearNotifications();
+    }
+
+    void oneInstanceUntilReleased()
+    {
+        CAlarmSuspendDlg *ball = CAlarmSuspendDlg::GetInstance();
+        QCOMPARE(CAlarmSuspendDlg::GetInstance(), ball);
+        QCOMPARE(ball->objectName(), QString("CAlarmSuspendDlg"));
+    }
+
+    void pushedMessagesChooseIconAndHandAlarmsOn_data()
+    {
+        QTest::addColumn<int>("msgType");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<bool>("handedOn");
+        QTest::newRow("event") << 0 << int(CAlarmSuspendDlg::IconEvent) << false;
+        QTest::newRow("alarm") << 1 << int(CAlarmSuspendDlg::IconAlarm) << true;
+        QTest::newRow("alarm page") << 1000 << int(CAlarmSuspendDlg::IconAlarm) << true;
+        QTest::newRow("system") << 2 << int(CAlarmSuspendDlg::IconSystem) << false;
+        QTest::newRow("reform") << 7 << int(CAlarmSuspendDlg::IconReform) << false;
+        QTest::newRow("unknown kind keeps the icon") << 3 << int(CAlarmSuspendDlg::IconRead) << false;
+    }
+    void pushedMessagesChooseIconAndHandAlarmsOn()
+    {
+        QFETCH(int, msgType);
+        QFETCH(int, icon);
+        QFETCH(bool, handedOn);
+        CAlarmSuspendDlg *ball = CAlarmSuspendDlg::GetInstance();
+        QSignalSpy alarms(ball, &CAlarmSuspendDlg::sgnOpenAlarmMessageDlg);
+        QSignalSpy stopRotation(ball, &CAlarmSuspendDlg::sgnEndMessageTimer);
+        const QJsonObject message { { "msgType", msgType }, { "id", "M1" }, { "messageId", "A1" } };
+        ball->AddMessage(message);
+        QCOMPARE(ball->MessageIcon(), icon);
+        QCOMPARE(ball->CurrentMessageKind(), msgType);
+        QCOMPARE(ball->CurrentMessageId(), QString("M1"));
+        QCOMPARE(alarms.count(), handedOn ? 1 : 0);
+        if (handedOn)
+            QCOMPARE(alarms.at(0).at(0).toJsonObject().value("messageId").toString(), QString("A1"));
+        QCOMPARE(stopRotation.count(), 1);
+        QVERIFY(ball->IsExpanded());
+    }
+
+    void panelClicksOpenWhatThePermissionsAllow()
+    {
+        CAlarmSuspendDlg *ball = CAlarmSuspendDlg::GetInstance();
+        QSignalSpy alarms(ball, &CAlarmSuspendDlg::sgnOpenAlarmMessageDlg);
+        QSignalSpy reforms(ball, &CAlarmSuspendDlg::sgnOpenReformMessageDlg);
+        QSignalSpy shown(ball, &CAlarmSuspendDlg::sgnShowWindow);
+        ball->SetCurrentMessage(1, "M2", QJsonObject { { "msgType", 1 }, { "messageId", "A2" } });
+
+        QTest::mousePress(Panel(), Qt::LeftButton); // no information-centre permission
+        QCOMPARE(alarms.count(), 0);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(VogGUI::sim::Notifications().last().first, QString("No Center Info Permissions."));
+
+        ball->SetMenuState(true, false);
+        QTest::mousePress(Panel(), Qt::LeftButton);
+        QCOMPARE(alarms.count(), 1);
+        QCOMPARE(alarms.at(0).at(0).toJsonObject().value("clickMessage").toInt(), 1);
+        QCOMPARE(shown.count(), 2);
+
+        ball->SetCurrentMessage(7, "R1", QJsonObject { { "msgType", 7 } });
+        QTest::mousePress(Panel(), Qt::LeftButton); // reform needs the inspection permission
+        QCOMPARE(reforms.count(), 0);
+        QCOMPARE(VogGUI::sim::Notifications().last().first, QString("No Inspection Records Permissions."));
+
+        ball->SetCurrentMessage(3, "X", QJsonObject { { "msgType", 3 } });
+        QTest::mousePress(Panel(), Qt::LeftButton); // other kinds open nothing
+        QCOMPARE(shown.count(), 3);
+    }
+
+    void messageTipEndsInCollapseAndRestartsRotation()
+    {
+        CAlarmSuspendDlg *ball = CAlarmSuspendDlg::GetInstance();
+        ball->AddMessage(QJsonObject { { "msgType", 0 }, { "id", "E1" } });
+        QSignalSpy restart(ball, &CAlarmSuspendDlg::sgnStartMessageTimer);
+        ball->OnHideHideMessageTip();
+        QCOMPARE(restart.count(), 1);
+        QVERIFY(!ball->IsExpanded());
+        QCOMPARE(ball->CurrentMessageKind(), -1); // collapsing clears the message
+        QCOMPARE(ball->MessageIcon(), int(CAlarmSuspendDlg::IconRead));
+    }
+
+    void hidingFromTheMenuIsRemembered()
+    {
+        CAlarmSuspendDlg *ball = CAlarmSuspendDlg::GetInstance();
+        QSignalSpy hidden(ball, &CAlarmSuspendDlg::sgnCAlarmSuspendDlgHide);
+        ball->show();
+        ball->OnHide();
+        QVERIFY(!ball->isVisible());
+        QCOMPARE(hidden.count(), 1);
+        QSettings file(m_folder->filePath("Config.ini"), QSettings::IniFormat);
+        QCOMPARE(file.value("Alarm/AlarmSuspendBall").toString(), QString("false"));
+    }
+};
+
+QTEST_MAIN(TestAlarmBall)
+#include "test_alarm_ball.moc"
