@@ -1,0 +1,245 @@
+#include "CommonExportManager/CCommonExportTaskManager.h"
+#include "DeviceConfigure/CDeviceConfigure.h"
+#include "DownCenter/CCommonDownloadThread.h"
+#include "DownCenter/CDownloadPicThread.h"
+#include "DownCenter/CPicDlg.h"
+#include "DownCenter/QDownloadCenter.h"
+#include "DownCenter/QExportPicDlg.h"
+#include "DownCenter/SetPicWaterMask.h"
+#include "TempProgramFolder.h"
+#include "VogGUI/Sim.h"
+#include "VogGUI/VogMessageBox.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+class TestDownloads : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TempProgramFolder> m_folder;
+
+private slots:
+    void initTestCase() { m_folder.reset(new TempProgramFolder()); }
+
+    void cleanupTestCase()
+    {
+        // The toast service outlives the application object: its toasts must not.
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("VogMessageNotifyToast"))
+                delete widget;
+        }
+    }
+
+    void cleanup()
+    {
+        VogGUI::sim::ClearNotifications();
+        VogGUI::sim::ClearShownBoxes();
+    }
+
+    void progressPanelFollowsTheJob()
+    {
+        QExportPicDlg panel;
+        auto *bar = panel.findChild<QProgressBar *>("progressBar");
+        auto *value = panel.findChild<QLabel *>("valueLab");
+        panel.OnDownloadProgress(40);
+        QCOMPARE(bar->value(), 40);
+        panel.OnDownloadProgress(250); // outside the bar's range: the text follows, the bar keeps 40
+        QCOMPARE(value->text(), QString("250%"));
+        QCOMPARE(bar->value(), 40);
+
+        panel.SetProgressRange(true);
+        QCOMPARE(bar->maximum(), 0);
+        QSignalSpy finished(&panel, &QExportPicDlg::sgnFinishDownLoad);
+        panel.OnReplyExportPicState();
+        QCOMPARE(bar->maximum(), 100);
+        QCOMPARE(bar->value(), 100);
+        QCOMPARE(panel.findChild<QPushButton *>("cancelBtn")->text(), QString("Complete"));
+        QVERIFY(!panel.findChild<QPushButton *>("openFolderBtn")->isHidden());
+        QCOMPARE(finished.count(), 1);
+
+        QSignalSpy error(&panel, &QExportPicDlg::sgnErrorCloseDlg);
+        panel.OnExportPicFail("timeout");
+        QCOMPARE(error.count(), 1);
+    }
+
+    void closingAsksOnlyWhileTheJobRuns()
+    {
+        CPicDlg dialog;
+        QSignalSpy stop(&dialog, &CPicDlg::sgnCloseDlg);
+        dialog.show();
+        VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
+        dialog.OnCloseBtmClicked();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(stop.count(), 0);
+        QCOMPARE(VogGUI::sim::ShownBoxes().size(), 1);
+        QCOMPARE(VogGUI::sim::ShownBoxes().at(0).text, QString("are you sure to exit export?"));
+
+        VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Ok);
+        dialog.OnCloseBtmClicked();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(stop.count(), 1);
+
+        CPicDlg finishedDialog;
+        finishedDialog.show();
+        finishedDialog.OnFinishDownload();
+        finishedDialog.OnCloseBtmClicked(); // "Complete": no question
+        QVERIFY(!finishedDialog.isVisible());
+        QCOMPARE(VogGUI::sim::ShownBoxes().size(), 2);
+    }
+
+    void downloadJobsThatCannotRunFailVisibly()
+    {
+        CDownloadPicThread picture;
+        picture.SetZipMode(1);
+        picture.SetPicName("user 2023-03-01 08:00:00");
+        QCOMPARE(picture.PictureMode(), 1);
+        QCOMPARE(picture.WaterMarkText(), QString("user 2023-03-01 08:00:00"));
+        QCOMPARE(picture.downloadState(), int(Download_NotStarted));
+        QSignalSpy pictureError(&picture, &CDownloadPicThread::SgnDownloadError);
+        picture.startThread();
+        QVERIFY(pictureError.wait(5000));
+        QCOMPARE(picture.downloadState(), int(Download_Failed));
+
+        CCommonDownloadThread common;
+        QSignalSpy commonError(&common, &CCommonDownloadThread::SgnDownloadError);
+        QSignalSpy finished(&common, &CCommonDownloadThread::SignalFinishDownload);
+        common.start();
+        QVERIFY(commonError.wait(5000));
+        QCOMPARE(finished.count(), 0);
+    }
+
+    void waterMarkLineRepeatsTheText()
+    {
+        SetPicWaterMask service;
+        service.SetWaterMaskText("ab");
+        QCOMPARE(service.WaterMaskLine(), QString("ab  ab  ab"));
+    }
+
+    void waterMarkAnswersWithTheUidBaseName_data()
+    {
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QString>("answered");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("dotted uid") << "a.b"
+                                    << "a"
+                                    << "download is not available";
+        QTest::newRow("path in uid") << "../evil"
+                                     << "../evil"
+                                     << "invalid uid";
+        QTest::newRow("backslash") << "x\\y"
+                                   << "x\\y"
+                                   << "invalid uid";
+    }
+    void waterMarkAnswersWithTheUidBaseName()
+    {
+        QFETCH(QString, uid);
+        QFETCH(QString, answered);
+        QFETCH(QString, error);
+        SetPicWaterMask service;
+        QSignalSpy result(&service, &SetPicWaterMask::SignalSetWaterMaskResult);
+        service.StartDownload(uid, "http://127.0.0.1:1/picture.jpg");
+        QCOMPARE(result.count(), 0); // answered after return, like a download
+        QVERIFY(result.wait(5000));
+        QCOMPARE(result.at(0).at(0).toString(), answered);
+        QCOMPARE(result.at(0).at(1).toString(), QString());
+        QCOMPARE(result.at(0).at(2).toString(), error);
+    }
+
+    void waterMarkDrawsOverThePicture()
+    {
+        QImage picture(300, 300, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        const QString path = m_folder->filePath("picture.png");
+        QVERIFY(picture.save(path));
+        QVERIFY(SetPicWaterMask::WaterMarkFile(path, "user 2023-03-01 08:00:00"));
+        const QImage marked(path);
+        bool drawn = false;
+        for (int y = 0; y < marked.height() && !drawn; ++y)
+            for (int x = 0; x < marked.width() && !drawn; ++x)
+                drawn = marked.pixel(x, y) != QColor(Qt::black).rgb();
+        QVERIFY(drawn);
+        QVERIFY(!SetPicWaterMask::WaterMarkFile(m_folder->filePath("missing.png"), "x"));
+
+        const QString base64 = SetPicWaterMask::WaterMarkForPage(path, "line");
+        QVERIFY(!QImage::fromData(QByteArray::fromBase64(base64.toLatin1()), "JPG").isNull());
+        QVERIFY(!QFile::exists(path)); // the temporary picture is removed
+    }
+
+    void exportTasksForTheDownloadCentre()
+    {
+        CCommonExportTaskManager manager;
+        manager.SetToken("platform-token");
+        QSignalSpy tasks(&manager, &CCommonExportTaskManager::sgnAddDownloadCenterTask);
+        manager.AddExportTask(QJsonObject { { "exportType", 1 }, { "requestParams", R"({"a":1})" },
+            { "requestType", "POST" }, { "requestUrl", "/gateway/x/export" }, { "name", "report.xlsx" } });
+        QCOMPARE(tasks.count(), 1);
+        const DownloadPicInfo info = tasks.at(0).at(0).value<DownloadPicInfo>();
+        QCOMPARE(info.token, QString("platform-token"));
+        QCOMPARE(info.requestJson, QString(R"({"a":1})"));
+        QCOMPARE(info.fileName, QString("report.xlsx"));
+        QCOMPARE(info.downloadUrl, QString("/gateway/x/export"));
+        QVERIFY(info.isRelativeUrl);
+        QCOMPARE(info.notice, QString("you have new file download task,please check for it!"));
+        QCOMPARE(manager.Params().authorization, QString("Bearer platform-token"));
+
+        // A later task without "name" keeps the earlier name; "exportType" must be a number.
+        manager.AddExportTask(QJsonObject { { "exportType", "1" }, { "requestUrl", "/gateway/y" } });
+        QCOMPARE(tasks.count(), 1);
+        QCOMPARE(manager.Params().name, QString("report.xlsx"));
+        QCOMPARE(VogGUI::sim::Notifications().last().first, QString("Fail to export File!"));
+    }
+
+    void downloadCentreCounters()
+    {
+        QDownloadCenter centre;
+        centre.Init();
+        QVERIFY(centre.IsInited());
+        auto *done = centre.findChild<QPushButton *>("btnDone");
+        auto *downloading = centre.findChild<QPushButton *>("btnDownloading");
+        QCOMPARE(done->text(), QString("Done 0"));
+        centre.OnDoneItemNumChanged(100);
+        QCOMPARE(done->text(), QString("Done 99+"));
+        centre.OnDownloadingItemNumChanaged(99);
+        QCOMPARE(downloading->text(), QString("Downloading 99"));
+        centre.Reset();
+        QCOMPARE(done->text(), QString("Done 0"));
+        QTest::mouseClick(done, Qt::LeftButton);
+        QVERIFY(done->isChecked());
+        QVERIFY(!downloading->isChecked());
+    }
+
+    void deviceBatchTablesKeepTheirDefaults()
+    {
+        CDeviceConfigure configure(nullptr, nullptr);
+        DeviceNtpParam ntp;
+        ntp.enable = true;
+        ntp.address = "ntp.example";
+        configure.SetDevNtpInfo("D1", ntp);
+        configure.SetDevTimeSync("D1", true, 30);
+        DeviceConfigItem device;
+        device.deviceId = "D1";
+        device.isOnline = 1;
+        configure.AddDevice(device);
+        QCOMPARE(configure.Devices().size(), 1);
+        QCOMPARE(configure.TimeSyncSettings("D1").updatePeriod, 30);
+        QCOMPARE(configure.NtpSettings("D2").port, 123);
+        QCOMPARE(configure.NtpSettings("D2").updatePeriod, 60);
+        QCOMPARE(configure.EncodeSettings("D2").bitRate, 2048);
+        QCOMPARE(configure.EncodeSettings("D2").compression, 7);
+        QCOMPARE(configure.TimeSyncSettings("D2").updatePeriod, 1440);
+        // A new batch empties the devices; settings stay until a device is named again.
+        configure.ClearDevices();
+        QVERIFY(configure.Devices().isEmpty());
+        QCOMPARE(configure.NtpSettings("D1").address, QString("ntp.example"));
+    }
+};
+
+QTEST_MAIN(TestDownloads)
+#include "test_downloads.moc"
