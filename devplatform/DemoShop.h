@@ -1,0 +1,35 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <string>
+
+namespace devplatform {
+
+// The demo retail chain behind devplatform: what its login answer, menus, rights, devices and
+// version announcement look like.
+class DemoShop
+{
+public:
+    struct Session
+    {
+        std::string userName;
+        std::string token;
+        std::string zylToken;
+        std::string salt;
+    };
+
+    // The whole login answer that the login page hands the client as "NotifyLoginSucc".
+    static Json::Value LoginAnswer(const Session &session);
+    // {"menuName", "menuPath", "menuNavigation"} of every demo menu, in display order.
+    static Json::Value Menus();
+    // Buttons the demo user may not use (permission keys).
+    static Json::Value ForbiddenButtons();
+    // The "data" of the version reply: a version that is not newer than any client, so the
+    // client starts no updater unless a test scripts a newer one.
+    static Json::Value VersionData(const std::string &baseUrl);
+    // The "data" of the consumer-cloud device list.
+    static Json::Value DeviceList();
+};
+
+} // namespace devplatform

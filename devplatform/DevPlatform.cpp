@@ -1,0 +1,763 @@
+#include "DevPlatform.h"
+#include "DemoShop.h"
+#include "LocalcfgWriter.h"
+#include "PageFiles.h"
+
+#include <httplib.h>
+#include <json/json.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include <sys/socket.h>
+
+#ifndef DEVPLATFORM_PAGES_DIR
+#define DEVPLATFORM_PAGES_DIR "pages"
+#endif
+
+namespace devplatform {
+
+namespace {
+
+const char *const kJson = "application/json;charset=utf-8";
+const char *const kXml = "application/xml";
+const char *const kHost = "127.0.0.1";
+
+// Object storage: the folder every inspection recording goes to and the access id of the policy.
+const char *const kStorageDir = "inspection/devplatform";
+const char *const kStorageAccessId = "devplatform-access-id";
+
+bool StartsWith(const std::string &text, const std::string &prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::int64_t NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string Compact(const Json::Value &value)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    return Json::writeString(builder, value);
+}
+
+bool ParseJson(const std::string &text, Json::Value &value)
+{
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    return reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+}
+
+std::string Base64(const std::string &bytes)
+{
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16)
+            | (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
+        text += kAlphabet[(n >> 18) & 63];
+        text += kAlphabet[(n >> 12) & 63];
+        text += kAlphabet[(n >> 6) & 63];
+        text += kAlphabet[n & 63];
+    }
+    if (i < bytes.size()) {
+        unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size())
+            n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        text += kAlphabet[(n >> 18) & 63];
+        text += kAlphabet[(n >> 12) & 63];
+        text += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
+        text += '=';
+    }
+    return text;
+}
+
+ScriptedReply JsonReply(int status, const Json::Value &value)
+{
+    ScriptedReply reply;
+    reply.status = status;
+    reply.body = Compact(value);
+    reply.contentType = kJson;
+    return reply;
+}
+
+// The platform's usual envelope: {"code", "success", "msg", "data"}.
+ScriptedReply GatewayReply(const Json::Value &data)
+{
+    Json::Value body(Json::objectValue);
+    body["code"] = 200;
+    body["success"] = true;
+    body["msg"] = "success";
+    if (!data.isNull())
+        body["data"] = data;
+    return JsonReply(200, body);
+}
+
+ScriptedReply GatewayError(int status, const std::string &message)
+{
+    Json::Value body(Json::objectValue);
+    body["code"] = status;
+    body["success"] = false;
+    body["msg"] = message;
+    return JsonReply(status, body);
+}
+
+ScriptedReply StorageError(int status, const std::string &code, const std::string &message)
+{
+    ScriptedReply reply;
+    reply.status = status;
+    reply.contentType = kXml;
+    reply.body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>" + code + "</Code><Message>" + message
+        + "</Message></Error>\n";
+    return reply;
+}
+
+bool ValidStatus(int status) { return status >= 100 && status <= 599; }
+
+} // namespace
+
+struct DevPlatform::Private
+{
+    explicit Private(const std::string &pagesDir)
+        : pages(pagesDir.empty() ? std::string(DEVPLATFORM_PAGES_DIR) : pagesDir)
+        , random(std::random_device {}())
+    {
+        accounts["demo"] = "demo";
+    }
+
+    struct Policy
+    {
+        std::string signature;
+        std::string dir;
+    };
+
+    PageFiles pages;
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    int port = 0;
+
+    std::vector<RecordedRequest> requests;
+    std::map<std::string, std::deque<ScriptedReply>> queued;
+    std::map<std::string, ScriptedReply> fixed;
+    std::function<void(const RecordedRequest &)> observer;
+
+    std::map<std::string, std::string> accounts;
+    Json::Value loginOverrides; // null when there are none
+    std::vector<LoginRecord> logins;
+    std::string lastZylToken;
+    unsigned zylRefreshes = 0;
+    std::map<std::string, Policy> policies; // by policy text
+    std::vector<StoredObject> objects;
+    std::mt19937_64 random;
+
+    std::string BaseUrlLocked() const { return "http://" + std::string(kHost) + ":" + std::to_string(port); }
+
+    std::string RandomHex(std::size_t digits)
+    {
+        static const char kHex[] = "0123456789abcdef";
+        std::string text;
+        while (text.size() < digits) {
+            std::uint64_t bits = random();
+            for (int i = 0; i < 16 && text.size() < digits; ++i, bits >>= 4)
+                text += kHex[bits & 15];
+        }
+        return text;
+    }
+
+    void Serve(const httplib::Request &request, httplib::Response &response, const httplib::ContentReader *reader);
+    ScriptedReply BuiltIn(const RecordedRequest &request);
+    ScriptedReply Login(const RecordedRequest &request);
+    ScriptedReply Logout(const RecordedRequest &request);
+    ScriptedReply TokenRefresh();
+    ScriptedReply StoragePolicy();
+    ScriptedReply PrivateUrl(const RecordedRequest &request);
+    ScriptedReply StorageUpload(const RecordedRequest &request);
+    ScriptedReply StoredObjectReply(const RecordedRequest &request);
+    ScriptedReply PageFile(const RecordedRequest &request);
+};
+
+void DevPlatform::Private::Serve(
+    const httplib::Request &request, httplib::Response &response, const httplib::ContentReader *reader)
+{
+    RecordedRequest record;
+    record.method = request.method;
+    record.path = request.path;
+    const std::size_t question = request.target.find('?');
+    record.rawPath = request.target.substr(0, question);
+    if (question != std::string::npos)
+        record.query = request.target.substr(question + 1);
+    for (const auto &header : request.headers) {
+        // The server library files the peer's addresses among the headers; they were not sent.
+        if (header.first == "REMOTE_ADDR" || header.first == "REMOTE_PORT" || header.first == "LOCAL_ADDR"
+            || header.first == "LOCAL_PORT")
+            continue;
+        record.headers.emplace_back(header.first, header.second);
+    }
+    if (reader && request.is_multipart_form_data()) {
+        (*reader)(
+            [&record](const httplib::MultipartFormData &part) {
+                record.parts.push_back({ part.name, part.filename, part.content_type, std::string() });
+                return true;
+            },
+            [&record](const char *data, std::size_t length) {
+                if (!record.parts.empty())
+                    record.parts.back().content.append(data, length);
+                return true;
+            });
+    } else if (reader) {
+        (*reader)([&record](const char *data, std::size_t length) {
+            record.body.append(data, length);
+            return true;
+        });
+    } else {
+        record.body = request.body;
+    }
+    record.receivedAtMs = NowMs();
+
+    ScriptedReply reply;
+    bool scripted = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto queue = queued.find(record.path);
+        if (queue != queued.end() && !queue->second.empty()) {
+            reply = queue->second.front();
+            queue->second.pop_front();
+            scripted = true;
+        } else {
+            auto found = fixed.find(record.path);
+            if (found != fixed.end()) {
+                reply = found->second;
+                scripted = true;
+            }
+        }
+    }
+    if (!scripted)
+        reply = BuiltIn(record);
+    record.status = reply.status;
+
+    std::function<void(const RecordedRequest &)> notify;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        requests.push_back(record);
+        notify = observer;
+    }
+    if (notify)
+        notify(record);
+
+    if (reply.delayMs > 0) {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stopping; });
+    }
+
+    response.status = reply.status;
+    for (const auto &header : reply.headers)
+        response.set_header(header.first.c_str(), header.second);
+    if (!reply.body.empty())
+        response.set_content(reply.body, reply.contentType.c_str());
+}
+
+ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
+{
+    const std::string &path = request.path;
+    if (path == "/devplatform/login")
+        return Login(request);
+    if (path == "/devplatform/logout")
+        return Logout(request);
+    // The version path keeps its double slash; the configured URL may end in "@" and a code.
+    if (StartsWith(path, "/gateway//membership/appVersion/getVersion/")) {
+        std::string base;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            base = BaseUrlLocked();
+        }
+        return GatewayReply(DemoShop::VersionData(base));
+    }
+    if (path == "/gateway/device/ombrik/getTokenAndExpire")
+        return TokenRefresh();
+    if (path == "/gateway/device/ombrik/deviceList")
+        return GatewayReply(DemoShop::DeviceList());
+    if (path == "/gateway//patrolshop/captureEvaluation/policy")
+        return StoragePolicy();
+    if (path == "/gateway//patrolshop/captureEvaluation/privatePicUrl")
+        return PrivateUrl(request);
+    if (path == "/heartbeat/upload")
+        return GatewayReply(Json::Value());
+    if (path == "/oss/upload")
+        return StorageUpload(request);
+    if (StartsWith(path, "/oss/object/"))
+        return StoredObjectReply(request);
+    if (StartsWith(path, "/gateway/") || StartsWith(path, "/devplatform/") || StartsWith(path, "/oss/")
+        || StartsWith(path, "/heartbeat/"))
+        return GatewayError(404, "devplatform has no service at " + path);
+    return PageFile(request);
+}
+
+ScriptedReply DevPlatform::Private::Login(const RecordedRequest &request)
+{
+    if (request.method != "POST")
+        return GatewayError(405, "Use POST.");
+    Json::Value credentials;
+    if (!ParseJson(request.body, credentials) || !credentials.isObject())
+        return GatewayError(400, "The body must be a JSON object with userName and password.");
+    const Json::Value &userValue = credentials["userName"];
+    const Json::Value &passwordValue = credentials["password"];
+    const std::string userName = userValue.isString() ? userValue.asString() : std::string();
+    const std::string password = passwordValue.isString() ? passwordValue.asString() : std::string();
+
+    std::lock_guard<std::mutex> lock(mutex);
+    auto account = accounts.find(userName);
+    if (userName.empty() || account == accounts.end() || account->second != password)
+        return GatewayError(401, "Wrong user name or password.");
+
+    DemoShop::Session session;
+    session.userName = userName;
+    session.token = "dp-" + RandomHex(32);
+    session.zylToken = "zyl-" + RandomHex(32);
+    session.salt = RandomHex(32);
+    Json::Value answer = DemoShop::LoginAnswer(session);
+    if (loginOverrides.isObject()) {
+        for (const std::string &name : loginOverrides.getMemberNames())
+            answer[name] = loginOverrides[name];
+    }
+
+    // Record what the page will really hand over, overrides included.
+    LoginRecord login;
+    login.userName = answer["userName"].isString() ? answer["userName"].asString() : std::string();
+    login.token = answer["token"].isString() ? answer["token"].asString() : std::string();
+    login.zylToken = answer["zylToken"].isString() ? answer["zylToken"].asString() : std::string();
+    login.salt = answer["salt"].isString() ? answer["salt"].asString() : std::string();
+    logins.push_back(login);
+    return GatewayReply(answer);
+}
+
+ScriptedReply DevPlatform::Private::Logout(const RecordedRequest &request)
+{
+    if (request.method != "POST")
+        return GatewayError(405, "Use POST.");
+    Json::Value body;
+    if (!ParseJson(request.body, body) || !body.isObject() || !body["token"].isString())
+        return GatewayError(400, "The body must be a JSON object with token.");
+    const std::string token = body["token"].asString();
+    std::lock_guard<std::mutex> lock(mutex);
+    for (LoginRecord &login : logins) {
+        if (login.token == token)
+            login.loggedOut = true;
+    }
+    return GatewayReply(Json::Value());
+}
+
+ScriptedReply DevPlatform::Private::TokenRefresh()
+{
+    Json::Value data(Json::objectValue);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        lastZylToken = "zyl-refresh-" + std::to_string(++zylRefreshes) + "-" + RandomHex(16);
+        data["token"] = lastZylToken;
+    }
+    data["expire"] = 7200;
+    return GatewayReply(data);
+}
+
+ScriptedReply DevPlatform::Private::StoragePolicy()
+{
+    Json::Value data(Json::objectValue);
+    std::lock_guard<std::mutex> lock(mutex);
+    Json::Value document(Json::objectValue);
+    document["expiration"] = "2099-12-31T23:59:59.000Z";
+    document["nonce"] = RandomHex(16);
+    Json::Value conditions(Json::arrayValue);
+    Json::Value keyRule(Json::arrayValue);
+    keyRule.append("starts-with");
+    keyRule.append("$key");
+    keyRule.append(std::string(kStorageDir) + "/");
+    conditions.append(keyRule);
+    document["conditions"] = conditions;
+
+    const std::string policy = Base64(Compact(document));
+    Policy issued;
+    issued.signature = Base64(RandomHex(40));
+    issued.dir = kStorageDir;
+    policies[policy] = issued;
+
+    data["host"] = BaseUrlLocked() + "/oss/upload";
+    data["dir"] = issued.dir;
+    data["policy"] = policy;
+    data["accessId"] = kStorageAccessId;
+    data["signature"] = issued.signature;
+    return GatewayReply(data);
+}
+
+ScriptedReply DevPlatform::Private::PrivateUrl(const RecordedRequest &request)
+{
+    // The client appends the key unencoded, so take the query text itself.
+    const std::string prefix = "url=";
+    std::string key;
+    std::size_t start = 0;
+    while (start < request.query.size()) {
+        std::size_t end = request.query.find('&', start);
+        if (end == std::string::npos)
+            end = request.query.size();
+        if (StartsWith(request.query.substr(start, end - start), prefix)) {
+            key = request.query.substr(start + prefix.size(), end - start - prefix.size());
+            break;
+        }
+        start = end + 1;
+    }
+    if (key.empty())
+        return GatewayError(400, "Parameter url is required.");
+    std::string base;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        base = BaseUrlLocked();
+    }
+    const std::int64_t expires = NowMs() / 1000 + 3600;
+    return GatewayReply(base + "/oss/object/" + key + "?Expires=" + std::to_string(expires)
+        + "&OSSAccessKeyId=" + kStorageAccessId + "&Signature=devplatform");
+}
+
+ScriptedReply DevPlatform::Private::StorageUpload(const RecordedRequest &request)
+{
+    if (request.method != "POST" || request.parts.empty())
+        return StorageError(400, "InvalidArgument", "Expected a multipart/form-data POST.");
+    for (const char *field : { "key", "policy", "OSSAccessKeyId", "signature", "file" }) {
+        if (!request.Part(field))
+            return StorageError(400, "InvalidArgument", std::string("Missing form field ") + field + ".");
+    }
+    const std::string key = request.Part("key")->content;
+    const std::string policy = request.Part("policy")->content;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto issued = policies.find(policy);
+    if (issued == policies.end() || issued->second.signature != request.Part("signature")->content)
+        return StorageError(403, "SignatureDoesNotMatch", "The policy or its signature was not issued here.");
+    if (request.Part("OSSAccessKeyId")->content != kStorageAccessId)
+        return StorageError(403, "InvalidAccessKeyId", "Unknown access id.");
+    if (!StartsWith(key, issued->second.dir + "/") || key.size() == issued->second.dir.size() + 1)
+        return StorageError(403, "AccessDenied", "The key lies outside the policy's folder.");
+
+    const FormPart *file = request.Part("file");
+    StoredObject object { key, file->fileName, file->contentType, file->content };
+    bool replaced = false;
+    for (StoredObject &stored : objects) {
+        if (stored.key == key) {
+            stored = object;
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        objects.push_back(object);
+
+    // Like the storage service: 204 unless the form asks for 200 or 201.
+    const FormPart *status = request.Part("success_action_status");
+    ScriptedReply reply;
+    reply.contentType = kXml;
+    if (status && status->content == "200") {
+        reply.status = 200;
+    } else if (status && status->content == "201") {
+        reply.status = 201;
+        reply.body
+            = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PostResponse><Key>" + key + "</Key></PostResponse>\n";
+    } else {
+        reply.status = 204;
+    }
+    return reply;
+}
+
+ScriptedReply DevPlatform::Private::StoredObjectReply(const RecordedRequest &request)
+{
+    const std::string key = request.path.substr(std::string("/oss/object/").size());
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const StoredObject &object : objects) {
+        if (object.key == key) {
+            ScriptedReply reply;
+            reply.body = object.content;
+            reply.contentType = object.contentType.empty() ? "application/octet-stream" : object.contentType;
+            return reply;
+        }
+    }
+    return StorageError(404, "NoSuchKey", "The object does not exist.");
+}
+
+ScriptedReply DevPlatform::Private::PageFile(const RecordedRequest &request)
+{
+    ScriptedReply reply;
+    reply.contentType = "text/plain; charset=utf-8";
+    if (request.method != "GET" && request.method != "HEAD") {
+        reply.status = 405;
+        reply.body = "Method not allowed.\n";
+        return reply;
+    }
+    const PageFiles::Result found = pages.Resolve(request.rawPath);
+    if (found.outcome == PageFiles::Outcome::Refused) {
+        reply.status = 403;
+        reply.body = "Forbidden.\n";
+        return reply;
+    }
+    std::ifstream file(found.filePath, std::ios::binary);
+    if (found.outcome == PageFiles::Outcome::NotFound || !file) {
+        reply.status = 404;
+        reply.body = "Not found.\n";
+        return reply;
+    }
+    reply.body.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    reply.contentType = found.contentType;
+    reply.headers.emplace_back("Cache-Control", "no-store");
+    return reply;
+}
+
+DevPlatform::DevPlatform()
+    : DevPlatform(Options())
+{
+}
+
+DevPlatform::DevPlatform(Options options)
+    : d(new Private(options.pagesDir))
+{
+}
+
+DevPlatform::~DevPlatform() { Stop(); }
+
+bool DevPlatform::Start(int port, std::string *error)
+{
+    if (IsRunning()) {
+        if (error)
+            *error = "already running";
+        return false;
+    }
+    if (port < 0 || port > 65535) {
+        if (error)
+            *error = "port out of range";
+        return false;
+    }
+    auto server = std::make_unique<httplib::Server>();
+    // The library's default also sets SO_REUSEPORT, which lets a second server share a port that
+    // is in use; a taken port must fail here instead.
+    server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+    // A short keep-alive lets Stop() end idle client connections quickly.
+    server->set_keep_alive_timeout(1);
+    Private *p = d.get();
+    auto plain
+        = [p](const httplib::Request &request, httplib::Response &response) { p->Serve(request, response, nullptr); };
+    auto reading = [p](const httplib::Request &request, httplib::Response &response,
+                       const httplib::ContentReader &reader) { p->Serve(request, response, &reader); };
+    const std::string any = ".*";
+    server->Get(any, plain);
+    server->Options(any, plain);
+    server->Post(any, reading);
+    server->Put(any, reading);
+    server->Patch(any, reading);
+    server->Delete(any, reading);
+
+    int bound = 0;
+    if (port == 0) {
+        bound = server->bind_to_any_port(kHost);
+    } else if (server->bind_to_port(kHost, port)) {
+        bound = port;
+    }
+    if (bound <= 0) {
+        if (error)
+            *error = "cannot listen on " + std::string(kHost) + ":" + std::to_string(port);
+        return false;
+    }
+
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->stopping = false;
+        d->port = bound;
+    }
+    httplib::Server *raw = server.get();
+    d->server = std::move(server);
+    d->thread = std::thread([raw] { raw->listen_after_bind(); });
+    // Until the loop runs, a stop request would be lost and the thread never end.
+    for (int i = 0; i < 5000 && !raw->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void DevPlatform::Stop()
+{
+    if (!d->server)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->stopping = true;
+    }
+    d->wake.notify_all();
+    d->server->stop();
+    if (d->thread.joinable())
+        d->thread.join();
+    d->server.reset();
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->port = 0;
+}
+
+bool DevPlatform::IsRunning() const { return d->server != nullptr; }
+
+int DevPlatform::Port() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->port;
+}
+
+std::string DevPlatform::BaseUrl() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->BaseUrlLocked();
+}
+
+std::string DevPlatform::Url(const std::string &pathAndQuery) const { return BaseUrl() + pathAndQuery; }
+
+std::string DevPlatform::PagesDir() const { return d->pages.RootDir(); }
+
+bool DevPlatform::SetReply(const std::string &path, const ScriptedReply &reply)
+{
+    if (!ValidStatus(reply.status))
+        return false;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->fixed[path] = reply;
+    return true;
+}
+
+bool DevPlatform::PushReply(const std::string &path, const ScriptedReply &reply)
+{
+    if (!ValidStatus(reply.status))
+        return false;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->queued[path].push_back(reply);
+    return true;
+}
+
+void DevPlatform::ClearReply(const std::string &path)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->fixed.erase(path);
+    d->queued.erase(path);
+}
+
+void DevPlatform::ClearReplies()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->fixed.clear();
+    d->queued.clear();
+}
+
+std::vector<RecordedRequest> DevPlatform::Requests() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->requests;
+}
+
+std::vector<RecordedRequest> DevPlatform::RequestsTo(const std::string &path) const
+{
+    std::vector<RecordedRequest> found;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    for (const RecordedRequest &request : d->requests) {
+        if (request.path == path)
+            found.push_back(request);
+    }
+    return found;
+}
+
+std::size_t DevPlatform::CountRequests(const std::string &path) const
+{
+    std::size_t count = 0;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    for (const RecordedRequest &request : d->requests) {
+        if (request.path == path)
+            ++count;
+    }
+    return count;
+}
+
+std::size_t DevPlatform::RequestCount() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->requests.size();
+}
+
+void DevPlatform::ClearRequests()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->requests.clear();
+}
+
+void DevPlatform::SetRequestObserver(std::function<void(const RecordedRequest &)> observer)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->observer = std::move(observer);
+}
+
+void DevPlatform::AddAccount(const std::string &userName, const std::string &password)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->accounts[userName] = password;
+}
+
+void DevPlatform::RemoveAccounts()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->accounts.clear();
+}
+
+bool DevPlatform::SetLoginOverrides(const std::string &jsonObject)
+{
+    Json::Value overrides;
+    if (!jsonObject.empty() && (!ParseJson(jsonObject, overrides) || !overrides.isObject()))
+        return false;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->loginOverrides = overrides;
+    return true;
+}
+
+std::vector<LoginRecord> DevPlatform::Logins() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->logins;
+}
+
+std::string DevPlatform::LastRefreshedZylToken() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->lastZylToken;
+}
+
+std::vector<StoredObject> DevPlatform::StoredObjects() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->objects;
+}
+
+std::string DevPlatform::LocalcfgText() const { return LocalcfgWriter(BaseUrl(), kHost, Port()).Render(); }
+
+bool DevPlatform::WriteLocalcfg(const std::string &filePath, std::string *error) const
+{
+    if (!IsRunning()) {
+        if (error)
+            *error = "the server is not running";
+        return false;
+    }
+    return LocalcfgWriter(BaseUrl(), kHost, Port()).Write(filePath, error);
+}
+
+} // namespace devplatform

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "DevPlatformRecords.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace devplatform {
+
+// A local stand-in of the cloud platform: its pages (login, main page, web-dialog page) and the
+// gateway services the client calls, on 127.0.0.1 over plain HTTP, served from a thread pool of
+// its own so it answers whatever the caller's thread is doing.
+//
+//     devplatform::DevPlatform platform;
+//     platform.Start(0);                                   // 0: a free port
+//     platform.WriteLocalcfg(dir + "/Localcfg.ini");      // every URL points here
+//     platform.PushReply("/gateway/device/ombrik/getTokenAndExpire", {200, R"({"data":{}})"});
+//     ... run the client ...
+//     QTRY_VERIFY(platform.CountRequests("/heartbeat/upload") >= 1);
+//     platform.RequestsTo("/heartbeat/upload").at(0).Header("Authorization");
+//
+// Every request is recorded, also page loads and refused ones. Answers come, first match wins,
+// from: a reply queued with PushReply (used once), a reply set with SetReply, the built-in
+// service of the path, the page folder.
+class DevPlatform
+{
+public:
+    struct Options
+    {
+        std::string pagesDir; // empty: the pages of the source tree
+    };
+
+    DevPlatform();
+    explicit DevPlatform(Options options);
+    ~DevPlatform();
+    DevPlatform(const DevPlatform &) = delete;
+    DevPlatform &operator=(const DevPlatform &) = delete;
+
+    // Listens on the port (0: a free one). False when the port cannot be bound or the server
+    // already runs; 'error' then says why.
+    bool Start(int port = 0, std::string *error = nullptr);
+    // Stops listening, wakes delayed replies and waits for the server thread. Safe to repeat.
+    void Stop();
+    bool IsRunning() const;
+    int Port() const; // 0 while stopped
+    std::string BaseUrl() const; // "http://127.0.0.1:<port>", no trailing slash
+    std::string Url(const std::string &pathAndQuery) const; // BaseUrl() + pathAndQuery
+    std::string PagesDir() const;
+
+    // Scripted answers by exact (percent-decoded) path, the query not included. SetReply holds
+    // for every request until cleared; PushReply queues a reply for the next request only and
+    // goes before the SetReply one. False for a status outside 100..599.
+    bool SetReply(const std::string &path, const ScriptedReply &reply);
+    bool PushReply(const std::string &path, const ScriptedReply &reply);
+    void ClearReply(const std::string &path); // both kinds
+    void ClearReplies();
+
+    std::vector<RecordedRequest> Requests() const;
+    std::vector<RecordedRequest> RequestsTo(const std::string &path) const;
+    std::size_t CountRequests(const std::string &path) const;
+    std::size_t RequestCount() const;
+    void ClearRequests();
+    // Called on a server thread for every request, after it was recorded and before its answer
+    // is sent (and before any scripted delay). Null removes it.
+    void SetRequestObserver(std::function<void(const RecordedRequest &)> observer);
+
+    // Accounts the login page accepts; "demo" / "demo" from the start.
+    void AddAccount(const std::string &userName, const std::string &password);
+    void RemoveAccounts();
+    // A JSON object whose members replace those of every login answer from now on ("serviceTime",
+    // "menuList", "noPossessPcBtnList", ...). False, and nothing changed, when the text is not a
+    // JSON object. An empty text removes the overrides.
+    bool SetLoginOverrides(const std::string &jsonObject);
+    std::vector<LoginRecord> Logins() const;
+    // The consumer-cloud token handed out by the latest token refresh; empty before the first.
+    std::string LastRefreshedZylToken() const;
+
+    std::vector<StoredObject> StoredObjects() const;
+
+    // The deployment settings that point the client at this server (see LocalcfgWriter).
+    std::string LocalcfgText() const;
+    bool WriteLocalcfg(const std::string &filePath, std::string *error = nullptr) const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace devplatform

@@ -1,0 +1,155 @@
+// devplatform: runs the local platform stand-in until SIGINT or SIGTERM.
+//
+//   devplatform [--port N] [--pages DIR] [--user NAME:PASSWORD]... [--write-localcfg FILE]
+//               [--print-localcfg] [--port-file FILE] [--quiet]
+//
+// Exit codes: 0 stopped by a signal, 1 bad arguments, 2 the port cannot be bound, 3 a file
+// cannot be written.
+
+#include "DevPlatform.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <pthread.h>
+#include <string>
+
+namespace {
+
+const int kDefaultPort = 18080;
+
+void PrintUsage(std::ostream &out)
+{
+    out << "Usage: devplatform [options]\n"
+           "  --port N              listen on 127.0.0.1:N (default "
+        << kDefaultPort
+        << "; 0 picks a free port)\n"
+           "  --pages DIR           serve the pages from DIR instead of the source tree\n"
+           "  --user NAME:PASSWORD  accept this account too (\"demo\" / \"demo\" always works)\n"
+           "  --write-localcfg FILE write a Localcfg.ini that points the client here\n"
+           "  --print-localcfg      print that Localcfg.ini on standard output\n"
+           "  --port-file FILE      write the port in use to FILE once listening\n"
+           "  --quiet               do not print a line per request\n";
+}
+
+bool NextArgument(int argc, char **argv, int &i, std::string &value)
+{
+    if (i + 1 >= argc) {
+        std::cerr << "devplatform: " << argv[i] << " needs a value\n";
+        return false;
+    }
+    value = argv[++i];
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int port = kDefaultPort;
+    devplatform::DevPlatform::Options options;
+    std::string localcfgFile;
+    std::string portFile;
+    bool printLocalcfg = false;
+    bool quiet = false;
+    std::vector<std::pair<std::string, std::string>> users;
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        std::string value;
+        if (argument == "--help" || argument == "-h") {
+            PrintUsage(std::cout);
+            return 0;
+        } else if (argument == "--port") {
+            if (!NextArgument(argc, argv, i, value))
+                return 1;
+            char *end = nullptr;
+            const long number = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || number < 0 || number > 65535) {
+                std::cerr << "devplatform: bad port " << value << "\n";
+                return 1;
+            }
+            port = static_cast<int>(number);
+        } else if (argument == "--pages") {
+            if (!NextArgument(argc, argv, i, options.pagesDir))
+                return 1;
+        } else if (argument == "--user") {
+            if (!NextArgument(argc, argv, i, value))
+                return 1;
+            const std::size_t colon = value.find(':');
+            if (colon == std::string::npos || colon == 0) {
+                std::cerr << "devplatform: --user takes NAME:PASSWORD\n";
+                return 1;
+            }
+            users.emplace_back(value.substr(0, colon), value.substr(colon + 1));
+        } else if (argument == "--write-localcfg") {
+            if (!NextArgument(argc, argv, i, localcfgFile))
+                return 1;
+        } else if (argument == "--port-file") {
+            if (!NextArgument(argc, argv, i, portFile))
+                return 1;
+        } else if (argument == "--print-localcfg") {
+            printLocalcfg = true;
+        } else if (argument == "--quiet") {
+            quiet = true;
+        } else {
+            std::cerr << "devplatform: unknown argument " << argument << "\n";
+            PrintUsage(std::cerr);
+            return 1;
+        }
+    }
+
+    // The server threads inherit this mask, so the signals reach the sigwait below only.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    devplatform::DevPlatform platform(options);
+    for (const auto &user : users)
+        platform.AddAccount(user.first, user.second);
+    if (!quiet) {
+        static std::mutex printing;
+        platform.SetRequestObserver([](const devplatform::RecordedRequest &request) {
+            // Method, path and status only: headers and bodies carry tokens and passwords.
+            std::lock_guard<std::mutex> lock(printing);
+            std::cout << request.method << " " << request.rawPath << " -> " << request.status << std::endl;
+        });
+    }
+
+    std::string error;
+    if (!platform.Start(port, &error)) {
+        std::cerr << "devplatform: " << error << "\n";
+        return 2;
+    }
+    if (!localcfgFile.empty() && !platform.WriteLocalcfg(localcfgFile, &error)) {
+        std::cerr << "devplatform: " << error << "\n";
+        return 3;
+    }
+    if (printLocalcfg)
+        std::cout << platform.LocalcfgText() << std::flush;
+    std::cout << "devplatform: listening on " << platform.BaseUrl() << " (pages from " << platform.PagesDir() << ")"
+              << std::endl;
+    if (!portFile.empty()) {
+        // Written last: whoever waits for it may use the server and the settings at once.
+        const std::string temporary = portFile + ".tmp";
+        std::ofstream file(temporary, std::ios::trunc);
+        file << platform.Port() << "\n";
+        file.close();
+        if (!file || std::rename(temporary.c_str(), portFile.c_str()) != 0) {
+            std::cerr << "devplatform: cannot write " << portFile << "\n";
+            return 3;
+        }
+    }
+
+    int received = 0;
+    sigwait(&signals, &received);
+    platform.Stop();
+    std::cout << "devplatform: stopped" << std::endl;
+    return 0;
+}

@@ -1,0 +1,753 @@
+// The local platform stand-in through real HTTP: the gateway services and their default
+// answers, scripted answers, the request record, the object-storage round trip, the page folder
+// and its refusal of paths that leave it, the login service, and the Localcfg.ini it writes as
+// the client's own settings reader sees it.
+
+#include "CommonModule/LocalConfig.h"
+#include "DevPlatform.h"
+#include "LocalcfgWriter.h"
+#include "TempProgramFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using devplatform::DevPlatform;
+using devplatform::LocalcfgWriter;
+using devplatform::RecordedRequest;
+using devplatform::ScriptedReply;
+
+namespace {
+
+constexpr int kReplyTimeoutMs = 20000;
+
+struct HttpResult
+{
+    bool finished = false;
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+    QList<QNetworkReply::RawHeaderPair> headers;
+    QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
+};
+
+QString ToQ(const std::string &text) { return QString::fromStdString(text); }
+
+// One request through the same network stack the client uses.
+HttpResult Send(QNetworkAccessManager &manager, const QByteArray &method, const QString &url,
+    const QByteArray &body = QByteArray(), const QList<QPair<QByteArray, QByteArray>> &headers = {},
+    QHttpMultiPart *multipart = nullptr)
+{
+    QNetworkRequest request { QUrl(url) };
+    for (const auto &header : headers)
+        request.setRawHeader(header.first, header.second);
+    QNetworkReply *reply
+        = multipart ? manager.post(request, multipart) : manager.sendCustomRequest(request, method, body);
+    if (multipart)
+        multipart->setParent(reply);
+    HttpResult result;
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    result.finished = finished.wait(kReplyTimeoutMs);
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.body = reply->readAll();
+    result.contentType = reply->rawHeader("Content-Type");
+    result.headers = reply->rawHeaderPairs();
+    delete reply;
+    return result;
+}
+
+// A request written byte for byte on a socket, so that nothing normalises the path on the way.
+struct RawResult
+{
+    int status = 0;
+    QByteArray response;
+};
+
+RawResult SendRaw(int port, const QByteArray &target)
+{
+    RawResult result;
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    if (!socket.waitForConnected(kReplyTimeoutMs))
+        return result;
+    socket.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    socket.flush();
+    QElapsedTimer timer;
+    timer.start();
+    while (socket.state() == QAbstractSocket::ConnectedState && timer.elapsed() < kReplyTimeoutMs) {
+        socket.waitForReadyRead(1000);
+        result.response += socket.readAll();
+    }
+    result.response += socket.readAll();
+    const QList<QByteArray> statusLine = result.response.left(result.response.indexOf("\r\n")).split(' ');
+    if (statusLine.size() >= 2)
+        result.status = statusLine.at(1).toInt();
+    return result;
+}
+
+// The value at a "/"-separated path of members, as text ("" when absent).
+QJsonValue ValueAt(const QJsonObject &object, const QString &path)
+{
+    QJsonValue value(object);
+    for (const QString &member : path.split(QLatin1Char('/')))
+        value = value.toObject().value(member);
+    return value;
+}
+
+QString TextOf(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 15);
+    return QString();
+}
+
+} // namespace
+
+class test_devplatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void gatewayDefaults_data();
+    void gatewayDefaults();
+    void requestsAreRecorded();
+    void scriptedReplies();
+    void delayedReplyAndStopDuringDelay();
+    void storageUploadRoundTrip();
+    void storageUploadChecks_data();
+    void storageUploadChecks();
+    void pagesAndRoutes_data();
+    void pagesAndRoutes();
+    void pathTraversalRefused_data();
+    void pathTraversalRefused();
+    void loginService();
+    void localcfgPointsClientHere();
+    void localcfgMarker();
+
+private:
+    QString base() const { return ToQ(m_platform->BaseUrl()); }
+
+    std::unique_ptr<DevPlatform> m_platform;
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+};
+
+void test_devplatform::init()
+{
+    m_platform.reset(new DevPlatform);
+    std::string error;
+    QVERIFY2(m_platform->Start(0, &error), error.c_str());
+    QVERIFY(m_platform->Port() > 0);
+    m_manager.reset(new QNetworkAccessManager);
+}
+
+void test_devplatform::cleanup()
+{
+    m_manager.reset();
+    m_platform.reset();
+}
+
+void test_devplatform::gatewayDefaults_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("pathAndQuery");
+    QTest::addColumn<int>("status");
+    // "member/path=value" compares the text of the value; "member/path^prefix" wants a string
+    // that begins with the prefix. "$BASE" stands for the server's origin.
+    QTest::addColumn<QStringList>("checks");
+
+    const QStringList version { "code=200", "data/version=V1.000.0000000.0.R", "data/leastVersion=", "data/filesize=0",
+        "data/url^$BASE/", "data/desc^" };
+    QTest::newRow("version") << QByteArray("GET") << "/gateway//membership/appVersion/getVersion/100199" << 200
+                             << version;
+    QTest::newRow("version with deployment code")
+        << QByteArray("GET") << "/gateway//membership/appVersion/getVersion/100199@SHOP42" << 200 << version;
+    QTest::newRow("version path needs its double slash")
+        << QByteArray("GET") << "/gateway/membership/appVersion/getVersion/100199" << 404
+        << QStringList { "success=false", "code=404" };
+    QTest::newRow("consumer-cloud token")
+        << QByteArray("GET") << "/gateway/device/ombrik/getTokenAndExpire" << 200
+        << QStringList { "code=200", "data/token^zyl-refresh-1-", "data/expire=7200" };
+    QTest::newRow("heartbeat") << QByteArray("POST") << "/heartbeat/upload" << 200
+                               << QStringList { "code=200", "success=true" };
+    QTest::newRow("storage policy") << QByteArray("GET") << "/gateway//patrolshop/captureEvaluation/policy" << 200
+                                    << QStringList { "success=true", "data/host=$BASE/oss/upload",
+                                           "data/dir=inspection/devplatform", "data/accessId=devplatform-access-id",
+                                           "data/policy^", "data/signature^" };
+    QTest::newRow("private link") << QByteArray(
+        "GET") << "/gateway//patrolshop/captureEvaluation/privatePicUrl?url=inspection/devplatform/a b.mp4"
+                                  << 200
+                                  << QStringList { "success=true",
+                                         "data^$BASE/oss/object/inspection/devplatform/a%20b.mp4?Expires=" };
+    QTest::newRow("private link without key")
+        << QByteArray("GET") << "/gateway//patrolshop/captureEvaluation/privatePicUrl" << 400
+        << QStringList { "success=false" };
+    QTest::newRow("device list") << QByteArray("GET") << "/gateway/device/ombrik/deviceList" << 200
+                                 << QStringList { "code=200", "data/total=2" };
+    QTest::newRow("unknown gateway service")
+        << QByteArray("POST") << "/gateway/ptz/nothing" << 404 << QStringList { "success=false", "code=404" };
+}
+
+void test_devplatform::gatewayDefaults()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, pathAndQuery);
+    QFETCH(int, status);
+    QFETCH(QStringList, checks);
+
+    const HttpResult result = Send(*m_manager, method, base() + pathAndQuery, method == "POST" ? "{}" : QByteArray());
+    QVERIFY(result.finished);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.contentType, QByteArray("application/json;charset=utf-8"));
+    const QJsonObject json = result.json();
+    for (QString check : checks) {
+        check.replace(QLatin1String("$BASE"), base());
+        const int op = check.indexOf(QRegularExpression(QStringLiteral("[=^]")));
+        const QJsonValue value = ValueAt(json, check.left(op));
+        const QString expected = check.mid(op + 1);
+        if (check.at(op) == QLatin1Char('='))
+            QVERIFY2(TextOf(value) == expected, qPrintable(check + " got " + TextOf(value)));
+        else
+            QVERIFY2(
+                value.isString() && value.toString().startsWith(expected), qPrintable(check + " got " + TextOf(value)));
+    }
+    QCOMPARE(m_platform->RequestCount(), size_t(1));
+    QCOMPARE(ToQ(m_platform->Requests().at(0).method), QString::fromLatin1(method));
+}
+
+void test_devplatform::requestsAreRecorded()
+{
+    std::vector<std::string> observed;
+    std::mutex observedMutex;
+    m_platform->SetRequestObserver([&](const RecordedRequest &request) {
+        std::lock_guard<std::mutex> lock(observedMutex);
+        observed.push_back(request.path);
+    });
+
+    const QByteArray body = R"({"data":[{"content":"op=login||clientType=pc"}]})";
+    const HttpResult posted = Send(*m_manager, "POST", base() + "/heartbeat/upload?source=pc&note=a%20b+c", body,
+        { { "Authorization", "Bearer tok-1" }, { "Content-Type", "application/json;charset=utf-8" },
+            { "Content-Signature", "c2ln" } });
+    QVERIFY(posted.finished);
+    const HttpResult fetched = Send(*m_manager, "GET", base() + "/gateway/x%20y/a%2Fb");
+    QVERIFY(fetched.finished);
+
+    const std::vector<RecordedRequest> all = m_platform->Requests();
+    QCOMPARE(all.size(), size_t(2));
+    const RecordedRequest &heartbeat = all.at(0);
+    QCOMPARE(ToQ(heartbeat.method), QStringLiteral("POST"));
+    QCOMPARE(ToQ(heartbeat.path), QStringLiteral("/heartbeat/upload"));
+    QCOMPARE(ToQ(heartbeat.query), QStringLiteral("source=pc&note=a%20b+c"));
+    QCOMPARE(ToQ(heartbeat.QueryParam("note")), QStringLiteral("a b c"));
+    QCOMPARE(ToQ(heartbeat.QueryParam("missing")), QString());
+    QCOMPARE(QByteArray::fromStdString(heartbeat.body), body);
+    QCOMPARE(ToQ(heartbeat.Header("authorization")), QStringLiteral("Bearer tok-1"));
+    QCOMPARE(ToQ(heartbeat.Header("CONTENT-SIGNATURE")), QStringLiteral("c2ln"));
+    QVERIFY(!heartbeat.HasHeader("REMOTE_ADDR")); // the server's own bookkeeping is not a header
+    QCOMPARE(heartbeat.status, 200);
+    QVERIFY(heartbeat.receivedAtMs > 0);
+
+    // The path is kept both decoded and as sent.
+    const RecordedRequest &other = all.at(1);
+    QCOMPARE(ToQ(other.path), QStringLiteral("/gateway/x y/a/b"));
+    QCOMPARE(ToQ(other.rawPath), QStringLiteral("/gateway/x%20y/a%2Fb"));
+    QCOMPARE(other.status, 404);
+
+    QCOMPARE(m_platform->CountRequests("/heartbeat/upload"), size_t(1));
+    QCOMPARE(m_platform->RequestsTo("/heartbeat/upload").size(), size_t(1));
+    {
+        std::lock_guard<std::mutex> lock(observedMutex);
+        QCOMPARE(observed.size(), size_t(2));
+        QCOMPARE(ToQ(observed.at(0)), QStringLiteral("/heartbeat/upload"));
+    }
+    m_platform->SetRequestObserver(nullptr);
+    m_platform->ClearRequests();
+    QCOMPARE(m_platform->RequestCount(), size_t(0));
+}
+
+void test_devplatform::scriptedReplies()
+{
+    const std::string path = "/gateway/device/ombrik/getTokenAndExpire";
+    QVERIFY(!m_platform->SetReply(path, { 0, "never" }));
+    QVERIFY(!m_platform->PushReply(path, { 600, "never" }));
+
+    ScriptedReply first { 500, "first" };
+    first.contentType = "text/plain";
+    first.headers = { { "X-Scripted", "yes" } };
+    QVERIFY(m_platform->PushReply(path, first));
+    QVERIFY(m_platform->PushReply(path, { 200, R"({"data":{}})" }));
+    QVERIFY(m_platform->SetReply(path, { 503, "steady" }));
+
+    const QString url = base() + QString::fromStdString(path);
+    HttpResult result = Send(*m_manager, "GET", url);
+    QCOMPARE(result.status, 500);
+    QCOMPARE(result.body, QByteArray("first"));
+    QCOMPARE(result.contentType, QByteArray("text/plain"));
+    QVERIFY(result.headers.contains(qMakePair(QByteArray("X-Scripted"), QByteArray("yes"))));
+    result = Send(*m_manager, "GET", url);
+    QCOMPARE(result.status, 200);
+    QCOMPARE(result.body, QByteArray(R"({"data":{}})"));
+    for (int i = 0; i < 2; ++i) {
+        result = Send(*m_manager, "GET", url);
+        QCOMPARE(result.status, 503);
+        QCOMPARE(result.body, QByteArray("steady"));
+    }
+    // Other paths keep their own answers.
+    QCOMPARE(Send(*m_manager, "POST", base() + "/heartbeat/upload").status, 200);
+
+    m_platform->ClearReply(path);
+    result = Send(*m_manager, "GET", url);
+    QCOMPARE(result.status, 200);
+    QVERIFY(result.json().value("data").toObject().value("token").toString().startsWith("zyl-refresh-1-"));
+    QCOMPARE(
+        ToQ(m_platform->LastRefreshedZylToken()), result.json().value("data").toObject().value("token").toString());
+
+    // Scripted answers also stand in front of the pages.
+    QVERIFY(m_platform->SetReply("/", { 418, "teapot" }));
+    QCOMPARE(Send(*m_manager, "GET", base() + "/").status, 418);
+    m_platform->ClearReplies();
+    QCOMPARE(Send(*m_manager, "GET", base() + "/").status, 200);
+    QCOMPARE(m_platform->RequestsTo(path).at(0).status, 500);
+}
+
+void test_devplatform::delayedReplyAndStopDuringDelay()
+{
+    const std::string path = "/heartbeat/upload";
+    ScriptedReply held { 200, "late" };
+    held.delayMs = 400;
+    QVERIFY(m_platform->PushReply(path, held));
+    QElapsedTimer timer;
+    timer.start();
+    HttpResult result = Send(*m_manager, "POST", base() + "/heartbeat/upload");
+    QCOMPARE(result.body, QByteArray("late"));
+    QVERIFY2(timer.elapsed() >= 400, qPrintable(QString::number(timer.elapsed())));
+
+    // A reply held for a minute: the request is on record at once, and Stop() does not wait.
+    held.delayMs = 60000;
+    QVERIFY(m_platform->PushReply(path, held));
+    QNetworkRequest request { QUrl(base() + "/heartbeat/upload") };
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    std::unique_ptr<QNetworkReply> reply(m_manager->post(request, QByteArray("{}")));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    QTRY_COMPARE_WITH_TIMEOUT(m_platform->CountRequests(path), size_t(2), kReplyTimeoutMs);
+    QVERIFY(!reply->isFinished());
+    timer.restart();
+    m_platform->Stop();
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!m_platform->IsRunning());
+    QCOMPARE(m_platform->Port(), 0);
+    QVERIFY(finished.count() == 1 || finished.wait(kReplyTimeoutMs));
+    m_platform->Stop(); // repeated: harmless
+
+    // The same object serves again after a stop, and a port in use is not shared.
+    QVERIFY(m_platform->Start(0));
+    QCOMPARE(Send(*m_manager, "POST", base() + "/heartbeat/upload").status, 200);
+    DevPlatform second;
+    std::string error;
+    QVERIFY(!second.Start(m_platform->Port(), &error));
+    QVERIFY(!error.empty());
+    QVERIFY(!m_platform->Start(0)); // already running
+}
+
+void test_devplatform::storageUploadRoundTrip()
+{
+    const QJsonObject policy = Send(*m_manager, "GET", base() + "/gateway//patrolshop/captureEvaluation/policy")
+                                   .json()
+                                   .value("data")
+                                   .toObject();
+    const QString key
+        = policy.value("dir").toString() + "/2024_01_02_03_04_05_0f8fad5b-d9cb-469f-a165-70867728950e.mp4";
+    const QByteArray recording("\x00\x00\x00\x18"
+                               "ftypmp42 fake recording",
+        27);
+
+    // The parts in the order the client sends them.
+    const QList<QPair<QByteArray, QByteArray>> fields {
+        { "name", key.section('/', -1).toUtf8() },
+        { "key", key.toUtf8() },
+        { "policy", policy.value("policy").toString().toUtf8() },
+        { "OSSAccessKeyId", policy.value("accessId").toString().toUtf8() },
+        { "success_action_status", "200" },
+        { "signature", policy.value("signature").toString().toUtf8() },
+    };
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto &field : fields) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + field.first + "\"");
+        part.setBody(field.second);
+        multipart->append(part);
+    }
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"file\"; filename=\"local.mp4\"");
+    file.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
+    file.setBody(recording);
+    multipart->append(file);
+
+    const HttpResult uploaded = Send(*m_manager, "POST", policy.value("host").toString(), {}, {}, multipart);
+    QVERIFY(uploaded.finished);
+    QCOMPARE(uploaded.status, 200);
+
+    const RecordedRequest upload = m_platform->RequestsTo("/oss/upload").at(0);
+    QStringList order;
+    for (const auto &part : upload.parts)
+        order << ToQ(part.name);
+    QCOMPARE(order,
+        (QStringList { "name", "key", "policy", "OSSAccessKeyId", "success_action_status", "signature", "file" }));
+    QCOMPARE(ToQ(upload.Part("file")->fileName), QStringLiteral("local.mp4"));
+    QCOMPARE(ToQ(upload.Part("file")->contentType), QStringLiteral("application/octet-stream"));
+
+    const auto stored = m_platform->StoredObjects();
+    QCOMPARE(stored.size(), size_t(1));
+    QCOMPARE(ToQ(stored.at(0).key), key);
+    QCOMPARE(QByteArray::fromStdString(stored.at(0).content), recording);
+
+    // The private link leads back to the stored bytes.
+    const QString link
+        = Send(*m_manager, "GET", base() + "/gateway//patrolshop/captureEvaluation/privatePicUrl?url=" + key)
+              .json()
+              .value("data")
+              .toString();
+    QVERIFY2(link.startsWith(base() + "/oss/object/" + key + "?"), qPrintable(link));
+    const HttpResult object = Send(*m_manager, "GET", link);
+    QCOMPARE(object.status, 200);
+    QCOMPARE(object.body, recording);
+    QCOMPARE(Send(*m_manager, "GET", base() + "/oss/object/inspection/devplatform/none.mp4").status, 404);
+}
+
+void test_devplatform::storageUploadChecks_data()
+{
+    QTest::addColumn<QString>("field"); // the form field to change
+    QTest::addColumn<QString>("value"); // its new value; "<drop>" leaves the field out
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("stored");
+
+    QTest::newRow("wrong signature") << "signature"
+                                     << "Zm9yZ2Vk" << 403 << false;
+    QTest::newRow("policy not issued here") << "policy"
+                                            << "eyJmYWtlIjp0cnVlfQ==" << 403 << false;
+    QTest::newRow("other access id") << "OSSAccessKeyId"
+                                     << "someone-else" << 403 << false;
+    QTest::newRow("key outside the folder") << "key"
+                                            << "elsewhere/x.mp4" << 403 << false;
+    QTest::newRow("key is the folder itself") << "key"
+                                              << "inspection/devplatform/" << 403 << false;
+    QTest::newRow("no file") << "file"
+                             << "<drop>" << 400 << false;
+    QTest::newRow("no key") << "key"
+                            << "<drop>" << 400 << false;
+    QTest::newRow("default answer is 204") << "success_action_status"
+                                           << "<drop>" << 204 << true;
+    QTest::newRow("201 when asked") << "success_action_status"
+                                    << "201" << 201 << true;
+}
+
+void test_devplatform::storageUploadChecks()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(int, status);
+    QFETCH(bool, stored);
+
+    const QJsonObject policy = Send(*m_manager, "GET", base() + "/gateway//patrolshop/captureEvaluation/policy")
+                                   .json()
+                                   .value("data")
+                                   .toObject();
+    QList<QPair<QString, QString>> fields {
+        { "key", policy.value("dir").toString() + "/clip.mp4" },
+        { "policy", policy.value("policy").toString() },
+        { "OSSAccessKeyId", policy.value("accessId").toString() },
+        { "success_action_status", "200" },
+        { "signature", policy.value("signature").toString() },
+        { "file", "bytes" },
+    };
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (auto &entry : fields) {
+        if (entry.first == field && value == QLatin1String("<drop>"))
+            continue;
+        if (entry.first == field)
+            entry.second = value;
+        QHttpPart part;
+        QByteArray disposition = "form-data; name=\"" + entry.first.toUtf8() + "\"";
+        if (entry.first == QLatin1String("file"))
+            disposition += "; filename=\"clip.mp4\"";
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+        part.setBody(entry.second.toUtf8());
+        multipart->append(part);
+    }
+    const HttpResult result = Send(*m_manager, "POST", policy.value("host").toString(), {}, {}, multipart);
+    QVERIFY(result.finished);
+    QCOMPARE(result.status, status);
+    if (status >= 400)
+        QVERIFY2(result.body.contains("<Error><Code>"), result.body.constData());
+    QCOMPARE(m_platform->StoredObjects().size(), size_t(stored ? 1 : 0));
+}
+
+void test_devplatform::pagesAndRoutes_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("contains");
+
+    const QByteArray html("text/html; charset=utf-8");
+    QTest::newRow("login route") << QByteArray("GET") << "/#/login?isFromC=1" << 200 << html
+                                 << QByteArray("src=\"/devplatform.js\"");
+    QTest::newRow("first page") << QByteArray("GET") << "/client/firstPagePc" << 200 << html
+                                << QByteArray("id=\"mainView\"");
+    QTest::newRow("menu application") << QByteArray("GET") << "/basic/#/client/videoPlayBack" << 200 << html
+                                      << QByteArray("id=\"mainView\"");
+    QTest::newRow("alarm dialog") << QByteArray("GET") << "/alarm/#/client/businessAlarmDialog" << 200 << html
+                                  << QByteArray("id=\"dialogView\"");
+    QTest::newRow("script") << QByteArray("GET") << "/devplatform.js" << 200
+                            << QByteArray("application/javascript; charset=utf-8")
+                            << QByteArray("window.devplatform = dp");
+    QTest::newRow("style") << QByteArray("GET") << "/devplatform.css" << 200 << QByteArray("text/css; charset=utf-8")
+                           << QByteArray("#logPanel");
+    QTest::newRow("missing file") << QByteArray("GET") << "/nothing.js" << 404
+                                  << QByteArray("text/plain; charset=utf-8") << QByteArray("Not found");
+    QTest::newRow("post to a page") << QByteArray("POST") << "/client/firstPagePc" << 405
+                                    << QByteArray("text/plain; charset=utf-8") << QByteArray("not allowed");
+}
+
+void test_devplatform::pagesAndRoutes()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, contains);
+
+    const HttpResult result = Send(*m_manager, method, base() + path);
+    QVERIFY(result.finished);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.contentType, contentType);
+    QVERIFY2(result.body.contains(contains), result.body.left(200).constData());
+}
+
+void test_devplatform::pathTraversalRefused_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("control: a file of the folder") << QByteArray("/ok.txt") << 200;
+    QTest::newRow("parent") << QByteArray("/../secret.txt") << 403;
+    QTest::newRow("parent deeper") << QByteArray("/sub/../../secret.txt") << 403;
+    QTest::newRow("encoded dots") << QByteArray("/%2e%2e/secret.txt") << 403;
+    QTest::newRow("encoded dots upper case") << QByteArray("/%2E%2E/secret.txt") << 403;
+    QTest::newRow("encoded slash") << QByteArray("/..%2fsecret.txt") << 403;
+    QTest::newRow("all encoded") << QByteArray("/%2e%2e%2fsecret.txt") << 403;
+    QTest::newRow("backslash") << QByteArray("/..\\secret.txt") << 403;
+    QTest::newRow("encoded backslash") << QByteArray("/..%5csecret.txt") << 403;
+    QTest::newRow("dot segment") << QByteArray("/./ok.txt") << 403;
+    QTest::newRow("hidden file") << QByteArray("/.hidden.txt") << 403;
+    QTest::newRow("NUL") << QByteArray("/ok.txt%00.html") << 403;
+    QTest::newRow("broken escape") << QByteArray("/ok%zz.txt") << 403;
+    QTest::newRow("double encoding stays literal") << QByteArray("/%252e%252e/secret.txt") << 404;
+    QTest::newRow("link out of the folder") << QByteArray("/link.txt") << 403;
+    QTest::newRow("absolute path") << QByteArray("//etc/passwd.txt") << 404;
+}
+
+void test_devplatform::pathTraversalRefused()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(int, status);
+
+    // A page folder of its own with a secret right beside it.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath("pages/sub"));
+    auto write = [&dir](const QString &name, const QByteArray &contents) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+    };
+    QVERIFY(write("secret.txt", "TOP-SECRET"));
+    QVERIFY(write("pages/ok.txt", "fine"));
+    QVERIFY(write("pages/.hidden.txt", "TOP-SECRET"));
+    QVERIFY(write("pages/index.html", "<html></html>"));
+    QVERIFY(QFile::link(dir.filePath("secret.txt"), dir.filePath("pages/link.txt")));
+
+    DevPlatform::Options options;
+    options.pagesDir = dir.filePath("pages").toStdString();
+    DevPlatform platform(options);
+    QVERIFY(platform.Start(0));
+    const RawResult result = SendRaw(platform.Port(), target);
+    QCOMPARE(result.status, status);
+    QVERIFY2(!result.response.contains("TOP-SECRET"), result.response.constData());
+    if (status == 200)
+        QVERIFY(result.response.endsWith("fine"));
+    // Refused requests are on record too, as sent.
+    QCOMPARE(platform.RequestCount(), size_t(1));
+    QCOMPARE(QByteArray::fromStdString(platform.Requests().at(0).rawPath), target);
+}
+
+void test_devplatform::loginService()
+{
+    const QString url = base() + "/devplatform/login";
+    const QList<QPair<QByteArray, QByteArray>> json { { "Content-Type", "application/json" } };
+
+    HttpResult refused = Send(*m_manager, "POST", url, R"({"userName":"demo","password":"wrong"})", json);
+    QCOMPARE(refused.status, 401);
+    QCOMPARE(refused.json().value("success").toBool(true), false);
+    QVERIFY(!refused.json().value("msg").toString().isEmpty());
+    QCOMPARE(Send(*m_manager, "POST", url, "not json", json).status, 400);
+    QCOMPARE(Send(*m_manager, "GET", url).status, 405);
+    QVERIFY(m_platform->Logins().empty());
+
+    HttpResult accepted = Send(*m_manager, "POST", url, R"({"userName":"demo","password":"demo"})", json);
+    QCOMPARE(accepted.status, 200);
+    const QJsonObject answer = accepted.json().value("data").toObject();
+    // Every member the client reads from "NotifyLoginSucc", with its JSON type.
+    for (const char *text :
+        { "userName", "userType", "userPhoto", "token", "logoImagePath", "logoName", "zylToken", "phone", "salt" })
+        QVERIFY2(answer.value(text).isString(), text);
+    for (const char *number : { "accountType", "serviceTime", "companyId", "id" })
+        QVERIFY2(answer.value(number).isDouble(), number);
+    QCOMPARE(answer.value("userName").toString(), QStringLiteral("demo"));
+    QVERIFY(answer.value("serviceTime").toInt() > 30); // no expiry notice by default
+    QVERIFY(answer.value("accountType").toInt() != 3);
+    QVERIFY(answer.value("functionConfig").toObject().value("waterMark").isDouble());
+    const QJsonArray forbidden = answer.value("noPossessPcBtnList").toArray();
+    QVERIFY(!forbidden.isEmpty());
+    for (const QJsonValue &key : forbidden)
+        QVERIFY(key.isString());
+    QStringList paths;
+    for (const QJsonValue &menu : answer.value("menuList").toArray()) {
+        const QJsonObject object = menu.toObject();
+        QVERIFY(object.value("menuName").isString());
+        QVERIFY(object.value("menuNavigation").isBool());
+        paths << object.value("menuPath").toString();
+    }
+    QVERIFY(paths.contains("/client/firstPagePc"));
+    QVERIFY(paths.contains("/basic/#/client/videoPlayBack"));
+    QVERIFY(!paths.contains("/community/#/client/callRecord")); // no intercom program by default
+    QCOMPARE(paths.removeDuplicates(), 0);
+
+    auto logins = m_platform->Logins();
+    QCOMPARE(logins.size(), size_t(1));
+    QCOMPARE(ToQ(logins.at(0).token), answer.value("token").toString());
+    QCOMPARE(ToQ(logins.at(0).zylToken), answer.value("zylToken").toString());
+    QCOMPARE(ToQ(logins.at(0).salt), answer.value("salt").toString());
+    QVERIFY(!logins.at(0).salt.empty());
+
+    // A second login gets fresh secrets.
+    const QJsonObject again = Send(*m_manager, "POST", url, R"({"userName":"demo","password":"demo"})", json)
+                                  .json()
+                                  .value("data")
+                                  .toObject();
+    QVERIFY(again.value("token").toString() != answer.value("token").toString());
+    QVERIFY(again.value("salt").toString() != answer.value("salt").toString());
+
+    // Overrides shape the answer, and the record says what was really handed out.
+    QVERIFY(!m_platform->SetLoginOverrides("[1,2]"));
+    QVERIFY(!m_platform->SetLoginOverrides("{broken"));
+    QVERIFY(m_platform->SetLoginOverrides(R"({"serviceTime":-1,"salt":"","menuList":[]})"));
+    m_platform->AddAccount("manager", "s3cret");
+    const QJsonObject shaped = Send(*m_manager, "POST", url, R"({"userName":"manager","password":"s3cret"})", json)
+                                   .json()
+                                   .value("data")
+                                   .toObject();
+    QCOMPARE(shaped.value("serviceTime").toInt(), -1);
+    QCOMPARE(shaped.value("salt").toString(), QString());
+    QVERIFY(shaped.value("menuList").toArray().isEmpty());
+    QCOMPARE(shaped.value("userName").toString(), QStringLiteral("manager"));
+    logins = m_platform->Logins();
+    QCOMPARE(logins.size(), size_t(3));
+    QVERIFY(logins.back().salt.empty());
+    QVERIFY(m_platform->SetLoginOverrides(""));
+
+    // Logout closes the session of that token only.
+    const QByteArray logout = "{\"token\":\"" + answer.value("token").toString().toUtf8() + "\"}";
+    QCOMPARE(Send(*m_manager, "POST", base() + "/devplatform/logout", logout, json).status, 200);
+    logins = m_platform->Logins();
+    QVERIFY(logins.at(0).loggedOut);
+    QVERIFY(!logins.at(1).loggedOut);
+
+    m_platform->RemoveAccounts();
+    QCOMPARE(Send(*m_manager, "POST", url, R"({"userName":"demo","password":"demo"})", json).status, 401);
+}
+
+void test_devplatform::localcfgPointsClientHere()
+{
+    TempProgramFolder folder;
+    const QString file = folder.filePath("Localcfg.ini");
+    std::string error;
+    QVERIFY2(m_platform->WriteLocalcfg(file.toStdString(), &error), error.c_str());
+
+    // Read back by the client's own settings reader.
+    {
+        const LocalConfig config(file);
+        const QString origin = base();
+        QCOMPARE(config.GetVersionUrl(), origin + "/gateway//membership/appVersion/getVersion/100199");
+        QCOMPARE(config.GetLoginUrl(), origin + "/#/login?isFromC=1");
+        QCOMPARE(config.GetZylDevListUrl(), origin + "/gateway/device/ombrik/deviceList");
+        QCOMPARE(config.GetWebDlgUrl(), origin + "/#/noPage");
+        QCOMPARE(config.GetPlatformUrl(), origin);
+        QCOMPARE(config.GetAlarmUrl(), origin + "/alarm/#/client/businessAlarmDialog");
+        QCOMPARE(config.GetHeartBeatUrl(), origin + "/heartbeat/upload");
+        QCOMPARE(config.GetZylOpenAddress().host, QStringLiteral("127.0.0.1"));
+        QCOMPARE(config.GetZylOpenAddress().port, m_platform->Port());
+        // Settings it does not own keep the client's defaults.
+        QCOMPARE(config.GetProgram(), QStringLiteral("NimbrelBase"));
+        QCOMPARE(config.GetLogFlag(), false);
+    }
+    QVERIFY(LocalcfgWriter::IsGenerated(file.toStdString()));
+    QCOMPARE(QByteArray::fromStdString(m_platform->LocalcfgText()), folder.readFile("Localcfg.ini"));
+
+    // The client rewrites the file when it clears its web cache; the mark and the URLs survive.
+    {
+        LocalConfig config(file);
+        config.SetWebCacheFlag(false);
+    }
+    QVERIFY(LocalcfgWriter::IsGenerated(file.toStdString()));
+    QCOMPARE(LocalConfig(file).GetLoginUrl(), base() + "/#/login?isFromC=1");
+
+    // A stopped server has no address to write.
+    m_platform->Stop();
+    QVERIFY(!m_platform->WriteLocalcfg(file.toStdString(), &error));
+    QVERIFY(!error.empty());
+}
+
+void test_devplatform::localcfgMarker()
+{
+    TempProgramFolder folder;
+    auto generated = [&folder](const QByteArray &contents) {
+        return LocalcfgWriter::IsGenerated(folder.writeFile("Localcfg.ini", contents).toStdString());
+    };
+    QVERIFY(!LocalcfgWriter::IsGenerated(folder.filePath("missing.ini").toStdString()));
+    QVERIFY(!generated("[URL]\nPlatformUrl=https://platform.example\n"));
+    QVERIFY(!generated("; [DevPlatform]\n; Generated=true\n[URL]\nPlatformUrl=x\n"));
+    QVERIFY(!generated("[DevPlatform]\nGenerated=false\n"));
+    QVERIFY(!generated("[Other]\nGenerated=true\n"));
+    QVERIFY(generated("[URL]\nPlatformUrl=x\n\n[DevPlatform]\r\nGenerated = true\r\n"));
+    QVERIFY(generated("[DevPlatform]\nGenerated=\"true\"\n"));
+
+    // A write that cannot land leaves an error and no file behind.
+    std::string error;
+    const std::string unwritable = folder.filePath("no-such-folder/Localcfg.ini").toStdString();
+    QVERIFY(!m_platform->WriteLocalcfg(unwritable, &error));
+    QVERIFY(!error.empty());
+    QVERIFY(!QFile::exists(QString::fromStdString(unwritable)));
+}
+
+QTEST_GUILESS_MAIN(test_devplatform)
+#include "test_devplatform.moc"
