@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CallbackThread.h"
+#include "vbl/DTaskThread.h"
 #include "Harlo/IVantelEntity.h"
 
 #include <map>
@@ -53,7 +53,7 @@ public:
 
 private:
     std::map<int, std::unique_ptr<CVantelModule>> m_modules;
-    CallbackThread m_thread;
+    vbl::DTaskThread m_thread;
 };
 
 } // namespace Vantel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CallbackThread.h"
+#include "vbl/DTaskThread.h"
 #include "KeltoLogic/KeltoLogic.h"
 
 #include <mutex>
@@ -82,7 +82,7 @@ struct Library
     bool initialised = false;
     std::string name;
     const Vantel::IVantelEntity *entity = nullptr;
-    CallbackThread thread;
+    vbl::DTaskThread thread;
     COrganizationLogic organization;
     CVideoWallLogic wall;
 };

@@ -7,17 +7,17 @@
 #include <mutex>
 #include <thread>
 
-namespace Vantel {
+namespace vbl {
 
-// The SDK's own thread: callbacks to the client run here, one after another, never on the
-// caller's thread.
-class CallbackThread
+// A library's own thread: tasks posted to it (callbacks to the client) run there one after
+// another, never on the caller's thread.
+class DTaskThread
 {
 public:
-    CallbackThread() = default;
-    CallbackThread(const CallbackThread &) = delete;
-    CallbackThread &operator=(const CallbackThread &) = delete;
-    ~CallbackThread() { Stop(); }
+    DTaskThread() = default;
+    DTaskThread(const DTaskThread &) = delete;
+    DTaskThread &operator=(const DTaskThread &) = delete;
+    ~DTaskThread() { Stop(); }
 
     void Start()
     {
@@ -131,4 +131,4 @@ private:
     std::shared_ptr<Shared> m_shared;
 };
 
-} // namespace Vantel
+} // namespace vbl
