@@ -1,14 +1,655 @@
 #include "Brisvane.h"
 
+#include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
+#include "Browser/CBrowser.h"
+#include "Browser/CTopToolbar.h"
+#include "Browser/QAboutGuide.h"
+#include "Browser/TrilateralWebSocketClient.h"
+#include "Calvoro/CalvoroPrcoessManagerObj.h"
+#include "CommonModule/CHeartBeartService.h"
+#include "CommonModule/FluxarThread.h"
+#include "CommonModule/LocalConfig.h"
+#include "CommonModule/UserSettings.h"
+#include "DownCenter/QDownloadCenter.h"
+#include "Fluxar/IFluxar.h"
+#include "Harlo/Harlo.h"
+#include "KeltoLogic/KeltoLogic.h"
+#include "Orlimb/Orlimb.h"
+#include "PublicManager/QWebDlg.h"
+#include "PublicManager/WaitLoadWidget.h"
+#include "TV-Matrix/DecodeDevWidget.h"
+#include "TV-Matrix/VideoWall/VideoWallWidget.h"
+#include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
+#include "VideoInspectShop/CVideoInspectShopManager.h"
+#include "VideoWnd/Dialog/FaceManager.h"
+#include "VideoWnd/Dialog/LogisticsInfoTracingManager.h"
+#include "VideoWnd/Kessor/CKessorManager.h"
+#include "VideoWnd/QFishWnd.h"
+#include "VideoWnd/RealVideoManager.h"
+#include "VideoWnd/RecordManager.h"
+#include "VogGUI/VogGui.h"
+#include "vbl/DPrintLog.h"
+
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleOption>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+QRect &ScreenOverride()
+{
+    static QRect geometry;
+    return geometry;
+}
+
+std::function<void(int)> &EventLoopExit()
+{
+    static std::function<void(int)> handler;
+    return handler;
+}
+
+} // namespace
+
 Brisvane::Brisvane(QWidget *parent)
     : QMainWindow(parent)
 {
-    setObjectName("BrisvaneClass");
-    resize(600, 400);
+    SetupForm();
+    setWindowTitle(UserSettings::Instance()->GetLogo().name);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
+    setAttribute(Qt::WA_QuitOnClose, true);
+
+    // The window is centred on the available area, whose own offset is not added.
+    const QRect available = PrimaryAvailableGeometry();
+    const QSize size = WindowSizeFor(available.width());
+    setMinimumSize(size);
+    resize(size);
+    move(available.width() / 2 - width() / 2, available.height() / 2 - height() / 2);
+
+    m_pCentralWidget = m_form.centralWidget;
+
+    m_pBrowser = new CBrowser(m_pCentralWidget);
+    connect(m_pBrowser, &CBrowser::sgnCertificateErrorHandler, this, &Brisvane::OnHandleCertificateError);
+    connect(m_pBrowser, &CBrowser::request, this, &Brisvane::OnRPCcall);
+    connect(m_pBrowser, &QWebEngineView::loadProgress, this, &Brisvane::OnBrowseLoadProgressChanged);
+    // A first load that fails may never report 100 %; its end still stops the busy indicator.
+    connect(m_pBrowser, &QWebEngineView::loadFinished, this, &Brisvane::OnBrowseLoadFinised);
+    m_pBrowser->show();
+    m_pBrowser->installEventFilter(this);
+
+    StartFluxar();
+
+    m_pBackWidget = new QWidget(m_pCentralWidget);
+    auto *backLayout = new QVBoxLayout(m_pBackWidget);
+    backLayout->setContentsMargins(0, 0, 0, 0);
+    backLayout->addWidget(m_pBrowser, 0);
+    m_pBackWidget->setObjectName(QStringLiteral("pBackWidget"));
+
+    if (!m_pDownloadCenter) {
+        m_pDownloadCenter = new QDownloadCenter(m_pCentralWidget);
+        m_pDownloadCenter->SetMediaLibrary(m_pFluxar);
+        m_pDownloadCenter->hide();
+        m_pDownloadCenter->winId();
+        connect(this, &Brisvane::sgnAddPicDownloadTask, m_pDownloadCenter, &QDownloadCenter::sgnAddPicDownloadTask);
+    }
+
+    for (QPtzCtrlManager **panel : { &m_pVideoShopPtz, &m_pRecordBackPtz }) {
+        if (*panel)
+            continue;
+        *panel = new QPtzCtrlManager(m_pCentralWidget);
+        (*panel)->SetModuleName(panel == &m_pVideoShopPtz ? QStringLiteral("videoShop") : QStringLiteral("recordBack"));
+        (*panel)->SetMediaLibrary(m_pFluxar);
+        (*panel)->setGeometry(0, height() - 51, 205, 51);
+        (*panel)->hide();
+        connect(*panel, &QPtzCtrlManager::sgnMousePressed, this, &Brisvane::OnHideWebdlg);
+        connect(*panel, &QPtzCtrlManager::sgnPtzControShowType, this, &Brisvane::OnPtzWndShow);
+    }
+
+    m_pTopToolbar = new CTopToolbar(m_pCentralWidget);
+    m_pTopToolbar->setFixedHeight(60);
+    m_pTopToolbar->installEventFilter(this);
+    connect(m_pTopToolbar, &CTopToolbar::sgnCloseWindow, this, &Brisvane::OnCloseWindow);
+    connect(m_pTopToolbar, &CTopToolbar::sgnMinSizeWindow, this, &QWidget::showMinimized);
+    connect(m_pTopToolbar, &CTopToolbar::sgnFullscreenWindow, this, &Brisvane::OnFullScreenCentralWnd);
+    connect(m_pTopToolbar, &CTopToolbar::sgnMoveWindow, this, &Brisvane::OnMoveWindow);
+    connect(m_pTopToolbar, &CTopToolbar::sgnSetWebDlgPosition, this, &Brisvane::OnShowMessageDlgContent);
+    connect(m_pTopToolbar, &CTopToolbar::sgnHelp, this, &Brisvane::OnHelp);
+    connect(m_pTopToolbar, &CTopToolbar::sgnMenuClicked, this, &Brisvane::OnMenuClicked);
+    connect(m_pTopToolbar, &CTopToolbar::sgnMenuBtnClosed, this, &Brisvane::OnnMenuBtnClosed);
+    connect(m_pTopToolbar, &CTopToolbar::sgnHideWebDlg, this, &Brisvane::OnHideWebdlg);
+    connect(m_pTopToolbar, &CTopToolbar::sgnCloseVideoShop, this, &Brisvane::OnCloseVideoShop);
+    connect(m_pTopToolbar, &CTopToolbar::sgnMenuNumUpdate, this, &Brisvane::OnMenuNumUpdate);
+    connect(this, &Brisvane::sgnSwitchMoudle, m_pTopToolbar, &CTopToolbar::OnNotifySwitchMoudle);
+
+    OnHideWebdlg();
+
+    m_pPrimaryScreen = QGuiApplication::primaryScreen();
+
+    InitPlatform();
+
+    m_pMainLayout = new QVBoxLayout;
+    m_pMainLayout->addWidget(m_pTopToolbar, 0);
+    m_pMainLayout->addWidget(m_pBackWidget, 1);
+    m_pMainLayout->setContentsMargins(0, 0, 0, 0);
+    m_pMainLayout->setSpacing(0);
+    m_pCentralWidget->setLayout(m_pMainLayout);
+    m_pCentralWidget->show();
+
+    QFile styleSheet(QDir::currentPath() + QStringLiteral("/Skin/") + VogGUI::GetSkinVersion() + QLatin1Char('/')
+        + objectName() + QStringLiteral(".qss"));
+    if (styleSheet.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromLatin1(styleSheet.readAll()));
 }
 
-Brisvane::~Brisvane() = default;
-
-void Brisvane::queryClient(const QString &)
+Brisvane::~Brisvane()
 {
+    delete m_pNewVerNetworkAccessManager;
+    m_pNewVerNetworkAccessManager = nullptr;
+    delete m_pVerNetworkAccessManager;
+    m_pVerNetworkAccessManager = nullptr;
+    m_pVerReply = nullptr; // went with its manager
+    delete m_pNetworkTokenManager;
+    m_pNetworkTokenManager = nullptr;
+
+    if (m_pAlarmLinkDlg) {
+        AlarmLinkDlgSize size;
+        size.width = m_pAlarmLinkDlg->width();
+        size.height = m_pAlarmLinkDlg->height();
+        UserSettings::Instance()->SetAlarmLinkDlgSize(size);
+    }
+    if (m_pCalvoroProcess)
+        m_pCalvoroProcess->StopProcess();
+    if (m_pInspectShopManager)
+        m_pInspectShopManager->UnInitAudioTalk();
+    if (m_pLogisticsTraceManager)
+        m_pLogisticsTraceManager->ReleaseMediaLibrary();
+    if (m_pVideoTraceManager)
+        m_pVideoTraceManager->ReleaseMediaLibrary();
+    for (VideoManager *view : { static_cast<VideoManager *>(m_pRecordManager),
+             static_cast<VideoManager *>(m_pRealVideoManager), static_cast<VideoManager *>(m_pFaceManager) }) {
+        if (view)
+            view->ReleaseMediaLibrary();
+    }
+    if (m_pVideoShopPtz)
+        m_pVideoShopPtz->ReleaseMediaLibrary();
+    if (m_pRecordBackPtz)
+        m_pRecordBackPtz->ReleaseMediaLibrary();
+    if (m_pZylTokenTimer) {
+        if (m_pZylTokenTimer->isActive())
+            m_pZylTokenTimer->stop();
+        delete m_pZylTokenTimer;
+        m_pZylTokenTimer = nullptr;
+    }
+    if (m_pKessorManager)
+        m_pKessorManager->ReleaseMediaLibrary();
+    if (m_pRemoteDoorPreview)
+        m_pRemoteDoorPreview->ClosePreview();
+    if (m_pEditpicWebDlg)
+        m_pEditpicWebDlg->deleteLater();
+
+    // A window closed before the library reported must not pull the library away from under
+    // its still running set-up.
+    if (m_pFluxarThread) {
+        m_pFluxarThread->wait();
+        delete m_pFluxarThread;
+        m_pFluxarThread = nullptr;
+    }
+    ReleaseFluxar();
+
+    if (m_pBallShowTimer) {
+        m_pBallShowTimer->stop();
+        delete m_pBallShowTimer;
+        m_pBallShowTimer = nullptr;
+    }
+    delete m_pVideoWallPage;
+    m_pVideoWallPage = nullptr;
+    delete m_pCalvoroProcess;
+    m_pCalvoroProcess = nullptr;
+
+    ReleaseOrlimb();
+    if (m_pSdkEntity)
+        m_pSdkEntity->Stop();
+    ReleasePlatform();
+
+    RemoveDirectory(QDir::currentPath() + QStringLiteral("/OrganizationBackup"));
+
+    delete m_pTrilateral;
+    m_pTrilateral = nullptr;
+}
+
+void Brisvane::SetupForm()
+{
+    setObjectName(QStringLiteral("BrisvaneClass"));
+    resize(600, 400);
+    setWindowTitle(tr("Brisvane"));
+    m_form.centralWidget = new QWidget(this);
+    m_form.centralWidget->setObjectName(QStringLiteral("centralWidget"));
+    setCentralWidget(m_form.centralWidget);
+}
+
+void Brisvane::SetPrimaryScreenGeometryOverride(const QRect &availableGeometry)
+{
+    ScreenOverride() = availableGeometry;
+}
+
+QRect Brisvane::PrimaryAvailableGeometry() const
+{
+    if (!ScreenOverride().isNull())
+        return ScreenOverride();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+int Brisvane::PrimaryScreenWidth() const
+{
+    if (!ScreenOverride().isNull())
+        return ScreenOverride().width();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 0;
+}
+
+QSize Brisvane::WindowSizeFor(int availableWidth) { return availableWidth < 1280 ? QSize(900, 600) : QSize(1280, 800); }
+
+// ---- media library ----
+
+void Brisvane::StartFluxar()
+{
+    if (m_pFluxar)
+        return;
+    m_pFluxar = Fluxar::IFluxar::GetInstance();
+    m_pFluxarThread = new FluxarThread(this);
+    connect(m_pFluxarThread, &FluxarThread::sgnInitFluxarFinshed, this, &Brisvane::OnInitFluxarFinshed,
+        Qt::QueuedConnection);
+    m_pFluxarThread->start(QThread::InheritPriority);
+}
+
+void Brisvane::OnInitFluxarFinshed(bool ready)
+{
+    Q_UNUSED(ready);
+    m_pFluxar = Fluxar::IFluxar::GetInstance();
+    LoadLoginPage();
+    OpenTrilateral();
+    if (m_pFluxarThread) {
+        // The thread ends right after its report; it goes once it has, without holding up the
+        // window meanwhile.
+        FluxarThread *thread = m_pFluxarThread;
+        m_pFluxarThread = nullptr;
+        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        if (thread->isFinished())
+            thread->deleteLater();
+    }
+    ShowWaitLoading();
+}
+
+void Brisvane::ReleaseFluxar()
+{
+    if (!m_pFluxar)
+        return;
+    m_pFluxar->UnitApi();
+    Fluxar::IFluxar::ReleaseInstance();
+    m_pFluxar = nullptr;
+}
+
+// ---- platform SDK, logic library and client-initialisation component ----
+
+int Brisvane::InitPlatform()
+{
+    const QByteArray configPath = (QDir::currentPath() + QStringLiteral("/VantelConfig")).toLocal8Bit();
+    Vantel::VantelFactory::SetConfigPath(configPath.constData());
+
+    m_pSdkEntity = Vantel::VantelFactory::CreateSDKEntity();
+    if (m_pSdkEntity) {
+        m_pSdkModule1 = m_pSdkEntity->GetModule(1);
+        m_pSdkModule7 = m_pSdkEntity->GetModule(7);
+        m_pSdkEntity->Start(0);
+    }
+
+    InitKeltoLogic();
+    InitOrlimb();
+    return 0;
+}
+
+int Brisvane::InitKeltoLogic()
+{
+    KeltoLogic::KeltoLogic *logic = KeltoLogic::KeltoLogic::Instance();
+    logic->Init(m_pSdkEntity, "default");
+
+    // The modules are missing when the library could not start; the pages then run without them.
+    m_pOrgLogic = static_cast<KeltoLogic::IOrganizationLogic *>(logic->GetLogicMdl(1));
+    if (m_pOrgLogic) {
+        const QPair<const char *, QString> names[] = {
+            { "DefaultGroup", tr("DefaultGroup") },
+            { "DefaultRegion", tr("DefaultRegion") },
+            { "Alarm in", tr("Alarm In") },
+            { "Alarm out", tr("Alarm Out") },
+            { "Door", tr("Door") },
+        };
+        for (const auto &name : names)
+            m_pOrgLogic->SetDefaultName(name.first, name.second.toUtf8().constData());
+        m_pOrgLogic->InitModule();
+    }
+
+    m_pWallLogic = static_cast<KeltoLogic::IVideoWallLogic *>(logic->GetLogicMdl(4));
+    if (m_pWallLogic)
+        m_pWallLogic->SetOrganizationLogic(m_pOrgLogic);
+
+    if (m_pOrgLogic) {
+        const QByteArray organizationFile
+            = (QDir::currentPath() + QStringLiteral("/Organization/Organization.xml")).toLocal8Bit();
+        m_pOrgLogic->LoadOrganization(organizationFile.constData());
+    }
+
+    m_pDecoderPage = new DecodeDevWidget(m_pCentralWidget);
+    m_pDecoderPage->SetLogic(m_pOrgLogic, m_pBrowser);
+    m_pDecoderPage->hide();
+
+    m_pVideoWallPage = new VideoWallWidget(m_pCentralWidget);
+    if (!m_pFluxar)
+        StartFluxar();
+    m_pVideoWallPage->Init(m_pWallLogic, m_pOrgLogic, m_pFluxar);
+    connect(m_pVideoWallPage, &VideoWallWidget::SignalPasswordNull, this, &Brisvane::onHandlePasswordNull);
+    m_pVideoWallPage->hide();
+    return 0;
+}
+
+int Brisvane::InitOrlimb()
+{
+    if (!m_pOrlimbInstance)
+        m_pOrlimbInstance = new Pkr::COrlimbInstance;
+    m_pOrlimbComponent = m_pOrlimbInstance->GetOrlimbInstance();
+    if (m_pOrlimbComponent && m_pOrlimbComponent->Init(m_pSdkEntity) == 0)
+        return 0;
+    m_pOrlimbComponent = nullptr;
+    delete m_pOrlimbInstance;
+    m_pOrlimbInstance = nullptr;
+    return -1;
+}
+
+int Brisvane::ReleaseOrlimb()
+{
+    delete m_pOrlimbInstance;
+    m_pOrlimbInstance = nullptr;
+    m_pOrlimbComponent = nullptr;
+    return 0;
+}
+
+int Brisvane::ReleaseKeltoLogic()
+{
+    KeltoLogic::KeltoLogic::Instance()->UnInit();
+    KeltoLogic::KeltoLogic::UnInstance();
+    return 0;
+}
+
+int Brisvane::ReleasePlatform()
+{
+    ReleaseKeltoLogic();
+    if (m_pSdkEntity)
+        Vantel::VantelFactory::ReleaseSDKEntity(m_pSdkEntity);
+    m_pSdkEntity = nullptr;
+    m_pSdkModule1 = nullptr;
+    m_pSdkModule7 = nullptr;
+    return 0;
+}
+
+// ---- first page and busy indicator ----
+
+void Brisvane::LoadLoginPage() { OnOpenURL(QUrl(LocalConfig::Instance()->GetLoginUrl())); }
+
+void Brisvane::OnOpenURL(const QUrl &url)
+{
+    if (!m_pBrowser)
+        return;
+    m_pBrowser->load(url);
+    m_pBrowser->reload();
+}
+
+void Brisvane::ShowWaitLoading()
+{
+    if (!m_pWaitLoading)
+        m_pWaitLoading = new WaitLoadWidget(this);
+    m_pWaitLoading->Start();
+    CenterWaitLoading(pos());
+}
+
+void Brisvane::CenterWaitLoading(const QPoint &windowPos)
+{
+    if (!m_pWaitLoading)
+        return;
+    m_pWaitLoading->move(windowPos.x() + (width() - m_pWaitLoading->width()) / 2,
+        windowPos.y() + (height() - m_pWaitLoading->height()) / 2);
+}
+
+void Brisvane::OnBrowseLoadFinised(bool ok)
+{
+    Q_UNUSED(ok);
+    if (!m_bLoadingPending)
+        return;
+    if (m_pWaitLoading)
+        m_pWaitLoading->Stop();
+    m_bLoadingPending = false;
+}
+
+void Brisvane::OnBrowseLoadProgressChanged(int progress)
+{
+    if (progress == 100)
+        OnBrowseLoadFinised(true);
+}
+
+bool Brisvane::OnHandleCertificateError(const QWebEngineCertificateError &certificateError)
+{
+    Q_UNUSED(certificateError);
+    return false;
+}
+
+// ---- close flow ----
+
+void Brisvane::OnCloseWindow() { close(); }
+
+void Brisvane::CreateCloseAppTimer()
+{
+    m_pCloseTimer = new QTimer(this);
+    m_pCloseTimer->setInterval(1500);
+    m_pCloseTimer->setSingleShot(true);
+    connect(m_pCloseTimer, &QTimer::timeout, this, &Brisvane::OnCloseApp);
+}
+
+void Brisvane::SendExitApp()
+{
+    const QJsonObject params;
+    SendToPage(QStringLiteral("ExitApp"), true, &params);
+}
+
+void Brisvane::SetEventLoopExitHandler(std::function<void(int)> handler) { EventLoopExit() = std::move(handler); }
+
+void Brisvane::OnCloseApp()
+{
+    if (EventLoopExit())
+        EventLoopExit()(0);
+    else
+        QCoreApplication::exit(0);
+}
+
+void Brisvane::PageCloseApp(const QJsonObject &params)
+{
+    Q_UNUSED(params);
+    if (m_pCloseTimer && m_pCloseTimer->isActive())
+        m_pCloseTimer->stop();
+    if (m_pAlarmLinkDlg && m_pAlarmLinkDlg->isVisible())
+        m_pAlarmLinkDlg->close();
+    m_bExitConfirmed = true;
+    m_bLoggedIn = false;
+    close();
+}
+
+void Brisvane::closeEvent(QCloseEvent *event)
+{
+    if (!m_bLoggedIn) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+
+    const int answer = VogGUI::VogMessageBox::ShowInformation(this, tr("Notice"),
+        tr("are you sure to exit application?"), VogGUI::VogMessageBox::Ok | VogGUI::VogMessageBox::Cancel);
+    if (answer != VogGUI::VogMessageBox::Ok) {
+        event->ignore();
+        return;
+    }
+
+    UserSettings *settings = UserSettings::Instance();
+    if (m_pInspectShopManager) {
+        VideoWndSplitConfig split = settings->GetVideoWndSplit();
+        split.videoPatrol = m_pInspectShopManager->GetSplitIndex() + 1;
+        settings->SetVideoWndSplit(split);
+    }
+    if (m_pRecordManager) {
+        VideoWndSplitConfig split = settings->GetVideoWndSplit();
+        split.videoMonitor = m_pRecordManager->GetSplitModule() + 1;
+        settings->SetVideoWndSplit(split);
+    }
+    if (m_pHeartBeat)
+        m_pHeartBeat->PostRequest(2);
+    if (m_pAboutGuide) {
+        m_pAboutGuide->hide();
+        delete m_pAboutGuide;
+        m_pAboutGuide = nullptr;
+    }
+    if (!m_pCloseTimer)
+        CreateCloseAppTimer();
+    m_pCloseTimer->start();
+
+    if (!m_bExitConfirmed) {
+        SendExitApp();
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void Brisvane::RemoveDirectory(const QString &folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists() || dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        return;
+    // Symbolic links to folders are not followed: nothing outside the folder is touched.
+    QDirIterator files(folder, QStringList { QStringLiteral("*") }, QDir::Files | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    while (files.hasNext())
+        QFile::remove(files.next());
+}
+
+// ---- event overrides ----
+
+void Brisvane::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+
+    QBitmap mask(size());
+    mask.fill(Qt::white);
+    {
+        QPainter painter(&mask);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRoundedRect(mask.rect(), 4.0, 4.0);
+    }
+    setMask(mask);
+
+    if (m_pTopToolbar)
+        m_pTopToolbar->setGeometry(0, 0, width(), 60);
+    if (m_pBackWidget)
+        m_pBackWidget->setGeometry(0, 60, width(), height() - 60);
+    int panelTop = 0;
+    PlacePtzPanel(m_pVideoShopPtz, m_nVideoShopPtzType, &panelTop);
+    PlacePtzPanel(m_pRecordBackPtz, m_nRecordBackPtzType, &panelTop);
+    PlaceFishPanel(panelTop);
+    if (m_pDownloadCenter)
+        m_pDownloadCenter->setGeometry(0, 60, width(), height() - 60);
+
+    QScreen *current = windowHandle() ? windowHandle()->screen() : nullptr;
+    // Back on the primary screen: the size of the last resize on a screen comes back. Nothing
+    // is restored before a size was recorded.
+    if (current && current != m_pCurrentScreen && current == QGuiApplication::primaryScreen()
+        && !m_rcNormal.isEmpty()) {
+        m_pCurrentScreen = current;
+        resize(m_rcNormal.width(), m_rcNormal.height());
+        return;
+    }
+    m_rcNormal = geometry();
+    m_pCurrentScreen = current;
+
+    PlaceAboutGuide();
+}
+
+void Brisvane::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    CenterWaitLoading(event->pos());
+    if (m_pVideoWallPage)
+        m_pVideoWallPage->UpdatePopupPosition();
+    if (m_pRemoteDoorPreview && m_pRemoteDoorPreview->isActiveWindow())
+        m_pRemoteDoorPreview->SetWindowActive(true);
+    PlaceAboutGuide();
+}
+
+void Brisvane::PlaceAboutGuide()
+{
+    if (!m_pAboutGuide || !m_pAboutGuide->isVisible())
+        return;
+    m_pAboutGuide->move(mapToGlobal(QPoint(width() - 480, 11)));
+    m_pAboutGuide->show();
+    m_pAboutGuide->raise();
+}
+
+void Brisvane::paintEvent(QPaintEvent *event)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    QMainWindow::paintEvent(event);
+}
+
+void Brisvane::showEvent(QShowEvent *event)
+{
+    setAttribute(Qt::WA_Mapped);
+    QMainWindow::showEvent(event);
+}
+
+bool Brisvane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_pMessageWebDlg && !m_bCreatingMessageDlg)
+        CreateMessageWebDlg();
+    if (m_pMessageWebDlg && watched == m_pMessageWebDlg) {
+        if (event->type() == QEvent::FocusOut && m_pMessageWebDlg->isVisible() && m_pMessageWebDlg->IsTitleHidden()) {
+            CBrowser *view = m_pMessageWebDlg->GetWebView();
+            if (view && view->hasFocus())
+                m_pMessageWebDlg->setFocus();
+            else
+                OnHideWebdlg();
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress && m_pMessageWebDlg && m_pMessageWebDlg->IsTitleHidden())
+        OnHideWebdlg();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- notices to the main page ----
+
+void Brisvane::SendToPage(const QString &method, bool async, const QJsonObject *params)
+{
+    QJsonObject envelope = BuildRpcEnvelope(method, async, true, -1, m_envelopeCounter);
+    if (params)
+        envelope.insert(QStringLiteral("params"), *params);
+    if (m_pBrowser)
+        m_pBrowser->response(RpcEnvelopeText(envelope));
 }

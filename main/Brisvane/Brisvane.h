@@ -1,14 +1,508 @@
 #pragma once
 
-#include <QMainWindow>
+#include "Browser/RpcEnvelope.h"
+#include "CommonExportManager/DownloadPicInfo.h"
+#include "CommonModule/CircleDisplayConfig.h"
+#include "PtzCtrl/QPtzCtrlManager.h"
 
-// Placeholder of the main window until its life cycle is built.
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QMainWindow>
+#include <QNetworkReply>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QUrl>
+#include <QWebEngineCertificateError>
+
+#include <functional>
+
+class CAlarmSuspendDlg;
+class CBrowser;
+class CCommonExportTaskManager;
+class CDeviceConfigure;
+class CDownloadConfig;
+class CHeartBeartService;
+class CKessorManager;
+class CPublicManager;
+class CRemoteDoorPreviewWnd;
+class CTopToolbar;
+class CVideoInspectShopManager;
+class CalvoroPrcoessManagerObj;
+class DecodeDevWidget;
+class FaceManager;
+class FluxarThread;
+class LogisticsInfoTracingManager;
+class QAboutGuide;
+class QAlarmLinkDlg;
+class QCarDetailInfoDlg;
+class QComVideoPlayDlg;
+class QDownloadCenter;
+class QFishWnd;
+class QMaskWidget;
+class QNetworkAccessManager;
+class QPublicMsgDlg;
+class QScreen;
+class QTimer;
+class QVBoxLayout;
+class QVideoDlg;
+class QWebDlg;
+class RealVideoManager;
+class RecordManager;
+class SetPicWaterMask;
+class TrilateralWebSocketClient;
+class VideoWallWidget;
+class WaitLoadWidget;
+struct BrisvaneTestAccess;
+
+namespace Fluxar {
+class IFluxar;
+}
+namespace KeltoLogic {
+class IOrganizationLogic;
+class IVideoWallLogic;
+} // namespace KeltoLogic
+namespace Pkr {
+class COrlimbInstance;
+class IOrlimbComponent;
+} // namespace Pkr
+namespace Vantel {
+class IVantelEntity;
+class IVantelModule;
+} // namespace Vantel
+
+// The client's only main window and the hub of the program: it shows the platform's pages in one
+// page view, owns every module object (created when first needed), starts and stops the outside
+// libraries the client needs for its whole life, routes every page call to the object that serves
+// it, and runs the close-down conversation with the page.
+//
+// The class is spread over several source files, one per concern; the sections below name them.
 class Brisvane : public QMainWindow
 {
     Q_OBJECT
+
+    friend struct BrisvaneTestAccess;
+
 public:
     explicit Brisvane(QWidget *parent = nullptr);
     ~Brisvane() override;
 
+    // ---- life cycle, modules, switching ----
+    // (Brisvane.cpp, BrisvaneModules.cpp, BrisvaneSwitch.cpp, BrisvaneDispatch.cpp)
+
+    // Media library: started once; the start thread reports when it is ready.
+    void StartFluxar();
+    void ReleaseFluxar();
+    // The outside libraries of the whole run. All return 0, except InitOrlimb (0 or -1).
+    int InitPlatform();
+    int ReleasePlatform();
+    int InitKeltoLogic();
+    int ReleaseKeltoLogic();
+    int InitOrlimb();
+    int ReleaseOrlimb();
+    void LoadLoginPage();
+    void ShowWaitLoading();
+    void CreateCloseAppTimer();
+    void SendExitApp();
+    // Deletes every file below the folder, sub-folders included; the folders themselves stay.
+    static void RemoveDirectory(const QString &folder);
+
+    // Window size for a primary screen of that available width: 900 x 600 below 1280, else 1280 x 800.
+    static QSize WindowSizeFor(int availableWidth);
+
+    // Module objects, created on first need and kept until the window goes.
+    void CreateMessageWebDlg();
+    void CreateInspectShopManager();
+    void CreateRecordManager();
+    void CreateLogisticsTraceManager();
+    void CreateRealVideoManager();
+    void CreateDeviceConfigure();
+    void CreateKessorManager();
+    void CreateRemoteDoorPreview();
+    void CreateFaceManager();
+    void CreateCarDetailDlg();
+    void CreatePublicManager();
+    void CreateEditPicWebDlg();
+    void CreateVideoTraceManager();
+    void CreateAlarmLinkDlg();
+    void CreateAlarmSuspendBall();
+
+    // Route switching and menus.
+    void SwitchModule(const QString &route);
+    int clickMenu(const QString &checkedPath, const QString &menuPath);
+
+    // Page calls of the main page.
+    void RPCCallHandler(CBrowser *view, QJsonObject &call);
+
+    // Test seams. The available geometry of the primary screen used by the size rules (a null
+    // rectangle uses the real screen); set before constructing a window.
+    static void SetPrimaryScreenGeometryOverride(const QRect &availableGeometry);
+    // Sees every call the dispatcher hands to a module object: the target, method, id, async
+    // flag and parameters, just before the target runs it.
+    using ModuleCallProbe
+        = std::function<void(QObject *target, const QString &method, int id, bool async, const QJsonObject &params)>;
+    static void SetModuleCallProbe(ModuleCallProbe probe);
+    // Ends the event loop when the page did not answer "ExitApp" in time; an empty function
+    // restores the default (QCoreApplication::exit).
+    static void SetEventLoopExitHandler(std::function<void(int code)> handler);
+
+    // ---- page calls: windows, files, exports, downloads, heat maps, devices ----
+    // (BrisvanePageCalls.cpp; the parameters object P of each call)
+
+    void PageWebInited(const QJsonObject &params);
+    void PageCloseApp(const QJsonObject &params);
+    void PageOpenVideoUrl(const QJsonObject &params);
+    void PageCloseVideoByOthers(const QJsonObject &params);
+    void PageNotifySwitchMoudle(const QJsonObject &params);
+    void PageSetWndRect(const QJsonObject &params);
+    void PageCustomMessageToClient(const QJsonObject &params);
+    void PageOpenEditPicDlg(const QJsonObject &params);
+    void PageSavePicture(const QJsonObject &params);
+    void PageOpenDirDlg(const QJsonObject &params);
+    void PageOpenFileDlgForAppraisal(const QJsonObject &params);
+    void PageMsgToFlowCircle(const QJsonObject &params);
+    void PageGetUnreadMsg(const QJsonObject &params);
+    void PageSaveStoreName(const QJsonObject &params);
+    void PageSetRemoteDoorPreviewHeight(const QJsonObject &params);
+    void PageOpenVideoDlg(const QJsonObject &params);
+    void PageExportRetentionRecord(const QJsonObject &params);
+    void PageExportInspectionImageTogether(const QJsonArray &tasks);
+    void PageExportInspectionImage(const QJsonObject &params);
+    void PageExportSingleInspectionImage(const QJsonObject &params);
+    void PageSetPictureWaterMask(const QJsonObject &params);
+    void PageCommonExportFile(const QJsonObject &params);
+    void PageExportCarStationBind(const QJsonObject &params);
+    void PageExportRegionFlowData(const QJsonObject &params);
+    void PageExportDataQueryExcel(const QJsonObject &params);
+    void PageExportInspectionFailDetail(const QJsonObject &params);
+    void PageExportAlarmExcel(const QJsonObject &params);
+    void PageExportEvaluationExcel(const QJsonObject &params);
+    void PageDownload(const QJsonObject &params);
+    void PageExporteShopRecords(const QJsonObject &params);
+    void PageCheckBaseImage(const QJsonObject &params);
+    void PageComposedImage(const QJsonObject &params);
+    void PageOpenDeviceWeb(const QJsonObject &params);
+    void PageSetDevNTPInfo(const QJsonObject &params);
+    void PageSetDevVideoEncodeInfo(const QJsonObject &params);
+    void PageBindVideotoVideoWall(const QJsonObject &params);
+    void PageLoginUserInfo(const QJsonObject &params);
+
+    // The folder and file choosers of these calls. A test answers them in place of a person; with
+    // no chooser set, the real dialogs ask.
+    enum class FileChoice
+    {
+        Folder,
+        OpenFile,
+        SaveFile
+    };
+    struct FileChoiceRequest
+    {
+        FileChoice kind = FileChoice::Folder;
+        QWidget *parent = nullptr;
+        QString caption;
+        QString directory; // the start folder, or the proposed file for a save
+        QString filter;
+    };
+    using FileChooser = std::function<QString(const FileChoiceRequest &request)>;
+    static void SetFileChooser(FileChooser chooser);
+
+    // ---- login, logout, notices, message centre, identity, bridge ----
+    // (BrisvaneLogin.cpp)
+
+    void OnLoginSuccess(const QJsonObject &params);
+    void OnUserInfoModify(const QJsonObject &params);
+    void SendGetUnReadMsgCmd();
+    void SendExportInspectionImageEnd();
+    void SendExportAlarmExcelEnd();
+    void SendCommonDownloadEnd();
+    void SendStoreNameToWeb();
+    static bool GetMacAddress(QString &address, bool withColons);
+    static QString GetOsVersionName();
+    static bool IsOs64Bit();
+    void GetLocalConfigToWeb();
+    void SaveLocalConfigFromWeb(const QJsonObject &params);
+    void ShowPublicMsgDialog(const QJsonObject &params);
+    void PassMessageToAlarmBall(const QJsonObject &params);
+    void OpenTrilateral();
+    void ReplyTrilateralError(TrilateralWebSocketClient *client, int code, const QString &message);
+    // Hands a text to the alarm linkage dialog's own page; a text that comes while that page is
+    // still loading is kept and delivered, in order, once the page listens.
+    void SendToAlarmLinkPage(const QString &text);
+    // Test seam: sees the name of each step of login and logout as it begins ("login 5 signing key").
+    using StepProbe = std::function<void(const QString &step)>;
+    static void SetStepProbe(StepProbe probe);
+
+    // ---- version check and token refresh ----
+    // (BrisvaneVersion.cpp)
+
+    // Asks the version service (the configured one for an empty URL) whether a newer client is
+    // out, and starts the updater when it is.
     void queryClient(const QString &url);
+    // Asks the platform for a fresh consumer-cloud token; the reply schedules the next request.
+    // Does nothing while no user is logged in.
+    void GetZylToken();
+    // Ends the token refresh of a session: the timer stops and a request still under way is
+    // dropped, so that no token of the old session lands after logout. The next login's
+    // GetZylToken starts the cycle again.
+    void StopZylTokenRefresh();
+
+    // Orders two five-part version texts ("V1.000.0000100.12.R") by their third and fourth
+    // parts taken as a pair of whole numbers: below 0 when the first is the older build, 0 for
+    // the same build, above 0 when it is newer. A text without five parts, or without plain
+    // digits in those two, counts as build 0.0.
+    static int CompareVersions(const QString &first, const QString &second);
+    // The updater program beside the client.
+    static QString UpdaterProgramPath();
+
+    // Test seam: the version query's time-out, the length of one second of a token's lifetime
+    // and the wait before the next token request when a reply gives no usable lifetime.
+    struct NetworkTiming
+    {
+        int versionTimeoutMs = 10000;
+        int tokenMsPerSecond = 1000;
+        int tokenFallbackSeconds = 600;
+    };
+    static void SetNetworkTiming(const NetworkTiming &timing);
+
+signals:
+    void sgnSwitchMoudle(QString route);
+    void sgnAddPicDownloadTask(const DownloadPicInfo &info);
+
+public slots:
+    void OnOpenURL(const QUrl &url);
+    bool OnHandleCertificateError(const QWebEngineCertificateError &certificateError);
+    void OnFullScreenCentralWnd(bool fullScreen);
+    void OnMoveWindow(const QPoint &offset);
+    void OnHelp();
+    void OnRPCcall(CBrowser *view, const QString &text);
+    void onTrilateralRPCCall(const QString &text);
+    void OnMenuClicked(const QString &checkedPath, const QString &menuPath);
+    void OnnMenuBtnClosed(QString strMenuID);
+
+protected slots:
+    void resizeEvent(QResizeEvent *event) override;
+
+public slots:
+    void OnCloseWindow();
+    void OnPtzWndShow(QPtzCtrl_ShowType_e type);
+    void OnFishWndShow(bool expanded);
+    void OnGetZylTokenResult(QNetworkReply *reply);
+    void OnZylTokenTimeOut();
+    void OnRecordConverToCircle();
+    void OnCircleConverToRecord();
+    void OnFinshedReplylVer();
+    void OnFinshedReplylNewVer();
+    void OnVerHttpError(QNetworkReply::NetworkError error);
+    void OnNewVerHttpError(QNetworkReply::NetworkError error);
+    void OnShowMessageDlgContent(QPoint &position);
+    void OnSendMessageInfoToWeb(int type, QString &id);
+    void OnHideWebdlg();
+    void OnCloseApp();
+    void DealWithLoginOut();
+    void OnOpenAlarmMessagePage();
+    void OnOpenEvaluateMessagePage();
+    void OnShowWindow();
+    void OnOpenRectifyMessagePage();
+    void OnOpenAlarmMessageDlg(QJsonObject message);
+    void OnOpenEvaluateMessageDlg(QString &messageId);
+    void OnOpenReformMessageDlg(QString &messageId);
+    void OnSgnCAlarmSuspendDlgHide();
+    void OnSendGetUnReadMsgNumCmd();
+    void OnCloseCurrentVideoSound();
+    void ReplyReadMessageState(QString strMessageID, bool bReadState);
+    void OnCloseVideoShop();
+    void OnMenuNumUpdate();
+    void OnInitFluxarFinshed(bool ready);
+    void OnBrowseLoadFinised(bool ok);
+    void OnBrowseLoadProgressChanged(int progress);
+    void OnReplyExportPicState();
+    void OnReplyCommonDownloadState();
+    void OnCommonDownloadFail(QString error);
+    void OnExportPicFail(QString error);
+    void OnReplyExportExcelState();
+    void OnExportExcelFail(QString error);
+    void OnExportFileFail(QString error);
+    void OnShowMaskWidget(bool show);
+    void OnCloseRemoteDoorPreview();
+    void AutoShowAlarmSuspendDlg();
+    void OnSetWaterMaskResult(QString strUid, QString strBase64, QString strErrInfo);
+    void OnLinkVideoDlgClose();
+    void OnCircleConfigDataUpdate(CircleDisplayConfig_t *config);
+    void onHandlePasswordNull();
+    void onCustomMessageBoxResult(bool cancelled, QString type);
+    void onShowAboutGuide();
+    void onAboutGuideSkip();
+    void onAboutGuideContinue();
+    void onPublicMsgDlgClose();
+
+    // Version query time-out (BrisvaneVersion.cpp).
+    void OnVerReplyTimeout();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // One page call taken apart: what a handler receives.
+    struct PageCallArgs
+    {
+        QString method;
+        int id = 0;
+        bool async = false;
+        QJsonValue params; // an object, or an array for the array-valued calls
+        QJsonObject object; // params as an object (empty for an array)
+    };
+    using PageCallHandler = void (*)(Brisvane &window, const PageCallArgs &call);
+
+    // ---- life cycle, modules, switching: helpers ----
+    void SetupForm();
+    QRect PrimaryAvailableGeometry() const;
+    int PrimaryScreenWidth() const;
+    // A notice to the main page in the reply envelope (id from the window's counter).
+    void SendToPage(const QString &method, bool async, const QJsonObject *params = nullptr);
+    void PlacePtzPanel(QPtzCtrlManager *panel, int type, int *top);
+    void PlaceFishPanel(int bottom);
+    // Binds a PTZ panel to a view (building a bare panel when it is missing).
+    void BindPtzPanel(QPtzCtrlManager *&panel, VideoManager *boundView);
+    void CenterWaitLoading(const QPoint &windowPos);
+    void PlaceAboutGuide();
+    static const QHash<QString, PageCallHandler> &PageCallTable();
+    void RouteVideoCall(const PageCallArgs &call);
+    void NoteModuleCall(QObject *target, const QString &method, int id, bool async, const QJsonObject &params);
+
+    // ---- members of the life cycle ----
+    Vantel::IVantelEntity *m_pSdkEntity = nullptr;
+    Vantel::IVantelModule *m_pSdkModule1 = nullptr;
+    Vantel::IVantelModule *m_pSdkModule7 = nullptr;
+    Pkr::IOrlimbComponent *m_pOrlimbComponent = nullptr;
+    Pkr::COrlimbInstance *m_pOrlimbInstance = nullptr;
+    KeltoLogic::IOrganizationLogic *m_pOrgLogic = nullptr;
+    KeltoLogic::IVideoWallLogic *m_pWallLogic = nullptr;
+    DecodeDevWidget *m_pDecoderPage = nullptr;
+    VideoWallWidget *m_pVideoWallPage = nullptr;
+    // The window's form: its central widget only.
+    struct Form
+    {
+        QWidget *centralWidget = nullptr;
+    };
+    Form m_form;
+    QWidget *m_pCentralWidget = nullptr;
+    QWebDlg *m_pMessageWebDlg = nullptr;
+    RecordManager *m_pRecordManager = nullptr;
+    RealVideoManager *m_pRealVideoManager = nullptr;
+    CKessorManager *m_pKessorManager = nullptr;
+    FaceManager *m_pFaceManager = nullptr;
+    QDownloadCenter *m_pDownloadCenter = nullptr;
+    QVBoxLayout *m_pMainLayout = nullptr;
+    CBrowser *m_pBrowser = nullptr;
+    QWidget *m_pBackWidget = nullptr;
+    CTopToolbar *m_pTopToolbar = nullptr;
+    QPtzCtrlManager *m_pVideoShopPtz = nullptr;
+    QPtzCtrlManager *m_pRecordBackPtz = nullptr;
+    QFishWnd *m_pFishWnd = nullptr;
+    Fluxar::IFluxar *m_pFluxar = nullptr;
+    CAlarmSuspendDlg *m_pAlarmBall = nullptr; // process-wide, not owned
+    QAlarmLinkDlg *m_pAlarmLinkDlg = nullptr;
+    QTimer *m_pCloseTimer = nullptr;
+    QTimer *m_pBallShowTimer = nullptr; // no parent: deleted by the destructor
+    QTimer *m_pBallMessageTimer = nullptr;
+    CDeviceConfigure *m_pDeviceConfigure = nullptr;
+    FluxarThread *m_pFluxarThread = nullptr; // null once it reported
+    WaitLoadWidget *m_pWaitLoading = nullptr;
+    QMaskWidget *m_pMaskWidget = nullptr;
+    CRemoteDoorPreviewWnd *m_pRemoteDoorPreview = nullptr;
+    bool m_bDoorPreviewShown = false;
+    bool m_bFullScreen = false;
+    bool m_bLoggedIn = false;
+    bool m_bFishPanelLow = false;
+    bool m_bFishPanelExpanded = false;
+    bool m_bExitConfirmed = false;
+    bool m_bVersionTimeoutShown = false;
+    bool m_bLoadingPending = true;
+    bool m_bPublicMsgShown = false;
+    QNetworkAccessManager *m_pVerNetworkAccessManager = nullptr;
+    QNetworkAccessManager *m_pNewVerNetworkAccessManager = nullptr;
+    QNetworkAccessManager *m_pNetworkTokenManager = nullptr;
+    QString m_strZylToken;
+    QString m_strToken;
+    QString m_strCurrentMenuPath;
+    QString m_strUserType = QStringLiteral("0");
+    int m_nVideoShopPtzType = 0;
+    int m_nRecordBackPtzType = 0;
+    QString m_strManualUrl;
+    QString m_strEventPanelInfo;
+    QWebDlg *m_pEditpicWebDlg = nullptr;
+    QTimer *m_pZylTokenTimer = nullptr;
+    QVideoDlg *m_pVideoDlg = nullptr;
+    CalvoroPrcoessManagerObj *m_pCalvoroProcess = nullptr;
+    QCarDetailInfoDlg *m_pCarDetailDlg = nullptr;
+    bool m_bTokenReady = false;
+    bool m_bHasTourConfigMenu = false;
+    bool m_bWaterMark = false;
+    QString m_strProductName;
+    int m_nAccountType = -1;
+    CPublicManager *m_pPublicManager = nullptr;
+    CVideoInspectShopManager *m_pInspectShopManager = nullptr;
+    LogisticsInfoTracingManager *m_pLogisticsTraceManager = nullptr;
+    LogisticsInfoTracingManager *m_pVideoTraceManager = nullptr;
+    QRect m_rcSpare;
+    CHeartBeartService *m_pHeartBeat = nullptr;
+    QString m_strGuideText;
+    QScreen *m_pCurrentScreen = nullptr;
+    QScreen *m_pPrimaryScreen = nullptr;
+    QRect m_rcNormal;
+    QString m_strPendingMenuPath;
+    QString m_strSpare;
+    QAboutGuide *m_pAboutGuide = nullptr;
+    bool m_bAboutGuidePending = false;
+    QJsonArray m_menuArray;
+
+    // Ids of every notice and reply this window builds.
+    RpcEnvelopeCounter m_envelopeCounter;
+    // The message dialog is being built (its construction may reach the event filter).
+    bool m_bCreatingMessageDlg = false;
+
+    // ---- members of the page calls ----
+    QComVideoPlayDlg *m_pComVideoPlayDlg = nullptr;
+    CDownloadConfig *m_pDownloadConfig = nullptr;
+    CCommonExportTaskManager *m_pCommonExportTaskManager = nullptr;
+    SetPicWaterMask *m_pSetPicWaterMask = nullptr;
+    int m_nBaseProductType = 0;
+    QString m_strLoginTime;
+    // Helpers of the page calls.
+    void AddPicDownloadTask(const QJsonObject &request, const QString &beginTime, const QString &endTime,
+                            const QString &fileName, const QString &notice);
+    void StartExcelExport(const QString &folder, const QString &body, const QString &timeOffset, int kind);
+    void ReplaceCommonExportTaskManager(const QString &token);
+    void TakeDeviceBatchPage(const QJsonObject &params, int kind);
+    // False while the edit-picture dialog made here still loads its first page.
+    bool m_bEditPicPageLoaded = true;
+
+    // ---- members of login, notices, identity and the bridge ----
+    QPublicMsgDlg *m_pPublicMsgDlg = nullptr;
+    TrilateralWebSocketClient *m_pTrilateral = nullptr;
+    // Texts for the alarm linkage dialog's page that came before its script listened.
+    QList<QString> m_pendingAlarmPageTexts;
+    QMetaObject::Connection m_alarmPageListening;
+    void FlushAlarmLinkPage();
+    void NoteStep(const char *step);
+    void ShowServiceTimeNotice(int serviceTime);
+
+    // ---- members of the version check ----
+    QNetworkReply *m_pVerReply = nullptr; // the version query under way
+    QNetworkReply *m_pZylTokenReply = nullptr; // the token request under way
+
+    // The version reply's decision and the updater's start, once the media library is set up.
+    void HandleVersionReply(const QByteArray &body);
+    void StartUpdater(const QStringList &arguments);
+    // (Re)starts the token timer; the span is clamped to what a timer takes.
+    void ArmZylTokenTimer(qint64 intervalMs);
+    // Takes a token reply's body: stores a token it carries and gives the wait before the next
+    // request in milliseconds.
+    qint64 TakeZylTokenReply(const QByteArray &body);
 };

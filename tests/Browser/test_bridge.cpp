@@ -1,4 +1,5 @@
 #include "BridgeTestSupport.h"
+#include "WebChannelSocketPage.h"
 
 #include "Browser/TrilateralWebSocketClient.h"
 #include "Browser/TrilateralWebSocketTransport.h"
@@ -20,91 +21,7 @@ namespace {
 constexpr int kLongKeepAlive = 3600 * 1000; // keeps heartbeats out of tests that count replies
 constexpr int kWait = 10000;
 
-// A page that speaks the web-channel protocol by hand, the way qwebchannel.js does: init, idle, connect to the
-// RPCNotify signal, then invoke RPCCall.
-class ChannelPage : public QObject
-{
-public:
-    explicit ChannelPage(const QString &origin = QString())
-        : m_socket(origin)
-    {
-        connect(&m_socket, &QWebSocket::textMessageReceived, this, &ChannelPage::onFrame);
-    }
-
-    QWebSocket &socket() { return m_socket; }
-
-    bool open(quint16 port)
-    {
-        QSignalSpy connected(&m_socket, &QWebSocket::connected);
-        m_socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
-        return connected.wait(kWait);
-    }
-
-    // Joins the channel and subscribes to RPCNotify; true once the object's interface has arrived.
-    bool join()
-    {
-        send(QJsonObject { { "type", 3 }, { "id", 0 } });
-        if (!QTest::qWaitFor([this] { return m_rpcCall >= 0 && m_rpcNotify >= 0; }, kWait))
-            return false;
-        send(QJsonObject { { "type", 4 } });
-        send(QJsonObject { { "type", 7 }, { "object", "TrilateralWebServer" }, { "signal", m_rpcNotify } });
-        return true;
-    }
-
-    void call(const QString &text)
-    {
-        send(QJsonObject { { "type", 6 }, { "object", "TrilateralWebServer" }, { "method", m_rpcCall },
-            { "args", QJsonArray { text } }, { "id", ++m_lastId } });
-    }
-
-    void sendRaw(const QString &frame) { m_socket.sendTextMessage(frame); }
-
-    QStringList notifications; // every RPCNotify text, in order
-    QStringList replies() const
-    {
-        QStringList result = notifications;
-        result.removeAll(QStringLiteral("heartbeat"));
-        return result;
-    }
-    int answeredCalls = 0; // responses to invokeMethod
-
-private:
-    void send(const QJsonObject &message)
-    {
-        m_socket.sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
-    }
-
-    void onFrame(const QString &frame)
-    {
-        const QJsonObject message = QJsonDocument::fromJson(frame.toUtf8()).object();
-        const int type = message.value("type").toInt();
-        if (type == 10 && message.value("id").toInt() == 0) {
-            const QJsonObject object = message.value("data").toObject().value("TrilateralWebServer").toObject();
-            m_rpcCall = indexOf(object.value("methods").toArray(), "RPCCall");
-            m_rpcNotify = indexOf(object.value("signals").toArray(), "RPCNotify");
-        } else if (type == 10) {
-            ++answeredCalls;
-        } else if (type == 1 && message.value("object").toString() == "TrilateralWebServer"
-            && message.value("signal").toInt() == m_rpcNotify) {
-            notifications << message.value("args").toArray().first().toString();
-        }
-    }
-
-    static int indexOf(const QJsonArray &members, const QString &name)
-    {
-        for (const QJsonValue &member : members) {
-            const QJsonArray pair = member.toArray();
-            if (pair.at(0).toString() == name)
-                return pair.at(1).toInt();
-        }
-        return -1;
-    }
-
-    QWebSocket m_socket;
-    int m_rpcCall = -1;
-    int m_rpcNotify = -1;
-    int m_lastId = 0;
-};
+using ChannelPage = WebChannelSocketPage;
 
 QString errorReply(int id, const QString &escapedMessage)
 {

@@ -5,8 +5,9 @@ find_program(NIMBREL_LRELEASE NAMES lrelease lrelease-qt5 PATHS /usr/lib/qt5/bin
 nimbrel_qt_test(test_startup SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup.cpp LIBS NimbrelMain)
 target_compile_definitions(test_startup PRIVATE NIMBREL_LRELEASE="${NIMBREL_LRELEASE}")
 
-# The whole start-up of the built program, in a copy of it inside a temporary program folder.
-nimbrel_qt_test(test_startup_run SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup_run.cpp LIBS platform)
+# The whole start-up of the built program, in a copy of it inside a temporary program folder. The
+# program's main window embeds the web engine, which needs the X server (the program inherits it).
+nimbrel_qt_test(test_startup_run SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup_run.cpp LIBS platform WEBENGINE)
 target_compile_definitions(test_startup_run PRIVATE NIMBREL_BINARY="$<TARGET_FILE:Nimbrel>"
                                                     NIMBREL_SKIN_DIR="${PROJECT_SOURCE_DIR}/main/Brisvane/Skin")
 add_dependencies(test_startup_run Nimbrel)

@@ -84,7 +84,8 @@ private slots:
         const QString program = ProgramName("first");
         const QString root = QFileInfo(folder.path()).canonicalFilePath();
         folder.writeFile("tmp/leftover/old.part", "old");
-        folder.writeFile(".cache/" + program + "/" + program + "/QtWebEngine/Default/Cache/index", "cache");
+        const QString planted = ".cache/" + program + "/" + program + "/QtWebEngine/Default/Cache/planted-by-test";
+        folder.writeFile(planted, "cache");
         platform::WriteUserValue(program, "cachePath", folder.filePath(".cache/" + program + "/"));
 
         QByteArray output;
@@ -114,7 +115,8 @@ private slots:
         // "./tmp" emptied, the web cache cleared and its flag written back.
         QVERIFY(QFileInfo(folder.filePath("tmp")).isDir());
         QVERIFY(QDir(folder.filePath("tmp")).isEmpty());
-        QVERIFY(!QFileInfo::exists(folder.filePath(".cache/" + program)));
+        // The page view makes a new cache at once, so only what was there before must be gone.
+        QVERIFY(!QFileInfo::exists(folder.filePath(planted)));
         QSettings local(folder.filePath("Localcfg.ini"), QSettings::IniFormat);
         QCOMPARE(local.value("Flag/WebCacheFlag").toString(), QStringLiteral("false"));
 

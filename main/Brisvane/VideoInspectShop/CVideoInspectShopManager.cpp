@@ -9,7 +9,7 @@ constexpr int kExpandedTimeBarHeight = 130;
 } // namespace
 
 CVideoInspectShopManager::CVideoInspectShopManager(QWidget *parent, CBrowser *page)
-    : QObject(nullptr)
+    : QObject(parent)
     , m_pBrowser(page)
 {
     m_pRecordManager = new RecordManager(parent, page, 14);

@@ -5,7 +5,7 @@
 #include "vbl/DPrintLog.h"
 
 LogisticsInfoTracingManager::LogisticsInfoTracingManager(QWidget *parent, CBrowser *page)
-    : QObject(nullptr)
+    : QObject(parent)
 {
     m_pRecordManager = new RecordManager(parent, page, 1);
     m_pRecordManager->hide();

@@ -1,0 +1,460 @@
+#include "Brisvane.h"
+
+#include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
+#include "Browser/CBrowser.h"
+#include "Browser/CTopToolbar.h"
+#include "CommonModule/UserSettings.h"
+#include "DownCenter/QDownloadCenter.h"
+#include "PublicManager/QMaskWidget.h"
+#include "PublicManager/QWebDlg.h"
+#include "TV-Matrix/DecodeDevWidget.h"
+#include "TV-Matrix/VideoWall/VideoWallWidget.h"
+#include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
+#include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
+#include "VideoInspectShop/CVideoInspectShopManager.h"
+#include "VideoWnd/Dialog/FaceManager.h"
+#include "VideoWnd/Dialog/LogisticsInfoTracingManager.h"
+#include "VideoWnd/Dialog/QVideoDlg.h"
+#include "VideoWnd/Kessor/CKessorManager.h"
+#include "VideoWnd/QFishWnd.h"
+#include "VideoWnd/RealVideoManager.h"
+#include "VideoWnd/RecordManager.h"
+#include "VogGUI/VogGui.h"
+#include "vbl/DPrintLog.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+namespace Route {
+const QLatin1String kVideoShop("/evaluation/#/client/videoShop");
+const QLatin1String kLogisticsTrace("/device/#/client/logisticsTrace");
+const QLatin1String kVideoTrace("/device/#/client/videoTrace");
+const QLatin1String kVideoPlayBack("/basic/#/client/videoPlayBack");
+const QLatin1String kNoPage("/#/client/noPage");
+const QLatin1String kRealTimeCompare("/face/#/client/realTimeCompare");
+const QLatin1String kVideoWall("/device/#/client/videoWall");
+const QLatin1String kDecoder("/device/#/client/decompilerManage");
+const QLatin1String kFlowOverView("/passengerFlow/#/client/flowReport/flowOverView");
+const QLatin1String kCashRegister("/device/#/client/cashRegister");
+const QLatin1String kAccessControl("/community/#/client/accessControl");
+const QLatin1String kInfoCenter("/alarm/#/client/infoCenter");
+} // namespace Route
+
+void Brisvane::SwitchModule(const QString &route)
+{
+    if (m_pInspectShopManager) {
+        if (m_pInspectShopManager->HasMask())
+            m_pInspectShopManager->ClearMask();
+        m_pInspectShopManager->HideVideoWnd();
+        if (m_pFishWnd)
+            m_pFishWnd->hide();
+    }
+    if (m_pLogisticsTraceManager)
+        m_pLogisticsTraceManager->CloseOnMenuSwitch();
+    if (m_pVideoTraceManager)
+        m_pVideoTraceManager->CloseOnMenuSwitch();
+    for (QWidget *widget : { static_cast<QWidget *>(m_pVideoShopPtz), static_cast<QWidget *>(m_pRecordBackPtz),
+             static_cast<QWidget *>(m_pRecordManager), static_cast<QWidget *>(m_pRealVideoManager),
+             static_cast<QWidget *>(m_pDownloadCenter), static_cast<QWidget *>(m_pFaceManager) }) {
+        if (widget)
+            widget->hide();
+    }
+    if (m_pVideoWallPage) {
+        if (m_pVideoWallPage->HasMask())
+            m_pVideoWallPage->ClearMask();
+        m_pVideoWallPage->hide();
+    }
+    if (m_pDecoderPage)
+        m_pDecoderPage->hide();
+    if (m_pKessorManager)
+        m_pKessorManager->hide();
+    if (m_pRemoteDoorPreview) {
+        m_pRemoteDoorPreview->ClosePreview();
+        m_pRemoteDoorPreview->hide();
+        m_pRemoteDoorPreview->SetWindowActive(false);
+    }
+
+    if (route == Route::kVideoShop) {
+        if (m_pInspectShopManager) {
+            m_pInspectShopManager->ShowVideoWnd();
+            if (m_pVideoShopPtz)
+                m_pVideoShopPtz->show();
+        } else {
+            CreateInspectShopManager();
+        }
+    } else if (route == Route::kLogisticsTrace) {
+        if (!m_pLogisticsTraceManager)
+            CreateLogisticsTraceManager();
+    } else if (route == Route::kVideoTrace) {
+        if (!m_pVideoTraceManager)
+            CreateVideoTraceManager();
+    } else if (route == Route::kVideoPlayBack) {
+        if (!m_pRealVideoManager)
+            CreateRealVideoManager();
+        if (!m_pRecordManager) {
+            CreateRecordManager();
+        } else if (m_pRecordManager->GetMenuModule() == 1) {
+            m_pRecordManager->show();
+            if (m_pRecordBackPtz)
+                m_pRecordBackPtz->show();
+        } else {
+            m_pRealVideoManager->ShowPlanBar();
+            m_pRealVideoManager->SetMode(10);
+        }
+    } else if (route == Route::kNoPage) {
+        if (m_pDownloadCenter)
+            m_pDownloadCenter->show();
+    } else if (route == Route::kRealTimeCompare) {
+        if (m_pFaceManager)
+            m_pFaceManager->show();
+        else
+            CreateFaceManager();
+    } else if (route == Route::kVideoWall) {
+        if (m_pVideoWallPage) {
+            m_pVideoWallPage->setGeometry(206, 60, width() - 206, height() - 60);
+            m_pVideoWallPage->show();
+        }
+    } else if (route == Route::kDecoder) {
+        if (m_pDecoderPage) {
+            m_pDecoderPage->setGeometry(206, 60, width() - 206, height() - 60);
+            m_pDecoderPage->show();
+        }
+    } else if (route == Route::kFlowOverView) {
+        if (m_pBrowser)
+            m_pBrowser->SetDropEnabled(true);
+    } else if (route == Route::kCashRegister) {
+        if (m_pKessorManager)
+            m_pKessorManager->show();
+        else
+            CreateKessorManager();
+    } else if (route == Route::kAccessControl) {
+        if (!m_pRemoteDoorPreview) {
+            CreateRemoteDoorPreview();
+        } else if (m_bDoorPreviewShown) {
+            m_pRemoteDoorPreview->show();
+            m_pRemoteDoorPreview->SetWindowActive(true);
+        }
+    } else if (m_pBrowser) {
+        m_pBrowser->SetDropEnabled(false);
+    }
+}
+
+int Brisvane::clickMenu(const QString &checkedPath, const QString &menuPath)
+{
+    if (!m_pBrowser) {
+        VBL_FAILURE("m_pBrowser is NULL");
+        return 0;
+    }
+    if (m_pAlarmLinkDlg && checkedPath != Route::kInfoCenter)
+        m_pAlarmLinkDlg->close();
+    const QJsonObject params { { QStringLiteral("menuPath"), menuPath } };
+    QJsonObject envelope = BuildRpcEnvelope(QStringLiteral("MenuClicked"), true, true, -1, m_envelopeCounter);
+    envelope.insert(QStringLiteral("params"), params);
+    m_pBrowser->SetDropEnabled(menuPath == Route::kFlowOverView);
+    m_pBrowser->response(RpcEnvelopeText(envelope));
+    return 0;
+}
+
+void Brisvane::OnMenuClicked(const QString &checkedPath, const QString &menuPath) { clickMenu(checkedPath, menuPath); }
+
+// ---- the two views of the playback route ----
+
+void Brisvane::OnRecordConverToCircle()
+{
+    if (!m_pRecordManager)
+        CreateRecordManager();
+    m_pRecordManager->hide();
+    m_pRecordManager->SetMenuModule(10);
+    if (!m_pRealVideoManager)
+        CreateRealVideoManager();
+    m_pRealVideoManager->show();
+    m_pRealVideoManager->SetMenuModule(10);
+    m_pRealVideoManager->SetMode(10);
+    m_pRealVideoManager->ShowPlanBar();
+}
+
+void Brisvane::OnCircleConverToRecord()
+{
+    if (!m_pRecordManager)
+        CreateRecordManager();
+    if (m_pRealVideoManager)
+        m_pRealVideoManager->hide();
+    m_pRecordManager->show();
+    m_pRecordManager->SetMenuModule(1);
+}
+
+// ---- the window itself ----
+
+void Brisvane::OnShowWindow()
+{
+    QWidget *top = window();
+    if (top->isMaximized())
+        top->showMaximized();
+    else
+        top->showNormal();
+    // Brought to the front the portable way: raised and made the active window.
+    top->raise();
+    QApplication::setActiveWindow(top);
+}
+
+void Brisvane::OnHideWebdlg()
+{
+    if (!m_pMessageWebDlg)
+        CreateMessageWebDlg();
+    if (m_pMessageWebDlg->isHidden())
+        return;
+    m_pMessageWebDlg->hide();
+    if (m_pTopToolbar)
+        m_pTopToolbar->setFocus();
+    if (m_pMessageWebDlg->GetDlgMode() == QWebDlg::MessageMode && m_pTopToolbar)
+        m_pTopToolbar->SetNewMessage(false);
+}
+
+void Brisvane::OnFullScreenCentralWnd(bool fullScreen)
+{
+    if (fullScreen == m_bFullScreen)
+        return;
+    m_bFullScreen = fullScreen;
+    if (fullScreen)
+        showMaximized();
+    else
+        showNormal();
+    if (m_pInspectShopManager)
+        emit m_pInspectShopManager->sgnSizeChange();
+    if (m_pLogisticsTraceManager)
+        emit m_pLogisticsTraceManager->sgnSizeChange();
+    if (m_pVideoTraceManager)
+        emit m_pVideoTraceManager->sgnSizeChange();
+    for (VideoManager *view :
+        { static_cast<VideoManager *>(m_pRecordManager), static_cast<VideoManager *>(m_pFaceManager),
+            static_cast<VideoManager *>(m_pRealVideoManager), static_cast<VideoManager *>(m_pKessorManager) }) {
+        if (view)
+            emit view->sgnSizeChange();
+    }
+    if (m_pRemoteDoorPreview)
+        emit m_pRemoteDoorPreview->sgnSizeChange();
+}
+
+void Brisvane::OnMoveWindow(const QPoint &offset) { move(pos() + offset); }
+
+// ---- PTZ and fish-eye panels ----
+
+void Brisvane::PlacePtzPanel(QPtzCtrlManager *panel, int type, int *top)
+{
+    if (!panel)
+        return;
+    int panelHeight = 0;
+    switch (type) {
+    case QPtzCtrl_Bar:
+        panelHeight = 36;
+        break;
+    case QPtzCtrl_Panel:
+        panelHeight = 303;
+        break;
+    case QPtzCtrl_PanelMoreFunc:
+        panelHeight = 569;
+        break;
+    default:
+        return; // hidden or unknown: left where it is
+    }
+    panel->setGeometry(0, height() - panelHeight, 205, panelHeight);
+    if (top)
+        *top = height() - panelHeight;
+}
+
+void Brisvane::PlaceFishPanel(int bottom)
+{
+    if (!m_pFishWnd)
+        return;
+    const int panelHeight = m_bFishPanelExpanded ? 250 : 30;
+    m_pFishWnd->setGeometry(0, bottom - panelHeight, 205, panelHeight);
+}
+
+void Brisvane::OnPtzWndShow(QPtzCtrl_ShowType_e type)
+{
+    auto *panel = qobject_cast<QPtzCtrlManager *>(sender());
+    if (!panel)
+        return;
+    const QString name = panel->GetModuleName();
+    if (name == QLatin1String("videoShop"))
+        m_nVideoShopPtzType = type;
+    else if (name == QLatin1String("recordBack"))
+        m_nRecordBackPtzType = type;
+    int top = 0;
+    bool placed = false;
+    if (type >= QPtzCtrl_Bar && type <= QPtzCtrl_PanelMoreFunc) {
+        PlacePtzPanel(panel, type, &top);
+        placed = true;
+    }
+    if (placed)
+        PlaceFishPanel(top);
+}
+
+void Brisvane::OnFishWndShow(bool expanded)
+{
+    m_bFishPanelExpanded = expanded;
+    PlaceFishPanel(height() - (m_bFishPanelLow ? 223 : 30));
+}
+
+// ---- the alarm message ball ----
+
+void Brisvane::CreateAlarmSuspendBall()
+{
+    m_pAlarmBall = CAlarmSuspendDlg::GetInstance();
+
+    m_pBallShowTimer = new QTimer;
+    connect(m_pBallShowTimer, &QTimer::timeout, this, &Brisvane::AutoShowAlarmSuspendDlg);
+    m_pBallMessageTimer = new QTimer(this);
+    connect(m_pBallMessageTimer, &QTimer::timeout, m_pAlarmBall, &CAlarmSuspendDlg::OnMessageTimer);
+
+    const QScreen *screen = QGuiApplication::screenAt(QPoint(0, 0));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    m_pAlarmBall->move(area.width() - m_pAlarmBall->width() - 20, area.height() - m_pAlarmBall->height() - 20);
+
+    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnCAlarmSuspendDlgHide, this, &Brisvane::OnSgnCAlarmSuspendDlgHide);
+    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenAlarmMessagePage, this, &Brisvane::OnOpenAlarmMessagePage);
+    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenEvaluateMessagePage, this, &Brisvane::OnOpenEvaluateMessagePage);
+    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenAlarmMessageDlg, this, &Brisvane::OnOpenAlarmMessageDlg);
+    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenEvaluateMessageDlg, this, &Brisvane::OnOpenEvaluateMessageDlg);
+    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenRectifyMessagePage, this, &Brisvane::OnOpenRectifyMessagePage);
+    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnShowWindow, this, &Brisvane::OnShowWindow);
+    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenReformMessageDlg, this, &Brisvane::OnOpenReformMessageDlg);
+    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnSendGetUnReadMsgNumCmd, this, &Brisvane::OnSendGetUnReadMsgNumCmd);
+    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenAlarmSound, this, &Brisvane::OnCloseCurrentVideoSound);
+
+    QTimer *messageTimer = m_pBallMessageTimer;
+    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnEndMessageTimer, messageTimer, [messageTimer] {
+        if (messageTimer->isActive())
+            messageTimer->stop();
+    });
+    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnStartMessageTimer, messageTimer, [messageTimer] {
+        if (messageTimer->isActive())
+            messageTimer->stop();
+        messageTimer->start(5000);
+    });
+}
+
+void Brisvane::AutoShowAlarmSuspendDlg()
+{
+    if (!m_pAlarmBall || !m_pBallShowTimer || !m_pBallShowTimer->isActive())
+        return;
+    if (m_pAlarmBall->IsActive() || !UserSettings::Instance()->GetAlarmConfig().suspendBall)
+        return;
+    m_pAlarmBall->hide();
+    m_pAlarmBall->show();
+}
+
+void Brisvane::OnSgnCAlarmSuspendDlgHide() { GetLocalConfigToWeb(); }
+
+void Brisvane::OnSendGetUnReadMsgNumCmd() { SendGetUnReadMsgCmd(); }
+
+void Brisvane::OnCloseCurrentVideoSound()
+{
+    if (m_pInspectShopManager && !m_pInspectShopManager->IsVideoWndHidden())
+        m_pInspectShopManager->CloseCurrentSound();
+    for (LogisticsInfoTracingManager *trace : { m_pLogisticsTraceManager, m_pVideoTraceManager }) {
+        if (trace && !trace->IsHidden())
+            trace->UpdateSplit();
+    }
+    VideoManager *view = nullptr;
+    if (m_pRecordManager) {
+        view = m_pRecordManager;
+    } else if (m_pKessorManager) {
+        view = m_pKessorManager;
+    } else if (m_pRemoteDoorPreview) {
+        if (m_pRemoteDoorPreview->isVisible())
+            m_pRemoteDoorPreview->CloseSound();
+        return;
+    } else {
+        view = m_pFaceManager;
+    }
+    if (view && view->isVisible())
+        view->CloseActiveAudio();
+}
+
+// ---- small requests of the module objects ----
+
+void Brisvane::OnShowMaskWidget(bool show)
+{
+    if (!m_pMaskWidget)
+        m_pMaskWidget = new QMaskWidget(this);
+    if (show) {
+        m_pMaskWidget->setGeometry(geometry());
+        m_pMaskWidget->show();
+    } else {
+        m_pMaskWidget->hide();
+    }
+}
+
+void Brisvane::OnCloseRemoteDoorPreview()
+{
+    if (m_pRemoteDoorPreview) {
+        m_pRemoteDoorPreview->ClosePreview();
+        m_pRemoteDoorPreview->hide();
+    }
+    m_bDoorPreviewShown = false;
+    const QJsonObject params { { QStringLiteral("bClosePreviewWnd"), true } };
+    SendToPage(QStringLiteral("CloseRemoteDoorPreview"), false, &params);
+    VBL_PROGRESS("1:Json_Method_CloseRemoteDoorPreview");
+}
+
+void Brisvane::OnLinkVideoDlgClose()
+{
+    if (!m_pVideoDlg)
+        return;
+    disconnect(m_pVideoDlg, &QVideoDlg::sgnDlgClose, this, &Brisvane::OnLinkVideoDlgClose);
+    // The dialog is still inside its own signal: it goes once that has returned.
+    m_pVideoDlg->deleteLater();
+    m_pVideoDlg = nullptr;
+}
+
+void Brisvane::OnCircleConfigDataUpdate(CircleDisplayConfig_t *config)
+{
+    Q_UNUSED(config);
+    if (m_pVideoWallPage)
+        m_pVideoWallPage->ScheduleCircleConfigUpdate();
+}
+
+void Brisvane::onHandlePasswordNull()
+{
+    const QJsonObject params { { QStringLiteral("module"), 5 } };
+    SendToPage(QStringLiteral("OpenPasswordInputDlg"), false, &params);
+}
+
+void Brisvane::onCustomMessageBoxResult(bool cancelled, QString type)
+{
+    if (!cancelled && type == QLatin1String("SwitchMenuAndSaveDraft") && !m_strPendingMenuPath.isEmpty())
+        clickMenu(QString(), m_strPendingMenuPath);
+}
+
+void Brisvane::onPublicMsgDlgClose()
+{
+    OnShowMaskWidget(false);
+    m_bPublicMsgShown = false;
+    if (m_bAboutGuidePending)
+        onShowAboutGuide();
+}
+
+void Brisvane::OnReplyExportPicState()
+{
+    SendExportInspectionImageEnd();
+    if (QObject *job = sender())
+        job->deleteLater();
+}
+
+void Brisvane::OnReplyCommonDownloadState()
+{
+    SendCommonDownloadEnd();
+    if (QObject *job = sender())
+        job->deleteLater();
+}
+
+void Brisvane::OnExportFileFail(QString error)
+{
+    VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(tr("Fail to export File!"));
+    VBL_PROGRESS("export File error: %s", error.toUtf8().constData());
+}

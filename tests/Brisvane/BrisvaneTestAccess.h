@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Brisvane.h"
+
+// Reads and writes the main window's members for the tests: BrisvaneTestAccess::m_pBrowser(window)
+// names the member of the same name.
+struct BrisvaneTestAccess
+{
+#define BRISVANE_MEMBER(name)                                                                                          \
+    static auto &name(Brisvane &window) { return window.name; }
+    BRISVANE_MEMBER(m_pSdkEntity)
+    BRISVANE_MEMBER(m_pOrgLogic)
+    BRISVANE_MEMBER(m_pWallLogic)
+    BRISVANE_MEMBER(m_pOrlimbInstance)
+    BRISVANE_MEMBER(m_pOrlimbComponent)
+    BRISVANE_MEMBER(m_pDecoderPage)
+    BRISVANE_MEMBER(m_pVideoWallPage)
+    BRISVANE_MEMBER(m_pCentralWidget)
+    BRISVANE_MEMBER(m_pMessageWebDlg)
+    BRISVANE_MEMBER(m_pRecordManager)
+    BRISVANE_MEMBER(m_pRealVideoManager)
+    BRISVANE_MEMBER(m_pKessorManager)
+    BRISVANE_MEMBER(m_pFaceManager)
+    BRISVANE_MEMBER(m_pDownloadCenter)
+    BRISVANE_MEMBER(m_pBrowser)
+    BRISVANE_MEMBER(m_pBackWidget)
+    BRISVANE_MEMBER(m_pTopToolbar)
+    BRISVANE_MEMBER(m_pVideoShopPtz)
+    BRISVANE_MEMBER(m_pRecordBackPtz)
+    BRISVANE_MEMBER(m_pFishWnd)
+    BRISVANE_MEMBER(m_pFluxar)
+    BRISVANE_MEMBER(m_pAlarmBall)
+    BRISVANE_MEMBER(m_pAlarmLinkDlg)
+    BRISVANE_MEMBER(m_pCloseTimer)
+    BRISVANE_MEMBER(m_pDeviceConfigure)
+    BRISVANE_MEMBER(m_pFluxarThread)
+    BRISVANE_MEMBER(m_pWaitLoading)
+    BRISVANE_MEMBER(m_pMaskWidget)
+    BRISVANE_MEMBER(m_pRemoteDoorPreview)
+    BRISVANE_MEMBER(m_bDoorPreviewShown)
+    BRISVANE_MEMBER(m_bLoggedIn)
+    BRISVANE_MEMBER(m_bFishPanelExpanded)
+    BRISVANE_MEMBER(m_bExitConfirmed)
+    BRISVANE_MEMBER(m_bLoadingPending)
+    BRISVANE_MEMBER(m_strZylToken)
+    BRISVANE_MEMBER(m_strToken)
+    BRISVANE_MEMBER(m_strCurrentMenuPath)
+    BRISVANE_MEMBER(m_nVideoShopPtzType)
+    BRISVANE_MEMBER(m_nRecordBackPtzType)
+    BRISVANE_MEMBER(m_pCarDetailDlg)
+    BRISVANE_MEMBER(m_bTokenReady)
+    BRISVANE_MEMBER(m_nAccountType)
+    BRISVANE_MEMBER(m_pPublicManager)
+    BRISVANE_MEMBER(m_pInspectShopManager)
+    BRISVANE_MEMBER(m_pLogisticsTraceManager)
+    BRISVANE_MEMBER(m_pVideoTraceManager)
+    BRISVANE_MEMBER(m_pHeartBeat)
+    BRISVANE_MEMBER(m_strPendingMenuPath)
+    BRISVANE_MEMBER(m_pTrilateral)
+#undef BRISVANE_MEMBER
+
+    // The id the window's next notice or reply will carry.
+    static int NextEnvelopeId(Brisvane &window)
+    {
+        RpcEnvelopeCounter copy = window.m_envelopeCounter;
+        return copy.Next();
+    }
+};

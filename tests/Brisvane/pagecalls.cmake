@@ -1,0 +1,10 @@
+# The page calls that the main window works itself (windows and files, exports and downloads,
+# heat maps, device batches, wall binding, user information), sent by a real page and through
+# the window's page-call entry.
+nimbrel_qt_test(test_brisvane_pagecalls SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_brisvane_pagecalls.cpp
+                                        ${CMAKE_CURRENT_LIST_DIR}/BrisvaneTestAccess.h
+                LIBS NimbrelMain WEBENGINE)
+# The fish-eye pictures live in the program's own folder: this test program gets a folder of its
+# own, so that no other test shares them.
+set_target_properties(test_brisvane_pagecalls PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                      ${CMAKE_BINARY_DIR}/tests/Brisvane/pagecalls-bin)

@@ -1,0 +1,613 @@
+#include "BrisvaneTestAccess.h"
+#include "ScriptedWebPage.h"
+#include "TempProgramFolder.h"
+#include "WebPageScripts.h"
+
+#include "Browser/CBrowser.h"
+#include "Browser/CTopToolbar.h"
+#include "Browser/TrilateralWebSocketClient.h"
+#include "CommonModule/LocalConfig.h"
+#include "PublicManager/CPublicManager.h"
+#include "TV-Matrix/DecodeDevWidget.h"
+#include "TV-Matrix/VideoWall/VideoWallWidget.h"
+#include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
+#include "VideoInspectShop/CVideoInspectShopManager.h"
+#include "VideoWnd/Dialog/FaceManager.h"
+#include "VideoWnd/Dialog/LogisticsInfoTracingManager.h"
+#include "VideoWnd/Dialog/QCarDetailInfoDlg.h"
+#include "VideoWnd/Kessor/CKessorManager.h"
+#include "VideoWnd/RealVideoManager.h"
+#include "VideoWnd/RecordManager.h"
+#include "VogGUI/Sim.h"
+#include "VogGUI/VogGui.h"
+#include "vbl/Sim.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QWebSocket>
+
+#include "WebChannelSocketPage.h"
+#include <QtTest>
+
+#include <memory>
+
+using A = BrisvaneTestAccess;
+
+namespace {
+
+constexpr int kLoadTimeoutMs = 60000;
+
+struct ModuleCall
+{
+    QObject *target = nullptr;
+    QString method;
+    int id = 0;
+    bool async = false;
+    QJsonObject params;
+};
+
+QJsonObject Object(const QString &json) { return QJsonDocument::fromJson(json.toUtf8()).object(); }
+
+QString Compact(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+// Every RPCNotify text of a bridge page but the keep-alive, as objects.
+QList<QJsonObject> BridgeReplies(const WebChannelSocketPage &page)
+{
+    QList<QJsonObject> result;
+    for (const QString &text : page.replies())
+        result << QJsonDocument::fromJson(text.toUtf8()).object();
+    return result;
+}
+
+} // namespace
+
+// The page-call dispatcher of one main window: calls handed to it directly and through the page.
+class TestBrisvaneDispatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void malformedCallsAreDroppedWithoutSecrets_data();
+    void malformedCallsAreDroppedWithoutSecrets();
+    void textIsReadUpToItsFirstNul();
+    void videoCallsRouteByModule_data();
+    void videoCallsRouteByModule();
+    void moduleObjectsReceiveTheirMethods_data();
+    void moduleObjectsReceiveTheirMethods();
+    void callsTheWindowWorksItself();
+    void pageCallsThroughTheChannel();
+    void noticesReachThePage();
+    void bridgeRequestsReachTheWindow();
+
+private:
+    void Dispatch(const QString &text) { A::m_pBrowser(*m_window)->request(A::m_pBrowser(*m_window), text); }
+    QObject *Target(const QString &name) const;
+    QJsonObject Notified(int index) const;
+    int NotifiedCount() const;
+
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<ScriptedWebPage> m_mainPage;
+    std::unique_ptr<ScriptedWebPage> m_dialogPage;
+    std::unique_ptr<Brisvane> m_window;
+    QList<ModuleCall> m_calls;
+    QList<vbl::sim::LogLine> m_log;
+};
+
+void TestBrisvaneDispatch::initTestCase()
+{
+    m_folder.reset(new TempProgramFolder);
+    m_mainPage.reset(new ScriptedWebPage(QString(), "main"));
+    m_dialogPage.reset(new ScriptedWebPage(QString(), "dialog"));
+    m_folder->writeFile("Localcfg.ini",
+        "[URL]\nLoginUrl=" + m_mainPage->url().toString().toUtf8() + "\nWebDlgUrl="
+            + m_dialogPage->url().toString().toUtf8() + "\nAlarmUrl=" + m_dialogPage->url().toString().toUtf8()
+            + "\nPlatformUrl=http://127.0.0.1:9\n"
+              "[Type]\nLanguage=en\nProgram=NimbrelDispatchTest\n");
+    QCoreApplication::setOrganizationName("NimbrelDispatchTest");
+    QCoreApplication::setApplicationName("NimbrelDispatchTest");
+    QCOMPARE(LocalConfig::Instance()->GetLoginUrl(), m_mainPage->url().toString());
+    VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
+
+    Brisvane::SetPrimaryScreenGeometryOverride(QRect(0, 0, 1280, 1000));
+    m_window.reset(new Brisvane);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(A::m_pBrowser(*m_window)->url(), m_mainPage->url(), kLoadTimeoutMs);
+    QVERIFY(WaitForJavaScript(A::m_pBrowser(*m_window)->page(), "window.channelReady === true", kLoadTimeoutMs));
+
+    Brisvane::SetModuleCallProbe(
+        [this](QObject *target, const QString &method, int id, bool async, const QJsonObject &params) {
+            m_calls.append({ target, method, id, async, params });
+        });
+    vbl::sim::SetLogCapture([this](const vbl::sim::LogLine &line) { m_log.append(line); });
+}
+
+void TestBrisvaneDispatch::cleanupTestCase()
+{
+    vbl::sim::SetLogCapture(nullptr);
+    Brisvane::SetModuleCallProbe(nullptr);
+    m_window.reset();
+    Brisvane::SetPrimaryScreenGeometryOverride(QRect());
+}
+
+void TestBrisvaneDispatch::init()
+{
+    m_calls.clear();
+    m_log.clear();
+}
+
+void TestBrisvaneDispatch::cleanup()
+{
+    VogGUI::sim::ClearShownBoxes();
+    VogGUI::sim::ClearNotifications();
+}
+
+QObject *TestBrisvaneDispatch::Target(const QString &name) const
+{
+    Brisvane &w = *m_window;
+    const QMap<QString, QObject *> targets {
+        { "inspection", A::m_pInspectShopManager(w) },
+        { "logistics", A::m_pLogisticsTraceManager(w) },
+        { "videoTrace", A::m_pVideoTraceManager(w) },
+        { "record", A::m_pRecordManager(w) },
+        { "realVideo", A::m_pRealVideoManager(w) },
+        { "face", A::m_pFaceManager(w) },
+        { "kessor", A::m_pKessorManager(w) },
+        { "wall", A::m_pVideoWallPage(w) },
+        { "decoder", A::m_pDecoderPage(w) },
+        { "door", A::m_pRemoteDoorPreview(w) },
+        { "carDetail", A::m_pCarDetailDlg(w) },
+        { "publicManager", A::m_pPublicManager(w) },
+    };
+    return targets.value(name);
+}
+
+QJsonObject TestBrisvaneDispatch::Notified(int index) const
+{
+    const QString text
+        = EvaluateJavaScript(A::m_pBrowser(*m_window)->page(), QStringLiteral("window.notified[%1]").arg(index))
+              .toString();
+    return Object(text);
+}
+
+int TestBrisvaneDispatch::NotifiedCount() const
+{
+    return EvaluateJavaScript(A::m_pBrowser(*m_window)->page(), "window.notified.length").toInt();
+}
+
+void TestBrisvaneDispatch::malformedCallsAreDroppedWithoutSecrets_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("no JSON") << "NotifyLoginSucc {token: SECRET-1"
+                             << "Json error[";
+    QTest::newRow("empty") << ""
+                           << "Json error[";
+    QTest::newRow("array") << R"([{"method":"NotifyLoginSucc","params":{"token":"SECRET-1"}}])"
+                           << "Json format error[";
+    QTest::newRow("bare text") << R"("password=SECRET-2")"
+                               << "Json error[";
+    QTest::newRow("object in an array") << R"([{"password":"SECRET-2"}])"
+                                        << "Json format error[";
+    QTest::newRow("no async") << R"({"method":"NotifyLoginSucc","id":1,"params":{"token":"SECRET-1",)"
+                                 R"("password":"SECRET-2","salt":"SECRET-3","zylToken":"SECRET-4"}})"
+                              << "Json context error[";
+    QTest::newRow("no params") << R"({"method":"OpenVideo","id":1,"async":false})"
+                               << "Json context error[";
+    QTest::newRow("no method") << R"({"id":1,"async":false,"params":{"password":"SECRET-2"}})"
+                               << "Json context error[";
+    QTest::newRow("no id") << R"({"method":"CloseApp","async":false,"params":{}})"
+                           << "Json context error[";
+}
+
+void TestBrisvaneDispatch::malformedCallsAreDroppedWithoutSecrets()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    Brisvane &w = *m_window;
+    const int nextId = A::NextEnvelopeId(w);
+    const int notified = NotifiedCount();
+
+    A::m_pBrowser(w)->request(A::m_pBrowser(w), text);
+
+    QList<vbl::sim::LogLine> failures;
+    for (const vbl::sim::LogLine &logged : m_log) {
+        QVERIFY2(!QString::fromStdString(logged.text).contains("SECRET"), logged.text.c_str());
+        if (logged.level == 6)
+            failures << logged;
+    }
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(QString::fromStdString(failures[0].text).startsWith(line), failures[0].text.c_str());
+    QCOMPARE(QString::fromStdString(failures[0].function), QStringLiteral("Brisvane::OnRPCcall"));
+
+    // Dropped: nothing routed, nothing answered, nobody logged in, nothing closed.
+    QVERIFY(m_calls.isEmpty());
+    QCOMPARE(A::NextEnvelopeId(w), nextId);
+    QVERIFY(!A::m_bLoggedIn(w));
+    QVERIFY(w.isVisible());
+    QCOMPARE(NotifiedCount(), notified);
+}
+
+void TestBrisvaneDispatch::textIsReadUpToItsFirstNul()
+{
+    Brisvane &w = *m_window;
+    A::m_pTopToolbar(w)->SetNewMessage(false);
+    QString text = R"({"method":"NewMessage","id":1,"async":false,"params":{}})";
+    text += QChar(0);
+    text += QStringLiteral("{not json");
+    Dispatch(text);
+    QVERIFY(A::m_pTopToolbar(w)->HasNewMessage());
+    for (const vbl::sim::LogLine &logged : m_log)
+        QVERIFY2(logged.level != 6, logged.text.c_str());
+    A::m_pTopToolbar(w)->SetNewMessage(false);
+}
+
+void TestBrisvaneDispatch::videoCallsRouteByModule_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("target"); // empty: nobody
+    QTest::addColumn<QString>("method"); // what the target is asked to do
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("async");
+    QTest::addColumn<QString>("params"); // what the target receives
+    QTest::addColumn<int>("menuModule"); // the view's menu module afterwards, -1 not looked at
+
+    QTest::newRow("no module: inspection")
+        << R"({"method":"OpenVideo","id":5,"async":true,"params":{"wndID":1,"deviceID":"D"}})"
+        << "inspection"
+        << "OpenVideo" << 5 << true << R"({"wndID":1,"deviceID":"D"})" << -1;
+    QTest::newRow("0: inspection keeps module")
+        << R"({"method":"SetMask","id":6,"async":false,"params":{"module":0,"name":"m"}})"
+        << "inspection"
+        << "SetMask" << 6 << false << R"({"module":0,"name":"m"})" << -1;
+    QTest::newRow("12: logistics trace")
+        << R"({"method":"CloseVideo","id":7,"async":false,"params":{"module":12,"wndID":3}})"
+        << "logistics"
+        << "CloseVideo" << 7 << false << R"({"wndID":3})" << -1;
+    QTest::newRow("15: video trace opens the channels")
+        << R"({"method":"SetMask","id":8,"async":true,"params":{"module":15,"channels":[1]}})"
+        << "videoTrace"
+        << "OpenChannelsVideo" << 8 << true << R"({"channels":[1]})" << -1;
+    QTest::newRow("1: playback") << R"({"method":"CloseVideo","id":9,"async":false,"params":{"module":1,"wndID":-1}})"
+                                 << "record"
+                                 << "CloseVideo" << 9 << false << R"({"wndID":-1})" << 1;
+    QTest::newRow("1.0 is 1") << R"({"method":"CloseVideo","id":9,"async":false,"params":{"module":1.0}})"
+                              << "record"
+                              << "CloseVideo" << 9 << false << "{}" << 1;
+    QTest::newRow("4: face comparison")
+        << R"({"method":"CloseVideo","id":10,"async":false,"params":{"module":4,"wndID":-1}})"
+        << "face"
+        << "CloseVideo" << 10 << false << R"({"wndID":-1})" << 4;
+    QTest::newRow("7: point of sale")
+        << R"({"method":"CloseVideo","id":11,"async":true,"params":{"module":7,"wndID":-1}})"
+        << "kessor"
+        << "CloseVideo" << 11 << true << R"({"wndID":-1})" << 1;
+    QTest::newRow("5: video wall") << R"({"method":"SetMask","id":12,"async":false,"params":{"module":5,"show":false}})"
+                                   << "wall"
+                                   << "SetMask" << 12 << false << R"({"show":false})" << -1;
+    QTest::newRow("9: door preview, whatever the method")
+        << R"({"method":"CloseVideo","id":13,"async":false,"params":{"module":9,"deviceID":"door"}})"
+        << "door"
+        << "OpenVideo" << 13 << false << R"({"deviceID":"door"})" << -1;
+    for (int module : { 2, 3, 6, 8, 10, 11, 13, 14, 16, -1, 100000 }) {
+        QTest::addRow("%d: ignored", module)
+            << QStringLiteral(R"({"method":"OpenVideo","id":1,"async":false,"params":{"module":%1}})").arg(module) << ""
+            << "" << 0 << false << "{}" << -1;
+    }
+    QTest::newRow("module as text reads 0") << R"({"method":"OpenVideo","id":1,"async":false,"params":{"module":"1"}})"
+                                            << "inspection"
+                                            << "OpenVideo" << 1 << false << R"({"module":"1"})" << -1;
+    QTest::newRow("module beyond int reads 0")
+        << R"({"method":"OpenVideo","id":1,"async":false,"params":{"module":1e300}})"
+        << "inspection"
+        << "OpenVideo" << 1 << false << R"({"module":1e300})" << -1;
+    QTest::newRow("id as text reads 0") << R"({"method":"CloseVideo","id":"7","async":true,"params":{"module":1}})"
+                                        << "record"
+                                        << "CloseVideo" << 0 << true << "{}" << 1;
+    QTest::newRow("fractional id reads 0") << R"({"method":"CloseVideo","id":2.5,"async":false,"params":{"module":1}})"
+                                           << "record"
+                                           << "CloseVideo" << 0 << false << "{}" << 1;
+    QTest::newRow("huge id reads 0") << R"({"method":"CloseVideo","id":-1e300,"async":false,"params":{"module":1}})"
+                                     << "record"
+                                     << "CloseVideo" << 0 << false << "{}" << 1;
+    QTest::newRow("async as text reads false")
+        << R"({"method":"CloseVideo","id":3,"async":"true","params":{"module":1}})"
+        << "record"
+        << "CloseVideo" << 3 << false << "{}" << 1;
+    QTest::newRow("params as array") << R"({"method":"OpenVideo","id":3,"async":false,"params":[{"module":1}]})"
+                                     << "inspection"
+                                     << "OpenVideo" << 3 << false << "{}" << -1;
+    QTest::newRow("params as text") << R"({"method":"OpenVideo","id":3,"async":false,"params":"module=1"})"
+                                    << "inspection"
+                                    << "OpenVideo" << 3 << false << "{}" << -1;
+    QTest::newRow("method not text") << R"({"method":17,"id":3,"async":false,"params":{"module":1}})"
+                                     << ""
+                                     << "" << 0 << false << "{}" << -1;
+    QTest::newRow("method in other letter case")
+        << R"({"method":"openvideo","id":3,"async":false,"params":{"module":1}})"
+        << ""
+        << "" << 0 << false << "{}" << -1;
+}
+
+void TestBrisvaneDispatch::videoCallsRouteByModule()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, target);
+    QFETCH(QString, method);
+    QFETCH(int, id);
+    QFETCH(bool, async);
+    QFETCH(QString, params);
+    QFETCH(int, menuModule);
+    Brisvane &w = *m_window;
+
+    // A module object is made once: a second call finds the same object.
+    QObject *before = target.isEmpty() ? nullptr : Target(target);
+    const QList<QObject *> modulesBefore { A::m_pInspectShopManager(w), A::m_pLogisticsTraceManager(w),
+        A::m_pVideoTraceManager(w), A::m_pRecordManager(w), A::m_pFaceManager(w), A::m_pKessorManager(w),
+        A::m_pRemoteDoorPreview(w) };
+    Dispatch(call);
+
+    if (target.isEmpty()) {
+        QVERIFY(m_calls.isEmpty());
+        const QList<QObject *> modulesAfter { A::m_pInspectShopManager(w), A::m_pLogisticsTraceManager(w),
+            A::m_pVideoTraceManager(w), A::m_pRecordManager(w), A::m_pFaceManager(w), A::m_pKessorManager(w),
+            A::m_pRemoteDoorPreview(w) };
+        QCOMPARE(modulesAfter, modulesBefore);
+        return;
+    }
+    QCOMPARE(m_calls.size(), 1);
+    const ModuleCall &received = m_calls.first();
+    QVERIFY(Target(target));
+    QCOMPARE(received.target, Target(target));
+    if (before)
+        QCOMPARE(Target(target), before);
+    QCOMPARE(received.method, method);
+    QCOMPARE(received.id, id);
+    QCOMPARE(received.async, async);
+    QCOMPARE(Compact(received.params), Compact(Object(params)));
+    if (menuModule >= 0)
+        QCOMPARE(qobject_cast<VideoManager *>(received.target)->GetMenuModule(), menuModule);
+    if (target == "door") {
+        QVERIFY(A::m_bDoorPreviewShown(w));
+        QVERIFY(A::m_pRemoteDoorPreview(w)->isVisible());
+    }
+}
+
+void TestBrisvaneDispatch::moduleObjectsReceiveTheirMethods_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("params");
+
+    const auto row = [](const char *method, const char *params, const char *target, const char *seenMethod,
+                         const char *seenParams) {
+        QTest::addRow("%s %s", method, params) << QStringLiteral(R"({"method":"%1","id":21,"async":false,"params":%2})")
+                                                      .arg(QLatin1String(method), QLatin1String(params))
+                                               << target << seenMethod << seenParams;
+    };
+    for (const char *method :
+        { "CaptureVideoImage", "PlayWndSelectedReply", "ReplyAppraisalShopInfo", "CustomMessageToClient",
+            "StartLocalRecord", "StopLocalRecord", "UploadLocalFile", "CancelUploadLocalFile" })
+        row(method, R"({"module":3,"x":1})", "inspection", method, R"({"module":3,"x":1})");
+    row("CircleDisplayConfig", R"({"x":1})", "realVideo", "CircleDisplayConfig", R"({"x":1})");
+    row("PasswordInputFinished", R"({"module":5,"password":"p"})", "wall", "PasswordInputFinished",
+        R"({"password":"p"})");
+    row("PasswordInputFinished", R"({"module":4,"password":"p"})", "", "", "{}");
+    row("PasswordInputFinished", R"({"password":"p"})", "", "", "{}");
+    for (const char *method : { "DecodePic", "OpenSnapDialog", "PutSnapList", "SetSnapDialogSize" })
+        row(method, R"({"x":1})", "face", method, R"({"x":1})");
+    row("CarManagerDetail", R"({"carNo":"A1"})", "carDetail", "CarManagerDetail", R"({"carNo":"A1"})");
+    row("DecoderInfo", R"({"storeID":"S1","storeName":"shop"})", "decoder", "DecoderInfo",
+        R"({"storeID":"S1","storeName":"shop"})");
+    row("webDataId", R"({"x":1})", "decoder", "webDataId", R"({"x":1})");
+    row("SetClientVisable", R"({"x":1})", "publicManager", "SetClientVisable", R"({"x":1})");
+    row("PosTicketLinkVideoInfo", R"({"ticket":"T"})", "kessor", "PosTicketLinkVideoInfo", R"({"ticket":"T"})");
+    row("CloseLogisticsTracingDetail", R"({"module":12,"x":1})", "logistics", "CloseLogisticsTracingDetail",
+        R"({"x":1})");
+    row("CloseLogisticsTracingDetail", R"({"module":15})", "videoTrace", "CloseDetail", "{}");
+    row("CloseLogisticsTracingDetail", R"({"module":3})", "", "", "{}");
+    row("ShowVideoWnd", R"({"module":1})", "", "", "{}");
+    row("NoSuchMethod", R"({"module":1})", "", "", "{}");
+}
+
+void TestBrisvaneDispatch::moduleObjectsReceiveTheirMethods()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, target);
+    QFETCH(QString, method);
+    QFETCH(QString, params);
+    Brisvane &w = *m_window;
+    // The local-record calls go only to an inspection manager that exists already.
+    if (!A::m_pInspectShopManager(w))
+        w.CreateInspectShopManager();
+    const int nextId = A::NextEnvelopeId(w);
+
+    Dispatch(call);
+
+    if (target.isEmpty()) {
+        QVERIFY(m_calls.isEmpty());
+        QCOMPARE(A::NextEnvelopeId(w), nextId);
+        return;
+    }
+    QCOMPARE(m_calls.size(), 1);
+    QVERIFY(Target(target));
+    QCOMPARE(m_calls[0].target, Target(target));
+    QCOMPARE(m_calls[0].method, method);
+    QCOMPARE(Compact(m_calls[0].params), Compact(Object(params)));
+    if (target == "realVideo")
+        QCOMPARE(A::m_pRealVideoManager(w)->GetMenuModule(), 1);
+    if (target == "decoder" && method == "DecoderInfo")
+        QCOMPARE(A::m_pDecoderPage(w)->StoreId(), QStringLiteral("S1"));
+}
+
+void TestBrisvaneDispatch::callsTheWindowWorksItself()
+{
+    Brisvane &w = *m_window;
+
+    Dispatch(R"({"method":"VogMessageNotify","id":1,"async":false,"params":{"content":"hello"}})");
+    QCOMPARE(VogGUI::sim::Notifications().size(), 1);
+    QCOMPARE(VogGUI::sim::Notifications().first().first, QStringLiteral("hello"));
+
+    A::m_pTopToolbar(w)->SetNewMessage(false);
+    Dispatch(R"({"method":"NewMessage","id":1,"async":false,"params":{}})");
+    QVERIFY(A::m_pTopToolbar(w)->HasNewMessage());
+    A::m_pTopToolbar(w)->SetNewMessage(false);
+
+    if (!A::m_pInspectShopManager(w))
+        w.CreateInspectShopManager();
+    A::m_pInspectShopManager(w)->ShowVideoWnd();
+    A::m_pVideoShopPtz(w)->show();
+    Dispatch(R"({"method":"HideVideoManagerWidegt","id":1,"async":false,"params":{}})");
+    QVERIFY(A::m_pInspectShopManager(w)->IsVideoWndHidden());
+    QVERIFY(A::m_pVideoShopPtz(w)->isHidden());
+
+    A::m_strCurrentMenuPath(w) = QStringLiteral("/evaluation/#/client/videoShop");
+    Dispatch(
+        R"({"method":"CloseVideoShop","id":1,"async":false,"params":{"menuPath":"/evaluation/#/client/videoShop"}})");
+    QVERIFY(A::m_strCurrentMenuPath(w).isEmpty());
+
+    // The public manager is made on the first of its calls and kept.
+    const int links = VogGUI::sim::Notifications().size();
+    Dispatch(R"({"method":"LinkMessageNotify","id":1,"async":false,"params":{"content":"new alarm","id":"m1"}})");
+    QVERIFY(A::m_pPublicManager(w));
+    CPublicManager *publicManager = A::m_pPublicManager(w);
+    QCOMPARE(VogGUI::sim::Notifications().size(), links + 1);
+    Dispatch(R"({"method":"OpenUrl","id":1,"async":false,"params":{"url":"file:///etc/passwd"}})");
+    QCOMPARE(A::m_pPublicManager(w), publicManager);
+}
+
+void TestBrisvaneDispatch::pageCallsThroughTheChannel()
+{
+    Brisvane &w = *m_window;
+    QWebEnginePage *page = A::m_pBrowser(w)->page();
+    QSignalSpy switched(&w, &Brisvane::sgnSwitchMoudle);
+
+    // The route loses its query; the face view is made for it.
+    EvaluateJavaScript(page, R"(window.rpc(JSON.stringify({method: 'NotifySwitchMoudle', id: 1, async: false,
+                               params: {menuPath: '/face/#/client/realTimeCompare?id=3'}})))");
+    QTRY_COMPARE(switched.size(), 1);
+    QCOMPARE(switched[0][0].toString(), QStringLiteral("/face/#/client/realTimeCompare"));
+    QCOMPARE(A::m_strCurrentMenuPath(w), QStringLiteral("/face/#/client/realTimeCompare"));
+    QVERIFY(A::m_pFaceManager(w));
+
+    // A path that begins with the question mark stores the empty path.
+    EvaluateJavaScript(page, R"(window.rpc(JSON.stringify({method: 'NotifySwitchMoudle', id: 2, async: false,
+                               params: {menuPath: '?x=1'}})))");
+    QTRY_COMPARE(switched.size(), 2);
+    QCOMPARE(A::m_strCurrentMenuPath(w), QString());
+
+    // A video call from the page reaches its view with the page's values.
+    m_calls.clear();
+    EvaluateJavaScript(page, R"(window.rpc(JSON.stringify({method: 'OpenVideo', id: 42, async: true,
+                               params: {module: 4, wndID: 2}})))");
+    QTRY_COMPARE(m_calls.size(), 1);
+    QCOMPARE(m_calls[0].target, static_cast<QObject *>(A::m_pFaceManager(w)));
+    QCOMPARE(m_calls[0].id, 42);
+    QCOMPARE(m_calls[0].async, true);
+    QCOMPARE(Compact(m_calls[0].params), QStringLiteral(R"({"wndID":2})"));
+
+    // A malformed text from the page is dropped with its log line.
+    m_log.clear();
+    EvaluateJavaScript(page, "window.rpc('{\"method\": \"OpenVideo\"')");
+    QTRY_VERIFY(std::any_of(m_log.cbegin(), m_log.cend(),
+        [](const vbl::sim::LogLine &line) { return line.level == 6 && line.text.rfind("Json error[", 0) == 0; }));
+}
+
+void TestBrisvaneDispatch::noticesReachThePage()
+{
+    Brisvane &w = *m_window;
+    EvaluateJavaScript(A::m_pBrowser(w)->page(), "window.notified = []");
+
+    // A menu click asks the page to switch; only the passenger-flow page takes file drops.
+    int id = A::NextEnvelopeId(w);
+    QCOMPARE(w.clickMenu("/a", "/passengerFlow/#/client/flowReport/flowOverView"), 0);
+    QVERIFY(A::m_pBrowser(w)->IsDropEnabled());
+    QTRY_COMPARE(NotifiedCount(), 1);
+    QCOMPARE(Notified(0),
+        Object(QStringLiteral(R"({"async":true,"id":%1,"method":"MenuClicked",)"
+                              R"("params":{"menuPath":"/passengerFlow/#/client/flowReport/flowOverView"},)"
+                              R"("result":true})")
+                   .arg(id)));
+    w.clickMenu("/a", "/basic/#/client/videoPlayBack");
+    QVERIFY(!A::m_pBrowser(w)->IsDropEnabled());
+    QTRY_COMPARE(NotifiedCount(), 2);
+
+    // The wall page needs a device password.
+    id = A::NextEnvelopeId(w);
+    emit A::m_pVideoWallPage(w)->SignalPasswordNull();
+    QTRY_COMPARE(NotifiedCount(), 3);
+    QCOMPARE(Notified(2),
+        Object(QStringLiteral(R"({"async":false,"id":%1,"method":"OpenPasswordInputDlg",)"
+                              R"("params":{"module":5},"result":true})")
+                   .arg(id)));
+
+    // The door preview closed itself.
+    if (!A::m_pRemoteDoorPreview(w))
+        w.CreateRemoteDoorPreview();
+    A::m_bDoorPreviewShown(w) = true;
+    A::m_pRemoteDoorPreview(w)->show();
+    m_log.clear();
+    emit A::m_pRemoteDoorPreview(w)->sgnCloseRemoteDoorPreview();
+    QVERIFY(!A::m_bDoorPreviewShown(w));
+    QVERIFY(A::m_pRemoteDoorPreview(w)->isHidden());
+    QTRY_COMPARE(NotifiedCount(), 4);
+    QCOMPARE(Notified(3).value("method").toString(), QStringLiteral("CloseRemoteDoorPreview"));
+    QCOMPARE(Notified(3).value("params").toObject(), Object(R"({"bClosePreviewWnd":true})"));
+    QVERIFY(std::any_of(m_log.cbegin(), m_log.cend(), [](const vbl::sim::LogLine &line) {
+        return line.level == 4 && line.text == "1:Json_Method_CloseRemoteDoorPreview";
+    }));
+}
+
+void TestBrisvaneDispatch::bridgeRequestsReachTheWindow()
+{
+    Brisvane &w = *m_window;
+    // The bridge opened when the media library reported; another program may hold its port.
+    if (!A::m_pTrilateral(w))
+        QSKIP("the bridge's port is taken on this machine");
+    WebChannelSocketPage bridge;
+    QVERIFY(bridge.open(A::m_pTrilateral(w)->Port()) && bridge.join());
+    const QString request
+        = R"({"method":"Tirlateral_NotifySwitchModule","params":{"menuPath":"/basic/#/client/videoPlayBack"}})";
+
+    // Logged out: refused, with an id from the window's own counter.
+    int id = A::NextEnvelopeId(w);
+    bridge.call(request);
+    QTRY_COMPARE(BridgeReplies(bridge).size(), 1);
+    QCOMPARE(BridgeReplies(bridge)[0].value("method").toString(), QStringLiteral("Tirlateral_ReplyError"));
+    QCOMPARE(BridgeReplies(bridge)[0].value("id").toInt(), id);
+    QCOMPARE(BridgeReplies(bridge)[0].value("params").toObject(),
+        (QJsonObject { { "code", -1 }, { "message", QStringLiteral("客户端未登录！") } }));
+
+    // Logged in without that menu: refused.
+    A::m_bLoggedIn(w) = true;
+    bridge.call(request);
+    QTRY_COMPARE(BridgeReplies(bridge).size(), 2);
+    QCOMPARE(
+        BridgeReplies(bridge)[1].value("params").toObject().value("message").toString(), QStringLiteral("用户没有菜单权限！"));
+
+    // With the menu: the main page is asked to open it and the bridge hears nothing.
+    MenuInfo menu;
+    menu.menuName = QStringLiteral("Playback");
+    menu.menuPath = QStringLiteral("/basic/#/client/videoPlayBack");
+    A::m_pTopToolbar(w)->LoadMainWindowInfo("user", "0", QString(), MenuInfoMap { { menu.menuPath, menu } }, false);
+    EvaluateJavaScript(A::m_pBrowser(w)->page(), "window.notified = []");
+    bridge.call(request);
+    QTRY_COMPARE(NotifiedCount(), 1);
+    QCOMPARE(Notified(0).value("method").toString(), QStringLiteral("MenuClicked"));
+    QCOMPARE(Notified(0).value("params").toObject().value("menuPath").toString(), menu.menuPath);
+    QCOMPARE(BridgeReplies(bridge).size(), 2);
+    A::m_bLoggedIn(w) = false;
+}
+
+QTEST_MAIN(TestBrisvaneDispatch)
+#include "test_brisvane_dispatch.moc"

@@ -1,0 +1,362 @@
+#include "BrisvaneTestAccess.h"
+#include "LoopbackHttpServer.h"
+#include "ScriptedWebPage.h"
+#include "TempProgramFolder.h"
+#include "WebPageScripts.h"
+
+#include "Browser/CBrowser.h"
+#include "CommonModule/CHeartBeartService.h"
+#include "CommonModule/LocalConfig.h"
+#include "CommonModule/UserSettings.h"
+#include "Fluxar/Sim.h"
+#include "Orlimb/Sim.h"
+#include "PublicManager/WaitLoadWidget.h"
+#include "VideoWnd/RecordManager.h"
+#include "VogGUI/Sim.h"
+#include "VogGUI/VogGui.h"
+#include "vbl/CallJournal.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+#include <thread>
+
+using A = BrisvaneTestAccess;
+
+namespace {
+
+constexpr int kLoadTimeoutMs = 60000;
+
+// The login page answers "ExitApp" with "CloseApp" once the test sets window.answerExit.
+const char kLoginPageScript[] = R"(
+window.answerExit = false;
+(function hook() {
+    if (!window.server) { setTimeout(hook, 10); return; }
+    window.server.RPCNotify.connect(function (text) {
+        if (window.answerExit && JSON.parse(text).method === 'ExitApp')
+            window.rpc(JSON.stringify({method: 'CloseApp', id: 9, async: false, params: {}}));
+    });
+})();
+)";
+
+// The library calls made on the GUI thread: the main window's own (and its pages' observer
+// registrations), without the media library's set-up, which runs on the start thread.
+std::vector<std::string> LibraryJournal()
+{
+    std::vector<std::string> calls;
+    for (const vbl::sim::JournalEntry &entry : vbl::sim::Journal()) {
+        const std::string &call = entry.call;
+        const bool library = call.rfind("Fluxar::", 0) == 0 || call.rfind("Vantel::", 0) == 0
+            || call.rfind("KeltoLogic::", 0) == 0 || call.rfind("Pkr::", 0) == 0;
+        if (library && entry.thread == std::this_thread::get_id())
+            calls.push_back(entry.ToString());
+    }
+    return calls;
+}
+
+int GuiThreadCalls(const std::string &call)
+{
+    int count = 0;
+    for (const vbl::sim::JournalEntry &entry : vbl::sim::Journal())
+        count += entry.call == call && entry.thread == std::this_thread::get_id();
+    return count;
+}
+
+// The logout lines the heartbeat service posted to the server.
+int LogoutLines(const LoopbackHttpServer &server)
+{
+    int count = 0;
+    for (const LoopbackHttpServer::Request &request : server.requests())
+        count += request.body.contains("op=logout");
+    return count;
+}
+
+// Journal texts reduced to their call names, the arguments only where they are text.
+std::vector<std::string> WithoutPointers(const std::vector<std::string> &calls)
+{
+    std::vector<std::string> reduced;
+    for (std::string call : calls) {
+        const size_t at = call.find("(0x");
+        if (at != std::string::npos)
+            call = call.substr(0, at) + "(ptr" + call.substr(call.find_first_of(",)", at));
+        reduced.push_back(call);
+    }
+    return reduced;
+}
+
+QStringList Texts(const std::vector<std::string> &calls)
+{
+    QStringList texts;
+    for (const std::string &call : calls)
+        texts << QString::fromStdString(call);
+    return texts;
+}
+
+} // namespace
+
+class TestBrisvaneLifecycle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void windowSizeRule_data();
+    void windowSizeRule();
+    void startsAndReleasesTheOutsideLibrariesInOrder();
+    void closeConversationWithThePage();
+
+private:
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<ScriptedWebPage> m_loginPage;
+    std::unique_ptr<ScriptedWebPage> m_dialogPage;
+};
+
+void TestBrisvaneLifecycle::initTestCase()
+{
+    m_folder.reset(new TempProgramFolder);
+    m_loginPage.reset(new ScriptedWebPage(kLoginPageScript, "login"));
+    m_dialogPage.reset(new ScriptedWebPage(QString(), "dialog"));
+    m_folder->writeFile("Localcfg.ini",
+        "[URL]\nLoginUrl=" + m_loginPage->url().toString().toUtf8() + "\nWebDlgUrl="
+            + m_dialogPage->url().toString().toUtf8() + "\nAlarmUrl=" + m_dialogPage->url().toString().toUtf8()
+            + "\n[Type]\nLanguage=en\nProgram=NimbrelLifecycleTest\n");
+    QCoreApplication::setOrganizationName("NimbrelLifecycleTest");
+    QCoreApplication::setApplicationName("NimbrelLifecycleTest");
+    QCOMPARE(LocalConfig::Instance()->GetLoginUrl(), m_loginPage->url().toString());
+    // No real box may ever wait for a click.
+    VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
+}
+
+void TestBrisvaneLifecycle::cleanup()
+{
+    Fluxar::sim::HoldInitApi(false);
+    Pkr::sim::Reset();
+    Brisvane::SetPrimaryScreenGeometryOverride(QRect());
+    Brisvane::SetEventLoopExitHandler(nullptr);
+    VogGUI::sim::ClearShownBoxes();
+}
+
+void TestBrisvaneLifecycle::windowSizeRule_data()
+{
+    QTest::addColumn<int>("availableWidth");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("small screen") << 1024 << QSize(900, 600);
+    QTest::newRow("one below") << 1279 << QSize(900, 600);
+    QTest::newRow("exactly 1280") << 1280 << QSize(1280, 800);
+    QTest::newRow("large screen") << 2560 << QSize(1280, 800);
+}
+
+void TestBrisvaneLifecycle::windowSizeRule()
+{
+    QFETCH(int, availableWidth);
+    QFETCH(QSize, size);
+    QCOMPARE(Brisvane::WindowSizeFor(availableWidth), size);
+}
+
+void TestBrisvaneLifecycle::startsAndReleasesTheOutsideLibrariesInOrder()
+{
+    const std::string cwd = QDir::currentPath().toStdString();
+    Brisvane::SetPrimaryScreenGeometryOverride(QRect(0, 0, 1279, 700));
+    Fluxar::sim::HoldInitApi(true);
+    vbl::sim::ClearJournal();
+
+    // Released before the window goes, also when a check fails: its destructor waits for the start.
+    struct ReleaseHold
+    {
+        ~ReleaseHold() { Fluxar::sim::HoldInitApi(false); }
+    };
+    std::unique_ptr<Brisvane> window;
+    ReleaseHold releaseHold;
+    window = std::make_unique<Brisvane>();
+    Brisvane &w = *window;
+
+    // A screen 1279 wide gives the small window, centred without the area's offset.
+    QCOMPARE(w.size(), QSize(900, 600));
+    QCOMPARE(w.minimumSize(), QSize(900, 600));
+    QCOMPARE(w.pos(), QPoint(1279 / 2 - 450, 700 / 2 - 300));
+    QCOMPARE(w.objectName(), QStringLiteral("BrisvaneClass"));
+    QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+
+    const std::vector<std::string> startOrder = {
+        "Fluxar::IFluxar::GetInstance()",
+        "Vantel::VantelFactory::SetConfigPath(\"" + cwd + "/VantelConfig\")",
+        "Vantel::VantelFactory::CreateSDKEntity()",
+        "Vantel::IVantelEntity::GetModule(1)",
+        "Vantel::IVantelEntity::GetModule(7)",
+        "Vantel::IVantelEntity::Start(0)",
+        "KeltoLogic::KeltoLogic::Instance()",
+        "KeltoLogic::KeltoLogic::Init(ptr, \"default\")",
+        "KeltoLogic::KeltoLogic::GetLogicMdl(1)",
+        "KeltoLogic::IOrganizationLogic::SetDefaultName(\"DefaultGroup\", \"DefaultGroup\")",
+        "KeltoLogic::IOrganizationLogic::SetDefaultName(\"DefaultRegion\", \"DefaultRegion\")",
+        "KeltoLogic::IOrganizationLogic::SetDefaultName(\"Alarm in\", \"Alarm In\")",
+        "KeltoLogic::IOrganizationLogic::SetDefaultName(\"Alarm out\", \"Alarm Out\")",
+        "KeltoLogic::IOrganizationLogic::SetDefaultName(\"Door\", \"Door\")",
+        "KeltoLogic::IOrganizationLogic::InitModule()",
+        "KeltoLogic::KeltoLogic::GetLogicMdl(4)",
+        "KeltoLogic::IVideoWallLogic::SetOrganizationLogic(ptr)",
+        "KeltoLogic::IOrganizationLogic::LoadOrganization(\"" + cwd + "/Organization/Organization.xml\")",
+        "KeltoLogic::IOrganizationLogic::AddObserver(ptr)", // the decoder page
+        "KeltoLogic::IVideoWallLogic::AddObserver(ptr)", // then the video-wall page
+        "Pkr::COrlimbInstance::COrlimbInstance()",
+        "Pkr::COrlimbInstance::GetOrlimbInstance()",
+        "Pkr::IOrlimbComponent::Init(ptr)",
+    };
+    QCOMPARE(Texts(WithoutPointers(LibraryJournal())), Texts(startOrder));
+    QVERIFY(A::m_pOrlimbInstance(w) && A::m_pOrlimbComponent(w));
+
+    // Until the media library reports, no page is loaded; a second start changes nothing.
+    QVERIFY(A::m_pFluxarThread(w));
+    QTRY_VERIFY(Fluxar::sim::InitApiWaiting());
+    FluxarThread *thread = A::m_pFluxarThread(w);
+    w.StartFluxar();
+    QCOMPARE(A::m_pFluxarThread(w), thread);
+    QCOMPARE(GuiThreadCalls("Fluxar::IFluxar::GetInstance"), 1);
+    QVERIFY(A::m_pBrowser(w)->url().isEmpty());
+    QVERIFY(!A::m_pWaitLoading(w));
+
+    QSignalSpy loaded(A::m_pBrowser(w), &QWebEngineView::loadFinished);
+    Fluxar::sim::HoldInitApi(false);
+    QTRY_VERIFY(!A::m_pFluxarThread(w));
+    // The report is taken once: the library is asked for again once, the login page loads.
+    QCOMPARE(GuiThreadCalls("Fluxar::IFluxar::GetInstance"), 2);
+    QVERIFY(A::m_pWaitLoading(w));
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kLoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(A::m_pBrowser(w)->url(), m_loginPage->url(), kLoadTimeoutMs);
+    QVERIFY(WaitForJavaScript(A::m_pBrowser(w)->page(), "window.channelReady === true", kLoadTimeoutMs));
+    QTRY_VERIFY(!A::m_bLoadingPending(w));
+    QVERIFY(A::m_pWaitLoading(w)->isHidden());
+    QCOMPARE(GuiThreadCalls("Fluxar::IFluxar::GetInstance"), 2);
+
+    // Files left in the backup folder go with the window; its folders stay.
+    m_folder->writeFile("OrganizationBackup/Organization.xml", "<org/>");
+    m_folder->writeFile("OrganizationBackup/2024/old.xml", "<org/>");
+    m_folder->writeFile("OrganizationBackup/2024/deep/.hidden", "x");
+
+    vbl::sim::ClearJournal();
+    window.reset();
+
+    const std::vector<std::string> releaseOrder = {
+        "Fluxar::IFluxar::UnitApi()", "Fluxar::IFluxar::ReleaseInstance()",
+        "KeltoLogic::IVideoWallLogic::RemoveObserver(ptr)", // the video-wall page
+        "Pkr::COrlimbInstance::~COrlimbInstance()", "Vantel::IVantelEntity::Stop()",
+        "KeltoLogic::KeltoLogic::Instance()", "KeltoLogic::KeltoLogic::UnInit()",
+        "KeltoLogic::KeltoLogic::UnInstance()", "Vantel::VantelFactory::ReleaseSDKEntity(ptr)",
+        "KeltoLogic::IOrganizationLogic::RemoveObserver(ptr)", // the decoder page, with the children
+    };
+    QCOMPARE(Texts(WithoutPointers(LibraryJournal())), Texts(releaseOrder));
+
+    QVERIFY(QFileInfo(m_folder->filePath("OrganizationBackup/2024/deep")).isDir());
+    QDirIterator files(
+        m_folder->filePath("OrganizationBackup"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QVERIFY2(!files.hasNext(), qPrintable(files.hasNext() ? files.next() : QString()));
+}
+
+void TestBrisvaneLifecycle::closeConversationWithThePage()
+{
+    Brisvane::SetPrimaryScreenGeometryOverride(QRect(0, 0, 1280, 1000));
+    // Without the client-initialisation component the window runs on, the component's pointers null.
+    Pkr::sim::SetComponentAvailable(false);
+    vbl::sim::ClearJournal();
+    Brisvane w;
+    QCOMPARE(w.size(), QSize(1280, 800));
+    QVERIFY(!A::m_pOrlimbInstance(w));
+    QVERIFY(!A::m_pOrlimbComponent(w));
+    QCOMPARE(vbl::sim::CallCount("Pkr::IOrlimbComponent::Init"), size_t(0));
+
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QWebEnginePage *page = A::m_pBrowser(w)->page();
+    QTRY_COMPARE_WITH_TIMEOUT(A::m_pBrowser(w)->url(), m_loginPage->url(), kLoadTimeoutMs);
+    QVERIFY(WaitForJavaScript(page, "window.channelReady === true", kLoadTimeoutMs));
+
+    // The heartbeat service reports to a loopback server.
+    LoopbackHttpServer server;
+    server.route("/heartbeat/upload", { 200, R"({"code":0})" });
+    m_folder->writeFile("heartbeat.ini", "[HeartBeatUrl]\nUrl=" + server.url("/heartbeat/upload").toUtf8() + "\n");
+    LocalConfig heartbeatConfig(m_folder->filePath("heartbeat.ini"));
+    auto *heartbeat = new CHeartBeartService(heartbeatConfig, &w);
+    heartbeat->Start(7, QStringLiteral("user-1"), QStringLiteral("token-1"));
+    A::m_pHeartBeat(w) = heartbeat;
+
+    // Logged out: the window closes at once, without a question or a logout line.
+    QVERIFY(w.close());
+    QVERIFY(VogGUI::sim::ShownBoxes().isEmpty());
+    QCOMPARE(heartbeat->PendingReports(), 0);
+    QCOMPARE(server.requestCount(), 0);
+    QVERIFY(!A::m_pCloseTimer(w));
+    w.show();
+
+    // Logged in through the page.
+    EvaluateJavaScript(page, R"(window.rpc(JSON.stringify({method: 'NotifyLoginSucc', id: 1, async: false,
+                                   params: {userName: 'u'}})))");
+    QTRY_VERIFY(A::m_bLoggedIn(w));
+    // A playback view, so that its split count is saved on exit.
+    w.SwitchModule(QStringLiteral("/basic/#/client/videoPlayBack"));
+    QVERIFY(A::m_pRecordManager(w));
+
+    // Anything but the confirm button leaves the window open and tells nobody.
+    VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
+    QVERIFY(!w.close());
+    QCOMPARE(VogGUI::sim::ShownBoxes().size(), 1);
+    const VogGUI::sim::ShownBox box = VogGUI::sim::ShownBoxes().first();
+    QCOMPARE(box.title, QStringLiteral("Notice"));
+    QCOMPARE(box.text, QStringLiteral("are you sure to exit application?"));
+    QCOMPARE(box.buttons, 1024 | 8192);
+    QVERIFY(w.isVisible());
+    QCOMPARE(LogoutLines(server), 0);
+    QVERIFY(!A::m_pCloseTimer(w));
+    QVERIFY(!EvaluateJavaScript(page, "window.notified.some(t => JSON.parse(t).method === 'ExitApp')").toBool());
+
+    // Confirmed while the page stays silent: "ExitApp" goes out, the logout line is posted, and
+    // 1500 ms later the event loop is ended.
+    VideoWndSplitConfig split = UserSettings::Instance()->GetVideoWndSplit();
+    split.videoMonitor = 9;
+    UserSettings::Instance()->SetVideoWndSplit(split);
+    const int exitId = A::NextEnvelopeId(w);
+    QList<int> exitCodes;
+    Brisvane::SetEventLoopExitHandler([&exitCodes](int code) { exitCodes << code; });
+    VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Ok);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    QVERIFY(A::m_pCloseTimer(w));
+    QVERIFY(A::m_pCloseTimer(w)->isActive());
+    QVERIFY(A::m_pCloseTimer(w)->isSingleShot());
+    QCOMPARE(A::m_pCloseTimer(w)->interval(), 1500);
+    QCOMPARE(UserSettings::Instance()->GetVideoWndSplit().videoMonitor, A::m_pRecordManager(w)->GetSplitModule() + 1);
+    QTRY_COMPARE(LogoutLines(server), 1);
+    const QString findExit = "window.notified.filter(t => JSON.parse(t).method === 'ExitApp')";
+    QVERIFY(WaitForJavaScript(page, findExit + ".length === 1"));
+    const QJsonObject exitApp
+        = QJsonDocument::fromJson(EvaluateJavaScript(page, findExit + "[0]").toString().toUtf8()).object();
+    QCOMPARE(exitApp.value("method").toString(), QStringLiteral("ExitApp"));
+    QCOMPARE(exitApp.value("id").toInt(), exitId);
+    QCOMPARE(exitApp.value("async").toBool(), true);
+    QCOMPARE(exitApp.value("params").toObject(), QJsonObject());
+
+    QTRY_COMPARE_WITH_TIMEOUT(exitCodes, QList<int> { 0 }, 20000);
+    QVERIFY(elapsed.elapsed() >= 1000);
+    QVERIFY(w.isVisible());
+
+    // Confirmed while the page answers: "CloseApp" closes the window at once, without a second
+    // question, and the fallback timer is stopped.
+    QVERIFY(EvaluateJavaScript(page, "window.answerExit = true").toBool());
+    VogGUI::sim::ClearShownBoxes();
+    VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Ok);
+    QVERIFY(!w.close());
+    QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(VogGUI::sim::ShownBoxes().size(), 1);
+    QVERIFY(A::m_bExitConfirmed(w));
+    QVERIFY(!A::m_bLoggedIn(w));
+    QVERIFY(!A::m_pCloseTimer(w)->isActive());
+    QTRY_COMPARE(LogoutLines(server), 2);
+}
+
+QTEST_MAIN(TestBrisvaneLifecycle)
+#include "test_brisvane_lifecycle.moc"

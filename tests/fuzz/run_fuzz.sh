@@ -1,0 +1,21 @@
+#!/bin/sh
+# Builds the page-call fuzz target with clang and runs it for the given number of seconds.
+#   tests/fuzz/run_fuzz.sh <seconds> [build-folder]
+# The seeds stay untouched: the inputs libFuzzer finds go to a corpus folder in the build folder.
+set -eu
+
+seconds=${1:?usage: run_fuzz.sh <seconds> [build-folder]}
+here=$(cd "$(dirname "$0")" && pwd)
+build=${2:-$here/../../build-fuzz}
+
+export CC=clang CXX=clang++
+cmake -S "$here/project" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" >/dev/null
+
+mkdir -p "$build/corpus" "$build/artifacts"
+cp -n "$here"/page_call_corpus/* "$build/corpus/" 2>/dev/null || true
+# Leaks of the Qt runtime at exit are not the parse step's.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+exec "$build/page_call_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$build/artifacts/" "$build/corpus"
