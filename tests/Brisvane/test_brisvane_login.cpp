@@ -43,7 +43,6 @@
 #include "VogGUI/Sim.h"
 #include "VogGUI/VogGui.h"
 #include "vbl/Sim.h"
-#include "vbl/CallJournal.h"
 
 #include <json/writer.h>
 
@@ -403,7 +402,6 @@ Snapshot TestBrisvaneLogin::Observe()
     Brisvane &w = W();
     Snapshot s;
     s["m_strToken"] = A::m_strToken(w);
-    s["journal"] = int(vbl::sim::Journal().size());
     s["sessionZylToken"] = LoginSession::Instance()->GetZylToken();
     s["signature"] = RequestSigner::Instance()->Sign("probe", "NONCE", 1).signature;
     s["sessionToken"] = LoginSession::Instance()->GetUserInfo().token;
@@ -625,12 +623,9 @@ void TestBrisvaneLogin::loginRunsItsStepsInOrder()
     const size_t heartbeatsBefore = m_platform.CountRequests("/heartbeat/upload");
     const size_t tokenRequestsBefore = m_platform.CountRequests(kTokenPath.toStdString());
     const int logsFrom = Logs().size();
-    vbl::sim::ClearJournal();
     m_observe = true;
     QVERIFY(LogIn());
     m_observe = false;
-    for (auto &m : m_marks) qDebug() << m.step << m.state.value("journal").toInt();
-    for (auto &t : vbl::sim::JournalTexts()) qDebug() << "J" << QString::fromStdString(t);
 
     const devplatform::LoginRecord login = m_platform.Logins().back();
     const QString token = Q(login.token);
@@ -756,12 +751,9 @@ void TestBrisvaneLogin::logoutRunsItsStepsInOrder()
         return count;
     };
     const int logoutLinesBefore = logoutLines();
-    vbl::sim::ClearJournal();
     m_observe = true;
     QVERIFY(LogOut());
     m_observe = false;
-    for (auto &m : m_marks) qDebug() << m.step << m.state.value("journal").toInt();
-    for (auto &t : vbl::sim::JournalTexts()) qDebug() << "J" << QString::fromStdString(t);
 
     CheckSteps(m_marks, kLogoutSteps,
                {
@@ -944,6 +936,8 @@ void TestBrisvaneLogin::identity()
     QCOMPARE(Brisvane::IsOs64Bit(), QSysInfo::currentCpuArchitecture().contains("64"));
 
     // The page's "WebInited" gets all four.
+    qDebug() << "TB" << A::m_pTopToolbar(W())->isVisible() << A::m_pTopToolbar(W())->geometry() << A::m_pBrowser(W())->geometry() << A::m_pBrowser(W())->mapTo(&W(), QPoint(0,0)) << W().geometry() << A::m_pTopToolbar(W())->GetMenuButton("/client/firstPagePc");
+    W().grab().save("/tmp/nimbrel-verify/grab.png");
     QVERIFY(Js("devplatform.webInited(); true").toBool());
     QVERIFY(WaitForJavaScript(MainPage(), "devplatform.lastReceived('GetMac') !== null", kTimeoutMs));
     const QVariantMap mac = Js("devplatform.lastReceived('GetMac').params").toMap();

@@ -1,5 +1,7 @@
 #include "DownCenter/SetPicWaterMask.h"
 
+#include "CommonModule/SafePath.h"
+
 #include "vbl/DPrintLog.h"
 
 #include <QBuffer>
@@ -52,7 +54,7 @@ void SetPicWaterMask::SetWaterMaskText(const QString &text)
 
 bool SetPicWaterMask::IsSafeUid(const QString &uid)
 {
-    return !uid.isEmpty() && !uid.contains('/') && !uid.contains('\\') && !uid.contains("..");
+    return !uid.isEmpty() && SafePath::SafeFileName(uid) == uid;
 }
 
 void SetPicWaterMask::StartDownload(const QString &uid, const QString &url)

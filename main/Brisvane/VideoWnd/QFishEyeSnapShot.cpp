@@ -1,5 +1,7 @@
 #include "VideoWnd/QFishEyeSnapShot.h"
 
+#include "CommonModule/SafePath.h"
+
 #include "Browser/CBrowser.h"
 #include "Browser/RpcEnvelope.h"
 #include "VideoWnd/FluxarMetaTypes.h"
@@ -42,7 +44,7 @@ void QFishEyeSnapShot::SetHeatPicParam(const HeatPicParam &param) { m_request = 
 
 bool QFishEyeSnapShot::IsSafeDeviceId(const QString &deviceId)
 {
-    return !deviceId.contains('/') && !deviceId.contains('\\') && !deviceId.contains("..");
+    return !deviceId.isEmpty() && SafePath::SafeFileName(deviceId) == deviceId;
 }
 
 QString QFishEyeSnapShot::BasePicturePath() const
