@@ -70,6 +70,7 @@ namespace {
 
 constexpr int kTimeoutMs = 60000;
 const QString kTokenPath = QStringLiteral("/gateway/device/ombrik/getTokenAndExpire");
+const char kOwnerPassword[] = "Pw-7f3k-owner";
 
 QString Q(const std::string &text)
 {
@@ -294,7 +295,7 @@ private:
     QVariant Js(const QString &script) { return EvaluateJavaScript(MainPage(), script, kTimeoutMs); }
     Snapshot Observe();
     void CheckSteps(const QList<StepMark> &marks, const QStringList &names, const QList<Effect> &effects);
-    bool LogIn();
+    bool LogIn(const QString &userName = QStringLiteral("demo"), const QString &password = QStringLiteral("demo"));
     bool LogOut();
     void MakeModuleObjects();
     QList<QString> Logs();
@@ -497,7 +498,7 @@ void TestBrisvaneLogin::CheckSteps(const QList<StepMark> &marks, const QStringLi
     }
 }
 
-bool TestBrisvaneLogin::LogIn()
+bool TestBrisvaneLogin::LogIn(const QString &userName, const QString &password)
 {
     if (A::m_bLoggedIn(W()) && !LogOut())
         return false;
@@ -505,7 +506,7 @@ bool TestBrisvaneLogin::LogIn()
         Js("history.pushState(null, '', '/#/login?isFromC=1'); dispatchEvent(new PopStateEvent('popstate')); true");
     const size_t before = m_platform.Logins().size();
     A::m_strCurrentMenuPath(W()).clear();
-    Js("devplatform.login('demo', 'demo')");
+    Js(QStringLiteral("devplatform.login('%1', '%2')").arg(userName, password));
     QElapsedTimer timer;
     timer.start();
     // The page follows its login with the user information and the first page.
@@ -623,8 +624,9 @@ void TestBrisvaneLogin::loginRunsItsStepsInOrder()
     const size_t heartbeatsBefore = m_platform.CountRequests("/heartbeat/upload");
     const size_t tokenRequestsBefore = m_platform.CountRequests(kTokenPath.toStdString());
     const int logsFrom = Logs().size();
+    m_platform.AddAccount("owner", kOwnerPassword);
     m_observe = true;
-    QVERIFY(LogIn());
+    QVERIFY(LogIn("owner", kOwnerPassword));
     m_observe = false;
 
     const devplatform::LoginRecord login = m_platform.Logins().back();
@@ -678,7 +680,7 @@ void TestBrisvaneLogin::loginRunsItsStepsInOrder()
 
     // The title bar holds the user and every menu of the answer.
     CTopToolbar *bar = A::m_pTopToolbar(w);
-    QCOMPARE(bar->GetUserName(), QStringLiteral("demo"));
+    QCOMPARE(bar->GetUserName(), QStringLiteral("owner"));
     QCOMPARE(bar->GetUserType(), QStringLiteral("Shop owner"));
     for (const Json::Value &menu : menus)
         QVERIFY2(bar->HasMenu(Q(menu["menuPath"].asString())), menu["menuPath"].asCString());
@@ -713,11 +715,13 @@ void TestBrisvaneLogin::loginRunsItsStepsInOrder()
     QTRY_VERIFY_WITH_TIMEOUT(m_platform.CountRequests(kTokenPath.toStdString()) > tokenRequestsBefore, kTimeoutMs);
     QCOMPARE(Q(m_platform.RequestsTo(kTokenPath.toStdString()).back().Header("Authorization")), "Bearer " + token);
 
-    // No token, consumer-cloud token or signing key shows in the log.
+    // No token, consumer-cloud token, signing key or password shows in the log.
     const QList<QString> logs = Logs().mid(logsFrom);
     QVERIFY(!logs.isEmpty());
     for (const QString &text : logs) {
-        QVERIFY2(!text.contains(token) && !text.contains(zylToken) && !text.contains(salt), qPrintable(text));
+        QVERIFY2(!text.contains(token) && !text.contains(zylToken) && !text.contains(salt)
+                     && !text.contains(kOwnerPassword),
+                 qPrintable(text));
     }
 }
 
@@ -936,8 +940,6 @@ void TestBrisvaneLogin::identity()
     QCOMPARE(Brisvane::IsOs64Bit(), QSysInfo::currentCpuArchitecture().contains("64"));
 
     // The page's "WebInited" gets all four.
-    qDebug() << "TB" << A::m_pTopToolbar(W())->isVisible() << A::m_pTopToolbar(W())->geometry() << A::m_pBrowser(W())->geometry() << A::m_pBrowser(W())->mapTo(&W(), QPoint(0,0)) << W().geometry() << A::m_pTopToolbar(W())->GetMenuButton("/client/firstPagePc");
-    W().grab().save("/tmp/nimbrel-verify/grab.png");
     QVERIFY(Js("devplatform.webInited(); true").toBool());
     QVERIFY(WaitForJavaScript(MainPage(), "devplatform.lastReceived('GetMac') !== null", kTimeoutMs));
     const QVariantMap mac = Js("devplatform.lastReceived('GetMac').params").toMap();

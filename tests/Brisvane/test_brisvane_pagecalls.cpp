@@ -43,6 +43,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "DesktopRecorder.h"
+
 #include <memory>
 
 using A = BrisvaneTestAccess;
@@ -88,14 +90,7 @@ bool Matches(const QString &pattern, const QString &text)
 }
 
 // Catches what the window opens with the system's handlers (folders, the manual).
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
+using UrlCatcher = DesktopRecorder;
 
 struct NotedCall
 {

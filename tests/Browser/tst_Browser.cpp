@@ -21,6 +21,8 @@
 #include <QWebEngineProfile>
 #include <QtTest>
 
+#include "DesktopRecorder.h"
+
 #include <csignal>
 #include <memory>
 #include <sys/types.h>
@@ -30,17 +32,6 @@ namespace {
 const QString kProgram = QStringLiteral("NimbrelTest");
 constexpr int kLoadTimeoutMs = 60000;
 
-// Receives what the client hands to the desktop.
-class DesktopRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 // Reaches the page's protected engine hooks the way the engine calls them.
 struct PageHooks : QWebEnginePage

@@ -19,23 +19,14 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "DesktopRecorder.h"
+
 #include <memory>
 
 namespace {
 
 constexpr int kLoadTimeoutMs = 60000;
 
-// Receives what the client hands to the desktop.
-class DesktopRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 VogGUI::VogMessageNotify *Toasts() { return VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance(); }
 
