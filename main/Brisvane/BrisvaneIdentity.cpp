@@ -22,15 +22,9 @@ bool Brisvane::GetMacAddress(QString &address, bool withColons)
     return MachineIdentity::GetMacAddress(address, withColons);
 }
 
-QString Brisvane::GetOsVersionName()
-{
-    return MachineIdentity::GetOsVersionName();
-}
+QString Brisvane::GetOsVersionName() { return MachineIdentity::GetOsVersionName(); }
 
-bool Brisvane::IsOs64Bit()
-{
-    return MachineIdentity::IsOs64Bit();
-}
+bool Brisvane::IsOs64Bit() { return MachineIdentity::IsOs64Bit(); }
 
 // ---- settings exchange ----
 
@@ -40,18 +34,18 @@ void Brisvane::GetLocalConfigToWeb()
     const RecordConfig record = settings->GetRecordConfig();
     const VideoShowConfig show = settings->GetVideoShow();
     const AlarmConfig alarm = settings->GetAlarmConfig();
-    const QJsonObject params{
-        {QStringLiteral("videoPath"), record.recPath},
-        {QStringLiteral("imgPath"), settings->GetPicturePath()},
-        {QStringLiteral("isOnDev"), show.deviceName},
-        {QStringLiteral("isOnChn"), show.channelName},
-        {QStringLiteral("isOnRate"), show.frameRate},
-        {QStringLiteral("isOnIvs"), show.ivsDraw},
-        {QStringLiteral("recordType"), record.recType},
-        {QStringLiteral("isOpenBallSwitch"), alarm.suspendBall},
-        {QStringLiteral("decodeType"), show.decodingType},
-        {QStringLiteral("talkType"), settings->GetTalkType()},
-        {QStringLiteral("streamType"), settings->GetStreamType()},
+    const QJsonObject params {
+        { QStringLiteral("videoPath"), record.recPath },
+        { QStringLiteral("imgPath"), settings->GetPicturePath() },
+        { QStringLiteral("isOnDev"), show.deviceName },
+        { QStringLiteral("isOnChn"), show.channelName },
+        { QStringLiteral("isOnRate"), show.frameRate },
+        { QStringLiteral("isOnIvs"), show.ivsDraw },
+        { QStringLiteral("recordType"), record.recType },
+        { QStringLiteral("isOpenBallSwitch"), alarm.suspendBall },
+        { QStringLiteral("decodeType"), show.decodingType },
+        { QStringLiteral("talkType"), settings->GetTalkType() },
+        { QStringLiteral("streamType"), settings->GetStreamType() },
     };
     SendToPage(QStringLiteral("GetLocalConfig"), false, &params);
 }
@@ -73,7 +67,7 @@ void Brisvane::SaveLocalConfigFromWeb(const QJsonObject &params)
 
     if (m_pInspectShopManager)
         m_pInspectShopManager->ApplyVideoShowConfig(show);
-    for (LogisticsInfoTracingManager *trace : {m_pLogisticsTraceManager, m_pVideoTraceManager}) {
+    for (LogisticsInfoTracingManager *trace : { m_pLogisticsTraceManager, m_pVideoTraceManager }) {
         if (trace)
             trace->SetVideoConfig(show);
     }
@@ -83,9 +77,8 @@ void Brisvane::SaveLocalConfigFromWeb(const QJsonObject &params)
         m_pRecordManager->SetOsdStreamInfoVisible(show.frameRate);
         m_pRecordManager->SetIvsVisible(show.ivsDraw);
     }
-    for (VideoManager *view : {static_cast<VideoManager *>(m_pRealVideoManager),
-                               static_cast<VideoManager *>(m_pKessorManager),
-                               static_cast<VideoManager *>(m_pFaceManager)}) {
+    for (VideoManager *view : { static_cast<VideoManager *>(m_pRealVideoManager),
+             static_cast<VideoManager *>(m_pKessorManager), static_cast<VideoManager *>(m_pFaceManager) }) {
         if (!view)
             continue;
         view->SetOsdLine1Visible(show.channelName);

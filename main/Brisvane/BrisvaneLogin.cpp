@@ -78,10 +78,7 @@ QVariantList TextList(const QJsonValue &value)
 
 } // namespace
 
-void Brisvane::SetStepProbe(StepProbe probe)
-{
-    StepProbeHolder() = std::move(probe);
-}
+void Brisvane::SetStepProbe(StepProbe probe) { StepProbeHolder() = std::move(probe); }
 
 void Brisvane::NoteStep(const char *step)
 {
@@ -187,8 +184,8 @@ void Brisvane::OnLoginSuccess(const QJsonObject &params)
     NoteStep("login 13 tour menu");
     m_bHasTourConfigMenu = menus.contains(kTourConfigMenu);
     m_nAccountType = accountType;
-    CPermissionManagement::Instance()->SetBtnShowPermission(QStringLiteral("recordBack_circlePlay"),
-                                                            m_bHasTourConfigMenu);
+    CPermissionManagement::Instance()->SetBtnShowPermission(
+        QStringLiteral("recordBack_circlePlay"), m_bHasTourConfigMenu);
 
     NoteStep("login 14 video views");
     if (m_pRecordManager) {
@@ -224,7 +221,7 @@ void Brisvane::OnLoginSuccess(const QJsonObject &params)
     SendStoreNameToWeb();
 
     NoteStep("login 19 ptz panels");
-    for (QPtzCtrlManager *panel : {m_pVideoShopPtz, m_pRecordBackPtz}) {
+    for (QPtzCtrlManager *panel : { m_pVideoShopPtz, m_pRecordBackPtz }) {
         if (!panel)
             continue;
         if (!panel->IsInited())
@@ -277,7 +274,7 @@ void Brisvane::OnLoginSuccess(const QJsonObject &params)
 
     NoteStep("login done");
     VBL_PROGRESS("login of user[%s] type[%s] account type[%d]", userName.toUtf8().constData(),
-                 userType.toUtf8().constData(), accountType);
+        userType.toUtf8().constData(), accountType);
 }
 
 void Brisvane::ShowServiceTimeNotice(int serviceTime)
@@ -354,7 +351,7 @@ void Brisvane::DealWithLoginOut()
         m_pVideoTraceManager->CloseOnLogout();
 
     NoteStep("logout 7 ptz panels");
-    for (QPtzCtrlManager *panel : {m_pVideoShopPtz, m_pRecordBackPtz}) {
+    for (QPtzCtrlManager *panel : { m_pVideoShopPtz, m_pRecordBackPtz }) {
         if (!panel)
             continue;
         panel->hide();
@@ -495,7 +492,7 @@ void Brisvane::OpenTrilateral()
     m_pTrilateral = TrilateralWebSocketClient::Open();
     if (m_pTrilateral)
         connect(m_pTrilateral, &TrilateralWebSocketClient::sgnRPCCall, this, &Brisvane::onTrilateralRPCCall,
-                Qt::DirectConnection);
+            Qt::DirectConnection);
 }
 
 void Brisvane::onTrilateralRPCCall(const QString &text)

@@ -43,29 +43,20 @@ void Toast(const QString &text)
 
 void Brisvane::SendGetUnReadMsgCmd()
 {
-    const QJsonObject params{{QStringLiteral("getNum"), true}};
+    const QJsonObject params { { QStringLiteral("getNum"), true } };
     SendToPage(QStringLiteral("SendGetUnReadMsgCmd"), false, &params);
 }
 
-void Brisvane::SendExportInspectionImageEnd()
-{
-    SendToPage(QStringLiteral("ExportInspectionImageEnd"), false);
-}
+void Brisvane::SendExportInspectionImageEnd() { SendToPage(QStringLiteral("ExportInspectionImageEnd"), false); }
 
-void Brisvane::SendExportAlarmExcelEnd()
-{
-    SendToPage(QStringLiteral("ExportAlarmExcelEnd"), false);
-}
+void Brisvane::SendExportAlarmExcelEnd() { SendToPage(QStringLiteral("ExportAlarmExcelEnd"), false); }
 
-void Brisvane::SendCommonDownloadEnd()
-{
-    SendToPage(QStringLiteral("CommonDownloadEnd"), false);
-}
+void Brisvane::SendCommonDownloadEnd() { SendToPage(QStringLiteral("CommonDownloadEnd"), false); }
 
 void Brisvane::SendStoreNameToWeb()
 {
-    const QJsonObject params{{QStringLiteral("storeName"), UserSettings::Instance()->GetLogo().name},
-                             {QStringLiteral("isImgPath"), true}};
+    const QJsonObject params { { QStringLiteral("storeName"), UserSettings::Instance()->GetLogo().name },
+        { QStringLiteral("isImgPath"), true } };
     SendToPage(QStringLiteral("GetStoreName"), false, &params);
 }
 
@@ -101,11 +92,11 @@ void Brisvane::OnExportExcelFail(QString error)
 
 void Brisvane::OnSetWaterMaskResult(QString strUid, QString strBase64, QString strErrInfo)
 {
-    QJsonObject envelope = BuildRpcEnvelope(QStringLiteral("SetPictureWaterMask"), false, strErrInfo.isEmpty(), -1,
-                                            m_envelopeCounter);
-    envelope.insert(QStringLiteral("params"), QJsonObject{{QStringLiteral("uid"), strUid},
-                                                          {QStringLiteral("data"), strBase64},
-                                                          {QStringLiteral("errMsg"), strErrInfo}});
+    QJsonObject envelope
+        = BuildRpcEnvelope(QStringLiteral("SetPictureWaterMask"), false, strErrInfo.isEmpty(), -1, m_envelopeCounter);
+    envelope.insert(QStringLiteral("params"),
+        QJsonObject { { QStringLiteral("uid"), strUid }, { QStringLiteral("data"), strBase64 },
+            { QStringLiteral("errMsg"), strErrInfo } });
     if (m_pBrowser)
         m_pBrowser->response(RpcEnvelopeText(envelope));
 }
@@ -114,39 +105,40 @@ void Brisvane::OnSetWaterMaskResult(QString strUid, QString strBase64, QString s
 
 void Brisvane::OnOpenAlarmMessagePage()
 {
-    const QJsonObject params{{QStringLiteral("type"), kAlarmMessages}, {QStringLiteral("id"), 0}};
+    const QJsonObject params { { QStringLiteral("type"), kAlarmMessages }, { QStringLiteral("id"), 0 } };
     SendToPage(QStringLiteral("SendMessageToWeb"), false, &params);
 }
 
 void Brisvane::OnOpenEvaluateMessagePage()
 {
-    const QJsonObject params{{QStringLiteral("type"), kEvaluationMessages}};
+    const QJsonObject params { { QStringLiteral("type"), kEvaluationMessages } };
     SendToPage(QStringLiteral("SendMessageToWeb"), false, &params);
 }
 
 void Brisvane::OnOpenRectifyMessagePage()
 {
-    const QJsonObject params{{QStringLiteral("type"), kRectificationMessages}, {QStringLiteral("id"), 0}};
+    const QJsonObject params { { QStringLiteral("type"), kRectificationMessages }, { QStringLiteral("id"), 0 } };
     SendToPage(QStringLiteral("SendMessageToWeb"), false, &params);
 }
 
 void Brisvane::OnOpenEvaluateMessageDlg(QString &messageId)
 {
     OnShowWindow();
-    const QJsonObject params{{QStringLiteral("type"), kEvaluationMessages}, {QStringLiteral("id"), messageId}};
+    const QJsonObject params { { QStringLiteral("type"), kEvaluationMessages }, { QStringLiteral("id"), messageId } };
     SendToPage(QStringLiteral("SendMessageToWeb"), false, &params);
 }
 
 void Brisvane::OnOpenReformMessageDlg(QString &messageId)
 {
     OnShowWindow();
-    const QJsonObject params{{QStringLiteral("type"), kRectificationMessages}, {QStringLiteral("id"), messageId}};
+    const QJsonObject params { { QStringLiteral("type"), kRectificationMessages },
+        { QStringLiteral("id"), messageId } };
     SendToPage(QStringLiteral("SendMessageToWeb"), false, &params);
 }
 
 void Brisvane::OnSendMessageInfoToWeb(int type, QString &id)
 {
-    const QJsonObject params{{QStringLiteral("type"), type}, {QStringLiteral("id"), id}};
+    const QJsonObject params { { QStringLiteral("type"), type }, { QStringLiteral("id"), id } };
     SendToPage(QStringLiteral("SendMessageToWeb"), false, &params);
     if (m_pTopToolbar)
         m_pTopToolbar->SetNewMessage(false);
@@ -154,7 +146,8 @@ void Brisvane::OnSendMessageInfoToWeb(int type, QString &id)
 
 void Brisvane::ReplyReadMessageState(QString strMessageID, bool bReadState)
 {
-    const QJsonObject params{{QStringLiteral("messageId"), strMessageID}, {QStringLiteral("isRead"), bReadState}};
+    const QJsonObject params { { QStringLiteral("messageId"), strMessageID },
+        { QStringLiteral("isRead"), bReadState } };
     SendToPage(QStringLiteral("GetAlarmReadMsg"), false, &params);
 }
 
@@ -200,8 +193,8 @@ void Brisvane::OnOpenAlarmMessageDlg(QJsonObject message)
         m_pAlarmLinkDlg->SetToken(m_strToken);
     }
     const QPoint at = pos();
-    m_pAlarmLinkDlg->move(at.x() + (width() - m_pAlarmLinkDlg->width()) / 2,
-                          at.y() + (height() - m_pAlarmLinkDlg->height()) / 2);
+    m_pAlarmLinkDlg->move(
+        at.x() + (width() - m_pAlarmLinkDlg->width()) / 2, at.y() + (height() - m_pAlarmLinkDlg->height()) / 2);
     m_pAlarmLinkDlg->raise();
     m_pAlarmLinkDlg->ShowStayTopList();
     ReplyReadMessageState(messageId, true);
@@ -221,8 +214,7 @@ void Brisvane::SendToAlarmLinkPage(const QString &text)
     // The page would drop what comes before its script listens; it gets it once it does.
     m_pendingAlarmPageTexts.append(text);
     if (!m_alarmPageListening)
-        m_alarmPageListening
-            = connect(probe, &PageListenerProbe::sgnListening, this, &Brisvane::FlushAlarmLinkPage);
+        m_alarmPageListening = connect(probe, &PageListenerProbe::sgnListening, this, &Brisvane::FlushAlarmLinkPage);
     if (probe->IsListening())
         FlushAlarmLinkPage();
 }
@@ -252,7 +244,7 @@ void Brisvane::OnShowMessageDlgContent(QPoint &position)
     m_pMessageWebDlg->raise();
     m_pMessageWebDlg->move(position);
     QJsonObject envelope = BuildRpcEnvelope(QStringLiteral("ToRoute"), false, true, -1, m_envelopeCounter);
-    envelope.insert(QStringLiteral("params"), QJsonObject{{QStringLiteral("route"), kMessageListRoute}});
+    envelope.insert(QStringLiteral("params"), QJsonObject { { QStringLiteral("route"), kMessageListRoute } });
     m_pMessageWebDlg->SendToWeb(RpcEnvelopeText(envelope));
 }
 
@@ -302,6 +294,6 @@ void Brisvane::OnMenuNumUpdate()
     if (visible.isEmpty() || visible == m_menuArray)
         return;
     m_menuArray = visible;
-    const QJsonObject params{{QStringLiteral("visibleMenuPath"), visible}};
+    const QJsonObject params { { QStringLiteral("visibleMenuPath"), visible } };
     SendToPage(QStringLiteral("NotifyMenuNumUpdate"), false, &params);
 }

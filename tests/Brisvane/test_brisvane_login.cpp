@@ -4,12 +4,12 @@
 // Also the client's own notices to the page, the message centre, the machine identity, the
 // settings exchange and the announcements.
 
+#include "../CommonModule/SigningOracle.h"
 #include "BrisvaneTestAccess.h"
 #include "DemoShop.h"
 #include "DevPlatform.h"
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
-#include "../CommonModule/SigningOracle.h"
 
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "Browser/CBrowser.h"
@@ -54,9 +54,9 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTextBrowser>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <condition_variable>
@@ -72,15 +72,9 @@ constexpr int kTimeoutMs = 60000;
 const QString kTokenPath = QStringLiteral("/gateway/device/ombrik/getTokenAndExpire");
 const char kOwnerPassword[] = "Pw-7f3k-owner";
 
-QString Q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
+QString Q(const std::string &text) { return QString::fromStdString(text); }
 
-QJsonObject ObjectOf(const QString &text)
-{
-    return QJsonDocument::fromJson(text.toUtf8()).object();
-}
+QJsonObject ObjectOf(const QString &text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
 
 // Every text a page view hands to its page, in order.
 class PageTraffic
@@ -89,8 +83,8 @@ public:
     void Attach(CBrowser *view)
     {
         QObject::disconnect(m_connection);
-        m_connection = QObject::connect(view->Server(), &CWebChannelServer::RPCNotify,
-                                        [this](const QString &text) { texts.append(text); });
+        m_connection = QObject::connect(
+            view->Server(), &CWebChannelServer::RPCNotify, [this](const QString &text) { texts.append(text); });
     }
 
     int Count(const QString &method) const
@@ -323,8 +317,8 @@ void TestBrisvaneLogin::initTestCase()
     m_folder.reset(new TempProgramFolder);
     QVERIFY(m_platform.Start(0));
     m_platform.SetRequestObserver([this](const devplatform::RecordedRequest &request) { m_gate.Pass(request.path); });
-    m_folder->writeFile("Localcfg.ini", QByteArray::fromStdString(m_platform.LocalcfgText())
-                                            + "\n[Type]\nLanguage=en\nProgram=NimbrelLoginTest\n");
+    m_folder->writeFile("Localcfg.ini",
+        QByteArray::fromStdString(m_platform.LocalcfgText()) + "\n[Type]\nLanguage=en\nProgram=NimbrelLoginTest\n");
     QCoreApplication::setOrganizationName("NimbrelLoginTest");
     QCoreApplication::setApplicationName("NimbrelLoginTest");
     VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
@@ -337,7 +331,7 @@ void TestBrisvaneLogin::initTestCase()
 
     Brisvane::SetStepProbe([this](const QString &step) {
         if (m_observe)
-            m_marks << StepMark{step, Observe()};
+            m_marks << StepMark { step, Observe() };
     });
 
     // The media library is held back, so no page is loaded and nothing but the test speaks
@@ -364,7 +358,7 @@ void TestBrisvaneLogin::initTestCase()
     QVERIFY(A::m_pMessageWebDlg(W()));
     m_dialog.Attach(A::m_pMessageWebDlg(W())->GetWebView());
     QVERIFY(WaitForJavaScript(A::m_pMessageWebDlg(W())->GetWebView()->page(),
-                              "!!window.devplatform && devplatform.ready === true", kTimeoutMs));
+        "!!window.devplatform && devplatform.ready === true", kTimeoutMs));
 }
 
 void TestBrisvaneLogin::cleanupTestCase()
@@ -472,8 +466,7 @@ Snapshot TestBrisvaneLogin::Observe()
     return s;
 }
 
-void TestBrisvaneLogin::CheckSteps(const QList<StepMark> &marks, const QStringList &names,
-                                   const QList<Effect> &effects)
+void TestBrisvaneLogin::CheckSteps(const QList<StepMark> &marks, const QStringList &names, const QList<Effect> &effects)
 {
     QCOMPARE(StepNames(marks), names);
     for (const Effect &effect : effects) {
@@ -483,18 +476,23 @@ void TestBrisvaneLogin::CheckSteps(const QList<StepMark> &marks, const QStringLi
         QVERIFY2(marks.first().state.contains(effect.key), qPrintable(effect.key));
         for (int i = 0; i <= at; ++i)
             QVERIFY2(marks.at(i).state.value(effect.key) == initial,
-                     qPrintable(QStringLiteral("%1 changed before step %2 (at %3)")
-                                    .arg(effect.key).arg(effect.step).arg(marks.at(i).step)));
+                qPrintable(QStringLiteral("%1 changed before step %2 (at %3)")
+                               .arg(effect.key)
+                               .arg(effect.step)
+                               .arg(marks.at(i).step)));
         for (int i = at + 1; i < marks.size(); ++i)
             QVERIFY2(marks.at(i).state.value(effect.key) == final,
-                     qPrintable(QStringLiteral("%1 changed after step %2 (at %3)")
-                                    .arg(effect.key).arg(effect.step).arg(marks.at(i).step)));
+                qPrintable(QStringLiteral("%1 changed after step %2 (at %3)")
+                               .arg(effect.key)
+                               .arg(effect.step)
+                               .arg(marks.at(i).step)));
         if (effect.mustChange)
-            QVERIFY2(initial != final, qPrintable(QStringLiteral("%1 unchanged by step %2").arg(effect.key).arg(effect.step)));
+            QVERIFY2(initial != final,
+                qPrintable(QStringLiteral("%1 unchanged by step %2").arg(effect.key).arg(effect.step)));
         if (effect.expected.isValid())
             QVERIFY2(final == effect.expected,
-                     qPrintable(QStringLiteral("%1 is %2, not %3")
-                                    .arg(effect.key, final.toString(), effect.expected.toString())));
+                qPrintable(
+                    QStringLiteral("%1 is %2, not %3").arg(effect.key, final.toString(), effect.expected.toString())));
     }
 }
 
@@ -553,7 +551,8 @@ void TestBrisvaneLogin::MakeModuleObjects()
 void TestBrisvaneLogin::firstEnvelopeHasIdOne()
 {
     QCOMPARE(m_firstEnvelope,
-             QStringLiteral(R"({"async":false,"id":1,"method":"SendGetUnReadMsgCmd","params":{"getNum":true},"result":true})"));
+        QStringLiteral(
+            R"({"async":false,"id":1,"method":"SendGetUnReadMsgCmd","params":{"getNum":true},"result":true})"));
 }
 
 void TestBrisvaneLogin::noticesAndRepliesShareOneCounter()
@@ -569,8 +568,9 @@ void TestBrisvaneLogin::noticesAndRepliesShareOneCounter()
     w.SendExportAlarmExcelEnd();
     w.OnCloseVideoShop();
 
-    QCOMPARE(m_main.Methods(from), QStringList({"GetStoreName", "MenuClicked", "GetCircleDisplayConfig",
-                                                "ExportAlarmExcelEnd", "CloseVideoShopToWeb"}));
+    QCOMPARE(m_main.Methods(from),
+        QStringList(
+            { "GetStoreName", "MenuClicked", "GetCircleDisplayConfig", "ExportAlarmExcelEnd", "CloseVideoShopToWeb" }));
     const auto id = [this, from](int i) { return ObjectOf(m_main.texts.at(from + i)).value("id").toInt(); };
     QCOMPARE(id(0), first);
     QCOMPARE(id(1), first + 1);
@@ -581,7 +581,7 @@ void TestBrisvaneLogin::noticesAndRepliesShareOneCounter()
     QCOMPARE(storeName.value("async").toBool(true), false);
     QCOMPARE(storeName.value("result").toBool(false), true);
     QCOMPARE(storeName.value("params").toObject(),
-             QJsonObject({{"storeName", UserSettings::Instance()->GetLogo().name}, {"isImgPath", true}}));
+        QJsonObject({ { "storeName", UserSettings::Instance()->GetLogo().name }, { "isImgPath", true } }));
     // End notices carry no "params" at all; the shop-closing notice an empty one.
     QVERIFY(!ObjectOf(m_main.texts.at(from + 3)).contains("params"));
     QVERIFY(ObjectOf(m_main.texts.at(from + 4)).value("params").isObject());
@@ -633,43 +633,43 @@ void TestBrisvaneLogin::loginRunsItsStepsInOrder()
     const QString token = Q(login.token);
     const QString zylToken = Q(login.zylToken);
     const QString salt = Q(login.salt);
-    const QByteArray signature = SigningOracle::signature(
-        salt, "NONCE", "1", SigningOracle::contentMd5(salt, QByteArray("probe")));
+    const QByteArray signature
+        = SigningOracle::signature(salt, "NONCE", "1", SigningOracle::contentMd5(salt, QByteArray("probe")));
 
     CheckSteps(m_marks, kLoginSteps,
-               {
-                   {2, "m_strToken", token},
-                   {3, "sessionZylToken", zylToken},
-                   {5, "signature", signature},
-                   {6, "sessionToken", token},
-                   {7, "heartbeatPending", QVariant()},
-                   {8, "buttonEnabled", false},
-                   {9, "intercomLine", QByteArray((token + " " + zylToken + " 13800000000").toLatin1())},
-                   {10, "titleMenus", true},
-                   {11, "downloadInited", true, false},
-                   {12, "tokenReady", true},
-                   {13, "accountType", 1, false},
-                   {14, "recordToken", token},
-                   {14, "liveZylToken", zylToken},
-                   {15, "waterMark", true},
-                   {16, "wallTours", true, false},
-                   {17, "ballMenu", true, false},
-                   {18, "storeNameNotices", QVariant()},
-                   {19, "ptzInited", true, false},
-                   {20, "inspectToken", token},
-                   {20, "logisticsZylToken", zylToken},
-                   {20, "videoTraceZylToken", zylToken},
-                   {20, "doorToken", token},
-                   {20, "kessorZylToken", zylToken},
-                   {20, "carToken", token},
-                   {21, "ballVisible", true},
-                   {22, "unreadRequests", QVariant()},
-                   {23, "editPicDlg", true, false},
-                   {24, "notices", QVariant()},
-                   {25, "alarmLinkDlg", true, false},
-               });
+        {
+            { 2, "m_strToken", token },
+            { 3, "sessionZylToken", zylToken },
+            { 5, "signature", signature },
+            { 6, "sessionToken", token },
+            { 7, "heartbeatPending", QVariant() },
+            { 8, "buttonEnabled", false },
+            { 9, "intercomLine", QByteArray((token + " " + zylToken + " 13800000000").toLatin1()) },
+            { 10, "titleMenus", true },
+            { 11, "downloadInited", true, false },
+            { 12, "tokenReady", true },
+            { 13, "accountType", 1, false },
+            { 14, "recordToken", token },
+            { 14, "liveZylToken", zylToken },
+            { 15, "waterMark", true },
+            { 16, "wallTours", true, false },
+            { 17, "ballMenu", true, false },
+            { 18, "storeNameNotices", QVariant() },
+            { 19, "ptzInited", true, false },
+            { 20, "inspectToken", token },
+            { 20, "logisticsZylToken", zylToken },
+            { 20, "videoTraceZylToken", zylToken },
+            { 20, "doorToken", token },
+            { 20, "kessorZylToken", zylToken },
+            { 20, "carToken", token },
+            { 21, "ballVisible", true },
+            { 22, "unreadRequests", QVariant() },
+            { 23, "editPicDlg", true, false },
+            { 24, "notices", QVariant() },
+            { 25, "alarmLinkDlg", true, false },
+        });
     QCOMPARE(m_marks.at(7).state.value("heartbeatPending").toInt(),
-             m_marks.at(6).state.value("heartbeatPending").toInt() + 1);
+        m_marks.at(6).state.value("heartbeatPending").toInt() + 1);
 
     // The page got the store name before the unread-count request, each once.
     const QStringList methods = m_main.Methods(mainFrom);
@@ -711,7 +711,7 @@ void TestBrisvaneLogin::loginRunsItsStepsInOrder()
     const QString md5 = SigningOracle::contentMd5(salt, QByteArray::fromStdString(line.body));
     QCOMPARE(Q(line.Header("Content-MD5")), md5);
     QCOMPARE(QByteArray::fromStdString(line.Header("Content-Signature")),
-             SigningOracle::signature(salt, Q(line.Header("nonce")), Q(line.Header("timestamp")), md5));
+        SigningOracle::signature(salt, Q(line.Header("nonce")), Q(line.Header("timestamp")), md5));
     QTRY_VERIFY_WITH_TIMEOUT(m_platform.CountRequests(kTokenPath.toStdString()) > tokenRequestsBefore, kTimeoutMs);
     QCOMPARE(Q(m_platform.RequestsTo(kTokenPath.toStdString()).back().Header("Authorization")), "Bearer " + token);
 
@@ -719,9 +719,9 @@ void TestBrisvaneLogin::loginRunsItsStepsInOrder()
     const QList<QString> logs = Logs().mid(logsFrom);
     QVERIFY(!logs.isEmpty());
     for (const QString &text : logs) {
-        QVERIFY2(!text.contains(token) && !text.contains(zylToken) && !text.contains(salt)
-                     && !text.contains(kOwnerPassword),
-                 qPrintable(text));
+        QVERIFY2(
+            !text.contains(token) && !text.contains(zylToken) && !text.contains(salt) && !text.contains(kOwnerPassword),
+            qPrintable(text));
     }
 }
 
@@ -731,14 +731,14 @@ void TestBrisvaneLogin::logoutRunsItsStepsInOrder()
     MakeModuleObjects();
     QVERIFY(LogIn());
     const devplatform::LoginRecord login = m_platform.Logins().back();
-    QTRY_VERIFY_WITH_TIMEOUT(w.findChild<QTimer *>("ZylTokenTimer") && w.findChild<QTimer *>("ZylTokenTimer")->isActive(),
-                             kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        w.findChild<QTimer *>("ZylTokenTimer") && w.findChild<QTimer *>("ZylTokenTimer")->isActive(), kTimeoutMs);
 
     // Everything logout hides is on show first.
-    for (QWidget *widget : std::initializer_list<QWidget *>{
-             A::m_pVideoShopPtz(w), A::m_pRecordBackPtz(w), A::m_pFishWnd(w), A::m_pRecordManager(w),
-             A::m_pRealVideoManager(w), A::m_pFaceManager(w), A::m_pDownloadCenter(w), A::m_pKessorManager(w),
-             A::m_pRemoteDoorPreview(w), A::m_pVideoWallPage(w), A::m_pAlarmLinkDlg(w)})
+    for (QWidget *widget :
+        std::initializer_list<QWidget *> { A::m_pVideoShopPtz(w), A::m_pRecordBackPtz(w), A::m_pFishWnd(w),
+            A::m_pRecordManager(w), A::m_pRealVideoManager(w), A::m_pFaceManager(w), A::m_pDownloadCenter(w),
+            A::m_pKessorManager(w), A::m_pRemoteDoorPreview(w), A::m_pVideoWallPage(w), A::m_pAlarmLinkDlg(w) })
         widget->show();
     A::m_pInspectShopManager(w)->ShowVideoWnd();
     A::m_pLogisticsTraceManager(w)->Show();
@@ -760,39 +760,39 @@ void TestBrisvaneLogin::logoutRunsItsStepsInOrder()
     m_observe = false;
 
     CheckSteps(m_marks, kLogoutSteps,
-               {
-                   {1, "tokenReady", false},
-                   {1, "loggedIn", false},
-                   {1, "waterMark", false},
-                   {1, "buttonEnabled", true},
-                   {2, "sessionToken", QString()},
-                   {3, "heartbeatPending", QVariant()},
-                   {5, "titleMenus", false},
-                   {6, "inspectHidden", true},
-                   {6, "logisticsHidden", true},
-                   {7, "ptzVisible", false},
-                   {8, "fishVisible", false},
-                   {9, "recordMenuModule", 1},
-                   {9, "recordVisible", false},
-                   {10, "liveVisible", false},
-                   {11, "faceVisible", false},
-                   {12, "downloadVisible", false},
-                   {13, "kessorVisible", false},
-                   {14, "doorVisible", false},
-                   {15, "newMessage", false},
-                   {16, "logoutReplies", QVariant()},
-                   {17, "ballVisible", false},
-                   {18, "alarmDlgVisible", false},
-                   {19, "decoderProduct", QString()},
-                   {20, "wallVisible", false},
-                   {21, "tokenTimerActive", false},
-               });
+        {
+            { 1, "tokenReady", false },
+            { 1, "loggedIn", false },
+            { 1, "waterMark", false },
+            { 1, "buttonEnabled", true },
+            { 2, "sessionToken", QString() },
+            { 3, "heartbeatPending", QVariant() },
+            { 5, "titleMenus", false },
+            { 6, "inspectHidden", true },
+            { 6, "logisticsHidden", true },
+            { 7, "ptzVisible", false },
+            { 8, "fishVisible", false },
+            { 9, "recordMenuModule", 1 },
+            { 9, "recordVisible", false },
+            { 10, "liveVisible", false },
+            { 11, "faceVisible", false },
+            { 12, "downloadVisible", false },
+            { 13, "kessorVisible", false },
+            { 14, "doorVisible", false },
+            { 15, "newMessage", false },
+            { 16, "logoutReplies", QVariant() },
+            { 17, "ballVisible", false },
+            { 18, "alarmDlgVisible", false },
+            { 19, "decoderProduct", QString() },
+            { 20, "wallVisible", false },
+            { 21, "tokenTimerActive", false },
+        });
     QCOMPARE(m_marks.at(3).state.value("heartbeatPending").toInt(),
-             m_marks.at(2).state.value("heartbeatPending").toInt() + 1);
+        m_marks.at(2).state.value("heartbeatPending").toInt() + 1);
 
     // The reply went to the message dialog's page, in the envelope, as an async notice.
     QVERIFY(WaitForJavaScript(A::m_pMessageWebDlg(w)->GetWebView()->page(),
-                              "devplatform.countReceived('ReplyLoginOutSuccess') >= 1", kTimeoutMs));
+        "devplatform.countReceived('ReplyLoginOutSuccess') >= 1", kTimeoutMs));
     const QJsonObject reply = m_dialog.Last("ReplyLoginOutSuccess");
     QCOMPARE(reply.value("async").toBool(false), true);
     QCOMPARE(reply.value("result").toBool(false), true);
@@ -843,14 +843,14 @@ void TestBrisvaneLogin::directLogin_data()
                              "contact the businss interface person in time to renew it!";
     const QString expired = "Your cloud servive has expired. In order not to affect your use,please contact the "
                             "businss interface person in time to renew it!";
-    QTest::newRow("30 days") << QJsonObject{{"serviceTime", 30}} << daysLeft.arg(30);
-    QTest::newRow("31 days") << QJsonObject{{"serviceTime", 31}} << QString();
-    QTest::newRow("expired") << QJsonObject{{"serviceTime", -1}} << expired;
-    QTest::newRow("last day") << QJsonObject{{"serviceTime", 0}} << daysLeft.arg(0);
+    QTest::newRow("30 days") << QJsonObject { { "serviceTime", 30 } } << daysLeft.arg(30);
+    QTest::newRow("31 days") << QJsonObject { { "serviceTime", 31 } } << QString();
+    QTest::newRow("expired") << QJsonObject { { "serviceTime", -1 } } << expired;
+    QTest::newRow("last day") << QJsonObject { { "serviceTime", 0 } } << daysLeft.arg(0);
     QTest::newRow("no service time") << QJsonObject() << daysLeft.arg(0);
     QTest::newRow("account type 3 with call records")
-        << QJsonObject{{"serviceTime", 365}, {"accountType", 3}, {"token", "T-account-3"},
-                       {"menuList", QJsonArray{QJsonObject{{"menuPath", "/community/#/client/callRecord"}}}}}
+        << QJsonObject { { "serviceTime", 365 }, { "accountType", 3 }, { "token", "T-account-3" },
+               { "menuList", QJsonArray { QJsonObject { { "menuPath", "/community/#/client/callRecord" } } } } }
         << QString();
 }
 
@@ -972,15 +972,16 @@ void TestBrisvaneLogin::settingsExchangeThroughThePage()
     const int replies = m_main.Count("GetLocalConfig");
     const int pageReplies = Js("devplatform.countReceived('GetLocalConfig')").toInt();
     Js("devplatform.readLocalConfig(); true");
-    QVERIFY(WaitForJavaScript(MainPage(), QStringLiteral("devplatform.countReceived('GetLocalConfig') === %1")
-                                              .arg(pageReplies + 1), kTimeoutMs));
+    QVERIFY(WaitForJavaScript(MainPage(),
+        QStringLiteral("devplatform.countReceived('GetLocalConfig') === %1").arg(pageReplies + 1), kTimeoutMs));
     QCOMPARE(m_main.Count("GetLocalConfig"), replies + 1);
     const QVariantMap read = Js("devplatform.lastReceived('GetLocalConfig').params").toMap();
     const VideoShowConfig show = settings->GetVideoShow();
     QStringList keys = read.keys();
     keys.sort();
-    QCOMPARE(keys, QStringList({"decodeType", "imgPath", "isOnChn", "isOnDev", "isOnIvs", "isOnRate",
-                                "isOpenBallSwitch", "recordType", "streamType", "talkType", "videoPath"}));
+    QCOMPARE(keys,
+        QStringList({ "decodeType", "imgPath", "isOnChn", "isOnDev", "isOnIvs", "isOnRate", "isOpenBallSwitch",
+            "recordType", "streamType", "talkType", "videoPath" }));
     QCOMPARE(read.value("videoPath").toString(), record.recPath);
     QCOMPARE(read.value("imgPath").toString(), settings->GetPicturePath());
     QCOMPARE(read.value("isOnDev").toBool(), show.deviceName);
@@ -1019,8 +1020,8 @@ void TestBrisvaneLogin::settingsExchangeThroughThePage()
     RecordManager *playback = A::m_pRecordManager(w);
     QVERIFY(playback->IsOsdLine1Visible() && playback->IsOsdLine2Visible() && playback->IsOsdStreamInfoVisible());
     QVERIFY(playback->IsIvsVisible());
-    for (VideoManager *view : std::initializer_list<VideoManager *>{A::m_pRealVideoManager(w), A::m_pKessorManager(w),
-                                                                    A::m_pFaceManager(w)})
+    for (VideoManager *view : std::initializer_list<VideoManager *> {
+             A::m_pRealVideoManager(w), A::m_pKessorManager(w), A::m_pFaceManager(w) })
         QVERIFY(view->IsOsdLine1Visible() && view->IsOsdLine2Visible() && view->IsOsdStreamInfoVisible());
     QCOMPARE(m_main.Count("GetLocalConfig"), replies + 1); // a write is not answered
 
@@ -1055,7 +1056,8 @@ void TestBrisvaneLogin::announcements()
     QCOMPARE(w.findChildren<QPublicMsgDlg *>().size(), 1);
     QPublicMsgDlg *dialog = w.findChild<QPublicMsgDlg *>();
     QVERIFY(dialog->isVisible());
-    const QPoint centre = w.mapToGlobal(QPoint(w.width() / 2 - dialog->width() / 2, w.height() / 2 - dialog->height() / 2));
+    const QPoint centre
+        = w.mapToGlobal(QPoint(w.width() / 2 - dialog->width() / 2, w.height() / 2 - dialog->height() / 2));
     QCOMPARE(dialog->pos(), centre);
     QVERIFY(A::m_pMaskWidget(w) && A::m_pMaskWidget(w)->isVisible());
 
@@ -1087,9 +1089,12 @@ void TestBrisvaneLogin::messagePagesFromTheBall()
     QVERIFY(!A::m_pTopToolbar(w)->HasNewMessage());
 
     const QList<QJsonObject> expected = {
-        QJsonObject{{"type", 1}, {"id", 0}},     QJsonObject{{"type", 0}},
-        QJsonObject{{"type", 7}, {"id", 0}},     QJsonObject{{"type", 0}, {"id", "E-7"}},
-        QJsonObject{{"type", 7}, {"id", "R-9"}}, QJsonObject{{"type", 1}, {"id", "M-1"}},
+        QJsonObject { { "type", 1 }, { "id", 0 } },
+        QJsonObject { { "type", 0 } },
+        QJsonObject { { "type", 7 }, { "id", 0 } },
+        QJsonObject { { "type", 0 }, { "id", "E-7" } },
+        QJsonObject { { "type", 7 }, { "id", "R-9" } },
+        QJsonObject { { "type", 1 }, { "id", "M-1" } },
     };
     QCOMPARE(m_main.Methods(from), QStringList(QVector<QString>(expected.size(), "SendMessageToWeb").toList()));
     for (int i = 0; i < expected.size(); ++i)
@@ -1102,8 +1107,8 @@ void TestBrisvaneLogin::alarmMessageDecisions()
     if (!A::m_pAlarmLinkDlg(w))
         w.CreateAlarmLinkDlg();
     QAlarmLinkDlg *dialog = A::m_pAlarmLinkDlg(w);
-    QVERIFY(WaitForJavaScript(dialog->OwnPage()->page(), "!!window.devplatform && devplatform.ready === true",
-                              kTimeoutMs));
+    QVERIFY(
+        WaitForJavaScript(dialog->OwnPage()->page(), "!!window.devplatform && devplatform.ready === true", kTimeoutMs));
     dialog->hide();
     UserSettings *settings = UserSettings::Instance();
     AlarmConfig alarm = settings->GetAlarmConfig();
@@ -1120,9 +1125,9 @@ void TestBrisvaneLogin::alarmMessageDecisions()
     // A clicked message opens its page only and clears the new-message mark.
     int from = m_main.texts.size();
     A::m_pTopToolbar(w)->SetNewMessage(true);
-    w.OnOpenAlarmMessageDlg({{"messageId", "A-1"}, {"clickMessage", true}, {"videos", QJsonArray{1}}});
-    QCOMPARE(m_main.Methods(from), QStringList({"SendMessageToWeb"}));
-    QCOMPARE(ObjectOf(m_main.texts.last()).value("params").toObject(), QJsonObject({{"type", 1}, {"id", "A-1"}}));
+    w.OnOpenAlarmMessageDlg({ { "messageId", "A-1" }, { "clickMessage", true }, { "videos", QJsonArray { 1 } } });
+    QCOMPARE(m_main.Methods(from), QStringList({ "SendMessageToWeb" }));
+    QCOMPARE(ObjectOf(m_main.texts.last()).value("params").toObject(), QJsonObject({ { "type", 1 }, { "id", "A-1" } }));
     QVERIFY(!A::m_pTopToolbar(w)->HasNewMessage());
     QVERIFY(!dialog->isVisible());
 
@@ -1130,33 +1135,36 @@ void TestBrisvaneLogin::alarmMessageDecisions()
     alarm.linkDlg = false;
     settings->SetAlarmConfig(alarm);
     from = m_main.texts.size();
-    w.OnOpenAlarmMessageDlg({{"messageId", "A-2"}, {"videos", QJsonArray{1}}});
+    w.OnOpenAlarmMessageDlg({ { "messageId", "A-2" }, { "videos", QJsonArray { 1 } } });
     alarm.linkDlg = true;
     settings->SetAlarmConfig(alarm);
-    w.OnOpenAlarmMessageDlg({{"messageId", "A-3"}});
-    w.OnOpenAlarmMessageDlg({{"messageId", "A-4"}, {"videos", QJsonArray()}});
-    QCOMPARE(m_main.Methods(from), QStringList({"GetAlarmReadMsg", "GetAlarmReadMsg", "GetAlarmReadMsg"}));
-    QCOMPARE(readState(from), QList<QJsonObject>({QJsonObject{{"messageId", "A-2"}, {"isRead", false}},
-                                                 QJsonObject{{"messageId", "A-3"}, {"isRead", false}},
-                                                 QJsonObject{{"messageId", "A-4"}, {"isRead", false}}}));
+    w.OnOpenAlarmMessageDlg({ { "messageId", "A-3" } });
+    w.OnOpenAlarmMessageDlg({ { "messageId", "A-4" }, { "videos", QJsonArray() } });
+    QCOMPARE(m_main.Methods(from), QStringList({ "GetAlarmReadMsg", "GetAlarmReadMsg", "GetAlarmReadMsg" }));
+    QCOMPARE(readState(from),
+        QList<QJsonObject>({ QJsonObject { { "messageId", "A-2" }, { "isRead", false } },
+            QJsonObject { { "messageId", "A-3" }, { "isRead", false } },
+            QJsonObject { { "messageId", "A-4" }, { "isRead", false } } }));
     QVERIFY(!dialog->isVisible());
 
     // An alarm with videos fills the dialog, centred on the window.
     from = m_main.texts.size();
-    const QJsonObject withVideos{{"messageId", "A-5"}, {"msgType", 3}, {"videos", QJsonArray{QJsonObject{{"deviceId", "D1"}}}}};
+    const QJsonObject withVideos { { "messageId", "A-5" }, { "msgType", 3 },
+        { "videos", QJsonArray { QJsonObject { { "deviceId", "D1" } } } } };
     w.OnOpenAlarmMessageDlg(withVideos);
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->ShowMode(), 0);
     QCOMPARE(dialog->CurrentLinkPage(), 0);
     QCOMPARE(dialog->AlarmMessage().value("messageId").toString(), QStringLiteral("A-5"));
     QCOMPARE(dialog->GetToken(), A::m_strToken(w));
-    QCOMPARE(dialog->pos(), QPoint(w.x() + (w.width() - dialog->width()) / 2, w.y() + (w.height() - dialog->height()) / 2));
-    QCOMPARE(readState(from), QList<QJsonObject>({QJsonObject{{"messageId", "A-5"}, {"isRead", true}}}));
+    QCOMPARE(
+        dialog->pos(), QPoint(w.x() + (w.width() - dialog->width()) / 2, w.y() + (w.height() - dialog->height()) / 2));
+    QCOMPARE(readState(from), QList<QJsonObject>({ QJsonObject { { "messageId", "A-5" }, { "isRead", true } } }));
 
     // A second one while it shows: not read, the first one stays.
     from = m_main.texts.size();
-    w.OnOpenAlarmMessageDlg({{"messageId", "A-6"}, {"videos", QJsonArray{1}}});
-    QCOMPARE(readState(from), QList<QJsonObject>({QJsonObject{{"messageId", "A-6"}, {"isRead", false}}}));
+    w.OnOpenAlarmMessageDlg({ { "messageId", "A-6" }, { "videos", QJsonArray { 1 } } });
+    QCOMPARE(readState(from), QList<QJsonObject>({ QJsonObject { { "messageId", "A-6" }, { "isRead", false } } }));
     QCOMPARE(dialog->AlarmMessage().value("messageId").toString(), QStringLiteral("A-5"));
     dialog->hide();
 
@@ -1164,14 +1172,13 @@ void TestBrisvaneLogin::alarmMessageDecisions()
     from = m_main.texts.size();
     const int pageFrom
         = EvaluateJavaScript(dialog->OwnPage()->page(), "devplatform.countReceived('AlarmMessageParam')").toInt();
-    const QJsonObject webOnly{{"messageId", "A-7"}, {"msgType", 1000}, {"title", "Door forced"}};
+    const QJsonObject webOnly { { "messageId", "A-7" }, { "msgType", 1000 }, { "title", "Door forced" } };
     w.OnOpenAlarmMessageDlg(webOnly);
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->ShowMode(), 1);
-    QCOMPARE(readState(from), QList<QJsonObject>({QJsonObject{{"messageId", "A-7"}, {"isRead", true}}}));
+    QCOMPARE(readState(from), QList<QJsonObject>({ QJsonObject { { "messageId", "A-7" }, { "isRead", true } } }));
     QVERIFY(WaitForJavaScript(dialog->OwnPage()->page(),
-                              QStringLiteral("devplatform.countReceived('AlarmMessageParam') === %1").arg(pageFrom + 1),
-                              kTimeoutMs));
+        QStringLiteral("devplatform.countReceived('AlarmMessageParam') === %1").arg(pageFrom + 1), kTimeoutMs));
     const QJsonObject delivered = ObjectOf(
         EvaluateJavaScript(dialog->OwnPage()->page(), "JSON.stringify(devplatform.lastReceived('AlarmMessageParam'))")
             .toString());
@@ -1194,27 +1201,30 @@ void TestBrisvaneLogin::alarmKeptWhileDialogPageLoads()
     QVERIFY(!dialog->IsPageLoaded());
 
     const int from = m_main.texts.size();
-    const QJsonObject first{{"messageId", "B-1"}, {"msgType", 1000}};
+    const QJsonObject first { { "messageId", "B-1" }, { "msgType", 1000 } };
     w.OnOpenAlarmMessageDlg(first);
-    QCOMPARE(m_main.Last("GetAlarmReadMsg").value("params").toObject(), QJsonObject({{"messageId", "B-1"}, {"isRead", true}}));
-    QCOMPARE(m_main.Methods(from), QStringList({"GetAlarmReadMsg"}));
+    QCOMPARE(m_main.Last("GetAlarmReadMsg").value("params").toObject(),
+        QJsonObject({ { "messageId", "B-1" }, { "isRead", true } }));
+    QCOMPARE(m_main.Methods(from), QStringList({ "GetAlarmReadMsg" }));
     dialog->hide();
-    const QJsonObject second{{"messageId", "B-2"}, {"msgType", 1000}};
+    const QJsonObject second { { "messageId", "B-2" }, { "msgType", 1000 } };
     w.OnOpenAlarmMessageDlg(second);
 
     m_gate.Open();
     QTRY_VERIFY_WITH_TIMEOUT(dialog->IsPageLoaded(), kTimeoutMs);
     QWebEnginePage *page = dialog->OwnPage()->page();
-    QVERIFY(WaitForJavaScript(page, "!!window.devplatform && devplatform.countReceived('AlarmMessageParam') === 2",
-                              kTimeoutMs));
-    QCOMPARE(ObjectOf(EvaluateJavaScript(page, "JSON.stringify(devplatform.lastReceived('AlarmMessageParam'))").toString())
-                 .value("params")
-                 .toObject(),
-             second);
-    QCOMPARE(EvaluateJavaScript(page, "devplatform.received.filter(e => e.message && e.message.method === "
-                                      "'AlarmMessageParam')[0].message.params.messageId")
+    QVERIFY(WaitForJavaScript(
+        page, "!!window.devplatform && devplatform.countReceived('AlarmMessageParam') === 2", kTimeoutMs));
+    QCOMPARE(
+        ObjectOf(EvaluateJavaScript(page, "JSON.stringify(devplatform.lastReceived('AlarmMessageParam'))").toString())
+            .value("params")
+            .toObject(),
+        second);
+    QCOMPARE(EvaluateJavaScript(page,
+                 "devplatform.received.filter(e => e.message && e.message.method === "
+                 "'AlarmMessageParam')[0].message.params.messageId")
                  .toString(),
-             QStringLiteral("B-1"));
+        QStringLiteral("B-1"));
     dialog->hide();
 }
 
@@ -1231,11 +1241,11 @@ void TestBrisvaneLogin::messageDialogShowsTheMessageList()
     QCOMPARE(dialog->GetDlgMode(), 0);
     QVERIFY(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(dialog->pos(), at);
-    QCOMPARE(m_dialog.Methods(from), QStringList({"ToRoute"}));
+    QCOMPARE(m_dialog.Methods(from), QStringList({ "ToRoute" }));
     QCOMPARE(ObjectOf(m_dialog.texts.last()).value("params").toObject(),
-             QJsonObject({{"route", "/alarm/#/client/msgCenter/msgList"}}));
-    QVERIFY(WaitForJavaScript(dialog->GetWebView()->page(),
-                              "devplatform.route() === '/alarm/#/client/msgCenter/msgList'", kTimeoutMs));
+        QJsonObject({ { "route", "/alarm/#/client/msgCenter/msgList" } }));
+    QVERIFY(WaitForJavaScript(
+        dialog->GetWebView()->page(), "devplatform.route() === '/alarm/#/client/msgCenter/msgList'", kTimeoutMs));
     w.OnHideWebdlg();
 }
 
@@ -1248,7 +1258,7 @@ void TestBrisvaneLogin::visibleMenusAreSentOnce()
     w.OnMenuNumUpdate();
     QVERIFY(m_main.Count("NotifyMenuNumUpdate") > 0);
     QCOMPARE(m_main.Last("NotifyMenuNumUpdate").value("params").toObject().value("visibleMenuPath").toArray(),
-             A::m_pTopToolbar(w)->GetVisibleMenuPath());
+        A::m_pTopToolbar(w)->GetVisibleMenuPath());
     const int sent = m_main.Count("NotifyMenuNumUpdate");
     w.OnMenuNumUpdate();
     w.OnMenuNumUpdate();
@@ -1256,8 +1266,8 @@ void TestBrisvaneLogin::visibleMenusAreSentOnce()
 
     // Another tab opens: the new list goes out once.
     Js("devplatform.switchModule('/evaluation/#/client/patrolRecord'); true");
-    QTRY_VERIFY_WITH_TIMEOUT(A::m_pTopToolbar(w)->GetVisibleMenuPath().contains("/evaluation/#/client/patrolRecord"),
-                             kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        A::m_pTopToolbar(w)->GetVisibleMenuPath().contains("/evaluation/#/client/patrolRecord"), kTimeoutMs);
     w.OnMenuNumUpdate();
     QCOMPARE(m_main.Count("NotifyMenuNumUpdate"), sent + 1);
     w.OnMenuNumUpdate();
@@ -1278,11 +1288,16 @@ void TestBrisvaneLogin::closedTabClosesItsVideo_data()
 {
     QTest::addColumn<QString>("menuPath");
     QTest::addColumn<QString>("view"); // empty: none
-    QTest::newRow("shop inspection") << "/evaluation/#/client/videoShop" << "inspect";
-    QTest::newRow("logistics trace") << "/device/#/client/logisticsTrace" << "logistics";
-    QTest::newRow("playback") << "/basic/#/client/videoPlayBack" << "playback";
-    QTest::newRow("face comparison") << "/face/#/client/realTimeCompare" << "face";
-    QTest::newRow("cash register") << "/device/#/client/cashRegister" << "kessor";
+    QTest::newRow("shop inspection") << "/evaluation/#/client/videoShop"
+                                     << "inspect";
+    QTest::newRow("logistics trace") << "/device/#/client/logisticsTrace"
+                                     << "logistics";
+    QTest::newRow("playback") << "/basic/#/client/videoPlayBack"
+                              << "playback";
+    QTest::newRow("face comparison") << "/face/#/client/realTimeCompare"
+                                     << "face";
+    QTest::newRow("cash register") << "/device/#/client/cashRegister"
+                                   << "kessor";
     QTest::newRow("video trace") << "/device/#/client/videoTrace" << QString();
     QTest::newRow("first page") << "/client/firstPagePc" << QString();
 }
@@ -1294,12 +1309,12 @@ void TestBrisvaneLogin::closedTabClosesItsVideo()
     Brisvane &w = W();
     MakeModuleObjects();
     const QMap<QString, VideoManager *> views = {
-        {"inspect", A::m_pInspectShopManager(w)->GetRecordManager()},
-        {"logistics", A::m_pLogisticsTraceManager(w)->GetRecordManager()},
-        {"videoTrace", A::m_pVideoTraceManager(w)->GetRecordManager()},
-        {"playback", A::m_pRecordManager(w)},
-        {"face", A::m_pFaceManager(w)},
-        {"kessor", A::m_pKessorManager(w)},
+        { "inspect", A::m_pInspectShopManager(w)->GetRecordManager() },
+        { "logistics", A::m_pLogisticsTraceManager(w)->GetRecordManager() },
+        { "videoTrace", A::m_pVideoTraceManager(w)->GetRecordManager() },
+        { "playback", A::m_pRecordManager(w) },
+        { "face", A::m_pFaceManager(w) },
+        { "kessor", A::m_pKessorManager(w) },
     };
     QMap<QString, std::shared_ptr<QSignalSpy>> spies;
     for (auto it = views.begin(); it != views.end(); ++it) {
@@ -1314,14 +1329,14 @@ void TestBrisvaneLogin::closedTabClosesItsVideo()
 void TestBrisvaneLogin::helpOpensTheManual()
 {
     // Before the page told the client where the manual is.
-    QCOMPARE(m_helpWithoutManual, (QList<QPair<QString, QString>>{{"Failed to open manual!", QString()}}));
+    QCOMPARE(m_helpWithoutManual, (QList<QPair<QString, QString>> { { "Failed to open manual!", QString() } }));
     QVERIFY2(m_helpLog.endsWith("@4"), qPrintable(m_helpLog));
 
     QVERIFY(LogIn());
     m_openedUrls.clear();
     VogGUI::sim::ClearNotifications();
     emit A::m_pTopToolbar(W())->sgnHelp();
-    QCOMPARE(m_openedUrls, QList<QUrl>({QUrl(Q(m_platform.Url("/help/#/client/userGuide")))}));
+    QCOMPARE(m_openedUrls, QList<QUrl>({ QUrl(Q(m_platform.Url("/help/#/client/userGuide"))) }));
     QVERIFY(VogGUI::sim::Notifications().isEmpty());
 }
 
@@ -1349,18 +1364,18 @@ void TestBrisvaneLogin::exportAndDownloadResults()
     // The end notice goes out before the toast.
     int toastsAtNotice = -1;
     const QMetaObject::Connection watch = connect(A::m_pBrowser(w)->Server(), &CWebChannelServer::RPCNotify,
-                                                  [&](const QString &) { toastsAtNotice = toasts().size(); });
+        [&](const QString &) { toastsAtNotice = toasts().size(); });
     int from = m_main.texts.size();
     picture->setObjectName("disk full");
     disconnect(watch);
-    QCOMPARE(m_main.Methods(from), QStringList({"ExportInspectionImageEnd"}));
+    QCOMPARE(m_main.Methods(from), QStringList({ "ExportInspectionImageEnd" }));
     QVERIFY(!ObjectOf(m_main.texts.last()).contains("params"));
     QCOMPARE(toastsAtNotice, 0);
-    QCOMPARE(toasts(), QStringList({"Fail to export picture!"}));
+    QCOMPARE(toasts(), QStringList({ "Fail to export picture!" }));
 
     from = m_main.texts.size();
     download->setObjectName("timeout");
-    QCOMPARE(m_main.Methods(from), QStringList({"CommonDownloadEnd"}));
+    QCOMPARE(m_main.Methods(from), QStringList({ "CommonDownloadEnd" }));
     QVERIFY(!ObjectOf(m_main.texts.last()).contains("params"));
     QCOMPARE(toasts().last(), QStringLiteral("Download failed this time!"));
 
@@ -1370,7 +1385,7 @@ void TestBrisvaneLogin::exportAndDownloadResults()
     QCOMPARE(m_main.Methods(from), QStringList());
     QCOMPARE(toasts().last(), QStringLiteral("Fail to export Excel!"));
     excel->setObjectName("done");
-    QCOMPARE(m_main.Methods(from), QStringList({"ExportAlarmExcelEnd"}));
+    QCOMPARE(m_main.Methods(from), QStringList({ "ExportAlarmExcelEnd" }));
     QVERIFY(!ObjectOf(m_main.texts.last()).contains("params"));
 
     // Finished and failed jobs go; the failed Excel export stays.
@@ -1381,14 +1396,15 @@ void TestBrisvaneLogin::exportAndDownloadResults()
     // Called directly, a finish slot only sends its notice.
     from = m_main.texts.size();
     w.OnReplyCommonDownloadState();
-    QCOMPARE(m_main.Methods(from), QStringList({"CommonDownloadEnd"}));
+    QCOMPARE(m_main.Methods(from), QStringList({ "CommonDownloadEnd" }));
 
     bool pictureLine = false;
     bool downloadLine = false;
     bool excelLine = false;
     for (const QString &line : Logs()) {
         pictureLine = pictureLine || (line.contains("export pictrue error: disk full") && line.endsWith("@4"));
-        downloadLine = downloadLine || (line.contains("Download failed this time. error: timeout") && line.endsWith("@4"));
+        downloadLine
+            = downloadLine || (line.contains("Download failed this time. error: timeout") && line.endsWith("@4"));
         excelLine = excelLine || (line.contains("export excel error: locked") && line.endsWith("@4"));
     }
     QVERIFY(pictureLine && downloadLine && excelLine);
@@ -1408,11 +1424,12 @@ void TestBrisvaneLogin::waterMarkResult()
     QFETCH(QString, data);
     const int from = m_main.texts.size();
     W().OnSetWaterMaskResult("uid-1", data, error);
-    QCOMPARE(m_main.Methods(from), QStringList({"SetPictureWaterMask"}));
+    QCOMPARE(m_main.Methods(from), QStringList({ "SetPictureWaterMask" }));
     const QJsonObject notice = ObjectOf(m_main.texts.last());
     QCOMPARE(notice.value("result").toBool(), error.isEmpty());
     QCOMPARE(notice.value("async").toBool(true), false);
-    QCOMPARE(notice.value("params").toObject(), QJsonObject({{"uid", "uid-1"}, {"data", data}, {"errMsg", error}}));
+    QCOMPARE(
+        notice.value("params").toObject(), QJsonObject({ { "uid", "uid-1" }, { "data", data }, { "errMsg", error } }));
 }
 
 QTEST_MAIN(TestBrisvaneLogin)

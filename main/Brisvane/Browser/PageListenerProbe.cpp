@@ -43,8 +43,8 @@ int PageListenerProbe::Listening() const
     // it passes the change on to a client that has finished starting.
     if (m_bAnnounced && !m_bListening) {
         m_bListening = true;
-        QMetaObject::invokeMethod(const_cast<PageListenerProbe *>(this), &PageListenerProbe::sgnListening,
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            const_cast<PageListenerProbe *>(this), &PageListenerProbe::sgnListening, Qt::QueuedConnection);
     }
     return m_bListening ? 1 : 0;
 }
