@@ -1,5 +1,7 @@
 #include "Brisvane.h"
 
+#include "Browser/QAboutGuide.h"
+
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "Browser/CTopToolbar.h"
 #include "Browser/MenuInfo.h"
@@ -470,17 +472,45 @@ void Brisvane::DealWithLoginOut()
 
 void Brisvane::onShowAboutGuide()
 {
-    // Filled in with the first-run guide.
+    SendToPage(QStringLiteral("ResponseShowUserGuide"), false);
+    if (!m_pTopToolbar || m_bPublicMsgShown)
+        return;
+    m_pTopToolbar->ShowGuideMask(true);
+    if (m_pAboutGuide) {
+        disconnect(m_pAboutGuide, nullptr, this, nullptr);
+        delete m_pAboutGuide;
+    }
+    m_pAboutGuide = new QAboutGuide(this);
+    connect(m_pAboutGuide, &QAboutGuide::sgnAboutGuideSkip, this, &Brisvane::onAboutGuideSkip);
+    connect(m_pAboutGuide, &QAboutGuide::sgnAboutGuideContinue, this, &Brisvane::onAboutGuideContinue);
+    m_pAboutGuide->SetMode(m_strCurrentMenuPath == kFirstPageMenuPath ? 0 : 1);
+    m_pAboutGuide->move(mapToGlobal(QPoint(width() - 480, 11)));
+    m_pAboutGuide->show();
+    m_pAboutGuide->raise();
 }
 
 void Brisvane::onAboutGuideSkip()
 {
-    // Filled in with the first-run guide.
+    const QJsonObject params{{QStringLiteral("name"), QStringLiteral("about")}, {QStringLiteral("result"), false}};
+    SendToPage(QStringLiteral("UserGuideResult"), false, &params);
+    if (m_pTopToolbar && m_pAboutGuide) {
+        m_pTopToolbar->ShowGuideMask(false);
+        m_pAboutGuide->hide();
+    }
 }
 
 void Brisvane::onAboutGuideContinue()
 {
-    // Filled in with the first-run guide.
+    // The single-step guide (any page but the first) ends like a skip.
+    if (m_pAboutGuide && m_pAboutGuide->GetMode() == 1) {
+        onAboutGuideSkip();
+        return;
+    }
+    const QJsonObject params{{QStringLiteral("name"), QStringLiteral("about")}, {QStringLiteral("result"), true}};
+    SendToPage(QStringLiteral("UserGuideResult"), false, &params);
+    // The title bar stays dimmed: the page goes on with its own guide and ends it with "QuitUserGuide".
+    if (m_pAboutGuide)
+        m_pAboutGuide->hide();
 }
 
 // ---- local web-socket bridge ----

@@ -12,6 +12,7 @@
 #include "WebPageScripts.h"
 
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
+#include "Browser/QAboutGuide.h"
 #include "Browser/CBrowser.h"
 #include "Browser/CTopToolbar.h"
 #include "Browser/CWebChannelServer.h"
@@ -279,6 +280,7 @@ private slots:
     void exportAndDownloadResults();
     void waterMarkResult_data();
     void waterMarkResult();
+    void userGuideFollowsThePage();
 
 public slots:
     void OpenUrl(const QUrl &url) { m_openedUrls << url; }
@@ -1433,4 +1435,45 @@ void TestBrisvaneLogin::waterMarkResult()
 }
 
 QTEST_MAIN(TestBrisvaneLogin)
+// ---- first-run guide ----
+
+void TestBrisvaneLogin::userGuideFollowsThePage()
+{
+    Brisvane &w = W();
+    const auto lastResult = [this] {
+        return Js("JSON.stringify(devplatform.lastReceived('UserGuideResult').params)").toString();
+    };
+    const auto askForGuide = [this](int before) {
+        Js("devplatform.send('ShowUserGuide', {}); true");
+        QVERIFY(WaitForJavaScript(MainPage(),
+            QStringLiteral("devplatform.countReceived('ResponseShowUserGuide') === %1").arg(before + 1), kTimeoutMs));
+    };
+
+    // On the first page: "continue" reports true and leaves the title bar to the page's own guide.
+    A::m_strCurrentMenuPath(w) = kFirstPageMenuPath;
+    askForGuide(Js("devplatform.countReceived('ResponseShowUserGuide')").toInt());
+    QAboutGuide *guide = w.findChild<QAboutGuide *>();
+    QVERIFY(guide && guide->isVisible());
+    QCOMPARE(guide->GetMode(), 0);
+    QVERIFY(guide->findChild<QPushButton *>("btn_skip")->isVisibleTo(guide));
+    guide->findChild<QPushButton *>("btn_continue")->click();
+    QVERIFY(WaitForJavaScript(MainPage(), "devplatform.lastReceived('UserGuideResult') !== null", kTimeoutMs));
+    QCOMPARE(lastResult(), QStringLiteral(R"({"name":"about","result":true})"));
+    QVERIFY(!guide->isVisible());
+
+    // Elsewhere: a single "I know" step that ends like a skip; a new request replaces the old guide.
+    A::m_strCurrentMenuPath(w) = QStringLiteral("/basic/#/client/videoPlayBack");
+    askForGuide(Js("devplatform.countReceived('ResponseShowUserGuide')").toInt());
+    QCOMPARE(w.findChildren<QAboutGuide *>().size(), 1);
+    guide = w.findChild<QAboutGuide *>();
+    QCOMPARE(guide->GetMode(), 1);
+    QVERIFY(!guide->findChild<QPushButton *>("btn_skip")->isVisibleTo(guide));
+    const int results = Js("devplatform.countReceived('UserGuideResult')").toInt();
+    guide->findChild<QPushButton *>("btn_continue")->click();
+    QVERIFY(WaitForJavaScript(MainPage(),
+        QStringLiteral("devplatform.countReceived('UserGuideResult') === %1").arg(results + 1), kTimeoutMs));
+    QCOMPARE(lastResult(), QStringLiteral(R"({"name":"about","result":false})"));
+    QVERIFY(!guide->isVisible());
+}
+
 #include "test_brisvane_login.moc"
