@@ -288,6 +288,10 @@ int Run(int argc, char *argv[])
     PreloadCryptoProvider();
     if (IsOpenGLESRequested())
         QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);
+    // Views that hand a native window to the player make their ancestors native; their siblings
+    // (the title bar beside the page view) must stay ordinary widgets, or they stay unpainted next
+    // to the web engine's GL surface.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
 
     QApplication app(argc, argv);
     app.installNativeEventFilter(new WM_GETOBJECT_Filter);

@@ -53,6 +53,7 @@ int VogMessageBox::ShowInformation(QWidget *parent, const QString &title, const 
     } else {
         VogDialog box(parent);
         box.setObjectName("VogMessageBox");
+        box.setMinimumWidth(360);
         box.SetTitle(title);
         auto *layout = new QVBoxLayout(box.GetCentralWidget());
         auto *label = new QLabel(text, &box);
