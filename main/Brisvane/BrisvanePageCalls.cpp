@@ -376,9 +376,8 @@ void Brisvane::PageMsgToFlowCircle(const QJsonObject &params)
     if (!m_pAlarmLinkDlg)
         CreateAlarmLinkDlg();
     const int msgType = IntOf(params, "msgType");
-    // An alarm of the alarm page needs the dialog's page; before it has loaded it is dropped.
-    if (msgType == kWebOnlyAlarm && !m_pAlarmLinkDlg->IsPageLoaded())
-        return;
+    // An alarm for the dialog's own page that comes while that page still loads is not dropped:
+    // SendToAlarmLinkPage keeps it until the page listens.
 
     if (BoolOf(params, "fromMsgCenter")) {
         bool shown = false;

@@ -1211,17 +1211,23 @@ void TestBrisvaneLogin::alarmKeptWhileDialogPageLoads()
     dialog->hide();
     const QJsonObject second { { "messageId", "B-2" }, { "msgType", 1000 } };
     w.OnOpenAlarmMessageDlg(second);
+    dialog->hide();
+    // The same kind of alarm handed over by the main page's own call is kept too.
+    const QJsonObject third { { "messageId", "B-3" }, { "msgType", 1000 }, { "fromMsgCenter", true } };
+    w.OnRPCcall(A::m_pBrowser(w),
+        QStringLiteral(R"({"method":"MsgToFlowCircle","params":%1,"id":9,"async":false})")
+            .arg(QString::fromUtf8(QJsonDocument(third).toJson(QJsonDocument::Compact))));
 
     m_gate.Open();
     QTRY_VERIFY_WITH_TIMEOUT(dialog->IsPageLoaded(), kTimeoutMs);
     QWebEnginePage *page = dialog->OwnPage()->page();
     QVERIFY(WaitForJavaScript(
-        page, "!!window.devplatform && devplatform.countReceived('AlarmMessageParam') === 2", kTimeoutMs));
+        page, "!!window.devplatform && devplatform.countReceived('AlarmMessageParam') === 3", kTimeoutMs));
     QCOMPARE(
         ObjectOf(EvaluateJavaScript(page, "JSON.stringify(devplatform.lastReceived('AlarmMessageParam'))").toString())
             .value("params")
             .toObject(),
-        second);
+        third);
     QCOMPARE(EvaluateJavaScript(page,
                  "devplatform.received.filter(e => e.message && e.message.method === "
                  "'AlarmMessageParam')[0].message.params.messageId")
