@@ -54,21 +54,8 @@ void Brisvane::NoteModuleCall(QObject *target, const QString &method, int id, bo
 void Brisvane::OnRPCcall(CBrowser *view, const QString &text)
 {
     QJsonObject call;
-    QString parserError;
-    switch (PageCall::Parse(text, call, &parserError)) {
-    case PageCall::Check::ParseError:
-        VBL_FAILURE("Json error[%s]", parserError.toUtf8().constData());
-        return;
-    case PageCall::Check::NotObject:
-        VBL_FAILURE("Json format error[%s]", PageLog::Redact(text).toUtf8().constData());
-        return;
-    case PageCall::Check::MissingMember:
-        VBL_FAILURE("Json context error[%s]", PageLog::Redact(text).toUtf8().constData());
-        return;
-    case PageCall::Check::Valid:
-        break;
-    }
-    RPCCallHandler(view, call);
+    if (PAGELOG_ACCEPT_CALL(text, call))
+        RPCCallHandler(view, call);
 }
 
 void Brisvane::RPCCallHandler(CBrowser *view, QJsonObject &call)

@@ -347,6 +347,10 @@ void tst_QWebDlg::malformedCalls_data()
         QTest::newRow(qPrintable(QStringLiteral("without %1").arg(key)))
             << Compact(call) << "Json context error[" + Compact(call) + "]";
     }
+    // A rejected call is logged with its secrets masked.
+    QTest::newRow("secret in a rejected call")
+        << R"({"method":"GetEditPicData","params":{"token":"TOPSECRET"}})"
+        << R"(Json context error[{"method":"GetEditPicData","params":{"token":"******"}}])";
 }
 
 void tst_QWebDlg::malformedCalls()

@@ -1,5 +1,7 @@
 #include "Browser/PageLog.h"
 
+#include "Browser/PageCall.h"
+
 #include "vbl/Redact.h"
 
 #include <QStringList>
@@ -77,6 +79,28 @@ std::optional<QByteArray> ResponseLine(const QString &text, bool webDebug)
     if (text.contains(kPassword))
         return std::nullopt;
     return Bracketed("response", Redact(text));
+}
+
+bool AcceptCall(const QString &text, QJsonObject &call, const char *file, int line, const char *function)
+{
+    QString parserError;
+    vbl::DPrintLog *log = vbl::DPrintLog::instance();
+    switch (PageCall::Parse(text, call, &parserError)) {
+    case PageCall::Check::ParseError:
+        log->Log(file, line, function, "", vbl::DPrintLog::LevelFailure, "Json error[%s]", parserError.toUtf8().constData());
+        return false;
+    case PageCall::Check::NotObject:
+        log->Log(file, line, function, "", vbl::DPrintLog::LevelFailure, "Json format error[%s]",
+            Redact(text).toUtf8().constData());
+        return false;
+    case PageCall::Check::MissingMember:
+        log->Log(file, line, function, "", vbl::DPrintLog::LevelFailure, "Json context error[%s]",
+            Redact(text).toUtf8().constData());
+        return false;
+    case PageCall::Check::Valid:
+        break;
+    }
+    return true;
 }
 
 } // namespace PageLog

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
+
+#include "vbl/DPrintLog.h"
 
 #include <optional>
 
@@ -32,4 +35,12 @@ std::optional<QByteArray> RequestLine(const QString &text, bool webDebug);
 // The line a client text sent to a page leaves in the log (UTF-8), or nothing.
 std::optional<QByteArray> ResponseLine(const QString &text, bool webDebug);
 
+// The entry of every page call: checks the text with PageCall::Parse and logs a rejected call at
+// level 6 as "Json error[%s]", "Json format error[%1]" or "Json context error[%1]" (the text
+// redacted) under the caller's file, line and function. True, with 'call' filled, when valid.
+bool AcceptCall(const QString &text, QJsonObject &call, const char *file, int line, const char *function);
+
 } // namespace PageLog
+
+#define PAGELOG_ACCEPT_CALL(text, call)                                                                                \
+    PageLog::AcceptCall((text), (call), __FILE__, __LINE__, ::vbl::QualifiedFunctionName(__PRETTY_FUNCTION__).c_str())

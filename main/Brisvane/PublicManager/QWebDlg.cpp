@@ -1,5 +1,7 @@
 #include "PublicManager/QWebDlg.h"
 
+#include "Browser/PageLog.h"
+
 #include "Browser/CBrowser.h"
 #include "Browser/RpcEnvelope.h"
 #include "CommonModule/FramelessHelper.h"
@@ -124,24 +126,9 @@ bool QWebDlg::OnHandleCertificateError(const QWebEngineCertificateError &)
 
 void QWebDlg::OnRPCcall(CBrowser *, const QString &text)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        VBL_FAILURE("Json error[%s]", error.errorString().toUtf8().constData());
-        return;
-    }
-    if (!document.isObject()) {
-        VBL_FAILURE("%s", QStringLiteral("Json format error[%1]").arg(text).toUtf8().constData());
-        return;
-    }
-    const QJsonObject call = document.object();
-    for (const char *key : { "method", "id", "async", "params" }) {
-        if (!call.contains(QLatin1String(key))) {
-            VBL_FAILURE("%s", QStringLiteral("Json context error[%1]").arg(text).toUtf8().constData());
-            return;
-        }
-    }
-    RPCCallHandler(call);
+    QJsonObject call;
+    if (PAGELOG_ACCEPT_CALL(text, call))
+        RPCCallHandler(call);
 }
 
 void QWebDlg::RPCCallHandler(const QJsonObject &call)

@@ -1,5 +1,7 @@
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 
+#include "Browser/PageLog.h"
+
 #include "Browser/CBrowser.h"
 #include "Browser/RpcEnvelope.h"
 #include "CommonModule/LocalConfig.h"
@@ -294,22 +296,9 @@ void QAlarmLinkDlg::OnCloseClicked() { close(); }
 void QAlarmLinkDlg::OnRPCcall(CBrowser *view, const QString &text)
 {
     Q_UNUSED(view);
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        VBL_FAILURE("Json error[%s]", error.errorString().toUtf8().constData());
-        return;
-    }
-    if (!document.isObject()) {
-        VBL_FAILURE("%s", QString("Json format error[%1]").arg(text).toUtf8().constData());
-        return;
-    }
-    QJsonObject call = document.object();
-    if (!call.contains("method") || !call.contains("id") || !call.contains("async") || !call.contains("params")) {
-        VBL_FAILURE("%s", QString("Json context error[%1]").arg(text).toUtf8().constData());
-        return;
-    }
-    RPCCallHandler(call);
+    QJsonObject call;
+    if (PAGELOG_ACCEPT_CALL(text, call))
+        RPCCallHandler(call);
 }
 
 void QAlarmLinkDlg::RPCCallHandler(QJsonObject &call)
