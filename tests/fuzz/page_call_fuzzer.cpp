@@ -41,6 +41,11 @@ void Check(const QString &text)
         PageLog::Redact(text);
         break;
     }
+    // The entry the dispatcher and the dialogs use must agree with the check.
+    QJsonObject accepted;
+    const bool valid = PageLog::AcceptCall(text, accepted, __FILE__, __LINE__, "fuzz");
+    if (valid != (PageCall::Parse(text, call) == PageCall::Check::Valid))
+        std::abort();
 }
 
 } // namespace

@@ -9,8 +9,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${2:-$here/../../build-fuzz}
 
 export CC=clang CXX=clang++
-cmake -S "$here/project" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" >/dev/null
+# Quiet unless something fails: then the whole output says why.
+if ! out=$(cmake -S "$here/project" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 2>&1 &&
+           cmake --build "$build" 2>&1); then
+    echo "$out"
+    exit 1
+fi
 
 mkdir -p "$build/corpus" "$build/artifacts"
 cp -n "$here"/page_call_corpus/* "$build/corpus/" 2>/dev/null || true
