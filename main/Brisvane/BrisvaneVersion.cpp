@@ -2,6 +2,7 @@
 
 #include "CommonModule/ClientInfo.h"
 #include "CommonModule/FluxarThread.h"
+#include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/QReplyTimeout.h"
@@ -15,7 +16,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QProcess>
-#include <QSslConfiguration>
 #include <QStringList>
 #include <QTimer>
 
@@ -32,32 +32,6 @@ Brisvane::NetworkTiming &Timing()
 {
     static Brisvane::NetworkTiming timing;
     return timing;
-}
-
-// A plain request; an https address is only ever talked to with its certificate verified.
-QNetworkRequest PlainRequest(const QString &url)
-{
-    QNetworkRequest request { QUrl(url) };
-    if (url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-        QSslConfiguration ssl = request.sslConfiguration();
-        ssl.setProtocol(QSsl::SecureProtocols);
-        ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        request.setSslConfiguration(ssl);
-    }
-    return request;
-}
-
-// The manager's idea of the network comes from the system's bearer management, which can say
-// "not accessible" for a working loopback or a VPN; the request itself decides.
-bool ForceNetworkAccessible(QNetworkAccessManager *manager)
-{
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    const bool notAccessible = manager->networkAccessible() == QNetworkAccessManager::NotAccessible;
-    if (notAccessible)
-        manager->setNetworkAccessible(QNetworkAccessManager::Accessible);
-    QT_WARNING_POP
-    return notAccessible;
 }
 
 QByteArray Utf8(const QString &text) { return text.toUtf8(); }
@@ -123,13 +97,13 @@ QString Brisvane::UpdaterProgramPath()
 void Brisvane::queryClient(const QString &url)
 {
     const QString target = url.isEmpty() ? LocalConfig::Instance()->GetVersionUrl() : url;
-    const QNetworkRequest request = PlainRequest(target);
+    const QNetworkRequest request = HttpsRequestFactory::Make(target);
 
     if (!m_pVerNetworkAccessManager) {
         m_pVerNetworkAccessManager = new QNetworkAccessManager(this);
         m_pVerNetworkAccessManager->setObjectName(QStringLiteral("VersionNetworkManager"));
     }
-    if (ForceNetworkAccessible(m_pVerNetworkAccessManager))
+    if (HttpsRequestFactory::KeepNetworkAccessible(m_pVerNetworkAccessManager))
         VBL_PROGRESS("m_pVerNetworkAccessManager::NotAccessible");
 
     m_pVerReply = m_pVerNetworkAccessManager->get(request);
@@ -261,10 +235,8 @@ void Brisvane::GetZylToken()
 
     const QString url
         = LocalConfig::Instance()->GetPlatformUrl() + QStringLiteral("/gateway/device/ombrik/getTokenAndExpire");
-    QNetworkRequest request = PlainRequest(url);
-    request.setRawHeader("Content-Type", "application/json;charset=utf-8");
-    request.setRawHeader("Accept-Language", "zh-CN");
-    request.setRawHeader("Authorization", "Bearer " + m_strToken.toUtf8());
+    QNetworkRequest request = HttpsRequestFactory::Make(url);
+    HttpsRequestFactory::SetPlatformHeaders(request, m_strToken);
     // The platform token is for the platform alone: a redirect to another origin is not
     // followed, so the header never travels there.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
@@ -274,7 +246,7 @@ void Brisvane::GetZylToken()
         m_pNetworkTokenManager->setObjectName(QStringLiteral("ZylTokenNetworkManager"));
         connect(m_pNetworkTokenManager, &QNetworkAccessManager::finished, this, &Brisvane::OnGetZylTokenResult);
     }
-    if (ForceNetworkAccessible(m_pNetworkTokenManager))
+    if (HttpsRequestFactory::KeepNetworkAccessible(m_pNetworkTokenManager))
         VBL_PROGRESS("m_pNetworkTokenManager::NotAccessible");
 
     // One request at a time: one still hanging is given up for the new one.

@@ -2,9 +2,9 @@
 
 #include "CommonModule/CReportMsgManager.h"
 #include "CommonModule/ClientInfo.h"
+#include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/MachineIdentity.h"
-#include "CommonModule/RequestSigner.h"
 #include "vbl/DPrintLog.h"
 
 #include <QDateTime>
@@ -14,22 +14,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <QTimer>
-#include <QUrl>
-
-namespace {
-
-// A null text leaves the header out; an empty one sends it with an empty value (the unsigned
-// record before the first login).
-QByteArray headerValue(const QString &text)
-{
-    if (text.isNull())
-        return QByteArray();
-    return text.isEmpty() ? QByteArray("") : text.toUtf8();
-}
-
-} // namespace
 
 CHeartBeartService::CHeartBeartService(QObject *parent)
     : CHeartBeartService(*LocalConfig::Instance(), parent)
@@ -80,17 +65,8 @@ void CHeartBeartService::PostRequest(int type)
     }
     m_currentType = type;
 
-    const QString url = m_config.GetHeartBeatUrl();
-    QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
-    request.setRawHeader("Content-Type", "application/json;charset=utf-8");
-    request.setRawHeader("Accept-Language", "zh-CN");
-    request.setRawHeader("Authorization", (QStringLiteral("Bearer ") + m_platformToken).toUtf8());
-    if (url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-        QSslConfiguration ssl = request.sslConfiguration();
-        ssl.setProtocol(QSsl::SecureProtocols);
-        ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        request.setSslConfiguration(ssl);
-    }
+    QNetworkRequest request = HttpsRequestFactory::Make(m_config.GetHeartBeatUrl());
+    HttpsRequestFactory::SetPlatformHeaders(request, m_platformToken);
 
     PendingReport report;
     report.type = type;
@@ -103,21 +79,9 @@ void CHeartBeartService::PostRequest(int type)
         report.cost = m_buildCost;
     }
 
-    const RequestSignature signature = RequestSigner::Instance()->Sign(body);
-    request.setRawHeader("Content-Signature", signature.signature);
-    request.setRawHeader("Content-MD5", headerValue(signature.contentMd5));
-    request.setRawHeader("timestamp", headerValue(signature.timestamp));
-    request.setRawHeader("nonce", headerValue(signature.nonce));
-
-    // The access manager's idea of the network comes from the system's bearer management,
-    // which can say "not accessible" for a working connection; the request decides.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    if (m_pNetworkHeartBeartManager->networkAccessible() == QNetworkAccessManager::NotAccessible) {
-        m_pNetworkHeartBeartManager->setNetworkAccessible(QNetworkAccessManager::Accessible);
+    HttpsRequestFactory::SignBody(request, body);
+    if (HttpsRequestFactory::KeepNetworkAccessible(m_pNetworkHeartBeartManager))
         VBL_PROGRESS("m_pNetworkHeartBeartManager::NotAccessible");
-    }
-    QT_WARNING_POP
 
     m_pHeartBeartNetworkReply = m_pNetworkHeartBeartManager->post(request, body.toUtf8());
     if (!m_pHeartBeartNetworkReply) {

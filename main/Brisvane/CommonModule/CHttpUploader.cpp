@@ -1,5 +1,6 @@
 #include "CommonModule/CHttpUploader.h"
 
+#include "CommonModule/HttpsRequestFactory.h"
 #include "VogGUI/VogGui.h"
 #include "vbl/DPrintLog.h"
 #include "vbl/Redact.h"
@@ -11,8 +12,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QSslConfiguration>
-#include <QUrl>
 
 namespace {
 
@@ -100,22 +99,10 @@ bool CHttpUploader::PostRequest()
     if (m_partRefused || m_pReply)
         return false;
 
-    QNetworkRequest request(QUrl(m_url, QUrl::TolerantMode));
+    QNetworkRequest request = HttpsRequestFactory::Make(m_url);
     request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + m_pMultiPart->boundary());
-    if (m_url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-        QSslConfiguration ssl = request.sslConfiguration();
-        ssl.setProtocol(QSsl::SecureProtocols);
-        ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        request.setSslConfiguration(ssl);
-    }
-
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    if (m_pNetManager->networkAccessible() == QNetworkAccessManager::NotAccessible) {
-        m_pNetManager->setNetworkAccessible(QNetworkAccessManager::Accessible);
+    if (HttpsRequestFactory::KeepNetworkAccessible(m_pNetManager))
         VBL_PROGRESS("net_manager_::NotAccessible");
-    }
-    QT_WARNING_POP
 
     m_pReply = m_pNetManager->post(request, m_pMultiPart);
     m_pMultiPart->setParent(m_pReply);

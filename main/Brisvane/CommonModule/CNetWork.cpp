@@ -1,30 +1,13 @@
 #include "CommonModule/CNetWork.h"
 
 #include "CommonModule/CNetWorkTimeOut.h"
-#include "CommonModule/RequestSigner.h"
+#include "CommonModule/HttpsRequestFactory.h"
 #include "vbl/DPrintLog.h"
 
 #include <QDateTime>
 #include <QNetworkAccessManager>
-#include <QSslConfiguration>
-#include <QUrl>
 
 namespace Common {
-
-namespace {
-
-const QByteArray kDefaultContentType("application/json;charset=utf-8");
-const QByteArray kDefaultLanguage("zh-CN");
-
-// A null text removes the header; an empty one sends it with an empty value.
-QByteArray headerValue(const QString &text)
-{
-    if (text.isNull())
-        return QByteArray();
-    return text.isEmpty() ? QByteArray("") : text.toUtf8();
-}
-
-} // namespace
 
 CNetWork::CNetWork(const QString &requestName, int timeOutMs)
     : m_pNetWorkAccessManager(new QNetworkAccessManager(this))
@@ -43,16 +26,7 @@ CNetWork::~CNetWork()
 
 void CNetWork::setListener(CNetWorkListener *listener) { m_pListener = listener; }
 
-void CNetWork::setUrl(const QString &url)
-{
-    m_request.setUrl(QUrl(url, QUrl::TolerantMode));
-    if (url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-        QSslConfiguration ssl = m_request.sslConfiguration();
-        ssl.setProtocol(QSsl::SecureProtocols);
-        ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        m_request.setSslConfiguration(ssl);
-    }
-}
+void CNetWork::setUrl(const QString &url) { HttpsRequestFactory::SetUrl(m_request, url); }
 
 void CNetWork::setContentType(const QString &contentType)
 {
@@ -66,7 +40,7 @@ void CNetWork::setAcceptLanguage(const QString &language)
 
 void CNetWork::setAuthorization(const QString &token)
 {
-    m_request.setRawHeader("Authorization", (QStringLiteral("Bearer ") + token).toUtf8());
+    m_request.setRawHeader("Authorization", HttpsRequestFactory::BearerValue(token));
 }
 
 void CNetWork::setTimeOffset(const QString &offset) { m_request.setRawHeader("timeOffset", offset.toUtf8()); }
@@ -93,17 +67,13 @@ int CNetWork::postRequest(const QString &body)
     if (!m_pNetWorkAccessManager)
         return 1;
     if (!m_request.hasRawHeader("Content-Type"))
-        m_request.setRawHeader("Content-Type", kDefaultContentType);
+        m_request.setRawHeader("Content-Type", HttpsRequestFactory::kJsonContentType);
     if (!m_request.hasRawHeader("Accept-Language"))
-        m_request.setRawHeader("Accept-Language", kDefaultLanguage);
+        m_request.setRawHeader("Accept-Language", HttpsRequestFactory::kLanguage);
     if (!m_request.hasRawHeader("timeOffset"))
         m_request.setRawHeader("timeOffset", TimeOffsetText().toUtf8());
 
-    const RequestSignature signature = RequestSigner::Instance()->Sign(body);
-    m_request.setRawHeader("Content-Signature", signature.signature);
-    m_request.setRawHeader("Content-MD5", headerValue(signature.contentMd5));
-    m_request.setRawHeader("timestamp", headerValue(signature.timestamp));
-    m_request.setRawHeader("nonce", headerValue(signature.nonce));
+    HttpsRequestFactory::SignBody(m_request, body);
 
     markNetworkAccessible();
     startReply(m_pNetWorkAccessManager->post(m_request, body.toUtf8()));
@@ -127,15 +97,8 @@ void CNetWork::abortReply()
 
 void CNetWork::markNetworkAccessible()
 {
-    // The access manager's idea of the network comes from the system's bearer management,
-    // which can say "not accessible" for a working loopback or a VPN; the request decides.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    if (m_pNetWorkAccessManager->networkAccessible() == QNetworkAccessManager::NotAccessible) {
-        m_pNetWorkAccessManager->setNetworkAccessible(QNetworkAccessManager::Accessible);
+    if (HttpsRequestFactory::KeepNetworkAccessible(m_pNetWorkAccessManager))
         VBL_PROGRESS("m_pNetWorkAccessManager::NotAccessible");
-    }
-    QT_WARNING_POP
 }
 
 void CNetWork::startReply(QNetworkReply *reply)

@@ -1,0 +1,69 @@
+#include "CommonModule/HttpsRequestFactory.h"
+
+#include "CommonModule/RequestSigner.h"
+
+#include <QNetworkAccessManager>
+#include <QSslConfiguration>
+#include <QUrl>
+
+namespace {
+
+// A null text removes the header; an empty one sends it with an empty value.
+QByteArray HeaderValue(const QString &text)
+{
+    if (text.isNull())
+        return QByteArray();
+    return text.isEmpty() ? QByteArray("") : text.toUtf8();
+}
+
+} // namespace
+
+QNetworkRequest HttpsRequestFactory::Make(const QString &url)
+{
+    QNetworkRequest request;
+    SetUrl(request, url);
+    return request;
+}
+
+void HttpsRequestFactory::SetUrl(QNetworkRequest &request, const QString &url)
+{
+    request.setUrl(QUrl(url, QUrl::TolerantMode));
+    if (!url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return;
+    QSslConfiguration ssl = request.sslConfiguration();
+    ssl.setProtocol(QSsl::SecureProtocols);
+    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    request.setSslConfiguration(ssl);
+}
+
+void HttpsRequestFactory::SetPlatformHeaders(QNetworkRequest &request, const QString &token)
+{
+    request.setRawHeader("Content-Type", kJsonContentType);
+    request.setRawHeader("Accept-Language", kLanguage);
+    request.setRawHeader("Authorization", BearerValue(token));
+}
+
+QByteArray HttpsRequestFactory::BearerValue(const QString &token)
+{
+    return (QStringLiteral("Bearer ") + token).toUtf8();
+}
+
+void HttpsRequestFactory::SignBody(QNetworkRequest &request, const QString &body)
+{
+    const RequestSignature signature = RequestSigner::Instance()->Sign(body);
+    request.setRawHeader("Content-Signature", signature.signature);
+    request.setRawHeader("Content-MD5", HeaderValue(signature.contentMd5));
+    request.setRawHeader("timestamp", HeaderValue(signature.timestamp));
+    request.setRawHeader("nonce", HeaderValue(signature.nonce));
+}
+
+bool HttpsRequestFactory::KeepNetworkAccessible(QNetworkAccessManager *manager)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    if (manager->networkAccessible() != QNetworkAccessManager::NotAccessible)
+        return false;
+    manager->setNetworkAccessible(QNetworkAccessManager::Accessible);
+    QT_WARNING_POP
+    return true;
+}
