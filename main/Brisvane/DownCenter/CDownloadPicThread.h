@@ -1,7 +1,9 @@
 #pragma once
 
+#include "DownCenter/CDownloadJob.h"
+
+#include <QAtomicInt>
 #include <QString>
-#include <QThread>
 
 // Download states of a picture or ZIP download.
 enum Download_State_e
@@ -14,15 +16,13 @@ enum Download_State_e
 
 // Runs one picture download (picture mode: GET and watermark) or one ZIP download (signed POST
 // streamed into a file) on its own thread and reports its state.
-class CDownloadPicThread : public QThread
+class CDownloadPicThread : public CDownloadJob
 {
     Q_OBJECT
 public:
     explicit CDownloadPicThread(QObject *parent = nullptr);
     ~CDownloadPicThread() override;
 
-    void SetToken(const QString &token) { m_strToken = token; }
-    void SetRequestBody(const QString &body) { m_strRequestBody = body; }
     void SetUrl(const QString &url, bool relative);
     // ZIP mode: the folder; picture mode: the file path without extension.
     void SetSaveDir(const QString &target) { m_strTarget = target; }
@@ -34,7 +34,6 @@ public:
     void SetPicName(const QString &text) { SetWaterMarkText(text); }
     void SetZipName(const QString &name) { m_strZipName = name; }
 
-    QString Token() const { return m_strToken; }
     QString Url() const { return m_strUrl; }
     bool IsRelativeUrl() const { return m_bRelativeUrl; }
     QString SaveDir() const { return m_strTarget; }
@@ -42,28 +41,19 @@ public:
     QString WaterMarkText() const { return m_strWaterMarkText; }
 
 signals:
-    void SgnDownloadError(QString error);
-    void SignalFinishDownload();
-    void SignalDownloadProgress(qint64 value);
     void SignalZipDownloadProcess(qint64 percentage, long bytes);
-    void SignalDownloadStop();
     void SignalDownloadGetZipInfo(int size);
 
 public slots:
-    void OnFinishedDowndload();
-    void OnDownloadError(QString error);
-    void OnDownloadProgress(qint64 value);
+    void OnFinishedDowndload() override;
+    void OnDownloadError(QString error) override;
+    void OnDownloadProgress(qint64 value) override;
     void OnZipDownloadProgress(qint64 percentage, long bytes);
     int downloadState() const { return m_nState; }
     void startThread();
     void stopDownload();
 
-protected:
-    void run() override;
-
 private:
-    QString m_strToken;
-    QString m_strRequestBody;
     QString m_strUrl;
     bool m_bRelativeUrl = true;
     QString m_strTarget;

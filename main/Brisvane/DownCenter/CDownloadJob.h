@@ -1,0 +1,49 @@
+#pragma once
+
+#include "CommonModule/WorkerThread.h"
+
+#include <QString>
+
+// One download or export of the client, run by its worker on a thread of its own
+// (WorkerThread): what every download job reports and takes, declared once. The job's owner
+// connects to these signals; they are emitted on the owner's thread. The end of the work, well
+// or badly, ends the job's thread; the job object stays until its owner deletes it.
+class CDownloadJob : public WorkerThread
+{
+    Q_OBJECT
+
+public:
+    explicit CDownloadJob(QObject *parent = nullptr);
+
+    void SetToken(const QString &token) { m_strToken = token; }
+    void SetRequestBody(const QString &body) { m_strRequestBody = body; }
+    QString Token() const { return m_strToken; }
+    QString RequestBody() const { return m_strRequestBody; }
+
+signals:
+    void SgnDownloadError(QString error);
+    void SignalFinishDownload();
+    void SignalDownloadProgress(qint64 value);
+    // Asks the running transfer to give up (the worker's Stop).
+    void SignalDownloadStop();
+
+public slots:
+    virtual void OnFinishedDowndload();
+    virtual void OnDownloadError(QString error);
+    virtual void OnDownloadProgress(qint64 value);
+
+protected:
+    // The transfer workers arrive with the download work; until then a job has none and ends
+    // as failed, so its owner reports the failure instead of waiting for a download that never
+    // starts.
+    std::unique_ptr<ThreadWorker> CreateWorker() override;
+
+    void WorkerProgress(qint64 value) override { OnDownloadProgress(value); }
+    void WorkerFinished() override { OnFinishedDowndload(); }
+    void WorkerFailed(const QString &error) override { OnDownloadError(error); }
+    void WorkerMissing() override;
+
+private:
+    QString m_strToken;
+    QString m_strRequestBody;
+};
