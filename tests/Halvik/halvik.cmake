@@ -1,0 +1,8 @@
+# Tests of the cipher library. Unit tests link the internal static library; the host test only
+# loads libHalvik.so, as a host does.
+add_library(halvik_test_keys STATIC ${CMAKE_CURRENT_LIST_DIR}/HalvikTestKeys.cpp ${CMAKE_CURRENT_LIST_DIR}/HalvikTestKeys.h)
+target_include_directories(halvik_test_keys PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(halvik_test_keys PUBLIC OpenSSL::Crypto)
+
+nimbrel_gtest(test_halvik_primitives SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_primitives.cpp
+    LIBS HalvikCore BraskSim halvik_test_keys nimbrel_test_support)
