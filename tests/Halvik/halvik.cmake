@@ -6,3 +6,6 @@ target_link_libraries(halvik_test_keys PUBLIC OpenSSL::Crypto)
 
 nimbrel_gtest(test_halvik_primitives SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_primitives.cpp
     LIBS HalvikCore BraskSim halvik_test_keys nimbrel_test_support)
+
+nimbrel_gtest(test_halvik_digests SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_digests.cpp
+    LIBS HalvikCore BraskSim halvik_test_keys)
