@@ -15,5 +15,12 @@ CSecretBytes::~CSecretBytes()
         OPENSSL_cleanse(m_bytes.data(), m_bytes.size());
 }
 
+void CSecretBytes::assign(const unsigned char *data, size_t size)
+{
+    if (!m_bytes.empty())
+        OPENSSL_cleanse(m_bytes.data(), m_bytes.size());
+    m_bytes.assign(data, data + size);
+}
+
 } // namespace Halvik
 } // namespace Tarvex

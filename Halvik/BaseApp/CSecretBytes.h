@@ -16,6 +16,9 @@ public:
     CSecretBytes &operator=(const CSecretBytes &) = delete;
     ~CSecretBytes();
 
+    // Replaces the contents (the old bytes are cleared first).
+    void assign(const unsigned char *data, size_t size);
+
     unsigned char *data() { return m_bytes.data(); }
     const unsigned char *data() const { return m_bytes.data(); }
     size_t size() const { return m_bytes.size(); }
