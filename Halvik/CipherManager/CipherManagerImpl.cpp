@@ -225,10 +225,10 @@ int Halvik_UncompressImpl(const unsigned char *data, int dataLen, unsigned char 
         capacity = Halvik_NextInflateSize(capacity);
         if (capacity > HALVIK_FILE_MAX_PLAIN)
             capacity = HALVIK_FILE_MAX_PLAIN;
-        unsigned char *grown = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(capacity)));
-        if (grown)
-            std::memcpy(grown, buffer, produced);
-        wipeAndFree(buffer, produced);
+        // Blocks this large are mapped pages: growing them moves the pages, no copy stays behind.
+        unsigned char *grown = static_cast<unsigned char *>(std::realloc(buffer, static_cast<size_t>(capacity)));
+        if (!grown)
+            wipeAndFree(buffer, produced);
         buffer = grown;
     }
     inflateEnd(&stream);

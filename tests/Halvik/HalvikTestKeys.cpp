@@ -8,6 +8,8 @@
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 
+#include <zlib.h>
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -168,4 +170,96 @@ Bytes readFile(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+namespace {
+
+Bytes encryptKeyFileBody(const std::string &fileKey, const Bytes &compressed)
+{
+    Bytes file = fromHex("22222222 11111111 01000000");
+    const unsigned char iv[16] = {0};
+    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+    Bytes body(compressed.size() + 16);
+    int len = 0, tail = 0;
+    require(EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr,
+                               reinterpret_cast<const unsigned char *>(fileKey.data()), iv) == 1 &&
+                EVP_EncryptUpdate(ctx, body.data(), &len, compressed.data(), static_cast<int>(compressed.size())) ==
+                    1 &&
+                EVP_EncryptFinal_ex(ctx, body.data() + len, &tail) == 1,
+            "encrypt");
+    EVP_CIPHER_CTX_free(ctx);
+    file.insert(file.end(), body.begin(), body.begin() + len + tail);
+    return file;
+}
+
+} // namespace
+
+Bytes keyFileApart(const std::string &fileKey, const Bytes &plain)
+{
+    uLongf compressedLen = compressBound(static_cast<uLong>(plain.size()));
+    Bytes compressed(compressedLen);
+    require(compress2(compressed.data(), &compressedLen, plain.data(), plain.size(), Z_DEFAULT_COMPRESSION) == Z_OK,
+            "compress");
+    compressed.resize(compressedLen);
+    return encryptKeyFileBody(fileKey, compressed);
+}
+
+Bytes keyFileOfZerosApart(const std::string &fileKey, size_t size)
+{
+    const Bytes zeros(1 << 20, 0);
+    Bytes compressed;
+    Bytes chunk(1 << 16);
+    z_stream stream = {};
+    require(deflateInit(&stream, 1) == Z_OK, "deflate");
+    size_t left = size;
+    int ret = Z_OK;
+    while (ret != Z_STREAM_END) {
+        const size_t piece = left < zeros.size() ? left : zeros.size();
+        stream.next_in = const_cast<unsigned char *>(zeros.data());
+        stream.avail_in = static_cast<uInt>(piece);
+        left -= piece;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = chunk.data();
+            stream.avail_out = static_cast<uInt>(chunk.size());
+            ret = deflate(&stream, flush);
+            compressed.insert(compressed.end(), chunk.data(), chunk.data() + (chunk.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return encryptKeyFileBody(fileKey, compressed);
+}
+
+Bytes readKeyFileApart(const std::string &fileKey, const Bytes &file)
+{
+    if (file.size() < 12)
+        return Bytes();
+    const unsigned char iv[16] = {0};
+    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+    Bytes compressed(file.size());
+    int len = 0, tail = 0;
+    const bool ok = EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr,
+                                       reinterpret_cast<const unsigned char *>(fileKey.data()), iv) == 1 &&
+                    EVP_DecryptUpdate(ctx, compressed.data(), &len, file.data() + 12,
+                                      static_cast<int>(file.size() - 12)) == 1 &&
+                    EVP_DecryptFinal_ex(ctx, compressed.data() + len, &tail) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok)
+        return Bytes();
+    Bytes plain(1 << 20);
+    uLongf plainLen = plain.size();
+    if (uncompress(plain.data(), &plainLen, compressed.data(), static_cast<uLong>(len + tail)) != Z_OK)
+        return Bytes();
+    plain.resize(plainLen);
+    return plain;
+}
+
+std::string fileKeyOf(const std::string &fixPart)
+{
+    Bytes mixed(fixPart.begin(), fixPart.end());
+    for (size_t i = 0; i < mixed.size(); ++i)
+        mixed[i] ^= static_cast<unsigned char>(i + 1);
+    unsigned char digest[16];
+    EVP_Digest(mixed.data(), mixed.size(), digest, nullptr, EVP_md5(), nullptr);
+    return toHex(digest, 16);
 }

@@ -39,6 +39,17 @@ struct TestRsaKey
 const TestRsaKey &rsaKey2048();
 const TestRsaKey &rsaKey512();
 
+// A version-1 key file made with OpenSSL and zlib alone: header 22 22 22 22 11 11 11 11 01 00 00 00,
+// then AES-256-CBC (zero IV, PKCS#7) under the 32 key characters of the zlib stream of plain.
+Bytes keyFileApart(const std::string &fileKey, const Bytes &plain);
+// The same for plain data of size zero bytes, compressed in pieces (large sizes stay cheap).
+Bytes keyFileOfZerosApart(const std::string &fileKey, size_t size);
+// The plain data of such a file, read with OpenSSL and zlib alone; empty when it does not decrypt.
+Bytes readKeyFileApart(const std::string &fileKey, const Bytes &file);
+// The file key of a key fixed part: MD5 of its bytes, each XOR its 1-based position, as 32
+// lower-case hexadecimal characters.
+std::string fileKeyOf(const std::string &fixPart);
+
 // Writes a file (binary) and returns its path.
 std::string writeFile(const std::string &path, const std::string &contents);
 std::string writeFile(const std::string &path, const Bytes &contents);

@@ -9,3 +9,9 @@ nimbrel_gtest(test_halvik_primitives SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halv
 
 nimbrel_gtest(test_halvik_digests SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_digests.cpp
     LIBS HalvikCore BraskSim halvik_test_keys)
+
+nimbrel_gtest(test_halvik_cipherinfo SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_cipherinfo.cpp
+    LIBS HalvikCore BraskSim halvik_test_keys nimbrel_test_support)
+
+nimbrel_gtest(test_halvik_keyfiles SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_keyfiles.cpp
+    LIBS HalvikCore BraskSim halvik_test_keys nimbrel_test_support)

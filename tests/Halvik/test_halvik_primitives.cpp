@@ -204,10 +204,7 @@ TEST(AesPrimitives, badArgumentsAreRefusedWithTheArgumentLine)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.result, -1);
     }
-    size_t argumentLines = 0;
-    for (const auto &line : log.lines())
-        argumentLines += line.text.rfind("the argument invalid.", 0) == 0 && line.level == 3;
-    EXPECT_EQ(argumentLines, std::size(cases));
+    EXPECT_EQ(log.countPrefix("the argument invalid."), std::size(cases));
 }
 
 TEST(AesPrimitives, shortOutputBuffersNameTheNeededLength)
