@@ -10,7 +10,12 @@ namespace {
 
 const unsigned int kBlock = 16;
 
-enum class Mode { Ecb, Cbc, Ofb };
+enum class Mode
+{
+    Ecb,
+    Cbc,
+    Ofb
+};
 
 const EVP_CIPHER *aesCipher(Mode mode, int bits)
 {
@@ -25,26 +30,23 @@ const EVP_CIPHER *aesCipher(Mode mode, int bits)
     return nullptr;
 }
 
-bool validBits(int bits)
-{
-    return bits == 128 || bits == 192 || bits == 256;
-}
+bool validBits(int bits) { return bits == 128 || bits == 192 || bits == 256; }
 
 bool validPadding(int padding)
 {
-    return padding == HALVIK_AES_PADDING_ZERO || padding == HALVIK_AES_PADDING_PKCS7 ||
-           padding == HALVIK_AES_PADDING_NONE;
+    return padding == HALVIK_AES_PADDING_ZERO || padding == HALVIK_AES_PADDING_PKCS7
+        || padding == HALVIK_AES_PADDING_NONE;
 }
 
 // One AES pass without OpenSSL's padding. OFB runs the encryption schedule in both directions.
 // iv (may be null for ECB) receives the last chaining value.
 int runAes(const char *function, Mode mode, bool encrypt, const unsigned char *key, int bits, unsigned char *iv,
-           const unsigned char *in, unsigned int len, unsigned char *out)
+    const unsigned char *in, unsigned int len, unsigned char *out)
 {
     const bool forward = encrypt || mode == Mode::Ofb;
     EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    if (!ctx || EVP_CipherInit_ex(ctx, aesCipher(mode, bits), nullptr, key, iv, forward ? 1 : 0) != 1 ||
-        EVP_CIPHER_CTX_set_padding(ctx, 0) != 1) {
+    if (!ctx || EVP_CipherInit_ex(ctx, aesCipher(mode, bits), nullptr, key, iv, forward ? 1 : 0) != 1
+        || EVP_CIPHER_CTX_set_padding(ctx, 0) != 1) {
         if (forward)
             HALVIK_LOG_AS(function, kLogError, "AES set encrypt key failed, errMsg:%s\n", openSslError().c_str());
         else
@@ -54,38 +56,38 @@ int runAes(const char *function, Mode mode, bool encrypt, const unsigned char *k
     }
     int written = 0;
     int tail = 0;
-    const bool ok = EVP_CipherUpdate(ctx, out, &written, in, static_cast<int>(len)) == 1 &&
-                    EVP_CipherFinal_ex(ctx, out + written, &tail) == 1 &&
-                    (!iv || EVP_CIPHER_CTX_get_updated_iv(ctx, iv, kBlock) == 1);
+    const bool ok = EVP_CipherUpdate(ctx, out, &written, in, static_cast<int>(len)) == 1
+        && EVP_CipherFinal_ex(ctx, out + written, &tail) == 1
+        && (!iv || EVP_CIPHER_CTX_get_updated_iv(ctx, iv, kBlock) == 1);
     if (!ok)
-        HALVIK_LOG_AS(function, kLogError, "AES %s failed, errMsg:%s\n", encrypt ? "encrypt" : "decrypt",
-                      openSslError().c_str());
+        HALVIK_LOG_AS(
+            function, kLogError, "AES %s failed, errMsg:%s\n", encrypt ? "encrypt" : "decrypt", openSslError().c_str());
     EVP_CIPHER_CTX_free(ctx);
     return ok ? static_cast<int>(len) : -1;
 }
 
 int encode(const char *function, Mode mode, const unsigned char *key, int bits, const unsigned char *in,
-           unsigned int inLen, unsigned char *iv, int ivLen, int padding, unsigned char *out, unsigned int outLen)
+    unsigned int inLen, unsigned char *iv, int ivLen, int padding, unsigned char *out, unsigned int outLen)
 {
     const bool needsIv = mode != Mode::Ecb;
-    if (!key || !in || !out || inLen == 0 || !validBits(bits) || !validPadding(padding) ||
-        (padding == HALVIK_AES_PADDING_NONE && inLen % kBlock != 0) || (needsIv && (!iv || ivLen != 16)) ||
-        inLen > 0x7FFFFFF0u) {
+    if (!key || !in || !out || inLen == 0 || !validBits(bits) || !validPadding(padding)
+        || (padding == HALVIK_AES_PADDING_NONE && inLen % kBlock != 0) || (needsIv && (!iv || ivLen != 16))
+        || inLen > 0x7FFFFFF0u) {
         HALVIK_LOG_AS(function, kLogError,
-                      "the argument invalid. key:%p, bits:%d, in:%p, inLen:%u, iv:%p, ivLen:%d, padding:%d, out:%p, "
-                      "outLen:%u\n",
-                      static_cast<const void *>(key), bits, static_cast<const void *>(in), inLen,
-                      static_cast<const void *>(iv), ivLen, padding, static_cast<const void *>(out), outLen);
+            "the argument invalid. key:%p, bits:%d, in:%p, inLen:%u, iv:%p, ivLen:%d, padding:%d, out:%p, "
+            "outLen:%u\n",
+            static_cast<const void *>(key), bits, static_cast<const void *>(in), inLen, static_cast<const void *>(iv),
+            ivLen, padding, static_cast<const void *>(out), outLen);
         return -1;
     }
     const unsigned int encLen = padding == HALVIK_AES_PADDING_NONE ? inLen : (inLen / kBlock + 1) * kBlock;
     if (outLen < encLen) {
         if (mode == Mode::Ecb)
-            HALVIK_LOG_AS(function, kLogError, "the input buf is too short, the outDataLen:%u, encLen:%u.\n", outLen,
-                          encLen);
+            HALVIK_LOG_AS(
+                function, kLogError, "the input buf is too short, the outDataLen:%u, encLen:%u.\n", outLen, encLen);
         else
-            HALVIK_LOG_AS(function, kLogError, "the encode out buf is too short, the outDataLen:%u, encLen:%u\n",
-                          outLen, encLen);
+            HALVIK_LOG_AS(
+                function, kLogError, "the encode out buf is too short, the outDataLen:%u, encLen:%u\n", outLen, encLen);
         return -1;
     }
     if (padding == HALVIK_AES_PADDING_NONE)
@@ -114,16 +116,16 @@ unsigned int paddingCount(const unsigned char *plain, unsigned int len, int padd
 }
 
 int decode(const char *function, Mode mode, const unsigned char *key, int bits, const unsigned char *in,
-           unsigned int inLen, unsigned char *iv, int ivLen, int padding, unsigned char *out, unsigned int outLen)
+    unsigned int inLen, unsigned char *iv, int ivLen, int padding, unsigned char *out, unsigned int outLen)
 {
     const bool needsIv = mode != Mode::Ecb;
-    if (!key || !in || !out || inLen == 0 || inLen % kBlock != 0 || outLen < inLen || !validBits(bits) ||
-        !validPadding(padding) || (needsIv && (!iv || ivLen != 16)) || inLen > 0x7FFFFFF0u) {
+    if (!key || !in || !out || inLen == 0 || inLen % kBlock != 0 || outLen < inLen || !validBits(bits)
+        || !validPadding(padding) || (needsIv && (!iv || ivLen != 16)) || inLen > 0x7FFFFFF0u) {
         HALVIK_LOG_AS(function, kLogError,
-                      "the argument invalid. key:%p, bits:%d, in:%p, inLen:%u, iv:%p, ivLen:%d, padding:%d, out:%p, "
-                      "outLen:%u\n",
-                      static_cast<const void *>(key), bits, static_cast<const void *>(in), inLen,
-                      static_cast<const void *>(iv), ivLen, padding, static_cast<const void *>(out), outLen);
+            "the argument invalid. key:%p, bits:%d, in:%p, inLen:%u, iv:%p, ivLen:%d, padding:%d, out:%p, "
+            "outLen:%u\n",
+            static_cast<const void *>(key), bits, static_cast<const void *>(in), inLen, static_cast<const void *>(iv),
+            ivLen, padding, static_cast<const void *>(out), outLen);
         return -1;
     }
     const int result = runAes(function, mode, false, key, bits, iv, in, inLen, out);
@@ -143,14 +145,14 @@ int decode(const char *function, Mode mode, const unsigned char *key, int bits, 
 }
 
 int ofb(const char *function, const unsigned char *key, int bits, const unsigned char *in, unsigned int inLen,
-        unsigned char *iv, int ivLen, unsigned char *out, unsigned int outLen)
+    unsigned char *iv, int ivLen, unsigned char *out, unsigned int outLen)
 {
-    if (!key || !in || !out || inLen == 0 || outLen < inLen || !validBits(bits) || !iv || ivLen != 16 ||
-        inLen > 0x7FFFFFF0u) {
+    if (!key || !in || !out || inLen == 0 || outLen < inLen || !validBits(bits) || !iv || ivLen != 16
+        || inLen > 0x7FFFFFF0u) {
         HALVIK_LOG_AS(function, kLogError,
-                      "the argument invalid. key:%p, bits:%d, in:%p, inLen:%u, iv:%p, ivLen:%d, out:%p, outLen:%u\n",
-                      static_cast<const void *>(key), bits, static_cast<const void *>(in), inLen,
-                      static_cast<const void *>(iv), ivLen, static_cast<const void *>(out), outLen);
+            "the argument invalid. key:%p, bits:%d, in:%p, inLen:%u, iv:%p, ivLen:%d, out:%p, outLen:%u\n",
+            static_cast<const void *>(key), bits, static_cast<const void *>(in), inLen, static_cast<const void *>(iv),
+            ivLen, static_cast<const void *>(out), outLen);
         return -1;
     }
     return runAes(function, Mode::Ofb, true, key, bits, iv, in, inLen, out);
@@ -161,37 +163,37 @@ int ofb(const char *function, const unsigned char *key, int bits, const unsigned
 extern "C" {
 
 int Halvik_AesECBEncode(const unsigned char *key, int bits, const unsigned char *in, unsigned int inLen, int padding,
-                        unsigned char *out, unsigned int outLen)
+    unsigned char *out, unsigned int outLen)
 {
     return encode(__func__, Mode::Ecb, key, bits, in, inLen, nullptr, 0, padding, out, outLen);
 }
 
 int Halvik_AesECBDecode(const unsigned char *key, int bits, const unsigned char *in, unsigned int inLen, int padding,
-                        unsigned char *out, unsigned int outLen)
+    unsigned char *out, unsigned int outLen)
 {
     return decode(__func__, Mode::Ecb, key, bits, in, inLen, nullptr, 0, padding, out, outLen);
 }
 
 int Halvik_AesCBCEncode(const unsigned char *key, int bits, const unsigned char *in, unsigned int inLen,
-                        unsigned char *iv, int ivLen, int padding, unsigned char *out, unsigned int outLen)
+    unsigned char *iv, int ivLen, int padding, unsigned char *out, unsigned int outLen)
 {
     return encode(__func__, Mode::Cbc, key, bits, in, inLen, iv, ivLen, padding, out, outLen);
 }
 
 int Halvik_AesCBCDecode(const unsigned char *key, int bits, const unsigned char *in, unsigned int inLen,
-                        unsigned char *iv, int ivLen, int padding, unsigned char *out, unsigned int outLen)
+    unsigned char *iv, int ivLen, int padding, unsigned char *out, unsigned int outLen)
 {
     return decode(__func__, Mode::Cbc, key, bits, in, inLen, iv, ivLen, padding, out, outLen);
 }
 
 int Halvik_AesOFBEncode(const unsigned char *key, int bits, const unsigned char *in, unsigned int inLen,
-                        unsigned char *iv, int ivLen, int, unsigned char *out, unsigned int outLen)
+    unsigned char *iv, int ivLen, int, unsigned char *out, unsigned int outLen)
 {
     return ofb(__func__, key, bits, in, inLen, iv, ivLen, out, outLen);
 }
 
 int Halvik_AesOFBDecode(const unsigned char *key, int bits, const unsigned char *in, unsigned int inLen,
-                        unsigned char *iv, int ivLen, int, unsigned char *out, unsigned int outLen)
+    unsigned char *iv, int ivLen, int, unsigned char *out, unsigned int outLen)
 {
     return ofb(__func__, key, bits, in, inLen, iv, ivLen, out, outLen);
 }

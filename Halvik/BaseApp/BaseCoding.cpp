@@ -50,10 +50,7 @@ int hexValue(char c)
 
 extern "C" {
 
-int Halvik_Base64EncodeSize(int len)
-{
-    return (len + 2) / 3 * 4 + 1;
-}
+int Halvik_Base64EncodeSize(int len) { return (len + 2) / 3 * 4 + 1; }
 
 int Halvik_Base64Encode(char *out, const unsigned char *data, int len)
 {
@@ -128,7 +125,7 @@ int Halvik_BaseStringEncode(const unsigned char *from, unsigned int len, char **
 {
     if (!from || len == 0 || !outData || len > 0x3FFFFFFF) {
         HALVIK_LOG(kLogError, "param invalid, from:%p, outData:%p, len:%d\n", static_cast<const void *>(from),
-                   static_cast<void *>(outData), static_cast<int>(len));
+            static_cast<void *>(outData), static_cast<int>(len));
         return -1;
     }
     const size_t size = 2 * static_cast<size_t>(len) + 1;
@@ -145,7 +142,7 @@ int Halvik_BaseStringDecode(const char *from, unsigned char **outData)
 {
     if (!from || !from[0] || !outData) {
         HALVIK_LOG(kLogError, "param invalid, from:%p, from[0]:%02X, outData:%p\n", static_cast<const void *>(from),
-                   from ? static_cast<unsigned char>(from[0]) : 0u, static_cast<void *>(outData));
+            from ? static_cast<unsigned char>(from[0]) : 0u, static_cast<void *>(outData));
         return -1;
     }
     const size_t length = std::strlen(from);

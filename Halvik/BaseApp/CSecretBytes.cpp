@@ -5,9 +5,15 @@
 namespace Tarvex {
 namespace Halvik {
 
-CSecretBytes::CSecretBytes(size_t size) : m_bytes(size, 0) {}
+CSecretBytes::CSecretBytes(size_t size)
+    : m_bytes(size, 0)
+{
+}
 
-CSecretBytes::CSecretBytes(const unsigned char *data, size_t size) : m_bytes(data, data + size) {}
+CSecretBytes::CSecretBytes(const unsigned char *data, size_t size)
+    : m_bytes(data, data + size)
+{
+}
 
 CSecretBytes::~CSecretBytes()
 {

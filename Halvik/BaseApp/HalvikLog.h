@@ -8,7 +8,8 @@ namespace Tarvex {
 namespace Halvik {
 
 // Log levels of the library: severe covers allocation failures and failures of the components.
-enum LogLevel {
+enum LogLevel
+{
     kLogSevere = 2,
     kLogError = 3,
     kLogProgress = 4,

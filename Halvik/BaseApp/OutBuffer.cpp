@@ -18,10 +18,7 @@ bool growOutBuffer(unsigned char **out, size_t size)
     return true;
 }
 
-bool growOutBuffer(char **out, size_t size)
-{
-    return growOutBuffer(reinterpret_cast<unsigned char **>(out), size);
-}
+bool growOutBuffer(char **out, size_t size) { return growOutBuffer(reinterpret_cast<unsigned char **>(out), size); }
 
 void wipeAndFree(void *block, size_t size)
 {

@@ -31,14 +31,14 @@ int opensslPadding(int padding)
     return padding == HALVIK_RSA_PADDING_OAEP ? RSA_PKCS1_OAEP_PADDING : RSA_PKCS1_PADDING;
 }
 
-bool validRsaPadding(int padding)
-{
-    return padding == HALVIK_RSA_PADDING_PKCS1 || padding == HALVIK_RSA_PADDING_OAEP;
-}
+bool validRsaPadding(int padding) { return padding == HALVIK_RSA_PADDING_PKCS1 || padding == HALVIK_RSA_PADDING_OAEP; }
 
 struct PkeyCtx
 {
-    explicit PkeyCtx(EVP_PKEY *key) : ctx(EVP_PKEY_CTX_new(key, nullptr)) {}
+    explicit PkeyCtx(EVP_PKEY *key)
+        : ctx(EVP_PKEY_CTX_new(key, nullptr))
+    {
+    }
     ~PkeyCtx() { EVP_PKEY_CTX_free(ctx); }
     PkeyCtx(const PkeyCtx &) = delete;
     PkeyCtx &operator=(const PkeyCtx &) = delete;
@@ -108,13 +108,12 @@ int getHashInfo(int hash, int *nid, int *mdLen, const EVP_MD **md)
     }
 }
 
-int Halvik_RsaEncode(EVP_PKEY *rsa, const unsigned char *from, unsigned int flen, int padding,
-                     unsigned char **outData)
+int Halvik_RsaEncode(EVP_PKEY *rsa, const unsigned char *from, unsigned int flen, int padding, unsigned char **outData)
 {
     if (!rsa || !from || flen == 0 || !outData || !validRsaPadding(padding)) {
         HALVIK_LOG(kLogError, "the argument invalid. rsa:%p, from:%p, outData:%p, flen:%u, padding:%d(==%d or %d)\n",
-                   static_cast<void *>(rsa), static_cast<const void *>(from), static_cast<void *>(outData), flen,
-                   padding, HALVIK_RSA_PADDING_PKCS1, HALVIK_RSA_PADDING_OAEP);
+            static_cast<void *>(rsa), static_cast<const void *>(from), static_cast<void *>(outData), flen, padding,
+            HALVIK_RSA_PADDING_PKCS1, HALVIK_RSA_PADDING_OAEP);
         return -1;
     }
     const int size = rsaSize(rsa);
@@ -125,8 +124,8 @@ int Halvik_RsaEncode(EVP_PKEY *rsa, const unsigned char *from, unsigned int flen
     const unsigned int chunk = static_cast<unsigned int>(size - (padding == HALVIK_RSA_PADDING_OAEP ? 42 : 11));
     const size_t chunks = (flen + chunk - 1) / chunk;
     PkeyCtx pkey(rsa);
-    if (!pkey.ctx || EVP_PKEY_encrypt_init(pkey.ctx) != 1 ||
-        EVP_PKEY_CTX_set_rsa_padding(pkey.ctx, opensslPadding(padding)) != 1) {
+    if (!pkey.ctx || EVP_PKEY_encrypt_init(pkey.ctx) != 1
+        || EVP_PKEY_CTX_set_rsa_padding(pkey.ctx, opensslPadding(padding)) != 1) {
         HALVIK_LOG(kLogError, "RSA public encrypt failed, errMsg:%s\n", openSslError().c_str());
         return -1;
     }
@@ -149,13 +148,13 @@ int Halvik_RsaEncode(EVP_PKEY *rsa, const unsigned char *from, unsigned int flen
     return static_cast<int>(total);
 }
 
-int Halvik_RsaDecodeInner(unsigned char **outData, const unsigned char *from, EVP_PKEY *rsa, unsigned int flen,
-                          int padding, int isPrivate)
+int Halvik_RsaDecodeInner(
+    unsigned char **outData, const unsigned char *from, EVP_PKEY *rsa, unsigned int flen, int padding, int isPrivate)
 {
     if (!rsa || !from || flen == 0 || !outData || !validRsaPadding(padding)) {
         HALVIK_LOG(kLogError, "the argument invalid. rsa:%p, from:%p, outData:%p, flen:%u, padding:%d(==%d or %d)\n",
-                   static_cast<void *>(rsa), static_cast<const void *>(from), static_cast<void *>(outData), flen,
-                   padding, HALVIK_RSA_PADDING_PKCS1, HALVIK_RSA_PADDING_OAEP);
+            static_cast<void *>(rsa), static_cast<const void *>(from), static_cast<void *>(outData), flen, padding,
+            HALVIK_RSA_PADDING_PKCS1, HALVIK_RSA_PADDING_OAEP);
         return -1;
     }
     if (!isPrivate && padding == HALVIK_RSA_PADDING_OAEP) {
@@ -168,9 +167,9 @@ int Halvik_RsaDecodeInner(unsigned char **outData, const unsigned char *from, EV
         return -1;
     }
     PkeyCtx pkey(rsa);
-    const bool ready = pkey.ctx &&
-                       (isPrivate ? EVP_PKEY_decrypt_init(pkey.ctx) : EVP_PKEY_verify_recover_init(pkey.ctx)) == 1 &&
-                       EVP_PKEY_CTX_set_rsa_padding(pkey.ctx, opensslPadding(padding)) == 1;
+    const bool ready = pkey.ctx
+        && (isPrivate ? EVP_PKEY_decrypt_init(pkey.ctx) : EVP_PKEY_verify_recover_init(pkey.ctx)) == 1
+        && EVP_PKEY_CTX_set_rsa_padding(pkey.ctx, opensslPadding(padding)) == 1;
     if (!ready) {
         HALVIK_LOG(kLogError, "rsa decrypt failed, errMsg:%s\n", openSslError().c_str());
         return -1;
@@ -197,25 +196,25 @@ int Halvik_RsaDecodeInner(unsigned char **outData, const unsigned char *from, EV
     return static_cast<int>(total);
 }
 
-int Halvik_RsaPrivateDecode(EVP_PKEY *rsa, const unsigned char *from, unsigned int flen, int padding,
-                            unsigned char **outData)
+int Halvik_RsaPrivateDecode(
+    EVP_PKEY *rsa, const unsigned char *from, unsigned int flen, int padding, unsigned char **outData)
 {
     return Halvik_RsaDecodeInner(outData, from, rsa, flen, padding, 1);
 }
 
-int Halvik_RsaPublicDecode(EVP_PKEY *rsa, const unsigned char *from, unsigned int flen, int padding,
-                           unsigned char **outData)
+int Halvik_RsaPublicDecode(
+    EVP_PKEY *rsa, const unsigned char *from, unsigned int flen, int padding, unsigned char **outData)
 {
     return Halvik_RsaDecodeInner(outData, from, rsa, flen, padding, 0);
 }
 
-int Halvik_Rsa_Sign(EVP_PKEY *rsa, const unsigned char *data, unsigned int len, int padding, int hash,
-                    unsigned char **outData)
+int Halvik_Rsa_Sign(
+    EVP_PKEY *rsa, const unsigned char *data, unsigned int len, int padding, int hash, unsigned char **outData)
 {
     if (!rsa || !data || len == 0 || !outData || padding != HALVIK_RSA_PADDING_PKCS1) {
         HALVIK_LOG(kLogError, "the argument invalid. rsa:%p, data:%p, len:%u, padding:%d(==%d), outData:%p\n",
-                   static_cast<void *>(rsa), static_cast<const void *>(data), len, padding, HALVIK_RSA_PADDING_PKCS1,
-                   static_cast<void *>(outData));
+            static_cast<void *>(rsa), static_cast<const void *>(data), len, padding, HALVIK_RSA_PADDING_PKCS1,
+            static_cast<void *>(outData));
         return -1;
     }
     int nid = 0;
@@ -237,9 +236,9 @@ int Halvik_Rsa_Sign(EVP_PKEY *rsa, const unsigned char *data, unsigned int len, 
     size_t sigLen = static_cast<size_t>(size);
     if (!md) {
         PkeyCtx pkey(rsa);
-        if (!pkey.ctx || EVP_PKEY_sign_init(pkey.ctx) != 1 ||
-            EVP_PKEY_CTX_set_rsa_padding(pkey.ctx, RSA_PKCS1_PADDING) != 1 ||
-            EVP_PKEY_sign(pkey.ctx, *outData, &sigLen, data, len) != 1 || sigLen == 0) {
+        if (!pkey.ctx || EVP_PKEY_sign_init(pkey.ctx) != 1
+            || EVP_PKEY_CTX_set_rsa_padding(pkey.ctx, RSA_PKCS1_PADDING) != 1
+            || EVP_PKEY_sign(pkey.ctx, *outData, &sigLen, data, len) != 1 || sigLen == 0) {
             HALVIK_LOG(kLogError, "RSA_sign NID_undef failed, errMsg:%s\n", openSslError().c_str());
             return -1;
         }
@@ -267,12 +266,12 @@ int Halvik_Rsa_Sign(EVP_PKEY *rsa, const unsigned char *data, unsigned int len, 
 }
 
 int Halvik_Rsa_Verify(EVP_PKEY *rsa, const unsigned char *data, unsigned int len, const unsigned char *sig,
-                      unsigned int sigLen, int padding, int hash)
+    unsigned int sigLen, int padding, int hash)
 {
     if (!rsa || !data || len == 0 || !sig || sigLen == 0 || padding != HALVIK_RSA_PADDING_PKCS1) {
         HALVIK_LOG(kLogError, "the argument invalid. rsa:%p, data:%p, len:%u, sig:%p, sigLen:%u, padding:%d(==%d)\n",
-                   static_cast<void *>(rsa), static_cast<const void *>(data), len, static_cast<const void *>(sig),
-                   sigLen, padding, HALVIK_RSA_PADDING_PKCS1);
+            static_cast<void *>(rsa), static_cast<const void *>(data), len, static_cast<const void *>(sig), sigLen,
+            padding, HALVIK_RSA_PADDING_PKCS1);
         return -1;
     }
     int nid = 0;
@@ -291,15 +290,15 @@ int Halvik_Rsa_Verify(EVP_PKEY *rsa, const unsigned char *data, unsigned int len
         std::vector<unsigned char> recovered(static_cast<size_t>(size));
         size_t outLen = recovered.size();
         PkeyCtx pkey(rsa);
-        if (!pkey.ctx || EVP_PKEY_verify_recover_init(pkey.ctx) != 1 ||
-            EVP_PKEY_CTX_set_rsa_padding(pkey.ctx, RSA_PKCS1_PADDING) != 1 ||
-            EVP_PKEY_verify_recover(pkey.ctx, recovered.data(), &outLen, sig, sigLen) != 1) {
+        if (!pkey.ctx || EVP_PKEY_verify_recover_init(pkey.ctx) != 1
+            || EVP_PKEY_CTX_set_rsa_padding(pkey.ctx, RSA_PKCS1_PADDING) != 1
+            || EVP_PKEY_verify_recover(pkey.ctx, recovered.data(), &outLen, sig, sigLen) != 1) {
             HALVIK_LOG(kLogError, "RSA verify NID_undef failed, errMsg:%s\n", openSslError().c_str());
             return -1;
         }
         if (outLen != len || std::memcmp(recovered.data(), data, len) != 0) {
             HALVIK_LOG(kLogError, "compare failed, outDataLen:%d, dataLen:%d\n", static_cast<int>(outLen),
-                       static_cast<int>(len));
+                static_cast<int>(len));
             return -1;
         }
         return 0;

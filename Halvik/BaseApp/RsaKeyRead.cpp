@@ -35,12 +35,12 @@ Halvik_PasswdRecord noPassword()
 EVP_PKEY *readPkcs1PublicKey(BIO *bio)
 {
     EVP_PKEY *key = nullptr;
-    OSSL_DECODER_CTX *decoder = OSSL_DECODER_CTX_new_for_pkey(&key, "PEM", "type-specific", "RSA",
-                                                              EVP_PKEY_PUBLIC_KEY, nullptr, nullptr);
+    OSSL_DECODER_CTX *decoder
+        = OSSL_DECODER_CTX_new_for_pkey(&key, "PEM", "type-specific", "RSA", EVP_PKEY_PUBLIC_KEY, nullptr, nullptr);
     Halvik_PasswdRecord record = noPassword();
-    if (decoder && OSSL_DECODER_CTX_get_num_decoders(decoder) > 0 &&
-        OSSL_DECODER_CTX_set_pem_password_cb(decoder, Halvik_CipherPasswdCallBack, &record) == 1 &&
-        OSSL_DECODER_from_bio(decoder, bio) == 1) {
+    if (decoder && OSSL_DECODER_CTX_get_num_decoders(decoder) > 0
+        && OSSL_DECODER_CTX_set_pem_password_cb(decoder, Halvik_CipherPasswdCallBack, &record) == 1
+        && OSSL_DECODER_from_bio(decoder, bio) == 1) {
         OSSL_DECODER_CTX_free(decoder);
         return key;
     }
@@ -49,10 +49,7 @@ EVP_PKEY *readPkcs1PublicKey(BIO *bio)
     return nullptr;
 }
 
-bool isRsa(EVP_PKEY *key)
-{
-    return key && EVP_PKEY_is_a(key, "RSA");
-}
+bool isRsa(EVP_PKEY *key) { return key && EVP_PKEY_is_a(key, "RSA"); }
 
 int readPrivateKey(BIO *bio, EVP_PKEY **rsa, const char *passwd, int passwdLen)
 {
@@ -165,12 +162,11 @@ int Halvik_CipherPasswdCallBack(char *buf, int size, int, void *u)
     return record->len;
 }
 
-int Halvik_RsaKeyReadBuf(const char *buf, int bufLen, EVP_PKEY **rsa, int keyType, const char *passwd,
-                         int passwdLen)
+int Halvik_RsaKeyReadBuf(const char *buf, int bufLen, EVP_PKEY **rsa, int keyType, const char *passwd, int passwdLen)
 {
     if (!buf || bufLen <= 0 || !rsa) {
         HALVIK_LOG(kLogError, "the argument invalid, buf:%p, bufLen:%d, rsa:%p\n", static_cast<const void *>(buf),
-                   bufLen, static_cast<void *>(rsa));
+            bufLen, static_cast<void *>(rsa));
         return -1;
     }
     BIO *bio = BIO_new_mem_buf(buf, bufLen);
@@ -193,7 +189,7 @@ int Halvik_RsaKeyRead(const char *path, EVP_PKEY **rsa, int keyType, const char 
 {
     if (!path || !rsa) {
         HALVIK_LOG(kLogError, "the argument invalid, path:%p, rsa:%p\n", static_cast<const void *>(path),
-                   static_cast<void *>(rsa));
+            static_cast<void *>(rsa));
         return -1;
     }
     struct stat info;
@@ -203,7 +199,7 @@ int Halvik_RsaKeyRead(const char *path, EVP_PKEY **rsa, int keyType, const char 
     if (statResult != 0 || fileSize <= 0 || fileSize > 0x7FFFFFF) {
         const int error = statResult != 0 ? errno : 0;
         HALVIK_LOG(kLogError, "stat fail, file size:%d, errno:%d, errmsg:%s\n", static_cast<int>(fileSize), error,
-                   std::strerror(error));
+            std::strerror(error));
         return -1;
     }
     const size_t size = static_cast<size_t>(fileSize);
@@ -238,14 +234,14 @@ int Halvik_GetPublicKeyByNE(const char *strPublicKey, EVP_PKEY **rsa)
 {
     if (!strPublicKey || !strPublicKey[0] || !rsa) {
         HALVIK_LOG(kLogError, "param invalid, strPublicKey:%p, %02X, pRsa:%p\n",
-                   static_cast<const void *>(strPublicKey), strPublicKey ? static_cast<unsigned char>(strPublicKey[0]) : 0u,
-                   static_cast<void *>(rsa));
+            static_cast<const void *>(strPublicKey), strPublicKey ? static_cast<unsigned char>(strPublicKey[0]) : 0u,
+            static_cast<void *>(rsa));
         return -1;
     }
     const std::string text(strPublicKey);
     const size_t comma = text.find(',');
-    if (comma == std::string::npos || comma < 2 || text.size() <= 4 || text.compare(0, 2, "N:") != 0 ||
-        text.compare(comma + 1, 2, "E:") != 0) {
+    if (comma == std::string::npos || comma < 2 || text.size() <= 4 || text.compare(0, 2, "N:") != 0
+        || text.compare(comma + 1, 2, "E:") != 0) {
         HALVIK_LOG(kLogError, "The public key is invalid, the strPublic key:%s.\n", strPublicKey);
         return -1;
     }
@@ -264,10 +260,10 @@ int Halvik_GetPublicKeyByNE(const char *strPublicKey, EVP_PKEY **rsa)
     OSSL_PARAM *params = nullptr;
     EVP_PKEY_CTX *ctx = EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr);
     EVP_PKEY *key = nullptr;
-    const bool ok = builder && ctx && OSSL_PARAM_BLD_push_BN(builder, OSSL_PKEY_PARAM_RSA_N, n) == 1 &&
-                    OSSL_PARAM_BLD_push_BN(builder, OSSL_PKEY_PARAM_RSA_E, e) == 1 &&
-                    (params = OSSL_PARAM_BLD_to_param(builder)) != nullptr && EVP_PKEY_fromdata_init(ctx) == 1 &&
-                    EVP_PKEY_fromdata(ctx, &key, EVP_PKEY_PUBLIC_KEY, params) == 1;
+    const bool ok = builder && ctx && OSSL_PARAM_BLD_push_BN(builder, OSSL_PKEY_PARAM_RSA_N, n) == 1
+        && OSSL_PARAM_BLD_push_BN(builder, OSSL_PKEY_PARAM_RSA_E, e) == 1
+        && (params = OSSL_PARAM_BLD_to_param(builder)) != nullptr && EVP_PKEY_fromdata_init(ctx) == 1
+        && EVP_PKEY_fromdata(ctx, &key, EVP_PKEY_PUBLIC_KEY, params) == 1;
     OSSL_PARAM_free(params);
     OSSL_PARAM_BLD_free(builder);
     EVP_PKEY_CTX_free(ctx);

@@ -28,22 +28,16 @@ const int kCipherListSize = 129;
 
 } // namespace
 
-CCipher::CFactory::CFactory()
-{
-    Component::registerFactory(ICipher::componentName(), this);
-}
+CCipher::CFactory::CFactory() { Component::registerFactory(ICipher::componentName(), this); }
 
-CCipher::CFactory::~CFactory()
-{
-    Component::unregisterFactory(ICipher::componentName(), this);
-}
+CCipher::CFactory::~CFactory() { Component::unregisterFactory(ICipher::componentName(), this); }
 
-Component::IUnknown *CCipher::CFactory::create()
-{
-    return new CCipher;
-}
+Component::IUnknown *CCipher::CFactory::create() { return new CCipher; }
 
-CCipher::CCipher() : m_info(Halvik_CreateCipherInfoInner()) {}
+CCipher::CCipher()
+    : m_info(Halvik_CreateCipherInfoInner())
+{
+}
 
 CCipher::~CCipher()
 {
@@ -52,15 +46,9 @@ CCipher::~CCipher()
         OPENSSL_cleanse(m_saltKey.getBuffer(), m_saltKey.size());
 }
 
-void CCipher::destroy()
-{
-    delete this;
-}
+void CCipher::destroy() { delete this; }
 
-Brask::CVersion CCipher::getVersion()
-{
-    return Brask::CVersion(componentName(), 1, 0, 0, "svnrev", "Aug 17 2021");
-}
+Brask::CVersion CCipher::getVersion() { return Brask::CVersion(componentName(), 1, 0, 0, "svnrev", "Aug 17 2021"); }
 
 Memory::CPacket CCipher::privateKeyPassword()
 {
@@ -69,7 +57,8 @@ Memory::CPacket CCipher::privateKeyPassword()
     Component::IFactoryUnknown *found = Component::Detail::CComponentHelper::getComponentFactory(
         ICipherManager::componentName(), Component::ClassID::local, Component::ServerInfo::none, client);
     ICipherManager::IFactory *managerFactory = dynamic_cast<ICipherManager::IFactory *>(found);
-    Component::IUnknown *instance = managerFactory ? Component::makeComponentInstance(managerFactory->create()) : nullptr;
+    Component::IUnknown *instance
+        = managerFactory ? Component::makeComponentInstance(managerFactory->create()) : nullptr;
     ICipherManager *manager = dynamic_cast<ICipherManager *>(instance);
     if (manager) {
         manager->setAsCurrentUser(client);
@@ -87,9 +76,8 @@ Memory::CPacket CCipher::privateKeyPassword()
 bool CCipher::setCertPath(const char *certPath, const char *privKeyPath)
 {
     const Memory::CPacket password = privateKeyPassword();
-    Halvik_CipherInfo *info =
-        Halvik_CreateCipherInfo(certPath, privKeyPath, reinterpret_cast<const char *>(password.getBuffer()),
-                                static_cast<int>(password.size()));
+    Halvik_CipherInfo *info = Halvik_CreateCipherInfo(
+        certPath, privKeyPath, reinterpret_cast<const char *>(password.getBuffer()), static_cast<int>(password.size()));
     if (!info) {
         HALVIK_LOG(kLogSevere, "set failed.\n");
         return false;
@@ -102,8 +90,8 @@ bool CCipher::setCertPath(const char *certPath, const char *privKeyPath)
 bool CCipher::getEncryptInfo(std::string &asymName, std::string &publicKey, std::vector<std::string> &cipherList)
 {
     HALVIK_LOG(kLogProgress, "getEncryptInfo Enter.\n");
-    char name[kAsymNameSize] = {0};
-    char list[kCipherListSize] = {0};
+    char name[kAsymNameSize] = { 0 };
+    char list[kCipherListSize] = { 0 };
     std::string key(kPublicKeySize, '\0');
     if (Halvik_GetEncryptInfo(m_info, name, sizeof name, &key[0], kPublicKeySize, list, sizeof list) != 0) {
         HALVIK_LOG(kLogSevere, "getEncryptInfo failed.\n");
@@ -142,9 +130,9 @@ bool CCipher::decryptWithKey(const char *content, const unsigned char *key, int 
         HALVIK_LOG(kLogSevere, "allocate memory size:%d failed.\n", static_cast<int>(plainSize));
         return false;
     }
-    const int plainLen = Halvik_AesDecryptWithKey(m_info, decoded, static_cast<unsigned int>(decodedLen > 0 ? decodedLen : 0),
-                                                  key, static_cast<unsigned int>(keyLen < 0 ? 0 : keyLen), plain,
-                                                  static_cast<unsigned int>(plainSize));
+    const int plainLen
+        = Halvik_AesDecryptWithKey(m_info, decoded, static_cast<unsigned int>(decodedLen > 0 ? decodedLen : 0), key,
+            static_cast<unsigned int>(keyLen < 0 ? 0 : keyLen), plain, static_cast<unsigned int>(plainSize));
     std::free(decoded);
     if (plainLen < 0) {
         wipeAndFree(plain, plainSize);
@@ -164,8 +152,7 @@ bool CCipher::aesDecryptWithKey(const char *content, const unsigned char *key, i
     return decryptWithKey(content, key, keyLen, out);
 }
 
-bool CCipher::encryptWithKey(const unsigned char *data, int len, const unsigned char *key, int keyLen,
-                             std::string &out)
+bool CCipher::encryptWithKey(const unsigned char *data, int len, const unsigned char *key, int keyLen, std::string &out)
 {
     const unsigned int size = static_cast<unsigned int>(len < 0 ? 0 : len) + 16;
     unsigned char *cipher = static_cast<unsigned char *>(std::malloc(size));
@@ -174,7 +161,7 @@ bool CCipher::encryptWithKey(const unsigned char *data, int len, const unsigned 
         return false;
     }
     const int cipherLen = Halvik_AesEncryptWithKey(m_info, data, static_cast<unsigned int>(len < 0 ? 0 : len), key,
-                                                   static_cast<unsigned int>(keyLen < 0 ? 0 : keyLen), cipher, size);
+        static_cast<unsigned int>(keyLen < 0 ? 0 : keyLen), cipher, size);
     if (cipherLen < 0) {
         std::free(cipher);
         HALVIK_LOG(kLogSevere, "encode failed.\n");
@@ -183,8 +170,8 @@ bool CCipher::encryptWithKey(const unsigned char *data, int len, const unsigned 
     return byteBufToBase64String(cipher, static_cast<size_t>(cipherLen), out);
 }
 
-bool CCipher::aesEncryptWithKey(const unsigned char *data, int len, const unsigned char *key, int keyLen,
-                                std::string &out)
+bool CCipher::aesEncryptWithKey(
+    const unsigned char *data, int len, const unsigned char *key, int keyLen, std::string &out)
 {
     return encryptWithKey(data, len, key, keyLen, out);
 }
@@ -265,8 +252,7 @@ bool CCipher::aesDecryptWithSalt(const char *content, const char *salt, int rsaP
     return decryptWithKey(content, m_saltKey.getBuffer(), static_cast<int>(m_saltKey.size()), out);
 }
 
-bool CCipher::aesEncryptWithSalt(const unsigned char *data, int len, const char *salt, int rsaPadding,
-                                 std::string &out)
+bool CCipher::aesEncryptWithSalt(const unsigned char *data, int len, const char *salt, int rsaPadding, std::string &out)
 {
     if (!salt || !salt[0]) {
         HALVIK_LOG(kLogSevere, "the salt is empty.\n");
@@ -293,12 +279,12 @@ bool CCipher::rsaDecrypt(const unsigned char *data, int len, int rsaPadding, Mem
     return byteBuf2Packet(plain, static_cast<size_t>(plainLen), out);
 }
 
-bool CCipher::rsaEncrypt(const char *publicKey, const unsigned char *data, int len, int rsaPadding,
-                         Memory::CPacket &out)
+bool CCipher::rsaEncrypt(
+    const char *publicKey, const unsigned char *data, int len, int rsaPadding, Memory::CPacket &out)
 {
     unsigned char *cipher = nullptr;
-    const int cipherLen =
-        Halvik_RsaEncrypt_Inner(publicKey, data, static_cast<unsigned int>(len < 0 ? 0 : len), rsaPadding, &cipher);
+    const int cipherLen
+        = Halvik_RsaEncrypt_Inner(publicKey, data, static_cast<unsigned int>(len < 0 ? 0 : len), rsaPadding, &cipher);
     if (cipherLen <= 0) {
         HALVIK_LOG(kLogSevere, "encode failed.\n");
         return false;
@@ -332,8 +318,7 @@ bool CCipher::allocKey(unsigned char *buf, int len)
     return true;
 }
 
-bool CCipher::passwdToKeyIv(const char *passwd, int len, unsigned char *key, int keyLen, unsigned char *iv,
-                            int ivLen)
+bool CCipher::passwdToKeyIv(const char *passwd, int len, unsigned char *key, int keyLen, unsigned char *iv, int ivLen)
 {
     if (!passwd || len <= 0 || keyLen < 0 || ivLen < 0) {
         HALVIK_LOG(kLogSevere, "the argument is null or the len:%d,keyLen:%d,ivLen:%d invaild.\n", len, keyLen, ivLen);

@@ -30,17 +30,17 @@ public:
     bool resetAesOption(const char *mode, int bits, const unsigned char *iv, int ivLen, int padding) override;
     bool aesDecryptWithSalt(const char *content, const char *salt, int rsaPadding, Memory::CPacket &out) override;
     bool aesDecryptWithKey(const char *content, const unsigned char *key, int keyLen, Memory::CPacket &out) override;
-    bool aesEncryptWithSalt(const unsigned char *data, int len, const char *salt, int rsaPadding,
-                            std::string &out) override;
-    bool aesEncryptWithKey(const unsigned char *data, int len, const unsigned char *key, int keyLen,
-                           std::string &out) override;
+    bool aesEncryptWithSalt(
+        const unsigned char *data, int len, const char *salt, int rsaPadding, std::string &out) override;
+    bool aesEncryptWithKey(
+        const unsigned char *data, int len, const unsigned char *key, int keyLen, std::string &out) override;
     bool rsaDecrypt(const unsigned char *data, int len, int rsaPadding, Memory::CPacket &out) override;
-    bool rsaEncrypt(const char *publicKey, const unsigned char *data, int len, int rsaPadding,
-                    Memory::CPacket &out) override;
+    bool rsaEncrypt(
+        const char *publicKey, const unsigned char *data, int len, int rsaPadding, Memory::CPacket &out) override;
     bool baseStringEncode(const unsigned char *data, int len, std::string &out) override;
     bool allocKey(unsigned char *buf, int len) override;
-    bool passwdToKeyIv(const char *passwd, int len, unsigned char *key, int keyLen, unsigned char *iv,
-                       int ivLen) override;
+    bool passwdToKeyIv(
+        const char *passwd, int len, unsigned char *key, int keyLen, unsigned char *iv, int ivLen) override;
 
 private:
     // The AES key a salt unwraps to, bits/8 bytes.

@@ -15,7 +15,7 @@ struct Halvik_CipherHandle
 
 namespace {
 
-const char *const kModeNames[] = {"ECB", "CBC", "OFB"};
+const char *const kModeNames[] = { "ECB", "CBC", "OFB" };
 
 Halvik_CipherHandle *newHandle()
 {
@@ -53,7 +53,7 @@ Halvik_CipherInfo *recordOf(const char *function, Halvik_CipherHandle *handle)
 
 // Keyed AES into a new block of inLen + 16 bytes.
 int keyedToNewBlock(const char *function, Halvik_CipherHandle *handle, bool encrypt, const unsigned char *in,
-                    unsigned int inLen, const unsigned char *key, unsigned int keyLen, unsigned char **outData)
+    unsigned int inLen, const unsigned char *key, unsigned int keyLen, unsigned char **outData)
 {
     Halvik_CipherInfo *info = recordOf(function, handle);
     if (!info || !outData || inLen > 0x7FFFFFEFu)
@@ -95,18 +95,12 @@ int deliver(int result, unsigned char *block, unsigned char **outData)
 
 extern "C" {
 
-Halvik_CipherHandle *Halvik_CreateAesCipher(void)
-{
-    return newHandle();
-}
+Halvik_CipherHandle *Halvik_CreateAesCipher(void) { return newHandle(); }
 
-void Halvik_DestroyAesCipher(Halvik_CipherHandle *handle)
-{
-    destroyHandle(handle);
-}
+void Halvik_DestroyAesCipher(Halvik_CipherHandle *handle) { destroyHandle(handle); }
 
-Halvik_CipherHandle *Halvik_SetAesOption(Halvik_CipherHandle *handle, int mode, int bits, const unsigned char *iv,
-                                         int ivLen, int padding)
+Halvik_CipherHandle *Halvik_SetAesOption(
+    Halvik_CipherHandle *handle, int mode, int bits, const unsigned char *iv, int ivLen, int padding)
 {
     Halvik_CipherHandle *target = handle ? handle : newHandle();
     if (!target) {
@@ -126,26 +120,26 @@ Halvik_CipherHandle *Halvik_SetAesOption(Halvik_CipherHandle *handle, int mode, 
 }
 
 int Halvik_AesEncrypt(Halvik_CipherHandle *handle, const unsigned char *in, unsigned int inLen,
-                      const unsigned char *key, unsigned int keyLen, unsigned char **outData)
+    const unsigned char *key, unsigned int keyLen, unsigned char **outData)
 {
     return keyedToNewBlock(__func__, handle, true, in, inLen, key, keyLen, outData);
 }
 
 int Halvik_AesDecrypt(Halvik_CipherHandle *handle, const unsigned char *in, unsigned int inLen,
-                      const unsigned char *key, unsigned int keyLen, unsigned char **outData)
+    const unsigned char *key, unsigned int keyLen, unsigned char **outData)
 {
     return keyedToNewBlock(__func__, handle, false, in, inLen, key, keyLen, outData);
 }
 
 int Halvik_AesEncrypt1(Halvik_CipherHandle *handle, const unsigned char *in, unsigned int inLen,
-                       const unsigned char *key, unsigned int keyLen, unsigned char *out, unsigned int outLen)
+    const unsigned char *key, unsigned int keyLen, unsigned char *out, unsigned int outLen)
 {
     Halvik_CipherInfo *info = recordOf(__func__, handle);
     return info ? Halvik_AesEncryptWithKey(info, in, inLen, key, keyLen, out, outLen) : -1;
 }
 
 int Halvik_AesDecrypt1(Halvik_CipherHandle *handle, const unsigned char *in, unsigned int inLen,
-                       const unsigned char *key, unsigned int keyLen, unsigned char *out, unsigned int outLen)
+    const unsigned char *key, unsigned int keyLen, unsigned char *out, unsigned int outLen)
 {
     Halvik_CipherInfo *info = recordOf(__func__, handle);
     return info ? Halvik_AesDecryptWithKey(info, in, inLen, key, keyLen, out, outLen) : -1;
@@ -157,8 +151,8 @@ int Halvik_AesCipherInit(Halvik_CipherHandle *handle, int encrypt, const unsigne
     return info ? Halvik_AesCipherInitImp_Inner(info, encrypt, key, keyLen) : -1;
 }
 
-int Halvik_AesCipherUpdate(Halvik_CipherHandle *handle, const unsigned char *in, unsigned int inLen,
-                           unsigned char *out, unsigned int outLen)
+int Halvik_AesCipherUpdate(
+    Halvik_CipherHandle *handle, const unsigned char *in, unsigned int inLen, unsigned char *out, unsigned int outLen)
 {
     Halvik_CipherInfo *info = recordOf(__func__, handle);
     return info ? Halvik_AesCipherUpdateImp_Inner(info, in, inLen, out, outLen) : -1;
@@ -170,15 +164,9 @@ int Halvik_AesCipherFinal(Halvik_CipherHandle *handle, unsigned char *out, unsig
     return info ? Halvik_AesCipherFinalImp_Inner(info, out, outLen) : -1;
 }
 
-Halvik_CipherHandle *Halvik_CreateRsaCipher(void)
-{
-    return newHandle();
-}
+Halvik_CipherHandle *Halvik_CreateRsaCipher(void) { return newHandle(); }
 
-void Halvik_DestroyRsaCipher(Halvik_CipherHandle *handle)
-{
-    destroyHandle(handle);
-}
+void Halvik_DestroyRsaCipher(Halvik_CipherHandle *handle) { destroyHandle(handle); }
 
 int Halvik_RsaSetPadding(Halvik_CipherHandle *handle, int padding)
 {
@@ -199,8 +187,7 @@ int Halvik_SetCertPath(Halvik_CipherHandle *handle, const char *path)
     return 0;
 }
 
-int Halvik_SetKeyPath(Halvik_CipherHandle *handle, int isPrivate, const char *path, const char *passwd,
-                      int passwdLen)
+int Halvik_SetKeyPath(Halvik_CipherHandle *handle, int isPrivate, const char *path, const char *passwd, int passwdLen)
 {
     Halvik_CipherInfo *info = recordOf(__func__, handle);
     const int keyType = isPrivate ? HALVIK_KEY_PRIVATE : HALVIK_KEY_PUBLIC;
@@ -221,8 +208,8 @@ int Halvik_SetCertData(Halvik_CipherHandle *handle, const char *buf, int bufLen)
     return 0;
 }
 
-int Halvik_SetKeyData(Halvik_CipherHandle *handle, int isPrivate, const char *buf, int bufLen, const char *passwd,
-                      int passwdLen)
+int Halvik_SetKeyData(
+    Halvik_CipherHandle *handle, int isPrivate, const char *buf, int bufLen, const char *passwd, int passwdLen)
 {
     Halvik_CipherInfo *info = recordOf(__func__, handle);
     const int keyType = isPrivate ? HALVIK_KEY_PRIVATE : HALVIK_KEY_PUBLIC;
@@ -245,8 +232,8 @@ int Halvik_GetPublicKeyInfo(Halvik_CipherHandle *handle, int outLen, char *outDa
     return 0;
 }
 
-int Halvik_RsaPriDecrypt(Halvik_CipherHandle *handle, const unsigned char *in, unsigned int inLen,
-                         unsigned char **outData)
+int Halvik_RsaPriDecrypt(
+    Halvik_CipherHandle *handle, const unsigned char *in, unsigned int inLen, unsigned char **outData)
 {
     Halvik_CipherInfo *info = recordOf(__func__, handle);
     unsigned char *plain = nullptr;
@@ -256,8 +243,7 @@ int Halvik_RsaPriDecrypt(Halvik_CipherHandle *handle, const unsigned char *in, u
     return deliver(result, plain, outData);
 }
 
-int Halvik_RsaPubEncrypt(const char *strPublicKey, const unsigned char *in, unsigned int inLen,
-                         unsigned char **outData)
+int Halvik_RsaPubEncrypt(const char *strPublicKey, const unsigned char *in, unsigned int inLen, unsigned char **outData)
 {
     if (!outData) {
         HALVIK_LOG(kLogError, "param outData invalid\n");
@@ -270,8 +256,7 @@ int Halvik_RsaPubEncrypt(const char *strPublicKey, const unsigned char *in, unsi
     return deliver(result, cipher, outData);
 }
 
-int Halvik_RsaPubDecrypt(const char *strPublicKey, const unsigned char *in, unsigned int inLen,
-                         unsigned char **outData)
+int Halvik_RsaPubDecrypt(const char *strPublicKey, const unsigned char *in, unsigned int inLen, unsigned char **outData)
 {
     if (!outData) {
         HALVIK_LOG(kLogError, "param outData invalid\n");
@@ -284,8 +269,8 @@ int Halvik_RsaPubDecrypt(const char *strPublicKey, const unsigned char *in, unsi
     return deliver(result, plain, outData);
 }
 
-int Halvik_RsaPubEncryptEx(Halvik_CipherHandle *handle, const unsigned char *in, unsigned int inLen,
-                           unsigned char **outData)
+int Halvik_RsaPubEncryptEx(
+    Halvik_CipherHandle *handle, const unsigned char *in, unsigned int inLen, unsigned char **outData)
 {
     Halvik_CipherInfo *info = recordOf(__func__, handle);
     unsigned char *cipher = nullptr;
@@ -295,20 +280,20 @@ int Halvik_RsaPubEncryptEx(Halvik_CipherHandle *handle, const unsigned char *in,
     return deliver(result, cipher, outData);
 }
 
-int Halvik_RsaPubDecryptEx(Halvik_CipherHandle *handle, const unsigned char *in, unsigned int inLen,
-                           unsigned char **outData)
+int Halvik_RsaPubDecryptEx(
+    Halvik_CipherHandle *handle, const unsigned char *in, unsigned int inLen, unsigned char **outData)
 {
     Halvik_CipherInfo *info = recordOf(__func__, handle);
     unsigned char *plain = nullptr;
-    const int result =
-        info && outData ? Halvik_RsaPublicDecode(info->publicKey, in, inLen, info->rsaPadding, &plain) : -1;
+    const int result
+        = info && outData ? Halvik_RsaPublicDecode(info->publicKey, in, inLen, info->rsaPadding, &plain) : -1;
     if (result <= 0)
         HALVIK_LOG(kLogError, "publickey decrypt failed.\n");
     return deliver(result, plain, outData);
 }
 
-int Halvik_RsaSignMessage(Halvik_CipherHandle *handle, const unsigned char *data, unsigned int len, int hash,
-                          unsigned char **outData)
+int Halvik_RsaSignMessage(
+    Halvik_CipherHandle *handle, const unsigned char *data, unsigned int len, int hash, unsigned char **outData)
 {
     Halvik_CipherInfo *info = recordOf(__func__, handle);
     unsigned char *sig = nullptr;
@@ -318,14 +303,14 @@ int Halvik_RsaSignMessage(Halvik_CipherHandle *handle, const unsigned char *data
     return deliver(result, sig, outData);
 }
 
-int Halvik_RsaPubVerify(const char *strPublicKey, const unsigned char *data, unsigned int len,
-                        const unsigned char *sig, unsigned int sigLen, int hash)
+int Halvik_RsaPubVerify(const char *strPublicKey, const unsigned char *data, unsigned int len, const unsigned char *sig,
+    unsigned int sigLen, int hash)
 {
     return Halvik_RsaVerify_Inner(strPublicKey, data, len, sig, sigLen, HALVIK_RSA_PADDING_PKCS1, hash);
 }
 
 int Halvik_WrapKey(int isWrap, const unsigned char *key, int keyLen, const unsigned char *inData, int inDataLen,
-                   unsigned char *outDataBuf, int outDataBufLen)
+    unsigned char *outDataBuf, int outDataBufLen)
 {
     return Halvik_WrapKeyImp_Inner(isWrap, key, keyLen, inData, inDataLen, outDataBuf, outDataBufLen);
 }
@@ -336,19 +321,10 @@ Halvik_CipherHandle *Halvik_CreateRc4Cipher(void)
     return nullptr;
 }
 
-void Halvik_DestroyRc4Cipher(Halvik_CipherHandle *handle)
-{
-    destroyHandle(handle);
-}
+void Halvik_DestroyRc4Cipher(Halvik_CipherHandle *handle) { destroyHandle(handle); }
 
-int Halvik_Rc4CipherInit(Halvik_CipherHandle *)
-{
-    return Halvik_Rc4CipherInitImp_Inner();
-}
+int Halvik_Rc4CipherInit(Halvik_CipherHandle *) { return Halvik_Rc4CipherInitImp_Inner(); }
 
-int Halvik_Rc4CipherCrypt(Halvik_CipherHandle *)
-{
-    return Halvik_Rc4CipherCryptImp_Inner();
-}
+int Halvik_Rc4CipherCrypt(Halvik_CipherHandle *) { return Halvik_Rc4CipherCryptImp_Inner(); }
 
 } // extern "C"

@@ -36,31 +36,31 @@ bool validMode(const char *mode)
 
 // AES with the record's mode, IV (a copy) and padding under a key of bits/8 bytes.
 int runKeyed(const Halvik_CipherInfo *info, bool encrypt, const unsigned char *in, unsigned int inLen,
-             const unsigned char *key, unsigned char *out, unsigned int outLen)
+    const unsigned char *key, unsigned char *out, unsigned int outLen)
 {
-    unsigned char iv[16] = {0};
+    unsigned char iv[16] = { 0 };
     std::memcpy(iv, info->iv, info->ivLen > 0 && info->ivLen <= 16 ? static_cast<size_t>(info->ivLen) : 16u);
     int result;
     if (std::strcmp(info->mode, "CBC") == 0)
-        result = (encrypt ? Halvik_AesCBCEncode : Halvik_AesCBCDecode)(key, info->bits, in, inLen, iv, info->ivLen,
-                                                                       info->padding, out, outLen);
+        result = (encrypt ? Halvik_AesCBCEncode : Halvik_AesCBCDecode)(
+            key, info->bits, in, inLen, iv, info->ivLen, info->padding, out, outLen);
     else if (std::strcmp(info->mode, "OFB") == 0)
-        result = (encrypt ? Halvik_AesOFBEncode : Halvik_AesOFBDecode)(key, info->bits, in, inLen, iv, info->ivLen,
-                                                                       info->padding, out, outLen);
+        result = (encrypt ? Halvik_AesOFBEncode : Halvik_AesOFBDecode)(
+            key, info->bits, in, inLen, iv, info->ivLen, info->padding, out, outLen);
     else
-        result = (encrypt ? Halvik_AesECBEncode : Halvik_AesECBDecode)(key, info->bits, in, inLen, info->padding, out,
-                                                                       outLen);
+        result = (encrypt ? Halvik_AesECBEncode : Halvik_AesECBDecode)(
+            key, info->bits, in, inLen, info->padding, out, outLen);
     return result;
 }
 
 int keyed(const char *function, Halvik_CipherInfo *info, bool encrypt, const unsigned char *in, unsigned int inLen,
-          const unsigned char *key, unsigned int keyLen, unsigned char *out, unsigned int outLen)
+    const unsigned char *key, unsigned int keyLen, unsigned char *out, unsigned int outLen)
 {
     if (!info || !in || inLen == 0 || !key || static_cast<long long>(keyLen) * 8 != info->bits || !out) {
         HALVIK_LOG_AS(function, kLogError,
-                      "param invalid. cipherInfo:%p, in:%p, inLen:%u, key:%p, keyLen:%u, bits:%d, out:%p, outLen:%u\n",
-                      static_cast<void *>(info), static_cast<const void *>(in), inLen, static_cast<const void *>(key),
-                      keyLen, info ? info->bits : 0, static_cast<void *>(out), outLen);
+            "param invalid. cipherInfo:%p, in:%p, inLen:%u, key:%p, keyLen:%u, bits:%d, out:%p, outLen:%u\n",
+            static_cast<void *>(info), static_cast<const void *>(in), inLen, static_cast<const void *>(key), keyLen,
+            info ? info->bits : 0, static_cast<void *>(out), outLen);
         return -1;
     }
     const int result = runKeyed(info, encrypt, in, inLen, key, out, outLen);
@@ -70,14 +70,13 @@ int keyed(const char *function, Halvik_CipherInfo *info, bool encrypt, const uns
 }
 
 int salted(const char *function, Halvik_CipherInfo *info, bool encrypt, const unsigned char *in, unsigned int inLen,
-           const char *salt, int rsaPadding, unsigned char *out, unsigned int outLen)
+    const char *salt, int rsaPadding, unsigned char *out, unsigned int outLen)
 {
     if (!info || !info->privateKey || !in || inLen == 0 || !salt || !salt[0] || !out) {
         HALVIK_LOG_AS(function, kLogError,
-                      "param invalid. cipherInfo:%p, privateKey:%p, in:%p, inLen:%u, salt:%p, out:%p, outLen:%u\n",
-                      static_cast<void *>(info), info ? static_cast<void *>(info->privateKey) : nullptr,
-                      static_cast<const void *>(in), inLen, static_cast<const void *>(salt), static_cast<void *>(out),
-                      outLen);
+            "param invalid. cipherInfo:%p, privateKey:%p, in:%p, inLen:%u, salt:%p, out:%p, outLen:%u\n",
+            static_cast<void *>(info), info ? static_cast<void *>(info->privateKey) : nullptr,
+            static_cast<const void *>(in), inLen, static_cast<const void *>(salt), static_cast<void *>(out), outLen);
         return -1;
     }
     unsigned char *wrapped = nullptr;
@@ -87,8 +86,8 @@ int salted(const char *function, Halvik_CipherInfo *info, bool encrypt, const un
         return -1;
     }
     unsigned char *unwrapped = nullptr;
-    const int keyLen = Halvik_RsaPrivateDecode(info->privateKey, wrapped, static_cast<unsigned int>(wrappedLen),
-                                               rsaPadding, &unwrapped);
+    const int keyLen = Halvik_RsaPrivateDecode(
+        info->privateKey, wrapped, static_cast<unsigned int>(wrappedLen), rsaPadding, &unwrapped);
     std::free(wrapped);
     if (keyLen <= 0) {
         HALVIK_LOG_AS(function, kLogError, "decode salt failed.\n");
@@ -114,8 +113,7 @@ int salted(const char *function, Halvik_CipherInfo *info, bool encrypt, const un
 }
 
 // Runs op with a key made from the N/E text; the key is freed in every case.
-template <typename Op>
-int withNeKey(const char *function, const char *strPublicKey, Op op)
+template <typename Op> int withNeKey(const char *function, const char *strPublicKey, Op op)
 {
     EVP_PKEY *key = nullptr;
     if (Halvik_GetPublicKeyByNE(strPublicKey, &key) != 0) {
@@ -128,7 +126,7 @@ int withNeKey(const char *function, const char *strPublicKey, Op op)
 }
 
 int replaceKey(const char *function, Halvik_CipherInfo *info, int keyType, bool fromFile, const char *source,
-               int sourceLen, const char *passwd, int passwdLen)
+    int sourceLen, const char *passwd, int passwdLen)
 {
     if (!info) {
         HALVIK_LOG_AS(function, kLogError, "param invalid, cipherInfo:%p\n", static_cast<void *>(info));
@@ -165,8 +163,8 @@ Halvik_CipherInfo *Halvik_CreateCipherInfoInner(void)
     return info;
 }
 
-Halvik_CipherInfo *Halvik_CreateCipherInfo(const char *certPath, const char *privKeyPath, const char *passwd,
-                                           int passwdLen)
+Halvik_CipherInfo *Halvik_CreateCipherInfo(
+    const char *certPath, const char *privKeyPath, const char *passwd, int passwdLen)
 {
     Halvik_CipherInfo *info = Halvik_CreateCipherInfoInner();
     if (!info) {
@@ -179,8 +177,7 @@ Halvik_CipherInfo *Halvik_CreateCipherInfo(const char *certPath, const char *pri
         Halvik_DestroyCipherInfo(info);
         return nullptr;
     }
-    if (privKeyPath &&
-        Halvik_RsaKeyRead(privKeyPath, &info->privateKey, HALVIK_KEY_PRIVATE, passwd, passwdLen) != 0) {
+    if (privKeyPath && Halvik_RsaKeyRead(privKeyPath, &info->privateKey, HALVIK_KEY_PRIVATE, passwd, passwdLen) != 0) {
         HALVIK_LOG(kLogError, "read privkey failed.\n");
         Halvik_DestroyCipherInfo(info);
         return nullptr;
@@ -198,15 +195,14 @@ void Halvik_DestroyCipherInfo(Halvik_CipherInfo *info)
     wipeAndFree(info, sizeof *info);
 }
 
-int Halvik_ResetAesOption(Halvik_CipherInfo *info, const char *mode, int bits, const unsigned char *iv, int ivLen,
-                          int padding)
+int Halvik_ResetAesOption(
+    Halvik_CipherInfo *info, const char *mode, int bits, const unsigned char *iv, int ivLen, int padding)
 {
-    const bool ok = info && (!mode || validMode(mode)) && (bits == 128 || bits == 192 || bits == 256) &&
-                    (!iv || ivLen == 16) && padding >= HALVIK_AES_PADDING_ZERO && padding <= HALVIK_AES_PADDING_NONE;
+    const bool ok = info && (!mode || validMode(mode)) && (bits == 128 || bits == 192 || bits == 256)
+        && (!iv || ivLen == 16) && padding >= HALVIK_AES_PADDING_ZERO && padding <= HALVIK_AES_PADDING_NONE;
     if (!ok) {
         HALVIK_LOG(kLogError, "param invalid. cipherInfo:%p, mode:%s, bits:%d, iv:%p, ivLen:%d, padding:%d\n",
-                   static_cast<void *>(info), mode ? mode : "(null)", bits, static_cast<const void *>(iv), ivLen,
-                   padding);
+            static_cast<void *>(info), mode ? mode : "(null)", bits, static_cast<const void *>(iv), ivLen, padding);
         return -1;
     }
     if (mode)
@@ -230,25 +226,25 @@ int Halvik_GetCipherBits(const Halvik_CipherInfo *info)
 }
 
 int Halvik_AesEncryptWithKey(Halvik_CipherInfo *info, const unsigned char *in, unsigned int inLen,
-                             const unsigned char *key, unsigned int keyLen, unsigned char *out, unsigned int outLen)
+    const unsigned char *key, unsigned int keyLen, unsigned char *out, unsigned int outLen)
 {
     return keyed(__func__, info, true, in, inLen, key, keyLen, out, outLen);
 }
 
 int Halvik_AesDecryptWithKey(Halvik_CipherInfo *info, const unsigned char *in, unsigned int inLen,
-                             const unsigned char *key, unsigned int keyLen, unsigned char *out, unsigned int outLen)
+    const unsigned char *key, unsigned int keyLen, unsigned char *out, unsigned int outLen)
 {
     return keyed(__func__, info, false, in, inLen, key, keyLen, out, outLen);
 }
 
 int Halvik_AesEncryptWithSalt(Halvik_CipherInfo *info, const unsigned char *in, unsigned int inLen, const char *salt,
-                              int rsaPadding, unsigned char *out, unsigned int outLen)
+    int rsaPadding, unsigned char *out, unsigned int outLen)
 {
     return salted(__func__, info, true, in, inLen, salt, rsaPadding, out, outLen);
 }
 
 int Halvik_AesDecryptWithSalt(Halvik_CipherInfo *info, const unsigned char *in, unsigned int inLen, const char *salt,
-                              int rsaPadding, unsigned char *out, unsigned int outLen)
+    int rsaPadding, unsigned char *out, unsigned int outLen)
 {
     return salted(__func__, info, false, in, inLen, salt, rsaPadding, out, outLen);
 }
@@ -257,8 +253,8 @@ int Halvik_RsaDecrypt(Halvik_CipherInfo *info, const unsigned char *in, unsigned
 {
     if (!info || !info->privateKey || !in || inLen == 0 || !outData) {
         HALVIK_LOG(kLogError, "param invalid. cipherInfo:%p, privateKey:%p, in:%p, inLen:%u, outData:%p\n",
-                   static_cast<void *>(info), info ? static_cast<void *>(info->privateKey) : nullptr,
-                   static_cast<const void *>(in), inLen, static_cast<void *>(outData));
+            static_cast<void *>(info), info ? static_cast<void *>(info->privateKey) : nullptr,
+            static_cast<const void *>(in), inLen, static_cast<void *>(outData));
         return -1;
     }
     const int result = Halvik_RsaPrivateDecode(info->privateKey, in, inLen, info->rsaPadding, outData);
@@ -270,11 +266,11 @@ int Halvik_RsaDecrypt(Halvik_CipherInfo *info, const unsigned char *in, unsigned
 }
 
 int Halvik_RsaSign(Halvik_CipherInfo *info, const unsigned char *data, unsigned int len, int padding, int hash,
-                   unsigned char **outData)
+    unsigned char **outData)
 {
     if (!info || !info->privateKey) {
         HALVIK_LOG(kLogError, "param invalid. cipherInfo:%p, privateKey:%p\n", static_cast<void *>(info),
-                   info ? static_cast<void *>(info->privateKey) : nullptr);
+            info ? static_cast<void *>(info->privateKey) : nullptr);
         return -1;
     }
     const int result = Halvik_Rsa_Sign(info->privateKey, data, len, padding, hash, outData);
@@ -285,8 +281,8 @@ int Halvik_RsaSign(Halvik_CipherInfo *info, const unsigned char *data, unsigned 
     return result;
 }
 
-int Halvik_RsaEncrypt_Inner(const char *strPublicKey, const unsigned char *in, unsigned int inLen, int padding,
-                            unsigned char **outData)
+int Halvik_RsaEncrypt_Inner(
+    const char *strPublicKey, const unsigned char *in, unsigned int inLen, int padding, unsigned char **outData)
 {
     return withNeKey(__func__, strPublicKey, [&](EVP_PKEY *key) {
         const int result = Halvik_RsaEncode(key, in, inLen, padding, outData);
@@ -296,8 +292,8 @@ int Halvik_RsaEncrypt_Inner(const char *strPublicKey, const unsigned char *in, u
     });
 }
 
-int Halvik_RsaPublicKeyDecrypt_Inner(const char *strPublicKey, const unsigned char *in, unsigned int inLen,
-                                     int padding, unsigned char **outData)
+int Halvik_RsaPublicKeyDecrypt_Inner(
+    const char *strPublicKey, const unsigned char *in, unsigned int inLen, int padding, unsigned char **outData)
 {
     return withNeKey(__func__, strPublicKey, [&](EVP_PKEY *key) {
         const int result = Halvik_RsaPublicDecode(key, in, inLen, padding, outData);
@@ -308,7 +304,7 @@ int Halvik_RsaPublicKeyDecrypt_Inner(const char *strPublicKey, const unsigned ch
 }
 
 int Halvik_RsaVerify_Inner(const char *strPublicKey, const unsigned char *data, unsigned int len,
-                           const unsigned char *sig, unsigned int sigLen, int padding, int hash)
+    const unsigned char *sig, unsigned int sigLen, int padding, int hash)
 {
     return withNeKey(__func__, strPublicKey, [&](EVP_PKEY *key) {
         const int result = Halvik_Rsa_Verify(key, data, len, sig, sigLen, padding, hash);
@@ -318,31 +314,30 @@ int Halvik_RsaVerify_Inner(const char *strPublicKey, const unsigned char *data, 
     });
 }
 
-int Halvik_RsaReadFile_Inner(Halvik_CipherInfo *info, const char *path, int keyType, const char *passwd,
-                             int passwdLen)
+int Halvik_RsaReadFile_Inner(Halvik_CipherInfo *info, const char *path, int keyType, const char *passwd, int passwdLen)
 {
     return replaceKey(__func__, info, keyType, true, path, 0, passwd, passwdLen);
 }
 
-int Halvik_RsaReadBuf_Inner(Halvik_CipherInfo *info, const char *buf, int bufLen, int keyType, const char *passwd,
-                            int passwdLen)
+int Halvik_RsaReadBuf_Inner(
+    Halvik_CipherInfo *info, const char *buf, int bufLen, int keyType, const char *passwd, int passwdLen)
 {
     return replaceKey(__func__, info, keyType, false, buf, bufLen, passwd, passwdLen);
 }
 
-int Halvik_GetEncryptInfo(Halvik_CipherInfo *info, char *asymName, int asymNameLen, char *publicKey,
-                          int publicKeyLen, char *cipherList, int cipherListLen)
+int Halvik_GetEncryptInfo(Halvik_CipherInfo *info, char *asymName, int asymNameLen, char *publicKey, int publicKeyLen,
+    char *cipherList, int cipherListLen)
 {
     const int minName = static_cast<int>(sizeof kAsymmetricName);
     const int minList = static_cast<int>(sizeof kCipherList);
-    if (!info || !info->publicKey || !asymName || !publicKey || !cipherList || asymNameLen < minName ||
-        cipherListLen < minList) {
+    if (!info || !info->publicKey || !asymName || !publicKey || !cipherList || asymNameLen < minName
+        || cipherListLen < minList) {
         HALVIK_LOG(kLogError,
-                   "the param invalid, cipherInfo:%p, publicKey:%p, asymName:%p, asymNameLen:%d(>=%d), pubKey:%p, "
-                   "pubKeyLen:%d, cipherList:%p, cipherListLen:%d(>=%d)\n",
-                   static_cast<void *>(info), info ? static_cast<void *>(info->publicKey) : nullptr,
-                   static_cast<void *>(asymName), asymNameLen, minName, static_cast<void *>(publicKey), publicKeyLen,
-                   static_cast<void *>(cipherList), cipherListLen, minList);
+            "the param invalid, cipherInfo:%p, publicKey:%p, asymName:%p, asymNameLen:%d(>=%d), pubKey:%p, "
+            "pubKeyLen:%d, cipherList:%p, cipherListLen:%d(>=%d)\n",
+            static_cast<void *>(info), info ? static_cast<void *>(info->publicKey) : nullptr,
+            static_cast<void *>(asymName), asymNameLen, minName, static_cast<void *>(publicKey), publicKeyLen,
+            static_cast<void *>(cipherList), cipherListLen, minList);
         return -1;
     }
     std::snprintf(asymName, static_cast<size_t>(asymNameLen), "%s", kAsymmetricName);
@@ -359,8 +354,8 @@ int Halvik_GetEncryptInfo(Halvik_CipherInfo *info, char *asymName, int asymNameL
         HALVIK_LOG(kLogError, "get n failed.\n");
     } else if (eLen <= 0) {
         HALVIK_LOG(kLogError, "get e failed.\n");
-    } else if (Halvik_BaseStringEncode(n, static_cast<unsigned int>(nLen), &nText) <= 0 ||
-               Halvik_BaseStringEncode(e, static_cast<unsigned int>(eLen), &eText) <= 0) {
+    } else if (Halvik_BaseStringEncode(n, static_cast<unsigned int>(nLen), &nText) <= 0
+        || Halvik_BaseStringEncode(e, static_cast<unsigned int>(eLen), &eText) <= 0) {
         HALVIK_LOG(kLogError, "encode failed.\n");
     } else {
         const std::string text = std::string("N:") + nText + ",E:" + eText;

@@ -11,11 +11,20 @@ namespace {
 const EVP_CIPHER *streamCipher(int bits, const char *mode)
 {
     if (std::strcmp(mode, "OFB") == 0)
-        return bits == 128 ? EVP_aes_128_ofb() : bits == 192 ? EVP_aes_192_ofb() : bits == 256 ? EVP_aes_256_ofb() : nullptr;
+        return bits == 128 ? EVP_aes_128_ofb()
+            : bits == 192  ? EVP_aes_192_ofb()
+            : bits == 256  ? EVP_aes_256_ofb()
+                           : nullptr;
     if (std::strcmp(mode, "CBC") == 0)
-        return bits == 128 ? EVP_aes_128_cbc() : bits == 192 ? EVP_aes_192_cbc() : bits == 256 ? EVP_aes_256_cbc() : nullptr;
+        return bits == 128 ? EVP_aes_128_cbc()
+            : bits == 192  ? EVP_aes_192_cbc()
+            : bits == 256  ? EVP_aes_256_cbc()
+                           : nullptr;
     if (std::strcmp(mode, "ECB") == 0)
-        return bits == 128 ? EVP_aes_128_ecb() : bits == 192 ? EVP_aes_192_ecb() : bits == 256 ? EVP_aes_256_ecb() : nullptr;
+        return bits == 128 ? EVP_aes_128_ecb()
+            : bits == 192  ? EVP_aes_192_ecb()
+            : bits == 256  ? EVP_aes_256_ecb()
+                           : nullptr;
     return nullptr;
 }
 
@@ -32,7 +41,7 @@ int Halvik_AesCipherInitImp_Inner(Halvik_CipherInfo *info, int encrypt, const un
 {
     if (!info || !key || (keyLen != 16 && keyLen != 24 && keyLen != 32)) {
         HALVIK_LOG(kLogError, "param invalid. cipherInfo:%p, key:%p, keyLen:%d\n", static_cast<void *>(info),
-                   static_cast<const void *>(key), keyLen);
+            static_cast<const void *>(key), keyLen);
         return -1;
     }
     if (!info->streamCtx) {
@@ -77,13 +86,13 @@ int Halvik_AesCipherInitImp_Inner(Halvik_CipherInfo *info, int encrypt, const un
     return 0;
 }
 
-int Halvik_AesCipherUpdateImp_Inner(Halvik_CipherInfo *info, const unsigned char *in, unsigned int inLen,
-                                    unsigned char *out, unsigned int outLen)
+int Halvik_AesCipherUpdateImp_Inner(
+    Halvik_CipherInfo *info, const unsigned char *in, unsigned int inLen, unsigned char *out, unsigned int outLen)
 {
     if (!info || !info->streamCtx || !in || inLen == 0 || !out || inLen > 0x7FFFFFEFu || outLen < inLen + 16) {
         HALVIK_LOG(kLogError, "param invalid. cipherInfo:%p, ctx:%p, in:%p, inLen:%u, out:%p, outLen:%u\n",
-                   static_cast<void *>(info), info ? static_cast<void *>(info->streamCtx) : nullptr,
-                   static_cast<const void *>(in), inLen, static_cast<void *>(out), outLen);
+            static_cast<void *>(info), info ? static_cast<void *>(info->streamCtx) : nullptr,
+            static_cast<const void *>(in), inLen, static_cast<void *>(out), outLen);
         return -1;
     }
     int written = 0;
@@ -99,7 +108,7 @@ int Halvik_AesCipherFinalImp_Inner(Halvik_CipherInfo *info, unsigned char *out, 
 {
     if (!info || !info->streamCtx || !out || outLen < 16) {
         HALVIK_LOG(kLogError, "param invalid. cipherInfo:%p, ctx:%p, out:%p, outLen:%u\n", static_cast<void *>(info),
-                   info ? static_cast<void *>(info->streamCtx) : nullptr, static_cast<void *>(out), outLen);
+            info ? static_cast<void *>(info->streamCtx) : nullptr, static_cast<void *>(out), outLen);
         return -1;
     }
     int written = 0;
@@ -112,17 +121,16 @@ int Halvik_AesCipherFinalImp_Inner(Halvik_CipherInfo *info, unsigned char *out, 
 }
 
 int Halvik_WrapKeyImp_Inner(int isWrap, const unsigned char *key, int keyLen, const unsigned char *inData,
-                            int inDataLen, unsigned char *outDataBuf, int outDataBufLen)
+    int inDataLen, unsigned char *outDataBuf, int outDataBufLen)
 {
-    const bool ok = inData && outDataBuf && key && inDataLen >= 16 && inDataLen % 8 == 0 &&
-                    inDataLen <= 0x7FFFFF00 && outDataBufLen >= (isWrap ? inDataLen + 8 : inDataLen - 8) &&
-                    (keyLen == 16 || keyLen == 24 || keyLen == 32);
+    const bool ok = inData && outDataBuf && key && inDataLen >= 16 && inDataLen % 8 == 0 && inDataLen <= 0x7FFFFF00
+        && outDataBufLen >= (isWrap ? inDataLen + 8 : inDataLen - 8) && (keyLen == 16 || keyLen == 24 || keyLen == 32);
     if (!ok) {
         HALVIK_LOG(kLogError,
-                   "wrap param invalid, inData:%p, outDataBuf:%p, key:%p, inDataLen:%d, isWrap:%d, outDataBufLen:%d, "
-                   "keyLen:%d\n",
-                   static_cast<const void *>(inData), static_cast<void *>(outDataBuf), static_cast<const void *>(key),
-                   inDataLen, isWrap, outDataBufLen, keyLen);
+            "wrap param invalid, inData:%p, outDataBuf:%p, key:%p, inDataLen:%d, isWrap:%d, outDataBufLen:%d, "
+            "keyLen:%d\n",
+            static_cast<const void *>(inData), static_cast<void *>(outDataBuf), static_cast<const void *>(key),
+            inDataLen, isWrap, outDataBufLen, keyLen);
         return -1;
     }
     EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
@@ -139,8 +147,8 @@ int Halvik_WrapKeyImp_Inner(int isWrap, const unsigned char *key, int keyLen, co
     const int expected = isWrap ? inDataLen + 8 : inDataLen - 8;
     int written = 0;
     int tail = 0;
-    const bool done = EVP_CipherUpdate(ctx, outDataBuf, &written, inData, inDataLen) == 1 &&
-                      EVP_CipherFinal_ex(ctx, outDataBuf + written, &tail) == 1 && written + tail == expected;
+    const bool done = EVP_CipherUpdate(ctx, outDataBuf, &written, inData, inDataLen) == 1
+        && EVP_CipherFinal_ex(ctx, outDataBuf + written, &tail) == 1 && written + tail == expected;
     EVP_CIPHER_CTX_free(ctx);
     if (!done) {
         if (isWrap)

@@ -56,15 +56,15 @@ public:
         return notImplemented();
     }
     // Slot 10: out receives Base64 text and its terminating zero.
-    virtual bool aesEncryptWithSalt(const unsigned char *data, int len, const char *salt, int rsaPadding,
-                                    std::string &out)
+    virtual bool aesEncryptWithSalt(
+        const unsigned char *data, int len, const char *salt, int rsaPadding, std::string &out)
     {
         (void)data, (void)len, (void)salt, (void)rsaPadding, (void)out;
         return notImplemented();
     }
     // Slot 11: out receives Base64 text and its terminating zero.
-    virtual bool aesEncryptWithKey(const unsigned char *data, int len, const unsigned char *key, int keyLen,
-                                   std::string &out)
+    virtual bool aesEncryptWithKey(
+        const unsigned char *data, int len, const unsigned char *key, int keyLen, std::string &out)
     {
         (void)data, (void)len, (void)key, (void)keyLen, (void)out;
         return notImplemented();
@@ -76,8 +76,8 @@ public:
         return notImplemented();
     }
     // Slot 13: under the public key of an N/E text.
-    virtual bool rsaEncrypt(const char *publicKey, const unsigned char *data, int len, int rsaPadding,
-                            Memory::CPacket &out)
+    virtual bool rsaEncrypt(
+        const char *publicKey, const unsigned char *data, int len, int rsaPadding, Memory::CPacket &out)
     {
         (void)publicKey, (void)data, (void)len, (void)rsaPadding, (void)out;
         return notImplemented();
@@ -95,8 +95,8 @@ public:
         return notImplemented();
     }
     // Slot 16: key and IV from the SHA-256 of the password (either output may be null).
-    virtual bool passwdToKeyIv(const char *passwd, int len, unsigned char *key, int keyLen, unsigned char *iv,
-                               int ivLen)
+    virtual bool passwdToKeyIv(
+        const char *passwd, int len, unsigned char *key, int keyLen, unsigned char *iv, int ivLen)
     {
         (void)passwd, (void)len, (void)key, (void)keyLen, (void)iv, (void)ivLen;
         return notImplemented();

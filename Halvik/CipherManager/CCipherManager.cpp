@@ -30,15 +30,9 @@ bool toPacket(unsigned char *buffer, int len, Memory::CPacket &packet)
 
 } // namespace
 
-CCipherManager::CFactory::CFactory()
-{
-    Component::registerFactory(ICipherManager::componentName(), this);
-}
+CCipherManager::CFactory::CFactory() { Component::registerFactory(ICipherManager::componentName(), this); }
 
-CCipherManager::CFactory::~CFactory()
-{
-    Component::unregisterFactory(ICipherManager::componentName(), this);
-}
+CCipherManager::CFactory::~CFactory() { Component::unregisterFactory(ICipherManager::componentName(), this); }
 
 Component::IUnknown *CCipherManager::CFactory::create()
 {
@@ -55,12 +49,9 @@ CCipherManager::CCipherManager() = default;
 
 CCipherManager::~CCipherManager() = default;
 
-void CCipherManager::destroy() {}
+void CCipherManager::destroy() { }
 
-Brask::CVersion CCipherManager::getVersion()
-{
-    return Brask::CVersion(componentName(), 1, 0, 0, "svnrev", __DATE__);
-}
+Brask::CVersion CCipherManager::getVersion() { return Brask::CVersion(componentName(), 1, 0, 0, "svnrev", __DATE__); }
 
 bool CCipherManager::config(const char *const *cipherIndex, int num)
 {
@@ -92,8 +83,8 @@ bool CCipherManager::config(const char *const *cipherIndex, int num)
 int CCipherManager::getEncKey(int index, int version, unsigned char *keyBuf, int keyBufLen, CSecretBytes &fixPart)
 {
     if (!keyBuf || keyBufLen < HALVIK_FILE_KEY_LEN || version < 0 || version > 2) {
-        HALVIK_LOG(kLogError, "get enc key inner fail or key buf len too small, need:%d, cur:%d\n",
-                   HALVIK_FILE_KEY_LEN, keyBufLen);
+        HALVIK_LOG(kLogError, "get enc key inner fail or key buf len too small, need:%d, cur:%d\n", HALVIK_FILE_KEY_LEN,
+            keyBufLen);
         return -1;
     }
     m_mutex.enter();
@@ -116,8 +107,7 @@ int CCipherManager::getEncKey(int index, int version, unsigned char *keyBuf, int
     const int keyLen = getEncryptKeyImpl(reinterpret_cast<const char *>(fixPart.data()), version, &key);
     if (keyLen <= 0 || keyLen > keyBufLen) {
         wipeAndFree(key, keyLen > 0 ? static_cast<size_t>(keyLen) : 0);
-        HALVIK_LOG(kLogError, "get enc key inner fail or key buf len too small, need:%d, cur:%d\n", keyLen,
-                   keyBufLen);
+        HALVIK_LOG(kLogError, "get enc key inner fail or key buf len too small, need:%d, cur:%d\n", keyLen, keyBufLen);
         return -1;
     }
     std::memset(keyBuf, 0, static_cast<size_t>(keyBufLen));
@@ -158,10 +148,7 @@ bool CCipherManager::scorePassword(const char *password, unsigned char &score)
     return value > 0;
 }
 
-bool CCipherManager::getFileVersion(const char *path, int &version)
-{
-    return getFileVerImpl(path, &version) == 0;
-}
+bool CCipherManager::getFileVersion(const char *path, int &version) { return getFileVerImpl(path, &version) == 0; }
 
 bool CCipherManager::readFile(const char *path, int index, int &version, Memory::CPacket &data)
 {
@@ -188,8 +175,8 @@ bool CCipherManager::readFile(const char *path, int index, int &version, Memory:
             data = Memory::CPacket();
             return false;
         }
-        plainLen = Halvik_ReadFileImpl(path, key.data(), HALVIK_FILE_KEY_LEN, fileVersion,
-                                       reinterpret_cast<const char *>(fixPart.data()), &plain);
+        plainLen = Halvik_ReadFileImpl(
+            path, key.data(), HALVIK_FILE_KEY_LEN, fileVersion, reinterpret_cast<const char *>(fixPart.data()), &plain);
     }
     if (plainLen <= 0) {
         HALVIK_LOG(kLogError, "read failed.\n");
@@ -220,7 +207,8 @@ bool CCipherManager::writeFile(const char *path, int index, int version, const u
         return false;
     }
     if (Halvik_WriteFileImpl(path, key.data(), HALVIK_FILE_KEY_LEN, data, length, version,
-                             reinterpret_cast<const char *>(fixPart.data())) < 0) {
+            reinterpret_cast<const char *>(fixPart.data()))
+        < 0) {
         HALVIK_LOG(kLogError, "Write file inner fail, index:%d, version:%d\n", index, version);
         return false;
     }

@@ -68,8 +68,8 @@ std::string folderOf(const std::string &path)
 }
 
 // Writes header and body to a new file beside path, then renames it over path.
-int commitFile(const char *path, const unsigned char *header, size_t headerLen, const unsigned char *body,
-               size_t bodyLen)
+int commitFile(
+    const char *path, const unsigned char *header, size_t headerLen, const unsigned char *body, size_t bodyLen)
 {
     std::string temporary = std::string(path) + ".XXXXXX";
     const int fd = mkstemp(&temporary[0]);
@@ -149,7 +149,7 @@ int Halvik_ReadSrcFile(const char *path, unsigned char **outData)
 {
     if (!path || !path[0] || !outData) {
         HALVIK_LOG(kLogError, "param invalid, path:%p, outData:%p\n", static_cast<const void *>(path),
-                   static_cast<void *>(outData));
+            static_cast<void *>(outData));
         return -1;
     }
     FILE *file = std::fopen(path, "rb");
@@ -191,7 +191,7 @@ int Halvik_UncompressImpl(const unsigned char *data, int dataLen, unsigned char 
 {
     if (!data || dataLen <= 0 || !outData) {
         HALVIK_LOG(kLogError, "param invalid, data:%p, dataLen:%d, outData:%p\n", static_cast<const void *>(data),
-                   dataLen, static_cast<void *>(outData));
+            dataLen, static_cast<void *>(outData));
         return -1;
     }
     z_stream stream;
@@ -258,13 +258,14 @@ int Halvik_UncompressImpl(const unsigned char *data, int dataLen, unsigned char 
 int makeKeyfactStr(const char *keyFactor, char *out, int outLen)
 {
     if (!keyFactor || !out || outLen < kKeyFactorCheck) {
-        HALVIK_LOG(kLogError, "param invalid, keyFactor:%p, out:%p, outLen:%d\n",
-                   static_cast<const void *>(keyFactor), static_cast<void *>(out), outLen);
+        HALVIK_LOG(kLogError, "param invalid, keyFactor:%p, out:%p, outLen:%d\n", static_cast<const void *>(keyFactor),
+            static_cast<void *>(out), outLen);
         return -1;
     }
     unsigned char digest[32];
     if (Halvik_HASH(HALVIK_HASH_SHA256, reinterpret_cast<const unsigned char *>(keyFactor),
-                    static_cast<unsigned int>(std::strlen(keyFactor)), sizeof digest, digest) < 0)
+            static_cast<unsigned int>(std::strlen(keyFactor)), sizeof digest, digest)
+        < 0)
         return -1;
     char hex[64];
     Halvik_BytesToHex(digest, sizeof digest, 1, hex);
@@ -283,7 +284,7 @@ int Halvik_GetV1KeyImpl(const char *keyFixPart, unsigned char **outData)
 {
     if (!keyFixPart || !keyFixPart[0] || !outData) {
         HALVIK_LOG(kLogError, "param invalid, keyFixPart:%p, outData:%p\n", static_cast<const void *>(keyFixPart),
-                   static_cast<void *>(outData));
+            static_cast<void *>(outData));
         return -1;
     }
     const size_t len = std::strlen(keyFixPart);
@@ -308,7 +309,7 @@ int getEncryptKeyImpl(const char *keyFixPart, int version, unsigned char **outDa
 {
     if (!keyFixPart || !keyFixPart[0] || !outData) {
         HALVIK_LOG(kLogError, "param invalid, keyFixPart:%p, outData:%p\n", static_cast<const void *>(keyFixPart),
-                   static_cast<void *>(outData));
+            static_cast<void *>(outData));
         return -1;
     }
     if (version == 0 || version == 1)
@@ -358,45 +359,43 @@ int getFileVerImpl(const char *path, int *version)
     return 0;
 }
 
-int Halvik_WriteFileImpl(const char *path, const unsigned char *key, int keyLen, const unsigned char *data,
-                         int dataLen, int version, const char *keyFactor)
+int Halvik_WriteFileImpl(const char *path, const unsigned char *key, int keyLen, const unsigned char *data, int dataLen,
+    int version, const char *keyFactor)
 {
     if (version < 0 || version > 2 || (version == 2 && !keyFactor)) {
-        HALVIK_LOG(kLogError, "version invalid, version:%d, pKeyFactor:%p\n", version,
-                   static_cast<const void *>(keyFactor));
+        HALVIK_LOG(
+            kLogError, "version invalid, version:%d, pKeyFactor:%p\n", version, static_cast<const void *>(keyFactor));
         return -1;
     }
     if (!path || !path[0] || !key || !data || keyLen != HALVIK_FILE_KEY_LEN || dataLen <= 0) {
         HALVIK_LOG(kLogError, "param invalid. path:%p, path[0]:%x, decryptKey:%p, data:%p, keyLen:%d, dataLen:%d\n",
-                   static_cast<const void *>(path), path ? static_cast<unsigned char>(path[0]) : 0u,
-                   static_cast<const void *>(key), static_cast<const void *>(data), keyLen, dataLen);
+            static_cast<const void *>(path), path ? static_cast<unsigned char>(path[0]) : 0u,
+            static_cast<const void *>(key), static_cast<const void *>(data), keyLen, dataLen);
         return -1;
     }
     uLongf compressedLen = compressBound(static_cast<uLong>(dataLen));
     CSecretBytes compressed(compressedLen);
-    const int ret = compress2(compressed.data(), &compressedLen, data, static_cast<uLong>(dataLen),
-                              Z_DEFAULT_COMPRESSION);
+    const int ret
+        = compress2(compressed.data(), &compressedLen, data, static_cast<uLong>(dataLen), Z_DEFAULT_COMPRESSION);
     if (ret != Z_OK) {
         HALVIK_LOG(kLogError, "compress failed error code:%d.\n", ret);
         return -1;
     }
     CSecretBytes body(compressedLen + 16);
-    unsigned char iv[16] = {0};
+    unsigned char iv[16] = { 0 };
     const int bodyLen = Halvik_AesCBCEncode(key, 256, compressed.data(), static_cast<unsigned int>(compressedLen), iv,
-                                            16, HALVIK_AES_PADDING_PKCS7, body.data(),
-                                            static_cast<unsigned int>(body.size()));
+        16, HALVIK_AES_PADDING_PKCS7, body.data(), static_cast<unsigned int>(body.size()));
     if (bodyLen <= 0) {
         HALVIK_LOG(kLogError, "encode failed!\n");
         return -1;
     }
-    unsigned char header[HALVIK_FILE_V2_HEADER] = {0};
+    unsigned char header[HALVIK_FILE_V2_HEADER] = { 0 };
     writeLe32(header, HALVIK_FILE_HIGH_MAGIC);
     writeLe32(header + 4, version == 2 ? HALVIK_FILE_V2_LOW_MAGIC : HALVIK_FILE_V1_LOW_MAGIC);
     header[8] = HALVIK_FILE_FORMAT;
     size_t headerLen = HALVIK_FILE_V1_HEADER;
     if (version == 2) {
-        if (makeKeyfactStr(keyFactor, reinterpret_cast<char *>(header + HALVIK_FILE_V1_HEADER), kKeyFactorCheck) !=
-            0) {
+        if (makeKeyfactStr(keyFactor, reinterpret_cast<char *>(header + HALVIK_FILE_V1_HEADER), kKeyFactorCheck) != 0) {
             HALVIK_LOG(kLogError, "make keyfact str failed\n");
             return -1;
         }
@@ -405,8 +404,8 @@ int Halvik_WriteFileImpl(const char *path, const unsigned char *key, int keyLen,
     return commitFile(path, header, headerLen, body.data(), static_cast<size_t>(bodyLen));
 }
 
-int Halvik_ReadFileImpl(const char *path, const unsigned char *key, int keyLen, int version, const char *keyFactor,
-                        unsigned char **outData)
+int Halvik_ReadFileImpl(
+    const char *path, const unsigned char *key, int keyLen, int version, const char *keyFactor, unsigned char **outData)
 {
     if (version < 0 || version > 2) {
         HALVIK_LOG(kLogError, "version invalid, version:%d\n", version);
@@ -414,7 +413,7 @@ int Halvik_ReadFileImpl(const char *path, const unsigned char *key, int keyLen, 
     }
     if (!path || !path[0] || !outData) {
         HALVIK_LOG(kLogError, "param invaild, pPath:%p, pPath[0]:%x, ppOutData:%p\n", static_cast<const void *>(path),
-                   path ? static_cast<unsigned char>(path[0]) : 0u, static_cast<void *>(outData));
+            path ? static_cast<unsigned char>(path[0]) : 0u, static_cast<void *>(outData));
         return -1;
     }
     unsigned char *file = nullptr;
@@ -441,14 +440,14 @@ int Halvik_ReadFileImpl(const char *path, const unsigned char *key, int keyLen, 
     const uint32_t expectedLow = expectTee ? HALVIK_FILE_V2_LOW_MAGIC : HALVIK_FILE_V1_LOW_MAGIC;
     if (file[8] != HALVIK_FILE_FORMAT || low != expectedLow) {
         HALVIK_LOG(kLogError, "verify fail, version:0x%02X, lowMagic:0x%08X, isTeeKey:%s\n", file[8], low,
-                   expectTee ? "true" : "false");
+            expectTee ? "true" : "false");
         std::free(file);
         return -1;
     }
     if (expectTee && keyFactor) {
         char check[kKeyFactorCheck];
-        if (makeKeyfactStr(keyFactor, check, sizeof check) != 0 ||
-            std::memcmp(check, file + HALVIK_FILE_V1_HEADER, kKeyFactorCheck) != 0) {
+        if (makeKeyfactStr(keyFactor, check, sizeof check) != 0
+            || std::memcmp(check, file + HALVIK_FILE_V1_HEADER, kKeyFactorCheck) != 0) {
             HALVIK_LOG(kLogError, "key factor cmp fail\n");
             std::free(file);
             return -1;
@@ -456,10 +455,9 @@ int Halvik_ReadFileImpl(const char *path, const unsigned char *key, int keyLen, 
     }
     const int bodyLen = fileLen - headerLen;
     CSecretBytes compressed(static_cast<size_t>(bodyLen) + 16);
-    unsigned char iv[16] = {0};
+    unsigned char iv[16] = { 0 };
     const int compressedLen = Halvik_AesCBCDecode(key, keyLen * 8, file + headerLen, static_cast<unsigned int>(bodyLen),
-                                                  iv, 16, HALVIK_AES_PADDING_PKCS7, compressed.data(),
-                                                  static_cast<unsigned int>(compressed.size()));
+        iv, 16, HALVIK_AES_PADDING_PKCS7, compressed.data(), static_cast<unsigned int>(compressed.size()));
     std::free(file);
     if (compressedLen <= 0) {
         HALVIK_LOG(kLogError, "decode failed\n");

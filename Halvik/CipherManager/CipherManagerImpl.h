@@ -10,7 +10,8 @@ extern "C" {
 
 // Header of the files: high magic, low magic (version 1 or 2), format byte, 3 reserved bytes;
 // version-2 files add a 16-byte key-factor check.
-enum {
+enum
+{
     HALVIK_FILE_HIGH_MAGIC = 0x22222222,
     HALVIK_FILE_V1_LOW_MAGIC = 0x11111111,
     HALVIK_FILE_V2_LOW_MAGIC = 0x22222222,
@@ -21,13 +22,16 @@ enum {
 };
 
 // Inflated key file data larger than this is refused, so a crafted file cannot exhaust memory.
-enum { HALVIK_FILE_MAX_PLAIN = 64 * 1024 * 1024 };
+enum
+{
+    HALVIK_FILE_MAX_PLAIN = 64 * 1024 * 1024
+};
 
 int Halvik_ReadFileImpl(const char *path, const unsigned char *key, int keyLen, int version, const char *keyFactor,
-                        unsigned char **outData);
+    unsigned char **outData);
 // Writes beside the target and renames over it: a failed write leaves the old file as it was.
-int Halvik_WriteFileImpl(const char *path, const unsigned char *key, int keyLen, const unsigned char *data,
-                         int dataLen, int version, const char *keyFactor);
+int Halvik_WriteFileImpl(const char *path, const unsigned char *key, int keyLen, const unsigned char *data, int dataLen,
+    int version, const char *keyFactor);
 // 0 with *version 1, 2 or -1 (no recognised header: plain data); -1 for an unreadable file.
 int getFileVerImpl(const char *path, int *version);
 // The 32-character file key of a key fixed part (versions 0 and 1).

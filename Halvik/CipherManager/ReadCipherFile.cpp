@@ -34,13 +34,10 @@ int Halvik_ReadCipherFile(const char *path, const unsigned char *key, int keyLen
     return result;
 }
 
-int Halvik_GetCipherFileVersion(const char *path, int *version)
-{
-    return getFileVerImpl(path, version);
-}
+int Halvik_GetCipherFileVersion(const char *path, int *version) { return getFileVerImpl(path, version); }
 
-int Halvik_WriteCipherFile(const char *path, const unsigned char *key, int keyLen, const unsigned char *data,
-                           int dataLen)
+int Halvik_WriteCipherFile(
+    const char *path, const unsigned char *key, int keyLen, const unsigned char *data, int dataLen)
 {
     return Halvik_WriteFileImpl(path, key, keyLen, data, dataLen, 1, nullptr);
 }

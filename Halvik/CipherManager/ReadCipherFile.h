@@ -12,8 +12,8 @@ int Halvik_GetEncryptKey(const char *keyFixPart, int version, unsigned char **ou
 int Halvik_ReadCipherFile(const char *path, const unsigned char *key, int keyLen, unsigned char **outData);
 int Halvik_GetCipherFileVersion(const char *path, int *version);
 // A version-1 file.
-int Halvik_WriteCipherFile(const char *path, const unsigned char *key, int keyLen, const unsigned char *data,
-                           int dataLen);
+int Halvik_WriteCipherFile(
+    const char *path, const unsigned char *key, int keyLen, const unsigned char *data, int dataLen);
 
 #ifdef __cplusplus
 }

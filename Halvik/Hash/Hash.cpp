@@ -67,7 +67,7 @@ int Halvik_HASHUpdate(HalvikHASH *pHalvikHASH, const unsigned char *data, unsign
 {
     if (!pHalvikHASH || !data) {
         HALVIK_LOG(kLogError, "param invalid, pHalvikHASH:%p, data:%p\n", static_cast<void *>(pHalvikHASH),
-                   static_cast<const void *>(data));
+            static_cast<const void *>(data));
         return -1;
     }
     if (pHalvikHASH->finished)
@@ -83,7 +83,7 @@ int Halvik_HASHFinal(HalvikHASH *pHalvikHASH, int outLen, unsigned char *outData
 {
     if (!pHalvikHASH || !outData) {
         HALVIK_LOG(kLogError, "param invalid, pHalvikHASH:%p, outData:%p\n", static_cast<void *>(pHalvikHASH),
-                   static_cast<void *>(outData));
+            static_cast<void *>(outData));
         return -1;
     }
     const int size = pHalvikHASH->size;
@@ -111,7 +111,7 @@ int Halvik_HASH(int method, const unsigned char *data, unsigned int len, int out
 {
     if (!data || !outData) {
         HALVIK_LOG(kLogError, "param invalid, data:%p, outData:%p\n", static_cast<const void *>(data),
-                   static_cast<void *>(outData));
+            static_cast<void *>(outData));
         return -1;
     }
     const EVP_MD *md = digestOf(method);

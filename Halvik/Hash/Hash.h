@@ -6,7 +6,8 @@
 extern "C" {
 #endif
 
-enum {
+enum
+{
     HALVIK_HASH_MD5 = 1,
     HALVIK_HASH_SHA1 = 2,
     HALVIK_HASH_SHA256 = 3,

@@ -92,7 +92,7 @@ int Halvik_HMACUpdate(HalvikHMAC *pHalvikHMAC, const unsigned char *data, unsign
 {
     if (!pHalvikHMAC || !data) {
         HALVIK_LOG(kLogError, "param invalid. pHalvikHMAC:%p, data:%p\n", static_cast<void *>(pHalvikHMAC),
-                   static_cast<const void *>(data));
+            static_cast<const void *>(data));
         return -1;
     }
     if (EVP_MAC_update(pHalvikHMAC->ctx, data, len) != 1) {
@@ -106,7 +106,7 @@ int Halvik_HMACFinal(HalvikHMAC *pHalvikHMAC, unsigned char **outData)
 {
     if (!pHalvikHMAC || !outData) {
         HALVIK_LOG(kLogError, "param invalid. pHalvikHMAC:%p, outData:%p\n", static_cast<void *>(pHalvikHMAC),
-                   static_cast<void *>(outData));
+            static_cast<void *>(outData));
         return -1;
     }
     const int size = pHalvikHMAC->size;
@@ -120,8 +120,8 @@ int Halvik_HMACFinal(HalvikHMAC *pHalvikHMAC, unsigned char **outData)
         return -1;
     }
     size_t written = 0;
-    if (EVP_MAC_final(pHalvikHMAC->ctx, mac, &written, static_cast<size_t>(size)) != 1 ||
-        written != static_cast<size_t>(size)) {
+    if (EVP_MAC_final(pHalvikHMAC->ctx, mac, &written, static_cast<size_t>(size)) != 1
+        || written != static_cast<size_t>(size)) {
         HALVIK_LOG(kLogError, "HMAC final failed, errMsg:%s\n", openSslError().c_str());
         std::free(mac);
         return -1;
@@ -130,12 +130,12 @@ int Halvik_HMACFinal(HalvikHMAC *pHalvikHMAC, unsigned char **outData)
     return size;
 }
 
-int Halvik_HMAC(int method, const unsigned char *data, unsigned int len, const unsigned char *key,
-                unsigned int keyLen, unsigned char **outData)
+int Halvik_HMAC(int method, const unsigned char *data, unsigned int len, const unsigned char *key, unsigned int keyLen,
+    unsigned char **outData)
 {
     if (!data || !key || !outData) {
         HALVIK_LOG(kLogError, "param invalid. data:%p, key:%p, outData:%p\n", static_cast<const void *>(data),
-                   static_cast<const void *>(key), static_cast<void *>(outData));
+            static_cast<const void *>(key), static_cast<void *>(outData));
         return -1;
     }
     const char *digest = digestName(method);
@@ -157,9 +157,8 @@ int Halvik_HMAC(int method, const unsigned char *data, unsigned int len, const u
         return -1;
     }
     size_t written = 0;
-    const bool ok = EVP_MAC_update(ctx, data, len) == 1 &&
-                    EVP_MAC_final(ctx, mac, &written, static_cast<size_t>(size)) == 1 &&
-                    written == static_cast<size_t>(size);
+    const bool ok = EVP_MAC_update(ctx, data, len) == 1
+        && EVP_MAC_final(ctx, mac, &written, static_cast<size_t>(size)) == 1 && written == static_cast<size_t>(size);
     EVP_MAC_CTX_free(ctx);
     if (!ok) {
         HALVIK_LOG(kLogError, "hmac failed, errMsg:%s\n", openSslError().c_str());

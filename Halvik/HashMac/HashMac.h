@@ -6,7 +6,8 @@
 extern "C" {
 #endif
 
-enum {
+enum
+{
     HALVIK_HMAC_MD5 = 0,
     HALVIK_HMAC_SHA1 = 1,
     HALVIK_HMAC_SHA256 = 2,
@@ -20,8 +21,8 @@ HalvikHMAC *Halvik_HMACCreate(int method, const unsigned char *key, unsigned int
 int Halvik_HMACUpdate(HalvikHMAC *pHalvikHMAC, const unsigned char *data, unsigned int len);
 // *outData receives a new block with the MAC; its length is returned.
 int Halvik_HMACFinal(HalvikHMAC *pHalvikHMAC, unsigned char **outData);
-int Halvik_HMAC(int method, const unsigned char *data, unsigned int len, const unsigned char *key,
-                unsigned int keyLen, unsigned char **outData);
+int Halvik_HMAC(int method, const unsigned char *data, unsigned int len, const unsigned char *key, unsigned int keyLen,
+    unsigned char **outData);
 void Halvik_HMACDestroy(HalvikHMAC *pHalvikHMAC);
 
 #ifdef __cplusplus

@@ -11,7 +11,7 @@ namespace {
 
 // 0, or the code of the first argument that is wrong.
 int isInvalidArg(int hashVersion, const Halvik_Factor *factors, int factorCount, const unsigned char *salt,
-                 int saltCount, int keyLen, const unsigned char *keyBuf)
+    int saltCount, int keyLen, const unsigned char *keyBuf)
 {
     if (!factors || factorCount < 2 || factorCount > 6) {
         HALVIK_LOG(kLogError, "the factor is invalid, the count:%d.\n", factorCount);
@@ -40,7 +40,7 @@ int isInvalidArg(int hashVersion, const Halvik_Factor *factors, int factorCount,
 
 // Argument check and extraction shared by the three derivations: 0, or the derivation's result.
 int prepare(const char *function, int hashVersion, const Halvik_Factor *factors, int factorCount,
-            const unsigned char *salt, int saltCount, int keyLen, const unsigned char *keyBuf, CSecretBytes &blocks)
+    const unsigned char *salt, int saltCount, int keyLen, const unsigned char *keyBuf, CSecretBytes &blocks)
 {
     const int error = isInvalidArg(hashVersion, factors, factorCount, salt, saltCount, keyLen, keyBuf);
     if (error != 0) {
@@ -64,14 +64,14 @@ size_t blockBytes(int factorCount)
 extern "C" {
 
 int Halvik_PKCS5_PBKDF2(const unsigned char *pass, int passLen, const unsigned char *salt, int saltLen, int iter,
-                        int digest, int keyLen, unsigned char *keyBuf)
+    int digest, int keyLen, unsigned char *keyBuf)
 {
     if (!pass || passLen <= 0 || !salt || saltLen <= 0 || iter <= 0 || keyLen <= 0 || !keyBuf) {
         HALVIK_LOG(kLogError,
-                   "param invalid. pass:%p, passlen:%d(>0), salt:%p, saltlen:%d(>0), iter:%d(>0), keylen:%d(>0), "
-                   "keyBuf:%p\n",
-                   static_cast<const void *>(pass), passLen, static_cast<const void *>(salt), saltLen, iter, keyLen,
-                   static_cast<void *>(keyBuf));
+            "param invalid. pass:%p, passlen:%d(>0), salt:%p, saltlen:%d(>0), iter:%d(>0), keylen:%d(>0), "
+            "keyBuf:%p\n",
+            static_cast<const void *>(pass), passLen, static_cast<const void *>(salt), saltLen, iter, keyLen,
+            static_cast<void *>(keyBuf));
         return -1;
     }
     const EVP_MD *md = digest == 0 ? EVP_sha1() : digest == 1 ? EVP_sha256() : nullptr;
@@ -79,8 +79,8 @@ int Halvik_PKCS5_PBKDF2(const unsigned char *pass, int passLen, const unsigned c
         HALVIK_LOG(kLogError, "the digest not support. digest:%d\n", digest);
         return -1;
     }
-    if (PKCS5_PBKDF2_HMAC(reinterpret_cast<const char *>(pass), passLen, salt, saltLen, iter, md, keyLen, keyBuf) !=
-        1) {
+    if (PKCS5_PBKDF2_HMAC(reinterpret_cast<const char *>(pass), passLen, salt, saltLen, iter, md, keyLen, keyBuf)
+        != 1) {
         HALVIK_LOG(kLogError, "PKCS5 PBKDF2 HMAC failed, errMsg:%s\n", openSslError().c_str());
         return -1;
     }
@@ -88,7 +88,7 @@ int Halvik_PKCS5_PBKDF2(const unsigned char *pass, int passLen, const unsigned c
 }
 
 int Halvik_getDerivationKeyByECCE(int hashVersion, const Halvik_Factor *factors, int factorCount,
-                                  const unsigned char *salt, int saltCount, int keyLen, unsigned char *keyBuf)
+    const unsigned char *salt, int saltCount, int keyLen, unsigned char *keyBuf)
 {
     CSecretBytes blocks(blockBytes(factorCount));
     const int prepared = prepare(__func__, hashVersion, factors, factorCount, salt, saltCount, keyLen, keyBuf, blocks);
@@ -107,7 +107,7 @@ int Halvik_getDerivationKeyByECCE(int hashVersion, const Halvik_Factor *factors,
 }
 
 int Halvik_getDerivationKeyByECE1(int hashVersion, const Halvik_Factor *factors, int factorCount,
-                                  const unsigned char *salt, int saltCount, int keyLen, unsigned char *keyBuf)
+    const unsigned char *salt, int saltCount, int keyLen, unsigned char *keyBuf)
 {
     CSecretBytes blocks(blockBytes(factorCount));
     const int prepared = prepare(__func__, hashVersion, factors, factorCount, salt, saltCount, keyLen, keyBuf, blocks);
@@ -123,7 +123,7 @@ int Halvik_getDerivationKeyByECE1(int hashVersion, const Halvik_Factor *factors,
 }
 
 int Halvik_getDerivationKeyByECE2(int hashVersion, const Halvik_Factor *factors, int factorCount,
-                                  const unsigned char *salt, int saltCount, int keyLen, unsigned char *keyBuf)
+    const unsigned char *salt, int saltCount, int keyLen, unsigned char *keyBuf)
 {
     CSecretBytes blocks(blockBytes(factorCount));
     const int prepared = prepare(__func__, hashVersion, factors, factorCount, salt, saltCount, keyLen, keyBuf, blocks);

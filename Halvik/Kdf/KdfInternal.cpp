@@ -21,10 +21,7 @@ namespace {
 const size_t kSha256Size = 32;
 const size_t kSha512Size = 64;
 
-unsigned char *block(CSecretBytes &blocks, int i)
-{
-    return blocks.data() + static_cast<size_t>(i) * kExtractBlock;
-}
+unsigned char *block(CSecretBytes &blocks, int i) { return blocks.data() + static_cast<size_t>(i) * kExtractBlock; }
 
 const unsigned char *block(const CSecretBytes &blocks, int i)
 {
@@ -45,34 +42,34 @@ struct Operand
     int index;
 };
 
-const Operand C0{false, 0}, C1{false, 1}, C2{false, 2}, C3{false, 3}, C4{false, 4}, C5{false, 5};
-const Operand P0{true, 0}, P1{true, 1}, P2{true, 2}, P3{true, 3};
+const Operand C0 { false, 0 }, C1 { false, 1 }, C2 { false, 2 }, C3 { false, 3 }, C4 { false, 4 }, C5 { false, 5 };
+const Operand P0 { true, 0 }, P1 { true, 1 }, P2 { true, 2 }, P3 { true, 3 };
 
 // 256-bit key: two halves, each the exclusive or of some C_i. Rows by factor count 2 to 6.
 const std::vector<Operand> k256Halves[5][2] = {
-    {{C0}, {C1}},
-    {{C1, C0}, {C2, C1}},
-    {{C2, C0}, {C3, C1}},
-    {{C4, C2, C0}, {C4, C3, C1}},
-    {{C4, C2, C0}, {C5, C3, C1}},
+    { { C0 }, { C1 } },
+    { { C1, C0 }, { C2, C1 } },
+    { { C2, C0 }, { C3, C1 } },
+    { { C4, C2, C0 }, { C4, C3, C1 } },
+    { { C4, C2, C0 }, { C5, C3, C1 } },
 };
 
 // 512- and 1024-bit keys: H(A) || H(B), A and B concatenations of C_i.
 const std::vector<Operand> k512Parts[5][2] = {
-    {{C0}, {C1}},
-    {{C0, C1}, {C1, C2}},
-    {{C0, C2}, {C1, C3}},
-    {{C0, C2, C4}, {C1, C3, C4}},
-    {{C0, C2, C4}, {C1, C3, C5}},
+    { { C0 }, { C1 } },
+    { { C0, C1 }, { C1, C2 } },
+    { { C0, C2 }, { C1, C3 } },
+    { { C0, C2, C4 }, { C1, C3, C4 } },
+    { { C0, C2, C4 }, { C1, C3, C5 } },
 };
 
 // 2048-bit key: four SHA-512 digests, each of the exclusive or of its operands.
 const std::vector<Operand> k2048Parts[5][4] = {
-    {{C0}, {P1, C0}, {C1}, {P0, C1}},
-    {{C0}, {P1, C0}, {P2, C1}, {C2, C1}},
-    {{P1, C0}, {P2, C1}, {P3, C2}, {P0, C3}},
-    {{P1, C0}, {P2, C1}, {P3, C2}, {C4, C3}},
-    {{P1, C0}, {P2, C1}, {C3, C2}, {C5, C4}},
+    { { C0 }, { P1, C0 }, { C1 }, { P0, C1 } },
+    { { C0 }, { P1, C0 }, { P2, C1 }, { C2, C1 } },
+    { { P1, C0 }, { P2, C1 }, { P3, C2 }, { P0, C3 } },
+    { { P1, C0 }, { P2, C1 }, { P3, C2 }, { C4, C3 } },
+    { { P1, C0 }, { P2, C1 }, { C3, C2 }, { C5, C4 } },
 };
 
 struct Operands
@@ -118,7 +115,8 @@ int get512or1024Key(const Operands &ops, int count, int keyLen, unsigned char *k
         CSecretBytes input(list.size() * kCmacSize);
         ops.concat(list, input);
         if (Halvik_HASH(method, input.data(), static_cast<unsigned int>(input.size()), static_cast<int>(size),
-                        keyBuf + part * size) < 0) {
+                keyBuf + part * size)
+            < 0) {
             HALVIK_LOG(kLogError, "hash fail\n");
             return -1;
         }
@@ -199,7 +197,8 @@ int getTheECE2Key(const CSecretBytes &blocks, int count, int keyLen, unsigned ch
     unsigned char digest[kSha256Size];
     for (int piece = 0; piece < keyLen / 128; ++piece) {
         if (piece > 0) {
-            if (Halvik_HASH(HALVIK_HASH_SHA256, g.data(), static_cast<unsigned int>(g.size()), kSha256Size, digest) < 0) {
+            if (Halvik_HASH(HALVIK_HASH_SHA256, g.data(), static_cast<unsigned int>(g.size()), kSha256Size, digest)
+                < 0) {
                 HALVIK_LOG(kLogError, "hash fail\n");
                 return -1;
             }
@@ -242,14 +241,14 @@ int cmacAes256(const unsigned char *key, const unsigned char *data, size_t len, 
     return result;
 }
 
-int radomExtraction(const Halvik_Factor *factors, int count, const unsigned char *salt, int saltCount,
-                    CSecretBytes &blocks)
+int radomExtraction(
+    const Halvik_Factor *factors, int count, const unsigned char *salt, int saltCount, CSecretBytes &blocks)
 {
     for (int i = 0; i < count; ++i) {
         unsigned char *mac = nullptr;
         const unsigned char *saltBlock = salt + static_cast<size_t>(i % saltCount) * HALVIK_SALT_BLOCK;
-        const int len = Halvik_HMAC(HALVIK_HMAC_SHA512, saltBlock, HALVIK_SALT_BLOCK, factors[i].data,
-                                    factors[i].len, &mac);
+        const int len
+            = Halvik_HMAC(HALVIK_HMAC_SHA512, saltBlock, HALVIK_SALT_BLOCK, factors[i].data, factors[i].len, &mac);
         if (len != static_cast<int>(kExtractBlock)) {
             wipeAndFree(mac, len > 0 ? static_cast<size_t>(len) : 0);
             HALVIK_LOG(kLogError, "HMAC failed\n");
@@ -291,10 +290,10 @@ int keyCompression(const Halvik_Factor *factors, int count, CSecretBytes &blocks
     return result;
 }
 
-int keyExpansionECCE(const CSecretBytes &blocks, int count, const unsigned char *salt, int saltCount, int keyLen,
-                     unsigned char *keyBuf)
+int keyExpansionECCE(
+    const CSecretBytes &blocks, int count, const unsigned char *salt, int saltCount, int keyLen, unsigned char *keyBuf)
 {
-    const Operands ops{blocks, salt, saltCount};
+    const Operands ops { blocks, salt, saltCount };
     switch (keyLen) {
     case 256:
         return get256Key(ops, count, keyBuf);

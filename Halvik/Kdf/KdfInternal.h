@@ -12,8 +12,8 @@ const size_t kExtractBlock = 64;
 const size_t kCmacSize = 16;
 
 // E_i = HMAC-SHA-512 with factor i as key over salt block i mod saltCount. 0 or -1.
-int radomExtraction(const Halvik_Factor *factors, int count, const unsigned char *salt, int saltCount,
-                    CSecretBytes &blocks);
+int radomExtraction(
+    const Halvik_Factor *factors, int count, const unsigned char *salt, int saltCount, CSecretBytes &blocks);
 
 // AES-256-CMAC (RFC 4493, SP 800-38B) of data under a 32-byte key into 16 bytes. 0 or -1.
 int cmacAes256(const unsigned char *key, const unsigned char *data, size_t len, unsigned char *mac);
@@ -22,8 +22,8 @@ int cmacAes256(const unsigned char *key, const unsigned char *data, size_t len, 
 // first 32 bytes (the last factor under the first block's). 0 or -1.
 void keyMixing(CSecretBytes &blocks, int count);
 int keyCompression(const Halvik_Factor *factors, int count, CSecretBytes &blocks);
-int keyExpansionECCE(const CSecretBytes &blocks, int count, const unsigned char *salt, int saltCount, int keyLen,
-                     unsigned char *keyBuf);
+int keyExpansionECCE(
+    const CSecretBytes &blocks, int count, const unsigned char *salt, int saltCount, int keyLen, unsigned char *keyBuf);
 
 // ECE1: one continuing SHA-256 over the blocks gives one 32-byte entry per factor.
 void keyComposeECE1(const CSecretBytes &blocks, int count, CSecretBytes &entries);

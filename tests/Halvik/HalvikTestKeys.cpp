@@ -62,8 +62,8 @@ std::string selfSignedCertificate(EVP_PKEY *key)
     X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
     X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
     X509_NAME *name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("Halvik test"), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(
+        name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("Halvik test"), -1, -1, 0);
     X509_set_issuer_name(cert, name);
     X509_set_pubkey(cert, key);
     require(X509_sign(cert, key, EVP_sha256()) > 0, "certificate signature");
@@ -83,8 +83,8 @@ TestRsaKey makeKey(unsigned int bits)
     k.publicSpkiPem = encodeKey(k.key.get(), EVP_PKEY_PUBLIC_KEY, "SubjectPublicKeyInfo");
     k.publicPkcs1Pem = encodeKey(k.key.get(), EVP_PKEY_PUBLIC_KEY, "type-specific");
     k.certificatePem = selfSignedCertificate(k.key.get());
-    k.neText = "N:" + upperHexOf(k.key.get(), OSSL_PKEY_PARAM_RSA_N) + ",E:" +
-               upperHexOf(k.key.get(), OSSL_PKEY_PARAM_RSA_E);
+    k.neText = "N:" + upperHexOf(k.key.get(), OSSL_PKEY_PARAM_RSA_N)
+        + ",E:" + upperHexOf(k.key.get(), OSSL_PKEY_PARAM_RSA_E);
     return k;
 }
 
@@ -113,22 +113,17 @@ std::string toHex(const unsigned char *data, size_t len)
     return text;
 }
 
-std::string toHex(const Bytes &bytes)
-{
-    return toHex(bytes.data(), bytes.size());
-}
+std::string toHex(const Bytes &bytes) { return toHex(bytes.data(), bytes.size()); }
 
-Bytes toBytes(const std::string &text)
-{
-    return Bytes(text.begin(), text.end());
-}
+Bytes toBytes(const std::string &text) { return Bytes(text.begin(), text.end()); }
 
 std::string TestRsaKey::encryptedPrivatePem(const std::string &password) const
 {
     BIO *bio = BIO_new(BIO_s_mem());
-    require(PEM_write_bio_PKCS8PrivateKey(bio, key.get(), EVP_aes_256_cbc(), password.data(),
-                                          static_cast<int>(password.size()), nullptr, nullptr) == 1,
-            "encrypted key");
+    require(PEM_write_bio_PKCS8PrivateKey(
+                bio, key.get(), EVP_aes_256_cbc(), password.data(), static_cast<int>(password.size()), nullptr, nullptr)
+            == 1,
+        "encrypted key");
     return bioText(bio);
 }
 
@@ -177,16 +172,16 @@ namespace {
 Bytes encryptKeyFileBody(const std::string &fileKey, const Bytes &compressed)
 {
     Bytes file = fromHex("22222222 11111111 01000000");
-    const unsigned char iv[16] = {0};
+    const unsigned char iv[16] = { 0 };
     EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
     Bytes body(compressed.size() + 16);
     int len = 0, tail = 0;
-    require(EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr,
-                               reinterpret_cast<const unsigned char *>(fileKey.data()), iv) == 1 &&
-                EVP_EncryptUpdate(ctx, body.data(), &len, compressed.data(), static_cast<int>(compressed.size())) ==
-                    1 &&
-                EVP_EncryptFinal_ex(ctx, body.data() + len, &tail) == 1,
-            "encrypt");
+    require(
+        EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char *>(fileKey.data()), iv)
+                == 1
+            && EVP_EncryptUpdate(ctx, body.data(), &len, compressed.data(), static_cast<int>(compressed.size())) == 1
+            && EVP_EncryptFinal_ex(ctx, body.data() + len, &tail) == 1,
+        "encrypt");
     EVP_CIPHER_CTX_free(ctx);
     file.insert(file.end(), body.begin(), body.begin() + len + tail);
     return file;
@@ -199,7 +194,7 @@ Bytes keyFileApart(const std::string &fileKey, const Bytes &plain)
     uLongf compressedLen = compressBound(static_cast<uLong>(plain.size()));
     Bytes compressed(compressedLen);
     require(compress2(compressed.data(), &compressedLen, plain.data(), plain.size(), Z_DEFAULT_COMPRESSION) == Z_OK,
-            "compress");
+        "compress");
     compressed.resize(compressedLen);
     return encryptKeyFileBody(fileKey, compressed);
 }
@@ -234,15 +229,15 @@ Bytes readKeyFileApart(const std::string &fileKey, const Bytes &file)
 {
     if (file.size() < 12)
         return Bytes();
-    const unsigned char iv[16] = {0};
+    const unsigned char iv[16] = { 0 };
     EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
     Bytes compressed(file.size());
     int len = 0, tail = 0;
-    const bool ok = EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr,
-                                       reinterpret_cast<const unsigned char *>(fileKey.data()), iv) == 1 &&
-                    EVP_DecryptUpdate(ctx, compressed.data(), &len, file.data() + 12,
-                                      static_cast<int>(file.size() - 12)) == 1 &&
-                    EVP_DecryptFinal_ex(ctx, compressed.data() + len, &tail) == 1;
+    const bool ok = EVP_DecryptInit_ex(
+                        ctx, EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char *>(fileKey.data()), iv)
+            == 1
+        && EVP_DecryptUpdate(ctx, compressed.data(), &len, file.data() + 12, static_cast<int>(file.size() - 12)) == 1
+        && EVP_DecryptFinal_ex(ctx, compressed.data() + len, &tail) == 1;
     EVP_CIPHER_CTX_free(ctx);
     if (!ok)
         return Bytes();

@@ -23,12 +23,12 @@ using Pkey = std::unique_ptr<EVP_PKEY, PkeyDeleter>;
 struct TestRsaKey
 {
     Pkey key;
-    std::string privatePkcs8Pem;   // "PRIVATE KEY"
-    std::string privateRsaPem;     // "RSA PRIVATE KEY"
-    std::string publicSpkiPem;     // "PUBLIC KEY"
-    std::string publicPkcs1Pem;    // "RSA PUBLIC KEY"
-    std::string certificatePem;    // self-signed
-    std::string neText;            // "N:<hex>,E:<hex>"
+    std::string privatePkcs8Pem; // "PRIVATE KEY"
+    std::string privateRsaPem; // "RSA PRIVATE KEY"
+    std::string publicSpkiPem; // "PUBLIC KEY"
+    std::string publicPkcs1Pem; // "RSA PUBLIC KEY"
+    std::string certificatePem; // self-signed
+    std::string neText; // "N:<hex>,E:<hex>"
 
     // The private key as encrypted PKCS#8 under the password.
     std::string encryptedPrivatePem(const std::string &password) const;

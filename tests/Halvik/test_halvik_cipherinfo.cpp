@@ -32,12 +32,12 @@ Record recordWithKeys()
 {
     Record info(Halvik_CreateCipherInfoInner());
     const TestRsaKey &k = rsaKey2048();
-    EXPECT_EQ(Halvik_RsaReadBuf_Inner(info.get(), k.privatePkcs8Pem.data(), static_cast<int>(k.privatePkcs8Pem.size()),
-                                      1, nullptr, 0),
-              0);
-    EXPECT_EQ(Halvik_RsaReadBuf_Inner(info.get(), k.certificatePem.data(), static_cast<int>(k.certificatePem.size()),
-                                      0, nullptr, 0),
-              0);
+    EXPECT_EQ(Halvik_RsaReadBuf_Inner(
+                  info.get(), k.privatePkcs8Pem.data(), static_cast<int>(k.privatePkcs8Pem.size()), 1, nullptr, 0),
+        0);
+    EXPECT_EQ(Halvik_RsaReadBuf_Inner(
+                  info.get(), k.certificatePem.data(), static_cast<int>(k.certificatePem.size()), 0, nullptr, 0),
+        0);
     info->rsaPadding = 1;
     return info;
 }
@@ -61,8 +61,8 @@ std::string saltFor(const Bytes &aesKey, int rsaPadding = 1)
 {
     Pkey pub = rsaKey2048().publicKey();
     unsigned char *wrapped = nullptr;
-    const int len = Halvik_RsaEncode(pub.get(), aesKey.data(), static_cast<unsigned int>(aesKey.size()), rsaPadding,
-                                     &wrapped);
+    const int len
+        = Halvik_RsaEncode(pub.get(), aesKey.data(), static_cast<unsigned int>(aesKey.size()), rsaPadding, &wrapped);
     char *text = nullptr;
     Halvik_BaseStringEncode(wrapped, static_cast<unsigned int>(len), &text);
     std::string salt(text);
@@ -99,9 +99,12 @@ TEST(CipherInfo, aesOptionsChangeOnlyWhenAllAreValid)
         int padding;
     };
     const Case bad[] = {
-        {"lower-case mode", "ecb", 256, nullptr, 0, 2},  {"unknown mode", "CTR", 256, nullptr, 0, 2},
-        {"bits 512", "ECB", 512, nullptr, 0, 2},         {"IV of 8 bytes", "ECB", 256, iv.data(), 8, 2},
-        {"padding 0", "ECB", 256, nullptr, 0, 0},        {"padding 4", "ECB", 256, nullptr, 0, 4},
+        { "lower-case mode", "ecb", 256, nullptr, 0, 2 },
+        { "unknown mode", "CTR", 256, nullptr, 0, 2 },
+        { "bits 512", "ECB", 512, nullptr, 0, 2 },
+        { "IV of 8 bytes", "ECB", 256, iv.data(), 8, 2 },
+        { "padding 0", "ECB", 256, nullptr, 0, 0 },
+        { "padding 4", "ECB", 256, nullptr, 0, 4 },
     };
     for (const Case &c : bad) {
         SCOPED_TRACE(c.name);
@@ -124,22 +127,22 @@ TEST(CipherInfo, keyedAesUsesTheRecordOptionsAndKeepsItsIv)
     const Bytes key(32, 0x5a), plain = toBytes("keyed data under the record's options");
     Bytes first(plain.size() + 16), second(plain.size() + 16);
     const int len = Halvik_AesEncryptWithKey(info.get(), plain.data(), static_cast<unsigned int>(plain.size()),
-                                             key.data(), 32, first.data(), static_cast<unsigned int>(first.size()));
+        key.data(), 32, first.data(), static_cast<unsigned int>(first.size()));
     ASSERT_EQ(len, 48);
     first.resize(48);
     EXPECT_EQ(toHex(first), toHex(opensslCbc(key, iv, plain)));
     ASSERT_EQ(Halvik_AesEncryptWithKey(info.get(), plain.data(), static_cast<unsigned int>(plain.size()), key.data(),
-                                       32, second.data(), static_cast<unsigned int>(second.size())),
-              48);
+                  32, second.data(), static_cast<unsigned int>(second.size())),
+        48);
     second.resize(48);
     EXPECT_EQ(first, second);
     EXPECT_EQ(Bytes(info->iv, info->iv + 16), iv);
 
     Bytes back(64);
     ASSERT_EQ(Halvik_AesDecryptWithKey(info.get(), first.data(), 48, key.data(), 32, back.data(), 64),
-              static_cast<int>(plain.size()));
+        static_cast<int>(plain.size()));
     EXPECT_EQ(std::string(back.begin(), back.begin() + static_cast<long>(plain.size())),
-              std::string(plain.begin(), plain.end()));
+        std::string(plain.begin(), plain.end()));
 
     LogRecorder log;
     EXPECT_EQ(Halvik_AesEncryptWithKey(info.get(), plain.data(), 10, key.data(), 16, back.data(), 64), -1);
@@ -160,20 +163,20 @@ TEST(CipherInfo, saltedAesExtendsShortKeysWithZeros)
     Bytes fullKey = shortKey;
     fullKey.resize(32, 0);
     const Bytes plain = toBytes("salted plaintext");
-    for (int rsaPadding : {1, 2}) {
+    for (int rsaPadding : { 1, 2 }) {
         SCOPED_TRACE(rsaPadding);
         const std::string salt = saltFor(shortKey, rsaPadding);
         Bytes salted(64), keyed(64);
         const int len = Halvik_AesEncryptWithSalt(info.get(), plain.data(), static_cast<unsigned int>(plain.size()),
-                                                  salt.c_str(), rsaPadding, salted.data(), 64);
+            salt.c_str(), rsaPadding, salted.data(), 64);
         ASSERT_EQ(len, 32);
         ASSERT_EQ(Halvik_AesEncryptWithKey(info.get(), plain.data(), static_cast<unsigned int>(plain.size()),
-                                           fullKey.data(), 32, keyed.data(), 64),
-                  32);
+                      fullKey.data(), 32, keyed.data(), 64),
+            32);
         EXPECT_EQ(salted, keyed);
         Bytes back(64);
         ASSERT_EQ(Halvik_AesDecryptWithSalt(info.get(), salted.data(), 32, salt.c_str(), rsaPadding, back.data(), 64),
-                  static_cast<int>(plain.size()));
+            static_cast<int>(plain.size()));
     }
     LogRecorder log;
     Bytes out(64);
@@ -185,8 +188,8 @@ TEST(CipherInfo, saltedAesExtendsShortKeysWithZeros)
     EXPECT_EQ(Halvik_AesDecryptWithSalt(info.get(), out.data(), 32, "Z", 1, out.data(), 64), -1);
     EXPECT_TRUE(log.has("decode failed. salt:Z\n"));
     // A salt for another key pair does not unwrap.
-    EXPECT_EQ(Halvik_AesDecryptWithSalt(info.get(), out.data(), 32, std::string(512, 'A').c_str(), 1, out.data(), 64),
-              -1);
+    EXPECT_EQ(
+        Halvik_AesDecryptWithSalt(info.get(), out.data(), 32, std::string(512, 'A').c_str(), 1, out.data(), 64), -1);
     EXPECT_TRUE(log.has("decode salt failed.\n"));
 }
 
@@ -214,8 +217,8 @@ TEST(CipherInfo, neOperationsAgreeWithTheRecordsKeys)
     const std::string &ne = rsaKey2048().neText;
     const Bytes plain = toBytes("for the private key only");
     unsigned char *cipher = nullptr;
-    ASSERT_EQ(Halvik_RsaEncrypt_Inner(ne.c_str(), plain.data(), static_cast<unsigned int>(plain.size()), 1, &cipher),
-              256);
+    ASSERT_EQ(
+        Halvik_RsaEncrypt_Inner(ne.c_str(), plain.data(), static_cast<unsigned int>(plain.size()), 1, &cipher), 256);
     unsigned char *back = nullptr;
     ASSERT_EQ(Halvik_RsaDecrypt(info.get(), cipher, 256, &back), static_cast<int>(plain.size()));
     EXPECT_EQ(toHex(back, plain.size()), toHex(plain));
@@ -224,8 +227,8 @@ TEST(CipherInfo, neOperationsAgreeWithTheRecordsKeys)
 
     unsigned char *sig = nullptr;
     ASSERT_EQ(Halvik_RsaSign(info.get(), plain.data(), static_cast<unsigned int>(plain.size()), 1, 0, &sig), 256);
-    EXPECT_EQ(Halvik_RsaVerify_Inner(ne.c_str(), plain.data(), static_cast<unsigned int>(plain.size()), sig, 256, 1, 0),
-              0);
+    EXPECT_EQ(
+        Halvik_RsaVerify_Inner(ne.c_str(), plain.data(), static_cast<unsigned int>(plain.size()), sig, 256, 1, 0), 0);
     unsigned char *recovered = nullptr;
     ASSERT_EQ(Halvik_RsaPublicKeyDecrypt_Inner(ne.c_str(), sig, 256, 1, &recovered), static_cast<int>(plain.size()));
     std::free(recovered);
@@ -276,22 +279,22 @@ TEST(CipherInfo, streamingMatchesKeyedAesAndRefusesZeroPadding)
     Record info(Halvik_CreateCipherInfoInner());
     const Bytes key(32, 7), plain = toBytes("streamed in three unequal pieces of data");
     Bytes keyed(64);
-    const int keyedLen = Halvik_AesEncryptWithKey(info.get(), plain.data(), static_cast<unsigned int>(plain.size()),
-                                                  key.data(), 32, keyed.data(), 64);
+    const int keyedLen = Halvik_AesEncryptWithKey(
+        info.get(), plain.data(), static_cast<unsigned int>(plain.size()), key.data(), 32, keyed.data(), 64);
     ASSERT_GT(keyedLen, 0);
     Bytes streamed(128);
     int total = 0;
     ASSERT_EQ(Halvik_AesCipherInitImp_Inner(info.get(), 1, key.data(), 32), 0);
-    for (size_t offset : {0u, 5u, 22u}) {
+    for (size_t offset : { 0u, 5u, 22u }) {
         const size_t end = offset == 22 ? plain.size() : offset == 0 ? 5 : 22;
         const int n = Halvik_AesCipherUpdateImp_Inner(info.get(), plain.data() + offset,
-                                                      static_cast<unsigned int>(end - offset), streamed.data() + total,
-                                                      static_cast<unsigned int>(streamed.size() - total));
+            static_cast<unsigned int>(end - offset), streamed.data() + total,
+            static_cast<unsigned int>(streamed.size() - total));
         ASSERT_GE(n, 0);
         total += n;
     }
-    const int tail = Halvik_AesCipherFinalImp_Inner(info.get(), streamed.data() + total,
-                                                    static_cast<unsigned int>(streamed.size() - total));
+    const int tail = Halvik_AesCipherFinalImp_Inner(
+        info.get(), streamed.data() + total, static_cast<unsigned int>(streamed.size() - total));
     ASSERT_GE(tail, 0);
     total += tail;
     EXPECT_EQ(toHex(streamed.data(), static_cast<size_t>(total)), toHex(keyed.data(), static_cast<size_t>(keyedLen)));
@@ -303,7 +306,7 @@ TEST(CipherInfo, streamingMatchesKeyedAesAndRefusesZeroPadding)
     EXPECT_EQ(Halvik_AesCipherInitImp_Inner(info.get(), 1, key.data(), 32), -1);
     EXPECT_TRUE(log.has("not support padding, padding:1\n"));
 
-    for (const char *mode : {"ECB", "CBC"}) {
+    for (const char *mode : { "ECB", "CBC" }) {
         SCOPED_TRACE(mode);
         ASSERT_EQ(Halvik_ResetAesOption(info.get(), mode, 256, nullptr, 0, 3), 0);
         ASSERT_EQ(Halvik_AesCipherInitImp_Inner(info.get(), 1, key.data(), 32), 0);
@@ -352,8 +355,8 @@ TEST(CipherExport, handlesWrapTheLayer)
 
     const Bytes key(16, 1), plain = toBytes("through the C interface");
     unsigned char *cipher = nullptr;
-    const int len = Halvik_AesEncrypt(aes, plain.data(), static_cast<unsigned int>(plain.size()), key.data(), 16,
-                                      &cipher);
+    const int len
+        = Halvik_AesEncrypt(aes, plain.data(), static_cast<unsigned int>(plain.size()), key.data(), 16, &cipher);
     ASSERT_EQ(len, 32);
     unsigned char *back = nullptr;
     ASSERT_EQ(Halvik_AesDecrypt(aes, cipher, 32, key.data(), 16, &back), static_cast<int>(plain.size()));
@@ -369,8 +372,8 @@ TEST(CipherExport, handlesWrapTheLayer)
 
     Halvik_CipherHandle *rsa = Halvik_CreateRsaCipher();
     const TestRsaKey &k = rsaKey2048();
-    ASSERT_EQ(Halvik_SetKeyData(rsa, 1, k.privateRsaPem.data(), static_cast<int>(k.privateRsaPem.size()), nullptr, 0),
-              0);
+    ASSERT_EQ(
+        Halvik_SetKeyData(rsa, 1, k.privateRsaPem.data(), static_cast<int>(k.privateRsaPem.size()), nullptr, 0), 0);
     ASSERT_EQ(Halvik_SetCertData(rsa, k.certificatePem.data(), static_cast<int>(k.certificatePem.size())), 0);
     std::string pub(600, '\0');
     ASSERT_EQ(Halvik_GetPublicKeyInfo(rsa, 600, &pub[0]), 0);
@@ -387,8 +390,8 @@ TEST(CipherExport, handlesWrapTheLayer)
 
     unsigned char *sig = nullptr;
     ASSERT_EQ(Halvik_RsaSignMessage(rsa, plain.data(), static_cast<unsigned int>(plain.size()), 3, &sig), 256);
-    EXPECT_EQ(Halvik_RsaPubVerify(k.neText.c_str(), plain.data(), static_cast<unsigned int>(plain.size()), sig, 256, 3),
-              0);
+    EXPECT_EQ(
+        Halvik_RsaPubVerify(k.neText.c_str(), plain.data(), static_cast<unsigned int>(plain.size()), sig, 256, 3), 0);
     std::free(sig);
 
     // RSA results stay untouched on failure.

@@ -34,8 +34,8 @@ Bytes evpMac(const char *mac, const char *paramName, const char *paramValue, con
 {
     EVP_MAC *m = EVP_MAC_fetch(nullptr, mac, nullptr);
     EVP_MAC_CTX *ctx = EVP_MAC_CTX_new(m);
-    OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(paramName, const_cast<char *>(paramValue), 0),
-                           OSSL_PARAM_construct_end()};
+    OSSL_PARAM params[] = { OSSL_PARAM_construct_utf8_string(paramName, const_cast<char *>(paramValue), 0),
+        OSSL_PARAM_construct_end() };
     Bytes out(64);
     size_t len = 0;
     EVP_MAC_init(ctx, key.data(), key.size(), params);
@@ -54,7 +54,7 @@ TEST(Digests, sha256OfAbcAndEveryMethodAgainstOpenSsl)
     ASSERT_EQ(Halvik_HASH(HALVIK_HASH_SHA256, abc.data(), 3, 64, out.data()), 32);
     EXPECT_EQ(toHex(out.data(), 32), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 
-    const EVP_MD *mds[] = {EVP_md5(), EVP_sha1(), EVP_sha256(), EVP_sha512()};
+    const EVP_MD *mds[] = { EVP_md5(), EVP_sha1(), EVP_sha256(), EVP_sha512() };
     Bytes message(1000);
     for (size_t i = 0; i < message.size(); ++i)
         message[i] = static_cast<unsigned char>(i * 13);
@@ -122,17 +122,16 @@ TEST(Hmac, publishedVectorsAndMethodCodes)
     };
     const Case cases[] = {
         // RFC 4231 test case 1
-        {HALVIK_HMAC_SHA256, Bytes(20, 0x0b), toBytes("Hi There"),
-         "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
-        {HALVIK_HMAC_SHA512, Bytes(20, 0x0b), toBytes("Hi There"),
-         "87aa7cdea5ef619d4ff0b4241a1d6cb02379f4e2ce4ec2787ad0b30545e17cde"
-         "daa833b7d6b8a702038b274eaea3f4e4be9d914eeb61f1702e696c203a126854"},
+        { HALVIK_HMAC_SHA256, Bytes(20, 0x0b), toBytes("Hi There"),
+            "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7" },
+        { HALVIK_HMAC_SHA512, Bytes(20, 0x0b), toBytes("Hi There"),
+            "87aa7cdea5ef619d4ff0b4241a1d6cb02379f4e2ce4ec2787ad0b30545e17cde"
+            "daa833b7d6b8a702038b274eaea3f4e4be9d914eeb61f1702e696c203a126854" },
         // RFC 2202: method 0 is HMAC-MD5, method 1 HMAC-SHA-1
-        {HALVIK_HMAC_MD5, Bytes(16, 0x0b), toBytes("Hi There"), "9294727a3638bb1c13f48ef8158bfc9d"},
-        {HALVIK_HMAC_SHA1, Bytes(20, 0x0b), toBytes("Hi There"), "b617318655057264e28bc0b6fb378c8ef146be00"},
+        { HALVIK_HMAC_MD5, Bytes(16, 0x0b), toBytes("Hi There"), "9294727a3638bb1c13f48ef8158bfc9d" },
+        { HALVIK_HMAC_SHA1, Bytes(20, 0x0b), toBytes("Hi There"), "b617318655057264e28bc0b6fb378c8ef146be00" },
         // The empty key (pointer given, length 0) over the empty message
-        {HALVIK_HMAC_SHA256, Bytes(), Bytes(),
-         "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad"},
+        { HALVIK_HMAC_SHA256, Bytes(), Bytes(), "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad" },
     };
     const unsigned char empty = 0;
     for (const Case &c : cases) {
@@ -141,7 +140,7 @@ TEST(Hmac, publishedVectorsAndMethodCodes)
         const unsigned char *data = c.data.empty() ? &empty : c.data.data();
         unsigned char *mac = nullptr;
         const int len = Halvik_HMAC(c.method, data, static_cast<unsigned int>(c.data.size()), key,
-                                    static_cast<unsigned int>(c.key.size()), &mac);
+            static_cast<unsigned int>(c.key.size()), &mac);
         ASSERT_GT(len, 0);
         EXPECT_EQ(toHex(mac, static_cast<size_t>(len)), c.mac);
         std::free(mac);
@@ -187,18 +186,17 @@ TEST(Pbkdf2, publishedVectorsAndArgumentChecks)
     };
     const Case cases[] = {
         // RFC 6070
-        {1, 0, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
-        {4096, 0, 20, "4b007901b765489abead49d926f721d065a429c1"},
+        { 1, 0, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6" },
+        { 4096, 0, 20, "4b007901b765489abead49d926f721d065a429c1" },
         // PBKDF2-HMAC-SHA256, P = "password", S = "salt"
-        {1, 1, 32, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
+        { 1, 1, 32, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b" },
     };
     const Bytes password = toBytes("password"), salt = toBytes("salt");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
         Bytes key(static_cast<size_t>(c.keyLen));
-        ASSERT_EQ(Halvik_PKCS5_PBKDF2(password.data(), 8, salt.data(), 4, c.iterations, c.digest, c.keyLen,
-                                      key.data()),
-                  0);
+        ASSERT_EQ(
+            Halvik_PKCS5_PBKDF2(password.data(), 8, salt.data(), 4, c.iterations, c.digest, c.keyLen, key.data()), 0);
         EXPECT_EQ(toHex(key), c.key);
     }
     LogRecorder log;
@@ -222,7 +220,7 @@ TEST(Cmac, aes256OfTheEmptyMessage)
 
 TEST(Sha256Chain, agreesWithOpenSslOnOrdinaryMessages)
 {
-    for (size_t len : {0u, 3u, 55u, 56u, 63u, 64u, 65u, 119u, 1000u}) {
+    for (size_t len : { 0u, 3u, 55u, 56u, 63u, 64u, 65u, 119u, 1000u }) {
         SCOPED_TRACE(len);
         Bytes message(len);
         for (size_t i = 0; i < len; ++i)
@@ -246,9 +244,10 @@ struct KdfInput
     KdfInput(int count, int saltBlocks)
     {
         for (int i = 0; i < count; ++i)
-            factorBytes.push_back(toBytes("factor number " + std::to_string(i) + std::string(static_cast<size_t>(i), '*')));
+            factorBytes.push_back(
+                toBytes("factor number " + std::to_string(i) + std::string(static_cast<size_t>(i), '*')));
         for (const Bytes &f : factorBytes)
-            factors.push_back({f.data(), static_cast<unsigned int>(f.size())});
+            factors.push_back({ f.data(), static_cast<unsigned int>(f.size()) });
         salt.resize(static_cast<size_t>(saltBlocks) * HALVIK_SALT_BLOCK);
         for (size_t i = 0; i < salt.size(); ++i)
             salt[i] = static_cast<unsigned char>(i * 5 + 1);
@@ -257,14 +256,14 @@ struct KdfInput
 };
 
 using Derivation = int (*)(int, const Halvik_Factor *, int, const unsigned char *, int, int, unsigned char *);
-const Derivation kDerivations[] = {Halvik_getDerivationKeyByECCE, Halvik_getDerivationKeyByECE1,
-                                   Halvik_getDerivationKeyByECE2};
+const Derivation kDerivations[]
+    = { Halvik_getDerivationKeyByECCE, Halvik_getDerivationKeyByECE1, Halvik_getDerivationKeyByECE2 };
 
 TEST(Derivations, argumentChecksComeInOrder)
 {
     KdfInput in(7, 1);
     Bytes key(256);
-    std::vector<Halvik_Factor> emptyFactor = {in.factors[0], {in.factorBytes[1].data(), 0}};
+    std::vector<Halvik_Factor> emptyFactor = { in.factors[0], { in.factorBytes[1].data(), 0 } };
     struct Case
     {
         const char *name;
@@ -277,21 +276,20 @@ TEST(Derivations, argumentChecksComeInOrder)
         int expected;
     };
     const Case cases[] = {
-        {"one factor", 1, in.factors.data(), 1, in.salt.data(), 1, 256, -1},
-        {"seven factors", 1, in.factors.data(), 7, in.salt.data(), 1, 256, -1},
-        {"no factors", 1, nullptr, 2, in.salt.data(), 1, 256, -1},
-        {"empty factor", 1, emptyFactor.data(), 2, in.salt.data(), 1, 256, -2},
-        {"no salt", 1, in.factors.data(), 2, nullptr, 1, 256, -3},
-        {"zero salt blocks", 1, in.factors.data(), 2, in.salt.data(), 0, 256, -3},
-        {"hash version 2", 2, in.factors.data(), 2, in.salt.data(), 1, 256, -4},
-        {"key of 384 bits", 1, in.factors.data(), 2, in.salt.data(), 1, 384, -5},
+        { "one factor", 1, in.factors.data(), 1, in.salt.data(), 1, 256, -1 },
+        { "seven factors", 1, in.factors.data(), 7, in.salt.data(), 1, 256, -1 },
+        { "no factors", 1, nullptr, 2, in.salt.data(), 1, 256, -1 },
+        { "empty factor", 1, emptyFactor.data(), 2, in.salt.data(), 1, 256, -2 },
+        { "no salt", 1, in.factors.data(), 2, nullptr, 1, 256, -3 },
+        { "zero salt blocks", 1, in.factors.data(), 2, in.salt.data(), 0, 256, -3 },
+        { "hash version 2", 2, in.factors.data(), 2, in.salt.data(), 1, 256, -4 },
+        { "key of 384 bits", 1, in.factors.data(), 2, in.salt.data(), 1, 384, -5 },
     };
     for (Derivation derive : kDerivations) {
         for (const Case &c : cases) {
             SCOPED_TRACE(c.name);
             LogRecorder log;
-            EXPECT_EQ(derive(c.hashVersion, c.factors, c.count, c.salt, c.saltCount, c.keyLen, key.data()),
-                      c.expected);
+            EXPECT_EQ(derive(c.hashVersion, c.factors, c.count, c.salt, c.saltCount, c.keyLen, key.data()), c.expected);
             EXPECT_TRUE(log.has("the input argument is wrong, the error:" + std::to_string(c.expected) + ".\n"));
         }
     }
@@ -315,10 +313,10 @@ TEST(Derivations, ecceWithTwoFactorsIsTheTwoCmacsSideBySide)
         e0[b] = e0[32 + b] ^ e1[b];
         e1[b] = e1[32 + b] ^ original0[b];
     }
-    const Bytes c0 = evpMac("CMAC", OSSL_MAC_PARAM_CIPHER, "AES-256-CBC", Bytes(e1.begin(), e1.begin() + 32),
-                            in.factorBytes[0]);
-    const Bytes c1 = evpMac("CMAC", OSSL_MAC_PARAM_CIPHER, "AES-256-CBC", Bytes(e0.begin(), e0.begin() + 32),
-                            in.factorBytes[1]);
+    const Bytes c0
+        = evpMac("CMAC", OSSL_MAC_PARAM_CIPHER, "AES-256-CBC", Bytes(e1.begin(), e1.begin() + 32), in.factorBytes[0]);
+    const Bytes c1
+        = evpMac("CMAC", OSSL_MAC_PARAM_CIPHER, "AES-256-CBC", Bytes(e0.begin(), e0.begin() + 32), in.factorBytes[1]);
     EXPECT_EQ(toHex(key), toHex(c0) + toHex(c1));
 }
 
@@ -326,7 +324,7 @@ TEST(Derivations, everyLengthAndCountGivesADistinctStableKey)
 {
     for (Derivation derive : kDerivations) {
         for (int count = 2; count <= 6; ++count) {
-            for (int bits : {256, 512, 1024, 2048}) {
+            for (int bits : { 256, 512, 1024, 2048 }) {
                 if (derive == Halvik_getDerivationKeyByECE1 && bits != 256)
                     continue;
                 SCOPED_TRACE(std::to_string(count) + " factors, " + std::to_string(bits) + " bits");
@@ -368,10 +366,10 @@ TEST(Derivations, ece2OrdersBlocksWithItsOwnPasses)
         std::vector<int> ordered;
     };
     const Case cases[] = {
-        {{1, 2}, {2, 1}},
-        {{1, 2, 3}, {3, 1, 2}},
-        {{3, 2, 1}, {3, 2, 1}},
-        {{2, 4, 1, 3}, {4, 3, 2, 1}},
+        { { 1, 2 }, { 2, 1 } },
+        { { 1, 2, 3 }, { 3, 1, 2 } },
+        { { 3, 2, 1 }, { 3, 2, 1 } },
+        { { 2, 4, 1, 3 }, { 4, 3, 2, 1 } },
     };
     for (const Case &c : cases) {
         const int n = static_cast<int>(c.firstBytes.size());

@@ -50,8 +50,7 @@ public:
 const auto *const unloadCheck = ::testing::AddGlobalTestEnvironment(new UnloadCheck);
 
 // The lookup sequence of the framework, released again at the end of the scope.
-template <typename Interface>
-class Lookup
+template <typename Interface> class Lookup
 {
 public:
     Lookup()
@@ -110,7 +109,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(library(), nullptr);
-        const char *parts[] = {kPart0, kPart1};
+        const char *parts[] = { kPart0, kPart1 };
         ASSERT_TRUE(manager.get());
         ASSERT_TRUE(manager->config(parts, 2));
     }
@@ -135,15 +134,15 @@ TEST_F(HalvikHost, exportsOnlyTheMarkedFunctions)
             names.insert(name);
     }
     EXPECT_EQ(pclose(nm), 0);
-    EXPECT_EQ(names, std::set<std::string>{"Halvik_PKCS5_PBKDF2"});
+    EXPECT_EQ(names, std::set<std::string> { "Halvik_PKCS5_PBKDF2" });
 
     using Pbkdf2 = int (*)(const unsigned char *, int, const unsigned char *, int, int, int, int, unsigned char *);
     auto pbkdf2 = reinterpret_cast<Pbkdf2>(dlsym(library(), "Halvik_PKCS5_PBKDF2"));
     ASSERT_NE(pbkdf2, nullptr);
     unsigned char key[20];
     ASSERT_EQ(pbkdf2(reinterpret_cast<const unsigned char *>("password"), 8,
-                     reinterpret_cast<const unsigned char *>("salt"), 4, 4096, 0, 20, key),
-              0);
+                  reinterpret_cast<const unsigned char *>("salt"), 4, 4096, 0, 20, key),
+        0);
     EXPECT_EQ(toHex(key, 20), "4b007901b765489abead49d926f721d065a429c1");
     EXPECT_EQ(dlsym(library(), "Halvik_AesECBEncode"), nullptr);
 }
@@ -217,7 +216,7 @@ TEST_F(HalvikHost, keyFilesRoundTripAndOpenSslReadsThem)
 TEST_F(HalvikHost, keyVersionTwoAndUnknownVersionsFailBeforeTheFile)
 {
     const Bytes data = toBytes("data");
-    for (int version : {2, 3, -1}) {
+    for (int version : { 2, 3, -1 }) {
         SCOPED_TRACE(version);
         EXPECT_FALSE(manager->writeFile(path("never").c_str(), 0, version, data.data(), 4));
         EXPECT_FALSE(std::filesystem::exists(path("never")));
@@ -244,10 +243,10 @@ TEST_F(HalvikHost, plainAndBrokenFiles)
     Bytes v1Short = fromHex("22222222 11111111 01000000");
     v1Short.resize(20, 0xAB);
     const Case cases[] = {
-        {"text", toBytes("plain text stays plain"), true, -1},
-        {"empty", Bytes(), true, -1},
-        {"11 bytes", Bytes(11, 0x22), true, -1},
-        {"version-1 header and 8 bytes", v1Short, false, 1},
+        { "text", toBytes("plain text stays plain"), true, -1 },
+        { "empty", Bytes(), true, -1 },
+        { "11 bytes", Bytes(11, 0x22), true, -1 },
+        { "version-1 header and 8 bytes", v1Short, false, 1 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,7 +268,7 @@ TEST_F(HalvikHost, plainAndBrokenFiles)
 
 TEST_F(HalvikHost, configKeepsThePartsBeforeAnEmptyOne)
 {
-    const char *parts[] = {"first", "second", ""};
+    const char *parts[] = { "first", "second", "" };
     LogRecorder log;
     EXPECT_FALSE(manager->config(parts, 3));
     EXPECT_TRUE(log.has("the keyFixPart is empty. index:2\n"));
@@ -313,7 +312,7 @@ TEST_F(HalvikHost, cipherWithoutKeysEncryptsWithCallerKeys)
     EXPECT_FALSE(cipher->rsaDecrypt(key.data(), 32, 1, out));
 
     std::string hex;
-    const Bytes raw = {0x00, 0x1f, 0xa0, 0xff};
+    const Bytes raw = { 0x00, 0x1f, 0xa0, 0xff };
     ASSERT_TRUE(cipher->baseStringEncode(raw.data(), 4, hex));
     EXPECT_EQ(hex, "001FA0FF");
     Bytes random(32);
@@ -332,12 +331,12 @@ TEST_F(HalvikHost, privateKeyPasswordComesFromTheCipherManager)
 
     CipherLookup cipher;
     ASSERT_TRUE(cipher->setCertPath(cert.c_str(), key.c_str()));
-    std::vector<std::string> list = {"kept"};
+    std::vector<std::string> list = { "kept" };
     std::string name, pub;
     ASSERT_TRUE(cipher->getEncryptInfo(name, pub, list));
     EXPECT_EQ(name, "RSA");
     EXPECT_EQ(pub, k.neText);
-    EXPECT_EQ(list, (std::vector<std::string>{"kept", "AES", "RPAC"}));
+    EXPECT_EQ(list, (std::vector<std::string> { "kept", "AES", "RPAC" }));
 
     Memory::CPacket encrypted, decrypted;
     const Bytes secret = toBytes("rsa secret");
@@ -347,7 +346,7 @@ TEST_F(HalvikHost, privateKeyPasswordComesFromTheCipherManager)
     EXPECT_EQ(bytes(decrypted), secret);
 
     // Another index 0: the password no longer opens the key; the instance keeps its keys.
-    const char *parts[] = {"some other part"};
+    const char *parts[] = { "some other part" };
     ASSERT_TRUE(manager->config(parts, 1));
     LogRecorder log;
     EXPECT_FALSE(cipher->setCertPath(cert.c_str(), key.c_str()));
@@ -407,7 +406,9 @@ TEST_F(HalvikHost, passwordToKeyAndIvCutsOneDigest)
     unsigned char d[32];
     EVP_Digest(password.data(), password.size(), d, nullptr, EVP_sha256(), nullptr);
     const Bytes digest(d, d + 32);
-    auto cat = [&](size_t from, size_t to) { return Bytes(digest.begin() + static_cast<long>(from), digest.begin() + static_cast<long>(to)); };
+    auto cat = [&](size_t from, size_t to) {
+        return Bytes(digest.begin() + static_cast<long>(from), digest.begin() + static_cast<long>(to));
+    };
     struct Case
     {
         int keyLen;
@@ -419,17 +420,17 @@ TEST_F(HalvikHost, passwordToKeyAndIvCutsOneDigest)
     const Bytes head = cat(0, 8);
     wrapIv.insert(wrapIv.end(), head.begin(), head.end());
     const Case cases[] = {
-        {16, 16, cat(0, 16), cat(16, 32)},
-        {32, 16, digest, cat(0, 16)},
-        {24, 16, cat(0, 24), wrapIv},
-        {0, 0, Bytes(), Bytes()},
+        { 16, 16, cat(0, 16), cat(16, 32) },
+        { 32, 16, digest, cat(0, 16) },
+        { 24, 16, cat(0, 24), wrapIv },
+        { 0, 0, Bytes(), Bytes() },
     };
     CipherLookup cipher;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.keyLen) + "/" + std::to_string(c.ivLen));
         Bytes key(static_cast<size_t>(c.keyLen)), iv(static_cast<size_t>(c.ivLen));
-        ASSERT_TRUE(cipher->passwdToKeyIv(password.c_str(), static_cast<int>(password.size()), key.data(), c.keyLen,
-                                          iv.data(), c.ivLen));
+        ASSERT_TRUE(cipher->passwdToKeyIv(
+            password.c_str(), static_cast<int>(password.size()), key.data(), c.keyLen, iv.data(), c.ivLen));
         EXPECT_EQ(key, c.key);
         EXPECT_EQ(iv, c.iv);
     }
@@ -466,7 +467,7 @@ TEST_F(HalvikHost, noSecretReachesTheLog)
     manager->writeFile(path("kf").c_str(), 0, 1, plain.data(), static_cast<int>(plain.size()));
     Memory::CPacket packet;
     int version = 0;
-    const char *wrongParts[] = {"wrong part"};
+    const char *wrongParts[] = { "wrong part" };
     manager->config(wrongParts, 1);
     manager->readFile(path("kf").c_str(), 0, version, packet);
     manager->writeFile(path("kf2").c_str(), 0, 2, plain.data(), static_cast<int>(plain.size()));
@@ -474,9 +475,8 @@ TEST_F(HalvikHost, noSecretReachesTheLog)
 
     const std::string all = log.allText();
     EXPECT_FALSE(all.empty());
-    for (const std::string &secret :
-         {password, plainMarker, std::string("AESKEY-MARKER"), std::string(kPart0), std::string("wrong part"),
-          fileKeyOf("wrong part"), std::string("secret pass")}) {
+    for (const std::string &secret : { password, plainMarker, std::string("AESKEY-MARKER"), std::string(kPart0),
+             std::string("wrong part"), fileKeyOf("wrong part"), std::string("secret pass") }) {
         SCOPED_TRACE(secret);
         EXPECT_EQ(all.find(secret), std::string::npos);
     }

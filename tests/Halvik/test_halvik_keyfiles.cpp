@@ -34,7 +34,7 @@ protected:
     {
         unsigned char *data = nullptr;
         const int len = Halvik_ReadFileImpl(file.c_str(), reinterpret_cast<const unsigned char *>(key.data()),
-                                            static_cast<int>(key.size()), version, keyFactor, &data);
+            static_cast<int>(key.size()), version, keyFactor, &data);
         if (len < 0)
             return false;
         out.assign(data, data + len);
@@ -45,12 +45,11 @@ protected:
         return true;
     }
 
-    static int write(const std::string &file, const std::string &key, const Bytes &data, int version,
-                     const char *keyFactor)
+    static int write(
+        const std::string &file, const std::string &key, const Bytes &data, int version, const char *keyFactor)
     {
         return Halvik_WriteFileImpl(file.c_str(), reinterpret_cast<const unsigned char *>(key.data()),
-                                    static_cast<int>(key.size()), data.data(), static_cast<int>(data.size()), version,
-                                    keyFactor);
+            static_cast<int>(key.size()), data.data(), static_cast<int>(data.size()), version, keyFactor);
     }
 
     static int versionOf(const std::string &file)
@@ -66,7 +65,8 @@ protected:
 
 TEST_F(KeyFiles, fileKeysAreHexMd5OfTheFixedPart)
 {
-    for (const std::string &fixPart : {std::string("x"), std::string(200, 'k'), std::string("fixed part of index 0")}) {
+    for (const std::string &fixPart :
+        { std::string("x"), std::string(200, 'k'), std::string("fixed part of index 0") }) {
         SCOPED_TRACE(fixPart.size());
         unsigned char *key = nullptr;
         ASSERT_EQ(Halvik_GetEncryptKey(fixPart.c_str(), 1, &key), 32);
@@ -92,7 +92,7 @@ TEST_F(KeyFiles, fileKeysAreHexMd5OfTheFixedPart)
 TEST_F(KeyFiles, writesTheHeaderAndABodyOpenSslReads)
 {
     const Bytes data = toBytes("hello");
-    for (int version : {0, 1}) {
+    for (int version : { 0, 1 }) {
         SCOPED_TRACE(version);
         const std::string file = path("v" + std::to_string(version));
         ASSERT_GE(write(file, m_key, data, version, nullptr), 0);
@@ -105,15 +105,14 @@ TEST_F(KeyFiles, writesTheHeaderAndABodyOpenSslReads)
         ASSERT_TRUE(read(file, m_key, 1, nullptr, back));
         EXPECT_EQ(back, data);
         unsigned char *plain = nullptr;
-        ASSERT_EQ(Halvik_ReadCipherFile(file.c_str(), reinterpret_cast<const unsigned char *>(m_key.data()), 32,
-                                        &plain),
-                  5);
+        ASSERT_EQ(
+            Halvik_ReadCipherFile(file.c_str(), reinterpret_cast<const unsigned char *>(m_key.data()), 32, &plain), 5);
         EXPECT_EQ(std::string(reinterpret_cast<char *>(plain)), "hello");
         std::free(plain);
     }
-    ASSERT_GE(Halvik_WriteCipherFile(path("c").c_str(), reinterpret_cast<const unsigned char *>(m_key.data()), 32,
-                                     data.data(), 5),
-              0);
+    ASSERT_GE(Halvik_WriteCipherFile(
+                  path("c").c_str(), reinterpret_cast<const unsigned char *>(m_key.data()), 32, data.data(), 5),
+        0);
     EXPECT_EQ(versionOf(path("c")), 1);
     // Nothing but the file itself is left in the folder.
     size_t entries = 0;
@@ -137,7 +136,8 @@ TEST_F(KeyFiles, versionTwoFilesCarryAKeyFactorCheck)
     EXPECT_EQ(check.size(), 16u);
     EXPECT_EQ(check[15], '\0');
     for (int i = 0; i < 15; ++i)
-        EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(check[i])) && !std::islower(static_cast<unsigned char>(check[i])));
+        EXPECT_TRUE(
+            std::isxdigit(static_cast<unsigned char>(check[i])) && !std::islower(static_cast<unsigned char>(check[i])));
     EXPECT_EQ(versionOf(file), 2);
 
     Bytes back;
@@ -168,13 +168,13 @@ TEST_F(KeyFiles, versionDetection)
     badFormat[8] = 2;
     badFormat.resize(40, 0);
     const Case cases[] = {
-        {"empty", Bytes(), -1},
-        {"11 bytes", Bytes(11, 0x22), -1},
-        {"version-1 header and 8 bytes", v1Short, 1},
-        {"version-2 header", v2Header, 2},
-        {"version-2 magic in 20 bytes", v2Short, -1},
-        {"format byte 2", badFormat, -1},
-        {"text", toBytes("a plain text file of some length"), -1},
+        { "empty", Bytes(), -1 },
+        { "11 bytes", Bytes(11, 0x22), -1 },
+        { "version-1 header and 8 bytes", v1Short, 1 },
+        { "version-2 header", v2Header, 2 },
+        { "version-2 magic in 20 bytes", v2Short, -1 },
+        { "format byte 2", badFormat, -1 },
+        { "text", toBytes("a plain text file of some length"), -1 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,13 +266,13 @@ TEST_F(KeyFiles, writeArgumentsAreChecked)
 TEST_F(KeyFiles, inflatingGrowsStepwiseUpToALimit)
 {
     const int MiB = 1024 * 1024;
-    std::vector<int> sizes = {MiB};
+    std::vector<int> sizes = { MiB };
     while (sizes.size() < 7)
         sizes.push_back(Halvik_NextInflateSize(sizes.back()));
-    EXPECT_EQ(sizes, (std::vector<int>{MiB, 2 * MiB, 4 * MiB, 8 * MiB, 9 * MiB, 10 * MiB, 11 * MiB}));
+    EXPECT_EQ(sizes, (std::vector<int> { MiB, 2 * MiB, 4 * MiB, 8 * MiB, 9 * MiB, 10 * MiB, 11 * MiB }));
 
     // Through the library's own writer, across the first steps of growth.
-    for (size_t size : {size_t(100), size_t(MiB + 1), size_t(9.5 * MiB)}) {
+    for (size_t size : { size_t(100), size_t(MiB + 1), size_t(9.5 * MiB) }) {
         SCOPED_TRACE(size);
         Bytes data(size, 'z');
         data.back() = 'e';
@@ -282,14 +282,14 @@ TEST_F(KeyFiles, inflatingGrowsStepwiseUpToALimit)
         EXPECT_TRUE(back == data);
     }
     // Files written apart (cheaper) at the limit and just beyond it.
-    for (size_t size : {size_t(HALVIK_FILE_MAX_PLAIN), size_t(HALVIK_FILE_MAX_PLAIN) + 1}) {
+    for (size_t size : { size_t(HALVIK_FILE_MAX_PLAIN), size_t(HALVIK_FILE_MAX_PLAIN) + 1 }) {
         SCOPED_TRACE(size);
         const bool withinLimit = size == size_t(HALVIK_FILE_MAX_PLAIN);
         writeFile(path("limit"), keyFileOfZerosApart(m_key, size));
         LogRecorder log;
         unsigned char *plain = nullptr;
-        const int len = Halvik_ReadFileImpl(path("limit").c_str(), reinterpret_cast<const unsigned char *>(m_key.data()),
-                                            32, 1, nullptr, &plain);
+        const int len = Halvik_ReadFileImpl(
+            path("limit").c_str(), reinterpret_cast<const unsigned char *>(m_key.data()), 32, 1, nullptr, &plain);
         EXPECT_EQ(len, withinLimit ? static_cast<int>(size) : -1);
         std::free(plain);
         EXPECT_EQ(log.hasPrefix("uncompress failed, the plain data exceeds"), !withinLimit);
@@ -305,24 +305,24 @@ TEST(PasswordScore, followsTheTable)
     };
     const Case cases[] = {
         // length + letters + digits + symbols + bonus
-        {"abc", 15},      // 5 + 10
-        {"abcdefg", 20},  // 10 + 10
-        {"Abcdefgh", 45}, // 25 + 20
-        {"AbcdeF12", 67}, // 25 + 20 + 20 + 2
-        {"abcdef1!", 58}, // 25 + 10 + 10 + 10 + 3
-        {"1234", 25},     // 5 + 20
-        {"Ab12!@xy", 95}, // 25 + 20 + 20 + 25 + 5
-        {"!!", 30},       // 5 + 25
-        {"has space", 0},
-        {"colon:", 0},
-        {"semi;", 0},
-        {"quote\"", 0},
-        {"amp&", 0},
-        {"apos'", 0},
-        {"tab\t", 0},
-        {"\x7f", 0},
-        {"caf\xc3\xa9", 0},
-        {"", 0},
+        { "abc", 15 }, // 5 + 10
+        { "abcdefg", 20 }, // 10 + 10
+        { "Abcdefgh", 45 }, // 25 + 20
+        { "AbcdeF12", 67 }, // 25 + 20 + 20 + 2
+        { "abcdef1!", 58 }, // 25 + 10 + 10 + 10 + 3
+        { "1234", 25 }, // 5 + 20
+        { "Ab12!@xy", 95 }, // 25 + 20 + 20 + 25 + 5
+        { "!!", 30 }, // 5 + 25
+        { "has space", 0 },
+        { "colon:", 0 },
+        { "semi;", 0 },
+        { "quote\"", 0 },
+        { "amp&", 0 },
+        { "apos'", 0 },
+        { "tab\t", 0 },
+        { "\x7f", 0 },
+        { "caf\xc3\xa9", 0 },
+        { "", 0 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.password);

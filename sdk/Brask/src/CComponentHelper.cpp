@@ -11,8 +11,8 @@
 namespace Tarvex {
 namespace Component {
 
-const ClassID ClassID::local = {0};
-const ServerInfo ServerInfo::none = {0};
+const ClassID ClassID::local = { 0 };
+const ServerInfo ServerInfo::none = { 0 };
 
 namespace {
 
@@ -61,8 +61,8 @@ IUnknown *makeComponentInstance(IUnknown *created)
 
 namespace Detail {
 
-IFactoryUnknown *CComponentHelper::getComponentFactory(const char *componentName, const ClassID &classId,
-                                                       const ServerInfo &serverInfo, IClient *&client)
+IFactoryUnknown *CComponentHelper::getComponentFactory(
+    const char *componentName, const ClassID &classId, const ServerInfo &serverInfo, IClient *&client)
 {
     client = nullptr;
     if (!componentName || classId.value != ClassID::local.value || serverInfo.value != ServerInfo::none.value)

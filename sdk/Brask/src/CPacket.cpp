@@ -19,15 +19,9 @@ void wipe(std::vector<unsigned char> &bytes)
 
 CPacket::CPacket() = default;
 
-CPacket::CPacket(size_t size, size_t)
-{
-    resize(size);
-}
+CPacket::CPacket(size_t size, size_t) { resize(size); }
 
-CPacket::CPacket(const CPacket &other)
-{
-    *this = other;
-}
+CPacket::CPacket(const CPacket &other) { *this = other; }
 
 CPacket &CPacket::operator=(const CPacket &other)
 {
@@ -42,10 +36,7 @@ CPacket &CPacket::operator=(const CPacket &other)
     return *this;
 }
 
-CPacket::~CPacket()
-{
-    wipe(m_bytes);
-}
+CPacket::~CPacket() { wipe(m_bytes); }
 
 bool CPacket::resize(size_t size)
 {

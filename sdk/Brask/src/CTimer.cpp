@@ -58,7 +58,8 @@ struct CTimer::State
     }
 };
 
-CTimer::CTimer(const char *name) : m_state(std::make_shared<State>())
+CTimer::CTimer(const char *name)
+    : m_state(std::make_shared<State>())
 {
     m_state->name = name ? name : "";
 }
@@ -81,8 +82,7 @@ CTimer::~CTimer()
     m_state->thread.join();
 }
 
-bool CTimer::start(const Proc &proc, unsigned int delayMs, unsigned int periodMs, unsigned long param,
-                   unsigned int)
+bool CTimer::start(const Proc &proc, unsigned int delayMs, unsigned int periodMs, unsigned long param, unsigned int)
 {
     if (!proc)
         return false;
@@ -119,10 +119,7 @@ bool CTimer::isStarted() const
     return m_state->started;
 }
 
-const std::string &CTimer::name() const
-{
-    return m_state->name;
-}
+const std::string &CTimer::name() const { return m_state->name; }
 
 } // namespace Brask
 } // namespace Tarvex

@@ -27,15 +27,9 @@ Messages &messages()
 
 } // namespace
 
-void setLastError(unsigned int code)
-{
-    lastError = code;
-}
+void setLastError(unsigned int code) { lastError = code; }
 
-unsigned int getLastError()
-{
-    return lastError;
-}
+unsigned int getLastError() { return lastError; }
 
 void setErrMsg(unsigned int code, const char *text)
 {

@@ -7,10 +7,7 @@ IFactoryUnknown::IFactoryUnknown() = default;
 
 IFactoryUnknown::~IFactoryUnknown() = default;
 
-const char *IFactoryUnknown::getType()
-{
-    return "Local";
-}
+const char *IFactoryUnknown::getType() { return "Local"; }
 
 } // namespace Component
 } // namespace Tarvex

@@ -4,14 +4,15 @@
 namespace Tarvex {
 namespace Component {
 
-IUnknown::IUnknown() : m_refs(0), m_currentUser(0) {}
+IUnknown::IUnknown()
+    : m_refs(0)
+    , m_currentUser(0)
+{
+}
 
 IUnknown::~IUnknown() = default;
 
-void IUnknown::addRef()
-{
-    ++m_refs;
-}
+void IUnknown::addRef() { ++m_refs; }
 
 void IUnknown::release()
 {
@@ -19,10 +20,7 @@ void IUnknown::release()
         destroy();
 }
 
-void IUnknown::setAsCurrentUser(IClient *client)
-{
-    m_currentUser = client ? client->id() : 0;
-}
+void IUnknown::setAsCurrentUser(IClient *client) { m_currentUser = client ? client->id() : 0; }
 
 } // namespace Component
 } // namespace Tarvex

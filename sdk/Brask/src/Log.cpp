@@ -28,8 +28,8 @@ const char *baseName(const char *path)
 
 } // namespace
 
-extern "C" void Brask_logFilter(int level, const char *, const char *file, const char *function, int line,
-                                const char *, const char *format, ...)
+extern "C" void Brask_logFilter(
+    int level, const char *, const char *file, const char *function, int line, const char *, const char *format, ...)
 {
     if (!format)
         return;
@@ -57,7 +57,7 @@ extern "C" void Brask_logFilter(int level, const char *, const char *file, const
     if (level <= 3) {
         const size_t n = entry.text.size();
         std::fprintf(stderr, "[%d] %s:%d %s: %s%s", level, baseName(entry.file.c_str()), line, entry.function.c_str(),
-                     entry.text.c_str(), n && entry.text[n - 1] == '\n' ? "" : "\n");
+            entry.text.c_str(), n && entry.text[n - 1] == '\n' ? "" : "\n");
     }
 }
 

@@ -31,7 +31,10 @@ namespace {
 class Counter : public Component::IUnknown
 {
 public:
-    explicit Counter(int *destroyed) : m_destroyed(destroyed) {}
+    explicit Counter(int *destroyed)
+        : m_destroyed(destroyed)
+    {
+    }
     void destroy() override
     {
         ++*m_destroyed;
@@ -46,7 +49,11 @@ private:
 class CounterFactory : public Component::IFactoryUnknown
 {
 public:
-    explicit CounterFactory(const char *name) : m_name(name) { registered = Component::registerFactory(name, this); }
+    explicit CounterFactory(const char *name)
+        : m_name(name)
+    {
+        registered = Component::registerFactory(name, this);
+    }
     ~CounterFactory() override { Component::unregisterFactory(m_name, this); }
     Component::IUnknown *create() override { return new Counter(&destroyed); }
 
@@ -91,11 +98,11 @@ TEST(BraskComponents, lookupFindsRegisteredFactoriesOnly)
     client = nullptr;
     EXPECT_EQ(Component::Detail::CComponentHelper::getComponentFactory(
                   "Test::Counter", Component::ClassID::local, Component::ServerInfo::none, client),
-              nullptr);
+        nullptr);
     EXPECT_EQ(client, nullptr);
     EXPECT_EQ(Component::Detail::CComponentHelper::getComponentFactory(
                   nullptr, Component::ClassID::local, Component::ServerInfo::none, client),
-              nullptr);
+        nullptr);
 }
 
 TEST(BraskPacket, holdsCopiesAndResizes)

@@ -37,8 +37,8 @@ class BRASK_API CComponentHelper
 public:
     // The factory registered under the name, or null. On success client receives a new handle
     // that the caller releases when it is done with the instance.
-    static IFactoryUnknown *getComponentFactory(const char *componentName, const ClassID &classId,
-                                                const ServerInfo &serverInfo, IClient *&client);
+    static IFactoryUnknown *getComponentFactory(
+        const char *componentName, const ClassID &classId, const ServerInfo &serverInfo, IClient *&client);
 };
 
 } // namespace Detail

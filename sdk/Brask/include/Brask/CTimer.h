@@ -24,7 +24,7 @@ public:
     // how long one callback may run before the framework would report it; kept for compatibility.
     // Restarting a started timer replaces its schedule. False for an empty callback.
     bool start(const Proc &proc, unsigned int delayMs, unsigned int periodMs, unsigned long param,
-               unsigned int timeoutMs = 60000);
+        unsigned int timeoutMs = 60000);
     // Stops the schedule. With wait, also waits for a running callback to return (never from
     // the callback itself).
     bool stop(bool wait = false);

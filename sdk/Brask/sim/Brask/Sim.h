@@ -59,17 +59,15 @@ public:
     bool has(const std::string &text, int level = -1) const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return std::any_of(m_lines.begin(), m_lines.end(), [&](const LogLine &l) {
-            return l.text == text && (level < 0 || l.level == level);
-        });
+        return std::any_of(m_lines.begin(), m_lines.end(),
+            [&](const LogLine &l) { return l.text == text && (level < 0 || l.level == level); });
     }
     // Lines whose text begins with prefix.
     size_t countPrefix(const std::string &prefix) const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return static_cast<size_t>(std::count_if(m_lines.begin(), m_lines.end(), [&](const LogLine &l) {
-            return l.text.compare(0, prefix.size(), prefix) == 0;
-        }));
+        return static_cast<size_t>(std::count_if(m_lines.begin(), m_lines.end(),
+            [&](const LogLine &l) { return l.text.compare(0, prefix.size(), prefix) == 0; }));
     }
     bool hasPrefix(const std::string &prefix) const { return countPrefix(prefix) > 0; }
     // All captured text in one string, to look for what must not be there.
