@@ -38,6 +38,17 @@ bool validPadding(int padding)
         || padding == HALVIK_AES_PADDING_NONE;
 }
 
+// The argument line every AES primitive logs when it refuses a call; -1.
+int refuseArguments(const char *function, const unsigned char *key, int bits, const unsigned char *in,
+    unsigned int inLen, const unsigned char *iv, int ivLen, int padding, const unsigned char *out, unsigned int outLen)
+{
+    HALVIK_LOG_AS(function, kLogError,
+        "the argument invalid. key:%p, bits:%d, in:%p, inLen:%u, iv:%p, ivLen:%d, padding:%d, out:%p, outLen:%u\n",
+        static_cast<const void *>(key), bits, static_cast<const void *>(in), inLen, static_cast<const void *>(iv),
+        ivLen, padding, static_cast<const void *>(out), outLen);
+    return -1;
+}
+
 // One AES pass without OpenSSL's padding. OFB runs the encryption schedule in both directions.
 // iv (may be null for ECB) receives the last chaining value.
 int runAes(const char *function, Mode mode, bool encrypt, const unsigned char *key, int bits, unsigned char *iv,
@@ -73,12 +84,7 @@ int encode(const char *function, Mode mode, const unsigned char *key, int bits, 
     if (!key || !in || !out || inLen == 0 || !validBits(bits) || !validPadding(padding)
         || (padding == HALVIK_AES_PADDING_NONE && inLen % kBlock != 0) || (needsIv && (!iv || ivLen != 16))
         || inLen > 0x7FFFFFF0u) {
-        HALVIK_LOG_AS(function, kLogError,
-            "the argument invalid. key:%p, bits:%d, in:%p, inLen:%u, iv:%p, ivLen:%d, padding:%d, out:%p, "
-            "outLen:%u\n",
-            static_cast<const void *>(key), bits, static_cast<const void *>(in), inLen, static_cast<const void *>(iv),
-            ivLen, padding, static_cast<const void *>(out), outLen);
-        return -1;
+        return refuseArguments(function, key, bits, in, inLen, iv, ivLen, padding, out, outLen);
     }
     const unsigned int encLen = padding == HALVIK_AES_PADDING_NONE ? inLen : (inLen / kBlock + 1) * kBlock;
     if (outLen < encLen) {
@@ -121,12 +127,7 @@ int decode(const char *function, Mode mode, const unsigned char *key, int bits, 
     const bool needsIv = mode != Mode::Ecb;
     if (!key || !in || !out || inLen == 0 || inLen % kBlock != 0 || outLen < inLen || !validBits(bits)
         || !validPadding(padding) || (needsIv && (!iv || ivLen != 16)) || inLen > 0x7FFFFFF0u) {
-        HALVIK_LOG_AS(function, kLogError,
-            "the argument invalid. key:%p, bits:%d, in:%p, inLen:%u, iv:%p, ivLen:%d, padding:%d, out:%p, "
-            "outLen:%u\n",
-            static_cast<const void *>(key), bits, static_cast<const void *>(in), inLen, static_cast<const void *>(iv),
-            ivLen, padding, static_cast<const void *>(out), outLen);
-        return -1;
+        return refuseArguments(function, key, bits, in, inLen, iv, ivLen, padding, out, outLen);
     }
     const int result = runAes(function, mode, false, key, bits, iv, in, inLen, out);
     if (result < 0)
@@ -149,11 +150,7 @@ int ofb(const char *function, const unsigned char *key, int bits, const unsigned
 {
     if (!key || !in || !out || inLen == 0 || outLen < inLen || !validBits(bits) || !iv || ivLen != 16
         || inLen > 0x7FFFFFF0u) {
-        HALVIK_LOG_AS(function, kLogError,
-            "the argument invalid. key:%p, bits:%d, in:%p, inLen:%u, iv:%p, ivLen:%d, out:%p, outLen:%u\n",
-            static_cast<const void *>(key), bits, static_cast<const void *>(in), inLen, static_cast<const void *>(iv),
-            ivLen, static_cast<const void *>(out), outLen);
-        return -1;
+        return refuseArguments(function, key, bits, in, inLen, iv, ivLen, 0, out, outLen);
     }
     return runAes(function, Mode::Ofb, true, key, bits, iv, in, inLen, out);
 }

@@ -78,6 +78,51 @@ int getNumber(const char *function, EVP_PKEY *rsa, const char *name, unsigned ch
     return length;
 }
 
+// The digest of a hash code and the RSA size for signatures; -1 when either is unusable.
+int signatureSetUp(const char *function, EVP_PKEY *rsa, int hash, const EVP_MD **md)
+{
+    int nid = 0;
+    int mdLen = 0;
+    if (getHashInfo(hash, &nid, &mdLen, md) != 0) {
+        HALVIK_LOG_AS(function, kLogError, "get hash info fail, hash:%d\n", hash);
+        return -1;
+    }
+    const int size = rsaSize(rsa);
+    if (size < kMinRsaSize) {
+        HALVIK_LOG_AS(function, kLogError, "the public key rsaSize is not safe, rsaSize:%d\n", size);
+        return -1;
+    }
+    return size;
+}
+
+// RSASSA-PKCS1-v1_5 over the digest of data: signs into sig (*sigLen its capacity, then its
+// length) or verifies sig. 0 on success (a valid signature), -1 otherwise.
+int digestSignature(const char *function, bool sign, EVP_PKEY *rsa, const EVP_MD *md, const unsigned char *data,
+    unsigned int len, unsigned char *sig, size_t *sigLen)
+{
+    const char *step = sign ? "sign" : "verify";
+    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
+    if (!ctx) {
+        HALVIK_LOG_AS(function, kLogError, "create evp md ctx failed, errMsg:%s\n", openSslError().c_str());
+        return -1;
+    }
+    EVP_PKEY_CTX *pctx = nullptr;
+    int result = -1;
+    if ((sign ? EVP_DigestSignInit(ctx, &pctx, md, nullptr, rsa) : EVP_DigestVerifyInit(ctx, &pctx, md, nullptr, rsa))
+        != 1)
+        HALVIK_LOG_AS(function, kLogError, "%s init failed, errMsg:%s\n", step, openSslError().c_str());
+    else if (EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) != 1)
+        HALVIK_LOG_AS(function, kLogError, "%s set padding failed, errMsg:%s\n", step, openSslError().c_str());
+    else if ((sign ? EVP_DigestSignUpdate(ctx, data, len) : EVP_DigestVerifyUpdate(ctx, data, len)) != 1)
+        HALVIK_LOG_AS(function, kLogError, "%s update failed, errMsg:%s\n", step, openSslError().c_str());
+    else if ((sign ? EVP_DigestSignFinal(ctx, sig, sigLen) : EVP_DigestVerifyFinal(ctx, sig, *sigLen)) != 1)
+        HALVIK_LOG_AS(function, kLogError, "%s final failed, errMsg:%s\n", step, openSslError().c_str());
+    else
+        result = 0;
+    EVP_MD_CTX_free(ctx);
+    return result;
+}
+
 } // namespace
 
 extern "C" {
@@ -217,18 +262,10 @@ int Halvik_Rsa_Sign(
             static_cast<void *>(outData));
         return -1;
     }
-    int nid = 0;
-    int mdLen = 0;
     const EVP_MD *md = nullptr;
-    if (getHashInfo(hash, &nid, &mdLen, &md) != 0) {
-        HALVIK_LOG(kLogError, "get hash info fail, hash:%d\n", hash);
+    const int size = signatureSetUp(__func__, rsa, hash, &md);
+    if (size < 0)
         return -1;
-    }
-    const int size = rsaSize(rsa);
-    if (size < kMinRsaSize) {
-        HALVIK_LOG(kLogError, "the public key rsaSize is not safe, rsaSize:%d\n", size);
-        return -1;
-    }
     if (!growOutBuffer(outData, static_cast<size_t>(size))) {
         HALVIK_LOG(kLogSevere, "malloc failed, size:%d\n", size);
         return -1;
@@ -244,25 +281,7 @@ int Halvik_Rsa_Sign(
         }
         return static_cast<int>(sigLen);
     }
-    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
-    if (!ctx) {
-        HALVIK_LOG(kLogError, "create evp md ctx failed, errMsg:%s\n", openSslError().c_str());
-        return -1;
-    }
-    EVP_PKEY_CTX *pctx = nullptr;
-    int result = -1;
-    if (EVP_DigestSignInit(ctx, &pctx, md, nullptr, rsa) != 1)
-        HALVIK_LOG(kLogError, "sign init failed, errMsg:%s\n", openSslError().c_str());
-    else if (EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) != 1)
-        HALVIK_LOG(kLogError, "sign set padding failed, errMsg:%s\n", openSslError().c_str());
-    else if (EVP_DigestSignUpdate(ctx, data, len) != 1)
-        HALVIK_LOG(kLogError, "sign update failed, errMsg:%s\n", openSslError().c_str());
-    else if (EVP_DigestSignFinal(ctx, *outData, &sigLen) != 1)
-        HALVIK_LOG(kLogError, "sign final failed, errMsg:%s\n", openSslError().c_str());
-    else
-        result = static_cast<int>(sigLen);
-    EVP_MD_CTX_free(ctx);
-    return result;
+    return digestSignature(__func__, true, rsa, md, data, len, *outData, &sigLen) == 0 ? static_cast<int>(sigLen) : -1;
 }
 
 int Halvik_Rsa_Verify(EVP_PKEY *rsa, const unsigned char *data, unsigned int len, const unsigned char *sig,
@@ -274,18 +293,10 @@ int Halvik_Rsa_Verify(EVP_PKEY *rsa, const unsigned char *data, unsigned int len
             padding, HALVIK_RSA_PADDING_PKCS1);
         return -1;
     }
-    int nid = 0;
-    int mdLen = 0;
     const EVP_MD *md = nullptr;
-    if (getHashInfo(hash, &nid, &mdLen, &md) != 0) {
-        HALVIK_LOG(kLogError, "get hash info fail, hash:%d\n", hash);
+    const int size = signatureSetUp(__func__, rsa, hash, &md);
+    if (size < 0)
         return -1;
-    }
-    const int size = rsaSize(rsa);
-    if (size < kMinRsaSize) {
-        HALVIK_LOG(kLogError, "the public key rsaSize is not safe, rsaSize:%d\n", size);
-        return -1;
-    }
     if (!md) {
         std::vector<unsigned char> recovered(static_cast<size_t>(size));
         size_t outLen = recovered.size();
@@ -303,25 +314,8 @@ int Halvik_Rsa_Verify(EVP_PKEY *rsa, const unsigned char *data, unsigned int len
         }
         return 0;
     }
-    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
-    if (!ctx) {
-        HALVIK_LOG(kLogError, "create evp md ctx failed, errMsg:%s\n", openSslError().c_str());
-        return -1;
-    }
-    EVP_PKEY_CTX *pctx = nullptr;
-    int result = -1;
-    if (EVP_DigestVerifyInit(ctx, &pctx, md, nullptr, rsa) != 1)
-        HALVIK_LOG(kLogError, "verify init failed, errMsg:%s\n", openSslError().c_str());
-    else if (EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) != 1)
-        HALVIK_LOG(kLogError, "verify set padding failed, errMsg:%s\n", openSslError().c_str());
-    else if (EVP_DigestVerifyUpdate(ctx, data, len) != 1)
-        HALVIK_LOG(kLogError, "verify update failed, errMsg:%s\n", openSslError().c_str());
-    else if (EVP_DigestVerifyFinal(ctx, sig, sigLen) != 1)
-        HALVIK_LOG(kLogError, "verify final failed, errMsg:%s\n", openSslError().c_str());
-    else
-        result = 0;
-    EVP_MD_CTX_free(ctx);
-    return result;
+    size_t length = sigLen;
+    return digestSignature(__func__, false, rsa, md, data, len, const_cast<unsigned char *>(sig), &length);
 }
 
 int Halvik_RsaGetN(EVP_PKEY *rsa, unsigned char **outData)

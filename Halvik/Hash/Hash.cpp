@@ -33,6 +33,20 @@ const EVP_MD *digestOf(int method)
     }
 }
 
+// Whether a digest of size bytes is sane and fits the caller's outLen bytes.
+bool fitsDigest(const char *function, int size, int outLen)
+{
+    if (size <= 0) {
+        HALVIK_LOG_AS(function, kLogError, "inner error.\n");
+        return false;
+    }
+    if (outLen < size) {
+        HALVIK_LOG_AS(function, kLogError, "out buf len invalid, need:%d, cur:%d\n", size, outLen);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" {
@@ -87,14 +101,8 @@ int Halvik_HASHFinal(HalvikHASH *pHalvikHASH, int outLen, unsigned char *outData
         return -1;
     }
     const int size = pHalvikHASH->size;
-    if (size <= 0) {
-        HALVIK_LOG(kLogError, "inner error.\n");
+    if (!fitsDigest(__func__, size, outLen))
         return -1;
-    }
-    if (outLen < size) {
-        HALVIK_LOG(kLogError, "out buf len invalid, need:%d, cur:%d\n", size, outLen);
-        return -1;
-    }
     if (pHalvikHASH->finished)
         return size;
     unsigned int written = 0;
@@ -120,14 +128,8 @@ int Halvik_HASH(int method, const unsigned char *data, unsigned int len, int out
         return -1;
     }
     const int size = EVP_MD_get_size(md);
-    if (size <= 0) {
-        HALVIK_LOG(kLogError, "inner error.\n");
+    if (!fitsDigest(__func__, size, outLen))
         return -1;
-    }
-    if (outLen < size) {
-        HALVIK_LOG(kLogError, "out buf len invalid, need:%d, cur:%d\n", size, outLen);
-        return -1;
-    }
     if (EVP_Digest(data, len, outData, nullptr, md, nullptr) != 1) {
         HALVIK_LOG(kLogError, "evp digest failed, errMsg:%s\n", openSslError().c_str());
         return -1;
