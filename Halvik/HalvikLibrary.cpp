@@ -1,0 +1,1 @@
+// libHalvik.so is HalvikCore taken whole; this unit only gives the shared library a source of its own.
