@@ -274,7 +274,7 @@ void TestCTopToolbar::tabLayout_data()
         << 0 << "";
     QTest::newRow("widening again brings back the tab narrowing closed")
         << five << 1000 << QStringList { "/a", "/b", "/c", "/d", "/e" } << QList<int> { 600, 1000 }
-        << QStringList { "/a", "/b", "/c", "/e", "/d" } << 8 << "/e";
+        << QStringList { "/a", "/b", "/c", "/d", "/e" } << 8 << "/e";
     QTest::newRow("tabs come back in their old order, as far as they fit")
         << five << 1000 << QStringList { "/a", "/b", "/c", "/d", "/e", "/a" } << QList<int> { 273, 162, 400 }
         << QStringList { "/a", "/b", "/c" } << 3 << "/a";
@@ -322,7 +322,7 @@ void TestCTopToolbar::closedTabsDoNotComeBack()
     // Only the width's closing is undone: a tab the user closed stays closed when the bar widens.
     Login({ "a", "b", "c" });
     SetTabAreaWidth(1000);
-    for (const QString &route : { "/a", "/b", "/c" })
+    for (const char *route : { "/a", "/b", "/c" })
         m_bar->OnNotifySwitchMoudle(route);
     SetTabAreaWidth(273);
     QCOMPARE(VisibleTabsLeftToRight(), (QStringList { "/a", "/c" }));

@@ -270,6 +270,7 @@ void CTopToolbar::LoadMainWindowInfo(const QString &userName, const QString &use
     m_mapMenus.clear();
     m_vecOpenMenus.clear();
     m_vecTrimmedMenus.clear();
+    m_vecOrderBeforeTrim.clear();
     m_mapMenus = menus;
 
     for (auto it = m_mapMenus.begin(); it != m_mapMenus.end(); ++it) {
@@ -315,6 +316,7 @@ void CTopToolbar::ClearMenus()
     }
     m_vecOpenMenus.clear();
     m_vecTrimmedMenus.clear();
+    m_vecOrderBeforeTrim.clear();
     m_mapMenus.clear();
     m_pSelectedBtn = nullptr;
 
@@ -382,6 +384,8 @@ void CTopToolbar::UpdateMenuBtnLayout()
     // Tabs that only the width closed come back, in their old order, once there is room again.
     std::sort(trimmed.begin(), trimmed.end(),
         [&walk](const QString &a, const QString &b) { return walk.indexOf(a) < walk.indexOf(b); });
+    if (m_vecTrimmedMenus.isEmpty() && !trimmed.isEmpty())
+        m_vecOrderBeforeTrim = walk;
     m_vecTrimmedMenus = trimmed + m_vecTrimmedMenus;
 
     emit sgnMenuNumUpdate();
@@ -395,6 +399,7 @@ void CTopToolbar::UpdateMenuBtnLayout()
 
 void CTopToolbar::ReopenTrimmedTabs()
 {
+    bool reopened = false;
     while (!m_vecTrimmedMenus.isEmpty() && m_vecOpenMenus.size() < m_nTabLimit) {
         const QString path = m_vecTrimmedMenus.takeFirst();
         auto it = m_mapMenus.find(path);
@@ -402,7 +407,20 @@ void CTopToolbar::ReopenTrimmedTabs()
             continue;
         it->bOpened = true;
         m_vecOpenMenus.append(path);
+        reopened = true;
     }
+    if (reopened) {
+        // Back in the order they had before the window narrowed; tabs opened since then follow.
+        const QVector<QString> before = m_vecOrderBeforeTrim;
+        auto rank = [&before](const QString &path) {
+            const int index = before.indexOf(path);
+            return index < 0 ? before.size() : index;
+        };
+        std::stable_sort(m_vecOpenMenus.begin(), m_vecOpenMenus.end(),
+            [&rank](const QString &a, const QString &b) { return rank(a) < rank(b); });
+    }
+    if (m_vecTrimmedMenus.isEmpty())
+        m_vecOrderBeforeTrim.clear();
 }
 
 void CTopToolbar::CloseTabEntry(const QString &menuPath)

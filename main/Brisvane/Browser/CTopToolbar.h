@@ -121,6 +121,8 @@ private:
     QVector<QString> m_vecOpenMenus;
     // Tabs the layout closed for want of width (not by the user), in display order.
     QVector<QString> m_vecTrimmedMenus;
+    // The open list as it was when the width first closed tabs; the order they come back in.
+    QVector<QString> m_vecOrderBeforeTrim;
     QMenuButton *m_pSelectedBtn = nullptr;
     int m_nTabLimit = 0;
     bool m_bMenusLoaded = false;
