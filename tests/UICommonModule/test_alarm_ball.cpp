@@ -165,6 +165,13 @@ private slots:
         CAlarmSuspendDlg *ball = CAlarmSuspendDlg::GetInstance();
         QVERIFY(ball->mask().contains(QPoint(32, 32)));
         QVERIFY(!ball->mask().contains(QPoint(1, 1)));
+        // The badge sits on the icon's edge and is part of the shape while it shows.
+        QWidget *badge = ball->findChild<QWidget *>("unreadBadge");
+        const QPoint badgeCentre = badge->mapTo(ball, badge->rect().center());
+        ball->SetUnreadNum(3, 0, 0);
+        QVERIFY(ball->mask().contains(badgeCentre + QPoint(4, -4)));
+        ball->SetUnreadNum(0, 0, 0);
+        QVERIFY(!ball->mask().contains(badgeCentre + QPoint(4, -4)));
         ball->AddMessage(QJsonObject { { "msgType", 0 }, { "id", "E1" } });
         QVERIFY(ball->mask().contains(Panel()->geometry().center()));
         ball->OnHideHideMessageTip();

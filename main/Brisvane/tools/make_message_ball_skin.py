@@ -42,9 +42,9 @@ def main():
     kinds = {
         # name: (face colour, ring colour, symbol drawer)
         "read": ((255, 255, 255, 255), (210, 218, 230, 255), lambda c: c.draw(bell(C, C), blue)),
-        "noread": ((255, 255, 255, 255), (210, 218, 230, 255),
-                   lambda c: (c.draw(bell(C, C), blue), c.draw(disc(C + 9, C - 11, 5.5), WHITE),
-                              c.draw(disc(C + 9, C - 11, 4.2), (238, 73, 73, 255)))),
+        # Unread counts present: the bell stands out in the product's blue; the count itself is a
+        # badge the client draws over the icon.
+        "noread": ((46, 125, 220, 255), (36, 105, 190, 255), lambda c: c.draw(bell(C, C), WHITE)),
         "alarmMessage": ((232, 72, 72, 255), (200, 50, 50, 255), lambda c: c.draw(bell(C, C), WHITE)),
         "eventMessage": ((245, 154, 35, 255), (220, 130, 20, 255),
                          lambda c: (c.draw(rect(C - 10, C - 13, C + 10, C + 13), WHITE),

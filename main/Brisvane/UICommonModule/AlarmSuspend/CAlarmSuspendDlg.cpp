@@ -176,6 +176,7 @@ void CAlarmSuspendDlg::SetUnreadNum(int alarm, int event, int reform)
     const int total = qMax(0, alarm) + qMax(0, event) + qMax(0, reform);
     m_pUnreadBadge->setText(CCommonBasis::FormatCount(total, kBadgeCap));
     m_pUnreadBadge->setVisible(total > 0);
+    UpdateShape();
 }
 
 QMap<QString, int> CAlarmSuspendDlg::GetUnreadMsgMap() const
@@ -194,6 +195,8 @@ void CAlarmSuspendDlg::UpdateShape()
     // Without a compositing window manager the translucent corners would paint black: the window
     // takes the shape of the round icon (and of the panel while it is out).
     QRegion shape(m_pCircularWidget->geometry(), QRegion::Ellipse);
+    if (!m_pUnreadBadge->isHidden())
+        shape += QRegion(m_pUnreadBadge->geometry().translated(m_pCircularWidget->pos()), QRegion::Ellipse);
     if (!m_pMessageWidget->isHidden())
         shape += m_pMessageWidget->geometry();
     setMask(shape);
