@@ -353,6 +353,8 @@ private slots:
             info.GetLinkContent(), info.GetService(), info.GetOpensource(), info.GetTermslink() };
         for (const QString &text : texts)
             QVERIFY(!text.trimmed().isEmpty());
+        // The introduction keeps its punctuation (an unquoted comma would make the text a list).
+        QVERIFY(info.GetIntroduceContent().contains(QStringLiteral("live video, playback")));
     }
 };
 
