@@ -118,7 +118,7 @@ Brisvane::Brisvane(QWidget *parent)
         *panel = new QPtzCtrlManager(m_pCentralWidget);
         (*panel)->SetModuleName(panel == &m_pVideoShopPtz ? QStringLiteral("videoShop") : QStringLiteral("recordBack"));
         (*panel)->SetMediaLibrary(m_pFluxar);
-        (*panel)->setGeometry(0, height() - 51, 205, 51);
+        (*panel)->setGeometry(0, contentsRect().height() - 51, 205, 51);
         (*panel)->hide();
         connect(*panel, &QPtzCtrlManager::sgnMousePressed, this, &Brisvane::OnHideWebdlg);
         connect(*panel, &QPtzCtrlManager::sgnPtzControShowType, this, &Brisvane::OnPtzWndShow);
