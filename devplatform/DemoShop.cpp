@@ -47,6 +47,32 @@ const std::vector<DemoDevice> &Devices()
     return devices;
 }
 
+// The platform names the same things differently in its services.
+struct DeviceKeys
+{
+    const char *deviceId;
+    const char *deviceName;
+    const char *channelId;
+    const char *online;
+};
+
+Json::Value DeviceEntry(const DemoDevice &device, const DeviceKeys &keys)
+{
+    Json::Value entry(Json::objectValue);
+    entry[keys.deviceId] = device.id;
+    entry[keys.deviceName] = device.name;
+    entry[keys.online] = device.online ? 1 : 0;
+    entry["channels"] = Json::Value(Json::arrayValue);
+    for (const DemoChannel &channel : device.channels) {
+        Json::Value item(Json::objectValue);
+        item[keys.channelId] = channel.number;
+        item["channelName"] = channel.name;
+        item[keys.online] = channel.online ? 1 : 0;
+        entry["channels"].append(item);
+    }
+    return entry;
+}
+
 } // namespace
 
 Json::Value DemoShop::LoginAnswer(const Session &session)
@@ -112,47 +138,26 @@ Json::Value DemoShop::VersionData(const std::string &baseUrl)
 
 Json::Value DemoShop::DeviceList()
 {
+    const DeviceKeys keys { "deviceId", "deviceName", "channelId", "online" };
     Json::Value data(Json::objectValue);
     data["list"] = Json::Value(Json::arrayValue);
-    for (const DemoDevice &device : Devices()) {
-        Json::Value entry(Json::objectValue);
-        entry["deviceId"] = device.id;
-        entry["deviceName"] = device.name;
-        entry["online"] = device.online ? 1 : 0;
-        entry["channels"] = Json::Value(Json::arrayValue);
-        for (const DemoChannel &channel : device.channels) {
-            Json::Value item(Json::objectValue);
-            item["channelId"] = channel.number;
-            item["channelName"] = channel.name;
-            item["online"] = channel.online ? 1 : 0;
-            entry["channels"].append(item);
-        }
-        data["list"].append(entry);
-    }
+    for (const DemoDevice &device : Devices())
+        data["list"].append(DeviceEntry(device, keys));
     data["total"] = static_cast<int>(Devices().size());
     return data;
 }
 
 Json::Value DemoShop::Shop()
 {
+    // The keys of the page calls, so the page hands a channel on as it stands.
+    const DeviceKeys keys { "deviceID", "devName", "channelID", "isOnline" };
     Json::Value shop(Json::objectValue);
     shop["shopName"] = kShopName;
     shop["shopCode"] = kShopCode;
     shop["devices"] = Json::Value(Json::arrayValue);
     for (const DemoDevice &device : Devices()) {
-        Json::Value entry(Json::objectValue);
-        entry["deviceID"] = device.id;
-        entry["devName"] = device.name;
+        Json::Value entry = DeviceEntry(device, keys);
         entry["deviceModel"] = device.model;
-        entry["isOnline"] = device.online ? 1 : 0;
-        entry["channels"] = Json::Value(Json::arrayValue);
-        for (const DemoChannel &channel : device.channels) {
-            Json::Value item(Json::objectValue);
-            item["channelID"] = channel.number;
-            item["channelName"] = channel.name;
-            item["isOnline"] = channel.online ? 1 : 0;
-            entry["channels"].append(item);
-        }
         shop["devices"].append(entry);
     }
     // What the platform's pages show beside the cameras.

@@ -910,8 +910,7 @@ void TestCTopToolbar::emptyLogoUrlRestoresDefault()
     m_bar->UpdateLogoAndName("", "Kept");
     auto *logo = m_bar->findChild<QPushButton *>("btnLogo");
     QCOMPARE(logo->property("customImageExists").toBool(), false);
-    QCOMPARE(
-        logo->styleSheet(), QString("QPushButton#btnLogo{qproperty-icon:url(\"./Skin/Nimbrel/leftLogo.png\");}"));
+    QCOMPARE(logo->styleSheet(), QString("QPushButton#btnLogo{qproperty-icon:url(\"./Skin/Nimbrel/leftLogo.png\");}"));
     QCOMPARE(UserSettings::Instance()->GetLogo().logoUrl, QString());
     QSettings file(m_folder->filePath("Config.ini"), QSettings::IniFormat);
     QCOMPARE(file.value("Logo/LogoUrl").toString(), QString());

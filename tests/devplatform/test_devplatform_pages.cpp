@@ -337,55 +337,74 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
     const QString live = QStringLiteral("/basic/#/client/videoPlayBack");
     const QJsonObject entrance { { "wndID", -1 }, { "deviceID", "DEMO0001" }, { "channelID", 1 },
         { "channelName", "Entrance" }, { "isOnline", 1 }, { "shopName", "Harbour Street" } };
+    QJsonObject entranceLive = entrance;
+    entranceLive.insert("module", 1);
     QTest::newRow("live: open the chosen channel")
-        << live << "" << "Open live" << "OpenVideo" << QJsonObject { { "module", 1 }, { "isStore", false } }
-        << [&entrance] {
-               QJsonObject first = entrance;
-               first.insert("module", 1);
-               return first;
-           }()
-        << 1;
+        << live << ""
+        << "Open live"
+        << "OpenVideo" << QJsonObject { { "module", 1 }, { "isStore", false } } << entranceLive << 1;
     QTest::newRow("live: a clicked channel")
-        << live << "DEMO0003_1" << "Open live" << "OpenVideo" << QJsonObject { { "module", 1 } }
+        << live << "DEMO0003_1"
+        << "Open live"
+        << "OpenVideo" << QJsonObject { { "module", 1 } }
         << QJsonObject { { "deviceID", "DEMO0003" }, { "channelName", "Car park" }, { "devName", "Car park camera" } }
         << 1;
     QTest::newRow("live: the whole shop, on-line cameras only")
-        << live << "" << "Open whole shop" << "OpenVideo" << QJsonObject { { "module", 1 }, { "isStore", true } }
+        << live << ""
+        << "Open whole shop"
+        << "OpenVideo" << QJsonObject { { "module", 1 }, { "isStore", true } }
         << QJsonObject { { "deviceID", "DEMO0001" } } << 5;
     QTest::newRow("live: today's recordings are queried, not streamed")
-        << live << "" << "Play back today" << "OpenVideo" << QJsonObject { { "module", 1 } }
-        << QJsonObject { { "isOnline", 0 }, { "module", 1 } } << 1;
-    QTest::newRow("live: close") << live << "" << "Close pane" << "CloseVideo"
-                                 << QJsonObject { { "module", 1 }, { "wndID", 0 } } << QJsonObject() << -1;
+        << live << ""
+        << "Play back today"
+        << "OpenVideo" << QJsonObject { { "module", 1 } } << QJsonObject { { "isOnline", 0 }, { "module", 1 } } << 1;
+    QTest::newRow("live: close") << live << ""
+                                 << "Close pane"
+                                 << "CloseVideo" << QJsonObject { { "module", 1 }, { "wndID", 0 } } << QJsonObject()
+                                 << -1;
     QTest::newRow("inspection") << "/evaluation/#/client/videoShop"
-                                << "" << "Inspect channel" << "OpenVideo" << QJsonObject { { "module", 0 } }
+                                << ""
+                                << "Inspect channel"
+                                << "OpenVideo" << QJsonObject { { "module", 0 } }
                                 << QJsonObject { { "deviceID", "DEMO0001" }, { "module", 0 } } << 1;
     QTest::newRow("inspection: capture") << "/evaluation/#/client/videoShop"
-                                         << "" << "Capture picture" << "CaptureVideoImage" << QJsonObject()
-                                         << QJsonObject() << -1;
+                                         << ""
+                                         << "Capture picture"
+                                         << "CaptureVideoImage" << QJsonObject() << QJsonObject() << -1;
     QTest::newRow("face comparison") << "/face/#/client/realTimeCompare"
-                                     << "" << "Watch channel" << "OpenVideo" << QJsonObject { { "module", 4 } }
+                                     << ""
+                                     << "Watch channel"
+                                     << "OpenVideo" << QJsonObject { { "module", 4 } }
                                      << QJsonObject { { "module", 4 } } << 1;
     QTest::newRow("cash register") << "/device/#/client/cashRegister"
-                                   << "" << "Watch till" << "OpenVideo" << QJsonObject { { "module", 7 } }
-                                   << QJsonObject { { "module", 7 } } << 1;
+                                   << ""
+                                   << "Watch till"
+                                   << "OpenVideo" << QJsonObject { { "module", 7 } } << QJsonObject { { "module", 7 } }
+                                   << 1;
     QTest::newRow("video wall") << "/device/#/client/videoWall"
-                                << "DEMO0001_2" << "Bind to wall" << "BindVideotoVideoWall"
+                                << "DEMO0001_2"
+                                << "Bind to wall"
+                                << "BindVideotoVideoWall"
                                 << QJsonObject { { "deviceID", "DEMO0001" }, { "channelID", 2 },
                                        { "channelName", "Cash desk" }, { "Online", 1 } }
                                 << QJsonObject() << -1;
     QTest::newRow("alarm centre: a pushed alarm")
         << "/alarm/#/client/infoCenter"
-        << "" << "Push test alarm" << "MsgToFlowCircle"
-        << QJsonObject { { "msgType", 1 }, { "fromMsgCenter", false }, { "deviceID", "DEMO0001" } } << QJsonObject()
-        << -1;
+        << ""
+        << "Push test alarm"
+        << "MsgToFlowCircle" << QJsonObject { { "msgType", 1 }, { "fromMsgCenter", false }, { "deviceID", "DEMO0001" } }
+        << QJsonObject() << -1;
     QTest::newRow("alarm centre: unread counts")
         << "/alarm/#/client/infoCenter"
-        << "" << "Send unread counts" << "GetUnreadMsg"
-        << QJsonObject { { "alarmNum", "2" }, { "eventNum", "1" }, { "reformNum", "0" } } << QJsonObject() << -1;
+        << ""
+        << "Send unread counts"
+        << "GetUnreadMsg" << QJsonObject { { "alarmNum", "2" }, { "eventNum", "1" }, { "reformNum", "0" } }
+        << QJsonObject() << -1;
     QTest::newRow("downloads") << "/#/client/noPage"
-                               << "" << "Download recording" << "ExportRetentionRecord"
-                               << QJsonObject { { "isRelativeUrl", true } } << QJsonObject() << -1;
+                               << ""
+                               << "Download recording"
+                               << "ExportRetentionRecord" << QJsonObject { { "isRelativeUrl", true } } << QJsonObject()
+                               << -1;
 }
 
 void test_devplatform_pages::moduleRoutesMakeTheirPageCalls()

@@ -188,7 +188,10 @@ QMap<QString, int> CAlarmSuspendDlg::GetUnreadMsgMap() const
     return counts;
 }
 
-QString CAlarmSuspendDlg::UnreadBadgeText() const { return m_pUnreadBadge->isHidden() ? QString() : m_pUnreadBadge->text(); }
+QString CAlarmSuspendDlg::UnreadBadgeText() const
+{
+    return m_pUnreadBadge->isHidden() ? QString() : m_pUnreadBadge->text();
+}
 
 void CAlarmSuspendDlg::UpdateShape()
 {
