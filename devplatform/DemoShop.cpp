@@ -1,5 +1,7 @@
 #include "DemoShop.h"
 
+#include <vector>
+
 namespace devplatform {
 
 namespace {
@@ -13,13 +15,62 @@ Json::Value Menu(const char *name, const char *path, bool navigation)
     return menu;
 }
 
-Json::Value Channel(int number, const char *name, bool online)
+// The demo shop's cameras: one recorder with four cameras at the front of the shop, a camera in
+// the stock room that is off line, and a camera over the car park.
+struct DemoChannel
 {
-    Json::Value channel(Json::objectValue);
-    channel["channelId"] = number;
-    channel["channelName"] = name;
-    channel["online"] = online ? 1 : 0;
-    return channel;
+    int number;
+    const char *name;
+    bool online;
+};
+
+struct DemoDevice
+{
+    const char *id;
+    const char *name;
+    const char *model;
+    bool online;
+    std::vector<DemoChannel> channels;
+};
+
+const char *const kShopName = "Harbour Street";
+const char *const kShopCode = "HS-0001";
+
+const std::vector<DemoDevice> &Devices()
+{
+    static const std::vector<DemoDevice> devices = {
+        { "DEMO0001", "Front door NVR", "NV-4108", true,
+            { { 1, "Entrance", true }, { 2, "Cash desk", true }, { 3, "Aisle 1", true }, { 4, "Aisle 2", true } } },
+        { "DEMO0002", "Stock room camera", "IPC-2120", false, { { 1, "Stock room", false } } },
+        { "DEMO0003", "Car park camera", "IPC-4230", true, { { 1, "Car park", true } } },
+    };
+    return devices;
+}
+
+// The platform names the same things differently in its services.
+struct DeviceKeys
+{
+    const char *deviceId;
+    const char *deviceName;
+    const char *channelId;
+    const char *online;
+};
+
+Json::Value DeviceEntry(const DemoDevice &device, const DeviceKeys &keys)
+{
+    Json::Value entry(Json::objectValue);
+    entry[keys.deviceId] = device.id;
+    entry[keys.deviceName] = device.name;
+    entry[keys.online] = device.online ? 1 : 0;
+    entry["channels"] = Json::Value(Json::arrayValue);
+    for (const DemoChannel &channel : device.channels) {
+        Json::Value item(Json::objectValue);
+        item[keys.channelId] = channel.number;
+        item["channelName"] = channel.name;
+        item[keys.online] = channel.online ? 1 : 0;
+        entry["channels"].append(item);
+    }
+    return entry;
 }
 
 } // namespace
@@ -32,7 +83,8 @@ Json::Value DemoShop::LoginAnswer(const Session &session)
     answer["userPhoto"] = "";
     answer["token"] = session.token;
     answer["logoImagePath"] = "";
-    answer["logoName"] = "Demo Retail";
+    // The chain shows the product's own name in the title bar.
+    answer["logoName"] = "Nimbrel";
     answer["accountType"] = 1;
     answer["serviceTime"] = 365;
     answer["zylToken"] = session.zylToken;
@@ -86,27 +138,34 @@ Json::Value DemoShop::VersionData(const std::string &baseUrl)
 
 Json::Value DemoShop::DeviceList()
 {
-    Json::Value first(Json::objectValue);
-    first["deviceId"] = "DEMO0001";
-    first["deviceName"] = "Front door NVR";
-    first["online"] = 1;
-    first["channels"] = Json::Value(Json::arrayValue);
-    first["channels"].append(Channel(1, "Entrance", true));
-    first["channels"].append(Channel(2, "Cash desk", true));
-
-    Json::Value second(Json::objectValue);
-    second["deviceId"] = "DEMO0002";
-    second["deviceName"] = "Stock room camera";
-    second["online"] = 0;
-    second["channels"] = Json::Value(Json::arrayValue);
-    second["channels"].append(Channel(1, "Stock room", false));
-
+    const DeviceKeys keys { "deviceId", "deviceName", "channelId", "online" };
     Json::Value data(Json::objectValue);
     data["list"] = Json::Value(Json::arrayValue);
-    data["list"].append(first);
-    data["list"].append(second);
-    data["total"] = 2;
+    for (const DemoDevice &device : Devices())
+        data["list"].append(DeviceEntry(device, keys));
+    data["total"] = static_cast<int>(Devices().size());
     return data;
+}
+
+Json::Value DemoShop::Shop()
+{
+    // The keys of the page calls, so the page hands a channel on as it stands.
+    const DeviceKeys keys { "deviceID", "devName", "channelID", "isOnline" };
+    Json::Value shop(Json::objectValue);
+    shop["shopName"] = kShopName;
+    shop["shopCode"] = kShopCode;
+    shop["devices"] = Json::Value(Json::arrayValue);
+    for (const DemoDevice &device : Devices()) {
+        Json::Value entry = DeviceEntry(device, keys);
+        entry["deviceModel"] = device.model;
+        shop["devices"].append(entry);
+    }
+    // What the platform's pages show beside the cameras.
+    shop["unread"] = Json::Value(Json::objectValue);
+    shop["unread"]["alarmNum"] = "2";
+    shop["unread"]["eventNum"] = "1";
+    shop["unread"]["reformNum"] = "0";
+    return shop;
 }
 
 } // namespace devplatform

@@ -30,6 +30,9 @@ public:
     static Json::Value VersionData(const std::string &baseUrl);
     // The "data" of the consumer-cloud device list.
     static Json::Value DeviceList();
+    // The demo shop as its platform pages show it: name, code, devices with their channels (in the
+    // keys the page calls use) and the unread message counts.
+    static Json::Value Shop();
 };
 
 } // namespace devplatform

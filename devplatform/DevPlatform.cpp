@@ -295,6 +295,8 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
         return TokenRefresh();
     if (path == "/gateway/device/ombrik/deviceList")
         return GatewayReply(DemoShop::DeviceList());
+    if (path == "/devplatform/shop")
+        return GatewayReply(DemoShop::Shop());
     if (path == "/gateway//patrolshop/captureEvaluation/policy")
         return StoragePolicy();
     if (path == "/gateway//patrolshop/captureEvaluation/privatePicUrl")

@@ -1,4 +1,7 @@
 // The demo platform's single-page application: login page, main page and web-dialog page.
+// Each route of the main page shows what that module's platform page offers: the demo shop's
+// devices and channels, and buttons that make the module's page calls. The developer tools
+// (raw traffic, hand-made calls) show only with "?debug=1" in the address or Ctrl+Shift+D.
 // It talks to the client over the web channel exactly as the platform's pages do: calls go out
 // through server.RPCCall(text) as {"method", "params", "id", "async"}, and every reply or push
 // arrives on server.RPCNotify.
@@ -16,15 +19,139 @@
     const LOG_LIMIT = 500;
     const LOG_TEXT_LIMIT = 4000;
 
-    // Routes the client shows with native views over the page.
-    const NATIVE_ROUTES = {
-        '/basic/#/client/videoPlayBack': 'The client shows its live and playback views here.',
-        '/evaluation/#/client/videoShop': 'The client shows its shop-inspection view here.',
-        '/face/#/client/realTimeCompare': 'The client shows its face-comparison view here.',
-        '/device/#/client/cashRegister': 'The client shows its point-of-sale view here.',
-        '/device/#/client/videoWall': 'The client shows its video-wall page here.',
-        '/device/#/client/decompilerManage': 'The client shows its decoder page here.',
-        '/#/client/noPage': 'The client shows its download centre here.'
+    const DEBUG_KEY = 'devplatform.debug';
+    const ACTIVITY_LIMIT = 50;
+
+    // What each route of the main page is. "module" is the number the client routes video calls by;
+    // "native" routes are drawn by the client itself over the page's view area ("SetWndRect").
+    const MODULES = {
+        '/client/firstPagePc': {
+            title: 'Home', intro: 'Your shop at a glance and every module of your account.', home: true
+        },
+        '/basic/#/client/videoPlayBack': {
+            title: 'Live & Playback', module: 1, native: true, devices: true,
+            intro: 'Watch any camera live, a whole shop at once, or play back today\'s recordings.',
+            nativeNote: 'The live and playback view of the client appears here.',
+            actions: [
+                { label: 'Open live', primary: true, channel: true, run: function (c) { return openVideo(1, [c], false); } },
+                { label: 'Open whole shop', run: function () { return openVideo(1, onlineChannels(), true); } },
+                { label: 'Play back today', channel: true, run: function (c) { return openVideo(1, [Object.assign({}, c, { isOnline: 0 })], false); } },
+                { label: 'Close pane', run: function () { return ['CloseVideo', { module: 1, wndID: 0 }]; } }
+            ]
+        },
+        '/evaluation/#/client/videoShop': {
+            title: 'Shop Inspection', module: 0, native: true, devices: true,
+            intro: 'Inspect a shop through its cameras: capture what you see and record evidence.',
+            nativeNote: 'The shop-inspection view of the client appears here.',
+            actions: [
+                { label: 'Inspect channel', primary: true, channel: true, run: function (c) { return openVideo(0, [c], false); } },
+                { label: 'Capture picture', run: function () { return ['CaptureVideoImage', {}]; } },
+                { label: 'Start recording', run: function () { return ['StartLocalRecord', {}]; } },
+                { label: 'Stop recording', run: function () { return ['StopLocalRecord', {}]; } }
+            ]
+        },
+        '/evaluation/#/client/patrolRecord': {
+            title: 'Patrol Records', devices: false,
+            intro: 'Inspections done in your shops, with their scores and pictures.',
+            list: {
+                head: ['Date', 'Shop', 'Inspector', 'Score'],
+                rows: [['Today 10:05', 'Harbour Street', 'demo', '92'], ['Yesterday 16:20', 'Harbour Street', 'demo', '88'],
+                    ['Monday 09:40', 'Harbour Street', 'A. Reyes', '95']]
+            },
+            actions: [
+                { label: 'Export pictures', primary: true, run: function () {
+                    return ['ExportInspectionImage', { startDate: today(-7), endDate: today(0), name: 'Inspection pictures',
+                        downloadUrl: '/gateway/patrolshop/export/pictures', isRelativeUrl: true }];
+                } },
+                { label: 'Export records', run: function () { return ['ExporteShopRecords', { questionId: 'Q-2001', type: 1 }]; } }
+            ]
+        },
+        '/alarm/#/client/infoCenter': {
+            title: 'Alarm Centre', devices: true,
+            intro: 'Alarms and events of your shops; new ones reach the message ball on your desktop.',
+            list: {
+                head: ['Time', 'Kind', 'Where', 'State'],
+                rows: [['09:12', tag('alarm', 'Alarm'), 'Stock room · motion', 'Unread'],
+                    ['08:47', tag('alarm', 'Alarm'), 'Entrance · after hours', 'Unread'],
+                    ['Yesterday', tag('event', 'Event'), 'Inspection scored 92', 'Unread'],
+                    ['Monday', tag('done', 'Done'), 'Cash desk · tamper', 'Handled']]
+            },
+            actions: [
+                { label: 'Push test alarm', primary: true, channel: true, run: function (c) { return pushAlarm(c); } },
+                { label: 'Send unread counts', run: function () { return ['GetUnreadMsg', Object.assign({}, dp.unreadCounts)]; } },
+                { label: 'Export to Excel', run: function () {
+                    return ['ExportAlarmExcel', { timeoffset: -new Date().getTimezoneOffset() * 60, startTime: today(-7), endTime: today(0) }];
+                } }
+            ]
+        },
+        '/basic/#/client/wheelPatrolConfig': {
+            title: 'Tour Plans', devices: true,
+            intro: 'Tours show your cameras in turn in the live view; the client runs them.',
+            list: {
+                head: ['Tour', 'Windows', 'Cameras', 'Stay'],
+                rows: [['Front of shop', '4', 'Entrance, Cash desk, Aisle 1, Aisle 2', '30 s'], ['Outside', '1', 'Car park', '60 s']]
+            },
+            actions: [
+                { label: 'Send tours to client', primary: true, run: function () { return ['CircleDisplayConfig', tourConfig()]; } }
+            ]
+        },
+        '/face/#/client/realTimeCompare': {
+            title: 'Face Compare', module: 4, native: true, devices: true,
+            intro: 'Compare the faces your cameras see with your lists, as it happens.',
+            nativeNote: 'The face-comparison view of the client appears here.',
+            actions: [
+                { label: 'Watch channel', primary: true, channel: true, run: function (c) { return openVideo(4, [c], false); } },
+                { label: 'Open snapshots', run: function () { return ['OpenSnapDialog', {}]; } }
+            ]
+        },
+        '/device/#/client/cashRegister': {
+            title: 'Cash Register', module: 7, native: true, devices: true,
+            intro: 'Receipts of your tills beside the video of the moment they were printed.',
+            nativeNote: 'The point-of-sale view of the client appears here.',
+            actions: [
+                { label: 'Watch till', primary: true, channel: true, run: function (c) { return openVideo(7, [c], false); } },
+                { label: 'Link a receipt', channel: true, run: function (c) {
+                    return ['PosTicketLinkVideoInfo', { deviceID: c.deviceID, channelID: c.channelID, channelName: c.channelName,
+                        ticketNo: 'R-10482', tickettime: today(0) + ' 10:31:07', recordlinktime: 30 }];
+                } }
+            ]
+        },
+        '/device/#/client/videoWall': {
+            title: 'Video Wall', module: 5, native: true, devices: true,
+            intro: 'Put cameras on the screens of your video wall.',
+            nativeNote: 'The video-wall page of the client appears here.',
+            actions: [
+                { label: 'Bind to wall', primary: true, channel: true, run: function (c) {
+                    return ['BindVideotoVideoWall', { deviceID: c.deviceID, channelName: c.channelName, channelID: c.channelID,
+                        Online: c.isOnline }];
+                } }
+            ]
+        },
+        '/device/#/client/decompilerManage': {
+            title: 'Decoders', module: 6, native: true, devices: true,
+            intro: 'The decoders that drive your wall screens.',
+            nativeNote: 'The decoder page of the client appears here.',
+            actions: [
+                { label: 'Send decoder list', primary: true, run: function () {
+                    return ['DecoderInfo', { decoders: [{ id: 'DEC-01', name: 'Back office decoder', ip: '192.168.1.40', port: 37777, screens: 4 }] }];
+                } }
+            ]
+        },
+        '/#/client/noPage': {
+            title: 'Downloads', native: true, devices: true,
+            intro: 'Recordings and reports you asked for, on their way to this computer.',
+            nativeNote: 'The download centre of the client appears here.',
+            actions: [
+                { label: 'Download recording', primary: true, channel: true, run: function (c) {
+                    return ['ExportRetentionRecord', { beginTime: today(0) + ' 09:00:00', endTime: today(0) + ' 09:05:00',
+                        downloadUrl: '/gateway/device/record/' + c.deviceID + '/' + c.channelID, isRelativeUrl: true }];
+                } },
+                { label: 'Download report', run: function () {
+                    return ['download', { filename: 'Harbour Street report.xlsx', FileType: 'xlsx', type: 1,
+                        url: '/gateway/report/shop/HS-0001', data: '' }];
+                } }
+            ]
+        }
     };
 
     const dp = {
@@ -37,7 +164,7 @@
         autoFollowMenus: true, // answer "MenuClicked" by switching to its route
         autoUnread: true, // answer "SendGetUnReadMsgCmd" with "GetUnreadMsg"
         unreadCounts: { alarmNum: '2', eventNum: '1', reformNum: '0' },
-        productName: 'Demo Retail Cloud',
+        productName: 'Nimbrel',
         lastLocalConfig: null // params of the latest "GetLocalConfig"
     };
     window.devplatform = dp;
@@ -48,6 +175,177 @@
 
     function byId(id) {
         return document.getElementById(id);
+    }
+
+    // ---- the demo shop ----
+
+    let shop = null; // the answer of /devplatform/shop
+    let selected = null; // the chosen channel: a channel description of the page calls
+
+    function loadShop() {
+        fetch('/devplatform/shop')
+            .then(function (reply) {
+                return reply.json();
+            })
+            .then(function (body) {
+                if (body && body.success === true && body.data) {
+                    shop = body.data;
+                    if (shop.unread)
+                        dp.unreadCounts = Object.assign({}, shop.unread);
+                    render();
+                }
+            })
+            .catch(function () {
+                addActivity('The shop\'s devices cannot be loaded.', false);
+            });
+    }
+
+    function sessionToken() {
+        const session = loadSession();
+        return session && typeof session.zylToken === 'string' ? session.zylToken : '';
+    }
+
+    // One channel as the video page calls describe it.
+    function describe(device, channel) {
+        return {
+            wndID: -1,
+            token: sessionToken(),
+            deviceID: device.deviceID,
+            channelID: channel.channelID,
+            platForm: 1,
+            isOnline: device.isOnline && channel.isOnline ? 1 : 0,
+            accessSource: 1,
+            devType: 1,
+            channelCode: device.deviceID + '_' + channel.channelID,
+            shopCode: shop ? shop.shopCode : '',
+            channelName: channel.channelName,
+            shopName: shop ? shop.shopName : '',
+            devAbility: '',
+            chnAbility: '',
+            deviceModel: device.deviceModel,
+            devName: device.devName,
+            brand: ''
+        };
+    }
+
+    function allChannels() {
+        const list = [];
+        (shop ? shop.devices : []).forEach(function (device) {
+            device.channels.forEach(function (channel) {
+                list.push(describe(device, channel));
+            });
+        });
+        return list;
+    }
+
+    function onlineChannels() {
+        return allChannels().filter(function (c) {
+            return c.isOnline === 1;
+        });
+    }
+
+    function openVideo(module, channels, isStore) {
+        const list = channels.map(function (c) {
+            return Object.assign({}, c, { module: module });
+        });
+        const params = { module: module, isStore: !!isStore, channels: list };
+        return ['OpenVideo', params];
+    }
+
+    function pushAlarm(c) {
+        const id = 'A-' + Date.now();
+        return ['MsgToFlowCircle', { msgType: 1, fromMsgCenter: false, id: id, messageId: id, alarmTypeStr: 'Motion detected',
+            storeName: shop ? shop.shopName : '', deviceID: c.deviceID, channelID: c.channelID, channelName: c.channelName,
+            createTime: today(0) + ' ' + new Date().toTimeString().slice(0, 8), loopNum: 1, voiceEnable: false,
+            videos: [] }];
+    }
+
+    function tourConfig() {
+        const details = onlineChannels().slice(0, 4).map(function (c, index) {
+            return { windowSort: index + 1, videoSort: 1, stayTime: 30, channelId: String(c.channelID), streamType: 2,
+                deviceId: c.deviceID, accessSource: 1, channelName: c.channelName };
+        });
+        return { CircleDisplayTask: [{ id: 'T1', name: 'Front of shop', windowsum: 4, updateTime: Date.now(),
+            createTime: String(Date.now()), videoRoundTaskDetails: details }], CircleDisplayPlan: [] };
+    }
+
+    function today(offsetDays) {
+        const day = new Date(Date.now() + offsetDays * 86400000);
+        const two = function (n) {
+            return (n < 10 ? '0' : '') + n;
+        };
+        return day.getFullYear() + '-' + two(day.getMonth() + 1) + '-' + two(day.getDate());
+    }
+
+    function tag(kind, text) {
+        return { tag: kind, text: text };
+    }
+
+    // ---- what the user sees happen ----
+
+    function addActivity(text, fromClient) {
+        const list = byId('activity');
+        if (!list)
+            return;
+        const empty = list.querySelector('.empty');
+        if (empty)
+            list.removeChild(empty);
+        const item = document.createElement('li');
+        const time = document.createElement('time');
+        time.textContent = new Date().toTimeString().slice(0, 8);
+        const what = document.createElement('span');
+        what.textContent = text;
+        if (fromClient)
+            what.className = 'from-client';
+        item.appendChild(time);
+        item.appendChild(what);
+        list.insertBefore(item, list.firstChild);
+        while (list.childNodes.length > ACTIVITY_LIMIT)
+            list.removeChild(list.lastChild);
+    }
+
+    // A client notice in words, or null for those the user need not see.
+    function noticeText(message, params) {
+        switch (message.method) {
+        case 'VideoStatusChanged':
+            return 'Pane ' + ((params.wndID | 0) + 1) + ': ' + (params.status === 3 ? 'playing ' : 'closed ')
+                + (params.deviceID || '') + (params.channelID !== undefined ? ' channel ' + params.channelID : '');
+        case 'GetMac':
+            return 'Client ' + params.version + ' connected.';
+        case 'GetLocalConfig':
+            return 'Client settings received.';
+        case 'SendGetUnReadMsgCmd':
+            return 'The message ball asked for the unread counts.';
+        case 'MenuClicked':
+        case 'ToRoute':
+        case 'GetStoreName':
+        case 'NotifyMenuNumUpdate':
+        case 'CloseWindowMask':
+            return null;
+        default:
+            return 'Client: ' + message.method;
+        }
+    }
+
+    // ---- developer tools ----
+
+    function debugWanted() {
+        if (/[?&]debug=1\b/.test(window.location.search) || /[?&]debug=1\b/.test(window.location.hash))
+            return true;
+        try {
+            return window.sessionStorage.getItem(DEBUG_KEY) === '1';
+        } catch (e) {
+            return false;
+        }
+    }
+
+    function showDebug(on) {
+        byId('logPanel').hidden = !on;
+        try {
+            window.sessionStorage.setItem(DEBUG_KEY, on ? '1' : '0');
+        } catch (e) {
+            // Storage may be off; the switch then lasts until the page reloads.
+        }
     }
 
     // ---- session kept across page loads (the client's dialogs load the same origin) ----
@@ -285,6 +583,9 @@
         if (!message || typeof message.method !== 'string')
             return;
         const params = message.params && typeof message.params === 'object' ? message.params : {};
+        const words = noticeText(message, params);
+        if (words)
+            addActivity(words, true);
         switch (message.method) {
         case 'ExitApp':
             if (dp.autoCloseApp)
@@ -309,7 +610,7 @@
             showClientInfo(params);
             break;
         case 'GetStoreName':
-            if (typeof params.storeName === 'string' && params.storeName)
+            if (!shop && typeof params.storeName === 'string' && params.storeName)
                 byId('shopName').textContent = params.storeName;
             break;
         default:
@@ -363,13 +664,189 @@
             button.type = 'button';
             button.id = 'menu-' + index;
             button.className = 'menu' + (menu.menuPath === route ? ' current' : '');
-            button.textContent = menu.menuName;
             button.setAttribute('data-menu-path', menu.menuPath);
+            const name = document.createElement('strong');
+            name.textContent = menu.menuName;
+            const about = document.createElement('span');
+            const known = MODULES[menu.menuPath];
+            about.textContent = known ? known.intro : 'A page of the platform.';
+            button.appendChild(name);
+            button.appendChild(about);
             button.addEventListener('click', function () {
                 dp.switchModule(menu.menuPath);
             });
             nav.appendChild(button);
         });
+    }
+
+    function renderDevices(usesChannels) {
+        const tree = byId('deviceTree');
+        tree.textContent = '';
+        const devices = shop ? shop.devices : [];
+        byId('deviceCount').textContent = devices.length ? String(devices.length) : '';
+        if (!selected && devices.length)
+            selected = onlineChannels()[0] || allChannels()[0] || null;
+        devices.forEach(function (device) {
+            const item = document.createElement('li');
+            item.className = 'device';
+            const name = document.createElement('div');
+            name.className = 'device-name';
+            const dot = document.createElement('span');
+            dot.className = 'dot' + (device.isOnline ? '' : ' off');
+            const label = document.createElement('span');
+            label.textContent = device.devName;
+            name.title = device.deviceModel + (device.isOnline ? '' : ' · off line');
+            name.appendChild(dot);
+            name.appendChild(label);
+            item.appendChild(name);
+            const channels = document.createElement('ul');
+            channels.className = 'channels';
+            device.channels.forEach(function (channel) {
+                const c = describe(device, channel);
+                const row = document.createElement('li');
+                row.className = 'channel' + (c.isOnline ? '' : ' off')
+                    + (selected && selected.deviceID === c.deviceID && selected.channelID === c.channelID ? ' selected' : '');
+                row.setAttribute('data-channel', c.channelCode);
+                const cam = document.createElement('span');
+                cam.className = 'cam';
+                const text = document.createElement('span');
+                text.textContent = channel.channelName;
+                const state = document.createElement('span');
+                state.className = 'state';
+                state.textContent = c.isOnline ? '' : 'off line';
+                row.appendChild(cam);
+                row.appendChild(text);
+                row.appendChild(state);
+                row.addEventListener('click', function () {
+                    selectChannel(c);
+                });
+                if (usesChannels) {
+                    row.addEventListener('dblclick', function () {
+                        selected = c;
+                        runPrimary();
+                    });
+                }
+                channels.appendChild(row);
+            });
+            item.appendChild(channels);
+            tree.appendChild(item);
+        });
+    }
+
+    // Marks the chosen channel without rebuilding the tree, so a double click stays on one row.
+    function selectChannel(c) {
+        selected = c;
+        Array.prototype.forEach.call(document.querySelectorAll('#deviceTree .channel'), function (row) {
+            row.classList.toggle('selected', row.getAttribute('data-channel') === c.channelCode);
+        });
+        const module = MODULES[currentRoute()];
+        if (module) {
+            renderActions(module);
+            renderSelection(module);
+        }
+    }
+
+    function renderSelection(module) {
+        const line = byId('selection');
+        const usesChannel = (module.actions || []).some(function (a) {
+            return a.channel;
+        });
+        line.hidden = !usesChannel || !selected;
+        if (line.hidden)
+            return;
+        line.textContent = 'Chosen: ';
+        const name = document.createElement('strong');
+        name.textContent = selected.channelName + ' · ' + selected.devName + (selected.isOnline ? '' : ' (off line)');
+        line.appendChild(name);
+    }
+
+    function runAction(action) {
+        if (action.channel && !selected)
+            return;
+        const call = action.run(selected);
+        dp.send(call[0], call[1]);
+        addActivity(action.label + (action.channel ? ': ' + selected.channelName + ' (' + selected.devName + ')' : '')
+            + ' → ' + call[0], false);
+    }
+
+    function runPrimary() {
+        const module = MODULES[currentRoute()];
+        const primary = module && module.actions ? module.actions.filter(function (a) {
+            return a.primary;
+        })[0] : null;
+        if (primary)
+            runAction(primary);
+    }
+
+    function renderActions(module) {
+        const bar = byId('moduleActions');
+        bar.textContent = '';
+        (module.actions || []).forEach(function (action) {
+            const button = document.createElement('button');
+            button.type = 'button';
+            button.className = action.primary ? 'primary' : '';
+            button.textContent = action.label;
+            button.disabled = !!action.channel && !selected;
+            button.addEventListener('click', function () {
+                runAction(action);
+            });
+            bar.appendChild(button);
+        });
+    }
+
+    function renderList(list) {
+        const head = byId('listHead');
+        const body = byId('listBody');
+        head.textContent = '';
+        body.textContent = '';
+        const headRow = document.createElement('tr');
+        list.head.forEach(function (text) {
+            const cell = document.createElement('th');
+            cell.textContent = text;
+            headRow.appendChild(cell);
+        });
+        head.appendChild(headRow);
+        list.rows.forEach(function (values) {
+            const row = document.createElement('tr');
+            values.forEach(function (value) {
+                const cell = document.createElement('td');
+                if (value && value.tag) {
+                    const badge = document.createElement('span');
+                    badge.className = 'tag ' + value.tag;
+                    badge.textContent = value.text;
+                    cell.appendChild(badge);
+                } else {
+                    cell.textContent = value;
+                }
+                row.appendChild(cell);
+            });
+            body.appendChild(row);
+        });
+    }
+
+    function renderHome() {
+        const devices = shop ? shop.devices : [];
+        byId('statDevices').textContent = devices.filter(function (d) {
+            return d.isOnline;
+        }).length + ' / ' + devices.length;
+        byId('statChannels').textContent = String(onlineChannels().length);
+        byId('statAlarms').textContent = String(dp.unreadCounts.alarmNum);
+        byId('statEvents').textContent = String(dp.unreadCounts.eventNum);
+    }
+
+    // Tells the client where its own view of a native module lies (page coordinates).
+    let lastRect = '';
+    function placeNativeView(module) {
+        if (!module.native || module.module === undefined || !dp.ready)
+            return;
+        const area = byId('nativeArea').getBoundingClientRect();
+        const rect = { left: Math.round(area.left), top: Math.round(area.top), right: Math.round(area.right),
+            bottom: Math.round(area.bottom), module: module.module };
+        const text = JSON.stringify(rect) + currentRoute();
+        if (text === lastRect)
+            return;
+        lastRect = text;
+        dp.send('SetWndRect', rect);
     }
 
     function render() {
@@ -378,6 +855,7 @@
         byId('loginView').hidden = view !== 'login';
         byId('mainView').hidden = view !== 'main';
         byId('dialogView').hidden = view !== 'dialog';
+        byId('route').textContent = route;
         if (view === 'login') {
             clearSession();
             return;
@@ -385,16 +863,32 @@
         if (view !== 'main')
             return;
         const session = loadSession();
-        byId('userLabel').textContent = session ? session.userName + ' (' + session.userType + ')' : 'Not logged in';
-        if (session && session.logoName)
-            byId('shopName').textContent = session.logoName;
+        byId('userLabel').textContent = session ? session.userName + ' · ' + session.userType : 'Not logged in';
+        if (shop)
+            byId('shopName').textContent = shop.shopName;
         renderMenus(session, route);
         const menu = menusOf(session).filter(function (entry) {
             return entry.menuPath === route;
         })[0];
-        byId('routeTitle').textContent = menu ? menu.menuName : 'Page';
-        byId('route').textContent = route;
-        byId('routeNote').textContent = NATIVE_ROUTES[route] || 'A page of the platform.';
+        const module = MODULES[route] || { title: menu ? menu.menuName : 'Page', intro: 'A page of the platform.' };
+        const title = menu ? menu.menuName : module.title;
+        byId('routeTitle').textContent = title;
+        byId('moduleTitle').textContent = title;
+        byId('routeNote').textContent = module.intro;
+        byId('devicePanel').hidden = !module.devices;
+        if (module.devices)
+            renderDevices(!!module.actions);
+        renderActions(module);
+        renderSelection(module);
+        byId('homeContent').hidden = !module.home;
+        if (module.home)
+            renderHome();
+        byId('nativeArea').hidden = !module.native;
+        byId('nativeNote').textContent = module.nativeNote || '';
+        byId('listContent').hidden = !module.list;
+        if (module.list)
+            renderList(module.list);
+        placeNativeView(module);
     }
 
     // ---- wiring ----
@@ -437,6 +931,17 @@
         });
         window.addEventListener('popstate', render);
         window.addEventListener('hashchange', render);
+        window.addEventListener('resize', function () {
+            const module = MODULES[currentRoute()];
+            if (module && viewOf(currentRoute()) === 'main')
+                placeNativeView(module);
+        });
+        window.addEventListener('keydown', function (event) {
+            if (event.ctrlKey && event.shiftKey && (event.key === 'D' || event.key === 'd')) {
+                event.preventDefault();
+                showDebug(byId('logPanel').hidden);
+            }
+        });
     }
 
     function connect() {
@@ -459,10 +964,18 @@
             // The web dialogs' page is not the platform's main page: it does not announce itself.
             if (dp.autoWebInited && viewOf(currentRoute()) !== 'dialog')
                 dp.webInited();
+            render();
         });
     }
 
     wire();
+    showDebug(debugWanted());
+    const list = byId('activity');
+    const empty = document.createElement('li');
+    empty.className = 'empty';
+    empty.textContent = 'What you do here, and what the client reports, shows up here.';
+    list.appendChild(empty);
     render();
     connect();
+    loadShop();
 })();

@@ -8,6 +8,7 @@
 #include "Calvoro/CalvoroPrcoessManagerObj.h"
 #include "CommonModule/CHeartBeartService.h"
 #include "CommonModule/FluxarThread.h"
+#include "CommonModule/FramelessHelper.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/UserSettings.h"
 #include "DownCenter/QDownloadCenter.h"
@@ -72,9 +73,17 @@ Brisvane::Brisvane(QWidget *parent)
     // The window is centred on the available area, whose own offset is not added.
     const QRect available = PrimaryAvailableGeometry();
     const QSize size = WindowSizeFor(available.width());
-    setMinimumSize(size);
+    // The user may make the window smaller than it starts, down to the small-screen size.
+    setMinimumSize(WindowSizeFor(0));
     resize(size);
     move(available.width() / 2 - width() / 2, available.height() / 2 - height() / 2);
+    // Without a system frame the window resizes by a strip along its edges that it keeps free of
+    // children; the title bar moves it.
+    const int edge = FramelessHelper::BorderWidth();
+    setContentsMargins(edge, edge, edge, edge);
+    auto *frameless = new FramelessHelper(this);
+    frameless->AttachWidget(this);
+    frameless->SetMovable(false);
 
     m_pCentralWidget = m_form.centralWidget;
 
@@ -109,7 +118,7 @@ Brisvane::Brisvane(QWidget *parent)
         *panel = new QPtzCtrlManager(m_pCentralWidget);
         (*panel)->SetModuleName(panel == &m_pVideoShopPtz ? QStringLiteral("videoShop") : QStringLiteral("recordBack"));
         (*panel)->SetMediaLibrary(m_pFluxar);
-        (*panel)->setGeometry(0, height() - 51, 205, 51);
+        (*panel)->setGeometry(0, contentsRect().height() - 51, 205, 51);
         (*panel)->hide();
         connect(*panel, &QPtzCtrlManager::sgnMousePressed, this, &Brisvane::OnHideWebdlg);
         connect(*panel, &QPtzCtrlManager::sgnPtzControShowType, this, &Brisvane::OnPtzWndShow);
@@ -563,16 +572,18 @@ void Brisvane::resizeEvent(QResizeEvent *event)
     }
     setMask(mask);
 
+    // The children live in the central widget, inside the window's resize strip.
+    const QSize inner = contentsRect().size();
     if (m_pTopToolbar)
-        m_pTopToolbar->setGeometry(0, 0, width(), 60);
+        m_pTopToolbar->setGeometry(0, 0, inner.width(), 60);
     if (m_pBackWidget)
-        m_pBackWidget->setGeometry(0, 60, width(), height() - 60);
+        m_pBackWidget->setGeometry(0, 60, inner.width(), inner.height() - 60);
     int panelTop = 0;
     PlacePtzPanel(m_pVideoShopPtz, m_nVideoShopPtzType, &panelTop);
     PlacePtzPanel(m_pRecordBackPtz, m_nRecordBackPtzType, &panelTop);
     PlaceFishPanel(panelTop);
     if (m_pDownloadCenter)
-        m_pDownloadCenter->setGeometry(0, 60, width(), height() - 60);
+        m_pDownloadCenter->setGeometry(0, 60, inner.width(), inner.height() - 60);
 
     QScreen *current = windowHandle() ? windowHandle()->screen() : nullptr;
     // Back on the primary screen: the size of the last resize on a screen comes back. Nothing

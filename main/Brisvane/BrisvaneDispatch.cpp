@@ -363,8 +363,9 @@ void Brisvane::PageSetWndRect(const QJsonObject &params)
     const int y = top + 60;
     const int w = right - left;
     const int h = bottom - top;
-    const int windowWidth = width();
-    const int windowHeight = height();
+    // The module views live in the central widget, inside the window's resize strip.
+    const int windowWidth = contentsRect().width();
+    const int windowHeight = contentsRect().height();
     const bool centreHidden = !m_pDownloadCenter || m_pDownloadCenter->isHidden();
 
     switch (module) {

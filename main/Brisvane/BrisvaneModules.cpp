@@ -59,7 +59,7 @@ void Brisvane::BindPtzPanel(QPtzCtrlManager *&panel, VideoManager *boundView)
     panel = new QPtzCtrlManager(m_pCentralWidget);
     panel->SetMediaLibrary(m_pFluxar);
     connect(panel, &QPtzCtrlManager::sgnPtzControShowType, this, &Brisvane::OnPtzWndShow);
-    panel->setGeometry(0, height() - 51, 205, 51);
+    panel->setGeometry(0, contentsRect().height() - 51, 205, 51);
     panel->SetShowType(QPtzCtrl_Bar);
     panel->ResetPanel();
     connect(panel, &QPtzCtrlManager::sgnMousePressed, this, &Brisvane::OnHideWebdlg);
@@ -223,7 +223,7 @@ void Brisvane::CreateInspectShopManager()
         if (!m_pFishWnd) {
             m_pFishWnd = new QFishWnd(m_pCentralWidget);
             connect(m_pFishWnd, &QFishWnd::sgnShow, this, &Brisvane::OnFishWndShow);
-            m_pFishWnd->setGeometry(0, height() - 60, 205, 30);
+            m_pFishWnd->setGeometry(0, contentsRect().height() - 60, 205, 30);
             m_pFishWnd->hide();
             connect(m_pFishWnd, &QFishWnd::sgnFishEyeModelChanged, m_pInspectShopManager,
                 &CVideoInspectShopManager::OnFishEyeModelChanged);

@@ -113,12 +113,12 @@ void Brisvane::SwitchModule(const QString &route)
             CreateFaceManager();
     } else if (route == Route::kVideoWall) {
         if (m_pVideoWallPage) {
-            m_pVideoWallPage->setGeometry(206, 60, width() - 206, height() - 60);
+            m_pVideoWallPage->setGeometry(206, 60, contentsRect().width() - 206, contentsRect().height() - 60);
             m_pVideoWallPage->show();
         }
     } else if (route == Route::kDecoder) {
         if (m_pDecoderPage) {
-            m_pDecoderPage->setGeometry(206, 60, width() - 206, height() - 60);
+            m_pDecoderPage->setGeometry(206, 60, contentsRect().width() - 206, contentsRect().height() - 60);
             m_pDecoderPage->show();
         }
     } else if (route == Route::kFlowOverView) {
@@ -259,9 +259,9 @@ void Brisvane::PlacePtzPanel(QPtzCtrlManager *panel, int type, int *top)
     default:
         return; // hidden or unknown: left where it is
     }
-    panel->setGeometry(0, height() - panelHeight, 205, panelHeight);
+    panel->setGeometry(0, contentsRect().height() - panelHeight, 205, panelHeight);
     if (top)
-        *top = height() - panelHeight;
+        *top = contentsRect().height() - panelHeight;
 }
 
 void Brisvane::PlaceFishPanel(int bottom)
@@ -295,7 +295,7 @@ void Brisvane::OnPtzWndShow(QPtzCtrl_ShowType_e type)
 void Brisvane::OnFishWndShow(bool expanded)
 {
     m_bFishPanelExpanded = expanded;
-    PlaceFishPanel(height() - (m_bFishPanelLow ? 223 : 30));
+    PlaceFishPanel(contentsRect().height() - (m_bFishPanelLow ? 223 : 30));
 }
 
 // ---- the alarm message ball ----

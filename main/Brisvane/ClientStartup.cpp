@@ -1,6 +1,7 @@
 #include "ClientStartup.h"
 #include "Brisvane.h"
 #include "CommonModule/CCommonBasis.h"
+#include "CommonModule/ClientInfo.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/UserSettings.h"
 #include "VogGUI/VogGui.h"
@@ -314,6 +315,8 @@ int Run(int argc, char *argv[])
 
     UserSettings *settings = UserSettings::Instance();
     PrepareWorkFolders(*settings);
+    // Every window of the client carries the product's own name, also those without a title.
+    QGuiApplication::setApplicationDisplayName(ClientInfo::Instance()->GetName());
     QCoreApplication::addLibraryPath(QStringLiteral("%1/plugins").arg(QCoreApplication::applicationDirPath()));
     LoadLanguageAndSkin(*config);
     VogGUI::VogMessageNotify *notify = VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance();

@@ -5,6 +5,7 @@
 #include "WebPageScripts.h"
 
 #include "Browser/CBrowser.h"
+#include "Browser/CTopToolbar.h"
 #include "CommonModule/CHeartBeartService.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/UserSettings.h"
@@ -108,6 +109,7 @@ private slots:
     void windowSizeRule();
     void startsAndReleasesTheOutsideLibrariesInOrder();
     void closeConversationWithThePage();
+    void edgesResizeTheWindow();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -356,6 +358,45 @@ void TestBrisvaneLifecycle::closeConversationWithThePage()
     QVERIFY(!A::m_bLoggedIn(w));
     QVERIFY(!A::m_pCloseTimer(w)->isActive());
     QTRY_COMPARE(LogoutLines(server), 2);
+}
+
+void TestBrisvaneLifecycle::edgesResizeTheWindow()
+{
+    Brisvane::SetPrimaryScreenGeometryOverride(QRect(0, 0, 1280, 1000));
+    Brisvane w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QWindow *window = w.windowHandle();
+    const QRect start = w.geometry();
+    QCOMPARE(start.size(), QSize(1280, 800));
+    // It may shrink below its starting size, down to the small-screen size.
+    QCOMPARE(w.minimumSize(), QSize(900, 600));
+
+    // The strip along the edges belongs to the window itself, not to the title bar or the page.
+    for (const QPoint &edge : { QPoint(1, 400), QPoint(1278, 400), QPoint(640, 1), QPoint(640, 798) })
+        QVERIFY2(!w.childAt(edge), qPrintable(QStringLiteral("%1,%2").arg(edge.x()).arg(edge.y())));
+    // Inside it, the title bar and the page are where they were: the title bar runs the full width.
+    QCOMPARE(A::m_pTopToolbar(w)->width(), w.contentsRect().width());
+
+    // The right edge, dragged 100 px outward, widens the window; the left side stays.
+    QTest::mouseMove(window, QPoint(640, 400)); // the first move only enters the window
+    QTest::mouseMove(window, QPoint(1278, 400));
+    QTRY_COMPARE(w.cursor().shape(), Qt::SizeHorCursor);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(1278, 400));
+    QTest::mouseMove(window, QPoint(1378, 400));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(1378, 400));
+    QTRY_COMPARE(w.geometry(), QRect(start.topLeft(), QSize(1379, 800)));
+    QCOMPARE(A::m_pTopToolbar(w)->width(), w.contentsRect().width());
+
+    // The bottom-left corner, dragged inward, shrinks both ways down to the least size; the
+    // step past it keeps the edge where it was.
+    const QRect wide = w.geometry();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(1, 798));
+    QTest::mouseMove(window, QPoint(301, 698));
+    QTRY_COMPARE(w.geometry(), QRect(wide.left() + 301, wide.top(), 1078, 699));
+    QTest::mouseMove(window, QPoint(600, 698 - 300));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(600, 398));
+    QCOMPARE(w.geometry(), QRect(wide.left() + 301, wide.top(), 1078, 699));
 }
 
 QTEST_MAIN(TestBrisvaneLifecycle)

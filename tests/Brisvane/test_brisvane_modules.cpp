@@ -241,7 +241,7 @@ void TestBrisvaneModules::modulesAreMadeOnceWithTheirWiring()
     QFishWnd *fish = A::m_pFishWnd(w);
     QVERIFY(fish);
     QCOMPARE(fish->parentWidget(), central);
-    QCOMPARE(fish->geometry(), Rect(0, w.height() - 60, 205, 30));
+    QCOMPARE(fish->geometry(), Rect(0, w.contentsRect().height() - 60, 205, 30));
     QVERIFY(fish->isHidden());
     // A second creation binds the panel again and makes nothing new.
     A::m_pVideoShopPtz(w)->SetVideoManager(nullptr);
@@ -280,7 +280,7 @@ void TestBrisvaneModules::switchingShowsOnlyTheRoutesModule()
     std::unique_ptr<Brisvane> window = NewWindow();
     QVERIFY(window);
     Brisvane &w = *window;
-    const QRect pageArea(206, 60, w.width() - 206, w.height() - 60);
+    const QRect pageArea(206, 60, w.contentsRect().width() - 206, w.contentsRect().height() - 60);
 
     // The playback route builds both of its views the first time and shows them once the page
     // opens video; then the playback view comes with its PTZ panel.
@@ -353,8 +353,9 @@ void TestBrisvaneModules::pageRectanglesPlaceTheViews()
     std::unique_ptr<Brisvane> window = NewWindow();
     QVERIFY(window);
     Brisvane &w = *window;
-    const int W = w.width();
-    const int H = w.height();
+    // The views live in the central widget, inside the window's resize strip.
+    const int W = w.contentsRect().width();
+    const int H = w.contentsRect().height();
     const auto rect = [&w](int module) {
         QJsonObject call { { "method", "SetWndRect" }, { "id", 1 }, { "async", false },
             { "params",
@@ -414,7 +415,7 @@ void TestBrisvaneModules::ptzAndFishPanelsFollowTheirShowType()
     QPtzCtrlManager *recordBack = A::m_pRecordBackPtz(w);
     QFishWnd *fish = A::m_pFishWnd(w);
     QVERIFY(fish);
-    int H = w.height();
+    int H = w.contentsRect().height();
 
     emit videoShop->sgnPtzControShowType(QPtzCtrl_Panel);
     QCOMPARE(A::m_nVideoShopPtzType(w), 2);
@@ -443,12 +444,12 @@ void TestBrisvaneModules::ptzAndFishPanelsFollowTheirShowType()
     // A resize places every panel again: the fish-eye panel above the panel placed last.
     emit recordBack->sgnPtzControShowType(QPtzCtrl_Bar);
     w.resize(1300, 900);
-    H = 900;
-    QTRY_COMPARE(w.height(), H);
+    QTRY_COMPARE(w.height(), 900);
+    H = w.contentsRect().height();
     QCOMPARE(videoShop->geometry(), Rect(0, H - 303, 205, 303));
     QCOMPARE(recordBack->geometry(), Rect(0, H - 36, 205, 36));
     QCOMPARE(fish->geometry(), Rect(0, H - 36 - 250, 205, 250));
-    QCOMPARE(A::m_pDownloadCenter(w)->geometry(), Rect(0, 60, 1300, H - 60));
+    QCOMPARE(A::m_pDownloadCenter(w)->geometry(), Rect(0, 60, w.contentsRect().width(), H - 60));
 }
 
 QTEST_MAIN(TestBrisvaneModules)

@@ -119,6 +119,8 @@ private slots:
     void tabLayout_data();
     void tabLayout();
     void narrowBarOpensSelectedRouteWithoutCrash();
+    void closedTabsDoNotComeBack();
+    void longTabNamesAreElided();
     void loginBuildsTabsAndFirstPageHasNoClose();
     void clickingTabAnnouncesItOnce();
     void closingTabByItsCloseButton();
@@ -270,9 +272,15 @@ void TestCTopToolbar::tabLayout_data()
     QTest::newRow("narrow bar without a selected tab closes every tab")
         << QStringList { "a:nav", "b:nav", "c:nav" } << 1000 << QStringList {} << QList<int> { 100 } << QStringList {}
         << 0 << "";
-    QTest::newRow("widening again reopens nothing")
+    QTest::newRow("widening again brings back the tab narrowing closed")
         << five << 1000 << QStringList { "/a", "/b", "/c", "/d", "/e" } << QList<int> { 600, 1000 }
-        << QStringList { "/a", "/b", "/c", "/e" } << 8 << "/e";
+        << QStringList { "/a", "/b", "/c", "/d", "/e" } << 8 << "/e";
+    QTest::newRow("tabs come back in their old order, as far as they fit")
+        << five << 1000 << QStringList { "/a", "/b", "/c", "/d", "/e", "/a" } << QList<int> { 273, 162, 400 }
+        << QStringList { "/a", "/b", "/c" } << 3 << "/a";
+    QTest::newRow("navigation tabs come back after a bar too narrow for any")
+        << QStringList { "a:nav", "b:nav", "c:nav" } << 1000 << QStringList {} << QList<int> { 100, 1000 }
+        << QStringList { "/c", "/b", "/a" } << 8 << "";
 }
 
 void TestCTopToolbar::tabLayout()
@@ -307,6 +315,42 @@ void TestCTopToolbar::tabLayout()
     QCOMPARE(m_bar->GetVisibleMenuPath(), expectedOpen);
     const QString selectedId = m_bar->GetSelectedButton() ? m_bar->GetSelectedButton()->GetBtnID() : QString();
     QCOMPARE(selectedId, selected);
+}
+
+void TestCTopToolbar::closedTabsDoNotComeBack()
+{
+    // Only the width's closing is undone: a tab the user closed stays closed when the bar widens.
+    Login({ "a", "b", "c" });
+    SetTabAreaWidth(1000);
+    for (const char *route : { "/a", "/b", "/c" })
+        m_bar->OnNotifySwitchMoudle(route);
+    SetTabAreaWidth(273);
+    QCOMPARE(VisibleTabsLeftToRight(), (QStringList { "/a", "/c" }));
+    m_bar->OnMenuBtnClosed("/a");
+    m_bar->menuBtnClosed("/b");
+    SetTabAreaWidth(1000);
+    QCOMPARE(VisibleTabsLeftToRight(), QStringList { "/c" });
+}
+
+void TestCTopToolbar::longTabNamesAreElided()
+{
+    QMap<QString, MenuInfo> menus = Menus({ "a", "b" });
+    menus["/a"].menuName = QStringLiteral("Regional inspection reports of every shop");
+    m_bar->LoadMainWindowInfo("li", "1", QString(), menus, false);
+    SetTabAreaWidth(1000);
+    m_bar->OnNotifySwitchMoudle("/a");
+    m_bar->OnNotifySwitchMoudle("/b");
+    QApplication::processEvents();
+
+    QMenuButton *longTab = m_bar->GetMenuButton("/a");
+    const QString shown = longTab->DisplayText();
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QVERIFY(QFontMetrics(longTab->font()).horizontalAdvance(shown) < longTab->width());
+    QCOMPARE(longTab->toolTip(), menus["/a"].menuName);
+
+    QMenuButton *shortTab = m_bar->GetMenuButton("/b");
+    QCOMPARE(shortTab->DisplayText(), QStringLiteral("B"));
+    QVERIFY(shortTab->toolTip().isEmpty());
 }
 
 void TestCTopToolbar::narrowBarOpensSelectedRouteWithoutCrash()
@@ -798,7 +842,7 @@ void TestCTopToolbar::logoDownloadAndName()
     QCOMPARE(QImage(custom).pixelColor(10, 10).rgb(), QColor(Qt::magenta).rgb());
     QCOMPARE(logo->property("customImageExists").toBool(), true);
     QCOMPARE(
-        logo->styleSheet(), QString("QPushButton#btnLogo{qproperty-icon:url(\"./Skin/NimbrelBase/customLogo.png\");}"));
+        logo->styleSheet(), QString("QPushButton#btnLogo{qproperty-icon:url(\"./Skin/Nimbrel/customLogo.png\");}"));
     QVERIFY(log.Has("CTopToolbar::OnLogoReplyFinished", 4, "update Logo finished"));
     QSettings file(m_folder->filePath("Config.ini"), QSettings::IniFormat);
     QCOMPARE(file.value("Logo/LogoUrl").toString(), url);
@@ -866,8 +910,7 @@ void TestCTopToolbar::emptyLogoUrlRestoresDefault()
     m_bar->UpdateLogoAndName("", "Kept");
     auto *logo = m_bar->findChild<QPushButton *>("btnLogo");
     QCOMPARE(logo->property("customImageExists").toBool(), false);
-    QCOMPARE(
-        logo->styleSheet(), QString("QPushButton#btnLogo{qproperty-icon:url(\"./Skin/NimbrelBase/leftLogo.png\");}"));
+    QCOMPARE(logo->styleSheet(), QString("QPushButton#btnLogo{qproperty-icon:url(\"./Skin/Nimbrel/leftLogo.png\");}"));
     QCOMPARE(UserSettings::Instance()->GetLogo().logoUrl, QString());
     QSettings file(m_folder->filePath("Config.ini"), QSettings::IniFormat);
     QCOMPARE(file.value("Logo/LogoUrl").toString(), QString());

@@ -340,6 +340,22 @@ private slots:
         QVERIFY(misread.GetName() != name);
         QVERIFY(!misread.GetName().isEmpty());
     }
+
+    void shippedBrandingFileFillsTheAboutPage()
+    {
+        // The file the build copies beside the program: the product's own name everywhere and no
+        // empty line on the about page.
+        const QString file = QStringLiteral(NIMBREL_PROGRAM_DIR "/ClientInfo.ini");
+        QVERIFY2(QFile::exists(file), qPrintable(file));
+        const ClientInfo info(file);
+        QCOMPARE(info.GetName(), QStringLiteral("Nimbrel"));
+        const QStringList texts { info.GetVersion(), info.GetIntroduce(), info.GetIntroduceContent(), info.GetLink(),
+            info.GetLinkContent(), info.GetService(), info.GetOpensource(), info.GetTermslink() };
+        for (const QString &text : texts)
+            QVERIFY(!text.trimmed().isEmpty());
+        // The introduction keeps its punctuation (an unquoted comma would make the text a list).
+        QVERIFY(info.GetIntroduceContent().contains(QStringLiteral("live video, playback")));
+    }
 };
 
 QTEST_MAIN(TestSettings)

@@ -118,6 +118,78 @@ private slots:
         QCOMPARE(ball->MessageIcon(), int(CAlarmSuspendDlg::IconRead));
     }
 
+    void unreadCountsShowOnTheBadge_data()
+    {
+        QTest::addColumn<QList<int>>("counts"); // alarm, event, reform
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("nothing unread") << QList<int> { 0, 0, 0 } << QString();
+        QTest::newRow("sum of the kinds") << QList<int> { 2, 1, 4 } << QString("7");
+        QTest::newRow("above the cap") << QList<int> { 60, 40, 0 } << QString("99+");
+        QTest::newRow("a negative count adds nothing") << QList<int> { -5, 3, 0 } << QString("3");
+    }
+    void unreadCountsShowOnTheBadge()
+    {
+        QFETCH(QList<int>, counts);
+        QFETCH(QString, badge);
+        CAlarmSuspendDlg *ball = CAlarmSuspendDlg::GetInstance();
+        ball->SetUnreadNum(counts[0], counts[1], counts[2]);
+        QCOMPARE(ball->UnreadBadgeText(), badge);
+        const QMap<QString, int> map = ball->GetUnreadMsgMap();
+        QCOMPARE(map.value("alarm"), counts[0]);
+        QCOMPARE(map.value("event"), counts[1]);
+        QCOMPARE(map.value("reform"), counts[2]);
+
+        // Logout clears the counts and the badge.
+        ball->SetUnreadNum(0, 0, 0);
+        QCOMPARE(ball->UnreadBadgeText(), QString());
+    }
+
+    void collapsedBallShowsUnreadIconWhileCountsRemain()
+    {
+        CAlarmSuspendDlg *ball = CAlarmSuspendDlg::GetInstance();
+        ball->SetMenuState(true, true);
+        ball->SetUnreadNum(1, 0, 0);
+        ball->AddMessage(QJsonObject { { "msgType", 2 }, { "id", "S1" } });
+        ball->OnHideHideMessageTip();
+        QCOMPARE(ball->MessageIcon(), int(CAlarmSuspendDlg::IconUnread));
+        // The rotation keeps the panel in while it has no lines to show.
+        ball->RotateUnreadSummary();
+        QVERIFY(!ball->IsExpanded());
+        QCOMPARE(ball->UnreadBadgeText(), QString("1"));
+    }
+
+    void ballIsRoundAndItsPicturesShip()
+    {
+        // The window takes the icon's round shape (a square would show black corners without a
+        // compositing window manager), and the panel's while it is out.
+        CAlarmSuspendDlg *ball = CAlarmSuspendDlg::GetInstance();
+        QVERIFY(ball->mask().contains(QPoint(32, 32)));
+        QVERIFY(!ball->mask().contains(QPoint(1, 1)));
+        // The badge sits on the icon's edge and is part of the shape while it shows.
+        QWidget *badge = ball->findChild<QWidget *>("unreadBadge");
+        const QPoint badgeCentre = badge->mapTo(ball, badge->rect().center());
+        ball->SetUnreadNum(3, 0, 0);
+        QVERIFY(ball->mask().contains(badgeCentre + QPoint(4, -4)));
+        ball->SetUnreadNum(0, 0, 0);
+        QVERIFY(!ball->mask().contains(badgeCentre + QPoint(4, -4)));
+        ball->AddMessage(QJsonObject { { "msgType", 0 }, { "id", "E1" } });
+        QVERIFY(ball->mask().contains(Panel()->geometry().center()));
+        ball->OnHideHideMessageTip();
+        QVERIFY(!ball->mask().contains(QPoint(1, 1)));
+
+        // Every icon named by the ball's style sheet is in the skin beside the program: round,
+        // with transparent corners.
+        for (const char *name : { "read", "read-h", "noread", "noread-h", "eventMessage", "systemMessage",
+                 "systemMessage-h", "alarmMessage", "alarmMessage-h", "reformMessage" }) {
+            const QString file = QStringLiteral(NIMBREL_PROGRAM_DIR "/Skin/NimbrelBase/messageCenter/%1.png").arg(name);
+            const QImage icon(file);
+            QVERIFY2(!icon.isNull(), qPrintable(file));
+            QCOMPARE(icon.size(), QSize(65, 65));
+            QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+            QCOMPARE(qAlpha(icon.pixel(32, 32)), 255);
+        }
+    }
+
     void hidingFromTheMenuIsRemembered()
     {
         CAlarmSuspendDlg *ball = CAlarmSuspendDlg::GetInstance();

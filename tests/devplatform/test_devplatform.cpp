@@ -202,7 +202,10 @@ void test_devplatform::gatewayDefaults_data()
         << QByteArray("GET") << "/gateway//patrolshop/captureEvaluation/privatePicUrl" << 400
         << QStringList { "success=false" };
     QTest::newRow("device list") << QByteArray("GET") << "/gateway/device/ombrik/deviceList" << 200
-                                 << QStringList { "code=200", "data/total=2" };
+                                 << QStringList { "code=200", "data/total=3" };
+    QTest::newRow("demo shop for the pages")
+        << QByteArray("GET") << "/devplatform/shop" << 200
+        << QStringList { "success=true", "data/shopName=Harbour Street", "data/shopCode=HS-0001" };
     QTest::newRow("unknown gateway service")
         << QByteArray("POST") << "/gateway/ptz/nothing" << 404 << QStringList { "success=false", "code=404" };
 }

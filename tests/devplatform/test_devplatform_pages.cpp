@@ -113,6 +113,10 @@ private slots:
     void buttonsSendPageCalls();
     void logoutReturnsToLogin();
     void dialogPageFollowsRoutes();
+    void moduleRoutesMakeTheirPageCalls_data();
+    void moduleRoutesMakeTheirPageCalls();
+    void nativeRoutesPlaceTheClientView();
+    void developerToolsOnlyOnRequest();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -318,6 +322,189 @@ void test_devplatform_pages::dialogPageFollowsRoutes()
     // Loading a route of a menu application straight away lands on the main page.
     QVERIFY(page.Open(QStringLiteral("/device/#/client/videoWall")));
     QCOMPARE(page.Js("devplatform.view()").toString(), QStringLiteral("main"));
+}
+
+void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("pick"); // the channel row clicked first ("" keeps the first on-line one)
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QJsonObject>("params"); // members the call must carry
+    QTest::addColumn<QJsonObject>("channel"); // members of its first channel ("channels")
+    QTest::addColumn<int>("channels"); // how many channels it carries (-1: no "channels")
+
+    const QString live = QStringLiteral("/basic/#/client/videoPlayBack");
+    const QJsonObject entrance { { "wndID", -1 }, { "deviceID", "DEMO0001" }, { "channelID", 1 },
+        { "channelName", "Entrance" }, { "isOnline", 1 }, { "shopName", "Harbour Street" } };
+    QJsonObject entranceLive = entrance;
+    entranceLive.insert("module", 1);
+    QTest::newRow("live: open the chosen channel")
+        << live << ""
+        << "Open live"
+        << "OpenVideo" << QJsonObject { { "module", 1 }, { "isStore", false } } << entranceLive << 1;
+    QTest::newRow("live: a clicked channel")
+        << live << "DEMO0003_1"
+        << "Open live"
+        << "OpenVideo" << QJsonObject { { "module", 1 } }
+        << QJsonObject { { "deviceID", "DEMO0003" }, { "channelName", "Car park" }, { "devName", "Car park camera" } }
+        << 1;
+    QTest::newRow("live: the whole shop, on-line cameras only")
+        << live << ""
+        << "Open whole shop"
+        << "OpenVideo" << QJsonObject { { "module", 1 }, { "isStore", true } }
+        << QJsonObject { { "deviceID", "DEMO0001" } } << 5;
+    QTest::newRow("live: today's recordings are queried, not streamed")
+        << live << ""
+        << "Play back today"
+        << "OpenVideo" << QJsonObject { { "module", 1 } } << QJsonObject { { "isOnline", 0 }, { "module", 1 } } << 1;
+    QTest::newRow("live: close") << live << ""
+                                 << "Close pane"
+                                 << "CloseVideo" << QJsonObject { { "module", 1 }, { "wndID", 0 } } << QJsonObject()
+                                 << -1;
+    QTest::newRow("inspection") << "/evaluation/#/client/videoShop"
+                                << ""
+                                << "Inspect channel"
+                                << "OpenVideo" << QJsonObject { { "module", 0 } }
+                                << QJsonObject { { "deviceID", "DEMO0001" }, { "module", 0 } } << 1;
+    QTest::newRow("inspection: capture") << "/evaluation/#/client/videoShop"
+                                         << ""
+                                         << "Capture picture"
+                                         << "CaptureVideoImage" << QJsonObject() << QJsonObject() << -1;
+    QTest::newRow("face comparison") << "/face/#/client/realTimeCompare"
+                                     << ""
+                                     << "Watch channel"
+                                     << "OpenVideo" << QJsonObject { { "module", 4 } }
+                                     << QJsonObject { { "module", 4 } } << 1;
+    QTest::newRow("cash register") << "/device/#/client/cashRegister"
+                                   << ""
+                                   << "Watch till"
+                                   << "OpenVideo" << QJsonObject { { "module", 7 } } << QJsonObject { { "module", 7 } }
+                                   << 1;
+    QTest::newRow("video wall") << "/device/#/client/videoWall"
+                                << "DEMO0001_2"
+                                << "Bind to wall"
+                                << "BindVideotoVideoWall"
+                                << QJsonObject { { "deviceID", "DEMO0001" }, { "channelID", 2 },
+                                       { "channelName", "Cash desk" }, { "Online", 1 } }
+                                << QJsonObject() << -1;
+    QTest::newRow("alarm centre: a pushed alarm")
+        << "/alarm/#/client/infoCenter"
+        << ""
+        << "Push test alarm"
+        << "MsgToFlowCircle" << QJsonObject { { "msgType", 1 }, { "fromMsgCenter", false }, { "deviceID", "DEMO0001" } }
+        << QJsonObject() << -1;
+    QTest::newRow("alarm centre: unread counts")
+        << "/alarm/#/client/infoCenter"
+        << ""
+        << "Send unread counts"
+        << "GetUnreadMsg" << QJsonObject { { "alarmNum", "2" }, { "eventNum", "1" }, { "reformNum", "0" } }
+        << QJsonObject() << -1;
+    QTest::newRow("downloads") << "/#/client/noPage"
+                               << ""
+                               << "Download recording"
+                               << "ExportRetentionRecord" << QJsonObject { { "isRelativeUrl", true } } << QJsonObject()
+                               << -1;
+}
+
+void test_devplatform_pages::moduleRoutesMakeTheirPageCalls()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, pick);
+    QFETCH(QString, button);
+    QFETCH(QString, method);
+    QFETCH(QJsonObject, params);
+    QFETCH(QJsonObject, channel);
+    QFETCH(int, channels);
+
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    page.Js(QStringLiteral("devplatform.switchModule('%1'); true").arg(route));
+    // The shop's cameras are listed once the platform has answered.
+    QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#deviceTree .channel').length === 6"));
+    if (!pick.isEmpty()) {
+        page.Js(QStringLiteral("document.querySelector('#deviceTree .channel[data-channel=\"%1\"]').click(); true")
+                    .arg(pick));
+    }
+    const int mark = page.calls.size();
+    QVERIFY(page.Js(QStringLiteral("(function () {"
+                                   "  const b = Array.from(document.querySelectorAll('#moduleActions button'))"
+                                   "      .filter(function (x) { return x.textContent === '%1'; })[0];"
+                                   "  if (!b || b.disabled) return false;"
+                                   "  b.click(); return true; })()")
+                        .arg(button))
+                .toBool());
+    const int call = page.WaitForCall(method, mark);
+    QVERIFY(call >= mark);
+    const QJsonObject sent = page.Params(call);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        QVERIFY2(sent.value(it.key()) == it.value(), qPrintable(it.key()));
+    if (channels < 0) {
+        QVERIFY(!sent.contains("channels"));
+        return;
+    }
+    const QJsonArray list = sent.value("channels").toArray();
+    QCOMPARE(list.size(), channels);
+    const QJsonObject first = list.first().toObject();
+    for (auto it = channel.begin(); it != channel.end(); ++it)
+        QVERIFY2(first.value(it.key()) == it.value(), qPrintable(it.key()));
+    // Every channel names its device and channel, which the client requires.
+    for (const QJsonValue &entry : list) {
+        QVERIFY(entry.toObject().contains("deviceID"));
+        QVERIFY(entry.toObject().contains("channelID"));
+    }
+}
+
+void test_devplatform_pages::nativeRoutesPlaceTheClientView()
+{
+    // A module the client draws itself is told where its view lies: right of the device list,
+    // below the module's head, in page coordinates.
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    const int mark = page.calls.size();
+    page.Js(QStringLiteral("devplatform.switchModule('/face/#/client/realTimeCompare'); true"));
+    const int placed = page.WaitForCall(QStringLiteral("SetWndRect"), mark);
+    QVERIFY(placed >= mark);
+    const QJsonObject rect = page.Params(placed);
+    QCOMPARE(rect.value("module").toInt(), 4);
+    QVERIFY(rect.value("left").toInt() >= 206);
+    QVERIFY(rect.value("top").toInt() > 0);
+    QVERIFY(rect.value("right").toInt() <= page.view.width());
+    QVERIFY(rect.value("bottom").toInt() <= page.view.height());
+    QVERIFY(rect.value("right").toInt() > rect.value("left").toInt());
+
+    // Home is the platform's own page: nothing to place.
+    const int home = page.calls.size();
+    page.Js(QStringLiteral("devplatform.switchModule('/client/firstPagePc'); true"));
+    QVERIFY(page.WaitForCall(QStringLiteral("NotifySwitchMoudle"), home) >= home);
+    QCOMPARE(page.CountCalls(QStringLiteral("SetWndRect")), 1);
+}
+
+void test_devplatform_pages::developerToolsOnlyOnRequest()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    const QString shown = QStringLiteral("!document.getElementById('logPanel').hidden");
+    QCOMPARE(page.Js(shown).toBool(), false);
+    QCOMPARE(page.Js("document.getElementById('loginView').contains(document.getElementById('log'))").toBool(), false);
+
+    // Ctrl+Shift+D switches the tools on and off.
+    const QString keys = QStringLiteral(
+        "window.dispatchEvent(new KeyboardEvent('keydown', {key: 'D', ctrlKey: true, shiftKey: true})); true");
+    page.Js(keys);
+    QCOMPARE(page.Js(shown).toBool(), true);
+    page.Js(keys);
+    QCOMPARE(page.Js(shown).toBool(), false);
+
+    // So does "?debug=1" in the address, also on the login page.
+    PlatformPage debug;
+    QVERIFY(debug.Start());
+    QVERIFY(debug.Open(QStringLiteral("/?debug=1#/login?isFromC=1")));
+    QCOMPARE(debug.Js(QStringLiteral("devplatform.view()")).toString(), QStringLiteral("login"));
+    QCOMPARE(debug.Js(shown).toBool(), true);
 }
 
 QTEST_MAIN(test_devplatform_pages)

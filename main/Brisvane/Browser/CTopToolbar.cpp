@@ -29,6 +29,8 @@
 #include <QStyleOption>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 const int kTabWidth = 110;
@@ -47,9 +49,12 @@ QString WindowButtonSheet(const QString &image)
     return sheet.arg(SkinStyleSheet::RelativeUrl(image));
 }
 
+// The logo pictures have one fixed home in the program's skin folder, whichever skin is current.
+const QString kLogoFolder = QStringLiteral("./Skin/Nimbrel/");
+
 QString LogoIconSheet(const QString &imageFile)
 {
-    return "QPushButton#btnLogo{qproperty-icon:url(\"" + SkinStyleSheet::RelativeUrl(imageFile) + "\");}";
+    return "QPushButton#btnLogo{qproperty-icon:url(\"" + kLogoFolder + imageFile + "\");}";
 }
 
 QByteArray LogText(const QString &text) { return text.toUtf8(); }
@@ -264,6 +269,8 @@ void CTopToolbar::LoadMainWindowInfo(const QString &userName, const QString &use
 
     m_mapMenus.clear();
     m_vecOpenMenus.clear();
+    m_vecTrimmedMenus.clear();
+    m_vecOrderBeforeTrim.clear();
     m_mapMenus = menus;
 
     for (auto it = m_mapMenus.begin(); it != m_mapMenus.end(); ++it) {
@@ -308,6 +315,8 @@ void CTopToolbar::ClearMenus()
         it->pMenuBtn = nullptr;
     }
     m_vecOpenMenus.clear();
+    m_vecTrimmedMenus.clear();
+    m_vecOrderBeforeTrim.clear();
     m_mapMenus.clear();
     m_pSelectedBtn = nullptr;
 
@@ -331,11 +340,13 @@ void CTopToolbar::UpdateMenuBtnLayout()
         return;
 
     m_nTabLimit = (m_pMenuWidget->width() - kTabAreaSlack) / kTabPitch;
+    ReopenTrimmedTabs();
 
     int x = 0;
     int counter = 0;
     QString lastPlaced;
     bool hasLastPlaced = false;
+    QVector<QString> trimmed;
     // Closing entries edits the open list; the walk follows the list as it was when it began.
     const QVector<QString> walk = m_vecOpenMenus;
     for (const QString &path : walk) {
@@ -359,6 +370,7 @@ void CTopToolbar::UpdateMenuBtnLayout()
             // too narrow for any tab there is no such slot, and it keeps the first place alone.
             if (hasLastPlaced) {
                 CloseTabEntry(lastPlaced);
+                trimmed.append(lastPlaced);
                 x -= kTabPitch;
                 hasLastPlaced = false;
             }
@@ -366,8 +378,15 @@ void CTopToolbar::UpdateMenuBtnLayout()
             button->show();
         } else {
             CloseTabEntry(path);
+            trimmed.append(path);
         }
     }
+    // Tabs that only the width closed come back, in their old order, once there is room again.
+    std::sort(trimmed.begin(), trimmed.end(),
+        [&walk](const QString &a, const QString &b) { return walk.indexOf(a) < walk.indexOf(b); });
+    if (m_vecTrimmedMenus.isEmpty() && !trimmed.isEmpty())
+        m_vecOrderBeforeTrim = walk;
+    m_vecTrimmedMenus = trimmed + m_vecTrimmedMenus;
 
     emit sgnMenuNumUpdate();
     update();
@@ -376,6 +395,32 @@ void CTopToolbar::UpdateMenuBtnLayout()
         m_pGuideMask->show();
         m_pGuideMask->raise();
     }
+}
+
+void CTopToolbar::ReopenTrimmedTabs()
+{
+    bool reopened = false;
+    while (!m_vecTrimmedMenus.isEmpty() && m_vecOpenMenus.size() < m_nTabLimit) {
+        const QString path = m_vecTrimmedMenus.takeFirst();
+        auto it = m_mapMenus.find(path);
+        if (it == m_mapMenus.end() || !it->pMenuBtn || it->bOpened || m_vecOpenMenus.contains(path))
+            continue;
+        it->bOpened = true;
+        m_vecOpenMenus.append(path);
+        reopened = true;
+    }
+    if (reopened) {
+        // Back in the order they had before the window narrowed; tabs opened since then follow.
+        const QVector<QString> before = m_vecOrderBeforeTrim;
+        auto rank = [&before](const QString &path) {
+            const int index = before.indexOf(path);
+            return index < 0 ? before.size() : index;
+        };
+        std::stable_sort(m_vecOpenMenus.begin(), m_vecOpenMenus.end(),
+            [&rank](const QString &a, const QString &b) { return rank(a) < rank(b); });
+    }
+    if (m_vecTrimmedMenus.isEmpty())
+        m_vecOrderBeforeTrim.clear();
 }
 
 void CTopToolbar::CloseTabEntry(const QString &menuPath)
@@ -411,6 +456,7 @@ void CTopToolbar::OnNotifySwitchMoudle(const QString &menuPath)
 
     button->show();
     it->bOpened = true;
+    m_vecTrimmedMenus.removeAll(menuPath);
 
     if (!m_vecOpenMenus.contains(menuPath)) {
         // A full list makes room by dropping its right-most tab. A bar too narrow for any tab has
@@ -485,6 +531,7 @@ void CTopToolbar::CloseOpenTab(const QString &menuPath)
     m_mapMenus[menuPath].bOpened = false;
     button->hide();
     m_vecOpenMenus.removeAll(menuPath);
+    m_vecTrimmedMenus.removeAll(menuPath);
     emit sgnMenuBtnClosed(menuPath);
 
     if (button == m_pSelectedBtn) {

@@ -107,6 +107,7 @@ private:
     void Repolish(QWidget *widget);
 
     void CloseTabEntry(const QString &menuPath);
+    void ReopenTrimmedTabs();
     void CloseOpenTab(const QString &menuPath);
     void SelectButton(QMenuButton *button);
 
@@ -118,6 +119,10 @@ private:
 
     QMap<QString, MenuInfo> m_mapMenus;
     QVector<QString> m_vecOpenMenus;
+    // Tabs the layout closed for want of width (not by the user), in display order.
+    QVector<QString> m_vecTrimmedMenus;
+    // The open list as it was when the width first closed tabs; the order they come back in.
+    QVector<QString> m_vecOrderBeforeTrim;
     QMenuButton *m_pSelectedBtn = nullptr;
     int m_nTabLimit = 0;
     bool m_bMenusLoaded = false;

@@ -1,5 +1,6 @@
 #include "Browser/QMenuButton.h"
 
+#include "CommonModule/CCommonBasis.h"
 #include "PublicManager/SkinStyleSheet.h"
 
 #include <QPainter>
@@ -26,6 +27,16 @@ QMenuButton::QMenuButton(QWidget *parent, const QString &text)
 }
 
 QMenuButton::~QMenuButton() = default;
+
+namespace {
+// Room kept free at each side of the text, so a long name never runs under the close button.
+const int kTextMargin = 12;
+} // namespace
+
+QString QMenuButton::DisplayText() const
+{
+    return CCommonBasis::ElideText(font(), m_strText, width() - 2 * kTextMargin);
+}
 
 void QMenuButton::SetBtnID(const QString &id) { m_strId = id; }
 
@@ -57,7 +68,7 @@ void QMenuButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
     painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, m_strText);
+    painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, DisplayText());
 }
 
 void QMenuButton::enterEvent(QEvent *event)
@@ -78,6 +89,8 @@ void QMenuButton::leaveEvent(QEvent *event)
 void QMenuButton::resizeEvent(QResizeEvent *event)
 {
     m_pCloseBtn->move(width() - 18, 2);
+    // A shortened name is still readable in full from the tool tip.
+    setToolTip(DisplayText() == m_strText ? QString() : m_strText);
     QPushButton::resizeEvent(event);
 }
 

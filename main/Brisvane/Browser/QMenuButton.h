@@ -17,6 +17,8 @@ public:
     bool IsSelected() const;
     void SetShowClose(bool show);
     QPushButton *CloseButton() const;
+    // The name as drawn: shortened with an ellipsis when it does not fit the tab.
+    QString DisplayText() const;
 
 signals:
     void sgnMenuBtnClicked(QString id);

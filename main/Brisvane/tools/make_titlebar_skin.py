@@ -3,7 +3,8 @@
 default user picture and logo, the tab close button, the about page's icon).
 
 Standard library only: shapes are sampled 4 x 4 per pixel and written as RGBA PNG files.
-Run from anywhere; the files land in ../Skin/NimbrelBase beside this script.
+Run from anywhere; the files land in ../Skin/NimbrelBase beside this script, the logo in
+../Skin/Nimbrel, where the title bar always looks for it.
 """
 import math
 import os
@@ -12,6 +13,7 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "Skin", "NimbrelBase")
+LOGO_OUT = os.path.join(HERE, "..", "Skin", "Nimbrel")
 SUB = 4
 
 
@@ -75,7 +77,7 @@ class Canvas:
                     dst[k] = int(round((c * alpha + dst[k] * dst[3] / 255.0 * (1 - alpha)) / out_a)) if out_a else 0
                 dst[3] = int(round(out_a * 255))
 
-    def save(self, name):
+    def save(self, name, folder=OUT):
         raw = b"".join(b"\x00" + bytes(v for p in self.px[j * self.w:(j + 1) * self.w] for v in p)
                        for j in range(self.h))
 
@@ -87,7 +89,8 @@ class Canvas:
                + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
                + chunk(b"IDAT", zlib.compress(raw, 9))
                + chunk(b"IEND", b""))
-        with open(os.path.join(OUT, name), "wb") as f:
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, name), "wb") as f:
             f.write(png)
 
 
@@ -144,7 +147,7 @@ def main():
            (228, 233, 240, 255))
     c.save("header.png")
 
-    for name, size in (("leftLogo.png", 32), ("about-icon.png", 56)):
+    for name, size, folder in (("leftLogo.png", 32, LOGO_OUT), ("about-icon.png", 56, OUT)):
         k = size / 32.0
         c = Canvas(size, size)
         c.draw(lambda x, y, k=k: rect(2 * k, 2 * k, 30 * k, 30 * k)(x, y)
@@ -152,7 +155,7 @@ def main():
                (46, 125, 220, 255))
         c.draw(ring(16 * k, 16 * k, 7 * k, 2.2 * k), (255, 255, 255, 255))
         c.draw(disc(16 * k, 16 * k, 2.6 * k), (255, 255, 255, 255))
-        c.save(name)
+        c.save(name, folder)
 
     for state, colour in (("normal", (170, 180, 195, 255)), ("hover", (255, 255, 255, 255))):
         c = Canvas(16, 16)

@@ -1,5 +1,6 @@
 #include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 
+#include "CommonModule/CCommonBasis.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/UserSettings.h"
 #include "PublicManager/SkinStyleSheet.h"
@@ -8,7 +9,9 @@
 #include "vbl/DPrintLog.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QScreen>
 #include <QTimer>
 
@@ -21,6 +24,9 @@ constexpr int kExpandedWidth = 214;
 constexpr int kIconShift = 149;
 constexpr int kMessageTipMs = 5000;
 constexpr int kAutoHidePollMs = 200;
+// The badge of unread messages on the icon: its size and the largest count it spells out.
+constexpr int kBadgeSize = 22;
+constexpr int kBadgeCap = 99;
 
 // Message kinds of "msgType".
 constexpr int kMsgEvent = 0;
@@ -70,6 +76,18 @@ CAlarmSuspendDlg::CAlarmSuspendDlg()
     m_pCircularWidget->installEventFilter(this);
     m_pMessageWidget->hide();
 
+    // The unread count the page last reported, over the icon's upper right edge. It lets mouse
+    // presses through, so the icon still drags.
+    m_pUnreadBadge = new QLabel(m_pCircularWidget);
+    m_pUnreadBadge->setObjectName("unreadBadge");
+    m_pUnreadBadge->setAlignment(Qt::AlignCenter);
+    m_pUnreadBadge->setGeometry(kBallSize - kBadgeSize - 2, 2, kBadgeSize, kBadgeSize);
+    m_pUnreadBadge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pUnreadBadge->setStyleSheet(QStringLiteral("QLabel#unreadBadge{background-color:#ee4949;color:#ffffff;"
+                                                 "border:2px solid #ffffff;border-radius:11px;font-size:10px;"
+                                                 "font-weight:bold;}"));
+    m_pUnreadBadge->hide();
+
     const AlarmConfig alarm = UserSettings::Instance()->GetAlarmConfig();
     const SuspendBallConfig ball = UserSettings::Instance()->GetSuspendBallConfig();
     m_bAlarmSound = alarm.sound;
@@ -97,6 +115,7 @@ CAlarmSuspendDlg::CAlarmSuspendDlg()
     if (!styleSheet.isEmpty())
         setStyleSheet(styleSheet);
     SetMessageIcon(IconRead);
+    UpdateShape();
 }
 
 CAlarmSuspendDlg::~CAlarmSuspendDlg()
@@ -149,17 +168,41 @@ void CAlarmSuspendDlg::SetCurrentMessage(int kind, const QString &id, const QJso
 
 void CAlarmSuspendDlg::SetUnreadNum(int alarm, int event, int reform)
 {
-    Q_UNUSED(alarm);
-    Q_UNUSED(event);
-    Q_UNUSED(reform);
-    // The counts live in the ball's menu.
-    VBL_PROGRESS("m_pAlarmMenuDlg Is NULL");
+    // Until the ball's menu arrives with the alarm work, the ball keeps the counts itself and
+    // shows their sum on its badge.
+    m_nUnreadAlarm = alarm;
+    m_nUnreadEvent = event;
+    m_nUnreadReform = reform;
+    const int total = qMax(0, alarm) + qMax(0, event) + qMax(0, reform);
+    m_pUnreadBadge->setText(CCommonBasis::FormatCount(total, kBadgeCap));
+    m_pUnreadBadge->setVisible(total > 0);
+    UpdateShape();
 }
 
 QMap<QString, int> CAlarmSuspendDlg::GetUnreadMsgMap() const
 {
-    VBL_PROGRESS("m_pAlarmMenuDlg Is NULL");
-    return QMap<QString, int>();
+    QMap<QString, int> counts;
+    counts.insert(tr("alarm"), m_nUnreadAlarm);
+    counts.insert(tr("event"), m_nUnreadEvent);
+    counts.insert(tr("reform"), m_nUnreadReform);
+    return counts;
+}
+
+QString CAlarmSuspendDlg::UnreadBadgeText() const
+{
+    return m_pUnreadBadge->isHidden() ? QString() : m_pUnreadBadge->text();
+}
+
+void CAlarmSuspendDlg::UpdateShape()
+{
+    // Without a compositing window manager the translucent corners would paint black: the window
+    // takes the shape of the round icon (and of the panel while it is out).
+    QRegion shape(m_pCircularWidget->geometry(), QRegion::Ellipse);
+    if (!m_pUnreadBadge->isHidden())
+        shape += QRegion(m_pUnreadBadge->geometry().translated(m_pCircularWidget->pos()), QRegion::Ellipse);
+    if (!m_pMessageWidget->isHidden())
+        shape += m_pMessageWidget->geometry();
+    setMask(shape);
 }
 
 void CAlarmSuspendDlg::SetMenuState(bool infoCentre, bool inspection)
@@ -192,9 +235,9 @@ void CAlarmSuspendDlg::RotateUnreadSummary()
         UpdateBallLayout(false);
         return;
     }
-    // The scrolling summary lines arrive with the ball's menu and message lines.
+    // The scrolling summary lines arrive with the alarm work; until then the badge carries the
+    // counts and the panel stays in, rather than sliding out empty.
     m_bSummaryMode = true;
-    UpdateBallLayout(true);
     if (m_nRotateIndex < 0 || m_nRotateIndex >= m_kindList.size())
         m_nRotateIndex = 0;
 }
@@ -221,6 +264,7 @@ void CAlarmSuspendDlg::UpdateBallLayout(bool expand)
         }
         m_pMessageWidget->show();
         m_pCircularWidget->raise();
+        UpdateShape();
         return;
     }
     if (!IsExpanded())
@@ -235,6 +279,7 @@ void CAlarmSuspendDlg::UpdateBallLayout(bool expand)
     m_pCircularWidget->move(0, 0);
     if (rightHalf)
         move(x() + kIconShift, y());
+    UpdateShape();
 }
 
 void CAlarmSuspendDlg::SetMessageIcon(int kind)

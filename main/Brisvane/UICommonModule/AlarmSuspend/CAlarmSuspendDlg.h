@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QStringList>
 
+class QLabel;
 class QTimer;
 
 // The floating message ball beside the main window: a circular icon that slides out a one-line
@@ -13,8 +14,9 @@ class QTimer;
 // process-wide instance, made on first use; the main window never frees it.
 //
 // Its menu (unread counts and switches), the message lines, the spoken alarms and the slide
-// animations arrive with the alarm work; until then the ball keeps the current message, its
-// icon, the expanded state and the switches, and forwards clicks and pushed alarms.
+// animations arrive with the alarm work; until then the ball keeps the unread counts (on a badge
+// over its icon), the current message, its icon, the expanded state and the switches, and
+// forwards clicks and pushed alarms.
 class CAlarmSuspendDlg : public QDialog
 {
     Q_OBJECT
@@ -43,6 +45,8 @@ public:
 
     void SetUnreadNum(int alarm, int event, int reform);
     QMap<QString, int> GetUnreadMsgMap() const;
+    // The count on the icon's badge; empty while the badge is hidden (nothing unread).
+    QString UnreadBadgeText() const;
     void SetMenuState(bool infoCentre, bool inspection);
     bool HasInfoCentrePermission() const { return m_bInfoCentrePermission; }
     bool HasInspectionPermission() const { return m_bInspectionPermission; }
@@ -93,11 +97,16 @@ private:
 
     void OnPanelClicked();
     void StoreAlarmConfig();
+    void UpdateShape();
 
     static CAlarmSuspendDlg *s_pInstance;
 
     QWidget *m_pCircularWidget = nullptr;
     QWidget *m_pMessageWidget = nullptr;
+    QLabel *m_pUnreadBadge = nullptr;
+    int m_nUnreadAlarm = 0;
+    int m_nUnreadEvent = 0;
+    int m_nUnreadReform = 0;
     QStringList m_kindList;
     QMap<QString, int> m_unreadMap;
     int m_nRotateIndex = 0;
