@@ -1,6 +1,6 @@
 #include "Browser/QMenuButton.h"
 
-#include "PublicManager/SkinStyleSheet.h"
+#include "CommonModule/SkinStyleSheet.h"
 
 #include <QPainter>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 
 #include "CommonModule/LocalConfig.h"
+#include "CommonModule/SkinStyleSheet.h"
 #include "CommonModule/UserSettings.h"
-#include "PublicManager/SkinStyleSheet.h"
 #include "VogGUI/VogMessageNotify.h"
 #include "VogGUI/VogSingleton.h"
 #include "vbl/DPrintLog.h"
