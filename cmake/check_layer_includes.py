@@ -79,7 +79,7 @@ def main(argv):
     for offence in offences:
         print(offence)
     if offences:
-        print(f"{len(offences)} include(s) outside their layer", file=sys.stderr)
+        print(f"{len(offences)} include(s) outside their layer")
         return 1
     print(f"includes of {len(table)} layers checked")
     return 0
