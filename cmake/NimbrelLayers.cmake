@@ -28,6 +28,19 @@ function(nimbrel_layer name)
     target_link_libraries(${name} PUBLIC ${L_LINKS})
     set_target_properties(${name} PROPERTIES NIMBREL_LAYER_FOLDER ${folder})
     set_property(GLOBAL APPEND PROPERTY NIMBREL_LAYERS ${name})
+    if(L_DIR AND NIMBREL_BUILD_TESTS)
+        _nimbrel_link_check(${name})
+    endif()
+endfunction()
+
+# A static library links whatever is beside it in the program, so the program alone cannot tell
+# an undeclared link. <target>LinkCheck takes every object of the library with only what it
+# declares: a call into a library it does not link is an undefined reference here.
+function(_nimbrel_link_check name)
+    add_executable(${name}LinkCheck ${PROJECT_SOURCE_DIR}/cmake/link_check_main.cpp)
+    set_target_properties(${name}LinkCheck PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY
+                          ${CMAKE_BINARY_DIR}/link-checks)
+    target_link_libraries(${name}LinkCheck PRIVATE -Wl,--whole-archive ${name} -Wl,--no-whole-archive ${name})
 endfunction()
 
 # What a target may be included as: its folder for a layer, <Name>/Sim.h for the test face of a
