@@ -3,7 +3,7 @@
 # the window's page-call entry.
 nimbrel_qt_test(test_brisvane_pagecalls SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_brisvane_pagecalls.cpp
                                         ${CMAKE_CURRENT_LIST_DIR}/BrisvaneTestAccess.h
-                LIBS NimbrelMain WEBENGINE)
+                LIBS NimbrelMain VogGUISim vblSim WEBENGINE)
 # The fish-eye pictures live in the program's own folder: this test program gets a folder of its
 # own, so that no other test shares them.
 set_target_properties(test_brisvane_pagecalls PROPERTIES RUNTIME_OUTPUT_DIRECTORY

@@ -1,1 +1,1 @@
-nimbrel_qt_test(test_data_format_trans SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_data_format_trans.cpp LIBS NimbrelFoundation)
+nimbrel_qt_test(test_data_format_trans SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_data_format_trans.cpp LIBS NimbrelFoundation vblSim)

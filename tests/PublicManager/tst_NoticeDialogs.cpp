@@ -1,11 +1,11 @@
 // The toast that rises, waits, fades and deletes itself; the announcement dialog; the two kit
 // dialog frames and their close button.
 
+#include "CommonModule/SkinStyleSheet.h"
 #include "PublicManager/NVogDialog.h"
 #include "PublicManager/NotificationDialog.h"
 #include "PublicManager/QCommonDlg.h"
 #include "PublicManager/QPublicMsgDlg.h"
-#include "PublicManager/SkinStyleSheet.h"
 #include "TempProgramFolder.h"
 #include "VogGUI/VogGui.h"
 

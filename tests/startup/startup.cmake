@@ -2,7 +2,7 @@
 # single-instance cases ("--hold-instance", "--crash-holding"); lrelease makes real
 # translation files for the language-folder walk.
 find_program(NIMBREL_LRELEASE NAMES lrelease lrelease-qt5 PATHS /usr/lib/qt5/bin /usr/lib/x86_64-linux-gnu/qt5/bin)
-nimbrel_qt_test(test_startup SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup.cpp LIBS NimbrelMain)
+nimbrel_qt_test(test_startup SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup.cpp LIBS NimbrelMain VogGUISim vblSim)
 target_compile_definitions(test_startup PRIVATE NIMBREL_LRELEASE="${NIMBREL_LRELEASE}")
 
 # The whole start-up of the built program, in a copy of it inside a temporary program folder. The

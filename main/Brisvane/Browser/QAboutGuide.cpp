@@ -1,7 +1,7 @@
 #include "Browser/QAboutGuide.h"
 
 #include "CommonModule/LocalConfig.h"
-#include "PublicManager/SkinStyleSheet.h"
+#include "CommonModule/SkinStyleSheet.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

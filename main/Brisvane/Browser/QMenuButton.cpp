@@ -1,7 +1,7 @@
 #include "Browser/QMenuButton.h"
 
 #include "CommonModule/CCommonBasis.h"
-#include "PublicManager/SkinStyleSheet.h"
+#include "CommonModule/SkinStyleSheet.h"
 
 #include <QPainter>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "Browser/QLocalWeb.h"
 #include "CommonModule/ClientInfo.h"
 #include "CommonModule/LocalConfig.h"
-#include "PublicManager/SkinStyleSheet.h"
+#include "CommonModule/SkinStyleSheet.h"
 #include "VogGUI/VogDialog.h"
 
 #include <QGridLayout>

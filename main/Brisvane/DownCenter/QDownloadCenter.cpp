@@ -1,6 +1,6 @@
 #include "DownCenter/QDownloadCenter.h"
 
-#include "PublicManager/SkinStyleSheet.h"
+#include "CommonModule/SkinStyleSheet.h"
 #include "vbl/DPrintLog.h"
 
 #include <QHBoxLayout>

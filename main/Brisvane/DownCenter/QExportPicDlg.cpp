@@ -1,6 +1,6 @@
 #include "DownCenter/QExportPicDlg.h"
 
-#include "PublicManager/SkinStyleSheet.h"
+#include "CommonModule/SkinStyleSheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "PtzCtrl/QPtzCtrlManager.h"
 
-#include "PublicManager/SkinStyleSheet.h"
+#include "CommonModule/SkinStyleSheet.h"
 #include "VideoWnd/VideoManager.h"
 
 #include <QPainter>

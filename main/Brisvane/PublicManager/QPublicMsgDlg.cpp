@@ -1,7 +1,7 @@
 #include "PublicManager/QPublicMsgDlg.h"
 
 #include "CommonModule/LocalConfig.h"
-#include "PublicManager/SkinStyleSheet.h"
+#include "CommonModule/SkinStyleSheet.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>

@@ -6,7 +6,7 @@
 #include "Browser/RpcEnvelope.h"
 #include "CommonModule/FramelessHelper.h"
 #include "CommonModule/LocalConfig.h"
-#include "PublicManager/SkinStyleSheet.h"
+#include "CommonModule/SkinStyleSheet.h"
 #include "vbl/DPrintLog.h"
 
 #include <QHBoxLayout>

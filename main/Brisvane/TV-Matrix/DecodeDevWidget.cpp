@@ -1,7 +1,7 @@
 #include "TV-Matrix/DecodeDevWidget.h"
 
+#include "CommonModule/SkinStyleSheet.h"
 #include "KeltoLogic/IOrganizationLogic.h"
-#include "PublicManager/SkinStyleSheet.h"
 #include "vbl/DPrintLog.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "VideoWnd/QFishWnd.h"
 
-#include "PublicManager/SkinStyleSheet.h"
+#include "CommonModule/SkinStyleSheet.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,1 +1,1 @@
-nimbrel_gtest(test_vbl SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_vbl.cpp LIBS vbl)
+nimbrel_gtest(test_vbl SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_vbl.cpp LIBS vblSim)

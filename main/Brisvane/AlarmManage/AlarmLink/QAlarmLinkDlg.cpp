@@ -5,7 +5,7 @@
 #include "Browser/CBrowser.h"
 #include "Browser/RpcEnvelope.h"
 #include "CommonModule/LocalConfig.h"
-#include "PublicManager/SkinStyleSheet.h"
+#include "CommonModule/SkinStyleSheet.h"
 #include "vbl/DPrintLog.h"
 
 #include <QCloseEvent>

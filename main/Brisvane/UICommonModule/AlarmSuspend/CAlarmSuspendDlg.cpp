@@ -2,8 +2,8 @@
 
 #include "CommonModule/CCommonBasis.h"
 #include "CommonModule/LocalConfig.h"
+#include "CommonModule/SkinStyleSheet.h"
 #include "CommonModule/UserSettings.h"
-#include "PublicManager/SkinStyleSheet.h"
 #include "VogGUI/VogMessageNotify.h"
 #include "VogGUI/VogSingleton.h"
 #include "vbl/DPrintLog.h"

@@ -1,7 +1,7 @@
 #include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
 
 #include "CommonModule/LoginSession.h"
-#include "PublicManager/SkinStyleSheet.h"
+#include "CommonModule/SkinStyleSheet.h"
 #include "VideoWnd/VideoManager.h"
 #include "vbl/DPrintLog.h"
 

@@ -1,6 +1,6 @@
 #include "VideoWnd/Dialog/FaceManager.h"
 
-#include "PublicManager/SkinStyleSheet.h"
+#include "CommonModule/SkinStyleSheet.h"
 #include "vbl/DPrintLog.h"
 
 FaceManager::FaceManager(QWidget *parent, CBrowser *page, int module)

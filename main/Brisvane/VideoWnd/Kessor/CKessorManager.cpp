@@ -1,6 +1,6 @@
 #include "VideoWnd/Kessor/CKessorManager.h"
 
-#include "PublicManager/SkinStyleSheet.h"
+#include "CommonModule/SkinStyleSheet.h"
 #include "vbl/DPrintLog.h"
 
 CKessorManager::CKessorManager(QWidget *parent, CBrowser *page)

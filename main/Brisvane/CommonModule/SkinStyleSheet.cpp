@@ -1,4 +1,4 @@
-#include "PublicManager/SkinStyleSheet.h"
+#include "CommonModule/SkinStyleSheet.h"
 
 #include "VogGUI/VogGlobal.h"
 
