@@ -104,11 +104,9 @@ void Toast(const QString &text)
     VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(text);
 }
 
-QString TextOf(const QJsonObject &params, const char *key) { return params.value(QLatin1String(key)).toString(); }
-
-int IntOf(const QJsonObject &params, const char *key) { return PageCall::IntOf(params.value(QLatin1String(key))); }
-
-bool BoolOf(const QJsonObject &params, const char *key) { return params.value(QLatin1String(key)).toBool(false); }
+using PageCall::BoolOf;
+using PageCall::IntOf;
+using PageCall::TextOf;
 
 // The text form of a member that the page sends as a number or as text.
 QString TextFormOf(const QJsonValue &value)
@@ -208,46 +206,6 @@ void Brisvane::PageOpenVideoUrl(const QJsonObject &params)
         m_pComVideoPlayDlg->playLocalVideoFile(localFile);
     }
     m_pComVideoPlayDlg->show();
-}
-
-void Brisvane::PageCloseVideoByOthers(const QJsonObject &params)
-{
-    const QString deviceId = TextOf(params, "deviceID");
-    const QString channelText = TextOf(params, "channelID");
-    // A channel of -1 closes every channel of the device.
-    const int channel = channelText.isEmpty() ? -1 : channelText.toInt(nullptr, 10);
-    const QJsonValue moduleValue = params.value(QStringLiteral("module"));
-    const int module = moduleValue.isUndefined() ? -1 : PageCall::IntOf(moduleValue);
-    const auto wanted = [module](int own) { return module == -1 || module == own; };
-    const QJsonObject noted { { QStringLiteral("deviceID"), deviceId }, { QStringLiteral("channel"), channel } };
-    const QString method = QStringLiteral("CloseVideoByOthers");
-
-    // Only views that exist have panes to close; none is created here.
-    if (wanted(0) && m_pInspectShopManager) {
-        NoteModuleCall(m_pInspectShopManager, method, 0, false, noted);
-        m_pInspectShopManager->CloseVideoByOthers(deviceId, channel);
-    }
-    if (wanted(1)) {
-        for (VideoManager *view :
-            { static_cast<VideoManager *>(m_pRecordManager), static_cast<VideoManager *>(m_pRealVideoManager) }) {
-            if (!view)
-                continue;
-            NoteModuleCall(view, method, 0, false, noted);
-            view->OnDeviceDisconnected(deviceId, channel);
-        }
-    }
-    if (wanted(4) && m_pFaceManager) {
-        NoteModuleCall(m_pFaceManager, method, 0, false, noted);
-        m_pFaceManager->OnDeviceDisconnected(deviceId, channel);
-    }
-    if (wanted(7) && m_pKessorManager) {
-        NoteModuleCall(m_pKessorManager, method, 0, false, noted);
-        m_pKessorManager->OnDeviceDisconnected(deviceId, channel);
-    }
-    if (wanted(9) && m_pRemoteDoorPreview) {
-        NoteModuleCall(m_pRemoteDoorPreview, method, 0, false, noted);
-        m_pRemoteDoorPreview->CloseVideoByOthers(deviceId, channel);
-    }
 }
 
 void Brisvane::PageCustomMessageToClient(const QJsonObject &params)
@@ -948,8 +906,6 @@ void Brisvane::TakeDeviceBatchPage(const QJsonObject &params, int kind)
     if (page != pages)
         return;
     const QString title = ntp ? tr("Set DevTiming") : tr("Set video stream");
-    NoteModuleCall(m_pDeviceConfigure, QStringLiteral("StartBatch"), 0, false,
-        QJsonObject { { QStringLiteral("title"), title }, { QStringLiteral("kind"), kind } });
     m_pDeviceConfigure->ShowProgressDlg(this, title);
     m_pDeviceConfigure->StartBatch(m_strZylToken, kind);
 }
@@ -973,13 +929,6 @@ void Brisvane::PageBindVideotoVideoWall(const QJsonObject &params)
     request.channelId = IntOf(params, "channelID");
     request.mode = 0;
     request.online = BoolOf(params, "Online") ? 1 : 0;
-    NoteModuleCall(m_pVideoWallPage, QStringLiteral("BindVideoToWall"), 0, false,
-        QJsonObject { { QStringLiteral("channelName"), QString::fromStdString(request.channelName) },
-            { QStringLiteral("deviceId"), QString::fromStdString(request.deviceId) },
-            { QStringLiteral("streamMode"), QString::fromStdString(request.streamMode) },
-            { QStringLiteral("userName"), QString::fromStdString(request.userName) },
-            { QStringLiteral("channelId"), request.channelId }, { QStringLiteral("mode"), request.mode },
-            { QStringLiteral("online"), request.online } });
     m_pVideoWallPage->BindVideoToWall(request);
 }
 

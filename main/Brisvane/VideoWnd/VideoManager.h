@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Browser/PageReply.h"
+#include "Browser/PageCall.h"
+#include "Browser/PageModule.h"
 #include "CommonModule/UserSettingsTypes.h"
 #include "Fluxar/FluxarObserver.h"
 #include "PublicManager/QCustomWidget.h"
@@ -12,7 +15,11 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 class CBrowser;
+class PageRouter;
+template <class T> class ModuleSlot;
 class QShadowWidget;
 class WindowMaskRegion;
 
@@ -60,9 +67,19 @@ public:
     void DestroyAllVideoPlay();
 
     // Page calls of the view's module.
-    void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params);
+    virtual void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params);
+    // Adds "OpenVideo", "CloseVideo" and "SetMask" of one page module: the view (made when
+    // missing) takes them without the "module" member, then serves that menu module.
+    static void RegisterVideoCalls(
+        PageRouter &router, PageModule module, std::function<VideoManager *()> view, int menuModule);
+    // Adds "CloseVideoByOthers" for a view of that module that exists (none is made for it).
+    static void RegisterDisconnectCall(PageRouter &router, PageModule module, std::function<VideoManager *()> existing);
+    // The device and channel of a "CloseVideoByOthers" meant for that module: false when the call
+    // names another module (a call without "module" means every module). A channel of -1 closes
+    // every channel of the device.
+    static bool TakeDisconnectCall(const PageCall::Call &call, PageModule module, QString &deviceId, int &channel);
     void SendToWeb(const QString &text);
-    CBrowser *Browser() const { return m_pBrowser; }
+    CBrowser *Browser() const { return m_reply.View(); }
 
     // Layouts and geometry.
     void LayoutPlayWnds(const QRectF &area, int pane);
@@ -137,8 +154,6 @@ public:
 
     void CloseActiveAudio();
 
-    bool HasMask() const;
-    void ClearMasksAndHide();
 
     // Media library callbacks (library threads): copy and re-emit queued on the GUI thread.
     void OnVideoObserverNotify(const Param &param) override;
@@ -155,13 +170,13 @@ signals:
     void sgnCloseManual(int pane);
     void sgnStartOpenVideo(int pane);
     void sgnSizeChange();
-    void sgnFacePicInfo(QJsonObject &params, QString &method);
+    void sgnFacePicInfo(const QJsonObject &params, const QString &method);
     void sgnHideWebDlg();
     void sgnSetCurWndFishModel(int mount, int mode);
     void sgnSetVideoInfo(int nWnd, int nStatus, const QString &device, int channel, const QString &user,
         const QString &password, const QString &token, int nAccessSource);
-    void sgnCloseCruise(QString &strDeviceId, int nChannlID, int CruiseCode);
-    void sgnVideoChangeToPtzManager(QString &strBrand);
+    void sgnCloseCruise(const QString &strDeviceId, int nChannlID, int CruiseCode);
+    void sgnVideoChangeToPtzManager(const QString &strBrand);
     void sgnPtzControShow(bool isShow);
     void sgnCurrentDayQueryRecord(int nWndID);
     void sgnShowMaskWidget(bool show);
@@ -190,7 +205,7 @@ signals:
 public slots:
     void OnCustomSplitChanged(int nWndSplitNum);
     int GetSplitModule();
-    void OnSetWndInfo(QString &user, QString &password);
+    void OnSetWndInfo(const QString &user, const QString &password);
     void OnPtzBtnClick(int nCmd, int nStatus, int nStep);
     void OnDealWithPtz(bool bStart, int nCruiseCode);
     void OnFishEyeModelChanged(bool bOpen, int nMountMode, int nShowMode);
@@ -211,7 +226,8 @@ protected:
     bool HasPaneRecord(int pane) const { return m_playWndInfos.contains(pane); }
 
     Fluxar::IFluxar *m_pFluxar = nullptr;
-    CBrowser *m_pBrowser = nullptr;
+    // The page the view answers, with the view's own reply counter.
+    PageReply m_reply;
     QMap<int, PlayWndInfo> m_playWndInfos;
 
 private:
@@ -243,6 +259,4 @@ private:
     bool m_bIvsVisible = true;
     bool m_bAllWndPtzEnabled = false;
     QMap<QString, int> m_aspectTable;
-    WindowMaskRegion *m_pMaskRegion = nullptr;
-    QShadowWidget *m_pShadowWidget = nullptr;
 };

@@ -153,12 +153,12 @@ void CAlarmSuspendDlg::SetUnreadNum(int alarm, int event, int reform)
     Q_UNUSED(event);
     Q_UNUSED(reform);
     // The counts live in the ball's menu.
-    VBL_PROGRESS("m_pAlarmMenuDlg Is NULL");
+    VBL_PROGRESS("unread counts not shown: the alarm ball's menu is not available yet");
 }
 
 QMap<QString, int> CAlarmSuspendDlg::GetUnreadMsgMap() const
 {
-    VBL_PROGRESS("m_pAlarmMenuDlg Is NULL");
+    VBL_PROGRESS("unread counts not read: the alarm ball's menu is not available yet");
     return QMap<QString, int>();
 }
 
