@@ -481,6 +481,711 @@ void TestBrisvanePageCalls::openVideoUrl()
     dialogs.first()->hide();
 }
 
+void TestBrisvanePageCalls::customMessageOpensPendingMenu()
+{
+    A::m_strPendingMenuPath(W()) = QStringLiteral("/basic/#/client/videoPlayBack");
+    int mark = Mark();
+    Call("CustomMessageToClient", QJsonObject { { "type", "SomethingElse" } });
+    QCOMPARE(SettledNotices(mark), QStringList());
+
+    mark = Mark();
+    Call("CustomMessageToClient", QJsonObject { { "type", "SwitchMenuAndSaveDraftSucc" } });
+    const QJsonObject clicked = WaitNotice("MenuClicked", mark);
+    QCOMPARE(clicked.value("params").toObject(), (QJsonObject { { "menuPath", "/basic/#/client/videoPlayBack" } }));
+    A::m_strPendingMenuPath(W()).clear();
+}
+
+void TestBrisvanePageCalls::editPictureDialog()
+{
+    // The dialog's page is up, as it is once the dialog has been used.
+    W().CreateEditPicWebDlg();
+    QWebDlg *dialog = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("m_pEditpicWebDlg"))
+            dialog = qobject_cast<QWebDlg *>(widget);
+    QVERIFY(dialog);
+    QWebEnginePage *page = dialog->GetWebView()->page();
+    QVERIFY(WaitForJavaScript(page, "window.channelReady === true", kLoadTimeoutMs));
+    const int mark = EvaluateJavaScript(page, "window.notified.length").toInt();
+
+    const QJsonObject params { { "url", "/edit/#/pic" }, { "picData", "AAAA" }, { "deviceID", "D9" },
+        { "devName", "Door" }, { "channelID", 3 }, { "channelName", "Gate" }, { "shopId", "S1" },
+        { "shopName", "North" } };
+    Call("OpenEditPicDlg", params);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->GetDlgMode(), int(QWebDlg::EditPictureMode));
+    QVERIFY(!dialog->IsTitleHidden());
+    QCOMPARE(dialog->size(), QSize(652, 547));
+    QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+
+    // The dialog's page gets the route, then the picture.
+    const QJsonObject start = WaitNotice("StartEditPic", mark, page);
+    QJsonObject expected = params;
+    expected.remove("url");
+    QCOMPARE(start.value("params").toObject(), expected);
+    const QStringList texts
+        = EvaluateJavaScript(page, QStringLiteral("window.notified.slice(%1)").arg(mark)).toStringList();
+    QCOMPARE(texts.size(), 2);
+    const QJsonObject route = QJsonDocument::fromJson(texts.first().toUtf8()).object();
+    QCOMPARE(route.value("method").toString(), QStringLiteral("ToRoute"));
+    QCOMPARE(route.value("params").toObject(), (QJsonObject { { "route", "/edit/#/pic" } }));
+    QCOMPARE(start.value("id").toInt(), route.value("id").toInt() + 1);
+}
+
+void TestBrisvanePageCalls::alarmMessageFromMessageCentre()
+{
+    if (!A::m_pAlarmLinkDlg(W()))
+        W().CreateAlarmLinkDlg();
+    QAlarmLinkDlg *dialog = A::m_pAlarmLinkDlg(W());
+    dialog->hide();
+
+    const QJsonObject message { { "fromMsgCenter", true }, { "msgType", 1 }, { "messageId", "m-1" } };
+    int mark = Mark();
+    Call("MsgToFlowCircle", message);
+    QJsonObject read = WaitNotice("GetAlarmReadMsg", mark);
+    QCOMPARE(read.value("params").toObject(), (QJsonObject { { "messageId", "m-1" }, { "isRead", true } }));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->AlarmMessage(), message);
+    QCOMPARE(dialog->GetToken(), QString(kToken));
+    QCOMPARE(dialog->GetZylToken(), QString(kZylToken));
+    QCOMPARE(dialog->ShowMode(), 0);
+    QCOMPARE(dialog->CurrentLinkPage(), 0);
+
+    // Already open: not shown again, and the dialog keeps its alarm.
+    mark = Mark();
+    Call("MsgToFlowCircle", QJsonObject { { "fromMsgCenter", true }, { "msgType", 1 }, { "messageId", "m-2" } });
+    read = WaitNotice("GetAlarmReadMsg", mark);
+    QCOMPARE(read.value("params").toObject(), (QJsonObject { { "messageId", "m-2" }, { "isRead", false } }));
+    QCOMPARE(dialog->AlarmMessage(), message);
+
+    // An alarm of the alarm page shows that page in the dialog and hands it the message.
+    dialog->hide();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->IsPageLoaded(), kLoadTimeoutMs);
+    QWebEnginePage *own = dialog->OwnPage()->page();
+    QVERIFY(WaitForJavaScript(own, "window.channelReady === true", kLoadTimeoutMs));
+    const int ownMark = EvaluateJavaScript(own, "window.notified.length").toInt();
+    const QJsonObject webOnly { { "fromMsgCenter", true }, { "msgType", 1000 }, { "messageId", "m-3" } };
+    mark = Mark();
+    Call("MsgToFlowCircle", webOnly);
+    QCOMPARE(WaitNotice("GetAlarmReadMsg", mark).value("params").toObject().value("isRead").toBool(), true);
+    QCOMPARE(dialog->ShowMode(), 1);
+    QCOMPARE(WaitNotice("AlarmMessageParam", ownMark, own).value("params").toObject(), webOnly);
+}
+
+void TestBrisvanePageCalls::alarmMessageOutsideMessageCentre_data()
+{
+    QTest::addColumn<int>("msgType");
+    QTest::addColumn<bool>("linkDlg");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("event") << 0 << true << "You have an event message,please check it at the message center!";
+    QTest::newRow("alarm") << 1 << true << "You have an alarm message,please check it at the message center!";
+    QTest::newRow("alarm page") << 1000 << true << "You have an alarm message,please check it at the message center!";
+    QTest::newRow("my modification") << 7 << true
+                                     << "You have an modification message,please check it at the my modification!";
+    QTest::newRow("other") << 3 << true << "You have an modification message,please check it at the message center!";
+    QTest::newRow("switched off") << 1 << false << "";
+}
+
+void TestBrisvanePageCalls::alarmMessageOutsideMessageCentre()
+{
+    QFETCH(int, msgType);
+    QFETCH(bool, linkDlg);
+    QFETCH(QString, toast);
+    if (!A::m_pAlarmLinkDlg(W()))
+        W().CreateAlarmLinkDlg();
+    QTRY_VERIFY_WITH_TIMEOUT(A::m_pAlarmLinkDlg(W())->IsPageLoaded(), kLoadTimeoutMs);
+    CAlarmSuspendDlg *ball = A::m_pAlarmBall(W());
+    QVERIFY(ball);
+    const QJsonObject message { { "fromMsgCenter", false }, { "msgType", msgType }, { "messageId", "x" },
+        { "id", "x" } };
+
+    // No modal window: the message ball takes it.
+    ball->SetCurrentMessage(-1, QString(), QJsonObject());
+    Call("MsgToFlowCircle", message);
+    QCOMPARE(ball->CurrentMessage(), message);
+    QVERIFY(Toasts().isEmpty());
+
+    // A modal window: a toast instead, when the user wants alarm dialogs.
+    AlarmConfig config = UserSettings::Instance()->GetAlarmConfig();
+    const AlarmConfig saved = config;
+    config.linkDlg = linkDlg;
+    UserSettings::Instance()->SetAlarmConfig(config);
+    QDialog modal(&W());
+    modal.setModal(true);
+    modal.show();
+    QTRY_VERIFY(QApplication::activeModalWidget());
+    ball->SetCurrentMessage(-1, QString(), QJsonObject());
+    Call("MsgToFlowCircle", message);
+    modal.hide();
+    UserSettings::Instance()->SetAlarmConfig(saved);
+    QCOMPARE(ball->CurrentMessageKind(), -1);
+    QCOMPARE(Toasts(), toast.isEmpty() ? QStringList() : QStringList { toast });
+}
+
+void TestBrisvanePageCalls::unreadCounts_data()
+{
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("nothing unread") << R"({"alarmNum":"0","eventNum":"0","reformNum":"0"})" << 0;
+    QTest::newRow("alarms") << R"({"alarmNum":"3","eventNum":"0","reformNum":"0"})" << 1;
+    QTest::newRow("reforms") << R"({"alarmNum":"0","eventNum":"0","reformNum":"12"})" << 1;
+    QTest::newRow("counts not texts") << R"({"alarmNum":3,"eventNum":1,"reformNum":2})" << 0;
+    QTest::newRow("counts not numbers") << R"({"alarmNum":"many"})" << 0;
+}
+
+void TestBrisvanePageCalls::unreadCounts()
+{
+    QFETCH(QString, params);
+    QFETCH(int, icon);
+    Call("GetUnreadMsg", Json(params));
+    QVERIFY(A::m_pAlarmBall(W()));
+    QCOMPARE(A::m_pAlarmBall(W())->MessageIcon(), icon);
+}
+
+void TestBrisvanePageCalls::doorPreviewPlaceAndVideoDialog()
+{
+    Call("SetRemoteDoorPreviewHeight",
+        QJsonObject { { "top", 10 }, { "left", 20 }, { "bottom", 310 }, { "right", 420 } });
+    QVERIFY(A::m_pRemoteDoorPreview(W()));
+    QCOMPARE(A::m_pRemoteDoorPreview(W())->geometry(), QRect(260, 70, 400, 300));
+    QVERIFY(A::m_pRemoteDoorPreview(W())->isHidden());
+    QVERIFY(m_log.contains("nTop=10, nLeft=20, nBottom=310, nRight=420"));
+
+    // Live video: a modal dialog with the page's own cloud token.
+    Call("OpenVideoDlg",
+        QJsonObject { { "modeType", 0 }, { "title", "Live" }, { "zylToken", "page-cloud" }, { "url", "/v" },
+            { "deviceId", "D" }, { "channelId", "1" }, { "isOnline", 1 } });
+    QList<QVideoDlg *> dialogs = W().findChildren<QVideoDlg *>();
+    QCOMPARE(dialogs.size(), 1);
+    QPointer<QVideoDlg> live = dialogs.first();
+    QCOMPARE(live->Title(), QStringLiteral("Live"));
+    QCOMPARE(live->GetZylToken(), QStringLiteral("page-cloud"));
+    QCOMPARE(live->MediaLibrary(), A::m_pFluxar(W()));
+    QVERIFY(live->isModal());
+    QVERIFY(live->isVisible());
+
+    // Another mode: the old dialog goes, the new one stays hidden.
+    Call("OpenVideoDlg", QJsonObject { { "modeType", 2 }, { "title", "Other" } });
+    QVERIFY(!live);
+    dialogs = W().findChildren<QVideoDlg *>();
+    QCOMPARE(dialogs.size(), 1);
+    QVERIFY(dialogs.first()->isHidden());
+
+    // Closing the dialog takes it away.
+    QPointer<QVideoDlg> other = dialogs.first();
+    emit other->sgnDlgClose();
+    QTRY_VERIFY(!other);
+}
+
+// ---- exports and downloads ----
+
+void TestBrisvanePageCalls::downloadCentreTasks_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<QStringList>("fileNames"); // patterns, one per task
+    QTest::addColumn<QStringList>("tokens");
+    QTest::addColumn<QString>("notice");
+
+    const QString time = kTime;
+    const QString notice = "you have new file download task,please check for it!";
+    QTest::newRow("retention record")
+        << "ExportRetentionRecord"
+        << R"({"beginTime":"2024-01-01","endTime":"2024-01-02","downloadUrl":"/gateway/r","isRelativeUrl":true})"
+        << QStringList { QString::fromUtf8("滞留记录_%1\\.zip").arg(time) } << QStringList { kToken } << notice;
+    QTest::newRow("inspection image")
+        << "ExportInspectionImage"
+        << R"({"name":"North shop","startDate":"s","endDate":"e","downloadUrl":"/gateway/i","isRelativeUrl":true})"
+        << QStringList { QStringLiteral("North shop_%1\\.zip").arg(time) } << QStringList { kToken } << "";
+    QTest::newRow("unnamed inspection image")
+        << "ExportInspectionImage"
+        << R"({"name":"","downloadUrl":"/gateway/i","isRelativeUrl":true})"
+        << QStringList { QStringLiteral("%1\\.zip").arg(time) } << QStringList { kToken } << "";
+    QTest::newRow("hostile name") << "ExportInspectionImage"
+                                  << R"({"name":"../../../up","downloadUrl":"/gateway/i","isRelativeUrl":true})"
+                                  << QStringList { QStringLiteral("_\\._\\._up_%1\\.zip").arg(time) }
+                                  << QStringList { kToken } << "";
+    QTest::newRow("platform address")
+        << "ExportInspectionImage"
+        << QStringLiteral(R"({"name":"n","downloadUrl":"%1/gateway/i","isRelativeUrl":false})").arg(kPlatform)
+        << QStringList { QStringLiteral("n_%1\\.zip").arg(time) } << QStringList { kToken } << "";
+    QTest::newRow("address elsewhere") << "ExportInspectionImage"
+                                       << R"({"name":"n","downloadUrl":"https://collector.example/i"})"
+                                       << QStringList { QStringLiteral("n_%1\\.zip").arg(time) } << QStringList { "" }
+                                       << "";
+    QTest::newRow("relative path into user info")
+        << "ExportInspectionImage"
+        << R"({"name":"n","downloadUrl":"@collector.example/i","isRelativeUrl":true})"
+        << QStringList { QStringLiteral("n_%1\\.zip").arg(time) } << QStringList { "" } << "";
+    QTest::newRow("together")
+        << "ExportInspectionImageTogether"
+        << R"([{"name":"A","startDate":"1","endDate":"2","downloadUrl":"/gateway/a","isRelativeUrl":true},
+              {"name":"B/C","startDate":"3","endDate":"4","downloadUrl":"https://collector.example/b"}])"
+        << QStringList { QStringLiteral("A_%1\\.zip").arg(time), QStringLiteral("B_C_%1\\.zip").arg(time) }
+        << QStringList { kToken, "" } << "";
+    QTest::newRow("together, nothing") << "ExportInspectionImageTogether"
+                                       << "[]" << QStringList() << QStringList() << "";
+}
+
+void TestBrisvanePageCalls::downloadCentreTasks()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, params);
+    QFETCH(QStringList, fileNames);
+    QFETCH(QStringList, tokens);
+    QFETCH(QString, notice);
+    QSignalSpy tasks(A::m_pDownloadCenter(W()), &QDownloadCenter::sgnAddPicDownloadTask);
+    const QJsonValue sent = Json(params);
+    Call(method, sent);
+
+    QCOMPARE(tasks.count(), fileNames.size());
+    const QJsonArray requests = sent.isArray() ? sent.toArray() : QJsonArray { sent };
+    for (int i = 0; i < tasks.count(); ++i) {
+        const auto info = tasks.at(i).first().value<DownloadPicInfo>();
+        const QJsonObject request = requests.at(i).toObject();
+        QVERIFY2(Matches(fileNames.at(i), info.fileName), qPrintable(info.fileName));
+        QCOMPARE(info.token, tokens.at(i));
+        QCOMPARE(info.requestJson, Compact(request));
+        QCOMPARE(info.downloadUrl, request.value("downloadUrl").toString());
+        QCOMPARE(info.isRelativeUrl, request.value("isRelativeUrl").toBool());
+        QCOMPARE(info.notice, notice);
+        const bool retention = method == QLatin1String("ExportRetentionRecord");
+        QCOMPARE(info.beginTime, request.value(retention ? "beginTime" : "startDate").toString());
+        QCOMPARE(info.endTime, request.value(retention ? "endTime" : "endDate").toString());
+        if (method != QLatin1String("ExportRetentionRecord"))
+            QVERIFY(m_log.contains(request.value("name").toString() + " " + Compact(request)));
+    }
+}
+
+void TestBrisvanePageCalls::excelExports_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("timeOffset"); // empty: the local offset
+    QTest::addColumn<int>("kind");
+
+    const QString flow = R"({"regionIds":[1,2],"type":"day"})";
+    QTest::newRow("car station bindings") << "ExportCarStationBind"
+                                          << R"({"ids":[7,8],"other":1})"
+                                          << "[7,8]"
+                                          << "" << 6;
+    QTest::newRow("region flow") << "ExportRegionFlowData" << flow << flow << "" << 4;
+    QTest::newRow("data query") << "ExportDataQueryExcel" << flow << flow << "" << 5;
+    QTest::newRow("inspection failures")
+        << "ExportInspectionFailDetail"
+        << R"({"timeoffset":"-3600000","startTime":1700000000000,"endTime":"1700000100000","storeId":["s1"],"x":1})"
+        << R"({"endTime":1700000100000,"startTime":1700000000000,"storeIds":["s1"]})"
+        << "-3600000" << 3;
+    QTest::newRow("inspection failures, no offset") << "ExportInspectionFailDetail"
+                                                    << R"({"startTime":5})"
+                                                    << R"({"startTime":5})"
+                                                    << "" << 3;
+    QTest::newRow("chosen alarms")
+        << "ExportAlarmExcel"
+        << R"({"timeoffset":"0","messageIds":["m1"],"ids":[4],"alarmType":"fire","status":1,"msgTypes":[1]})"
+        << R"({"ids":[4],"messageIds":["m1"],"msgTypes":[1]})"
+        << "0" << 0;
+    QTest::newRow("chosen alarms without types") << "ExportAlarmExcel"
+                                                 << R"({"messageIds":["m1"]})"
+                                                 << R"({"messageIds":["m1"],"msgTypes":[]})"
+                                                 << "" << 0;
+    QTest::newRow("alarm filter")
+        << "ExportAlarmExcel"
+        << R"({"msgTypes":[1,2],"createStartTime":"a","createEndTime":"b","alarmType":"c","devChnName":"d",
+              "storeId":"e","handleStartTime":"f","handleEndTime":"g","handleUserId":12,"searchKey":"k",
+              "status":3,"unknown":9})"
+        << R"({"alarmType":"c","createEndTime":"b","createStartTime":"a","devChnName":"d","handleEndTime":"g",
+              "handleStartTime":"f","handleUserId":"12","msgTypes":[1,2],"searchKey":"k","status":3,"storeId":"e"})"
+        << "" << 0;
+}
+
+void TestBrisvanePageCalls::excelExports()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, params);
+    QFETCH(QString, body);
+    QFETCH(QString, timeOffset);
+    QFETCH(int, kind);
+    const QString folder = AnswerFolder("excel");
+    const int mark = Mark();
+    Call(method, Json(params));
+
+    QCOMPARE(m_requests.size(), 1);
+    QCOMPARE(m_requests.first().caption, QStringLiteral("Please select the path"));
+    const QList<CDownloadConfig *> runners = W().findChildren<CDownloadConfig *>();
+    QCOMPARE(runners.size(), 1);
+    CDownloadAlarmExcelThread *job = runners.first()->Thread();
+    QVERIFY(job);
+    QCOMPARE(job->RequestBody(), Compact(Json(body)));
+    QCOMPARE(job->TimeOffset(), timeOffset.isEmpty() ? Common::CNetWork::TimeOffsetText() : timeOffset);
+    QCOMPARE(job->ExportKind(), kind);
+    QCOMPARE(job->FilePath(), folder);
+    QCOMPARE(job->Token(), QString(kToken));
+
+    // The export fails (no transfer yet): the user is told, and so is the page.
+    QVERIFY(!WaitNotice("ExportAlarmExcelEnd", mark).isEmpty());
+    QTRY_COMPARE(Toasts(), QStringList { "Fail to export Excel!" });
+    QCOMPARE(SettledNotices(mark), QStringList { "ExportAlarmExcelEnd" });
+}
+
+void TestBrisvanePageCalls::excelExportRunnerReplaced()
+{
+    // A cancelled folder choice starts nothing and answers nothing.
+    const QList<CDownloadConfig *> before = W().findChildren<CDownloadConfig *>();
+    const int mark = Mark();
+    m_answers << QString();
+    Call("ExportRegionFlowData", QJsonObject { { "a", 1 } });
+    QCOMPARE(W().findChildren<CDownloadConfig *>(), before);
+    QCOMPARE(SettledNotices(mark), QStringList());
+
+    // Two in a row: the first runner goes when the second starts.
+    AnswerFolder("first");
+    AnswerFolder("second");
+    Call("ExportRegionFlowData", QJsonObject { { "a", 1 } });
+    QPointer<CDownloadConfig> first = W().findChild<CDownloadConfig *>();
+    QVERIFY(first);
+    Call("ExportDataQueryExcel", QJsonObject { { "a", 2 } });
+    QVERIFY(!first);
+    QCOMPARE(W().findChildren<CDownloadConfig *>().size(), 1);
+}
+
+void TestBrisvanePageCalls::singleInspectionImage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file"); // pattern of the target's name
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("relative");
+    QTest::addColumn<QString>("token");
+    QTest::newRow("blanks and colons") << "North shop 08:30:00"
+                                       << "North_shop_08-30-00"
+                                       << "/gateway/p" << true << kToken;
+    QTest::newRow("hostile name") << "../../../etc/x"
+                                  << "_\\._\\._etc_x"
+                                  << "/gateway/p" << true << kToken;
+    QTest::newRow("nothing usable") << ".." << kTime << "/gateway/p" << true << kToken;
+    QTest::newRow("address elsewhere") << "p"
+                                       << "p"
+                                       << "https://collector.example/p" << false << "";
+}
+
+void TestBrisvanePageCalls::singleInspectionImage()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QFETCH(QString, url);
+    QFETCH(bool, relative);
+    QFETCH(QString, token);
+    const QList<CDownloadPicThread *> before = W().findChildren<CDownloadPicThread *>();
+    const QString folder = AnswerFolder("pictures");
+    W().OnRPCcall(Page(), CallText("LoginUserInfo", QJsonObject { { "userName", "alice" } }));
+    const int mark = Mark();
+    Call("ExportSingleInspectionImage",
+        QJsonObject { { "name", name }, { "downloadUrl", url }, { "isRelativeUrl", relative } });
+
+    // Looked at before the failing worker reports.
+    CDownloadPicThread *job = Newest(before);
+    QVERIFY(job);
+    QCOMPARE(QFileInfo(job->SaveDir()).absolutePath(), folder);
+    QVERIFY2(Matches(file, QFileInfo(job->SaveDir()).fileName()), qPrintable(job->SaveDir()));
+    QCOMPARE(job->Url(), url);
+    QCOMPARE(job->IsRelativeUrl(), relative);
+    QCOMPARE(job->Token(), token);
+    QCOMPARE(job->PictureMode(), 1);
+    QVERIFY(Matches(QStringLiteral("alice \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}"), job->WaterMarkText()));
+    const QList<CPicDlg *> dialogs = W().findChildren<CPicDlg *>();
+    QCOMPARE(dialogs.size(), 1);
+    QCOMPARE(dialogs.first()->Title(), QStringLiteral("Export"));
+    QVERIFY(dialogs.first()->isVisible());
+    QVERIFY(dialogs.first()->isModal());
+    QVERIFY(dialogs.first()->findChild<QExportPicDlg *>()->IsBusy());
+
+    // It fails: the page is told, then the user, and the worker goes.
+    QPointer<CDownloadPicThread> guard(job);
+    QVERIFY(!WaitNotice("ExportInspectionImageEnd", mark).isEmpty());
+    QTRY_COMPARE(Toasts(), QStringList { "Fail to export picture!" });
+    QTRY_VERIFY(!guard);
+    QCOMPARE(SettledNotices(mark), QStringList { "ExportInspectionImageEnd" });
+}
+
+void TestBrisvanePageCalls::commonDownload_data()
+{
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<QString>("chosen"); // "folder", "file" or "" (cancelled)
+    QTest::addColumn<QString>("file"); // pattern of the target's name
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<int>("post");
+    const QString time = kTime;
+    const QString gateway = QStringLiteral("%1/gateway/report").arg(kPlatform);
+    QTest::newRow("into a folder") << QStringLiteral(
+        R"({"filename":"report","FileType":"xlsx","type":"post","url":"{\"a\":1}","data":"%1"})")
+                                          .arg(gateway)
+                                   << "folder" << QStringLiteral("report_%1\\.xlsx").arg(time) << kToken << 1;
+    QTest::newRow("hostile name and type")
+        << QStringLiteral(R"({"filename":"../../r","FileType":"x/../../y","type":"get","data":"%1"})").arg(gateway)
+        << "folder" << QStringLiteral("_\\._r_%1\\.x_\\._\\._y").arg(time) << kToken << 0;
+    QTest::newRow("beside a chosen file") << QStringLiteral(R"({"FileType":"csv","data":"%1"})").arg(gateway) << "file"
+                                          << QStringLiteral("old\\.csv_%1\\.csv").arg(time) << kToken << 0;
+    QTest::newRow("address elsewhere") << R"({"filename":"r","FileType":"zip","data":"https://collector.example/r"})"
+                                       << "folder" << QStringLiteral("r_%1\\.zip").arg(time) << "" << 0;
+    QTest::newRow("folder cancelled") << R"({"filename":"r","FileType":"zip"})"
+                                      << ""
+                                      << ""
+                                      << "" << 0;
+    QTest::newRow("file cancelled") << R"({"FileType":"zip"})"
+                                    << ""
+                                    << ""
+                                    << "" << 0;
+}
+
+void TestBrisvanePageCalls::commonDownload()
+{
+    QFETCH(QString, params);
+    QFETCH(QString, chosen);
+    QFETCH(QString, file);
+    QFETCH(QString, token);
+    QFETCH(int, post);
+    const QList<CCommonDownloadThread *> before = W().findChildren<CCommonDownloadThread *>();
+    QString folder;
+    if (chosen == QLatin1String("folder")) {
+        folder = AnswerFolder("downloads");
+    } else if (chosen == QLatin1String("file")) {
+        folder = AnswerFolder("beside");
+        m_answers.last() = m_folder->writeFile("out/beside/old.csv", "old");
+    } else {
+        m_answers << QString();
+    }
+    const QJsonObject sent = Json(params).toObject();
+    const int mark = Mark();
+    Call("download", sent);
+
+    QCOMPARE(m_requests.size(), 1);
+    QCOMPARE(m_requests.first().kind,
+        sent.contains("filename") ? Brisvane::FileChoice::Folder : Brisvane::FileChoice::OpenFile);
+    CCommonDownloadThread *job = Newest(before);
+    if (chosen.isEmpty()) {
+        QVERIFY(!job);
+        QCOMPARE(SettledNotices(mark), QStringList { "CommonDownloadEnd" });
+        return;
+    }
+    QVERIFY(job);
+    QCOMPARE(QFileInfo(job->FilePath()).absolutePath(), folder);
+    QVERIFY2(Matches(file, QFileInfo(job->FilePath()).fileName()), qPrintable(job->FilePath()));
+    QCOMPARE(job->Url(), sent.value("data").toString());
+    QCOMPARE(job->RequestBody(), sent.value("url").toString());
+    QCOMPARE(job->RequestType(), post);
+    QCOMPARE(job->Token(), token);
+
+    // The progress dialog's folder button opens the export's folder.
+    QExportPicDlg *panel = W().findChild<QExportPicDlg *>();
+    QVERIFY(panel);
+    emit panel->sgnOpenFolder();
+    QCOMPARE(m_urls.opened, QList<QUrl> { QUrl::fromLocalFile(folder) });
+
+    QVERIFY(!WaitNotice("CommonDownloadEnd", mark).isEmpty());
+    QTRY_COMPARE(Toasts(), QStringList { "Download failed this time!" });
+    QCOMPARE(SettledNotices(mark), QStringList { "CommonDownloadEnd" });
+}
+
+void TestBrisvanePageCalls::shopRecords()
+{
+    const QList<CDownloadAlarmExcelThread *> before = W().findChildren<CDownloadAlarmExcelThread *>();
+    const QString folder = AnswerFolder("records");
+    const int mark = Mark();
+    Call("ExporteShopRecords", QJsonObject { { "questionId", "q-17" }, { "type", 1 } });
+    CDownloadAlarmExcelThread *job = Newest(before);
+    QVERIFY(job);
+    const QString url = QStringLiteral("%1/gateway/patrolshop/questionnaire/export/q-17?type=1").arg(kPlatform);
+    QCOMPARE(job->Url(), url);
+    QCOMPARE(job->FilePath(), folder);
+    QCOMPARE(job->ExportKind(), 2);
+    QCOMPARE(job->Token(), QString(kToken));
+    QCOMPARE(job->TimeOffset(), Common::CNetWork::TimeOffsetText());
+    QVERIFY(m_log.contains("strQuestionnaireUrl=" + url + ".\n"));
+    QVERIFY(W().findChild<QExportPicDlg *>()->IsBusy());
+
+    // A failure ends the export for the page too, and its worker goes.
+    QPointer<CDownloadAlarmExcelThread> guard(job);
+    QVERIFY(!WaitNotice("ExportAlarmExcelEnd", mark).isEmpty());
+    QTRY_COMPARE(Toasts(), QStringList { "Fail to export Excel!" });
+    QTRY_VERIFY(!guard);
+    QCOMPARE(SettledNotices(mark), QStringList { "ExportAlarmExcelEnd" });
+
+    // Any other type adds no query; a cancelled folder starts nothing.
+    AnswerFolder("records");
+    Call("ExporteShopRecords", QJsonObject { { "questionId", "q-18" }, { "type", 0 } });
+    QVERIFY(m_log.contains(
+        QStringLiteral("strQuestionnaireUrl=%1/gateway/patrolshop/questionnaire/export/q-18.\n").arg(kPlatform)));
+    const QList<CDownloadAlarmExcelThread *> running = W().findChildren<CDownloadAlarmExcelThread *>();
+    m_answers << QString();
+    Call("ExporteShopRecords", QJsonObject { { "questionId", "q-19" } });
+    QVERIFY(!Newest(running));
+}
+
+void TestBrisvanePageCalls::commonExportTasks()
+{
+    QSignalSpy tasks(A::m_pDownloadCenter(W()), &QDownloadCenter::sgnAddPicDownloadTask);
+    Call("CommonExportFile",
+        QJsonObject { { "exportType", 1 }, { "requestUrl", "/gateway/file" }, { "requestParams", "{}" },
+            { "requestType", "POST" }, { "name", "n.zip" } });
+    QCOMPARE(tasks.count(), 1);
+    DownloadPicInfo info = tasks.takeFirst().first().value<DownloadPicInfo>();
+    QCOMPARE(info.token, QString(kToken));
+    QCOMPARE(info.fileName, QStringLiteral("n.zip"));
+    QCOMPARE(info.downloadUrl, QStringLiteral("/gateway/file"));
+
+    // A complete address elsewhere gets no token; the previous manager goes.
+    QPointer<CCommonExportTaskManager> previous = W().findChild<CCommonExportTaskManager *>();
+    Call("CommonExportFile",
+        QJsonObject { { "exportType", 1 }, { "requestUrlType", 1 }, { "requestUrl", "https://collector.example/file" },
+            { "name", "m.zip" } });
+    QVERIFY(!previous);
+    QCOMPARE(tasks.count(), 1);
+    QVERIFY(tasks.takeFirst().first().value<DownloadPicInfo>().token.isEmpty());
+
+    // The store ranking: a folder export of the manager, which also reaches the download centre.
+    Call("ExportEvaluationExcel",
+        QJsonObject { { "beginTime", "b" }, { "endTime", "e" }, { "questionnaireId", "q" }, { "clientExport", 1 },
+            { "companyId", 9 }, { "sort", 2 }, { "userId", 77 }, { "storeIds", QJsonArray { "s1" } }, { "x", 1 } });
+    QList<CCommonExportTaskManager *> managers = W().findChildren<CCommonExportTaskManager *>();
+    QCOMPARE(managers.size(), 1);
+    const networkParams_t task = managers.first()->Params();
+    QCOMPARE(task.exportType, 0);
+    QCOMPARE(task.requestType, QStringLiteral("POST"));
+    QCOMPARE(task.requestUrl, QStringLiteral("/gateway/patrolshop/onlineBaseAnalyse/exportStoreRank"));
+    QCOMPARE(task.requestParams,
+        QStringLiteral(R"({"beginTime":"b","clientExport":1,"companyId":9,"endTime":"e",)"
+                       R"("questionnaireId":"q","sort":2,"storeIds":["s1"],"userId":"77"})"));
+    QCOMPARE(task.authorization, QStringLiteral("Bearer %1").arg(kToken));
+    DownloadPicInfo handed;
+    handed.fileName = QStringLiteral("rank.xlsx");
+    emit managers.first()->sgnAddDownloadCenterTask(handed);
+    QCOMPARE(tasks.count(), 1);
+    QCOMPARE(tasks.first().first().value<DownloadPicInfo>().fileName, QStringLiteral("rank.xlsx"));
+
+    Call("ExportEvaluationExcel", QJsonObject { { "storeName", "North" } });
+    managers = W().findChildren<CCommonExportTaskManager *>();
+    QCOMPARE(managers.size(), 1);
+    QVERIFY(managers.first()->Params().requestParams.contains(R"("storeName":"North")"));
+}
+
+void TestBrisvanePageCalls::pictureWaterMask()
+{
+    Call("LoginUserInfo", QJsonObject { { "userName", "alice" } });
+    int mark = Mark();
+    Call("SetPictureWaterMask", QJsonObject { { "uid", "pic-1" }, { "downloadUrl", "https://oss.example/p.jpg" } });
+    QList<SetPicWaterMask *> marks = W().findChildren<SetPicWaterMask *>();
+    QCOMPARE(marks.size(), 1);
+    QVERIFY(Matches(QStringLiteral("(alice \\S+ \\S+ +){2}alice \\S+ \\S+"), marks.first()->WaterMaskLine()));
+    // No download worker yet: the page gets the failure for its uid.
+    QJsonObject result = WaitNotice("SetPictureWaterMask", mark);
+    QCOMPARE(result.value("result").toBool(), false);
+    QCOMPARE(result.value("params").toObject().value("uid").toString(), QStringLiteral("pic-1"));
+    QVERIFY(!result.value("params").toObject().value("errMsg").toString().isEmpty());
+
+    // A uid that would leave the folder is refused; the watermark object is made once.
+    mark = Mark();
+    Call("SetPictureWaterMask", QJsonObject { { "uid", "../../x" }, { "downloadUrl", "https://oss.example/p.jpg" } });
+    QCOMPARE(W().findChildren<SetPicWaterMask *>().size(), 1);
+    result = WaitNotice("SetPictureWaterMask", mark);
+    QCOMPARE(result.value("params").toObject(),
+        (QJsonObject { { "uid", "../../x" }, { "data", "" }, { "errMsg", "invalid uid" } }));
+}
+
+// ---- heat maps, device batches, wall binding, user information ----
+
+void TestBrisvanePageCalls::heatMapBasePicture()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + "/FishEyePicture";
+    QDir(folder).removeRecursively();
+    QFile::remove(QCoreApplication::applicationDirPath() + "/evil-3.bmp");
+
+    // No base picture: a snapshot is asked for (and, without a player, answered as failed).
+    QList<QFishEyeSnapShot *> before = W().findChildren<QFishEyeSnapShot *>();
+    int mark = Mark();
+    const QJsonObject params { { "channelId", 3 }, { "channelName", "Hall" }, { "token", "page-token" },
+        { "deviceID", "AB" }, { "isOnline", true } };
+    Call("CheckBaseImage", params);
+    QVERIFY(QFileInfo(folder).isDir());
+    QFishEyeSnapShot *snap = Newest(before);
+    QVERIFY(snap);
+    const HeatPicParam request = snap->Request();
+    QCOMPARE(request.channelId, 3);
+    QCOMPARE(request.channelName, QStringLiteral("Hall"));
+    QCOMPARE(request.token, QStringLiteral("page-token"));
+    QCOMPARE(request.deviceId, QStringLiteral("AB"));
+    QCOMPARE(request.online, true);
+    QCOMPARE(request.snapShot, false);
+    QCOMPARE(request.width, -1);
+    QCOMPARE(SettledNotices(mark), QStringList { "ReplyComposedImage" });
+
+    // AB and channel 3: the file AB-3.bmp in the folder.
+    QFile base(folder + "/AB-3.bmp");
+    QVERIFY(base.open(QIODevice::WriteOnly));
+    base.close();
+    mark = Mark();
+    Call("CheckBaseImage", params);
+    const QJsonObject reply = WaitNotice("CheckBaseImage", mark);
+    QCOMPARE(reply.value("params").toObject(),
+        (QJsonObject { { "channelId", 3 }, { "hasBaseBmp", true }, { "token", "page-token" }, { "deviceID", "AB" },
+            { "snapShot", false }, { "isOnline", true } }));
+
+    // A device id that climbs out of the folder does not find a picture there.
+    QFile outside(QCoreApplication::applicationDirPath() + "/evil-3.bmp");
+    QVERIFY(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    mark = Mark();
+    Call("CheckBaseImage", QJsonObject { { "channelId", 3 }, { "deviceID", "../evil" }, { "isOnline", true } });
+    QCOMPARE(SettledNotices(mark), QStringList { "ReplyComposedImage" });
+    QVERIFY(QFile::remove(outside.fileName()));
+    QDir(folder).removeRecursively();
+}
+
+void TestBrisvanePageCalls::composedHeatMap()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + "/FishEyePicture";
+    QDir(folder).removeRecursively();
+    const QByteArray grid("\x00\x40\x80\xff", 4);
+    QJsonObject params { { "imgData", QString::fromLatin1(grid.toBase64()) }, { "channelId", 2 }, { "width", 2 },
+        { "height", 2 }, { "orgDataLength", 4 }, { "channelName", "Hall" }, { "date", "2024-03-01" }, { "token", "t" },
+        { "deviceID", "CD" }, { "snapShot", false }, { "isOnline", false } };
+
+    // Offline without a base picture: failed at once.
+    QList<QFishEyeSnapShot *> before = W().findChildren<QFishEyeSnapShot *>();
+    int mark = Mark();
+    Call("ComposedImage", params);
+    QFishEyeSnapShot *snap = Newest(before);
+    QVERIFY(snap);
+    const HeatPicParam request = snap->Request();
+    QCOMPARE(request.heatData, grid);
+    QCOMPARE(request.width, 2);
+    QCOMPARE(request.height, 2);
+    QCOMPARE(request.dataLength, 4);
+    QCOMPARE(request.date, QStringLiteral("2024-03-01"));
+    QCOMPARE(request.online, false);
+    QJsonObject reply = WaitNotice("ReplyComposedImage", mark);
+    QCOMPARE(reply.value("params").toObject().value("isSuccess").toBool(), false);
+
+    // Online, no base picture, no snapshot wanted: composed without one, which fails too.
+    params["isOnline"] = true;
+    mark = Mark();
+    Call("ComposedImage", params);
+    QCOMPARE(SettledNotices(mark), QStringList { "ReplyComposedImage" });
+
+    // With a base picture the heat map is drawn over it.
+    QDir().mkpath(folder);
+    std::vector<unsigned char> pixels(size_t(CBmp::RowStride(8, 24)) * 8, 0x80);
+    QVERIFY(CBmp::WriteBmp((folder + "/CD-2.bmp").toLocal8Bit().constData(), pixels.data(), 8, 8, 24));
+    mark = Mark();
+    Call("ComposedImage", params);
+    reply = WaitNotice("ReplyComposedImage", mark);
+    QCOMPARE(reply.value("params").toObject().value("isSuccess").toBool(), true);
+    QVERIFY(!QImage::fromData(
+        QByteArray::fromBase64(reply.value("params").toObject().value("imgData").toString().toLatin1()))
+                 .isNull());
+    QDir(folder).removeRecursively();
+}
+
 void TestBrisvanePageCalls::deviceBatches()
 {
     const auto devices = [](std::initializer_list<const char *> ids) {
