@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Browser/ModuleSlot.h"
 #include "Browser/PageRouter.h"
 #include "Browser/RpcEnvelope.h"
 #include "CommonExportManager/DownloadPicInfo.h"
 #include "CommonModule/CircleDisplayConfig.h"
+#include "PageModuleRegistry.h"
 #include "PtzCtrl/QPtzCtrlManager.h"
 
 #include <QHash>
@@ -446,23 +446,21 @@ private:
     bool m_bAboutGuidePending = false;
     QJsonArray m_menuArray;
 
-    // The module registry: each module object made on the first call that needs it, through the
-    // Create function of its kind.
-    ModuleSlot<CVideoInspectShopManager> m_inspectShopSlot { m_pInspectShopManager, [this] { CreateInspectShopManager(); } };
-    ModuleSlot<RecordManager> m_recordSlot { m_pRecordManager, [this] { CreateRecordManager(); } };
-    ModuleSlot<RealVideoManager> m_realVideoSlot { m_pRealVideoManager, [this] { CreateRealVideoManager(); } };
-    ModuleSlot<FaceManager> m_faceSlot { m_pFaceManager, [this] { CreateFaceManager(); } };
-    ModuleSlot<CKessorManager> m_kessorSlot { m_pKessorManager, [this] { CreateKessorManager(); } };
-    ModuleSlot<LogisticsInfoTracingManager> m_logisticsTraceSlot { m_pLogisticsTraceManager,
-        [this] { CreateLogisticsTraceManager(); } };
-    ModuleSlot<LogisticsInfoTracingManager> m_videoTraceSlot { m_pVideoTraceManager,
-        [this] { CreateVideoTraceManager(); } };
-    ModuleSlot<CRemoteDoorPreviewWnd> m_doorPreviewSlot { m_pRemoteDoorPreview, [this] { CreateRemoteDoorPreview(); } };
-    ModuleSlot<QCarDetailInfoDlg> m_carDetailSlot { m_pCarDetailDlg, [this] { CreateCarDetailDlg(); } };
-    ModuleSlot<CPublicManager> m_publicManagerSlot { m_pPublicManager, [this] { CreatePublicManager(); } };
-    // The pages of the logic library exist while the library does; nothing makes them on demand.
-    ModuleSlot<VideoWallWidget> m_videoWallSlot { m_pVideoWallPage, [] {} };
-    ModuleSlot<DecodeDevWidget> m_decoderSlot { m_pDecoderPage, [] {} };
+    // The module objects that take page calls, each made on the first call that needs it.
+    PageModuleRegistry m_modules {
+        { m_pInspectShopManager, [this] { CreateInspectShopManager(); } },
+        { m_pRecordManager, [this] { CreateRecordManager(); } },
+        { m_pRealVideoManager, [this] { CreateRealVideoManager(); } },
+        { m_pFaceManager, [this] { CreateFaceManager(); } },
+        { m_pKessorManager, [this] { CreateKessorManager(); } },
+        { m_pLogisticsTraceManager, [this] { CreateLogisticsTraceManager(); } },
+        { m_pVideoTraceManager, [this] { CreateVideoTraceManager(); } },
+        { m_pRemoteDoorPreview, [this] { CreateRemoteDoorPreview(); } },
+        { m_pVideoWallPage, [] {} },
+        { m_pDecoderPage, [] {} },
+        { m_pCarDetailDlg, [this] { CreateCarDetailDlg(); } },
+        { m_pPublicManager, [this] { CreatePublicManager(); } },
+    };
     // Page method (and module number) to handler.
     PageRouter m_router;
 

@@ -46,20 +46,7 @@ void Brisvane::RPCCallHandler(CBrowser *view, QJsonObject &call)
 
 void Brisvane::RegisterPageCalls()
 {
-    // The module objects' own calls first: where a method is also the window's, the module
-    // takes it before the window does.
-    CVideoInspectShopManager::RegisterPageCalls(m_router, m_inspectShopSlot);
-    RecordManager::RegisterPageCalls(m_router, m_recordSlot);
-    RealVideoManager::RegisterPageCalls(m_router, m_realVideoSlot);
-    FaceManager::RegisterPageCalls(m_router, m_faceSlot);
-    CKessorManager::RegisterPageCalls(m_router, m_kessorSlot);
-    LogisticsInfoTracingManager::RegisterPageCalls(m_router, PageModule::LogisticsTrace, m_logisticsTraceSlot);
-    LogisticsInfoTracingManager::RegisterPageCalls(m_router, PageModule::VideoTrace, m_videoTraceSlot);
-    CRemoteDoorPreviewWnd::RegisterPageCalls(m_router, m_doorPreviewSlot);
-    VideoWallWidget::RegisterPageCalls(m_router, m_videoWallSlot);
-    DecodeDevWidget::RegisterPageCalls(m_router, m_decoderSlot);
-    QCarDetailInfoDlg::RegisterPageCalls(m_router, m_carDetailSlot);
-    CPublicManager::RegisterPageCalls(m_router, m_publicManagerSlot);
+    m_modules.RegisterPageCalls(m_router);
 
     // The window's own calls, with the parameters object of the call.
     const auto own = [this](void (Brisvane::*handler)(const QJsonObject &)) {
@@ -198,7 +185,7 @@ void Brisvane::PageSetWndRect(const QJsonObject &params)
                 m_pInspectShopManager->HideVideoWnd();
             return;
         }
-        m_inspectShopSlot.Get()->SetVideoWndGeometry(left, y, w, h);
+        m_modules.inspectShop.Get()->SetVideoWndGeometry(left, y, w, h);
         if (centreHidden) {
             m_pInspectShopManager->ShowVideoWnd();
             if (m_pVideoShopPtz)
@@ -208,7 +195,7 @@ void Brisvane::PageSetWndRect(const QJsonObject &params)
     case PageModule::LogisticsTrace:
     case PageModule::VideoTrace: {
         LogisticsInfoTracingManager *trace
-            = module == PageModule::LogisticsTrace ? m_logisticsTraceSlot.Get() : m_videoTraceSlot.Get();
+            = module == PageModule::LogisticsTrace ? m_modules.logisticsTrace.Get() : m_modules.videoTrace.Get();
         trace->SetGeometry(left, y, w, h);
         if (centreHidden)
             trace->Show();
@@ -220,18 +207,18 @@ void Brisvane::PageSetWndRect(const QJsonObject &params)
                 m_pRecordManager->hide();
             return;
         }
-        m_recordSlot.Get()->SetWndGeometry(left, y, windowWidth - left, windowHeight - 60);
+        m_modules.record.Get()->SetWndGeometry(left, y, windowWidth - left, windowHeight - 60);
         if (m_pRecordManager->GetMenuModule() == 1 && centreHidden) {
             m_pRecordManager->show();
             if (m_pRecordBackPtz)
                 m_pRecordBackPtz->show();
         }
-        m_realVideoSlot.Get()->SetWndGeometry(0, y, windowWidth, windowHeight - 60);
+        m_modules.realVideo.Get()->SetWndGeometry(0, y, windowWidth, windowHeight - 60);
         break;
     case PageModule::Face:
     case PageModule::Kessor: {
-        VideoManager *view = module == PageModule::Face ? static_cast<VideoManager *>(m_faceSlot.Get())
-                                                        : static_cast<VideoManager *>(m_kessorSlot.Get());
+        VideoManager *view = module == PageModule::Face ? static_cast<VideoManager *>(m_modules.face.Get())
+                                                        : static_cast<VideoManager *>(m_modules.kessor.Get());
         view->SetWndGeometry(left, y, w, h);
         if (centreHidden)
             view->show();
@@ -246,7 +233,7 @@ void Brisvane::PageSetWndRect(const QJsonObject &params)
             m_pDecoderPage->setGeometry(left, y, windowWidth - left, windowHeight - 60);
         break;
     case PageModule::DoorStation:
-        m_doorPreviewSlot.Get()->setGeometry(left, y, w, h);
+        m_modules.doorPreview.Get()->setGeometry(left, y, w, h);
         break;
     default:
         break;

@@ -1,6 +1,6 @@
-#include "Browser/ModuleSlot.h"
 #include "Browser/PageCall.h"
 #include "Browser/PageRouter.h"
+#include "PageModuleRegistry.h"
 #include "PublicManager/CPublicManager.h"
 #include "TV-Matrix/DecodeDevWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
@@ -179,37 +179,23 @@ struct Modules
     QCarDetailInfoDlg *carDetail = nullptr;
     CPublicManager *publicManager = nullptr;
 
-    ModuleSlot<CVideoInspectShopManager> inspectionSlot { inspection, [this] { inspection = new Inspection(&host); } };
-    ModuleSlot<RecordManager> recordSlot { record, [this] { record = new Record(&host); } };
-    ModuleSlot<RealVideoManager> realVideoSlot { realVideo, [this] { realVideo = new RealVideo(&host); } };
-    ModuleSlot<FaceManager> faceSlot { face, [this] { face = new Face(&host); } };
-    ModuleSlot<CKessorManager> kessorSlot { kessor, [this] { kessor = new Kessor(&host); } };
-    ModuleSlot<LogisticsInfoTracingManager> logisticsSlot { logistics,
-        [this] { logistics = new Trace(&host, "logistics"); } };
-    ModuleSlot<LogisticsInfoTracingManager> videoTraceSlot { videoTrace,
-        [this] { videoTrace = new Trace(&host, "videoTrace"); } };
-    ModuleSlot<CRemoteDoorPreviewWnd> doorSlot { door, [this] { door = new Door(&host); } };
-    ModuleSlot<VideoWallWidget> wallSlot { wall, [] {} };
-    ModuleSlot<DecodeDevWidget> decoderSlot { decoder, [] {} };
-    ModuleSlot<QCarDetailInfoDlg> carDetailSlot { carDetail, [this] { carDetail = new CarDetail(&host); } };
-    ModuleSlot<CPublicManager> publicSlot { publicManager, [this] { publicManager = new Public(&host); } };
+    PageModuleRegistry registry {
+        { inspection, [this] { inspection = new Inspection(&host); } },
+        { record, [this] { record = new Record(&host); } },
+        { realVideo, [this] { realVideo = new RealVideo(&host); } },
+        { face, [this] { face = new Face(&host); } },
+        { kessor, [this] { kessor = new Kessor(&host); } },
+        { logistics, [this] { logistics = new Trace(&host, "logistics"); } },
+        { videoTrace, [this] { videoTrace = new Trace(&host, "videoTrace"); } },
+        { door, [this] { door = new Door(&host); } },
+        { wall, [] {} },
+        { decoder, [] {} },
+        { carDetail, [this] { carDetail = new CarDetail(&host); } },
+        { publicManager, [this] { publicManager = new Public(&host); } },
+    };
     PageRouter router;
 
-    Modules()
-    {
-        CVideoInspectShopManager::RegisterPageCalls(router, inspectionSlot);
-        RecordManager::RegisterPageCalls(router, recordSlot);
-        RealVideoManager::RegisterPageCalls(router, realVideoSlot);
-        FaceManager::RegisterPageCalls(router, faceSlot);
-        CKessorManager::RegisterPageCalls(router, kessorSlot);
-        LogisticsInfoTracingManager::RegisterPageCalls(router, PageModule::LogisticsTrace, logisticsSlot);
-        LogisticsInfoTracingManager::RegisterPageCalls(router, PageModule::VideoTrace, videoTraceSlot);
-        CRemoteDoorPreviewWnd::RegisterPageCalls(router, doorSlot);
-        VideoWallWidget::RegisterPageCalls(router, wallSlot);
-        DecodeDevWidget::RegisterPageCalls(router, decoderSlot);
-        QCarDetailInfoDlg::RegisterPageCalls(router, carDetailSlot);
-        CPublicManager::RegisterPageCalls(router, publicSlot);
-    }
+    Modules() { registry.RegisterPageCalls(router); }
 
     QObject *Target(const QString &name) const
     {
@@ -448,7 +434,7 @@ void TestPageRouter::moduleObjectsReceiveTheirMethods()
     QFETCH(bool, inspectionMade);
     Modules modules;
     if (inspectionMade)
-        modules.inspectionSlot.Get();
+        modules.registry.inspectShop.Get();
 
     modules.Route(call);
 
@@ -508,12 +494,12 @@ void TestPageRouter::closeVideoByOthersReachesExistingViews()
     }
 
     Modules modules;
-    modules.inspectionSlot.Get();
-    modules.recordSlot.Get();
-    modules.realVideoSlot.Get();
-    modules.faceSlot.Get();
-    modules.kessorSlot.Get();
-    modules.doorSlot.Get();
+    modules.registry.inspectShop.Get();
+    modules.registry.record.Get();
+    modules.registry.realVideo.Get();
+    modules.registry.face.Get();
+    modules.registry.kessor.Get();
+    modules.registry.doorPreview.Get();
     modules.Route(call);
     QStringList seen;
     for (const Received &received : Journal()) {
