@@ -155,8 +155,8 @@ void Brisvane::OnOpenAlarmMessageDlg(QJsonObject message)
 {
     OnShowWindow();
 
-    QString messageId = message.value(QStringLiteral("messageId")).toString();
-    if (message.value(QStringLiteral("clickMessage")).toBool(false)) {
+    QString messageId = PageCall::TextOf(message, "messageId");
+    if (PageCall::BoolOf(message, "clickMessage")) {
         OnSendMessageInfoToWeb(kAlarmMessages, messageId);
         return;
     }

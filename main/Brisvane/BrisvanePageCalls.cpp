@@ -450,7 +450,8 @@ void Brisvane::PageOpenVideoDlg(const QJsonObject &params)
             TextOf(params, "channelId"), TextOf(params, "channelName"), IntOf(params, "definitionMode"),
             IntOf(params, "isOnline"));
     } else if (modeType == 1) {
-        const qint64 queryMs = qint64(params.value(QStringLiteral("queryTime")).toDouble(0));
+        // Bounded before the conversion: a number beyond qint64 would be undefined to convert.
+        const qint64 queryMs = qint64(qBound(-8.64e15, PageCall::NumberOf(params, "queryTime"), 8.64e15));
         const QString queryTime
             = QDateTime::fromMSecsSinceEpoch(queryMs).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         m_pVideoDlg->OpenRecordVideo(
@@ -469,8 +470,8 @@ void Brisvane::AddPicDownloadTask(const QJsonObject &request, const QString &beg
     const QString &fileName, const QString &notice)
 {
     DownloadPicInfo info;
-    info.downloadUrl = request.value(QStringLiteral("downloadUrl")).toString();
-    info.isRelativeUrl = request.value(QStringLiteral("isRelativeUrl")).toBool(false);
+    info.downloadUrl = PageCall::TextOf(request, "downloadUrl");
+    info.isRelativeUrl = PageCall::BoolOf(request, "isRelativeUrl");
     info.token = PlatformOrigin::TokenFor(info.downloadUrl, info.isRelativeUrl, m_strToken);
     info.requestJson = CompactJson(request);
     info.beginTime = beginTime;
@@ -606,7 +607,7 @@ namespace {
 // offset as every platform request carries it.
 QString ExcelTimeOffset(const QJsonObject &params)
 {
-    const QString own = params.value(QStringLiteral("timeoffset")).toString();
+    const QString own = PageCall::TextOf(params, "timeoffset");
     return own.isEmpty() ? Common::CNetWork::TimeOffsetText() : own;
 }
 
@@ -878,7 +879,7 @@ void Brisvane::TakeDeviceBatchPage(const QJsonObject &params, int kind)
         ntpSettings.port = IntOf(params, "port");
         ntpSettings.tolerance = IntOf(params, "tolerance");
         ntpSettings.updatePeriod = IntOf(params, "updatePeriod");
-        const QJsonObject remote = params.value(QStringLiteral("remoteDeviceTime")).toObject();
+        const QJsonObject remote = PageCall::ObjectOf(params, "remoteDeviceTime");
         timeSync.enable = BoolOf(remote, "enable");
         timeSync.updatePeriod = IntOf(remote, "updatePeriod");
     } else {

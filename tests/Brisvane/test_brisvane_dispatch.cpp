@@ -114,10 +114,7 @@ void TestBrisvaneDispatch::cleanupTestCase()
     Brisvane::SetPrimaryScreenGeometryOverride(QRect());
 }
 
-void TestBrisvaneDispatch::init()
-{
-    m_log.clear();
-}
+void TestBrisvaneDispatch::init() { m_log.clear(); }
 
 void TestBrisvaneDispatch::cleanup()
 {
@@ -368,8 +365,8 @@ void TestBrisvaneDispatch::bridgeRequestsReachTheWindow()
     A::m_bLoggedIn(w) = true;
     bridge.call(request);
     QTRY_COMPARE(BridgeReplies(bridge).size(), 2);
-    QCOMPARE(
-        BridgeReplies(bridge)[1].value("params").toObject().value("message").toString(), QStringLiteral("用户没有菜单权限！"));
+    QCOMPARE(BridgeReplies(bridge)[1].value("params").toObject().value("message").toString(),
+        QStringLiteral("用户没有菜单权限！"));
 
     // With the menu: the main page is asked to open it and the bridge hears nothing.
     MenuInfo menu;

@@ -242,12 +242,16 @@ void TestBrisvaneLifecycle::startsAndReleasesTheOutsideLibrariesInOrder()
     window.reset();
 
     const std::vector<std::string> releaseOrder = {
-        "Fluxar::IFluxar::UnitApi()", "Fluxar::IFluxar::ReleaseInstance()",
+        "Fluxar::IFluxar::UnitApi()",
+        "Fluxar::IFluxar::ReleaseInstance()",
         "KeltoLogic::IVideoWallLogic::RemoveObserver(ptr)", // the video-wall page
         "KeltoLogic::IOrganizationLogic::RemoveObserver(ptr)", // the decoder page
-        "Pkr::COrlimbInstance::~COrlimbInstance()", "Vantel::IVantelEntity::Stop()",
-        "KeltoLogic::KeltoLogic::Instance()", "KeltoLogic::KeltoLogic::UnInit()",
-        "KeltoLogic::KeltoLogic::UnInstance()", "Vantel::VantelFactory::ReleaseSDKEntity(ptr)",
+        "Pkr::COrlimbInstance::~COrlimbInstance()",
+        "Vantel::IVantelEntity::Stop()",
+        "KeltoLogic::KeltoLogic::Instance()",
+        "KeltoLogic::KeltoLogic::UnInit()",
+        "KeltoLogic::KeltoLogic::UnInstance()",
+        "Vantel::VantelFactory::ReleaseSDKEntity(ptr)",
     };
     QCOMPARE(Texts(WithoutPointers(LibraryJournal())), Texts(releaseOrder));
     // Nothing reached the logic library once it was released.

@@ -46,7 +46,7 @@ QJsonObject Disconnected(const QString &deviceId, int channel)
 
 // The module objects, each noting what reaches its page-call entry instead of serving it.
 #define RECORD_VIDEO_ENTRIES(name)                                                                                     \
-    void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params) override                \
+    void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params) override                 \
     {                                                                                                                  \
         Note(name, method, params, id, async);                                                                         \
     }                                                                                                                  \
@@ -58,28 +58,40 @@ QJsonObject Disconnected(const QString &deviceId, int channel)
 class Record : public RecordManager
 {
 public:
-    explicit Record(QWidget *parent) : RecordManager(parent, nullptr, 1) {}
+    explicit Record(QWidget *parent)
+        : RecordManager(parent, nullptr, 1)
+    {
+    }
     RECORD_VIDEO_ENTRIES("record")
 };
 
 class RealVideo : public RealVideoManager
 {
 public:
-    explicit RealVideo(QWidget *parent) : RealVideoManager(parent, nullptr) {}
+    explicit RealVideo(QWidget *parent)
+        : RealVideoManager(parent, nullptr)
+    {
+    }
     RECORD_VIDEO_ENTRIES("realVideo")
 };
 
 class Face : public FaceManager
 {
 public:
-    explicit Face(QWidget *parent) : FaceManager(parent, nullptr, 4) {}
+    explicit Face(QWidget *parent)
+        : FaceManager(parent, nullptr, 4)
+    {
+    }
     RECORD_VIDEO_ENTRIES("face")
 };
 
 class Kessor : public CKessorManager
 {
 public:
-    explicit Kessor(QWidget *parent) : CKessorManager(parent, nullptr) {}
+    explicit Kessor(QWidget *parent)
+        : CKessorManager(parent, nullptr)
+    {
+    }
     RECORD_VIDEO_ENTRIES("kessor")
     void OnPosTicketLinkVideoInfo(const QJsonObject &params) override
     {
@@ -90,7 +102,10 @@ public:
 class Inspection : public CVideoInspectShopManager
 {
 public:
-    explicit Inspection(QWidget *parent) : CVideoInspectShopManager(parent, nullptr) {}
+    explicit Inspection(QWidget *parent)
+        : CVideoInspectShopManager(parent, nullptr)
+    {
+    }
     void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params) override
     {
         Note("inspection", method, params, id, async);
@@ -104,7 +119,11 @@ public:
 class Trace : public LogisticsInfoTracingManager
 {
 public:
-    Trace(QWidget *parent, const char *name) : LogisticsInfoTracingManager(parent, nullptr), m_name(name) {}
+    Trace(QWidget *parent, const char *name)
+        : LogisticsInfoTracingManager(parent, nullptr)
+        , m_name(name)
+    {
+    }
     void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params) override
     {
         Note(m_name, method, params, id, async);
@@ -119,7 +138,10 @@ private:
 class Door : public CRemoteDoorPreviewWnd
 {
 public:
-    explicit Door(QWidget *parent) : CRemoteDoorPreviewWnd(parent, nullptr) {}
+    explicit Door(QWidget *parent)
+        : CRemoteDoorPreviewWnd(parent, nullptr)
+    {
+    }
     void OpenVideo(const QJsonObject &params) override { Note("door", "OpenVideo", params); }
     void CloseVideoByOthers(const QString &deviceId, int channel) override
     {
@@ -130,7 +152,10 @@ public:
 class Wall : public VideoWallWidget
 {
 public:
-    explicit Wall(QWidget *parent) : VideoWallWidget(parent) {}
+    explicit Wall(QWidget *parent)
+        : VideoWallWidget(parent)
+    {
+    }
     void HandleWebRequest(const QString &method, int id, bool async, const QJsonObject &params) override
     {
         Note("wall", method, params, id, async);
@@ -140,21 +165,30 @@ public:
 class Decoder : public DecodeDevWidget
 {
 public:
-    explicit Decoder(QWidget *parent) : DecodeDevWidget(parent) {}
+    explicit Decoder(QWidget *parent)
+        : DecodeDevWidget(parent)
+    {
+    }
     void OnDecoderInfo(const QString &method, const QJsonObject &params) override { Note("decoder", method, params); }
 };
 
 class CarDetail : public QCarDetailInfoDlg
 {
 public:
-    explicit CarDetail(QWidget *parent) : QCarDetailInfoDlg(parent) {}
+    explicit CarDetail(QWidget *parent)
+        : QCarDetailInfoDlg(parent)
+    {
+    }
     void ShowCarRecord(const QJsonObject &params) override { Note("carDetail", "CarManagerDetail", params); }
 };
 
 class Public : public CPublicManager
 {
 public:
-    explicit Public(QWidget *parent) : CPublicManager(parent) {}
+    explicit Public(QWidget *parent)
+        : CPublicManager(parent)
+    {
+    }
     void onRPCCall(const QJsonValue &method, const QJsonValue &params) override
     {
         Note("publicManager", method.toString(), params.toObject());
@@ -276,16 +310,20 @@ void TestPageRouter::videoCallsRouteByModule_data()
     QTest::addColumn<int>("menuModule"); // the view's menu module afterwards, -1 not looked at
 
     QTest::newRow("no module: inspection")
-        << R"({"method":"OpenVideo","id":5,"async":true,"params":{"wndID":1,"deviceID":"D"}})" << "inspection"
+        << R"({"method":"OpenVideo","id":5,"async":true,"params":{"wndID":1,"deviceID":"D"}})"
+        << "inspection"
         << "OpenVideo" << 5 << 1 << R"({"wndID":1,"deviceID":"D"})" << -1;
     QTest::newRow("0: inspection keeps module")
-        << R"({"method":"SetMask","id":6,"async":false,"params":{"module":0,"name":"m"}})" << "inspection"
+        << R"({"method":"SetMask","id":6,"async":false,"params":{"module":0,"name":"m"}})"
+        << "inspection"
         << "SetMask" << 6 << 0 << R"({"module":0,"name":"m"})" << -1;
     QTest::newRow("12: logistics trace")
-        << R"({"method":"CloseVideo","id":7,"async":false,"params":{"module":12,"wndID":3}})" << "logistics"
+        << R"({"method":"CloseVideo","id":7,"async":false,"params":{"module":12,"wndID":3}})"
+        << "logistics"
         << "CloseVideo" << 7 << 0 << R"({"wndID":3})" << -1;
     QTest::newRow("15: video trace opens the channels")
-        << R"({"method":"SetMask","id":8,"async":true,"params":{"module":15,"channels":[1]}})" << "videoTrace"
+        << R"({"method":"SetMask","id":8,"async":true,"params":{"module":15,"channels":[1]}})"
+        << "videoTrace"
         << "OpenChannelsVideo" << -1 << -1 << R"({"channels":[1]})" << -1;
     QTest::newRow("1: playback") << R"({"method":"CloseVideo","id":9,"async":false,"params":{"module":1,"wndID":-1}})"
                                  << "record"
@@ -294,27 +332,31 @@ void TestPageRouter::videoCallsRouteByModule_data()
                               << "record"
                               << "CloseVideo" << 9 << 0 << "{}" << 1;
     QTest::newRow("4: face comparison")
-        << R"({"method":"OpenVideo","id":10,"async":false,"params":{"module":4,"wndID":-1}})" << "face"
+        << R"({"method":"OpenVideo","id":10,"async":false,"params":{"module":4,"wndID":-1}})"
+        << "face"
         << "OpenVideo" << 10 << 0 << R"({"wndID":-1})" << 4;
     QTest::newRow("7: point of sale")
-        << R"({"method":"CloseVideo","id":11,"async":true,"params":{"module":7,"wndID":-1}})" << "kessor"
+        << R"({"method":"CloseVideo","id":11,"async":true,"params":{"module":7,"wndID":-1}})"
+        << "kessor"
         << "CloseVideo" << 11 << 1 << R"({"wndID":-1})" << 1;
     QTest::newRow("5: video wall") << R"({"method":"SetMask","id":12,"async":false,"params":{"module":5,"show":false}})"
                                    << "wall"
                                    << "SetMask" << 12 << 0 << R"({"show":false})" << -1;
     QTest::newRow("9: door preview, whatever the method")
-        << R"({"method":"CloseVideo","id":13,"async":false,"params":{"module":9,"deviceID":"door"}})" << "door"
+        << R"({"method":"CloseVideo","id":13,"async":false,"params":{"module":9,"deviceID":"door"}})"
+        << "door"
         << "OpenVideo" << -1 << -1 << R"({"deviceID":"door"})" << -1;
     for (int module : { 2, 3, 6, 8, 10, 11, 13, 14, 16, -1, 100000 }) {
         QTest::addRow("%d: ignored", module)
-            << QStringLiteral(R"({"method":"OpenVideo","id":1,"async":false,"params":{"module":%1}})").arg(module)
-            << "" << "" << 0 << 0 << "{}" << -1;
+            << QStringLiteral(R"({"method":"OpenVideo","id":1,"async":false,"params":{"module":%1}})").arg(module) << ""
+            << "" << 0 << 0 << "{}" << -1;
     }
     QTest::newRow("module as text reads 0") << R"({"method":"OpenVideo","id":1,"async":false,"params":{"module":"1"}})"
                                             << "inspection"
                                             << "OpenVideo" << 1 << 0 << R"({"module":"1"})" << -1;
     QTest::newRow("module beyond int reads 0")
-        << R"({"method":"OpenVideo","id":1,"async":false,"params":{"module":1e300}})" << "inspection"
+        << R"({"method":"OpenVideo","id":1,"async":false,"params":{"module":1e300}})"
+        << "inspection"
         << "OpenVideo" << 1 << 0 << R"({"module":1e300})" << -1;
     QTest::newRow("id as text reads 0") << R"({"method":"CloseVideo","id":"7","async":true,"params":{"module":1}})"
                                         << "record"
@@ -326,7 +368,8 @@ void TestPageRouter::videoCallsRouteByModule_data()
                                      << "record"
                                      << "CloseVideo" << 0 << 0 << "{}" << 1;
     QTest::newRow("async as text reads false")
-        << R"({"method":"CloseVideo","id":3,"async":"true","params":{"module":1}})" << "record"
+        << R"({"method":"CloseVideo","id":3,"async":"true","params":{"module":1}})"
+        << "record"
         << "CloseVideo" << 3 << 0 << "{}" << 1;
     QTest::newRow("params as array") << R"({"method":"OpenVideo","id":3,"async":false,"params":[{"module":1}]})"
                                      << "inspection"
@@ -335,9 +378,12 @@ void TestPageRouter::videoCallsRouteByModule_data()
                                     << "inspection"
                                     << "OpenVideo" << 3 << 0 << "{}" << -1;
     QTest::newRow("method not text") << R"({"method":17,"id":3,"async":false,"params":{"module":1}})"
-                                     << "" << "" << 0 << 0 << "{}" << -1;
+                                     << ""
+                                     << "" << 0 << 0 << "{}" << -1;
     QTest::newRow("method in other letter case")
-        << R"({"method":"openvideo","id":3,"async":false,"params":{"module":1}})" << "" << "" << 0 << 0 << "{}" << -1;
+        << R"({"method":"openvideo","id":3,"async":false,"params":{"module":1}})"
+        << ""
+        << "" << 0 << 0 << "{}" << -1;
 }
 
 void TestPageRouter::videoCallsRouteByModule()
@@ -469,10 +515,10 @@ void TestPageRouter::closeVideoByOthersReachesExistingViews_data()
     QTest::newRow("4") << R"({"deviceID":"D1","module":4})" << QStringList { "face" } << -1;
     QTest::newRow("7") << R"({"deviceID":"D1","module":7})" << QStringList { "kessor" } << -1;
     QTest::newRow("9") << R"({"deviceID":"D1","module":9})" << QStringList { "door" } << -1;
-    QTest::newRow("module as text reads 0") << R"({"deviceID":"D1","module":"4"})" << QStringList { "inspection" }
-                                            << -1;
-    QTest::newRow("channel as a number reads as none") << R"({"deviceID":"D1","channelID":2,"module":4})"
-                                                       << QStringList { "face" } << -1;
+    QTest::newRow("module as text reads 0")
+        << R"({"deviceID":"D1","module":"4"})" << QStringList { "inspection" } << -1;
+    QTest::newRow("channel as a number reads as none")
+        << R"({"deviceID":"D1","channelID":2,"module":4})" << QStringList { "face" } << -1;
     QTest::newRow("5: nobody") << R"({"deviceID":"D1","module":5})" << QStringList() << -1;
 }
 

@@ -75,10 +75,8 @@ private slots:
         QVERIFY(connect(&dock, SIGNAL(sgnSeWindowCruiseState(bool, int)), &view, SLOT(OnDealWithPtz(bool, int))));
         QVERIFY(connect(
             &view, SIGNAL(sgnCloseCruise(QString, int, int)), &dock, SIGNAL(sgnCloseCruise(QString, int, int))));
-        QVERIFY(connect(
-            &dock, SIGNAL(sgnSetWndInfo(QString, QString)), &view, SLOT(OnSetWndInfo(QString, QString))));
-        QVERIFY(
-            connect(&view, SIGNAL(sgnVideoChangeToPtzManager(QString)), &dock, SIGNAL(sgnVideoChange(QString))));
+        QVERIFY(connect(&dock, SIGNAL(sgnSetWndInfo(QString, QString)), &view, SLOT(OnSetWndInfo(QString, QString))));
+        QVERIFY(connect(&view, SIGNAL(sgnVideoChangeToPtzManager(QString)), &dock, SIGNAL(sgnVideoChange(QString))));
         QVERIFY(connect(&view, SIGNAL(sgnPtzControShow(bool)), &dock, SLOT(OnPtzControShow(bool))));
         QVERIFY(connect(&view, SIGNAL(sgnSetPtzDisabled(bool)), &dock, SLOT(OnSetPtzDisabled(bool))));
 

@@ -84,7 +84,10 @@ bool BoolOf(const QJsonObject &params, const char *name, bool fallback)
     return params.value(QLatin1String(name)).toBool(fallback);
 }
 
-QJsonObject ObjectOf(const QJsonObject &params, const char *name) { return params.value(QLatin1String(name)).toObject(); }
+QJsonObject ObjectOf(const QJsonObject &params, const char *name)
+{
+    return params.value(QLatin1String(name)).toObject();
+}
 
 int ModuleOf(const Call &call) { return IntOf(call.params.toObject(), "module"); }
 

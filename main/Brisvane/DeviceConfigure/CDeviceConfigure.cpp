@@ -86,8 +86,8 @@ void CDeviceConfigure::OpenDeviceWeb(const QString &deviceId, const QString &zyl
         return;
     // Opening needs the device tunnels of the device configuration work; the page is told the
     // tunnel did not open rather than left waiting.
-    VBL_WARNING(
-        "device web page not opened: device tunnels not available yet (device %s)", deviceId.isEmpty() ? "empty" : "given");
+    VBL_WARNING("device web page not opened: device tunnels not available yet (device %s)",
+        deviceId.isEmpty() ? "empty" : "given");
     m_reply.Notify("WebP2pState", QJsonObject { { "state", 0 } });
 }
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 } // namespace
 
 CPublicManager::CPublicManager(QWidget *parent)
@@ -101,7 +100,6 @@ void CPublicManager::OpenUrl(const QJsonObject &params)
 
 void CPublicManager::RegisterPageCalls(PageRouter &router, ModuleSlot<CPublicManager> &slot)
 {
-    router.Add({ "LinkMessageNotify", "OpenUrl", "SetClientVisable" }, [&slot](const PageCall::Call &call) {
-        slot.Get()->onRPCCall(QJsonValue(call.method), call.params);
-    });
+    router.Add({ "LinkMessageNotify", "OpenUrl", "SetClientVisable" },
+        [&slot](const PageCall::Call &call) { slot.Get()->onRPCCall(QJsonValue(call.method), call.params); });
 }

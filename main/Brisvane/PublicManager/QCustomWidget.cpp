@@ -39,7 +39,8 @@ void QCustomWidget::CreateMaskHost()
 void QCustomWidget::TakeMaskCall(const QJsonObject &params)
 {
     const double zoom = UserSettings::Instance()->GetWebInfo().zoomFactor;
-    const auto scaled = [&params, zoom](const char *name) { return static_cast<int>(PageCall::NumberOf(params, name) * zoom); };
+    const auto scaled
+        = [&params, zoom](const char *name) { return static_cast<int>(PageCall::NumberOf(params, name) * zoom); };
     const QRect rect(scaled("left"), scaled("top"), scaled("width"), scaled("height"));
     const int radius = PageCall::NumberOf(params, "round") != 0 ? 2 : 0;
     SetPageMask(rect, PageCall::TextOf(params, "name"), PageCall::BoolOf(params, "show"),

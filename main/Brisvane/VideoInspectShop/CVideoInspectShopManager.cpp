@@ -190,7 +190,8 @@ void CVideoInspectShopManager::RegisterPageCalls(PageRouter &router, ModuleSlot<
         slot.Get()->RPCCallHandler(call.method, call.id, call.async, call.params.toObject());
     };
     router.Add({ "OpenVideo", "CloseVideo", "SetMask" }, PageModule::InspectShop, made);
-    router.Add({ "CaptureVideoImage", "PlayWndSelectedReply", "ReplyAppraisalShopInfo", "CustomMessageToClient" }, made);
+    router.Add(
+        { "CaptureVideoImage", "PlayWndSelectedReply", "ReplyAppraisalShopInfo", "CustomMessageToClient" }, made);
     router.Add(QStringLiteral("CloseVideoByOthers"), [&slot](const PageCall::Call &call) {
         QString deviceId;
         int channel = -1;

@@ -128,10 +128,7 @@ void QFishEyeSnapShot::ReplyHotPicToweb(const QString &basePicturePath)
     deleteLater();
 }
 
-void QFishEyeSnapShot::SendToPage(const QString &method, const QJsonObject &params)
-{
-    m_reply.Notify(method, params);
-}
+void QFishEyeSnapShot::SendToPage(const QString &method, const QJsonObject &params) { m_reply.Notify(method, params); }
 
 void QFishEyeSnapShot::OnVideoObserverNotify(const Param &param)
 {

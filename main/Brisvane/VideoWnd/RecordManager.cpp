@@ -64,6 +64,7 @@ void RecordManager::DisconnectPaneSignals()
 
 void RecordManager::RegisterPageCalls(PageRouter &router, ModuleSlot<RecordManager> &slot)
 {
-    RegisterVideoCalls(router, PageModule::Playback, [&slot]() -> VideoManager * { return slot.Get(); }, 1);
+    RegisterVideoCalls(
+        router, PageModule::Playback, [&slot]() -> VideoManager * { return slot.Get(); }, 1);
     RegisterDisconnectCall(router, PageModule::Playback, [&slot]() -> VideoManager * { return slot.Find(); });
 }

@@ -186,10 +186,7 @@ void VideoManager::RPCCallHandler(const QString &method, int id, bool async, con
     }
 }
 
-void VideoManager::SendToWeb(const QString &text)
-{
-    m_reply.Send(text);
-}
+void VideoManager::SendToWeb(const QString &text) { m_reply.Send(text); }
 
 void VideoManager::onSetMask(QRect rt, QString strName, bool bShow, bool bShade, int iRound)
 {
@@ -540,7 +537,8 @@ bool VideoManager::TakeDisconnectCall(const PageCall::Call &call, PageModule mod
     return true;
 }
 
-void VideoManager::RegisterDisconnectCall(PageRouter &router, PageModule module, std::function<VideoManager *()> existing)
+void VideoManager::RegisterDisconnectCall(
+    PageRouter &router, PageModule module, std::function<VideoManager *()> existing)
 {
     router.Add(QStringLiteral("CloseVideoByOthers"), [module, existing](const PageCall::Call &call) {
         QString deviceId;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Browser/PageReply.h"
 #include "Browser/PageCall.h"
 #include "Browser/PageModule.h"
+#include "Browser/PageReply.h"
 #include "CommonModule/UserSettingsTypes.h"
 #include "Fluxar/FluxarObserver.h"
 #include "PublicManager/QCustomWidget.h"
@@ -153,7 +153,6 @@ public:
     static QString OsdUserName();
 
     void CloseActiveAudio();
-
 
     // Media library callbacks (library threads): copy and re-emit queued on the GUI thread.
     void OnVideoObserverNotify(const Param &param) override;

@@ -30,10 +30,11 @@ bool FaceManager::eventFilter(QObject *watched, QEvent *event) { return VideoMan
 
 void FaceManager::RegisterPageCalls(PageRouter &router, ModuleSlot<FaceManager> &slot)
 {
-    RegisterVideoCalls(router, PageModule::Face, [&slot]() -> VideoManager * { return slot.Get(); }, 4);
+    RegisterVideoCalls(
+        router, PageModule::Face, [&slot]() -> VideoManager * { return slot.Get(); }, 4);
     RegisterDisconnectCall(router, PageModule::Face, [&slot]() -> VideoManager * { return slot.Find(); });
-    router.Add({ "DecodePic", "OpenSnapDialog", "PutSnapList", "SetSnapDialogSize" },
-        [&slot](const PageCall::Call &call) {
+    router.Add(
+        { "DecodePic", "OpenSnapDialog", "PutSnapList", "SetSnapDialogSize" }, [&slot](const PageCall::Call &call) {
             slot.Get()->RPCCallHandler(call.method, call.id, call.async, call.params.toObject());
         });
 }

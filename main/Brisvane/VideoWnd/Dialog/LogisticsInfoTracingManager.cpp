@@ -123,8 +123,9 @@ void LogisticsInfoTracingManager::RegisterPageCalls(
     PageRouter &router, PageModule module, ModuleSlot<LogisticsInfoTracingManager> &slot)
 {
     if (module == PageModule::VideoTrace) {
-        router.Add({ "OpenVideo", "CloseVideo", "SetMask" }, module,
-            [&slot](const PageCall::Call &call) { slot.Get()->OpenChannelsVideo(PageCall::ParamsWithoutModule(call)); });
+        router.Add({ "OpenVideo", "CloseVideo", "SetMask" }, module, [&slot](const PageCall::Call &call) {
+            slot.Get()->OpenChannelsVideo(PageCall::ParamsWithoutModule(call));
+        });
         router.Add(QStringLiteral("CloseLogisticsTracingDetail"), module,
             [&slot](const PageCall::Call &) { slot.Get()->CloseDetail(); });
         return;

@@ -41,7 +41,8 @@ void CKessorManager::OnLinkVideoDlgClose()
 void CKessorManager::RegisterPageCalls(PageRouter &router, ModuleSlot<CKessorManager> &slot)
 {
     // The point-of-sale view serves the playback menu module.
-    RegisterVideoCalls(router, PageModule::Kessor, [&slot]() -> VideoManager * { return slot.Get(); }, 1);
+    RegisterVideoCalls(
+        router, PageModule::Kessor, [&slot]() -> VideoManager * { return slot.Get(); }, 1);
     RegisterDisconnectCall(router, PageModule::Kessor, [&slot]() -> VideoManager * { return slot.Find(); });
     router.Add(QStringLiteral("PosTicketLinkVideoInfo"),
         [&slot](const PageCall::Call &call) { slot.Get()->OnPosTicketLinkVideoInfo(call.params.toObject()); });
