@@ -239,9 +239,12 @@ struct Modules
             { "carDetail", carDetail }, { "publicManager", publicManager } };
         return targets.value(name);
     }
-    QList<QObject *> Made() const
+    // No module object was made and none received a call.
+    bool NothingReached() const
     {
-        return { inspection, record, realVideo, face, kessor, logistics, videoTrace, door, carDetail, publicManager };
+        const QList<QObject *> made { inspection, record, realVideo, face, kessor, logistics, videoTrace, door,
+            carDetail, publicManager };
+        return Journal().isEmpty() && made.count(nullptr) == made.size();
     }
 
     // The text as the page sends it, through the one parse-and-check step.
@@ -400,10 +403,8 @@ void TestPageRouter::videoCallsRouteByModule()
     modules.Route(call);
 
     if (target.isEmpty()) {
-        QVERIFY(Journal().isEmpty());
         // Nothing is made for a call nobody serves.
-        for (QObject *made : modules.Made())
-            QVERIFY(!made);
+        QVERIFY(modules.NothingReached());
         return;
     }
     QCOMPARE(Journal().size(), 1);
@@ -485,9 +486,7 @@ void TestPageRouter::moduleObjectsReceiveTheirMethods()
     modules.Route(call);
 
     if (target.isEmpty()) {
-        QVERIFY(Journal().isEmpty());
-        for (QObject *made : modules.Made())
-            QVERIFY(!made);
+        QVERIFY(modules.NothingReached());
         return;
     }
     QCOMPARE(Journal().size(), 1);
@@ -534,9 +533,7 @@ void TestPageRouter::closeVideoByOthersReachesExistingViews()
     {
         Modules none;
         none.Route(call);
-        QVERIFY(Journal().isEmpty());
-        for (QObject *made : none.Made())
-            QVERIFY(!made);
+        QVERIFY(none.NothingReached());
     }
 
     Modules modules;

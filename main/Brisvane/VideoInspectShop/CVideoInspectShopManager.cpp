@@ -192,13 +192,11 @@ void CVideoInspectShopManager::RegisterPageCalls(PageRouter &router, ModuleSlot<
     router.Add({ "OpenVideo", "CloseVideo", "SetMask" }, PageModule::InspectShop, made);
     router.Add(
         { "CaptureVideoImage", "PlayWndSelectedReply", "ReplyAppraisalShopInfo", "CustomMessageToClient" }, made);
-    router.Add(QStringLiteral("CloseVideoByOthers"), [&slot](const PageCall::Call &call) {
-        QString deviceId;
-        int channel = -1;
-        CVideoInspectShopManager *manager = slot.Find();
-        if (manager && VideoManager::TakeDisconnectCall(call, PageModule::InspectShop, deviceId, channel))
-            manager->CloseVideoByOthers(deviceId, channel);
-    });
+    VideoManager::RegisterDisconnectCall(
+        router, PageModule::InspectShop, [&slot](const QString &deviceId, int channel) {
+            if (CVideoInspectShopManager *manager = slot.Find())
+                manager->CloseVideoByOthers(deviceId, channel);
+        });
     router.Add({ "StartLocalRecord", "StopLocalRecord", "UploadLocalFile", "CancelUploadLocalFile" },
         [&slot](const PageCall::Call &call) {
             if (CVideoInspectShopManager *manager = slot.Find())

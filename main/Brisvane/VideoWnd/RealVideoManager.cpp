@@ -119,5 +119,8 @@ void RealVideoManager::RegisterPageCalls(PageRouter &router, ModuleSlot<RealVide
         view->RPCCallHandler(call.method, call.id, call.async, call.params.toObject());
         view->SetMenuModule(1);
     });
-    RegisterDisconnectCall(router, PageModule::Playback, [&slot]() -> VideoManager * { return slot.Find(); });
+    RegisterDisconnectCall(router, PageModule::Playback, [&slot](const QString &deviceId, int channel) {
+        if (VideoManager *view = slot.Find())
+            view->OnDeviceDisconnected(deviceId, channel);
+    });
 }

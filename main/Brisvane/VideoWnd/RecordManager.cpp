@@ -66,5 +66,8 @@ void RecordManager::RegisterPageCalls(PageRouter &router, ModuleSlot<RecordManag
 {
     RegisterVideoCalls(
         router, PageModule::Playback, [&slot]() -> VideoManager * { return slot.Get(); }, 1);
-    RegisterDisconnectCall(router, PageModule::Playback, [&slot]() -> VideoManager * { return slot.Find(); });
+    RegisterDisconnectCall(router, PageModule::Playback, [&slot](const QString &deviceId, int channel) {
+        if (VideoManager *view = slot.Find())
+            view->OnDeviceDisconnected(deviceId, channel);
+    });
 }

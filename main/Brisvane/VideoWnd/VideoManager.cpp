@@ -526,26 +526,15 @@ void VideoManager::closeEvent(QCloseEvent *event)
     event->ignore();
 }
 
-bool VideoManager::TakeDisconnectCall(const PageCall::Call &call, PageModule module, QString &deviceId, int &channel)
-{
-    const QJsonObject params = call.params.toObject();
-    if (params.contains(QStringLiteral("module")) && PageCall::ModuleOf(call) != static_cast<int>(module))
-        return false;
-    deviceId = PageCall::TextOf(params, "deviceID");
-    const QString channelText = PageCall::TextOf(params, "channelID");
-    channel = channelText.isEmpty() ? -1 : channelText.toInt(nullptr, 10);
-    return true;
-}
-
 void VideoManager::RegisterDisconnectCall(
-    PageRouter &router, PageModule module, std::function<VideoManager *()> existing)
+    PageRouter &router, PageModule module, std::function<void(const QString &deviceId, int channel)> close)
 {
-    router.Add(QStringLiteral("CloseVideoByOthers"), [module, existing](const PageCall::Call &call) {
-        QString deviceId;
-        int channel = -1;
-        VideoManager *view = existing();
-        if (view && TakeDisconnectCall(call, module, deviceId, channel))
-            view->OnDeviceDisconnected(deviceId, channel);
+    router.Add(QStringLiteral("CloseVideoByOthers"), [module, close](const PageCall::Call &call) {
+        const QJsonObject params = call.params.toObject();
+        if (params.contains(QStringLiteral("module")) && PageCall::ModuleOf(call) != static_cast<int>(module))
+            return;
+        const QString channelText = PageCall::TextOf(params, "channelID");
+        close(PageCall::TextOf(params, "deviceID"), channelText.isEmpty() ? -1 : channelText.toInt(nullptr, 10));
     });
 }
 

@@ -72,12 +72,11 @@ public:
     // missing) takes them without the "module" member, then serves that menu module.
     static void RegisterVideoCalls(
         PageRouter &router, PageModule module, std::function<VideoManager *()> view, int menuModule);
-    // Adds "CloseVideoByOthers" for a view of that module that exists (none is made for it).
-    static void RegisterDisconnectCall(PageRouter &router, PageModule module, std::function<VideoManager *()> existing);
-    // The device and channel of a "CloseVideoByOthers" meant for that module: false when the call
-    // names another module (a call without "module" means every module). A channel of -1 closes
-    // every channel of the device.
-    static bool TakeDisconnectCall(const PageCall::Call &call, PageModule module, QString &deviceId, int &channel);
+    // Adds "CloseVideoByOthers" of that module: 'close' gets the device and channel (-1: every
+    // channel) unless the call names another module (a call without "module" means every
+    // module). It reaches only a view that exists; none is made for it.
+    static void RegisterDisconnectCall(
+        PageRouter &router, PageModule module, std::function<void(const QString &deviceId, int channel)> close);
     void SendToWeb(const QString &text);
     CBrowser *Browser() const { return m_reply.View(); }
 

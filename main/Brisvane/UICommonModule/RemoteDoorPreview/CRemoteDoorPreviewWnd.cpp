@@ -144,11 +144,9 @@ void CRemoteDoorPreviewWnd::RegisterPageCalls(PageRouter &router, ModuleSlot<CRe
         preview->OpenVideo(PageCall::ParamsWithoutModule(call));
         preview->show();
     });
-    router.Add(QStringLiteral("CloseVideoByOthers"), [&slot](const PageCall::Call &call) {
-        QString deviceId;
-        int channel = -1;
-        CRemoteDoorPreviewWnd *preview = slot.Find();
-        if (preview && VideoManager::TakeDisconnectCall(call, PageModule::DoorStation, deviceId, channel))
-            preview->CloseVideoByOthers(deviceId, channel);
-    });
+    VideoManager::RegisterDisconnectCall(
+        router, PageModule::DoorStation, [&slot](const QString &deviceId, int channel) {
+            if (CRemoteDoorPreviewWnd *preview = slot.Find())
+                preview->CloseVideoByOthers(deviceId, channel);
+        });
 }

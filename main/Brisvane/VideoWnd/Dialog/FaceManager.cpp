@@ -32,7 +32,10 @@ void FaceManager::RegisterPageCalls(PageRouter &router, ModuleSlot<FaceManager> 
 {
     RegisterVideoCalls(
         router, PageModule::Face, [&slot]() -> VideoManager * { return slot.Get(); }, 4);
-    RegisterDisconnectCall(router, PageModule::Face, [&slot]() -> VideoManager * { return slot.Find(); });
+    RegisterDisconnectCall(router, PageModule::Face, [&slot](const QString &deviceId, int channel) {
+        if (VideoManager *view = slot.Find())
+            view->OnDeviceDisconnected(deviceId, channel);
+    });
     router.Add(
         { "DecodePic", "OpenSnapDialog", "PutSnapList", "SetSnapDialogSize" }, [&slot](const PageCall::Call &call) {
             slot.Get()->RPCCallHandler(call.method, call.id, call.async, call.params.toObject());

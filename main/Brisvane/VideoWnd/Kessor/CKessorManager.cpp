@@ -43,7 +43,10 @@ void CKessorManager::RegisterPageCalls(PageRouter &router, ModuleSlot<CKessorMan
     // The point-of-sale view serves the playback menu module.
     RegisterVideoCalls(
         router, PageModule::Kessor, [&slot]() -> VideoManager * { return slot.Get(); }, 1);
-    RegisterDisconnectCall(router, PageModule::Kessor, [&slot]() -> VideoManager * { return slot.Find(); });
+    RegisterDisconnectCall(router, PageModule::Kessor, [&slot](const QString &deviceId, int channel) {
+        if (VideoManager *view = slot.Find())
+            view->OnDeviceDisconnected(deviceId, channel);
+    });
     router.Add(QStringLiteral("PosTicketLinkVideoInfo"),
         [&slot](const PageCall::Call &call) { slot.Get()->OnPosTicketLinkVideoInfo(call.params.toObject()); });
 }
