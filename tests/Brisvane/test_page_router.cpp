@@ -1,4 +1,5 @@
 #include "Browser/PageCall.h"
+#include "Browser/PageReply.h"
 #include "Browser/PageRouter.h"
 #include "PageModuleRegistry.h"
 #include "PublicManager/CPublicManager.h"
@@ -268,6 +269,9 @@ class TestPageRouter : public QObject
 private slots:
     void init() { Journal().clear(); }
 
+    void parameterReaders_data();
+    void parameterReaders();
+    void replyHelperCountsWhatItSends();
     void routerRunsHandlersByModuleThenForAll();
     void videoCallsRouteByModule_data();
     void videoCallsRouteByModule();
@@ -276,6 +280,72 @@ private slots:
     void closeVideoByOthersReachesExistingViews_data();
     void closeVideoByOthersReachesExistingViews();
 };
+
+void TestPageRouter::parameterReaders_data()
+{
+    QTest::addColumn<QString>("value"); // the member "x" as JSON text
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("integer");
+    QTest::addColumn<int>("inRange"); // IntIn(x, -5, 5, fallback 99)
+    QTest::addColumn<double>("number");
+    QTest::addColumn<bool>("flag");
+    QTest::addColumn<int>("objectSize");
+
+    QTest::newRow("text") << R"("7")"
+                          << "7" << 0 << 99 << 0.0 << false << 0;
+    QTest::newRow("integer") << "5"
+                             << "" << 5 << 5 << 5.0 << false << 0;
+    QTest::newRow("below the range") << "-6"
+                                     << "" << -6 << 99 << -6.0 << false << 0;
+    QTest::newRow("fraction") << "2.5"
+                              << "" << 0 << 99 << 2.5 << false << 0;
+    QTest::newRow("beyond int") << "1e300"
+                                << "" << 0 << 99 << 1e300 << false << 0;
+    QTest::newRow("true") << "true"
+                          << "" << 0 << 99 << 0.0 << true << 0;
+    QTest::newRow("object") << R"({"a":1})"
+                            << "" << 0 << 99 << 0.0 << false << 1;
+    QTest::newRow("null") << "null"
+                          << "" << 0 << 99 << 0.0 << false << 0;
+}
+
+void TestPageRouter::parameterReaders()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, text);
+    QFETCH(int, integer);
+    QFETCH(int, inRange);
+    QFETCH(double, number);
+    QFETCH(bool, flag);
+    QFETCH(int, objectSize);
+    const QJsonObject params = Object(QStringLiteral(R"({"x":%1})").arg(value));
+    QCOMPARE(PageCall::TextOf(params, "x"), text);
+    QCOMPARE(PageCall::IntOf(params, "x"), integer);
+    QCOMPARE(PageCall::IntIn(params, "x", -5, 5, 99), inRange);
+    QCOMPARE(PageCall::NumberOf(params, "x"), number);
+    QCOMPARE(PageCall::BoolOf(params, "x"), flag);
+    QCOMPARE(PageCall::ObjectOf(params, "x").size(), objectSize);
+    // A missing member reads as the fallback.
+    QCOMPARE(PageCall::TextOf(params, "y", "none"), QStringLiteral("none"));
+    QCOMPARE(PageCall::BoolOf(params, "y", true), true);
+    QCOMPARE(PageCall::NumberOf(params, "y", 1.5), 1.5);
+}
+
+void TestPageRouter::replyHelperCountsWhatItSends()
+{
+    // Without a page nothing is sent and no id is used up.
+    PageReply reply;
+    QVERIFY(!reply.Notify("A"));
+    QCOMPARE(reply.NextId(), 1);
+
+    // Each unit numbers its own envelopes from 1.
+    PageReply other;
+    QCOMPARE(reply.Notice("A"), QStringLiteral(R"({"async":false,"id":1,"method":"A","result":true})"));
+    const QJsonObject params { { "k", 2 } };
+    QCOMPARE(reply.Notice("B", &params),
+        QStringLiteral(R"({"async":false,"id":2,"method":"B","params":{"k":2},"result":true})"));
+    QCOMPARE(other.NextId(), 1);
+}
 
 void TestPageRouter::routerRunsHandlersByModuleThenForAll()
 {
