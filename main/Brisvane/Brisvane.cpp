@@ -65,6 +65,7 @@ std::function<void(int)> &EventLoopExit()
 Brisvane::Brisvane(QWidget *parent)
     : QMainWindow(parent)
 {
+    RegisterPageCalls();
     SetupForm();
     setWindowTitle(UserSettings::Instance()->GetLogo().name);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
@@ -220,8 +221,11 @@ Brisvane::~Brisvane()
         delete m_pBallShowTimer;
         m_pBallShowTimer = nullptr;
     }
+    // The library's pages observe the logic library: they go before it is released.
     delete m_pVideoWallPage;
     m_pVideoWallPage = nullptr;
+    delete m_pDecoderPage;
+    m_pDecoderPage = nullptr;
     delete m_pCalvoroProcess;
     m_pCalvoroProcess = nullptr;
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Browser/PageRouter.h"
 #include "Browser/RpcEnvelope.h"
 #include "CommonExportManager/DownloadPicInfo.h"
 #include "CommonModule/CircleDisplayConfig.h"
+#include "PageModuleRegistry.h"
 #include "PtzCtrl/QPtzCtrlManager.h"
 
 #include <QHash>
@@ -139,11 +141,6 @@ public:
     // Test seams. The available geometry of the primary screen used by the size rules (a null
     // rectangle uses the real screen); set before constructing a window.
     static void SetPrimaryScreenGeometryOverride(const QRect &availableGeometry);
-    // Sees every call the dispatcher hands to a module object: the target, method, id, async
-    // flag and parameters, just before the target runs it.
-    using ModuleCallProbe
-        = std::function<void(QObject *target, const QString &method, int id, bool async, const QJsonObject &params)>;
-    static void SetModuleCallProbe(ModuleCallProbe probe);
     // Ends the event loop when the page did not answer "ExitApp" in time; an empty function
     // restores the default (QCoreApplication::exit).
     static void SetEventLoopExitHandler(std::function<void(int code)> handler);
@@ -154,7 +151,6 @@ public:
     void PageWebInited(const QJsonObject &params);
     void PageCloseApp(const QJsonObject &params);
     void PageOpenVideoUrl(const QJsonObject &params);
-    void PageCloseVideoByOthers(const QJsonObject &params);
     void PageNotifySwitchMoudle(const QJsonObject &params);
     void PageSetWndRect(const QJsonObject &params);
     void PageCustomMessageToClient(const QJsonObject &params);
@@ -296,8 +292,8 @@ public slots:
     void OnFinshedReplylNewVer();
     void OnVerHttpError(QNetworkReply::NetworkError error);
     void OnNewVerHttpError(QNetworkReply::NetworkError error);
-    void OnShowMessageDlgContent(QPoint &position);
-    void OnSendMessageInfoToWeb(int type, QString &id);
+    void OnShowMessageDlgContent(const QPoint &position);
+    void OnSendMessageInfoToWeb(int type, const QString &id);
     void OnHideWebdlg();
     void OnCloseApp();
     void DealWithLoginOut();
@@ -306,8 +302,8 @@ public slots:
     void OnShowWindow();
     void OnOpenRectifyMessagePage();
     void OnOpenAlarmMessageDlg(QJsonObject message);
-    void OnOpenEvaluateMessageDlg(QString &messageId);
-    void OnOpenReformMessageDlg(QString &messageId);
+    void OnOpenEvaluateMessageDlg(const QString &messageId);
+    void OnOpenReformMessageDlg(const QString &messageId);
     void OnSgnCAlarmSuspendDlgHide();
     void OnSendGetUnReadMsgNumCmd();
     void OnCloseCurrentVideoSound();
@@ -348,17 +344,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // One page call taken apart: what a handler receives.
-    struct PageCallArgs
-    {
-        QString method;
-        int id = 0;
-        bool async = false;
-        QJsonValue params; // an object, or an array for the array-valued calls
-        QJsonObject object; // params as an object (empty for an array)
-    };
-    using PageCallHandler = void (*)(Brisvane &window, const PageCallArgs &call);
-
     // ---- life cycle, modules, switching: helpers ----
     void SetupForm();
     QRect PrimaryAvailableGeometry() const;
@@ -371,9 +356,8 @@ private:
     void BindPtzPanel(QPtzCtrlManager *&panel, VideoManager *boundView);
     void CenterWaitLoading(const QPoint &windowPos);
     void PlaceAboutGuide();
-    static const QHash<QString, PageCallHandler> &PageCallTable();
-    void RouteVideoCall(const PageCallArgs &call);
-    void NoteModuleCall(QObject *target, const QString &method, int id, bool async, const QJsonObject &params);
+    // Fills the page-call router: the module objects' calls, then the window's own.
+    void RegisterPageCalls();
 
     // ---- members of the life cycle ----
     Vantel::IVantelEntity *m_pSdkEntity = nullptr;
@@ -461,6 +445,24 @@ private:
     QAboutGuide *m_pAboutGuide = nullptr;
     bool m_bAboutGuidePending = false;
     QJsonArray m_menuArray;
+
+    // The module objects that take page calls, each made on the first call that needs it.
+    PageModuleRegistry m_modules {
+        { m_pInspectShopManager, [this] { CreateInspectShopManager(); } },
+        { m_pRecordManager, [this] { CreateRecordManager(); } },
+        { m_pRealVideoManager, [this] { CreateRealVideoManager(); } },
+        { m_pFaceManager, [this] { CreateFaceManager(); } },
+        { m_pKessorManager, [this] { CreateKessorManager(); } },
+        { m_pLogisticsTraceManager, [this] { CreateLogisticsTraceManager(); } },
+        { m_pVideoTraceManager, [this] { CreateVideoTraceManager(); } },
+        { m_pRemoteDoorPreview, [this] { CreateRemoteDoorPreview(); } },
+        { m_pVideoWallPage, [] {} },
+        { m_pDecoderPage, [] {} },
+        { m_pCarDetailDlg, [this] { CreateCarDetailDlg(); } },
+        { m_pPublicManager, [this] { CreatePublicManager(); } },
+    };
+    // Page method (and module number) to handler.
+    PageRouter m_router;
 
     // Ids of every notice and reply this window builds.
     RpcEnvelopeCounter m_envelopeCounter;

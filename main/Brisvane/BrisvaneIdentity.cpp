@@ -53,9 +53,9 @@ void Brisvane::GetLocalConfigToWeb()
 void Brisvane::SaveLocalConfigFromWeb(const QJsonObject &params)
 {
     UserSettings *settings = UserSettings::Instance();
-    const auto flag = [&params](const char *key) { return params.value(QLatin1String(key)).toBool(false); };
+    const auto flag = [&params](const char *key) { return PageCall::BoolOf(params, key); };
     const auto number = [&params](const char *key) { return PageCall::IntOf(params.value(QLatin1String(key))); };
-    const auto text = [&params](const char *key) { return params.value(QLatin1String(key)).toString(); };
+    const auto text = [&params](const char *key) { return PageCall::TextOf(params, key); };
 
     VideoShowConfig show = settings->GetVideoShow();
     show.channelName = flag("isOnChn");
@@ -111,8 +111,8 @@ void Brisvane::SaveLocalConfigFromWeb(const QJsonObject &params)
 void Brisvane::ShowPublicMsgDialog(const QJsonObject &params)
 {
     m_bPublicMsgShown = true;
-    const QString title = params.value(QStringLiteral("title")).toString();
-    const QString content = params.value(QStringLiteral("content")).toString();
+    const QString title = PageCall::TextOf(params, "title");
+    const QString content = PageCall::TextOf(params, "content");
 
     if (!m_pPublicMsgDlg) {
         m_pPublicMsgDlg = new QPublicMsgDlg(this);

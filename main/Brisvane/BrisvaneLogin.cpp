@@ -148,9 +148,9 @@ void Brisvane::OnLoginSuccess(const QJsonObject &params)
     for (const QJsonValue &item : menuList.toArray()) {
         const QJsonObject entry = item.toObject();
         MenuInfo menu;
-        menu.menuName = entry.value(QStringLiteral("menuName")).toString();
-        menu.menuPath = entry.value(QStringLiteral("menuPath")).toString();
-        menu.menuNavigation = entry.value(QStringLiteral("menuNavigation")).toBool();
+        menu.menuName = PageCall::TextOf(entry, "menuName");
+        menu.menuPath = PageCall::TextOf(entry, "menuPath");
+        menu.menuNavigation = PageCall::BoolOf(entry, "menuNavigation");
         const QString path = menu.menuPath;
         menus.insert(path, menu);
         if (path == kFirstPageMenuPath) {
@@ -312,9 +312,9 @@ void Brisvane::ShowServiceTimeNotice(int serviceTime)
 
 void Brisvane::OnUserInfoModify(const QJsonObject &params)
 {
-    const QString userName = params.value(QStringLiteral("userName")).toString();
-    const QString userType = params.value(QStringLiteral("userType")).toString();
-    const QString userPhoto = params.value(QStringLiteral("userPhoto")).toString();
+    const QString userName = PageCall::TextOf(params, "userName");
+    const QString userType = PageCall::TextOf(params, "userType");
+    const QString userPhoto = PageCall::TextOf(params, "userPhoto");
     if (m_pTopToolbar)
         m_pTopToolbar->LoadMainWindowInfo(userName, userType, userPhoto, MenuInfoMap(), true);
 }

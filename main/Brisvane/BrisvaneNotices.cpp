@@ -121,14 +121,14 @@ void Brisvane::OnOpenRectifyMessagePage()
     SendToPage(QStringLiteral("SendMessageToWeb"), false, &params);
 }
 
-void Brisvane::OnOpenEvaluateMessageDlg(QString &messageId)
+void Brisvane::OnOpenEvaluateMessageDlg(const QString &messageId)
 {
     OnShowWindow();
     const QJsonObject params { { QStringLiteral("type"), kEvaluationMessages }, { QStringLiteral("id"), messageId } };
     SendToPage(QStringLiteral("SendMessageToWeb"), false, &params);
 }
 
-void Brisvane::OnOpenReformMessageDlg(QString &messageId)
+void Brisvane::OnOpenReformMessageDlg(const QString &messageId)
 {
     OnShowWindow();
     const QJsonObject params { { QStringLiteral("type"), kRectificationMessages },
@@ -136,7 +136,7 @@ void Brisvane::OnOpenReformMessageDlg(QString &messageId)
     SendToPage(QStringLiteral("SendMessageToWeb"), false, &params);
 }
 
-void Brisvane::OnSendMessageInfoToWeb(int type, QString &id)
+void Brisvane::OnSendMessageInfoToWeb(int type, const QString &id)
 {
     const QJsonObject params { { QStringLiteral("type"), type }, { QStringLiteral("id"), id } };
     SendToPage(QStringLiteral("SendMessageToWeb"), false, &params);
@@ -155,8 +155,8 @@ void Brisvane::OnOpenAlarmMessageDlg(QJsonObject message)
 {
     OnShowWindow();
 
-    QString messageId = message.value(QStringLiteral("messageId")).toString();
-    if (message.value(QStringLiteral("clickMessage")).toBool(false)) {
+    QString messageId = PageCall::TextOf(message, "messageId");
+    if (PageCall::BoolOf(message, "clickMessage")) {
         OnSendMessageInfoToWeb(kAlarmMessages, messageId);
         return;
     }
@@ -231,7 +231,7 @@ void Brisvane::FlushAlarmLinkPage()
         m_pAlarmLinkDlg->SendToWeb(text);
 }
 
-void Brisvane::OnShowMessageDlgContent(QPoint &position)
+void Brisvane::OnShowMessageDlgContent(const QPoint &position)
 {
     if (!m_pMessageWebDlg)
         CreateMessageWebDlg();

@@ -104,11 +104,9 @@ void Toast(const QString &text)
     VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(text);
 }
 
-QString TextOf(const QJsonObject &params, const char *key) { return params.value(QLatin1String(key)).toString(); }
-
-int IntOf(const QJsonObject &params, const char *key) { return PageCall::IntOf(params.value(QLatin1String(key))); }
-
-bool BoolOf(const QJsonObject &params, const char *key) { return params.value(QLatin1String(key)).toBool(false); }
+using PageCall::BoolOf;
+using PageCall::IntOf;
+using PageCall::TextOf;
 
 // The text form of a member that the page sends as a number or as text.
 QString TextFormOf(const QJsonValue &value)
@@ -208,46 +206,6 @@ void Brisvane::PageOpenVideoUrl(const QJsonObject &params)
         m_pComVideoPlayDlg->playLocalVideoFile(localFile);
     }
     m_pComVideoPlayDlg->show();
-}
-
-void Brisvane::PageCloseVideoByOthers(const QJsonObject &params)
-{
-    const QString deviceId = TextOf(params, "deviceID");
-    const QString channelText = TextOf(params, "channelID");
-    // A channel of -1 closes every channel of the device.
-    const int channel = channelText.isEmpty() ? -1 : channelText.toInt(nullptr, 10);
-    const QJsonValue moduleValue = params.value(QStringLiteral("module"));
-    const int module = moduleValue.isUndefined() ? -1 : PageCall::IntOf(moduleValue);
-    const auto wanted = [module](int own) { return module == -1 || module == own; };
-    const QJsonObject noted { { QStringLiteral("deviceID"), deviceId }, { QStringLiteral("channel"), channel } };
-    const QString method = QStringLiteral("CloseVideoByOthers");
-
-    // Only views that exist have panes to close; none is created here.
-    if (wanted(0) && m_pInspectShopManager) {
-        NoteModuleCall(m_pInspectShopManager, method, 0, false, noted);
-        m_pInspectShopManager->CloseVideoByOthers(deviceId, channel);
-    }
-    if (wanted(1)) {
-        for (VideoManager *view :
-            { static_cast<VideoManager *>(m_pRecordManager), static_cast<VideoManager *>(m_pRealVideoManager) }) {
-            if (!view)
-                continue;
-            NoteModuleCall(view, method, 0, false, noted);
-            view->OnDeviceDisconnected(deviceId, channel);
-        }
-    }
-    if (wanted(4) && m_pFaceManager) {
-        NoteModuleCall(m_pFaceManager, method, 0, false, noted);
-        m_pFaceManager->OnDeviceDisconnected(deviceId, channel);
-    }
-    if (wanted(7) && m_pKessorManager) {
-        NoteModuleCall(m_pKessorManager, method, 0, false, noted);
-        m_pKessorManager->OnDeviceDisconnected(deviceId, channel);
-    }
-    if (wanted(9) && m_pRemoteDoorPreview) {
-        NoteModuleCall(m_pRemoteDoorPreview, method, 0, false, noted);
-        m_pRemoteDoorPreview->CloseVideoByOthers(deviceId, channel);
-    }
 }
 
 void Brisvane::PageCustomMessageToClient(const QJsonObject &params)
@@ -492,7 +450,8 @@ void Brisvane::PageOpenVideoDlg(const QJsonObject &params)
             TextOf(params, "channelId"), TextOf(params, "channelName"), IntOf(params, "definitionMode"),
             IntOf(params, "isOnline"));
     } else if (modeType == 1) {
-        const qint64 queryMs = qint64(params.value(QStringLiteral("queryTime")).toDouble(0));
+        // Bounded before the conversion: a number beyond qint64 would be undefined to convert.
+        const qint64 queryMs = qint64(qBound(-8.64e15, PageCall::NumberOf(params, "queryTime"), 8.64e15));
         const QString queryTime
             = QDateTime::fromMSecsSinceEpoch(queryMs).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         m_pVideoDlg->OpenRecordVideo(
@@ -511,8 +470,8 @@ void Brisvane::AddPicDownloadTask(const QJsonObject &request, const QString &beg
     const QString &fileName, const QString &notice)
 {
     DownloadPicInfo info;
-    info.downloadUrl = request.value(QStringLiteral("downloadUrl")).toString();
-    info.isRelativeUrl = request.value(QStringLiteral("isRelativeUrl")).toBool(false);
+    info.downloadUrl = PageCall::TextOf(request, "downloadUrl");
+    info.isRelativeUrl = PageCall::BoolOf(request, "isRelativeUrl");
     info.token = PlatformOrigin::TokenFor(info.downloadUrl, info.isRelativeUrl, m_strToken);
     info.requestJson = CompactJson(request);
     info.beginTime = beginTime;
@@ -648,7 +607,7 @@ namespace {
 // offset as every platform request carries it.
 QString ExcelTimeOffset(const QJsonObject &params)
 {
-    const QString own = params.value(QStringLiteral("timeoffset")).toString();
+    const QString own = PageCall::TextOf(params, "timeoffset");
     return own.isEmpty() ? Common::CNetWork::TimeOffsetText() : own;
 }
 
@@ -920,7 +879,7 @@ void Brisvane::TakeDeviceBatchPage(const QJsonObject &params, int kind)
         ntpSettings.port = IntOf(params, "port");
         ntpSettings.tolerance = IntOf(params, "tolerance");
         ntpSettings.updatePeriod = IntOf(params, "updatePeriod");
-        const QJsonObject remote = params.value(QStringLiteral("remoteDeviceTime")).toObject();
+        const QJsonObject remote = PageCall::ObjectOf(params, "remoteDeviceTime");
         timeSync.enable = BoolOf(remote, "enable");
         timeSync.updatePeriod = IntOf(remote, "updatePeriod");
     } else {
@@ -948,8 +907,6 @@ void Brisvane::TakeDeviceBatchPage(const QJsonObject &params, int kind)
     if (page != pages)
         return;
     const QString title = ntp ? tr("Set DevTiming") : tr("Set video stream");
-    NoteModuleCall(m_pDeviceConfigure, QStringLiteral("StartBatch"), 0, false,
-        QJsonObject { { QStringLiteral("title"), title }, { QStringLiteral("kind"), kind } });
     m_pDeviceConfigure->ShowProgressDlg(this, title);
     m_pDeviceConfigure->StartBatch(m_strZylToken, kind);
 }
@@ -973,13 +930,6 @@ void Brisvane::PageBindVideotoVideoWall(const QJsonObject &params)
     request.channelId = IntOf(params, "channelID");
     request.mode = 0;
     request.online = BoolOf(params, "Online") ? 1 : 0;
-    NoteModuleCall(m_pVideoWallPage, QStringLiteral("BindVideoToWall"), 0, false,
-        QJsonObject { { QStringLiteral("channelName"), QString::fromStdString(request.channelName) },
-            { QStringLiteral("deviceId"), QString::fromStdString(request.deviceId) },
-            { QStringLiteral("streamMode"), QString::fromStdString(request.streamMode) },
-            { QStringLiteral("userName"), QString::fromStdString(request.userName) },
-            { QStringLiteral("channelId"), request.channelId }, { QStringLiteral("mode"), request.mode },
-            { QStringLiteral("online"), request.online } });
     m_pVideoWallPage->BindVideoToWall(request);
 }
 

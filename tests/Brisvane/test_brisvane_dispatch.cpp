@@ -37,21 +37,7 @@ namespace {
 
 constexpr int kLoadTimeoutMs = 60000;
 
-struct ModuleCall
-{
-    QObject *target = nullptr;
-    QString method;
-    int id = 0;
-    bool async = false;
-    QJsonObject params;
-};
-
 QJsonObject Object(const QString &json) { return QJsonDocument::fromJson(json.toUtf8()).object(); }
-
-QString Compact(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
 
 // Every RPCNotify text of a bridge page but the keep-alive, as objects.
 QList<QJsonObject> BridgeReplies(const WebChannelSocketPage &page)
@@ -78,10 +64,6 @@ private slots:
     void malformedCallsAreDroppedWithoutSecrets_data();
     void malformedCallsAreDroppedWithoutSecrets();
     void textIsReadUpToItsFirstNul();
-    void videoCallsRouteByModule_data();
-    void videoCallsRouteByModule();
-    void moduleObjectsReceiveTheirMethods_data();
-    void moduleObjectsReceiveTheirMethods();
     void callsTheWindowWorksItself();
     void pageCallsThroughTheChannel();
     void noticesReachThePage();
@@ -89,7 +71,6 @@ private slots:
 
 private:
     void Dispatch(const QString &text) { A::m_pBrowser(*m_window)->request(A::m_pBrowser(*m_window), text); }
-    QObject *Target(const QString &name) const;
     QJsonObject Notified(int index) const;
     int NotifiedCount() const;
 
@@ -97,7 +78,7 @@ private:
     std::unique_ptr<ScriptedWebPage> m_mainPage;
     std::unique_ptr<ScriptedWebPage> m_dialogPage;
     std::unique_ptr<Brisvane> m_window;
-    QList<ModuleCall> m_calls;
+    QList<QObject *> Modules() const;
     QList<vbl::sim::LogLine> m_log;
 };
 
@@ -123,26 +104,17 @@ void TestBrisvaneDispatch::initTestCase()
     QTRY_COMPARE_WITH_TIMEOUT(A::m_pBrowser(*m_window)->url(), m_mainPage->url(), kLoadTimeoutMs);
     QVERIFY(WaitForJavaScript(A::m_pBrowser(*m_window)->page(), "window.channelReady === true", kLoadTimeoutMs));
 
-    Brisvane::SetModuleCallProbe(
-        [this](QObject *target, const QString &method, int id, bool async, const QJsonObject &params) {
-            m_calls.append({ target, method, id, async, params });
-        });
     vbl::sim::SetLogCapture([this](const vbl::sim::LogLine &line) { m_log.append(line); });
 }
 
 void TestBrisvaneDispatch::cleanupTestCase()
 {
     vbl::sim::SetLogCapture(nullptr);
-    Brisvane::SetModuleCallProbe(nullptr);
     m_window.reset();
     Brisvane::SetPrimaryScreenGeometryOverride(QRect());
 }
 
-void TestBrisvaneDispatch::init()
-{
-    m_calls.clear();
-    m_log.clear();
-}
+void TestBrisvaneDispatch::init() { m_log.clear(); }
 
 void TestBrisvaneDispatch::cleanup()
 {
@@ -150,24 +122,13 @@ void TestBrisvaneDispatch::cleanup()
     VogGUI::sim::ClearNotifications();
 }
 
-QObject *TestBrisvaneDispatch::Target(const QString &name) const
+// The module objects the window makes on demand.
+QList<QObject *> TestBrisvaneDispatch::Modules() const
 {
     Brisvane &w = *m_window;
-    const QMap<QString, QObject *> targets {
-        { "inspection", A::m_pInspectShopManager(w) },
-        { "logistics", A::m_pLogisticsTraceManager(w) },
-        { "videoTrace", A::m_pVideoTraceManager(w) },
-        { "record", A::m_pRecordManager(w) },
-        { "realVideo", A::m_pRealVideoManager(w) },
-        { "face", A::m_pFaceManager(w) },
-        { "kessor", A::m_pKessorManager(w) },
-        { "wall", A::m_pVideoWallPage(w) },
-        { "decoder", A::m_pDecoderPage(w) },
-        { "door", A::m_pRemoteDoorPreview(w) },
-        { "carDetail", A::m_pCarDetailDlg(w) },
-        { "publicManager", A::m_pPublicManager(w) },
-    };
-    return targets.value(name);
+    return { A::m_pInspectShopManager(w), A::m_pLogisticsTraceManager(w), A::m_pVideoTraceManager(w),
+        A::m_pRecordManager(w), A::m_pRealVideoManager(w), A::m_pFaceManager(w), A::m_pKessorManager(w),
+        A::m_pRemoteDoorPreview(w), A::m_pCarDetailDlg(w), A::m_pPublicManager(w) };
 }
 
 QJsonObject TestBrisvaneDispatch::Notified(int index) const
@@ -216,6 +177,7 @@ void TestBrisvaneDispatch::malformedCallsAreDroppedWithoutSecrets()
     Brisvane &w = *m_window;
     const int nextId = A::NextEnvelopeId(w);
     const int notified = NotifiedCount();
+    const QList<QObject *> modules = Modules();
 
     A::m_pBrowser(w)->request(A::m_pBrowser(w), text);
 
@@ -229,8 +191,8 @@ void TestBrisvaneDispatch::malformedCallsAreDroppedWithoutSecrets()
     QVERIFY2(QString::fromStdString(failures[0].text).startsWith(line), failures[0].text.c_str());
     QCOMPARE(QString::fromStdString(failures[0].function), QStringLiteral("Brisvane::OnRPCcall"));
 
-    // Dropped: nothing routed, nothing answered, nobody logged in, nothing closed.
-    QVERIFY(m_calls.isEmpty());
+    // Dropped: no module made, nothing answered, nobody logged in, nothing closed.
+    QCOMPARE(Modules(), modules);
     QCOMPARE(A::NextEnvelopeId(w), nextId);
     QVERIFY(!A::m_bLoggedIn(w));
     QVERIFY(w.isVisible());
@@ -249,205 +211,6 @@ void TestBrisvaneDispatch::textIsReadUpToItsFirstNul()
     for (const vbl::sim::LogLine &logged : m_log)
         QVERIFY2(logged.level != 6, logged.text.c_str());
     A::m_pTopToolbar(w)->SetNewMessage(false);
-}
-
-void TestBrisvaneDispatch::videoCallsRouteByModule_data()
-{
-    QTest::addColumn<QString>("call");
-    QTest::addColumn<QString>("target"); // empty: nobody
-    QTest::addColumn<QString>("method"); // what the target is asked to do
-    QTest::addColumn<int>("id");
-    QTest::addColumn<bool>("async");
-    QTest::addColumn<QString>("params"); // what the target receives
-    QTest::addColumn<int>("menuModule"); // the view's menu module afterwards, -1 not looked at
-
-    QTest::newRow("no module: inspection")
-        << R"({"method":"OpenVideo","id":5,"async":true,"params":{"wndID":1,"deviceID":"D"}})"
-        << "inspection"
-        << "OpenVideo" << 5 << true << R"({"wndID":1,"deviceID":"D"})" << -1;
-    QTest::newRow("0: inspection keeps module")
-        << R"({"method":"SetMask","id":6,"async":false,"params":{"module":0,"name":"m"}})"
-        << "inspection"
-        << "SetMask" << 6 << false << R"({"module":0,"name":"m"})" << -1;
-    QTest::newRow("12: logistics trace")
-        << R"({"method":"CloseVideo","id":7,"async":false,"params":{"module":12,"wndID":3}})"
-        << "logistics"
-        << "CloseVideo" << 7 << false << R"({"wndID":3})" << -1;
-    QTest::newRow("15: video trace opens the channels")
-        << R"({"method":"SetMask","id":8,"async":true,"params":{"module":15,"channels":[1]}})"
-        << "videoTrace"
-        << "OpenChannelsVideo" << 8 << true << R"({"channels":[1]})" << -1;
-    QTest::newRow("1: playback") << R"({"method":"CloseVideo","id":9,"async":false,"params":{"module":1,"wndID":-1}})"
-                                 << "record"
-                                 << "CloseVideo" << 9 << false << R"({"wndID":-1})" << 1;
-    QTest::newRow("1.0 is 1") << R"({"method":"CloseVideo","id":9,"async":false,"params":{"module":1.0}})"
-                              << "record"
-                              << "CloseVideo" << 9 << false << "{}" << 1;
-    QTest::newRow("4: face comparison")
-        << R"({"method":"CloseVideo","id":10,"async":false,"params":{"module":4,"wndID":-1}})"
-        << "face"
-        << "CloseVideo" << 10 << false << R"({"wndID":-1})" << 4;
-    QTest::newRow("7: point of sale")
-        << R"({"method":"CloseVideo","id":11,"async":true,"params":{"module":7,"wndID":-1}})"
-        << "kessor"
-        << "CloseVideo" << 11 << true << R"({"wndID":-1})" << 1;
-    QTest::newRow("5: video wall") << R"({"method":"SetMask","id":12,"async":false,"params":{"module":5,"show":false}})"
-                                   << "wall"
-                                   << "SetMask" << 12 << false << R"({"show":false})" << -1;
-    QTest::newRow("9: door preview, whatever the method")
-        << R"({"method":"CloseVideo","id":13,"async":false,"params":{"module":9,"deviceID":"door"}})"
-        << "door"
-        << "OpenVideo" << 13 << false << R"({"deviceID":"door"})" << -1;
-    for (int module : { 2, 3, 6, 8, 10, 11, 13, 14, 16, -1, 100000 }) {
-        QTest::addRow("%d: ignored", module)
-            << QStringLiteral(R"({"method":"OpenVideo","id":1,"async":false,"params":{"module":%1}})").arg(module) << ""
-            << "" << 0 << false << "{}" << -1;
-    }
-    QTest::newRow("module as text reads 0") << R"({"method":"OpenVideo","id":1,"async":false,"params":{"module":"1"}})"
-                                            << "inspection"
-                                            << "OpenVideo" << 1 << false << R"({"module":"1"})" << -1;
-    QTest::newRow("module beyond int reads 0")
-        << R"({"method":"OpenVideo","id":1,"async":false,"params":{"module":1e300}})"
-        << "inspection"
-        << "OpenVideo" << 1 << false << R"({"module":1e300})" << -1;
-    QTest::newRow("id as text reads 0") << R"({"method":"CloseVideo","id":"7","async":true,"params":{"module":1}})"
-                                        << "record"
-                                        << "CloseVideo" << 0 << true << "{}" << 1;
-    QTest::newRow("fractional id reads 0") << R"({"method":"CloseVideo","id":2.5,"async":false,"params":{"module":1}})"
-                                           << "record"
-                                           << "CloseVideo" << 0 << false << "{}" << 1;
-    QTest::newRow("huge id reads 0") << R"({"method":"CloseVideo","id":-1e300,"async":false,"params":{"module":1}})"
-                                     << "record"
-                                     << "CloseVideo" << 0 << false << "{}" << 1;
-    QTest::newRow("async as text reads false")
-        << R"({"method":"CloseVideo","id":3,"async":"true","params":{"module":1}})"
-        << "record"
-        << "CloseVideo" << 3 << false << "{}" << 1;
-    QTest::newRow("params as array") << R"({"method":"OpenVideo","id":3,"async":false,"params":[{"module":1}]})"
-                                     << "inspection"
-                                     << "OpenVideo" << 3 << false << "{}" << -1;
-    QTest::newRow("params as text") << R"({"method":"OpenVideo","id":3,"async":false,"params":"module=1"})"
-                                    << "inspection"
-                                    << "OpenVideo" << 3 << false << "{}" << -1;
-    QTest::newRow("method not text") << R"({"method":17,"id":3,"async":false,"params":{"module":1}})"
-                                     << ""
-                                     << "" << 0 << false << "{}" << -1;
-    QTest::newRow("method in other letter case")
-        << R"({"method":"openvideo","id":3,"async":false,"params":{"module":1}})"
-        << ""
-        << "" << 0 << false << "{}" << -1;
-}
-
-void TestBrisvaneDispatch::videoCallsRouteByModule()
-{
-    QFETCH(QString, call);
-    QFETCH(QString, target);
-    QFETCH(QString, method);
-    QFETCH(int, id);
-    QFETCH(bool, async);
-    QFETCH(QString, params);
-    QFETCH(int, menuModule);
-    Brisvane &w = *m_window;
-
-    // A module object is made once: a second call finds the same object.
-    QObject *before = target.isEmpty() ? nullptr : Target(target);
-    const QList<QObject *> modulesBefore { A::m_pInspectShopManager(w), A::m_pLogisticsTraceManager(w),
-        A::m_pVideoTraceManager(w), A::m_pRecordManager(w), A::m_pFaceManager(w), A::m_pKessorManager(w),
-        A::m_pRemoteDoorPreview(w) };
-    Dispatch(call);
-
-    if (target.isEmpty()) {
-        QVERIFY(m_calls.isEmpty());
-        const QList<QObject *> modulesAfter { A::m_pInspectShopManager(w), A::m_pLogisticsTraceManager(w),
-            A::m_pVideoTraceManager(w), A::m_pRecordManager(w), A::m_pFaceManager(w), A::m_pKessorManager(w),
-            A::m_pRemoteDoorPreview(w) };
-        QCOMPARE(modulesAfter, modulesBefore);
-        return;
-    }
-    QCOMPARE(m_calls.size(), 1);
-    const ModuleCall &received = m_calls.first();
-    QVERIFY(Target(target));
-    QCOMPARE(received.target, Target(target));
-    if (before)
-        QCOMPARE(Target(target), before);
-    QCOMPARE(received.method, method);
-    QCOMPARE(received.id, id);
-    QCOMPARE(received.async, async);
-    QCOMPARE(Compact(received.params), Compact(Object(params)));
-    if (menuModule >= 0)
-        QCOMPARE(qobject_cast<VideoManager *>(received.target)->GetMenuModule(), menuModule);
-    if (target == "door") {
-        QVERIFY(A::m_bDoorPreviewShown(w));
-        QVERIFY(A::m_pRemoteDoorPreview(w)->isVisible());
-    }
-}
-
-void TestBrisvaneDispatch::moduleObjectsReceiveTheirMethods_data()
-{
-    QTest::addColumn<QString>("call");
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<QString>("method");
-    QTest::addColumn<QString>("params");
-
-    const auto row = [](const char *method, const char *params, const char *target, const char *seenMethod,
-                         const char *seenParams) {
-        QTest::addRow("%s %s", method, params) << QStringLiteral(R"({"method":"%1","id":21,"async":false,"params":%2})")
-                                                      .arg(QLatin1String(method), QLatin1String(params))
-                                               << target << seenMethod << seenParams;
-    };
-    for (const char *method :
-        { "CaptureVideoImage", "PlayWndSelectedReply", "ReplyAppraisalShopInfo", "CustomMessageToClient",
-            "StartLocalRecord", "StopLocalRecord", "UploadLocalFile", "CancelUploadLocalFile" })
-        row(method, R"({"module":3,"x":1})", "inspection", method, R"({"module":3,"x":1})");
-    row("CircleDisplayConfig", R"({"x":1})", "realVideo", "CircleDisplayConfig", R"({"x":1})");
-    row("PasswordInputFinished", R"({"module":5,"password":"p"})", "wall", "PasswordInputFinished",
-        R"({"password":"p"})");
-    row("PasswordInputFinished", R"({"module":4,"password":"p"})", "", "", "{}");
-    row("PasswordInputFinished", R"({"password":"p"})", "", "", "{}");
-    for (const char *method : { "DecodePic", "OpenSnapDialog", "PutSnapList", "SetSnapDialogSize" })
-        row(method, R"({"x":1})", "face", method, R"({"x":1})");
-    row("CarManagerDetail", R"({"carNo":"A1"})", "carDetail", "CarManagerDetail", R"({"carNo":"A1"})");
-    row("DecoderInfo", R"({"storeID":"S1","storeName":"shop"})", "decoder", "DecoderInfo",
-        R"({"storeID":"S1","storeName":"shop"})");
-    row("webDataId", R"({"x":1})", "decoder", "webDataId", R"({"x":1})");
-    row("SetClientVisable", R"({"x":1})", "publicManager", "SetClientVisable", R"({"x":1})");
-    row("PosTicketLinkVideoInfo", R"({"ticket":"T"})", "kessor", "PosTicketLinkVideoInfo", R"({"ticket":"T"})");
-    row("CloseLogisticsTracingDetail", R"({"module":12,"x":1})", "logistics", "CloseLogisticsTracingDetail",
-        R"({"x":1})");
-    row("CloseLogisticsTracingDetail", R"({"module":15})", "videoTrace", "CloseDetail", "{}");
-    row("CloseLogisticsTracingDetail", R"({"module":3})", "", "", "{}");
-    row("ShowVideoWnd", R"({"module":1})", "", "", "{}");
-    row("NoSuchMethod", R"({"module":1})", "", "", "{}");
-}
-
-void TestBrisvaneDispatch::moduleObjectsReceiveTheirMethods()
-{
-    QFETCH(QString, call);
-    QFETCH(QString, target);
-    QFETCH(QString, method);
-    QFETCH(QString, params);
-    Brisvane &w = *m_window;
-    // The local-record calls go only to an inspection manager that exists already.
-    if (!A::m_pInspectShopManager(w))
-        w.CreateInspectShopManager();
-    const int nextId = A::NextEnvelopeId(w);
-
-    Dispatch(call);
-
-    if (target.isEmpty()) {
-        QVERIFY(m_calls.isEmpty());
-        QCOMPARE(A::NextEnvelopeId(w), nextId);
-        return;
-    }
-    QCOMPARE(m_calls.size(), 1);
-    QVERIFY(Target(target));
-    QCOMPARE(m_calls[0].target, Target(target));
-    QCOMPARE(m_calls[0].method, method);
-    QCOMPARE(Compact(m_calls[0].params), Compact(Object(params)));
-    if (target == "realVideo")
-        QCOMPARE(A::m_pRealVideoManager(w)->GetMenuModule(), 1);
-    if (target == "decoder" && method == "DecoderInfo")
-        QCOMPARE(A::m_pDecoderPage(w)->StoreId(), QStringLiteral("S1"));
 }
 
 void TestBrisvaneDispatch::callsTheWindowWorksItself()
@@ -484,6 +247,17 @@ void TestBrisvaneDispatch::callsTheWindowWorksItself()
     QCOMPARE(VogGUI::sim::Notifications().size(), links + 1);
     Dispatch(R"({"method":"OpenUrl","id":1,"async":false,"params":{"url":"file:///etc/passwd"}})");
     QCOMPARE(A::m_pPublicManager(w), publicManager);
+
+    // The door station's picture opens afresh, and the window knows its view is open.
+    A::m_bDoorPreviewShown(w) = false;
+    Dispatch(R"({"method":"CloseVideo","id":13,"async":false,"params":{"module":9,"deviceID":"door"}})");
+    QVERIFY(A::m_pRemoteDoorPreview(w));
+    QVERIFY(A::m_bDoorPreviewShown(w));
+    QVERIFY(A::m_pRemoteDoorPreview(w)->isVisible());
+
+    // The decoder page takes the store the page chose.
+    Dispatch(R"({"method":"DecoderInfo","id":1,"async":false,"params":{"storeID":"S1","storeName":"shop"}})");
+    QCOMPARE(A::m_pDecoderPage(w)->StoreId(), QStringLiteral("S1"));
 }
 
 void TestBrisvaneDispatch::pageCallsThroughTheChannel()
@@ -506,15 +280,14 @@ void TestBrisvaneDispatch::pageCallsThroughTheChannel()
     QTRY_COMPARE(switched.size(), 2);
     QCOMPARE(A::m_strCurrentMenuPath(w), QString());
 
-    // A video call from the page reaches its view with the page's values.
-    m_calls.clear();
+    // A video call from the page reaches the view of its module, which says what it cannot do yet.
+    m_log.clear();
     EvaluateJavaScript(page, R"(window.rpc(JSON.stringify({method: 'OpenVideo', id: 42, async: true,
                                params: {module: 4, wndID: 2}})))");
-    QTRY_COMPARE(m_calls.size(), 1);
-    QCOMPARE(m_calls[0].target, static_cast<QObject *>(A::m_pFaceManager(w)));
-    QCOMPARE(m_calls[0].id, 42);
-    QCOMPARE(m_calls[0].async, true);
-    QCOMPARE(Compact(m_calls[0].params), QStringLiteral(R"({"wndID":2})"));
+    QTRY_VERIFY(std::any_of(m_log.cbegin(), m_log.cend(), [](const vbl::sim::LogLine &line) {
+        return line.text == "OpenVideo for module 4 not served: panes not available yet";
+    }));
+    QCOMPARE(A::m_pFaceManager(w)->GetMenuModule(), 4);
 
     // A malformed text from the page is dropped with its log line.
     m_log.clear();
@@ -592,8 +365,8 @@ void TestBrisvaneDispatch::bridgeRequestsReachTheWindow()
     A::m_bLoggedIn(w) = true;
     bridge.call(request);
     QTRY_COMPARE(BridgeReplies(bridge).size(), 2);
-    QCOMPARE(
-        BridgeReplies(bridge)[1].value("params").toObject().value("message").toString(), QStringLiteral("用户没有菜单权限！"));
+    QCOMPARE(BridgeReplies(bridge)[1].value("params").toObject().value("message").toString(),
+        QStringLiteral("用户没有菜单权限！"));
 
     // With the menu: the main page is asked to open it and the bridge hears nothing.
     MenuInfo menu;

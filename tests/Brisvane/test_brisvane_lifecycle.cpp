@@ -10,6 +10,7 @@
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/UserSettings.h"
 #include "Fluxar/Sim.h"
+#include "KeltoLogic/Sim.h"
 #include "Orlimb/Sim.h"
 #include "PublicManager/WaitLoadWidget.h"
 #include "VideoWnd/RecordManager.h"
@@ -243,14 +244,20 @@ void TestBrisvaneLifecycle::startsAndReleasesTheOutsideLibrariesInOrder()
     window.reset();
 
     const std::vector<std::string> releaseOrder = {
-        "Fluxar::IFluxar::UnitApi()", "Fluxar::IFluxar::ReleaseInstance()",
+        "Fluxar::IFluxar::UnitApi()",
+        "Fluxar::IFluxar::ReleaseInstance()",
         "KeltoLogic::IVideoWallLogic::RemoveObserver(ptr)", // the video-wall page
-        "Pkr::COrlimbInstance::~COrlimbInstance()", "Vantel::IVantelEntity::Stop()",
-        "KeltoLogic::KeltoLogic::Instance()", "KeltoLogic::KeltoLogic::UnInit()",
-        "KeltoLogic::KeltoLogic::UnInstance()", "Vantel::VantelFactory::ReleaseSDKEntity(ptr)",
-        "KeltoLogic::IOrganizationLogic::RemoveObserver(ptr)", // the decoder page, with the children
+        "KeltoLogic::IOrganizationLogic::RemoveObserver(ptr)", // the decoder page
+        "Pkr::COrlimbInstance::~COrlimbInstance()",
+        "Vantel::IVantelEntity::Stop()",
+        "KeltoLogic::KeltoLogic::Instance()",
+        "KeltoLogic::KeltoLogic::UnInit()",
+        "KeltoLogic::KeltoLogic::UnInstance()",
+        "Vantel::VantelFactory::ReleaseSDKEntity(ptr)",
     };
     QCOMPARE(Texts(WithoutPointers(LibraryJournal())), Texts(releaseOrder));
+    // Nothing reached the logic library once it was released.
+    QCOMPARE(vbl::sim::CallCount(KeltoLogic::sim::kRefusedAfterUnInstance), std::size_t(0));
 
     QVERIFY(QFileInfo(m_folder->filePath("OrganizationBackup/2024/deep")).isDir());
     QDirIterator files(

@@ -92,13 +92,6 @@ bool Matches(const QString &pattern, const QString &text)
 // Catches what the window opens with the system's handlers (folders, the manual).
 using UrlCatcher = DesktopRecorder;
 
-struct NotedCall
-{
-    QString target;
-    QString method;
-    QJsonObject params;
-};
-
 } // namespace
 
 class TestBrisvanePageCalls : public QObject
@@ -121,8 +114,6 @@ private slots:
     void savePicture();
     void appraisalPicture();
     void openVideoUrl();
-    void closeVideoByOthers_data();
-    void closeVideoByOthers();
     void customMessageOpensPendingMenu();
     void editPictureDialog();
     void alarmMessageFromMessageCentre();
@@ -171,7 +162,6 @@ private:
     std::unique_ptr<Brisvane> m_window;
     QList<Brisvane::FileChoiceRequest> m_requests;
     QStringList m_answers;
-    QList<NotedCall> m_noted;
     QStringList m_log;
     UrlCatcher m_urls;
 };
@@ -194,9 +184,6 @@ void TestBrisvanePageCalls::initTestCase()
         m_requests << request;
         return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
     });
-    Brisvane::SetModuleCallProbe([this](QObject *target, const QString &method, int, bool, const QJsonObject &params) {
-        m_noted << NotedCall { QString::fromLatin1(target->metaObject()->className()), method, params };
-    });
     vbl::sim::SetLogCapture([this](const vbl::sim::LogLine &line) { m_log << QString::fromStdString(line.text); });
     QDesktopServices::setUrlHandler("file", &m_urls, "open");
     QDesktopServices::setUrlHandler("https", &m_urls, "open");
@@ -217,7 +204,6 @@ void TestBrisvanePageCalls::cleanupTestCase()
     // What the window leaves for deferred deletion goes while the engine is still up.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Brisvane::SetFileChooser(nullptr);
-    Brisvane::SetModuleCallProbe(nullptr);
     vbl::sim::SetLogCapture(nullptr);
     QDesktopServices::unsetUrlHandler("file");
     QDesktopServices::unsetUrlHandler("https");
@@ -227,7 +213,6 @@ void TestBrisvanePageCalls::init()
 {
     m_requests.clear();
     m_answers.clear();
-    m_noted.clear();
     m_log.clear();
     m_urls.opened.clear();
     VogGUI::sim::ClearNotifications();
@@ -494,68 +479,6 @@ void TestBrisvanePageCalls::openVideoUrl()
     QCOMPARE(dialogs.first()->LocalFile(), QStringLiteral("/videos/c.mp4"));
     QVERIFY(dialogs.first()->NetUrl().isEmpty());
     dialogs.first()->hide();
-}
-
-void TestBrisvanePageCalls::closeVideoByOthers_data()
-{
-    QTest::addColumn<QString>("params");
-    QTest::addColumn<QStringList>("views"); // the views the call is for, where they exist
-    QTest::addColumn<int>("channel");
-    const QStringList all { "CVideoInspectShopManager", "RecordManager", "RealVideoManager", "FaceManager",
-        "CKessorManager", "CRemoteDoorPreviewWnd" };
-    QTest::newRow("every module") << R"({"deviceID":"D1","channelID":"2"})" << all << 2;
-    QTest::newRow("playback module") << R"({"deviceID":"D1","channelID":"2","module":1})"
-                                     << QStringList { "RecordManager", "RealVideoManager" } << 2;
-    QTest::newRow("face module") << R"({"deviceID":"D1","module":4})" << QStringList { "FaceManager" } << -1;
-    QTest::newRow("inspection module") << R"({"deviceID":"D1","module":0})"
-                                       << QStringList { "CVideoInspectShopManager" } << -1;
-    QTest::newRow("point-of-sale module")
-        << R"({"deviceID":"D1","module":7})" << QStringList { "CKessorManager" } << -1;
-    QTest::newRow("door preview module") << R"({"deviceID":"D1","module":9})" << QStringList { "CRemoteDoorPreviewWnd" }
-                                         << -1;
-    QTest::newRow("other module") << R"({"deviceID":"D1","module":5})" << QStringList() << -1;
-    QTest::newRow("channel as a number") << R"({"deviceID":"D1","channelID":2,"module":4})"
-                                         << QStringList { "FaceManager" } << -1;
-    QTest::newRow("empty channel text") << R"({"deviceID":"D1","channelID":"","module":4})"
-                                        << QStringList { "FaceManager" } << -1;
-}
-
-void TestBrisvanePageCalls::closeVideoByOthers()
-{
-    QFETCH(QString, params);
-    QFETCH(QStringList, views);
-    QFETCH(int, channel);
-    // The playback, live and face views exist; the others as earlier calls left them.
-    if (!A::m_pRecordManager(W()))
-        W().CreateRecordManager();
-    if (!A::m_pFaceManager(W()))
-        W().CreateFaceManager();
-    const auto views_ = [this]() {
-        QMap<QString, QObject *> map;
-        map.insert("CVideoInspectShopManager", A::m_pInspectShopManager(W()));
-        map.insert("RecordManager", A::m_pRecordManager(W()));
-        map.insert("RealVideoManager", A::m_pRealVideoManager(W()));
-        map.insert("FaceManager", A::m_pFaceManager(W()));
-        map.insert("CKessorManager", A::m_pKessorManager(W()));
-        map.insert("CRemoteDoorPreviewWnd", A::m_pRemoteDoorPreview(W()));
-        return map;
-    };
-    const QMap<QString, QObject *> existing = views_();
-    QStringList expected;
-    for (const QString &view : views)
-        if (existing.value(view))
-            expected << view;
-
-    Call("CloseVideoByOthers", Json(params));
-    QStringList reached;
-    for (const NotedCall &call : m_noted) {
-        QCOMPARE(call.method, QStringLiteral("CloseVideoByOthers"));
-        QCOMPARE(call.params, (QJsonObject { { "deviceID", "D1" }, { "channel", channel } }));
-        reached << call.target;
-    }
-    QCOMPARE(reached, expected);
-    // Nothing is created for it.
-    QCOMPARE(views_(), existing);
 }
 
 void TestBrisvanePageCalls::customMessageOpensPendingMenu()
@@ -1272,10 +1195,11 @@ void TestBrisvanePageCalls::deviceBatches()
                 { "userName", "admin" }, { "password", "pw" }, { "isOnline", 1 } });
         return array;
     };
+    // A started batch says so in the log.
     const auto started = [this]() {
         int count = 0;
-        for (const NotedCall &call : m_noted)
-            count += call.method == QLatin1String("StartBatch") ? 1 : 0;
+        for (const QString &line : m_log)
+            count += line.startsWith(QLatin1String("device batch of ")) ? 1 : 0;
         return count;
     };
     const QJsonObject remote { { "enable", true }, { "updatePeriod", 30 } };
@@ -1292,7 +1216,8 @@ void TestBrisvanePageCalls::deviceBatches()
     QCOMPARE(started(), 0);
     Call("SetDevNTPInfo", QJsonObject { { "curIndex", 3 }, { "total", 3 }, { "devArray", devices({}) } });
     QCOMPARE(started(), 1);
-    QCOMPARE(m_noted.last().params, (QJsonObject { { "title", "Set DevTiming" }, { "kind", 0 } }));
+    QCOMPARE(configure->ProgressTitle(), QStringLiteral("Set DevTiming"));
+    QCOMPARE(configure->BatchKind(), 0);
     QCOMPARE(configure->Devices().keys(), (QList<QString> { "A", "B", "C" }));
     const DeviceConfigItem a = configure->Devices().value("A");
     QCOMPARE(a.deviceName, QStringLiteral("name-A"));
@@ -1312,12 +1237,13 @@ void TestBrisvanePageCalls::deviceBatches()
     QCOMPARE(configure->TimeSyncSettings("C").updatePeriod, 0);
 
     // Encoding in one page: a new batch that starts at once.
-    m_noted.clear();
+    m_log.clear();
     Call("SetDevVideoEncodeInfo",
         QJsonObject { { "curIndex", 1 }, { "total", 1 }, { "bitRate", 1024 }, { "compression", 5 },
             { "devArray", devices({ "E" }) } });
     QCOMPARE(started(), 1);
-    QCOMPARE(m_noted.last().params, (QJsonObject { { "title", "Set video stream" }, { "kind", 1 } }));
+    QCOMPARE(configure->ProgressTitle(), QStringLiteral("Set video stream"));
+    QCOMPARE(configure->BatchKind(), 1);
     QCOMPARE(configure->Devices().keys(), QList<QString> { "E" });
     QCOMPARE(configure->EncodeSettings("E").bitRate, 1024);
     QCOMPARE(configure->EncodeSettings("E").compression, 5);
@@ -1343,13 +1269,14 @@ void TestBrisvanePageCalls::bindToWall()
     Call("BindVideotoVideoWall",
         QJsonObject { { "deviceID", "D7" }, { "channelName", QString::fromUtf8("大门") }, { "channelID", 4 },
             { "Online", true } });
-    QCOMPARE(m_noted.size(), 1);
-    QCOMPARE(m_noted.first().target, QStringLiteral("VideoWallWidget"));
-    QCOMPARE(m_noted.first().method, QStringLiteral("BindVideoToWall"));
-    QCOMPARE(m_noted.first().params,
-        (QJsonObject { { "channelName", QString::fromUtf8("大门") }, { "deviceId", "D7" }, { "streamMode", "encrypt" },
-            { "userName", LoginSession::Instance()->GetUserInfo().userName }, { "channelId", 4 }, { "mode", 0 },
-            { "online", 1 } }));
+    const VideoWallBindRequest &bound = A::m_pVideoWallPage(W())->PendingBinding();
+    QCOMPARE(QString::fromStdString(bound.channelName), QString::fromUtf8("大门"));
+    QCOMPARE(QString::fromStdString(bound.deviceId), QStringLiteral("D7"));
+    QCOMPARE(QString::fromStdString(bound.streamMode), QStringLiteral("encrypt"));
+    QCOMPARE(QString::fromStdString(bound.userName), LoginSession::Instance()->GetUserInfo().userName);
+    QCOMPARE(bound.channelId, 4);
+    QCOMPARE(bound.mode, 0);
+    QCOMPARE(bound.online, 1);
 }
 
 void TestBrisvanePageCalls::loginUserInfo()

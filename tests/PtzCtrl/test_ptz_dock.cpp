@@ -74,11 +74,9 @@ private slots:
                 int, int, const QString &, int, const QString &, const QString &, const QString &, int))));
         QVERIFY(connect(&dock, SIGNAL(sgnSeWindowCruiseState(bool, int)), &view, SLOT(OnDealWithPtz(bool, int))));
         QVERIFY(connect(
-            &view, SIGNAL(sgnCloseCruise(QString &, int, int)), &dock, SIGNAL(sgnCloseCruise(QString &, int, int))));
-        QVERIFY(connect(
-            &dock, SIGNAL(sgnSetWndInfo(QString &, QString &)), &view, SLOT(OnSetWndInfo(QString &, QString &))));
-        QVERIFY(
-            connect(&view, SIGNAL(sgnVideoChangeToPtzManager(QString &)), &dock, SIGNAL(sgnVideoChange(QString &))));
+            &view, SIGNAL(sgnCloseCruise(QString, int, int)), &dock, SIGNAL(sgnCloseCruise(QString, int, int))));
+        QVERIFY(connect(&dock, SIGNAL(sgnSetWndInfo(QString, QString)), &view, SLOT(OnSetWndInfo(QString, QString))));
+        QVERIFY(connect(&view, SIGNAL(sgnVideoChangeToPtzManager(QString)), &dock, SIGNAL(sgnVideoChange(QString))));
         QVERIFY(connect(&view, SIGNAL(sgnPtzControShow(bool)), &dock, SLOT(OnPtzControShow(bool))));
         QVERIFY(connect(&view, SIGNAL(sgnSetPtzDisabled(bool)), &dock, SLOT(OnSetPtzDisabled(bool))));
 

@@ -127,7 +127,7 @@ void tst_QWebDlg::initTestCase()
     QVERIFY(WaitForJavaScript(m_reply->page(), "window.channelReady === true"));
     m_dlg->SetReplyView(m_reply.get());
 
-    connect(m_dlg.get(), &QWebDlg::sgnSendMessageInfo, this, [this](int type, QString &id) {
+    connect(m_dlg.get(), &QWebDlg::sgnSendMessageInfo, this, [this](int type, const QString &id) {
         m_messages.append({ type, id, m_dlg->isVisible() });
     });
 }

@@ -324,7 +324,7 @@ private slots:
         VideoManager view(nullptr, nullptr, 4);
         QStringList methods;
         QString type;
-        connect(&view, &VideoManager::sgnFacePicInfo, this, [&](QJsonObject &params, QString &method) {
+        connect(&view, &VideoManager::sgnFacePicInfo, this, [&](const QJsonObject &params, const QString &method) {
             methods << method;
             type = params.value("type").toString();
         });

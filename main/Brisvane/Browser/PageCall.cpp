@@ -54,4 +54,48 @@ int IntOf(const QJsonValue &value)
     return int(number);
 }
 
+QString TextOf(const QJsonObject &params, const char *name, const QString &fallback)
+{
+    const QJsonValue value = params.value(QLatin1String(name));
+    return value.isString() ? value.toString() : fallback;
+}
+
+int IntOf(const QJsonObject &params, const char *name) { return IntOf(params.value(QLatin1String(name))); }
+
+int IntIn(const QJsonObject &params, const char *name, int low, int high, int fallback)
+{
+    const QJsonValue value = params.value(QLatin1String(name));
+    if (!value.isDouble())
+        return fallback;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || std::trunc(number) != number || number < double(low) || number > double(high))
+        return fallback;
+    return int(number);
+}
+
+double NumberOf(const QJsonObject &params, const char *name, double fallback)
+{
+    const QJsonValue value = params.value(QLatin1String(name));
+    return value.isDouble() && std::isfinite(value.toDouble()) ? value.toDouble() : fallback;
+}
+
+bool BoolOf(const QJsonObject &params, const char *name, bool fallback)
+{
+    return params.value(QLatin1String(name)).toBool(fallback);
+}
+
+QJsonObject ObjectOf(const QJsonObject &params, const char *name)
+{
+    return params.value(QLatin1String(name)).toObject();
+}
+
+int ModuleOf(const Call &call) { return IntOf(call.params.toObject(), "module"); }
+
+QJsonObject ParamsWithoutModule(const Call &call)
+{
+    QJsonObject params = call.params.toObject();
+    params.remove(QStringLiteral("module"));
+    return params;
+}
+
 } // namespace PageCall

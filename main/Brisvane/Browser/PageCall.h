@@ -37,4 +37,21 @@ Call Take(QJsonObject &call);
 // within the range of int, otherwise 0.
 int IntOf(const QJsonValue &value);
 
+// The readers of a call's parameters; a member that is missing or of another type reads as the
+// fallback (for IntOf as 0), never as a converted value.
+QString TextOf(const QJsonObject &params, const char *name, const QString &fallback = QString());
+int IntOf(const QJsonObject &params, const char *name);
+// An integer within [low, high]; anything else (out of range, fractional, no number) is the fallback.
+int IntIn(const QJsonObject &params, const char *name, int low, int high, int fallback);
+// A finite number (page coordinates may be fractional); anything else is the fallback.
+double NumberOf(const QJsonObject &params, const char *name, double fallback = 0);
+bool BoolOf(const QJsonObject &params, const char *name, bool fallback = false);
+QJsonObject ObjectOf(const QJsonObject &params, const char *name);
+
+// The "module" member that routes a call, read with IntOf from the call's parameters (an array
+// or any other value reads as 0).
+int ModuleOf(const Call &call);
+// The call's parameters as an object, without its "module" member.
+QJsonObject ParamsWithoutModule(const Call &call);
+
 } // namespace PageCall

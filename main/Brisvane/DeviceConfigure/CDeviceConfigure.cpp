@@ -5,8 +5,6 @@
 #include "vbl/DPrintLog.h"
 
 namespace {
-// Ids of this unit's answers to the page.
-RpcEnvelopeCounter g_replyCounter;
 
 QStringList &KnownDeviceList()
 {
@@ -17,7 +15,7 @@ QStringList &KnownDeviceList()
 
 CDeviceConfigure::CDeviceConfigure(QObject *parent, CBrowser *page)
     : QObject(parent)
-    , m_pBrowser(page)
+    , m_reply(page)
 {
 }
 
@@ -67,8 +65,8 @@ void CDeviceConfigure::SetDevEncodeInfo(const QString &deviceId, const DeviceEnc
 void CDeviceConfigure::ShowProgressDlg(QWidget *parent, const QString &title)
 {
     Q_UNUSED(parent);
-    Q_UNUSED(title);
     // The batch progress dialog arrives with the device configuration work.
+    m_strProgressTitle = title;
 }
 
 void CDeviceConfigure::StartBatch(const QString &zylToken, int kind)
@@ -77,7 +75,7 @@ void CDeviceConfigure::StartBatch(const QString &zylToken, int kind)
     m_nKind = kind;
     // Device login and the settings calls arrive with the device configuration work; the batch
     // is kept so that nothing the page sent is lost, and the gap is logged.
-    VBL_WARNING("device batch of %d devices (kind %d) not applied: device configuration not available",
+    VBL_WARNING("device batch of %d devices (kind %d) not applied: device configuration not available yet",
         int(m_devices.size()), kind);
 }
 
@@ -88,12 +86,9 @@ void CDeviceConfigure::OpenDeviceWeb(const QString &deviceId, const QString &zyl
         return;
     // Opening needs the device tunnels of the device configuration work; the page is told the
     // tunnel did not open rather than left waiting.
-    VBL_WARNING(
-        "device web page not opened: device tunnels not available (device %s)", deviceId.isEmpty() ? "empty" : "given");
-    if (m_pBrowser) {
-        const QJsonObject params { { "state", 0 } };
-        m_pBrowser->response(BuildRpcNotice("WebP2pState", g_replyCounter, &params));
-    }
+    VBL_WARNING("device web page not opened: device tunnels not available yet (device %s)",
+        deviceId.isEmpty() ? "empty" : "given");
+    m_reply.Notify("WebP2pState", QJsonObject { { "state", 0 } });
 }
 
 void CDeviceConfigure::OnMediaObserverNotify(const MediaParam &param) { Q_UNUSED(param); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Browser/PageReply.h"
 #include "DeviceConfigure/DeviceConfigRecords.h"
 #include "Fluxar/FluxarObserver.h"
 
@@ -37,6 +38,9 @@ public:
     void SetDevTimeSync(const QString &deviceId, bool enable, int updatePeriod);
     void SetDevEncodeInfo(const QString &deviceId, const DeviceEncodeParam &settings);
     void ShowProgressDlg(QWidget *parent, const QString &title);
+    // The title of the batch's progress dialog and the kind of the batch last started.
+    QString ProgressTitle() const { return m_strProgressTitle; }
+    int BatchKind() const { return m_nKind; }
     void StartBatch(const QString &zylToken, int kind);
     void OpenDeviceWeb(const QString &deviceId, const QString &zylToken);
 
@@ -62,7 +66,7 @@ signals:
     void sgnSetDevInfoFinished(QString deviceId, int kind, bool ok, QString error);
 
 private:
-    CBrowser *m_pBrowser = nullptr;
+    PageReply m_reply;
     Fluxar::IFluxar *m_pFluxar = nullptr;
     int m_nFinished = 0;
     int m_nFailed = 0;
@@ -71,5 +75,6 @@ private:
     QMap<QString, DeviceEncodeParam> m_encode;
     QMap<QString, DeviceTimeSyncParam> m_timeSync;
     QString m_strFailLogName;
+    QString m_strProgressTitle;
     int m_nKind = DevConfigTime;
 };

@@ -79,9 +79,9 @@ void QDownloadCenter::Init()
     // The downloading list that runs the tasks arrives with the download work; a request that
     // reaches the centre before then is reported, not silently lost.
     connect(this, &QDownloadCenter::sgnAddDownloadTask, this,
-        [](const DownloadInfo &) { VBL_WARNING("record download not started: downloading list not available"); });
+        [](const DownloadInfo &) { VBL_WARNING("record download not started: downloading list not available yet"); });
     connect(this, &QDownloadCenter::sgnAddPicDownloadTask, this,
-        [](const DownloadPicInfo &) { VBL_WARNING("file download not started: downloading list not available"); });
+        [](const DownloadPicInfo &) { VBL_WARNING("file download not started: downloading list not available yet"); });
 
     setObjectName("QDownloadCenter");
     const QString styleSheet = SkinStyleSheet::Read(objectName());

@@ -59,9 +59,9 @@ signals:
     void sgnSetVideoInfo(int nWnd, int nStatus, const QString &device, int channel, const QString &user,
         const QString &password, const QString &token, int nAccessSource);
     void sgnSeWindowCruiseState(bool bStart, int nCruiseCode);
-    void sgnCloseCruise(QString &strDeviceId, int nChannlID, int CruiseCode);
-    void sgnSetWndInfo(QString &strUserName, QString &strPassword);
-    void sgnVideoChange(QString &strBrand);
+    void sgnCloseCruise(const QString &strDeviceId, int nChannlID, int CruiseCode);
+    void sgnSetWndInfo(const QString &strUserName, const QString &strPassword);
+    void sgnVideoChange(const QString &strBrand);
 
 public slots:
     void OnPtzControShow(bool show);

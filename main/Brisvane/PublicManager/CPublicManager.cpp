@@ -1,5 +1,8 @@
 #include "PublicManager/CPublicManager.h"
 
+#include "Browser/ModuleSlot.h"
+#include "Browser/PageRouter.h"
+
 #include "Browser/CBrowser.h"
 #include "Browser/RpcEnvelope.h"
 #include "VogGUI/VogGui.h"
@@ -11,8 +14,6 @@
 #include <QUuid>
 
 namespace {
-
-RpcEnvelopeCounter g_envelopeCounter;
 
 } // namespace
 
@@ -28,7 +29,7 @@ CPublicManager::~CPublicManager() = default;
 void CPublicManager::SetWebView(CBrowser *view)
 {
     if (view)
-        m_pWebView = view;
+        m_reply.SetView(view);
 }
 
 void CPublicManager::onRPCCall(const QJsonValue &method, const QJsonValue &params)
@@ -61,7 +62,7 @@ void CPublicManager::onReplyWebMessageNotifyClick(const QString &linkId)
 {
     VBL_PROGRESS("Message####CPublicManager::onReplyWebMessageNotifyClick: %s", linkId.toUtf8().constData());
     // A modal dialog owns the user's attention: the click must not pull the page away under it.
-    if (QApplication::activeModalWidget() || !m_pWebView)
+    if (QApplication::activeModalWidget() || !m_reply.View())
         return;
 
     QString messageId;
@@ -74,7 +75,7 @@ void CPublicManager::onReplyWebMessageNotifyClick(const QString &linkId)
 
     QJsonObject params;
     params.insert("messageID", messageId);
-    m_pWebView->response(BuildRpcNotice(QStringLiteral("ReplyLinkMessageNotify"), g_envelopeCounter, &params));
+    m_reply.Notify(QStringLiteral("ReplyLinkMessageNotify"), params);
     emit sgnActivateMainWindow();
 }
 
@@ -95,4 +96,10 @@ void CPublicManager::OpenUrl(const QJsonObject &params)
     }
     // A failure of the desktop's handler is not the page's business.
     QDesktopServices::openUrl(url);
+}
+
+void CPublicManager::RegisterPageCalls(PageRouter &router, ModuleSlot<CPublicManager> &slot)
+{
+    router.Add({ "LinkMessageNotify", "OpenUrl", "SetClientVisable" },
+        [&slot](const PageCall::Call &call) { slot.Get()->onRPCCall(QJsonValue(call.method), call.params); });
 }

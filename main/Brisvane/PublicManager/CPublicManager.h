@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Browser/PageReply.h"
 #include <QJsonValue>
 #include <QList>
 #include <QPair>
@@ -9,6 +10,8 @@
 #include <QWidget>
 
 class CBrowser;
+class PageRouter;
+template <class T> class ModuleSlot;
 
 // Serves the main page's calls that need the desktop rather than a module: link toasts that tell
 // the page which message the user clicked, bringing the main window to the front, and opening a
@@ -28,7 +31,9 @@ public:
     void SetWebView(CBrowser *view);
 
     // One page call: "LinkMessageNotify", "SetClientVisable" or "OpenUrl"; others do nothing.
-    void onRPCCall(const QJsonValue &method, const QJsonValue &params);
+    virtual void onRPCCall(const QJsonValue &method, const QJsonValue &params);
+    // "LinkMessageNotify", "OpenUrl" and "SetClientVisable".
+    static void RegisterPageCalls(PageRouter &router, ModuleSlot<CPublicManager> &slot);
 
     // Only web addresses go to the desktop: its handler would run a local file or a custom
     // scheme's program just as readily.
@@ -45,7 +50,7 @@ private:
     void OpenUrl(const QJsonObject &params);
 
     // Guarded: the page view belongs to the main window.
-    QPointer<CBrowser> m_pWebView;
+    PageReply m_reply;
     // (link id, message id), oldest first.
     QList<QPair<QString, QString>> m_linkMessages;
 };

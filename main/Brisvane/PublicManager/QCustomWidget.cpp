@@ -1,6 +1,10 @@
 #include "QCustomWidget.h"
 
+#include "Browser/PageCall.h"
+#include "CommonModule/UserSettings.h"
 #include "CommonModule/WindowMaskRegion.h"
+#include "PublicManager/QShadowWidget.h"
+#include "vbl/DPrintLog.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -21,7 +25,53 @@ QCustomWidget::QCustomWidget(QWidget *parent)
     connect(&m_clearMaskTimer, &QTimer::timeout, this, &QCustomWidget::onClearMaskTimeOut);
 }
 
-QCustomWidget::~QCustomWidget() = default;
+QCustomWidget::~QCustomWidget() { delete m_pMaskRegion; }
+
+void QCustomWidget::CreateMaskHost()
+{
+    if (m_pMaskRegion)
+        return;
+    m_pMaskRegion = new WindowMaskRegion();
+    m_pShadowWidget = new QShadowWidget(125.0, this);
+    m_pShadowWidget->hide();
+}
+
+void QCustomWidget::TakeMaskCall(const QJsonObject &params)
+{
+    const double zoom = UserSettings::Instance()->GetWebInfo().zoomFactor;
+    const auto scaled
+        = [&params, zoom](const char *name) { return static_cast<int>(PageCall::NumberOf(params, name) * zoom); };
+    const QRect rect(scaled("left"), scaled("top"), scaled("width"), scaled("height"));
+    const int radius = PageCall::NumberOf(params, "round") != 0 ? 2 : 0;
+    SetPageMask(rect, PageCall::TextOf(params, "name"), PageCall::BoolOf(params, "show"),
+        PageCall::BoolOf(params, "shade"), radius);
+}
+
+void QCustomWidget::SetPageMask(const QRect &rect, const QString &name, bool show, bool shade, int radius)
+{
+    if (!m_pMaskRegion || (!show && !HasMask()))
+        return;
+    const QPoint topLeft = parentWidget() ? mapFrom(parentWidget(), rect.topLeft()) : rect.topLeft();
+    ApplyMaskRequest(*m_pMaskRegion, QRect(topLeft, rect.size()), name, show, shade, radius);
+    VBL_PROGRESS(
+        " SetMask iLeft[%d], iTop[%d], iWidth[%d], iHeight[%d] ", rect.left(), rect.top(), rect.width(), rect.height());
+    // The shade layer is a window of its own over the widget's parent.
+    m_pShadowWidget->move(parentWidget() ? parentWidget()->mapToGlobal(QPoint(0, 0)) : mapToGlobal(QPoint(0, 0)));
+    m_pShadowWidget->SetMask(rect, name, show, shade, radius);
+}
+
+bool QCustomWidget::HasMask() const { return m_pMaskRegion && m_pMaskRegion->HasMask(); }
+
+void QCustomWidget::ClearMasksAndHide()
+{
+    if (!m_pMaskRegion)
+        return;
+    RemoveMask();
+    m_pMaskRegion->ClearMasks();
+    m_pShadowWidget->RemoveMask();
+    m_pShadowWidget->hide();
+    hide();
+}
 
 // Only the newest request takes effect: a clear still waiting when a pop-up opens again would
 // otherwise wipe out the new hole, and a delayed cut waiting when the last pop-up closed would

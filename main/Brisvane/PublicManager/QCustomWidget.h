@@ -4,7 +4,9 @@
 #include <QTimer>
 #include <QWidget>
 
+class QJsonObject;
 class QRect;
+class QShadowWidget;
 class WindowMaskRegion;
 struct MaskRegionResult;
 
@@ -25,6 +27,16 @@ public:
 
     QRegion PendingMaskRegion() const { return m_pendingRegion; }
 
+    // The page's "SetMask" for a widget that hosts masks (CreateMaskHost): the rectangle in page
+    // coordinates ("left", "top", "width", "height", scaled by the page zoom), "name", "show",
+    // "shade" and "round". A hide request while nothing is cut out changes nothing.
+    void TakeMaskCall(const QJsonObject &params);
+    // The same request with the rectangle in the parent's coordinates already scaled.
+    void SetPageMask(const QRect &rect, const QString &name, bool show, bool shade, int radius);
+    bool HasMask() const;
+    // Drops every cut-out and the shade layer, and hides the widget.
+    void ClearMasksAndHide();
+
     static constexpr int kSetMaskDelayMs = 300;
     static constexpr int kClearMaskDelayMs = 180;
 
@@ -39,6 +51,9 @@ protected slots:
     void onClearMaskTimeOut();
 
 protected:
+    // Makes the rectangle set and the shade layer of the page's pop-ups; widgets without them
+    // ignore "SetMask".
+    void CreateMaskHost();
     // The "SetMask" cut-out: hands the request to the rectangle set, then applies its answer
     // (ApplyCutOut). Returns what the set answered.
     MaskRegionResult ApplyMaskRequest(
@@ -54,6 +69,8 @@ private:
     // keeps it hidden.
     void RefreshNativeWindow();
 
+    WindowMaskRegion *m_pMaskRegion = nullptr;
+    QShadowWidget *m_pShadowWidget = nullptr; // a child
     QRegion m_pendingRegion;
     QTimer m_setMaskTimer;
     QTimer m_clearMaskTimer;

@@ -3,7 +3,7 @@
 #include "Browser/PageLog.h"
 
 #include "Browser/CBrowser.h"
-#include "Browser/RpcEnvelope.h"
+#include "Browser/PageCall.h"
 #include "CommonModule/FramelessHelper.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/SkinStyleSheet.h"
@@ -21,9 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Shared by every web dialog: ids need only be unique among the dialogs' own envelopes.
-RpcEnvelopeCounter g_envelopeCounter;
 
 constexpr int kTitleHeight = 33;
 
@@ -88,7 +85,7 @@ QWebDlg::~QWebDlg() = default;
 
 void QWebDlg::SetTitle(const QString &title) { pTitleLab->setText(title); }
 
-void QWebDlg::SetReplyView(CBrowser *view) { m_pReplyView = view; }
+void QWebDlg::SetReplyView(CBrowser *view) { m_reply.SetView(view); }
 
 CBrowser *QWebDlg::GetWebView() const { return pWebView; }
 
@@ -115,7 +112,7 @@ void QWebDlg::SendClearPicData()
 {
     QJsonObject params;
     params.insert("isClear", true);
-    SendToWeb(BuildRpcNotice(QStringLiteral("ClearPicData"), g_envelopeCounter, &params));
+    SendToWeb(m_reply.Notice(QStringLiteral("ClearPicData"), &params));
 }
 
 bool QWebDlg::OnHandleCertificateError(const QWebEngineCertificateError &)
@@ -133,15 +130,15 @@ void QWebDlg::OnRPCcall(CBrowser *, const QString &text)
 
 void QWebDlg::RPCCallHandler(const QJsonObject &call)
 {
-    const QString method = call.value("method").toString();
-    const QJsonObject params = call.value("params").toObject();
+    QJsonObject members = call;
+    const PageCall::Call taken = PageCall::Take(members);
+    const QString &method = taken.method;
+    const QJsonObject params = taken.params.toObject();
 
     if (m_nMode == MessageMode) {
         if (method == QLatin1String("MessageToClient")) {
-            const int type = params.value("type").toInt(0);
-            QString id = params.value("id").toString();
             hide();
-            emit sgnSendMessageInfo(type, id);
+            emit sgnSendMessageInfo(PageCall::IntOf(params, "type"), PageCall::TextOf(params, "id"));
         }
     } else if (m_nMode == EditPictureMode) {
         if (method == QLatin1String("GetEditPicData")) {
@@ -155,17 +152,17 @@ void QWebDlg::RPCCallHandler(const QJsonObject &call)
 
 void QWebDlg::SendEditPicData(const QJsonObject &params)
 {
-    const QString imgPath = params.value("imgPath").toString();
+    const QString imgPath = PageCall::TextOf(params, "imgPath");
     VBL_PROGRESS("strimgPath=%s\n", imgPath.toUtf8().constData());
-    if (!m_pReplyView)
+    if (!m_reply.View())
         return;
 
     QJsonObject reply;
     for (const char *key : { "picData", "deviceID", "devName", "channelName", "shopId", "shopName", "editType" })
-        reply.insert(QLatin1String(key), params.value(QLatin1String(key)).toString());
+        reply.insert(QLatin1String(key), PageCall::TextOf(params, key));
     reply.insert("imgPath", imgPath);
-    reply.insert("channelID", params.value("channelID").toInt());
-    m_pReplyView->response(BuildRpcNotice(QStringLiteral("SendEditPicData"), g_envelopeCounter, &reply));
+    reply.insert("channelID", PageCall::IntOf(params, "channelID"));
+    m_reply.Notify(QStringLiteral("SendEditPicData"), reply);
 }
 
 void QWebDlg::OnHideDlig()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Browser/PageReply.h"
+
 #include <QDialog>
 #include <QJsonObject>
 #include <QPointer>
@@ -51,7 +53,7 @@ public:
 
 signals:
     // The message page asked the client to open a message (sent after the dialog is hidden).
-    void sgnSendMessageInfo(int type, QString &id);
+    void sgnSendMessageInfo(int type, const QString &id);
 
 public slots:
     bool OnHandleCertificateError(const QWebEngineCertificateError &certificateError);
@@ -74,7 +76,8 @@ private:
     QVBoxLayout *m_pMainLayout = nullptr;
     CBrowser *pWebView = nullptr;
     // Guarded: the edit-picture dialog has no parent and may outlive the main page.
-    QPointer<CBrowser> m_pReplyView;
+    // The main page the dialog answers; its counter numbers the notices to both pages.
+    PageReply m_reply;
     FramelessHelper *m_pFramelessHelper = nullptr;
     bool m_bTitleHidden = false;
     int m_nMode = MessageMode;

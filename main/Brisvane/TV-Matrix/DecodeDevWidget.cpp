@@ -1,5 +1,7 @@
 #include "TV-Matrix/DecodeDevWidget.h"
 
+#include "Browser/ModuleSlot.h"
+#include "Browser/PageRouter.h"
 #include "CommonModule/SkinStyleSheet.h"
 #include "KeltoLogic/IOrganizationLogic.h"
 #include "vbl/DPrintLog.h"
@@ -66,10 +68,10 @@ void DecodeDevWidget::OnDecoderInfo(const QString &method, const QJsonObject &pa
             m_strStoreId = storeId;
             // Synchronising the store's decoders with the organisation module arrives with the
             // decoder work.
-            VBL_WARNING("decoders of the store not synchronised: decoder table not available");
+            VBL_WARNING("decoders of the store not synchronised: decoder table not available yet");
         }
     } else if (method == "webDataId") {
-        VBL_WARNING("decoder page id not taken: decoder table not available");
+        VBL_WARNING("decoder page id not taken: decoder table not available yet");
     }
 }
 
@@ -97,4 +99,12 @@ void DecodeDevWidget::paintEvent(QPaintEvent *event)
     option.initFrom(this);
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+void DecodeDevWidget::RegisterPageCalls(PageRouter &router, ModuleSlot<DecodeDevWidget> &slot)
+{
+    router.Add({ "DecoderInfo", "webDataId" }, [&slot](const PageCall::Call &call) {
+        if (DecodeDevWidget *page = slot.Find())
+            page->OnDecoderInfo(call.method, call.params.toObject());
+    });
 }

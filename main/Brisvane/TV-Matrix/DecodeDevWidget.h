@@ -6,6 +6,8 @@
 #include <QWidget>
 
 class CBrowser;
+class PageRouter;
+template <class T> class ModuleSlot;
 class QPushButton;
 
 namespace KeltoLogic {
@@ -36,7 +38,9 @@ public:
     void ClearProductName() { m_strProductName.clear(); }
     QString ProductName() const { return m_strProductName; }
     // "DecoderInfo" and "webDataId"; other methods are ignored.
-    void OnDecoderInfo(const QString &method, const QJsonObject &params);
+    virtual void OnDecoderInfo(const QString &method, const QJsonObject &params);
+    // "DecoderInfo" and "webDataId", for a page that exists.
+    static void RegisterPageCalls(PageRouter &router, ModuleSlot<DecodeDevWidget> &slot);
     void ClearDeviceTable();
     void ClearStoreID() { m_strStoreId.clear(); }
     QString StoreId() const { return m_strStoreId; }

@@ -1,6 +1,10 @@
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 
+#include "Browser/ModuleSlot.h"
+#include "Browser/PageRouter.h"
+
 #include "VideoWnd/RecordManager.h"
+#include "VideoWnd/VideoManager.h"
 #include "vbl/DPrintLog.h"
 
 namespace {
@@ -137,7 +141,7 @@ void CVideoInspectShopManager::RPCCallHandler(const QString &method, int id, boo
     } else if (method == "OpenVideo" || method == "PlayWndSelectedReply" || method == "CaptureVideoImage"
         || method == "CustomMessageToClient" || method == "ReplyAppraisalShopInfo" || method == "StartLocalRecord"
         || method == "StopLocalRecord" || method == "UploadLocalFile" || method == "CancelUploadLocalFile") {
-        VBL_WARNING("%s not served: shop inspection not available", method.toUtf8().constData());
+        VBL_WARNING("%s not served: shop inspection not available yet", method.toUtf8().constData());
     }
 }
 
@@ -167,7 +171,7 @@ void CVideoInspectShopManager::OnDealWithPtz(bool bStart, int nCruiseCode)
         m_pRecordManager->OnDealWithPtz(bStart, nCruiseCode);
 }
 
-void CVideoInspectShopManager::OnSetWndInfo(QString &user, QString &password)
+void CVideoInspectShopManager::OnSetWndInfo(const QString &user, const QString &password)
 {
     if (m_pRecordManager)
         m_pRecordManager->OnSetWndInfo(user, password);
@@ -177,4 +181,25 @@ void CVideoInspectShopManager::OnFishEyeModelChanged(bool bOpen, int nMountMode,
 {
     if (m_pRecordManager)
         m_pRecordManager->OnFishEyeModelChanged(bOpen, nMountMode, nShowMode);
+}
+
+void CVideoInspectShopManager::RegisterPageCalls(PageRouter &router, ModuleSlot<CVideoInspectShopManager> &slot)
+{
+    // Module 0 keeps its "module" member.
+    const auto made = [&slot](const PageCall::Call &call) {
+        slot.Get()->RPCCallHandler(call.method, call.id, call.async, call.params.toObject());
+    };
+    router.Add({ "OpenVideo", "CloseVideo", "SetMask" }, PageModule::InspectShop, made);
+    router.Add(
+        { "CaptureVideoImage", "PlayWndSelectedReply", "ReplyAppraisalShopInfo", "CustomMessageToClient" }, made);
+    VideoManager::RegisterDisconnectCall(
+        router, PageModule::InspectShop, [&slot](const QString &deviceId, int channel) {
+            if (CVideoInspectShopManager *manager = slot.Find())
+                manager->CloseVideoByOthers(deviceId, channel);
+        });
+    router.Add({ "StartLocalRecord", "StopLocalRecord", "UploadLocalFile", "CancelUploadLocalFile" },
+        [&slot](const PageCall::Call &call) {
+            if (CVideoInspectShopManager *manager = slot.Find())
+                manager->RPCCallHandler(call.method, call.id, call.async, call.params.toObject());
+        });
 }

@@ -7,6 +7,8 @@
 #include <QObject>
 
 class CBrowser;
+class PageRouter;
+template <class T> class ModuleSlot;
 class QWebDlg;
 class QWidget;
 class RecordManager;
@@ -44,8 +46,11 @@ public:
     VideoManager *GetVideoManager() const;
     RecordManager *GetRecordManager() const { return m_pRecordManager; }
     int GetSplitIndex() const;
-    void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params);
-    void CloseVideoByOthers(const QString &deviceId, int channel);
+    virtual void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params);
+    // The video calls of module 0 (and of calls with no usable module) and the inspection calls;
+    // the local-record calls reach only a manager that exists already.
+    static void RegisterPageCalls(PageRouter &router, ModuleSlot<CVideoInspectShopManager> &slot);
+    virtual void CloseVideoByOthers(const QString &deviceId, int channel);
     bool HasMask() const;
     void ClearMask();
 
@@ -54,8 +59,8 @@ signals:
     void sgnShowMaskWidget(bool show);
     void sgnSetVideoInfo(int nWnd, int nStatus, const QString &device, int channel, const QString &user,
         const QString &password, const QString &token, int nAccessSource);
-    void sgnCloseCruise(QString &strDeviceId, int nChannlID, int CruiseCode);
-    void sgnVideoChangeToPtzManager(QString &strBrand);
+    void sgnCloseCruise(const QString &strDeviceId, int nChannlID, int CruiseCode);
+    void sgnVideoChangeToPtzManager(const QString &strBrand);
     void sgnPtzControShow(bool isShow);
     void sgnSetCurWndFishModel(int mount, int mode);
     void sgnSetPtzDisabled(bool disabled);
@@ -66,7 +71,7 @@ signals:
 public slots:
     void OnPtzBtnClick(int nCmd, int nStatus, int nStep);
     void OnDealWithPtz(bool bStart, int nCruiseCode);
-    void OnSetWndInfo(QString &user, QString &password);
+    void OnSetWndInfo(const QString &user, const QString &password);
     void OnFishEyeModelChanged(bool bOpen, int nMountMode, int nShowMode);
 
 private:

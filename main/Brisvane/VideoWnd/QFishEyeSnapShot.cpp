@@ -15,8 +15,6 @@
 
 namespace {
 constexpr int kSnapDelayMs = 3000;
-// Ids of this unit's answers to the page.
-RpcEnvelopeCounter g_replyCounter;
 const char kFolder[] = "/FishEyePicture/";
 
 QString TimeText() { return QDateTime::currentDateTime().toString("yyyy-MM-dd_hh-mm-ss"); }
@@ -25,7 +23,7 @@ QString TimeText() { return QDateTime::currentDateTime().toString("yyyy-MM-dd_hh
 QFishEyeSnapShot::QFishEyeSnapShot(QObject *parent, Fluxar::IFluxar *library, CBrowser *page)
     : QObject(parent)
     , m_pFluxar(library)
-    , m_pBrowser(page)
+    , m_reply(page)
 {
     m_renderer.SetOpacity(0.7f);
     // The hidden player for base pictures comes with the library's player interface.
@@ -130,11 +128,7 @@ void QFishEyeSnapShot::ReplyHotPicToweb(const QString &basePicturePath)
     deleteLater();
 }
 
-void QFishEyeSnapShot::SendToPage(const QString &method, const QJsonObject &params)
-{
-    if (m_pBrowser)
-        m_pBrowser->response(BuildRpcNotice(method, g_replyCounter, &params));
-}
+void QFishEyeSnapShot::SendToPage(const QString &method, const QJsonObject &params) { m_reply.Notify(method, params); }
 
 void QFishEyeSnapShot::OnVideoObserverNotify(const Param &param)
 {

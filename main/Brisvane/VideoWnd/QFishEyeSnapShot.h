@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Browser/PageReply.h"
 #include "CommonModule/CBmp.h"
 #include "Fluxar/FluxarObserver.h"
 #include "VideoWnd/HeatPicParam.h"
@@ -58,7 +59,7 @@ private:
 
     Fluxar::IFluxar *m_pFluxar = nullptr;
     CBmp m_renderer;
-    CBrowser *m_pBrowser = nullptr;
+    PageReply m_reply;
     HeatPicParam m_request;
     QTimer *m_pSnapTimer = nullptr;
 };

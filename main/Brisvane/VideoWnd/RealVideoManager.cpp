@@ -1,5 +1,8 @@
 #include "VideoWnd/RealVideoManager.h"
 
+#include "Browser/ModuleSlot.h"
+#include "Browser/PageRouter.h"
+
 #include "Browser/CBrowser.h"
 #include "Browser/RpcEnvelope.h"
 #include "CommonModule/CircleDisplayConfig.h"
@@ -11,8 +14,6 @@
 namespace {
 // Space below the panes: the 40-pixel tool bar and the 100-pixel plan bar.
 constexpr int kBarsHeight = 140;
-// Ids of the live page's requests to the page.
-RpcEnvelopeCounter g_requestCounter;
 } // namespace
 
 RealVideoManager::RealVideoManager(QWidget *parent, CBrowser *page)
@@ -69,21 +70,21 @@ void RealVideoManager::ShowPlanBar()
 
 void RealVideoManager::GetCircleDisplayConfig()
 {
-    if (!m_pBrowser) {
+    if (!m_reply.View()) {
         VBL_FAILURE("m_pBrowser is NULL");
         return;
     }
-    m_pBrowser->response(BuildRpcNotice("GetCircleDisplayConfig", g_requestCounter));
+    m_reply.Notify("GetCircleDisplayConfig");
 }
 
 void RealVideoManager::onJumpToMissonConfig()
 {
-    if (!m_pBrowser) {
+    if (!m_reply.View()) {
         VBL_FAILURE("m_pBrowser is NULL");
         return;
     }
     const QJsonObject params { { "menuPath", "/basic/#/client/wheelPatrolConfig" } };
-    m_pBrowser->response(BuildRpcNotice("MenuClicked", g_requestCounter, &params));
+    m_reply.Notify("MenuClicked", params);
 }
 
 void RealVideoManager::StopCircleDisplay()
@@ -110,3 +111,16 @@ QRectF RealVideoManager::GetVideoAreaRect(bool withBars)
 }
 
 void RealVideoManager::UpdateLayout(bool withBars) { LayoutPlayWnds(GetVideoAreaRect(withBars), -1); }
+
+void RealVideoManager::RegisterPageCalls(PageRouter &router, ModuleSlot<RealVideoManager> &slot)
+{
+    router.Add(QStringLiteral("CircleDisplayConfig"), [&slot](const PageCall::Call &call) {
+        RealVideoManager *view = slot.Get();
+        view->RPCCallHandler(call.method, call.id, call.async, call.params.toObject());
+        view->SetMenuModule(1);
+    });
+    RegisterDisconnectCall(router, PageModule::Playback, [&slot](const QString &deviceId, int channel) {
+        if (VideoManager *view = slot.Find())
+            view->OnDeviceDisconnected(deviceId, channel);
+    });
+}

@@ -20,7 +20,9 @@ public:
     ~RealVideoManager() override;
 
     // "CircleDisplayConfig": a new tour configuration (an unchanged one is ignored). No reply.
-    void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params);
+    void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params) override;
+    // "CircleDisplayConfig": the tour configuration of the live page.
+    static void RegisterPageCalls(PageRouter &router, ModuleSlot<RealVideoManager> &slot);
     void ShowPlanBar();
     void StopCircleDisplay();
     void SetTokens(const QString &token, const QString &zylToken) { VideoManager::SetTokens(token, zylToken); }

@@ -1,5 +1,8 @@
 #include "VideoWnd/RecordManager.h"
 
+#include "Browser/ModuleSlot.h"
+#include "Browser/PageRouter.h"
+
 RecordManager::RecordManager(QWidget *parent, CBrowser *page, int module)
     : VideoManager(parent, page, module)
     , m_nViewModule(module)
@@ -57,4 +60,14 @@ void RecordManager::ResetTimeBar()
 void RecordManager::DisconnectPaneSignals()
 {
     // Applies to the pane widgets, which arrive with the live-view work.
+}
+
+void RecordManager::RegisterPageCalls(PageRouter &router, ModuleSlot<RecordManager> &slot)
+{
+    RegisterVideoCalls(
+        router, PageModule::Playback, [&slot]() -> VideoManager * { return slot.Get(); }, 1);
+    RegisterDisconnectCall(router, PageModule::Playback, [&slot](const QString &deviceId, int channel) {
+        if (VideoManager *view = slot.Find())
+            view->OnDeviceDisconnected(deviceId, channel);
+    });
 }

@@ -13,6 +13,8 @@ class RecordManager : public VideoManager
 {
     Q_OBJECT
 public:
+    // The video calls of playback (module 1).
+    static void RegisterPageCalls(PageRouter &router, ModuleSlot<RecordManager> &slot);
     RecordManager(QWidget *parent, CBrowser *page, int module);
     // The light form (module 11): the owner completes it with InitView.
     RecordManager(QWidget *parent, CBrowser *page);

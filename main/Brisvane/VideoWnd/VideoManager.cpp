@@ -1,5 +1,7 @@
 #include "VideoWnd/VideoManager.h"
 
+#include "Browser/PageRouter.h"
+
 #include "Browser/CBrowser.h"
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/UserSettings.h"
@@ -26,7 +28,7 @@ QString g_osdTimeText;
 VideoManager::VideoManager(QWidget *parent, CBrowser *page, int module)
     : QCustomWidget(parent)
 {
-    m_pBrowser = page;
+    m_reply.SetView(page);
     m_nModule = module;
     InitMembers();
 
@@ -42,9 +44,7 @@ VideoManager::VideoManager(QWidget *parent, CBrowser *page, int module)
     m_bIvsVisible = true;
 
     SetViewName("videoShop");
-    m_pMaskRegion = new WindowMaskRegion();
-    m_pShadowWidget = new QShadowWidget(125.0, this);
-    m_pShadowWidget->hide();
+    CreateMaskHost();
     setObjectName("VideoManager");
 }
 
@@ -52,7 +52,7 @@ VideoManager::VideoManager(int marker, QWidget *parent, CBrowser *page, int modu
     : QCustomWidget(parent)
 {
     Q_UNUSED(marker);
-    m_pBrowser = page;
+    m_reply.SetView(page);
     m_nModule = module;
     InitMembers();
     RegisterFluxarMetaTypes();
@@ -61,9 +61,7 @@ VideoManager::VideoManager(int marker, QWidget *parent, CBrowser *page, int modu
 VideoManager::~VideoManager()
 {
     // No reply after this point; players were released by the owner (ReleaseMediaLibrary).
-    m_pBrowser = nullptr;
-    delete m_pMaskRegion;
-    m_pMaskRegion = nullptr;
+    m_reply.SetView(nullptr);
 }
 
 void VideoManager::InitMembers()
@@ -174,71 +172,30 @@ void VideoManager::RPCCallHandler(const QString &method, int id, bool async, con
     Q_UNUSED(id);
     Q_UNUSED(async);
     if (method == "OpenVideo") {
-        VBL_WARNING("OpenVideo for module %d not served: panes not available", m_nModule);
+        VBL_WARNING("OpenVideo for module %d not served: panes not available yet", m_nModule);
     } else if (method == "CloseVideo") {
         const int pane = params.value("wndID").toInt(0);
         if (pane != -1)
             CloseVideo(pane, false, true, false);
     } else if (method == "DecodePic") {
-        VBL_WARNING("DecodePic not served: picture decryption not available");
+        VBL_WARNING("DecodePic not served: picture decryption not available yet");
     } else if (method == "OpenSnapDialog" || method == "PutSnapList" || method == "SetSnapDialogSize") {
-        QJsonObject copy = params;
-        QString name = method;
-        emit sgnFacePicInfo(copy, name);
+        emit sgnFacePicInfo(params, method);
     } else if (method == "SetMask") {
-        const double zoom = UserSettings::Instance()->GetWebInfo().zoomFactor;
-        const int left = static_cast<int>(params.value("left").toDouble(0) * zoom);
-        const int top = static_cast<int>(params.value("top").toDouble(0) * zoom);
-        const int width = static_cast<int>(params.value("width").toDouble(0) * zoom);
-        const int height = static_cast<int>(params.value("height").toDouble(0) * zoom);
-        const int radius = params.value("round").toDouble(0) != 0 ? 2 : 0;
-        const bool show = params.value("show").toBool(false);
-        const QString name = params.value("name").toString();
-        const bool shade = params.value("shade").toBool(false);
-        if (HasMask() || show)
-            onSetMask(QRect(left, top, width, height), name, show, shade, radius);
+        TakeMaskCall(params);
     }
 }
 
-void VideoManager::SendToWeb(const QString &text)
-{
-    if (m_pBrowser)
-        m_pBrowser->response(text);
-}
+void VideoManager::SendToWeb(const QString &text) { m_reply.Send(text); }
 
 void VideoManager::onSetMask(QRect rt, QString strName, bool bShow, bool bShade, int iRound)
 {
-    if (!m_pMaskRegion)
-        return;
-    const QPoint topLeft = parentWidget() ? mapFrom(parentWidget(), rt.topLeft()) : rt.topLeft();
-    ApplyMaskRequest(*m_pMaskRegion, QRect(topLeft, rt.size()), strName, bShow, bShade, iRound);
-    if (m_pShadowWidget) {
-        VBL_PROGRESS(
-            " SetMask iLeft[%d], iTop[%d], iWidth[%d], iHeight[%d] ", rt.left(), rt.top(), rt.width(), rt.height());
-        // The shade layer is a window of its own over the view's parent.
-        m_pShadowWidget->move(parentWidget() ? parentWidget()->mapToGlobal(QPoint(0, 0)) : mapToGlobal(QPoint(0, 0)));
-        m_pShadowWidget->SetMask(rt, strName, bShow, bShade, iRound);
-    }
+    SetPageMask(rt, strName, bShow, bShade, iRound);
 }
 
 void VideoManager::onSetMask(QRect rt, QString strName, bool bShow, bool bShade)
 {
-    onSetMask(rt, strName, bShow, bShade, 0);
-}
-
-bool VideoManager::HasMask() const { return m_pMaskRegion && m_pMaskRegion->HasMask(); }
-
-void VideoManager::ClearMasksAndHide()
-{
-    if (!m_pMaskRegion)
-        return;
-    RemoveMask();
-    m_pMaskRegion->ClearMasks();
-    if (m_pShadowWidget) {
-        m_pShadowWidget->RemoveMask();
-        m_pShadowWidget->hide();
-    }
-    hide();
+    SetPageMask(rt, strName, bShow, bShade, 0);
 }
 
 // ---- panes and layouts ----
@@ -517,7 +474,7 @@ QString VideoManager::OsdUserName() { return g_osdUserName; }
 
 // ---- PTZ and fish-eye ----
 
-void VideoManager::OnSetWndInfo(QString &user, QString &password)
+void VideoManager::OnSetWndInfo(const QString &user, const QString &password)
 {
     if (!HasPaneRecord(m_nActiveWnd))
         return;
@@ -567,4 +524,26 @@ void VideoManager::closeEvent(QCloseEvent *event)
 {
     // A view is never closed by the window system.
     event->ignore();
+}
+
+void VideoManager::RegisterDisconnectCall(
+    PageRouter &router, PageModule module, std::function<void(const QString &deviceId, int channel)> close)
+{
+    router.Add(QStringLiteral("CloseVideoByOthers"), [module, close](const PageCall::Call &call) {
+        const QJsonObject params = call.params.toObject();
+        if (params.contains(QStringLiteral("module")) && PageCall::ModuleOf(call) != static_cast<int>(module))
+            return;
+        const QString channelText = PageCall::TextOf(params, "channelID");
+        close(PageCall::TextOf(params, "deviceID"), channelText.isEmpty() ? -1 : channelText.toInt(nullptr, 10));
+    });
+}
+
+void VideoManager::RegisterVideoCalls(
+    PageRouter &router, PageModule module, std::function<VideoManager *()> view, int menuModule)
+{
+    router.Add({ "OpenVideo", "CloseVideo", "SetMask" }, module, [view, menuModule](const PageCall::Call &call) {
+        VideoManager *target = view();
+        target->RPCCallHandler(call.method, call.id, call.async, PageCall::ParamsWithoutModule(call));
+        target->SetMenuModule(menuModule);
+    });
 }

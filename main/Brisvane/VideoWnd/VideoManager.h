@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Browser/PageCall.h"
+#include "Browser/PageModule.h"
+#include "Browser/PageReply.h"
 #include "CommonModule/UserSettingsTypes.h"
 #include "Fluxar/FluxarObserver.h"
 #include "PublicManager/QCustomWidget.h"
@@ -12,7 +15,11 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 class CBrowser;
+class PageRouter;
+template <class T> class ModuleSlot;
 class QShadowWidget;
 class WindowMaskRegion;
 
@@ -60,9 +67,18 @@ public:
     void DestroyAllVideoPlay();
 
     // Page calls of the view's module.
-    void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params);
+    virtual void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params);
+    // Adds "OpenVideo", "CloseVideo" and "SetMask" of one page module: the view (made when
+    // missing) takes them without the "module" member, then serves that menu module.
+    static void RegisterVideoCalls(
+        PageRouter &router, PageModule module, std::function<VideoManager *()> view, int menuModule);
+    // Adds "CloseVideoByOthers" of that module: 'close' gets the device and channel (-1: every
+    // channel) unless the call names another module (a call without "module" means every
+    // module). It reaches only a view that exists; none is made for it.
+    static void RegisterDisconnectCall(
+        PageRouter &router, PageModule module, std::function<void(const QString &deviceId, int channel)> close);
     void SendToWeb(const QString &text);
-    CBrowser *Browser() const { return m_pBrowser; }
+    CBrowser *Browser() const { return m_reply.View(); }
 
     // Layouts and geometry.
     void LayoutPlayWnds(const QRectF &area, int pane);
@@ -137,9 +153,6 @@ public:
 
     void CloseActiveAudio();
 
-    bool HasMask() const;
-    void ClearMasksAndHide();
-
     // Media library callbacks (library threads): copy and re-emit queued on the GUI thread.
     void OnVideoObserverNotify(const Param &param) override;
     void OnTalkObserverNotify(const TalkParam &param) override;
@@ -155,13 +168,13 @@ signals:
     void sgnCloseManual(int pane);
     void sgnStartOpenVideo(int pane);
     void sgnSizeChange();
-    void sgnFacePicInfo(QJsonObject &params, QString &method);
+    void sgnFacePicInfo(const QJsonObject &params, const QString &method);
     void sgnHideWebDlg();
     void sgnSetCurWndFishModel(int mount, int mode);
     void sgnSetVideoInfo(int nWnd, int nStatus, const QString &device, int channel, const QString &user,
         const QString &password, const QString &token, int nAccessSource);
-    void sgnCloseCruise(QString &strDeviceId, int nChannlID, int CruiseCode);
-    void sgnVideoChangeToPtzManager(QString &strBrand);
+    void sgnCloseCruise(const QString &strDeviceId, int nChannlID, int CruiseCode);
+    void sgnVideoChangeToPtzManager(const QString &strBrand);
     void sgnPtzControShow(bool isShow);
     void sgnCurrentDayQueryRecord(int nWndID);
     void sgnShowMaskWidget(bool show);
@@ -190,7 +203,7 @@ signals:
 public slots:
     void OnCustomSplitChanged(int nWndSplitNum);
     int GetSplitModule();
-    void OnSetWndInfo(QString &user, QString &password);
+    void OnSetWndInfo(const QString &user, const QString &password);
     void OnPtzBtnClick(int nCmd, int nStatus, int nStep);
     void OnDealWithPtz(bool bStart, int nCruiseCode);
     void OnFishEyeModelChanged(bool bOpen, int nMountMode, int nShowMode);
@@ -211,7 +224,8 @@ protected:
     bool HasPaneRecord(int pane) const { return m_playWndInfos.contains(pane); }
 
     Fluxar::IFluxar *m_pFluxar = nullptr;
-    CBrowser *m_pBrowser = nullptr;
+    // The page the view answers, with the view's own reply counter.
+    PageReply m_reply;
     QMap<int, PlayWndInfo> m_playWndInfos;
 
 private:
@@ -243,6 +257,4 @@ private:
     bool m_bIvsVisible = true;
     bool m_bAllWndPtzEnabled = false;
     QMap<QString, int> m_aspectTable;
-    WindowMaskRegion *m_pMaskRegion = nullptr;
-    QShadowWidget *m_pShadowWidget = nullptr;
 };

@@ -31,6 +31,7 @@ KeltoLogic *KeltoLogic::Instance()
     std::lock_guard<std::mutex> lock(library.mutex);
     if (!library.instance)
         library.instance = new KeltoLogic;
+    library.released = false;
     return library.instance;
 }
 
@@ -43,6 +44,7 @@ void KeltoLogic::UnInstance()
         std::lock_guard<std::mutex> lock(library.mutex);
         instance = library.instance;
         library.instance = nullptr;
+        library.released = library.released || instance != nullptr;
     }
     if (instance) {
         // UnInstance without UnInit still leaves no thread behind.
@@ -162,6 +164,7 @@ void Reset()
         // The entry object has no state of its own and is kept.
         std::lock_guard<std::mutex> lock(library.mutex);
         library.name.clear();
+        library.released = false;
     }
     library.organization.Clear();
     library.wall.Clear();

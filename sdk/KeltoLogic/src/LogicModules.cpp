@@ -1,5 +1,6 @@
 #include "LogicModules.h"
 
+#include "KeltoLogic/Sim.h"
 #include "vbl/CallJournal.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 namespace KeltoLogicDetail {
 
+using KeltoLogic::sim::kRefusedAfterUnInstance;
 using vbl::sim::PointerArg;
 using vbl::sim::QuoteArg;
 using vbl::sim::RecordCall;
@@ -72,21 +74,36 @@ void ObserverSet::Deliver(const LogicMessage &message, bool response)
     }
 }
 
+bool Received(const std::string &call, const std::string &args)
+{
+    RecordCall(call, args);
+    Library &library = TheLibrary();
+    std::lock_guard<std::mutex> lock(library.mutex);
+    if (!library.released)
+        return true;
+    // The real library's modules are gone with it: a call now would use freed memory.
+    RecordCall(kRefusedAfterUnInstance, call);
+    return false;
+}
+
 int COrganizationLogic::AddObserver(IKeltoLogicObserver *pObserver)
 {
-    RecordCall("KeltoLogic::IOrganizationLogic::AddObserver", PointerArg(pObserver));
+    if (!Received("KeltoLogic::IOrganizationLogic::AddObserver", PointerArg(pObserver)))
+        return -1;
     return m_observers.Add(pObserver);
 }
 
 int COrganizationLogic::RemoveObserver(IKeltoLogicObserver *pObserver)
 {
-    RecordCall("KeltoLogic::IOrganizationLogic::RemoveObserver", PointerArg(pObserver));
+    if (!Received("KeltoLogic::IOrganizationLogic::RemoveObserver", PointerArg(pObserver)))
+        return -1;
     return m_observers.Remove(pObserver);
 }
 
 int COrganizationLogic::SetDefaultName(const char *szKey, const char *szName)
 {
-    RecordCall("KeltoLogic::IOrganizationLogic::SetDefaultName", QuoteArg(szKey) + ", " + QuoteArg(szName));
+    if (!Received("KeltoLogic::IOrganizationLogic::SetDefaultName", QuoteArg(szKey) + ", " + QuoteArg(szName)))
+        return -1;
     if (!szKey || !*szKey)
         return -1;
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -103,7 +120,8 @@ int COrganizationLogic::SetDefaultName(const char *szKey, const char *szName)
 
 int COrganizationLogic::InitModule()
 {
-    RecordCall("KeltoLogic::IOrganizationLogic::InitModule");
+    if (!Received("KeltoLogic::IOrganizationLogic::InitModule"))
+        return -1;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_moduleInitialised = true;
     return 0;
@@ -111,7 +129,8 @@ int COrganizationLogic::InitModule()
 
 int COrganizationLogic::LoadOrganization(const char *szPath)
 {
-    RecordCall("KeltoLogic::IOrganizationLogic::LoadOrganization", QuoteArg(szPath));
+    if (!Received("KeltoLogic::IOrganizationLogic::LoadOrganization", QuoteArg(szPath)))
+        return -1;
     if (!szPath || !*szPath)
         return -1;
     {
@@ -159,19 +178,22 @@ void COrganizationLogic::Clear()
 
 int CVideoWallLogic::AddObserver(IKeltoLogicObserver *pObserver)
 {
-    RecordCall("KeltoLogic::IVideoWallLogic::AddObserver", PointerArg(pObserver));
+    if (!Received("KeltoLogic::IVideoWallLogic::AddObserver", PointerArg(pObserver)))
+        return -1;
     return m_observers.Add(pObserver);
 }
 
 int CVideoWallLogic::RemoveObserver(IKeltoLogicObserver *pObserver)
 {
-    RecordCall("KeltoLogic::IVideoWallLogic::RemoveObserver", PointerArg(pObserver));
+    if (!Received("KeltoLogic::IVideoWallLogic::RemoveObserver", PointerArg(pObserver)))
+        return -1;
     return m_observers.Remove(pObserver);
 }
 
 int CVideoWallLogic::SetOrganizationLogic(KeltoLogic::IOrganizationLogic *pOrganization)
 {
-    RecordCall("KeltoLogic::IVideoWallLogic::SetOrganizationLogic", PointerArg(pOrganization));
+    if (!Received("KeltoLogic::IVideoWallLogic::SetOrganizationLogic", PointerArg(pOrganization)))
+        return -1;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_organization = pOrganization;
     return 0;

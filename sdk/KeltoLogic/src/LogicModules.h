@@ -79,6 +79,7 @@ struct Library
 {
     std::mutex mutex;
     KeltoLogic::KeltoLogic *instance = nullptr;
+    bool released = false; // UnInstance ran and no Instance since
     bool initialised = false;
     std::string name;
     const Vantel::IVantelEntity *entity = nullptr;
@@ -88,6 +89,10 @@ struct Library
 };
 
 Library &TheLibrary();
+
+// Journals a call to a module; false (and a refusal journalled as well) once the library was
+// released by UnInstance.
+bool Received(const std::string &call, const std::string &args = std::string());
 
 // Queues a message for the observers of a module on the library thread; false when the library
 // is not running or the module number is unknown.

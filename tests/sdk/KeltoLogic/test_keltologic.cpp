@@ -188,19 +188,33 @@ TEST_F(KeltoLogicTest, RemoveObserverWaitsForTheRunningCallback)
     EXPECT_EQ(observer.events, (std::vector<std::string> { "notify 1037 0" }));
 }
 
-// The client destroys some observers (pages that are Qt children of the main window) after it has
-// shut the library down; their RemoveObserver must still be safe.
-TEST_F(KeltoLogicTest, ModulesOutliveShutDown)
+// The real library's modules go with UnInstance: a call that reaches them afterwards (an
+// observer destroyed too late, say) is refused and journalled, never served.
+TEST_F(KeltoLogicTest, ModulesRefuseCallsAfterShutDown)
 {
     KeltoLogic::KeltoLogic::Instance()->Init(entity, "default");
     KeltoLogic::IKeltoLogic *org = KeltoLogic::KeltoLogic::Instance()->GetLogicMdl(1);
+    KeltoLogic::IKeltoLogic *wall = KeltoLogic::KeltoLogic::Instance()->GetLogicMdl(4);
     Observer observer;
     org->AddObserver(&observer);
     KeltoLogic::KeltoLogic::Instance()->UnInit();
     KeltoLogic::KeltoLogic::UnInstance();
+    vbl::sim::ClearJournal();
+
     EXPECT_FALSE(KeltoLogic::sim::PostResponse(1, LogicMessage()));
     EXPECT_EQ(org->RemoveObserver(&observer), -1);
-    EXPECT_EQ(KeltoLogic::sim::ObserverCount(1), 0);
+    EXPECT_EQ(wall->AddObserver(&observer), -1);
+    EXPECT_EQ(KeltoLogic::sim::ObserverCount(4), 0);
+    EXPECT_EQ(vbl::sim::JournalTexts(KeltoLogic::sim::kRefusedAfterUnInstance),
+        (std::vector<std::string> {
+            std::string(KeltoLogic::sim::kRefusedAfterUnInstance) + "(KeltoLogic::IOrganizationLogic::RemoveObserver)",
+            std::string(KeltoLogic::sim::kRefusedAfterUnInstance) + "(KeltoLogic::IVideoWallLogic::AddObserver)" }));
+
+    // A new entry object brings the modules back.
+    KeltoLogic::KeltoLogic::Instance()->Init(entity, "default");
+    EXPECT_EQ(wall->AddObserver(&observer), 0);
+    EXPECT_EQ(wall->RemoveObserver(&observer), 0);
+    EXPECT_EQ(vbl::sim::CallCount(KeltoLogic::sim::kRefusedAfterUnInstance), 2u);
 }
 
 } // namespace

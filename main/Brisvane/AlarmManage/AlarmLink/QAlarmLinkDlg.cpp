@@ -1,5 +1,6 @@
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 
+#include "Browser/PageCall.h"
 #include "Browser/PageLog.h"
 
 #include "Browser/CBrowser.h"
@@ -25,8 +26,6 @@
 namespace {
 constexpr int kMinWidth = 744;
 constexpr int kMinHeight = 436;
-// Ids of the dialog's messages to the main page.
-RpcEnvelopeCounter g_replyCounter;
 } // namespace
 
 QAlarmLinkDlg::QAlarmLinkDlg(QWidget *parent)
@@ -38,7 +37,7 @@ QAlarmLinkDlg::QAlarmLinkDlg(QWidget *parent)
     BuildForm();
 }
 
-QAlarmLinkDlg::~QAlarmLinkDlg() { m_pMainPage = nullptr; }
+QAlarmLinkDlg::~QAlarmLinkDlg() { m_mainPage.SetView(nullptr); }
 
 void QAlarmLinkDlg::BuildForm()
 {
@@ -138,7 +137,7 @@ void QAlarmLinkDlg::SetHostObjects(CBrowser *mainPage, Fluxar::IFluxar *library)
 {
     if (!mainPage || !library)
         return;
-    m_pMainPage = mainPage;
+    m_mainPage.SetView(mainPage);
     m_pFluxar = library;
 }
 
@@ -242,9 +241,9 @@ void QAlarmLinkDlg::closeEvent(QCloseEvent *event)
     Reset();
     // The page dims itself while the dialog is up; tell it the dialog is gone (at logout the page
     // goes away anyway).
-    if (!m_bClosingForLogout && m_pMainPage) {
+    if (!m_bClosingForLogout && m_mainPage.View()) {
         const QJsonObject params { { "isClose", true } };
-        m_pMainPage->response(BuildRpcNotice("CloseWindowMask", g_replyCounter, &params));
+        m_mainPage.Notify("CloseWindowMask", params);
     }
     QWidget::closeEvent(event);
 }
@@ -303,11 +302,7 @@ void QAlarmLinkDlg::OnRPCcall(CBrowser *view, const QString &text)
 
 void QAlarmLinkDlg::RPCCallHandler(QJsonObject &call)
 {
-    const QString method = call.take("method").toString();
-    call.take("params");
-    call.take("id");
-    call.take("async");
-    if (method == "CloseAlarmWebDlg")
+    if (PageCall::Take(call).method == QLatin1String("CloseAlarmWebDlg"))
         close();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Browser/PageReply.h"
 #include "DownCenter/DownloadInfo.h"
 
 #include <QJsonObject>
@@ -46,7 +47,7 @@ public:
     bool IsPageLoaded() const { return m_bPageLoaded; }
     void CloseDlg();
 
-    CBrowser *MainPage() const { return m_pMainPage; }
+    CBrowser *MainPage() const { return m_mainPage.View(); }
     Fluxar::IFluxar *MediaLibrary() const { return m_pFluxar; }
     CBrowser *OwnPage() const { return m_pOwnPage; }
     int ShowMode() const { return m_nShowMode; }
@@ -81,7 +82,7 @@ private:
     void BuildForm();
     void Reset();
 
-    CBrowser *m_pMainPage = nullptr;
+    PageReply m_mainPage;
     Fluxar::IFluxar *m_pFluxar = nullptr;
     QJsonObject m_alarmMessage;
     QString m_strToken;

@@ -1,5 +1,8 @@
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
 
+#include "Browser/ModuleSlot.h"
+#include "Browser/PageRouter.h"
+
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/UserSettings.h"
 #include "CommonModule/WindowMaskRegion.h"
@@ -13,9 +16,7 @@ VideoWallWidget::VideoWallWidget(QWidget *parent)
     : QCustomWidget(parent)
 {
     resize(1158, 795);
-    m_pMaskRegion = new WindowMaskRegion();
-    m_pShadowWidget = new QShadowWidget(125.0, this);
-    m_pShadowWidget->hide();
+    CreateMaskHost();
     m_pCircleConfigTimer = new QTimer(this);
     m_pCircleConfigTimer->setSingleShot(true);
     m_pCircleConfigTimer->setInterval(kCircleConfigDelayMs);
@@ -27,7 +28,6 @@ VideoWallWidget::~VideoWallWidget()
 {
     if (m_pWallLogic)
         m_pWallLogic->RemoveObserver(this);
-    delete m_pMaskRegion;
 }
 
 void VideoWallWidget::Init(
@@ -44,8 +44,8 @@ void VideoWallWidget::Init(
 
 void VideoWallWidget::BindVideoToWall(const VideoWallBindRequest &request)
 {
-    Q_UNUSED(request);
-    VBL_WARNING("channel not bound to the wall: wall windows not available");
+    m_pendingBinding = request;
+    VBL_WARNING("channel not bound to the wall: wall windows not available yet");
 }
 
 void VideoWallWidget::HandleWebRequest(const QString &method, int id, bool async, const QJsonObject &params)
@@ -53,32 +53,16 @@ void VideoWallWidget::HandleWebRequest(const QString &method, int id, bool async
     Q_UNUSED(id);
     Q_UNUSED(async);
     if (method == "SetMask") {
-        const double zoom = UserSettings::Instance()->GetWebInfo().zoomFactor;
-        const QRect rect(static_cast<int>(params.value("left").toDouble(0) * zoom),
-            static_cast<int>(params.value("top").toDouble(0) * zoom),
-            static_cast<int>(params.value("width").toDouble(0) * zoom),
-            static_cast<int>(params.value("height").toDouble(0) * zoom));
-        const int radius = params.value("round").toDouble(0) != 0 ? 2 : 0;
-        const bool show = params.value("show").toBool(false);
-        const bool shade = params.value("shade").toBool(false);
-        const QString name = params.value("name").toString();
-        const QPoint topLeft = parentWidget() ? mapFrom(parentWidget(), rect.topLeft()) : rect.topLeft();
-        ApplyMaskRequest(*m_pMaskRegion, QRect(topLeft, rect.size()), name, show, shade, radius);
-        if (m_pShadowWidget) {
-            // The shade layer is a window of its own over the page's parent.
-            if (QWidget *host = parentWidget())
-                m_pShadowWidget->move(host->mapToGlobal(QPoint(0, 0)));
-            m_pShadowWidget->SetMask(rect, name, show, shade, radius);
-        }
+        TakeMaskCall(params);
     } else if (method == "PasswordInputFinished") {
-        const QString password = params.value("password").toString();
+        const QString password = PageCall::TextOf(params, "password");
         if (password.isEmpty())
             return;
         LoginUserInfo user = LoginSession::Instance()->GetUserInfo();
         user.password = password;
         LoginSession::Instance()->SetUserInfo(user);
         SetCircleLoginInfo(user.userName, password);
-        LoginSession::Instance()->SetCredential(params.value("credential").toString());
+        LoginSession::Instance()->SetCredential(PageCall::TextOf(params, "credential"));
     }
 }
 
@@ -109,18 +93,7 @@ void VideoWallWidget::UpdatePopupPosition()
     // Places the floating wall thumbnail list, which arrives with the wall work.
 }
 
-bool VideoWallWidget::HasMask() const { return m_pMaskRegion->HasMask(); }
-
-void VideoWallWidget::ClearMask()
-{
-    RemoveMask();
-    m_pMaskRegion->ClearMasks();
-    if (m_pShadowWidget) {
-        m_pShadowWidget->RemoveMask();
-        m_pShadowWidget->hide();
-    }
-    hide();
-}
+void VideoWallWidget::ClearMask() { ClearMasksAndHide(); }
 
 int VideoWallWidget::ResponseEvent(const KeltoLogic::LogicMessage &message)
 {
@@ -135,3 +108,12 @@ int VideoWallWidget::NotifyEvent(const KeltoLogic::LogicMessage &message)
 }
 
 void VideoWallWidget::OnMediaObserverNotify(const MediaParam &param) { Q_UNUSED(param); }
+
+void VideoWallWidget::RegisterPageCalls(PageRouter &router, ModuleSlot<VideoWallWidget> &slot)
+{
+    router.Add({ "OpenVideo", "CloseVideo", "SetMask", "PasswordInputFinished" }, PageModule::VideoWall,
+        [&slot](const PageCall::Call &call) {
+            if (VideoWallWidget *page = slot.Find())
+                page->HandleWebRequest(call.method, call.id, call.async, PageCall::ParamsWithoutModule(call));
+        });
+}

@@ -7,7 +7,9 @@
 
 #include <QJsonObject>
 
+class PageRouter;
 class QShadowWidget;
+template <class T> class ModuleSlot;
 class QTimer;
 class WindowMaskRegion;
 struct CircleDisplayConfig_t;
@@ -34,8 +36,12 @@ public:
     void Init(
         KeltoLogic::IVideoWallLogic *wall, KeltoLogic::IOrganizationLogic *organization, Fluxar::IFluxar *library);
     void BindVideoToWall(const VideoWallBindRequest &request);
+    // The binding request last taken; it waits for the wall windows.
+    const VideoWallBindRequest &PendingBinding() const { return m_pendingBinding; }
     // "SetMask" and "PasswordInputFinished" of the wall page (module 5); no reply.
-    void HandleWebRequest(const QString &method, int id, bool async, const QJsonObject &params);
+    virtual void HandleWebRequest(const QString &method, int id, bool async, const QJsonObject &params);
+    // The video calls of module 5 and "PasswordInputFinished", for a page that exists.
+    static void RegisterPageCalls(PageRouter &router, ModuleSlot<VideoWallWidget> &slot);
     void SetCircleLoginInfo(const QString &userName, const QString &password);
     void SetCircleDisplayEnabled(bool enabled);
     bool IsCircleDisplayEnabled() const { return m_bCircleDisplayEnabled; }
@@ -44,7 +50,6 @@ public:
     void StopPCCircleDisplay(CircleDisplayConfig_t *config);
     bool IsPCCircleRunning() const { return m_bPCCircleRunning; }
     void UpdatePopupPosition();
-    bool HasMask() const;
     void ClearMask();
 
     KeltoLogic::IVideoWallLogic *WallLogic() const { return m_pWallLogic; }
@@ -70,11 +75,10 @@ private:
     KeltoLogic::IVideoWallLogic *m_pWallLogic = nullptr;
     KeltoLogic::IOrganizationLogic *m_pOrganizationLogic = nullptr;
     Fluxar::IFluxar *m_pFluxar = nullptr;
-    WindowMaskRegion *m_pMaskRegion = nullptr;
-    QShadowWidget *m_pShadowWidget = nullptr;
     QTimer *m_pCircleConfigTimer = nullptr;
     bool m_bCircleDisplayEnabled = false;
     bool m_bPCCircleRunning = false;
     QString m_strCircleUser;
     QString m_strCirclePassword;
+    VideoWallBindRequest m_pendingBinding;
 };

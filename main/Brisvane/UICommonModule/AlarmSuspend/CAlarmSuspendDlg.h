@@ -65,9 +65,9 @@ signals:
     void sgnOpenAlarmMessagePage();
     void sgnOpenEvaluateMessagePage();
     void sgnOpenRectifyMessagePage();
-    void sgnOpenReformMessageDlg(QString &messageId);
+    void sgnOpenReformMessageDlg(const QString &messageId);
     void sgnOpenAlarmMessageDlg(QJsonObject message);
-    void sgnOpenEvaluateMessageDlg(QString &messageId);
+    void sgnOpenEvaluateMessageDlg(const QString &messageId);
     void sgnCAlarmSuspendDlgHide();
     void sgnSendGetUnReadMsgNumCmd();
     void sgnOpenAlarmSound();

@@ -14,7 +14,7 @@ QComVideoPlayDlg::~QComVideoPlayDlg() = default;
 void QComVideoPlayDlg::setNetUrl(const QString &url)
 {
     m_strNetUrl = url;
-    VBL_WARNING("video clip not played: player not available");
+    VBL_WARNING("video clip not played: player not available yet");
 }
 
 void QComVideoPlayDlg::setNetUrlList(const QList<QString> &urlList)
@@ -26,7 +26,7 @@ void QComVideoPlayDlg::setNetUrlList(const QList<QString> &urlList)
 void QComVideoPlayDlg::playLocalVideoFile(const QString &filePath)
 {
     m_strLocalFile = filePath;
-    VBL_WARNING("local video file not played: player not available");
+    VBL_WARNING("local video file not played: player not available yet");
 }
 
 void QComVideoPlayDlg::onFullScreen(bool fullScreen)

@@ -1,5 +1,8 @@
 #include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
 
+#include "Browser/ModuleSlot.h"
+#include "Browser/PageRouter.h"
+
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/SkinStyleSheet.h"
 #include "VideoWnd/VideoManager.h"
@@ -129,4 +132,21 @@ void CRemoteDoorPreviewWnd::resizeEvent(QResizeEvent *event)
         m_pVideoManager->show();
         UpdateLayout(false);
     }
+}
+
+void CRemoteDoorPreviewWnd::RegisterPageCalls(PageRouter &router, ModuleSlot<CRemoteDoorPreviewWnd> &slot)
+{
+    router.Add({ "OpenVideo", "CloseVideo", "SetMask" }, PageModule::DoorStation, [&slot](const PageCall::Call &call) {
+        CRemoteDoorPreviewWnd *preview = slot.Get();
+        preview->ClosePreview();
+        preview->hide();
+        preview->ResetVideoManager();
+        preview->OpenVideo(PageCall::ParamsWithoutModule(call));
+        preview->show();
+    });
+    VideoManager::RegisterDisconnectCall(
+        router, PageModule::DoorStation, [&slot](const QString &deviceId, int channel) {
+            if (CRemoteDoorPreviewWnd *preview = slot.Find())
+                preview->CloseVideoByOthers(deviceId, channel);
+        });
 }

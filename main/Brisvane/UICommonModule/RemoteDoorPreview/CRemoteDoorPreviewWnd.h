@@ -5,6 +5,8 @@
 #include <QWidget>
 
 class CBrowser;
+class PageRouter;
+template <class T> class ModuleSlot;
 class QWebDlg;
 class VideoManager;
 
@@ -25,11 +27,13 @@ public:
     void SetMediaLibrary(Fluxar::IFluxar *library, QWebDlg *messageDlg);
     void SetUserName(const QString &token, const QString &zylToken);
     void ResetVideoManager();
-    void OpenVideo(const QJsonObject &params);
+    virtual void OpenVideo(const QJsonObject &params);
+    // The video calls of module 9: whatever the method, the door station's picture opens afresh.
+    static void RegisterPageCalls(PageRouter &router, ModuleSlot<CRemoteDoorPreviewWnd> &slot);
     void ClosePreview();
     void CloseSound();
     void SetWindowActive(bool active);
-    void CloseVideoByOthers(const QString &deviceId, int channel);
+    virtual void CloseVideoByOthers(const QString &deviceId, int channel);
 
     virtual QRectF GetVideoAreaRect(bool withBar);
     virtual void UpdateLayout(bool withBar);

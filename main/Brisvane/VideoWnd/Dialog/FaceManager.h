@@ -8,11 +8,13 @@ class FaceManager : public VideoManager
 {
     Q_OBJECT
 public:
+    // The video calls of face comparison (module 4) and its picture and snapshot calls.
+    static void RegisterPageCalls(PageRouter &router, ModuleSlot<FaceManager> &slot);
     FaceManager(QWidget *parent, CBrowser *page, int module);
     ~FaceManager() override;
 
 public slots:
-    void OnFaceManagerRPCCallHandler(QJsonObject &params, QString &method);
+    void OnFaceManagerRPCCallHandler(const QJsonObject &params, const QString &method);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

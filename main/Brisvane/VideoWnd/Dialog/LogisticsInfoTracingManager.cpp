@@ -1,5 +1,8 @@
 #include "VideoWnd/Dialog/LogisticsInfoTracingManager.h"
 
+#include "Browser/ModuleSlot.h"
+#include "Browser/PageRouter.h"
+
 #include "CommonModule/UserSettings.h"
 #include "VideoWnd/RecordManager.h"
 #include "vbl/DPrintLog.h"
@@ -97,7 +100,7 @@ void LogisticsInfoTracingManager::RPCCallHandler(const QString &method, int id, 
     Q_UNUSED(async);
     if (method == "OpenVideo") {
         Q_UNUSED(params);
-        VBL_WARNING("logistics trace video not opened: playback not available");
+        VBL_WARNING("logistics trace video not opened: playback not available yet");
     } else if (method == "CloseLogisticsTracingDetail") {
         CloseDetail();
     }
@@ -107,11 +110,28 @@ void LogisticsInfoTracingManager::OpenChannelsVideo(const QJsonObject &params)
 {
     if (!params.contains("channels"))
         return;
-    VBL_WARNING("video trace not opened: playback not available");
+    VBL_WARNING("video trace not opened: playback not available yet");
 }
 
 void LogisticsInfoTracingManager::OnHandleRecordInfoStateFinish(const MediaParam &param)
 {
     Q_UNUSED(param);
     // Search results start playback, which arrives with the playback work.
+}
+
+void LogisticsInfoTracingManager::RegisterPageCalls(
+    PageRouter &router, PageModule module, ModuleSlot<LogisticsInfoTracingManager> &slot)
+{
+    if (module == PageModule::VideoTrace) {
+        router.Add({ "OpenVideo", "CloseVideo", "SetMask" }, module, [&slot](const PageCall::Call &call) {
+            slot.Get()->OpenChannelsVideo(PageCall::ParamsWithoutModule(call));
+        });
+        router.Add(QStringLiteral("CloseLogisticsTracingDetail"), module,
+            [&slot](const PageCall::Call &) { slot.Get()->CloseDetail(); });
+        return;
+    }
+    router.Add({ "OpenVideo", "CloseVideo", "SetMask", "CloseLogisticsTracingDetail" }, module,
+        [&slot](const PageCall::Call &call) {
+            slot.Get()->RPCCallHandler(call.method, call.id, call.async, PageCall::ParamsWithoutModule(call));
+        });
 }

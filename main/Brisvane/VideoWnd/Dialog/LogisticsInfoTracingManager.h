@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Browser/PageModule.h"
 #include "CommonModule/UserSettingsTypes.h"
 #include "DownCenter/DownloadInfo.h"
 #include "VideoWnd/FluxarMetaTypes.h"
@@ -10,6 +11,8 @@
 #include <QObject>
 
 class CBrowser;
+class PageRouter;
+template <class T> class ModuleSlot;
 class QWidget;
 class RecordManager;
 
@@ -41,14 +44,17 @@ public:
     void Hide();
     bool IsHidden() const;
     void SetGeometry(int x, int y, int width, int height);
-    void CloseDetail();
+    virtual void CloseDetail();
     void CloseOnLogout() { CloseDetail(); }
     void CloseOnMenuSwitch() { CloseDetail(); }
 
     // Module 12: "OpenVideo" and "CloseLogisticsTracingDetail"; other methods are ignored.
-    void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params);
+    virtual void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params);
     // Module 15: the channels of a video trace.
-    void OpenChannelsVideo(const QJsonObject &params);
+    virtual void OpenChannelsVideo(const QJsonObject &params);
+    // The video calls and "CloseLogisticsTracingDetail" of one trace: LogisticsTrace passes them
+    // on without "module", VideoTrace opens or closes its channels.
+    static void RegisterPageCalls(PageRouter &router, PageModule module, ModuleSlot<LogisticsInfoTracingManager> &slot);
 
 signals:
     void sgnSizeChange();

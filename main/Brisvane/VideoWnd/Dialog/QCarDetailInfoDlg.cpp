@@ -1,15 +1,13 @@
 #include "VideoWnd/Dialog/QCarDetailInfoDlg.h"
 
+#include "Browser/ModuleSlot.h"
+#include "Browser/PageRouter.h"
+
 #include "Browser/CBrowser.h"
 #include "Browser/RpcEnvelope.h"
 #include "vbl/DPrintLog.h"
 
 #include <QCloseEvent>
-
-namespace {
-// Ids of the vehicle-record messages to the page.
-RpcEnvelopeCounter g_replyCounter;
-} // namespace
 
 QCarDetailInfoDlg::QCarDetailInfoDlg(QWidget *parent)
     : QWidget(parent)
@@ -26,7 +24,7 @@ void QCarDetailInfoDlg::SetMediaLibrary(CBrowser *page, Fluxar::IFluxar *library
 {
     if (!page || !library)
         return;
-    m_pBrowser = page;
+    m_reply.SetView(page);
     m_pFluxar = library;
 }
 
@@ -53,14 +51,14 @@ void QCarDetailInfoDlg::SetUserToken(const QString &token, const QString &zylTok
 void QCarDetailInfoDlg::ShowCarRecord(const QJsonObject &params)
 {
     Q_UNUSED(params);
-    VBL_WARNING("vehicle record not shown: vehicle record dialog not available");
+    VBL_WARNING("vehicle record not shown: vehicle record dialog not available yet");
 }
 
 void QCarDetailInfoDlg::closeEvent(QCloseEvent *event)
 {
-    if (m_pBrowser) {
+    if (m_reply.View()) {
         const QJsonObject params { { "isClose", true } };
-        m_pBrowser->response(BuildRpcNotice("CarDetailDlgClose", g_replyCounter, &params));
+        m_reply.Notify("CarDetailDlgClose", params);
     }
     QWidget::closeEvent(event);
 }
@@ -71,4 +69,10 @@ void QCarDetailInfoDlg::onFullScreenWindow()
         showNormal();
     else
         showMaximized();
+}
+
+void QCarDetailInfoDlg::RegisterPageCalls(PageRouter &router, ModuleSlot<QCarDetailInfoDlg> &slot)
+{
+    router.Add(QStringLiteral("CarManagerDetail"),
+        [&slot](const PageCall::Call &call) { slot.Get()->ShowCarRecord(call.params.toObject()); });
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Browser/PageReply.h"
 #include <QJsonObject>
 #include <QWidget>
 
 class CBrowser;
+class PageRouter;
+template <class T> class ModuleSlot;
 
 namespace Fluxar {
 class IFluxar;
@@ -23,9 +26,11 @@ public:
     virtual int CreatePlayWnds(int count);
     int SetSplit(int count, bool relayout);
     void SetUserToken(const QString &token, const QString &zylToken);
-    void ShowCarRecord(const QJsonObject &params);
+    virtual void ShowCarRecord(const QJsonObject &params);
+    // "CarManagerDetail".
+    static void RegisterPageCalls(PageRouter &router, ModuleSlot<QCarDetailInfoDlg> &slot);
 
-    CBrowser *Browser() const { return m_pBrowser; }
+    CBrowser *Browser() const { return m_reply.View(); }
     Fluxar::IFluxar *MediaLibrary() const { return m_pFluxar; }
     QString GetToken() const { return m_strToken; }
     QString GetZylToken() const { return m_strZylToken; }
@@ -37,7 +42,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    CBrowser *m_pBrowser = nullptr;
+    PageReply m_reply;
     Fluxar::IFluxar *m_pFluxar = nullptr;
     QString m_strToken;
     QString m_strZylToken;

@@ -17,7 +17,9 @@ public:
     // Only the consumer-cloud token is used by this view.
     void SetUserToken(const QString &token, const QString &zylToken);
     QString GetUserZylToken() const { return m_strZylToken; }
-    void OnPosTicketLinkVideoInfo(const QJsonObject &params);
+    virtual void OnPosTicketLinkVideoInfo(const QJsonObject &params);
+    // The video calls of point-of-sale linkage (module 7) and "PosTicketLinkVideoInfo".
+    static void RegisterPageCalls(PageRouter &router, ModuleSlot<CKessorManager> &slot);
 
 public slots:
     void OnLinkVideoDlgClose();

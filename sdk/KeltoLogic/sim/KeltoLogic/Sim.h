@@ -14,6 +14,10 @@
 namespace KeltoLogic {
 namespace sim {
 
+// Journalled (its argument the refused call's name) for every call a module object receives
+// after UnInstance; the call itself does nothing and returns -1.
+constexpr const char *kRefusedAfterUnInstance = "KeltoLogic::RefusedAfterUnInstance";
+
 bool InstanceExists();
 bool IsInitialised();
 std::string InitName();
