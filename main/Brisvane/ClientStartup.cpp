@@ -17,7 +17,6 @@
 #include <QPalette>
 #include <QSharedMemory>
 #include <QTextStream>
-#include <QTimer>
 #include <QToolTip>
 #include <QTranslator>
 
@@ -55,19 +54,16 @@ bool RemoveTree(const QString &folder)
     return QDir().rmdir(dir.absolutePath());
 }
 
-void InstallTestQuitHook(QApplication &app)
+// The system asks the client to end: close the windows (the main window's own close handling
+// runs) and leave the event loop.
+void CloseOnTerminationRequest()
 {
-    const int quitAfterMs = qEnvironmentVariableIntValue("NIMBREL_TEST_QUIT_AFTER_MS");
-    if (quitAfterMs <= 0)
-        return;
-    QTimer::singleShot(quitAfterMs, &app, [] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible())
-                VBL_PROGRESS("test hook closes window[%s]", qPrintable(widget->objectName()));
-        }
-        QApplication::closeAllWindows();
-        QCoreApplication::quit();
-    });
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            VBL_PROGRESS("termination requested, closing window[%s]", qPrintable(widget->objectName()));
+    }
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
 }
 
 } // namespace
@@ -77,10 +73,10 @@ bool WM_GETOBJECT_Filter::nativeEventFilter(const QByteArray &eventType, void *m
     return platform::IsGetObjectMessage(eventType, message);
 }
 
-void EnableHighDpiIfLargeScreen()
+void EnableHighDpiIfLargeScreen(bool (*queryMonitor)(platform::MonitorSizes &))
 {
     platform::MonitorSizes sizes;
-    if (!platform::QueryNearestMonitor(sizes) || !platform::IsLargeScreen(sizes))
+    if (!queryMonitor || !queryMonitor(sizes) || !platform::IsLargeScreen(sizes))
         return;
     platform::SetProcessDpiAware();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
@@ -276,10 +272,7 @@ bool RemoveFolderTree(const QString &folder, const QString &root)
 
 // The debugging port gives full control of every page: spell out the loopback address so it
 // is never reachable from another machine.
-void EnableWebRemoteDebugging()
-{
-    qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:9233");
-}
+void EnableWebRemoteDebugging() { qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:9233"); }
 
 int Run(int argc, char *argv[])
 {
@@ -293,6 +286,8 @@ int Run(int argc, char *argv[])
     // to the web engine's GL surface.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
 
+    // A request to end that comes during start-up is held until the main window is up.
+    platform::CatchTerminationSignals();
     QApplication app(argc, argv);
     app.installNativeEventFilter(new WM_GETOBJECT_Filter);
     QFont font = QApplication::font();
@@ -336,7 +331,7 @@ int Run(int argc, char *argv[])
         Brisvane window;
         window.show();
         window.queryClient(QString());
-        InstallTestQuitHook(app);
+        platform::WatchTerminationSignals(&window, CloseOnTerminationRequest);
         QApplication::exec();
     }
 
