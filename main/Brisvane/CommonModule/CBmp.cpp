@@ -436,13 +436,8 @@ QString CBmp::RenderHeatMap(unsigned char *grid)
     m_filtered.assign(m_grey.begin(), m_grey.begin() + static_cast<std::ptrdiff_t>(pixels));
     MedianFilter(m_grey.data(), m_filtered.data(), m_width, m_height);
 
-    const auto &palette = Palette();
     m_colourMap.resize(pixels * 4);
-    unsigned char *colour = m_colourMap.data();
-    for (size_t i = 0; i < pixels; ++i, colour += 4)
-        std::memcpy(colour, palette[m_filtered[i]].data(), 4);
-
-    if (!Blend())
+    if (!Blend(m_filtered.data()))
         return QString();
     return m_backgroundPath;
 }
@@ -476,7 +471,7 @@ bool CBmp::SetOpacity(float opacity)
 {
     if (!std::isnan(opacity))
         m_opacity = std::clamp(opacity, 0.0f, 1.0f);
-    return Blend();
+    return Blend(nullptr);
 }
 
 void CBmp::PrepareBlendTable()
@@ -496,7 +491,7 @@ void CBmp::PrepareBlendTable()
     m_blendTableOpacity = m_opacity;
 }
 
-bool CBmp::Blend()
+bool CBmp::Blend(const unsigned char *grey)
 {
     const size_t pixels = static_cast<size_t>(m_width) * m_height;
     const size_t stride = static_cast<size_t>(RowStride(m_width, 24));
@@ -505,12 +500,16 @@ bool CBmp::Blend()
 
     PrepareBlendTable();
     const unsigned char *table = m_blendTable.data();
+    const auto &palette = Palette();
     m_result.resize(pixels * 4);
     for (int y = 0; y < m_height; ++y) {
         const unsigned char *back = m_background.data() + y * stride;
-        const unsigned char *colour = m_colourMap.data() + static_cast<size_t>(y) * m_width * 4;
+        unsigned char *colour = m_colourMap.data() + static_cast<size_t>(y) * m_width * 4;
         unsigned char *dst = m_result.data() + static_cast<size_t>(y) * m_width * 4;
         for (int x = 0; x < m_width; ++x, back += 3, colour += 4, dst += 4) {
+            // One pass over the picture colours and blends: the colour map is still at hand.
+            if (grey)
+                std::memcpy(colour, palette[*grey++].data(), 4);
             if (colour[0] > kNoHeatLevel || colour[1] > kNoHeatLevel || colour[2] > kNoHeatLevel) {
                 dst[0] = table[colour[0] * 256 + back[0]];
                 dst[1] = table[colour[1] * 256 + back[1]];

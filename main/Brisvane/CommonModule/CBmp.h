@@ -54,7 +54,8 @@ private:
     bool LoadBackground();
     void Clear();
     void PrepareBlendTable();
-    bool Blend();
+    // Blends the colour map onto the background; with a grey plane, colours it into the map first.
+    bool Blend(const unsigned char *grey);
 
     std::vector<unsigned char> m_background;
     std::vector<unsigned char> m_gridPlane; // the stretched grid, bottom-up
