@@ -436,8 +436,7 @@ QString CBmp::RenderHeatMap(unsigned char *grid)
     m_filtered.assign(m_grey.begin(), m_grey.begin() + static_cast<std::ptrdiff_t>(pixels));
     MedianFilter(m_grey.data(), m_filtered.data(), m_width, m_height);
 
-    m_colourMap.resize(pixels * 4);
-    if (!Blend(m_filtered.data()))
+    if (!Blend())
         return QString();
     return m_backgroundPath;
 }
@@ -461,7 +460,6 @@ void CBmp::Clear()
     Release(m_resized);
     Release(m_grey);
     Release(m_filtered);
-    Release(m_colourMap);
     Release(m_result);
     m_width = 0;
     m_height = 0;
@@ -471,7 +469,7 @@ bool CBmp::SetOpacity(float opacity)
 {
     if (!std::isnan(opacity))
         m_opacity = std::clamp(opacity, 0.0f, 1.0f);
-    return Blend(nullptr);
+    return Blend();
 }
 
 void CBmp::PrepareBlendTable()
@@ -491,11 +489,11 @@ void CBmp::PrepareBlendTable()
     m_blendTableOpacity = m_opacity;
 }
 
-bool CBmp::Blend(const unsigned char *grey)
+bool CBmp::Blend()
 {
     const size_t pixels = static_cast<size_t>(m_width) * m_height;
     const size_t stride = static_cast<size_t>(RowStride(m_width, 24));
-    if (pixels == 0 || m_colourMap.size() != pixels * 4 || m_background.size() < stride * m_height)
+    if (pixels == 0 || m_filtered.size() != pixels || m_background.size() < stride * m_height)
         return false;
 
     PrepareBlendTable();
@@ -504,12 +502,12 @@ bool CBmp::Blend(const unsigned char *grey)
     m_result.resize(pixels * 4);
     for (int y = 0; y < m_height; ++y) {
         const unsigned char *back = m_background.data() + y * stride;
-        unsigned char *colour = m_colourMap.data() + static_cast<size_t>(y) * m_width * 4;
+        const unsigned char *grey = m_filtered.data() + static_cast<size_t>(y) * m_width;
         unsigned char *dst = m_result.data() + static_cast<size_t>(y) * m_width * 4;
-        for (int x = 0; x < m_width; ++x, back += 3, colour += 4, dst += 4) {
-            // One pass over the picture colours and blends: the colour map is still at hand.
-            if (grey)
-                std::memcpy(colour, palette[*grey++].data(), 4);
+        for (int x = 0; x < m_width; ++x, back += 3, dst += 4) {
+            // The colour map is the palette entry of each grey pixel, looked up as it is blended
+            // rather than kept as a picture of its own.
+            const unsigned char *colour = palette[grey[x]].data();
             if (colour[0] > kNoHeatLevel || colour[1] > kNoHeatLevel || colour[2] > kNoHeatLevel) {
                 dst[0] = table[colour[0] * 256 + back[0]];
                 dst[1] = table[colour[1] * 256 + back[1]];

@@ -54,15 +54,14 @@ private:
     bool LoadBackground();
     void Clear();
     void PrepareBlendTable();
-    // Blends the colour map onto the background; with a grey plane, colours it into the map first.
-    bool Blend(const unsigned char *grey);
+    // Colours the filtered grey plane and blends it onto the background.
+    bool Blend();
 
     std::vector<unsigned char> m_background;
     std::vector<unsigned char> m_gridPlane; // the stretched grid, bottom-up
     std::vector<unsigned char> m_resized; // the grid widened to the picture's width
     std::vector<unsigned char> m_grey; // the grid scaled to the picture, before the median
     std::vector<unsigned char> m_filtered; // after the median
-    std::vector<unsigned char> m_colourMap;
     std::vector<unsigned char> m_result;
     std::vector<unsigned char> m_blendTable; // blended channel by colour and background value
     float m_blendTableOpacity = 0.0f;
