@@ -1,4 +1,8 @@
 // Rendering a full-HD heat map: read the snapshot, stretch, resize, median-filter, colour, blend.
+// The baseline is the plainest pass that writes the same picture: one palette lookup a pixel from
+// a full-size grey plane into a 1920 x 1080 picture of 4 bytes a pixel. The renderer has to keep
+// up with 60 frames a second on one core.
+#include "BenchRatio.h"
 #include "CommonModule/CBmp.h"
 
 #include <QByteArray>
@@ -7,13 +11,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
+constexpr double kFramesPerSecond = 60;
+// A frame in 1/60 s is about 30 times the colour-lookup pass on the machines we measure on.
+constexpr double kRatioLimit = 30.0;
 
 // A noisy picture and a grid with a couple of hot spots, so every stage does real work.
 QString WriteBackground(const QTemporaryDir &dir)
@@ -78,8 +89,43 @@ void BM_RenderHeatMap(benchmark::State &state)
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void BM_ColourLookup(benchmark::State &state)
+{
+    // A smooth grey plane like the renderer's filtered one.
+    const QByteArray grid = MakeGrid(kWidth, kHeight);
+    const auto *grey = reinterpret_cast<const unsigned char *>(grid.constData());
+    std::array<std::array<unsigned char, 4>, 256> palette;
+    for (int i = 0; i < 256; ++i)
+        palette[i] = { static_cast<unsigned char>(255 - i), static_cast<unsigned char>(i / 2),
+            static_cast<unsigned char>(i), 255 };
+    std::vector<unsigned char> picture(static_cast<size_t>(kWidth) * kHeight * 4);
+    for (auto _ : state) {
+        unsigned char *dst = picture.data();
+        for (int i = 0; i < kWidth * kHeight; ++i, dst += 4)
+            std::memcpy(dst, palette[grey[i]].data(), 4);
+        benchmark::DoNotOptimize(picture.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 } // namespace
 
-BENCHMARK(BM_RenderHeatMap)->Args({ 64, 36 })->Args({ 192, 108 })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderHeatMap)->Args({ 64, 36 })->Args({ 192, 108 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourLookup)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    bench::RatioReporter reporter;
+    if (!bench::RunBenchmarks(&argc, argv, reporter))
+        return 1;
+    for (const char *grid : { "64/36", "192/108" }) {
+        const std::string what = std::string("Heat map / colour lookup (CPU time), grid ") + grid;
+        bench::PrintRatio(
+            reporter, what.c_str(), std::string("BM_RenderHeatMap/") + grid, "BM_ColourLookup", kRatioLimit);
+        const double nanoseconds = reporter.Nanoseconds(std::string("BM_RenderHeatMap/") + grid);
+        if (nanoseconds > 0)
+            std::printf("Heat map frames a second (CPU time), grid %s: %.1f (at least %.0f)\n", grid, 1e9 / nanoseconds,
+                kFramesPerSecond);
+    }
+    return 0;
+}

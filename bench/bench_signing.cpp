@@ -2,6 +2,7 @@
 // Every POST is signed, so the signer's own overhead (text conversion, nonce, hex and Base64)
 // should stay within twice the raw digest cost.
 
+#include "BenchRatio.h"
 #include "CommonModule/RequestSigner.h"
 
 #include <benchmark/benchmark.h>
@@ -12,13 +13,14 @@
 
 #include <QString>
 
-#include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
 
 const char kKey[] = "3f8a1c9e5b7d2f40";
+
+// The signer may cost at most this many times the raw digests.
+constexpr double kSignLimit = 2.0;
 
 QString makeBody(int bytes)
 {
@@ -88,43 +90,17 @@ void BM_RawHmac(benchmark::State &state)
 BENCHMARK(BM_Sign)->Arg(1024)->Arg(64 * 1024);
 BENCHMARK(BM_RawHmac)->Arg(1024)->Arg(64 * 1024);
 
-// Keeps the CPU time per iteration of each run so that the ratios can be printed at the end;
-// CPU time, because wall time on a shared machine counts the other processes too.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> nanoseconds;
-
-    void ReportRuns(const std::vector<Run> &reports) override
-    {
-        for (const Run &run : reports) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                nanoseconds[run.benchmark_name()]
-                    = run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    bench::RatioReporter reporter;
+    if (!bench::RunBenchmarks(&argc, argv, reporter))
         return 1;
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
     for (const char *size : { "1024", "65536" }) {
-        const auto sign = reporter.nanoseconds.find(std::string("BM_Sign/") + size);
-        const auto raw = reporter.nanoseconds.find(std::string("BM_RawHmac/") + size);
-        if (sign == reporter.nanoseconds.end() || raw == reporter.nanoseconds.end() || raw->second <= 0)
-            continue;
-        const double ratio = sign->second / raw->second;
-        std::printf("Sign / raw OpenSSL HMAC (CPU time), %s-byte body: %.2fx (limit 2.00x) %s\n", size, ratio,
-            ratio <= 2.0 ? "ok" : "OVER THE LIMIT");
+        const std::string what = std::string("Sign / raw OpenSSL HMAC (CPU time), ") + size + "-byte body";
+        bench::PrintRatio(
+            reporter, what.c_str(), std::string("BM_Sign/") + size, std::string("BM_RawHmac/") + size, kSignLimit);
     }
     return 0;
 }

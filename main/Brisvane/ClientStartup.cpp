@@ -18,7 +18,6 @@
 #include <QPalette>
 #include <QSharedMemory>
 #include <QTextStream>
-#include <QTimer>
 #include <QToolTip>
 #include <QTranslator>
 
@@ -56,19 +55,16 @@ bool RemoveTree(const QString &folder)
     return QDir().rmdir(dir.absolutePath());
 }
 
-void InstallTestQuitHook(QApplication &app)
+// The system asks the client to end: close the windows (the main window's own close handling
+// runs) and leave the event loop.
+void CloseOnTerminationRequest()
 {
-    const int quitAfterMs = qEnvironmentVariableIntValue("NIMBREL_TEST_QUIT_AFTER_MS");
-    if (quitAfterMs <= 0)
-        return;
-    QTimer::singleShot(quitAfterMs, &app, [] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible())
-                VBL_PROGRESS("test hook closes window[%s]", qPrintable(widget->objectName()));
-        }
-        QApplication::closeAllWindows();
-        QCoreApplication::quit();
-    });
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            VBL_PROGRESS("termination requested, closing window[%s]", qPrintable(widget->objectName()));
+    }
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
 }
 
 } // namespace
@@ -78,10 +74,10 @@ bool WM_GETOBJECT_Filter::nativeEventFilter(const QByteArray &eventType, void *m
     return platform::IsGetObjectMessage(eventType, message);
 }
 
-void EnableHighDpiIfLargeScreen()
+void EnableHighDpiIfLargeScreen(bool (*queryMonitor)(platform::MonitorSizes &))
 {
     platform::MonitorSizes sizes;
-    if (!platform::QueryNearestMonitor(sizes) || !platform::IsLargeScreen(sizes))
+    if (!queryMonitor || !queryMonitor(sizes) || !platform::IsLargeScreen(sizes))
         return;
     platform::SetProcessDpiAware();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
@@ -277,10 +273,7 @@ bool RemoveFolderTree(const QString &folder, const QString &root)
 
 // The debugging port gives full control of every page: spell out the loopback address so it
 // is never reachable from another machine.
-void EnableWebRemoteDebugging()
-{
-    qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:9233");
-}
+void EnableWebRemoteDebugging() { qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:9233"); }
 
 int Run(int argc, char *argv[])
 {
@@ -294,6 +287,8 @@ int Run(int argc, char *argv[])
     // to the web engine's GL surface.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
 
+    // A request to end that comes during start-up is held until the main window is up.
+    platform::CatchTerminationSignals();
     QApplication app(argc, argv);
     app.installNativeEventFilter(new WM_GETOBJECT_Filter);
     QFont font = QApplication::font();
@@ -339,7 +334,7 @@ int Run(int argc, char *argv[])
         Brisvane window;
         window.show();
         window.queryClient(QString());
-        InstallTestQuitHook(app);
+        platform::WatchTerminationSignals(&window, CloseOnTerminationRequest);
         QApplication::exec();
     }
 

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTime>
 
+#include "platform/Platform.h"
+
 class LocalConfig;
 class QSharedMemory;
 class UserSettings;
@@ -13,10 +15,8 @@ class UserSettings;
 // single running instance, creates the main window and runs the event loop. The steps are
 // separate functions so that each can be exercised on its own.
 //
-// Test hook: when the environment variable NIMBREL_TEST_QUIT_AFTER_MS holds a positive number,
-// Run closes every top-level window and quits that many milliseconds after the event loop
-// starts, logging the object names of the windows it closes. Tests use it to drive a whole
-// start-up to the main window and back; a normal start never sets it.
+// Asked to end by the system (SIGTERM, SIGINT on Linux), the client closes its windows and leaves
+// its event loop as when the user closes the main window.
 namespace ClientStartup {
 
 // The program entry; returns 0 in every case, also when another instance runs.
@@ -29,8 +29,9 @@ public:
     bool nativeEventFilter(const QByteArray &eventType, void *message, long *result) override;
 };
 
-// Before the application object exists: DPI awareness and high-DPI scaling on a large screen.
-void EnableHighDpiIfLargeScreen();
+// Before the application object exists: DPI awareness and high-DPI scaling on a large screen,
+// the monitor's sizes as the query gives them.
+void EnableHighDpiIfLargeScreen(bool (*queryMonitor)(platform::MonitorSizes &) = platform::QueryNearestMonitor);
 // Before the application object exists: loads the system cryptography provider.
 void PreloadCryptoProvider();
 // Scans the user settings file as plain text for "OpenGLES" followed directly by a line

@@ -10,14 +10,20 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 #endif
 
 namespace platform {
 
+#ifdef Q_OS_WIN
+// The X11 query is in MonitorQuery.cpp.
 bool QueryNearestMonitor(MonitorSizes &sizes)
 {
-#ifdef Q_OS_WIN
     HMONITOR monitor = MonitorFromWindow(GetDesktopWindow(), MONITOR_DEFAULTTONEAREST);
     MONITORINFOEXW info;
     info.cbSize = sizeof(info);
@@ -33,21 +39,8 @@ bool QueryNearestMonitor(MonitorSizes &sizes)
     sizes.physicalWidth = int(mode.dmPelsWidth);
     sizes.physicalHeight = int(mode.dmPelsHeight);
     return sizes.logicalWidth > 0;
-#else
-    const QByteArray env = qgetenv("NIMBREL_SCREEN_SIZE");
-    const QList<QByteArray> parts = env.split('x');
-    if (env.isEmpty() || parts.size() != 2)
-        return false;
-    sizes.physicalWidth = parts[0].toInt();
-    sizes.physicalHeight = parts[1].toInt();
-    bool ok = false;
-    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-    const double factor = ok && scale > 0 ? scale : 1.0;
-    sizes.logicalWidth = int(sizes.physicalWidth / factor);
-    sizes.logicalHeight = int(sizes.physicalHeight / factor);
-    return sizes.logicalWidth > 0;
-#endif
 }
+#endif
 
 bool IsLargeScreen(const MonitorSizes &sizes)
 {
@@ -183,6 +176,53 @@ QString WebCacheRoot()
     if (base.isEmpty())
         return QString();
     return QDir::cleanPath(base + QLatin1Char('/') + owner);
+}
+
+#ifndef Q_OS_WIN
+namespace {
+// Written by the signal handler, read in the event loop: the only safe way out of a handler.
+int g_terminationPipe[2] = { -1, -1 };
+
+void OnTerminationSignal(int)
+{
+    const char byte = 1;
+    const ssize_t written = ::write(g_terminationPipe[1], &byte, 1);
+    (void)written; // a full pipe already holds a request
+}
+} // namespace
+#endif
+
+void CatchTerminationSignals()
+{
+#ifndef Q_OS_WIN
+    if (g_terminationPipe[0] >= 0 || ::pipe2(g_terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+#endif
+}
+
+void WatchTerminationSignals(QObject *context, std::function<void()> onSignal)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(context)
+    Q_UNUSED(onSignal)
+#else
+    CatchTerminationSignals();
+    if (g_terminationPipe[0] < 0)
+        return;
+    // A request caught earlier is still in the pipe and comes through at once.
+    auto *notifier = new QSocketNotifier(g_terminationPipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [onSignal] {
+        char bytes[16];
+        while (::read(g_terminationPipe[0], bytes, sizeof bytes) > 0) { }
+        onSignal();
+    });
+#endif
 }
 
 } // namespace platform

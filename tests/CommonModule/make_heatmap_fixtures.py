@@ -233,9 +233,17 @@ def downscale_case():
     return "downscale", gw, gh, grid, 31, 23
 
 
+def rough_case():
+    """A grid of plain noise over 0..255 only doubled in size onto a 64 x 40 picture: neighbouring
+    windows differ a lot, so the median jumps by large steps from pixel to pixel."""
+    gw, gh = 32, 20
+    rng = Lcg(31)
+    return "rough", gw, gh, [rng.next(256) for _ in range(gw * gh)], 64, 40
+
+
 def main():
     os.makedirs(OUT_DIR, exist_ok=True)
-    for seed, (name, gw, gh, grid, width, height) in enumerate((palette_case(), upscale_case(), downscale_case())):
+    for seed, (name, gw, gh, grid, width, height) in enumerate((palette_case(), upscale_case(), downscale_case(), rough_case())):
         assert len(grid) == gw * gh and all(0 <= v <= 255 for v in grid)
         bg = make_background(width, height, 1000 + seed)
         result = render(grid, gw, gh, bg, width, height)

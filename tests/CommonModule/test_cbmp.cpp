@@ -90,6 +90,8 @@ void TestCBmp::goldenPictures_data()
     QTest::newRow("upscale") << "upscale" << 9 << 7;
     // A grid larger than the picture.
     QTest::newRow("downscale") << "downscale" << 50 << 40;
+    // Noise only doubled in size: the median jumps far from one pixel to the next.
+    QTest::newRow("rough") << "rough" << 32 << 20;
 }
 
 void TestCBmp::goldenPictures()

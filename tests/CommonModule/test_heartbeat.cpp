@@ -284,29 +284,39 @@ private slots:
         QCOMPARE(records()->Count(), 0);
     }
 
-    void successRemovesOnlyWhatTheReportCarried()
+    void successRemovesWhatWasHeldWhenTheReportLeft()
     {
         CHeartBeartService service;
         startSession(service);
-        // Records held from before the login are not dropped by the login report, which does
-        // not carry them; the next heartbeat does.
         records()->AppendMsg(Failure(QStringLiteral("realPlay"), QStringLiteral("OLD-1")));
+
+        // A failed login report keeps the records held from before it.
+        script({ Reply(500, "{}") });
         QVERIFY(post(service, 0));
-        QCOMPARE(linesOf(0).size(), 1);
         QCOMPARE(records()->Count(), 1);
 
-        // A record appended while a heartbeat is on its way stays for the next report.
-        service.PostRequest(1);
-        records()->AppendMsg(Failure(QStringLiteral("realPlay"), QStringLiteral("LATE-1")));
+        // A successful one drops them, though its body carries only the login line; a record
+        // appended while it is on its way stays for the next report.
+        service.PostRequest(0);
+        records()->AppendMsg(Failure(QStringLiteral("realPlay"), QStringLiteral("LATE-0")));
         QVERIFY(m_server->waitForRequests(2));
         QTRY_COMPARE(service.PendingReports(), 0);
-        QCOMPARE(linesOf(1).size(), 2);
-        QCOMPARE(linesOf(1).at(1)["deviceId"], QStringLiteral("OLD-1"));
+        QCOMPARE(linesOf(1).size(), 1);
+        QCOMPARE(records()->Count(), 1);
+        QCOMPARE(records()->Messages().at(0).deviceId, QStringLiteral("LATE-0"));
+
+        // The same for a heartbeat, which carries what it drops.
+        service.PostRequest(1);
+        records()->AppendMsg(Failure(QStringLiteral("realPlay"), QStringLiteral("LATE-1")));
+        QVERIFY(m_server->waitForRequests(3));
+        QTRY_COMPARE(service.PendingReports(), 0);
+        QCOMPARE(linesOf(2).size(), 2);
+        QCOMPARE(linesOf(2).at(1)["deviceId"], QStringLiteral("LATE-0"));
         QCOMPARE(records()->Count(), 1);
         QCOMPARE(records()->Messages().at(0).deviceId, QStringLiteral("LATE-1"));
 
         QVERIFY(post(service, 2));
-        QCOMPARE(linesOf(2).at(1)["deviceId"], QStringLiteral("LATE-1"));
+        QCOMPARE(linesOf(3).at(1)["deviceId"], QStringLiteral("LATE-1"));
         QCOMPARE(records()->Count(), 0);
     }
 

@@ -118,6 +118,12 @@ private slots:
         QTest::newRow("TRUE") << QByteArray("TRUE") << true;
         QTest::newRow("no") << QByteArray("no") << true;
         QTest::newRow("00") << QByteArray("00") << true;
+        // Only the exact texts are false: a blank the file keeps (in quotes) makes a text true.
+        QTest::newRow("quoted false") << QByteArray("\"false\"") << false;
+        QTest::newRow("blank before false") << QByteArray("\" false\"") << true;
+        QTest::newRow("blank after false") << QByteArray("\"false \"") << true;
+        QTest::newRow("blank before 0") << QByteArray("\" 0\"") << true;
+        QTest::newRow("blank only") << QByteArray("\" \"") << true;
     }
     void flagTexts()
     {

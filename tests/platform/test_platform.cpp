@@ -2,8 +2,14 @@
 #include "platform/Platform.h"
 
 #include <QDirIterator>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
+
+// After Qt's headers: the X headers define names (None, Bool, ...) that Qt's use too.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 class TestPlatform : public QObject
 {
@@ -40,23 +46,44 @@ private slots:
 
     void largeScreenWithoutAnswer() { QVERIFY(!platform::IsLargeScreen(platform::MonitorSizes())); }
 
-    void monitorFromEnvironment()
+    // A private X server of a known size: the query reads the real monitor and the desktop's
+    // scale, and gives no answer without a server.
+    void monitorOfTheXServer()
     {
-        const QByteArray oldSize = qgetenv("NIMBREL_SCREEN_SIZE");
-        const QByteArray oldScale = qgetenv("QT_SCALE_FACTOR");
-        qputenv("NIMBREL_SCREEN_SIZE", "1920x1080");
-        qputenv("QT_SCALE_FACTOR", "1.25");
+        QProcess server;
+        server.start(QStringLiteral("Xvfb"), { "-displayfd", "1", "-screen", "0", "2560x1600x24", "-nolisten", "tcp" });
+        QVERIFY2(server.waitForStarted(10000), qPrintable(server.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 30000);
+        const QByteArray display = ":" + server.readLine().trimmed();
+        const QByteArray oldDisplay = qgetenv("DISPLAY");
+        qputenv("DISPLAY", display);
+        auto restore = qScopeGuard([&] {
+            oldDisplay.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", oldDisplay);
+            server.terminate();
+            server.waitForFinished(10000);
+        });
+
         platform::MonitorSizes sizes;
         QVERIFY(platform::QueryNearestMonitor(sizes));
-        QCOMPARE(sizes.physicalWidth, 1920);
-        QCOMPARE(sizes.logicalWidth, 1536);
-        QCOMPARE(sizes.logicalHeight, 864);
-        qputenv("NIMBREL_SCREEN_SIZE", "garbage");
+        QCOMPARE(QList<int>({ sizes.physicalWidth, sizes.physicalHeight, sizes.logicalWidth, sizes.logicalHeight }),
+            QList<int>({ 2560, 1600, 2560, 1600 }));
+
+        // The desktop asks for 200 %: the monitor lays windows out as 1280 x 800. The connection
+        // stays open, or the server would reset (and forget the setting) when it closes.
+        Display *x = XOpenDisplay(display.constData());
+        QVERIFY(x);
+        auto closeConnection = qScopeGuard([x] { XCloseDisplay(x); });
+        const char resources[] = "Xft.antialias:\t1\nXft.dpi:\t192\n";
+        XChangeProperty(x, DefaultRootWindow(x), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+            reinterpret_cast<const unsigned char *>(resources), int(sizeof resources - 1));
+        XSync(x, False);
+        QVERIFY(platform::QueryNearestMonitor(sizes));
+        QCOMPARE(QList<int>({ sizes.physicalWidth, sizes.physicalHeight, sizes.logicalWidth, sizes.logicalHeight }),
+            QList<int>({ 2560, 1600, 1280, 800 }));
+        QVERIFY(platform::IsLargeScreen(sizes));
+
+        qunsetenv("DISPLAY");
         QVERIFY(!platform::QueryNearestMonitor(sizes));
-        qunsetenv("NIMBREL_SCREEN_SIZE");
-        QVERIFY(!platform::QueryNearestMonitor(sizes));
-        oldSize.isNull() ? qunsetenv("NIMBREL_SCREEN_SIZE") : qputenv("NIMBREL_SCREEN_SIZE", oldSize);
-        oldScale.isNull() ? qunsetenv("QT_SCALE_FACTOR") : qputenv("QT_SCALE_FACTOR", oldScale);
     }
 
     void cryptoProviderFollowsBitness()

@@ -142,18 +142,26 @@ private slots:
 
     void highDpiOnlyOnLargeScreens()
     {
-        const QByteArray oldScale = qgetenv("QT_SCALE_FACTOR");
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
         QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, false);
-        qputenv("NIMBREL_SCREEN_SIZE", "1920x1080");
 
-        qputenv("QT_SCALE_FACTOR", "1.5");
-        ClientStartup::EnableHighDpiIfLargeScreen();
+        // A 1920 x 1080 monitor at 150 %: 1280 x 720 logical, too small to scale.
+        ClientStartup::EnableHighDpiIfLargeScreen([](platform::MonitorSizes &sizes) {
+            sizes = { 1280, 720, 1920, 1080 };
+            return true;
+        });
         QVERIFY(!QCoreApplication::testAttribute(Qt::AA_EnableHighDpiScaling));
         QVERIFY(!QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps));
 
-        qputenv("QT_SCALE_FACTOR", "1.25");
-        ClientStartup::EnableHighDpiIfLargeScreen();
+        // No answer from the window system: Qt's own scaling stays.
+        ClientStartup::EnableHighDpiIfLargeScreen([](platform::MonitorSizes &) { return false; });
+        QVERIFY(!QCoreApplication::testAttribute(Qt::AA_EnableHighDpiScaling));
+
+        // The same monitor at 125 %: 1536 x 864 logical.
+        ClientStartup::EnableHighDpiIfLargeScreen([](platform::MonitorSizes &sizes) {
+            sizes = { 1536, 864, 1920, 1080 };
+            return true;
+        });
         QVERIFY(QCoreApplication::testAttribute(Qt::AA_EnableHighDpiScaling));
         QVERIFY(QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps));
         QCOMPARE(
@@ -161,8 +169,6 @@ private slots:
 
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
         QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, false);
-        qunsetenv("NIMBREL_SCREEN_SIZE");
-        oldScale.isNull() ? qunsetenv("QT_SCALE_FACTOR") : qputenv("QT_SCALE_FACTOR", oldScale);
     }
 
     void logFileOpensInLogFolder()

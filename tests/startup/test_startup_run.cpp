@@ -7,8 +7,8 @@
 #include <QSharedMemory>
 #include <QtTest>
 
-// Runs the built program from a copy of it in a temporary program folder, on the offscreen
-// platform, until its test hook closes the main window.
+// Runs the built program from a copy of it in a temporary program folder and, once it has
+// started, asks it to end the way the system does (SIGTERM).
 class TestStartupRun : public QObject
 {
     Q_OBJECT
@@ -27,8 +27,9 @@ private:
         return true;
     }
 
-    // Installs the program with its skin and settings, runs it and returns its exit code
-    // (-1 when it did not end in time or crashed).
+    // Installs the program with its skin and settings, runs it until it has written the user
+    // settings (the application object, and with it the termination handling, exists by then),
+    // asks it to end and returns its exit code (-1 when it did not end in time or crashed).
     static int RunProgram(const TempProgramFolder &folder, const QByteArray &localConfig, QByteArray *output)
     {
         const QString binary = folder.filePath("Nimbrel");
@@ -40,13 +41,15 @@ private:
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen"));
-        env.insert("NIMBREL_TEST_QUIT_AFTER_MS", "1500");
-        env.remove("NIMBREL_SCREEN_SIZE");
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.setWorkingDirectory(QDir::tempPath()); // the program moves to its own folder
         program.start(binary, QStringList());
-        if (!program.waitForFinished(120000)) {
+        const bool started = program.waitForStarted(30000)
+            && QTest::qWaitFor([&folder] { return QFile::exists(folder.filePath("Config.ini")); }, 60000);
+        if (started)
+            program.terminate();
+        if (!started || !program.waitForFinished(120000)) {
             program.kill();
             program.waitForFinished(10000);
             return -1;
@@ -93,13 +96,13 @@ private slots:
             folder, "[Type]\nProgram=" + program.toUtf8() + "\n[Flag]\nLogFlag=true\nWebCacheFlag=true\n", &output);
         QVERIFY2(code == 0, output.constData());
 
-        // The log (on by Flag/LogFlag) shows the start and the main window the hook closed.
+        // The log (on by Flag/LogFlag) shows the start and the main window closed on the request.
         const QStringList logs = QDir(folder.filePath("log")).entryList(QDir::Files);
         QCOMPARE(logs.size(), 1);
         QVERIFY(QRegularExpression("^\\d\\d-\\d\\d-\\d\\d$").match(logs[0]).hasMatch());
         const QByteArray log = folder.readFile("log/" + logs[0]);
         QVERIFY2(log.contains("client start, program[" + program.toUtf8() + "]"), log.constData());
-        QVERIFY2(log.contains("test hook closes window[BrisvaneClass]"), log.constData());
+        QVERIFY2(log.contains("termination requested, closing window[BrisvaneClass]"), log.constData());
         QVERIFY2(log.contains("client exit"), log.constData());
 
         // User settings completed, work folders made beside the program.

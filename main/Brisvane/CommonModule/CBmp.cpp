@@ -9,6 +9,11 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define CBMP_SSE2 1
+#endif
+
 int CBmp::s_gridWidth = 0;
 int CBmp::s_gridHeight = 0;
 
@@ -42,11 +47,12 @@ float Product(float a, float b)
 
 bool IsSupportedBits(int bits) { return bits == 8 || bits == 16 || bits == 24 || bits == 32; }
 
-// Grey value to (R, G, B): black for the coolest values, then blue, cyan, green, yellow and red.
-const std::array<std::array<unsigned char, 3>, 256> &Palette()
+// Grey value to the colour-map pixel (B, G, R, 255): black for the coolest values, then blue, cyan,
+// green, yellow and red.
+const std::array<std::array<unsigned char, 4>, 256> &Palette()
 {
     static const auto palette = [] {
-        std::array<std::array<unsigned char, 3>, 256> p {};
+        std::array<std::array<unsigned char, 4>, 256> p {};
         for (int i = 0; i < 256; ++i) {
             int r = 0, g = 0, b = 0;
             if (i <= 5) {
@@ -66,7 +72,7 @@ const std::array<std::array<unsigned char, 3>, 256> &Palette()
                 r = 255;
                 g = static_cast<int>(127 - ((i - 204) * 127.0 / 51 + 0.5));
             }
-            p[i] = { static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b) };
+            p[i] = { static_cast<unsigned char>(b), static_cast<unsigned char>(g), static_cast<unsigned char>(r), 255 };
         }
         return p;
     }();
@@ -97,92 +103,271 @@ void Stretch(unsigned char *grid, size_t count)
         grid[i] = table[grid[i]];
 }
 
-// Linear interpolation with weights in 1024ths along the rows: width inW -> outW, 3 bytes a pixel.
-// Output columns whose left neighbour is the last input column are 0.
-void ResizeColumns(const unsigned char *in, int inW, unsigned char *out, int outW, int rows)
+// Where each output column (or row) of the resize takes its value from: the lower of the two
+// neighbouring input columns and the upper one's weight in 1024ths. Outputs whose lower neighbour
+// is the last input column have no upper neighbour and stay 0 (index -1).
+struct Tap
 {
-    const float scale = static_cast<float>(static_cast<double>(inW) / outW);
-    for (int x = outW - 1; x >= 0; --x) {
+    int index;
+    int weight;
+};
+
+void ComputeTaps(int in, int out, std::vector<Tap> &taps)
+{
+    const float scale = static_cast<float>(static_cast<double>(in) / out);
+    taps.resize(static_cast<size_t>(out));
+    for (int x = 0; x < out; ++x) {
         const int s = static_cast<int>(x * scale);
-        if (s > inW - 2) {
-            for (int r = 0; r < rows; ++r)
-                std::memset(out + (static_cast<size_t>(r) * outW + x) * 3, 0, 3);
-            continue;
-        }
-        const int f = static_cast<int>(Product(x * 1024, scale) - s * 1024);
-        for (int r = 0; r < rows; ++r) {
-            const unsigned char *left = in + (static_cast<size_t>(r) * inW + s) * 3;
-            unsigned char *dst = out + (static_cast<size_t>(r) * outW + x) * 3;
-            for (int b = 0; b < 3; ++b)
-                dst[b] = static_cast<unsigned char>((left[b] * (1024 - f) + left[b + 3] * f) >> 10);
+        taps[x] = s > in - 2 ? Tap { -1, 0 } : Tap { s, static_cast<int>(Product(x * 1024, scale) - s * 1024) };
+    }
+}
+
+// Linear interpolation along the rows: rows of inW grey bytes become rows of outW.
+void ResizeColumns(
+    const unsigned char *in, int inW, unsigned char *out, int outW, int rows, const std::vector<Tap> &taps)
+{
+    for (int r = 0; r < rows; ++r) {
+        const unsigned char *src = in + static_cast<size_t>(r) * inW;
+        unsigned char *dst = out + static_cast<size_t>(r) * outW;
+        for (int x = 0; x < outW; ++x) {
+            const Tap tap = taps[x];
+            dst[x] = tap.index < 0 ? 0
+                                   : static_cast<unsigned char>(
+                                       (src[tap.index] * (1024 - tap.weight) + src[tap.index + 1] * tap.weight) >> 10);
         }
     }
 }
 
-// The same along the columns: inH rows -> outH rows of width pixels; rows past the last pair are 0.
-void ResizeRows(const unsigned char *in, int inH, unsigned char *out, int outH, int width)
+// The same along the columns: rows of width bytes, one output row from two input rows.
+void ResizeRows(const unsigned char *in, unsigned char *out, int outH, int width, const std::vector<Tap> &taps)
 {
-    const float scale = static_cast<float>(static_cast<double>(inH) / outH);
-    const size_t rowBytes = static_cast<size_t>(width) * 3;
-    for (int y = outH - 1; y >= 0; --y) {
-        const int t = static_cast<int>(y * scale);
-        if (t > inH - 2) {
-            std::memset(out + y * rowBytes, 0, rowBytes);
+    const size_t rowBytes = static_cast<size_t>(width);
+    for (int y = 0; y < outH; ++y) {
+        unsigned char *dst = out + y * rowBytes;
+        const Tap tap = taps[y];
+        if (tap.index < 0) {
+            std::memset(dst, 0, rowBytes);
             continue;
         }
-        const int f = static_cast<int>(Product(y * 1024, scale) - t * 1024);
-        const unsigned char *low = in + t * rowBytes;
+        const unsigned char *low = in + tap.index * rowBytes;
         const unsigned char *high = low + rowBytes;
-        unsigned char *dst = out + y * rowBytes;
+        const int f = tap.weight;
         for (size_t i = 0; i < rowBytes; ++i)
             dst[i] = static_cast<unsigned char>((low[i] * (1024 - f) + high[i] * f) >> 10);
     }
 }
 
-// 15 x 15 median of a grey image of 3 equal bytes a pixel. A running histogram per row keeps the
-// cost at 30 updates a pixel instead of sorting 225 values. Pixels without a full window (the
-// 7-pixel border) keep their values. The unfiltered first bytes go to plane.
-void MedianFilter(unsigned char *image, int width, int height, std::vector<unsigned char> &plane)
+// The median filter works on pieces of 15 neighbouring bytes of one row ("segments"); each is read
+// as 16 bytes, the last of which is ignored, so the plane carries kPlanePadding readable bytes
+// past its end.
+constexpr size_t kPlanePadding = 16;
+
+struct SegmentCount
+{
+    int notAbove; // values <= m
+    int equal; // values == m
+};
+
+#ifdef CBMP_SSE2
+// Lanes 0..14 of a segment; lane 15 belongs to the next segment.
+inline __m128i SegmentLanes(int weight)
+{
+    return _mm_setr_epi8(char(weight), char(weight), char(weight), char(weight), char(weight), char(weight),
+        char(weight), char(weight), char(weight), char(weight), char(weight), char(weight), char(weight), char(weight),
+        char(weight), 0);
+}
+
+inline __m128i LoadSegment(const unsigned char *p) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)); }
+
+inline int SumBytes(__m128i v)
+{
+    const __m128i sums = _mm_sad_epu8(v, _mm_setzero_si128());
+    return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+}
+
+using MedianLanes = __m128i;
+
+inline MedianLanes SpreadMedian(int m) { return _mm_set1_epi8(static_cast<char>(m)); }
+
+// How the window's counts change when the leaving segment goes and the entering one comes.
+inline SegmentCount CountChange(const unsigned char *entering, const unsigned char *leaving, MedianLanes median)
+{
+    const __m128i in = LoadSegment(entering);
+    const __m128i out = LoadSegment(leaving);
+    const __m128i ones = SegmentLanes(1);
+    const __m128i sixtyFours = SegmentLanes(64);
+    const __m128i inNotAbove = _mm_cmpeq_epi8(_mm_min_epu8(in, median), in);
+    const __m128i outNotAbove = _mm_cmpeq_epi8(_mm_min_epu8(out, median), out);
+    const __m128i inEqual = _mm_cmpeq_epi8(in, median);
+    const __m128i outEqual = _mm_cmpeq_epi8(out, median);
+    // Per lane 65 + (out <= m) - (in <= m) + 64 * ((out == m) - (in == m)), which stays in 0..130;
+    // summed over the 16 lanes (the unused one stays 65) the two parts cannot run into each other.
+    __m128i lanes = _mm_set1_epi8(65);
+    lanes = _mm_add_epi8(lanes, _mm_and_si128(outNotAbove, ones));
+    lanes = _mm_sub_epi8(lanes, _mm_and_si128(inNotAbove, ones));
+    lanes = _mm_add_epi8(lanes, _mm_and_si128(outEqual, sixtyFours));
+    lanes = _mm_sub_epi8(lanes, _mm_and_si128(inEqual, sixtyFours));
+    const int total = SumBytes(lanes);
+    return { 16 - (total & 63), 16 - (total >> 6) };
+}
+
+// Over the 15 segments of a window (top row first, rows width apart).
+inline int CountEqual(const unsigned char *top, size_t width, int m)
+{
+    const __m128i median = _mm_set1_epi8(static_cast<char>(m));
+    const __m128i lanes = SegmentLanes(1);
+    __m128i counts = _mm_setzero_si128();
+    for (int dy = 0; dy < kMedianSide; ++dy)
+        counts = _mm_add_epi8(counts, _mm_and_si128(_mm_cmpeq_epi8(LoadSegment(top + dy * width), median), lanes));
+    return SumBytes(counts);
+}
+
+inline int SmallestAbove(const unsigned char *top, size_t width, int m)
+{
+    const __m128i median = _mm_set1_epi8(static_cast<char>(m));
+    const __m128i ignored = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1);
+    __m128i smallest = _mm_set1_epi8(-1);
+    for (int dy = 0; dy < kMedianSide; ++dy) {
+        const __m128i v = LoadSegment(top + dy * width);
+        const __m128i notAbove = _mm_cmpeq_epi8(_mm_min_epu8(v, median), v);
+        smallest = _mm_min_epu8(smallest, _mm_or_si128(v, _mm_or_si128(notAbove, ignored)));
+    }
+    smallest = _mm_min_epu8(smallest, _mm_srli_si128(smallest, 8));
+    smallest = _mm_min_epu8(smallest, _mm_srli_si128(smallest, 4));
+    smallest = _mm_min_epu8(smallest, _mm_srli_si128(smallest, 2));
+    smallest = _mm_min_epu8(smallest, _mm_srli_si128(smallest, 1));
+    return _mm_cvtsi128_si32(smallest) & 0xff;
+}
+
+inline int LargestBelow(const unsigned char *top, size_t width, int m)
+{
+    const __m128i median = _mm_set1_epi8(static_cast<char>(m));
+    const __m128i lanes = SegmentLanes(-1);
+    __m128i largest = _mm_setzero_si128();
+    for (int dy = 0; dy < kMedianSide; ++dy) {
+        const __m128i v = LoadSegment(top + dy * width);
+        const __m128i notBelow = _mm_cmpeq_epi8(_mm_max_epu8(v, median), v);
+        largest = _mm_max_epu8(largest, _mm_and_si128(_mm_andnot_si128(notBelow, v), lanes));
+    }
+    largest = _mm_max_epu8(largest, _mm_srli_si128(largest, 8));
+    largest = _mm_max_epu8(largest, _mm_srli_si128(largest, 4));
+    largest = _mm_max_epu8(largest, _mm_srli_si128(largest, 2));
+    largest = _mm_max_epu8(largest, _mm_srli_si128(largest, 1));
+    return _mm_cvtsi128_si32(largest) & 0xff;
+}
+#else
+using MedianLanes = int;
+
+inline MedianLanes SpreadMedian(int m) { return m; }
+
+inline SegmentCount CountChange(const unsigned char *entering, const unsigned char *leaving, MedianLanes m)
+{
+    SegmentCount change { 0, 0 };
+    for (int i = 0; i < kMedianSide; ++i) {
+        change.notAbove += (entering[i] <= m) - (leaving[i] <= m);
+        change.equal += (entering[i] == m) - (leaving[i] == m);
+    }
+    return change;
+}
+
+inline int CountEqual(const unsigned char *top, size_t width, int m)
+{
+    int count = 0;
+    for (int dy = 0; dy < kMedianSide; ++dy)
+        for (int i = 0; i < kMedianSide; ++i)
+            count += top[dy * width + i] == m;
+    return count;
+}
+
+inline int SmallestAbove(const unsigned char *top, size_t width, int m)
+{
+    int smallest = 255;
+    for (int dy = 0; dy < kMedianSide; ++dy)
+        for (int i = 0; i < kMedianSide; ++i) {
+            const int v = top[dy * width + i];
+            if (v > m && v < smallest)
+                smallest = v;
+        }
+    return smallest;
+}
+
+inline int LargestBelow(const unsigned char *top, size_t width, int m)
+{
+    int largest = 0;
+    for (int dy = 0; dy < kMedianSide; ++dy)
+        for (int i = 0; i < kMedianSide; ++i) {
+            const int v = top[dy * width + i];
+            if (v < m && v > largest)
+                largest = v;
+        }
+    return largest;
+}
+#endif
+
+// 15 x 15 median of a grey plane into out, which holds a copy of the plane: pixels without a full
+// window (the 7-pixel border) keep their values.
+//
+// The window slides down each column. The median m is the one value with fewer than 113 window
+// values below it and at least 113 not above it; both counts change by what the entering and the
+// leaving row segments hold, and only when the condition breaks does m move on to the next value
+// present in the window. The picture is a smooth enlargement of a small grid, so m rarely moves
+// far, and the counting is a handful of vector operations a pixel rather than 30 histogram
+// updates.
+void MedianFilter(const unsigned char *plane, unsigned char *out, int width, int height)
 {
     if (width < kMedianSide || height < kMedianSide)
         return;
-    const size_t pixels = static_cast<size_t>(width) * height;
-    plane.resize(pixels);
-    for (size_t i = 0; i < pixels; ++i)
-        plane[i] = image[i * 3];
+    const size_t stride = static_cast<size_t>(width);
+    for (int x = kMedianRadius; x < width - kMedianRadius; ++x) {
+        const unsigned char *left = plane + (x - kMedianRadius);
 
-    for (int y = kMedianRadius; y < height - kMedianRadius; ++y) {
         std::array<int, 256> histogram {};
-        const unsigned char *top = plane.data() + static_cast<size_t>(y - kMedianRadius) * width;
         for (int dy = 0; dy < kMedianSide; ++dy)
-            for (int x = 0; x < kMedianSide; ++x)
-                ++histogram[top[static_cast<size_t>(dy) * width + x]];
-
+            for (int dx = 0; dx < kMedianSide; ++dx)
+                ++histogram[left[dy * stride + dx]];
         int median = 0;
-        int notAbove = histogram[0]; // window values <= median
+        int notAbove = histogram[0];
         while (notAbove < kMedianRank)
             notAbove += histogram[++median];
+        int below = notAbove - histogram[median];
+        MedianLanes medianLanes = SpreadMedian(median);
 
-        unsigned char *row = image + static_cast<size_t>(y) * width * 3;
-        for (int x = kMedianRadius;; ++x) {
-            unsigned char *pixel = row + static_cast<size_t>(x) * 3;
-            pixel[0] = pixel[1] = pixel[2] = static_cast<unsigned char>(median);
-            if (x + 1 >= width - kMedianRadius)
+        for (int y = kMedianRadius;; ++y) {
+            out[y * stride + x] = static_cast<unsigned char>(median);
+            if (y + 1 >= height - kMedianRadius)
                 break;
-            const int leaving = x - kMedianRadius;
-            const int entering = x + kMedianRadius + 1;
-            for (int dy = 0; dy < kMedianSide; ++dy) {
-                const unsigned char *line = top + static_cast<size_t>(dy) * width;
-                const int out = line[leaving];
-                const int in = line[entering];
-                --histogram[out];
-                ++histogram[in];
-                notAbove += (in <= median) - (out <= median);
+            const SegmentCount change = CountChange(
+                left + (y + kMedianRadius + 1) * stride, left + (y - kMedianRadius) * stride, medianLanes);
+            notAbove += change.notAbove;
+            below += change.notAbove - change.equal;
+            if (notAbove >= kMedianRank && below < kMedianRank)
+                continue;
+
+            // The median moves, mostly to the next value up or down.
+            const unsigned char *top = left + (y + 1 - kMedianRadius) * stride;
+            while (notAbove < kMedianRank) {
+                int equal = median < 255 ? CountEqual(top, stride, median + 1) : 0;
+                if (equal > 0) {
+                    ++median;
+                } else {
+                    median = SmallestAbove(top, stride, median);
+                    equal = CountEqual(top, stride, median);
+                }
+                below = notAbove;
+                notAbove += equal;
             }
-            while (notAbove < kMedianRank)
-                notAbove += histogram[++median];
-            while (notAbove - histogram[median] >= kMedianRank)
-                notAbove -= histogram[median--];
+            while (below >= kMedianRank) {
+                int equal = median > 0 ? CountEqual(top, stride, median - 1) : 0;
+                if (equal > 0) {
+                    --median;
+                } else {
+                    median = LargestBelow(top, stride, median);
+                    equal = CountEqual(top, stride, median);
+                }
+                notAbove = below;
+                below -= equal;
+            }
+            medianLanes = SpreadMedian(median);
         }
     }
 }
@@ -223,14 +408,12 @@ QString CBmp::RenderHeatMap(unsigned char *grid)
     const size_t cells = static_cast<size_t>(gw) * gh;
     Stretch(grid, cells);
 
-    // The grid's top row becomes the picture's top row, i.e. the last row of a bottom-up image.
-    std::vector<unsigned char> grey(cells * 3);
-    for (int j = 0; j < gh; ++j) {
-        const unsigned char *src = grid + static_cast<size_t>(j) * gw;
-        unsigned char *dst = grey.data() + static_cast<size_t>(gh - 1 - j) * gw * 3;
-        for (int i = 0; i < gw; ++i, dst += 3)
-            dst[0] = dst[1] = dst[2] = src[i];
-    }
+    // The grey images hold one byte a pixel: their three channels are always equal. The grid's
+    // top row becomes the picture's top row, i.e. the last row of a bottom-up image.
+    m_gridPlane.resize(cells);
+    for (int j = 0; j < gh; ++j)
+        std::memcpy(m_gridPlane.data() + static_cast<size_t>(gh - 1 - j) * gw, grid + static_cast<size_t>(j) * gw,
+            static_cast<size_t>(gw));
 
     if (!LoadBackground()) {
         // Nothing of an earlier render may survive next to the new (or no) picture size.
@@ -238,27 +421,20 @@ QString CBmp::RenderHeatMap(unsigned char *grid)
         return QString();
     }
 
-    // Working buffers keep their memory from one render to the next: a view re-renders over
-    // snapshots of one size, and fresh multi-megabyte buffers a frame cost more than the maths.
-    m_scratch.resize(static_cast<size_t>(m_width) * gh * 3);
-    ResizeColumns(grey.data(), gw, m_scratch.data(), m_width, gh);
-    Release(grey);
-    m_grey.resize(static_cast<size_t>(m_width) * m_height * 3);
-    ResizeRows(m_scratch.data(), gh, m_grey.data(), m_height, m_width);
-
-    MedianFilter(m_grey.data(), m_width, m_height, m_scratch);
-
-    const auto &palette = Palette();
+    // Every buffer keeps its memory from one render to the next: a view re-renders over snapshots
+    // of one size, and fresh multi-megabyte buffers a frame cost more than the maths.
     const size_t pixels = static_cast<size_t>(m_width) * m_height;
-    m_colourMap.resize(pixels * 4);
-    for (size_t i = 0; i < pixels; ++i) {
-        const auto &rgb = palette[m_grey[i * 3]];
-        unsigned char *dst = m_colourMap.data() + i * 4;
-        dst[0] = rgb[2];
-        dst[1] = rgb[1];
-        dst[2] = rgb[0];
-        dst[3] = 255;
-    }
+    std::vector<Tap> columnTaps;
+    std::vector<Tap> rowTaps;
+    ComputeTaps(gw, m_width, columnTaps);
+    ComputeTaps(gh, m_height, rowTaps);
+    m_resized.resize(static_cast<size_t>(m_width) * gh);
+    ResizeColumns(m_gridPlane.data(), gw, m_resized.data(), m_width, gh, columnTaps);
+    m_grey.resize(pixels + kPlanePadding);
+    ResizeRows(m_resized.data(), m_grey.data(), m_height, m_width, rowTaps);
+
+    m_filtered.assign(m_grey.begin(), m_grey.begin() + static_cast<std::ptrdiff_t>(pixels));
+    MedianFilter(m_grey.data(), m_filtered.data(), m_width, m_height);
 
     if (!Blend())
         return QString();
@@ -280,10 +456,11 @@ bool CBmp::LoadBackground()
 void CBmp::Clear()
 {
     Release(m_background);
+    Release(m_gridPlane);
+    Release(m_resized);
     Release(m_grey);
-    Release(m_colourMap);
+    Release(m_filtered);
     Release(m_result);
-    Release(m_scratch);
     m_width = 0;
     m_height = 0;
 }
@@ -295,25 +472,46 @@ bool CBmp::SetOpacity(float opacity)
     return Blend();
 }
 
+void CBmp::PrepareBlendTable()
+{
+    if (!m_blendTable.empty() && m_blendTableOpacity == m_opacity)
+        return;
+    // Every blended channel is one of 256 x 256 results: work them out once per opacity.
+    const float a = m_opacity;
+    const float rest = 1 - a;
+    m_blendTable.resize(256 * 256);
+    for (int colour = 0; colour < 256; ++colour) {
+        const float colourPart = Product(colour, rest);
+        unsigned char *row = m_blendTable.data() + colour * 256;
+        for (int back = 0; back < 256; ++back)
+            row[back] = static_cast<unsigned char>(static_cast<int>(Product(back, a) + colourPart));
+    }
+    m_blendTableOpacity = m_opacity;
+}
+
 bool CBmp::Blend()
 {
     const size_t pixels = static_cast<size_t>(m_width) * m_height;
     const size_t stride = static_cast<size_t>(RowStride(m_width, 24));
-    if (pixels == 0 || m_colourMap.size() != pixels * 4 || m_background.size() < stride * m_height)
+    if (pixels == 0 || m_filtered.size() != pixels || m_background.size() < stride * m_height)
         return false;
 
-    const float a = m_opacity;
-    const float rest = 1 - a;
+    PrepareBlendTable();
+    const unsigned char *table = m_blendTable.data();
+    const auto &palette = Palette();
     m_result.resize(pixels * 4);
     for (int y = 0; y < m_height; ++y) {
         const unsigned char *back = m_background.data() + y * stride;
-        const unsigned char *colour = m_colourMap.data() + static_cast<size_t>(y) * m_width * 4;
+        const unsigned char *grey = m_filtered.data() + static_cast<size_t>(y) * m_width;
         unsigned char *dst = m_result.data() + static_cast<size_t>(y) * m_width * 4;
-        for (int x = 0; x < m_width; ++x, back += 3, colour += 4, dst += 4) {
+        for (int x = 0; x < m_width; ++x, back += 3, dst += 4) {
+            // The colour map is the palette entry of each grey pixel, looked up as it is blended
+            // rather than kept as a picture of its own.
+            const unsigned char *colour = palette[grey[x]].data();
             if (colour[0] > kNoHeatLevel || colour[1] > kNoHeatLevel || colour[2] > kNoHeatLevel) {
-                for (int c = 0; c < 3; ++c)
-                    dst[c]
-                        = static_cast<unsigned char>(static_cast<int>(Product(back[c], a) + Product(colour[c], rest)));
+                dst[0] = table[colour[0] * 256 + back[0]];
+                dst[1] = table[colour[1] * 256 + back[1]];
+                dst[2] = table[colour[2] * 256 + back[2]];
             } else {
                 dst[0] = back[0];
                 dst[1] = back[1];

@@ -53,13 +53,18 @@ public:
 private:
     bool LoadBackground();
     void Clear();
+    void PrepareBlendTable();
+    // Colours the filtered grey plane and blends it onto the background.
     bool Blend();
 
     std::vector<unsigned char> m_background;
-    std::vector<unsigned char> m_grey;
-    std::vector<unsigned char> m_colourMap;
+    std::vector<unsigned char> m_gridPlane; // the stretched grid, bottom-up
+    std::vector<unsigned char> m_resized; // the grid widened to the picture's width
+    std::vector<unsigned char> m_grey; // the grid scaled to the picture, before the median
+    std::vector<unsigned char> m_filtered; // after the median
     std::vector<unsigned char> m_result;
-    std::vector<unsigned char> m_scratch; // resize and median working copy
+    std::vector<unsigned char> m_blendTable; // blended channel by colour and background value
+    float m_blendTableOpacity = 0.0f;
     QString m_backgroundPath;
     int m_width = 0;
     int m_height = 0;

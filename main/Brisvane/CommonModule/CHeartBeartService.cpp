@@ -77,6 +77,10 @@ void CHeartBeartService::PostRequest(int type)
     } else {
         report.lastSerial = BuildUsageLine(type, body);
         report.cost = m_buildCost;
+        // The login line carries no records, yet an accepted login settles those held from
+        // before it; records appended while it is on its way stay.
+        if (type == 0)
+            report.lastSerial = CReportMsgManager::Instance()->LastSerial();
     }
 
     HttpsRequestFactory::SignBody(request, body);

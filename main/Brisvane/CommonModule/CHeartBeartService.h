@@ -58,7 +58,7 @@ private:
     struct PendingReport
     {
         int type = 0;
-        quint64 lastSerial = 0; // last failed-stream record carried, 0 for none
+        quint64 lastSerial = 0; // last failed-stream record its success drops, 0 for none
         qint64 cost = 0; // time the usage line covered, the earlier unreported time included
         int loginGeneration = 0;
     };

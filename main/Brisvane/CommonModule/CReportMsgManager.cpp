@@ -45,6 +45,8 @@ void CReportMsgManager::RemoveReported(quint64 lastSerial)
     m_records.erase(m_records.begin(), firstKept);
 }
 
+quint64 CReportMsgManager::LastSerial() const { return m_records.isEmpty() ? 0 : m_records.last().serial; }
+
 void CReportMsgManager::SetUid(const QString &uid) { m_uid = uid; }
 
 void CReportMsgManager::SetCompanyId(const QString &companyId) { m_companyId = companyId; }
@@ -80,7 +82,7 @@ quint64 CReportMsgManager::AppendFailureItems(QJsonArray &items, bool logLines) 
             VBL_PROGRESS("here get Content[%s]", ForLog(line).toUtf8().constData());
         items.append(QJsonObject { { QStringLiteral("content"), line } });
     }
-    return m_records.isEmpty() ? 0 : m_records.last().serial;
+    return LastSerial();
 }
 
 quint64 CReportMsgManager::prepareReportMsgWithHeartBeat(QString &body, const QJsonObject &usageItem)

@@ -27,8 +27,11 @@ public:
     void AppendMsg(const ReportMsg &msg);
     // Drops every held record.
     void ClearMsgs();
-    // Drops the records up to and including that serial (the value a Prepare call returned).
+    // Drops the records up to and including that serial (the value a Prepare call or
+    // LastSerial returned).
     void RemoveReported(quint64 lastSerial);
+    // The serial of the last record held (0 when none is held).
+    quint64 LastSerial() const;
 
     // The values written into every failed-stream line.
     void SetUid(const QString &uid);

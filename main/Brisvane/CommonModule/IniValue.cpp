@@ -4,7 +4,8 @@
 
 bool IniValue::ToFlag(const QVariant &value)
 {
-    const QString text = ToText(value).trimmed();
+    // Exactly these texts: stored files rely on " false" (a blank kept in quotes) reading as true.
+    const QString text = ToText(value);
     return !(
         text.isEmpty() || text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
 }

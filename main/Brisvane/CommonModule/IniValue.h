@@ -8,7 +8,8 @@
 class IniValue
 {
 public:
-    // Empty, "0" and "false" (any letter case) are false; every other text is true.
+    // Empty, "0" and "false" (any letter case) are false; every other text is true, blanks
+    // included (" false" is true).
     static bool ToFlag(const QVariant &value);
     // A decimal number; a text that is no number reads as 0.
     static int ToInt(const QVariant &value);

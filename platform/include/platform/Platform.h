@@ -5,13 +5,17 @@
 #include <QTime>
 #include <QVariant>
 
+#include <functional>
+
+class QObject;
+
 // What the client needs of the operating system. The client targets Windows; the Linux
 // implementation is what builds and runs here. Nothing outside this layer includes a
 // system header of its own.
 namespace platform {
 
-// Sizes of the monitor nearest to the desktop: logical (as the window system lays out
-// windows) and physical (pixels of the display mode).
+// Sizes of the monitor nearest to the desktop (on X11: the monitor under the pointer): logical
+// (as the window system lays out windows) and physical (pixels of the display mode).
 struct MonitorSizes
 {
     int logicalWidth = 0;
@@ -21,8 +25,8 @@ struct MonitorSizes
 };
 
 // Asks the window system before any application object exists; false when nothing answers.
-// On Linux Qt cannot be asked that early, so only NIMBREL_SCREEN_SIZE ("WxH", physical pixels,
-// scaled by QT_SCALE_FACTOR) answers; without it the client keeps Qt's own scaling.
+// On Linux the X server is asked (RandR monitors, the desktop's "Xft.dpi" as the scale); without
+// one (no DISPLAY) the client keeps Qt's own scaling.
 bool QueryNearestMonitor(MonitorSizes &sizes);
 
 // The DPI decision: true when the physical screen is at least 1280 x 800 times its scale
@@ -62,5 +66,12 @@ QString LogFileName(const QTime &time);
 // cache ("<cache>/<organisation>", the application name when no organisation is set); empty
 // while neither name is set.
 QString WebCacheRoot();
+
+// Requests to end the process (SIGTERM or SIGINT on Linux) are caught from now on and held
+// instead of killing it. Nothing to do on Windows, where a program is asked through its windows.
+void CatchTerminationSignals();
+// Runs onSignal in the event loop of the context's thread for every request, including one held
+// since CatchTerminationSignals, so that the program shuts down as when its window is closed.
+void WatchTerminationSignals(QObject *context, std::function<void()> onSignal);
 
 } // namespace platform
