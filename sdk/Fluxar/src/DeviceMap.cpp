@@ -87,7 +87,14 @@ bool DeviceMap::Parse(const std::string &text, const std::string &baseDir)
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string parseError;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &parseError)) {
+    bool parsed = false;
+    try {
+        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &parseError);
+    } catch (const Json::Exception &e) {
+        // Nesting beyond the stack limit is reported by an exception, not by the result.
+        parseError = e.what();
+    }
+    if (!parsed) {
         m_error = "not JSON: " + parseError.substr(0, parseError.find('\n'));
         return false;
     }

@@ -71,16 +71,18 @@ vbl::DTaskThread &Answers()
 class CAudioTalk : public AudioTalk
 {
 public:
-    void AddTalkObserver(ITalkObserver *observer) override { m_observers.Add(observer); }
-    void RemoveTalkObserver(ITalkObserver *observer) override { m_observers.Remove(observer); }
+    void AddTalkObserver(ITalkObserver *observer) override { m_shared->observers.Add(observer); }
+    void RemoveTalkObserver(ITalkObserver *observer) override { m_shared->observers.Remove(observer); }
 
     int StartTalk(const char *, const char *deviceId, int channel, int playHandle) override
     {
         vbl::sim::RecordCall("Fluxar::AudioTalk::StartTalk", Text(deviceId) + ", " + std::to_string(channel));
-        if (!deviceId || m_talking.exchange(true))
+        if (!deviceId || m_shared->talking.exchange(true))
             return -1;
         const std::string id = deviceId;
-        Answers().Post([this, id, channel, playHandle] {
+        // The answer task holds the state it touches: the talk object may be gone when it runs.
+        std::shared_ptr<Shared> shared = m_shared;
+        Answers().Post([shared, id, channel, playHandle] {
             const auto map = MediaContext::Instance().Devices();
             const DeviceEntry *device = map->Device(id);
             bool talks = false;
@@ -91,55 +93,59 @@ public:
                 talks = entry && entry->talk;
             }
             if (!talks)
-                m_talking = false;
+                shared->talking = false;
             TalkParam param;
             param.type = 0;
             param.result = talks ? 0 : -1;
             param.handle = playHandle;
-            m_observers.Notify([&](ITalkObserver *observer) { observer->OnTalkObserverNotify(param); });
+            shared->observers.Notify([&](ITalkObserver *observer) { observer->OnTalkObserverNotify(param); });
         });
         return 0;
     }
     int StopTalk() override
     {
-        m_talking = false;
-        m_sampling = false;
-        m_sound = false;
+        m_shared->talking = false;
+        m_shared->sampling = false;
+        m_shared->sound = false;
         return 0;
     }
-    bool IsTalking() override { return m_talking; }
+    bool IsTalking() override { return m_shared->talking; }
     int StartSampleAudio() override
     {
-        if (!m_talking)
+        if (!m_shared->talking)
             return 0;
-        m_sampling = true;
+        m_shared->sampling = true;
         return 1;
     }
     int StopSampleAudio() override
     {
-        m_sampling = false;
+        m_shared->sampling = false;
         return 0;
     }
     int OpenSound() override
     {
-        if (!m_talking)
+        if (!m_shared->talking)
             return 0;
-        m_sound = true;
+        m_shared->sound = true;
         return 1;
     }
     int CloseSound() override
     {
-        m_sound = false;
+        m_shared->sound = false;
         return 0;
     }
 
-    void Close() { m_observers.Close(); }
+    void Close() { m_shared->observers.Close(); }
 
 private:
-    ObserverList<ITalkObserver> m_observers;
-    std::atomic<bool> m_talking { false };
-    std::atomic<bool> m_sampling { false };
-    std::atomic<bool> m_sound { false };
+    struct Shared
+    {
+        ObserverList<ITalkObserver> observers;
+        std::atomic<bool> talking { false };
+        std::atomic<bool> sampling { false };
+        std::atomic<bool> sound { false };
+    };
+    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
 };
 
 class CDeviceControl : public DeviceControl
@@ -195,7 +201,7 @@ class CFluxar : public IFluxar
 public:
     ~CFluxar() override
     {
-        m_media.Close();
+        m_media->Close();
         std::map<int, Player *> players;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -280,9 +286,13 @@ public:
             player = it->second;
             m_players.erase(it);
         }
-        // Stops the stream at once; the player's thread is joined by the destructor.
+        // Stops the stream at once; the player's thread is joined by the destructor. Called from
+        // an observer call of the player itself, the deletion moves to the library's thread.
         player->StopPlay();
-        delete player;
+        if (player->OnOwnThread())
+            Answers().Post([player] { delete player; });
+        else
+            delete player;
     }
 
     AudioTalk *InitAudioTalk() override
@@ -310,8 +320,8 @@ public:
 
     void UnitDeviceControl() override {}
 
-    void AddMediaObserver(IMediaObserver *observer) override { m_media.Add(observer); }
-    void RemoveMediaObserver(IMediaObserver *observer) override { m_media.Remove(observer); }
+    void AddMediaObserver(IMediaObserver *observer) override { m_media->Add(observer); }
+    void RemoveMediaObserver(IMediaObserver *observer) override { m_media->Remove(observer); }
 
     int QueryRecord(const RecordParam &query) override
     {
@@ -469,10 +479,12 @@ private:
     template<typename Fill>
     void Answer(Fill fill)
     {
-        Answers().Post([this, fill] {
+        // The task holds the observer list: the library may be released before it runs.
+        std::shared_ptr<ObserverList<IMediaObserver>> media = m_media;
+        Answers().Post([media, fill] {
             IMediaObserver::MediaParam answer;
             fill(answer);
-            m_media.Notify([&](IMediaObserver *observer) { observer->OnMediaObserverNotify(answer); });
+            media->Notify([&](IMediaObserver *observer) { observer->OnMediaObserverNotify(answer); });
         });
     }
 
@@ -503,7 +515,7 @@ private:
     std::mutex m_mutex;
     std::map<int, Player *> m_players;
     std::map<std::string, PortState> m_ports;
-    ObserverList<IMediaObserver> m_media;
+    std::shared_ptr<ObserverList<IMediaObserver>> m_media = std::make_shared<ObserverList<IMediaObserver>>();
     CAudioTalk *m_talk = nullptr;
     CDeviceControl *m_control = nullptr;
 };

@@ -117,7 +117,7 @@ int Player::EnablePosInfo(bool, PosInfoCallback, void *, void *)
 
 int Player::Start(const Session &session)
 {
-    if (session.deviceId.empty())
+    if (session.deviceId.empty() || OnOwnThread())
         return -1;
     Shutdown();
     {
@@ -147,6 +147,7 @@ int Player::Start(const Session &session)
     m_openDeadline = Clock::now() + std::chrono::milliseconds(MediaContext::Instance().OpenTimeoutMs());
     m_observers.Open();
     m_thread = std::thread(&Player::Run, this, session);
+    m_threadId = m_thread.get_id();
     return 0;
 }
 

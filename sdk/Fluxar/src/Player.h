@@ -92,6 +92,8 @@ public:
 
     // Stops the session and waits for its thread; no observer call runs after it returns.
     void Shutdown();
+    // True on the player's own session thread (inside its observer calls).
+    bool OnOwnThread() const { return std::this_thread::get_id() == m_threadId.load(); }
 
     // For the test surface.
     std::uint64_t FramesDecoded() const { return m_framesDecoded; }
@@ -179,6 +181,7 @@ private:
     int m_pictureHeight = 0;
 
     std::thread m_thread;
+    std::atomic<std::thread::id> m_threadId {};
     std::atomic<bool> m_stop { false };
     std::atomic<bool> m_waitingFirst { false };
     std::atomic<bool> m_timedOut { false };

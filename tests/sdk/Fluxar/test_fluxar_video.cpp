@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <ctime>
 #include <fstream>
 #include <netinet/in.h>
@@ -531,6 +532,32 @@ TEST_F(FluxarVideoTest, PlayersDestroyedMidStreamStopAtOnceAndStayQuiet)
     }
 }
 
+// An observer that destroys its player when the stream plays, from within the notice.
+class SelfDestroying : public Fluxar::IVideoObserver
+{
+public:
+    Fluxar::IFluxar *library = nullptr;
+    Fluxar::VideoPlay *play = nullptr;
+    std::atomic<int> calls { 0 };
+    void OnVideoObserverNotify(const Param &param) override
+    {
+        ++calls;
+        if (param.type == 0 && param.state == 3)
+            library->DestroyVideoPlay(play);
+    }
+};
+
+TEST_F(FluxarVideoTest, PlayerDestroyedFromItsOwnNoticeGoesAwayCleanly)
+{
+    SelfDestroying observer;
+    observer.library = library;
+    observer.play = library->CreateVideoPlay(0);
+    observer.play->AddVideoObserver(&observer);
+    ASSERT_EQ(observer.play->StartRealPlay("t", "CAM1", 0, 0, false), 0);
+    EXPECT_TRUE(Eventually([&] { return Fluxar::sim::LivePlayers() == 0; }));
+    EXPECT_EQ(observer.calls, 1);
+}
+
 TEST_F(FluxarVideoTest, RemovedObserverIsNotCalledAgain)
 {
     Recorder observer;
@@ -596,6 +623,7 @@ TEST(FluxarDeviceMap, BrokenMapsLeaveNoDevicesAndOpensFailAsUnknown)
         "{\"devices\":[{\"deviceId\":\"A\",\"channels\":[{\"channel\":\"0\"}]}]}",
         "{\"devices\":[{\"deviceId\":\"A\",\"channels\":{}}]}",
         "{\"devices\":[{\"deviceId\":\"A\"}]}   trailing",
+        "{\"devices\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]",
     };
     ClipFolder folder;
     for (const char *text : maps) {
