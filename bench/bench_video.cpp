@@ -2,6 +2,7 @@
 // - CPU per decoded picture of 1, 4 and 16 panes (each decoding and, with an X server, drawing
 //   into its own window) against a bare libavcodec decode loop of the clip (limit 1.3x);
 // - open to first picture of a local clip against a bare open and first decode (limit 1.5x).
+// Both compare processor time of the whole process, so the players' own threads count.
 
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
@@ -129,7 +130,6 @@ Fluxar::IFluxar *Library()
 {
     Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
     static bool started = [&] {
-        Fluxar::sim::SetPacing(false);
         library->SetDeviceMap((Clip::Get().folder + "/Devices.json").c_str());
         library->InitApi("", 0, "", false);
         return true;
@@ -179,6 +179,7 @@ void BM_Panes(benchmark::State &state)
     if (!Clip::Get().ok)
         return state.SkipWithError("no clip");
     Fluxar::IFluxar *library = Library();
+    Fluxar::sim::SetPacing(false);
     const int panes = int(state.range(0));
     const std::vector<Fluxar::WindowHandle> windows = Windows(panes);
     double cpu = 0;
@@ -195,7 +196,7 @@ void BM_Panes(benchmark::State &state)
         // Each pane goes once through the clip (the live source then loops).
         for (Fluxar::VideoPlay *play : players) {
             while (Fluxar::sim::FramesDrawn(play->GetObjectHandle()) < std::uint64_t(kClipFrames))
-                usleep(200);
+                usleep(5000);
         }
         for (Fluxar::VideoPlay *play : players)
             play->StopPlay();
@@ -211,12 +212,17 @@ void BM_Panes(benchmark::State &state)
     state.SetLabel(windows.front() ? "drawn into X windows" : "no X server: pictures kept");
 }
 
+// Opens are compared by the processor time they take (the player's thread included), which a
+// busy machine disturbs less than the time on the clock.
 void BM_BareOpen(benchmark::State &state)
 {
     if (!Clip::Get().ok)
         return state.SkipWithError("no clip");
-    for (auto _ : state)
+    for (auto _ : state) {
+        const double before = ProcessCpuSeconds();
         benchmark::DoNotOptimize(BareDecode(Clip::Get().path, true));
+        state.SetIterationTime(ProcessCpuSeconds() - before);
+    }
 }
 
 void BM_PlayerOpen(benchmark::State &state)
@@ -224,25 +230,28 @@ void BM_PlayerOpen(benchmark::State &state)
     if (!Clip::Get().ok)
         return state.SkipWithError("no clip");
     Fluxar::IFluxar *library = Library();
+    // Paced: after its first picture the player waits for the next one's time instead of
+    // decoding on while the measurement is read.
+    Fluxar::sim::SetPacing(true);
     for (auto _ : state) {
         FirstPicture observer;
+        const double before = ProcessCpuSeconds();
         Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
         play->AddVideoObserver(&observer);
         play->StartRealPlay("", "BENCH", 0, 0, false);
         if (!observer.Wait())
             state.SkipWithError("no picture");
-        state.PauseTiming();
+        state.SetIterationTime(ProcessCpuSeconds() - before);
         library->DestroyVideoPlay(play);
-        state.ResumeTiming();
     }
 }
 
-BENCHMARK(BM_BareDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Panes)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareOpen)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_PlayerOpen)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_BareDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Panes)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BareOpen)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_PlayerOpen)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-// Keeps the real time per iteration of the open runs.
+// Keeps the measured (processor) time per iteration of the open runs.
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -279,7 +288,8 @@ int main(int argc, char **argv)
     for (const char *panes : { "1", "4", "16" })
         PrintRatio((std::string("CPU per picture, ") + panes + " pane(s) / bare decode").c_str(),
                    std::string("decode/") + panes, "decode/bare", 1.3);
-    PrintRatio("Open to first picture / bare open and first decode", "BM_PlayerOpen", "BM_BareOpen", 1.5);
+    PrintRatio("Open to first picture / bare open and first decode", "BM_PlayerOpen/manual_time",
+               "BM_BareOpen/manual_time", 1.5);
     Fluxar::sim::Reset();
     if (Clip::Get().folder.rfind("/tmp/fluxar-bench-", 0) == 0)
         std::system(("rm -rf '" + Clip::Get().folder + "'").c_str());

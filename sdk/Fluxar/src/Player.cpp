@@ -146,8 +146,14 @@ int Player::Start(const Session &session)
     m_waitingFirst = true;
     m_openDeadline = Clock::now() + std::chrono::milliseconds(MediaContext::Instance().OpenTimeoutMs());
     m_observers.Open();
-    m_thread = std::thread(&Player::Run, this, session);
-    m_threadId = m_thread.get_id();
+    m_session = std::make_unique<SessionThreads::Done>();
+    SessionThreads::Instance().Run(
+        [this, session] {
+            m_threadId = std::this_thread::get_id();
+            Run(session);
+            m_threadId = std::thread::id();
+        },
+        *m_session);
     return 0;
 }
 
@@ -254,8 +260,10 @@ int Player::StopPlay()
 void Player::Shutdown()
 {
     StopPlay();
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_session) {
+        m_session->Wait();
+        m_session.reset();
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_recorder) {
         m_recorder->Close();

@@ -6,6 +6,7 @@
 #include "ObserverList.h"
 #include "PictureFile.h"
 #include "RecordFolder.h"
+#include "SessionThreads.h"
 
 #include <atomic>
 #include <chrono>
@@ -180,7 +181,7 @@ private:
     int m_pictureWidth = 0;
     int m_pictureHeight = 0;
 
-    std::thread m_thread;
+    std::unique_ptr<SessionThreads::Done> m_session; // the running session's end
     std::atomic<std::thread::id> m_threadId {};
     std::atomic<bool> m_stop { false };
     std::atomic<bool> m_waitingFirst { false };
