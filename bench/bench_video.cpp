@@ -60,9 +60,9 @@ private:
         path = folder + "/clip.mp4";
         ok = std::system(("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=640x360:r=25:d=4 "
                           "-c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p '"
-                          + path + "'")
+                 + path + "'")
                              .c_str())
-             == 0;
+            == 0;
         std::ofstream(folder + "/Devices.json")
             << R"({"devices":[{"deviceId":"BENCH","channels":[{"channel":0,"live":"clip.mp4"}]}]})";
     }
@@ -149,7 +149,7 @@ std::vector<Fluxar::WindowHandle> Windows(int count)
     while (int(made.size()) < count) {
         const xcb_window_t window = xcb_generate_id(connection);
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 320, 180, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
         xcb_map_window(connection, window);
         made.push_back(window);
     }
@@ -287,9 +287,9 @@ int main(int argc, char **argv)
 
     for (const char *panes : { "1", "4", "16" })
         PrintRatio((std::string("CPU per picture, ") + panes + " pane(s) / bare decode").c_str(),
-                   std::string("decode/") + panes, "decode/bare", 1.3);
+            std::string("decode/") + panes, "decode/bare", 1.3);
     PrintRatio("Open to first picture / bare open and first decode", "BM_PlayerOpen/manual_time",
-               "BM_BareOpen/manual_time", 1.5);
+        "BM_BareOpen/manual_time", 1.5);
     Fluxar::sim::Reset();
     if (Clip::Get().folder.rfind("/tmp/fluxar-bench-", 0) == 0)
         std::system(("rm -rf '" + Clip::Get().folder + "'").c_str());

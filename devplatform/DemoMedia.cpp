@@ -1,9 +1,9 @@
 #include "DemoMedia.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -21,14 +21,13 @@ const char *const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 bool Exists(const std::string &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return stat(path.c_str(), &info) == 0 && info.st_size > 0;
 }
 
-bool MakeFolder(const std::string &path)
-{
-    return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
-}
+bool MakeFolder(const std::string &path) { return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST; }
 
 // Runs a program with its arguments (no shell); true when it ended with 0.
 bool Run(const std::vector<std::string> &arguments)
@@ -46,8 +45,7 @@ bool Run(const std::vector<std::string> &arguments)
     if (spawned != 0)
         return false;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -83,10 +81,7 @@ DemoMedia::DemoMedia(std::string programDir)
 {
 }
 
-std::string DemoMedia::MapPath() const
-{
-    return m_programDir + "/Devices.json";
-}
+std::string DemoMedia::MapPath() const { return m_programDir + "/Devices.json"; }
 
 std::string DemoMedia::SegmentName(std::time_t dayStart, int hour)
 {
@@ -104,9 +99,11 @@ std::string DemoMedia::RenderMap() const
     return "{\n"
            "  \"devices\": [\n"
            "    {\"deviceId\": \"DEMO0001\", \"online\": true, \"port\": 37777, \"channels\": [\n"
-           "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0001-1.mp4\", \"records\": \"DemoMedia/records/DEMO0001-1\","
+           "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0001-1.mp4\", \"records\": "
+           "\"DemoMedia/records/DEMO0001-1\","
            " \"ptz\": true, \"talk\": true},\n"
-           "      {\"channel\": 2, \"live\": \"DemoMedia/DEMO0001-2.mp4\", \"records\": \"DemoMedia/records/DEMO0001-2\","
+           "      {\"channel\": 2, \"live\": \"DemoMedia/DEMO0001-2.mp4\", \"records\": "
+           "\"DemoMedia/records/DEMO0001-2\","
            " \"talk\": false}]},\n"
            "    {\"deviceId\": \"DEMO0002\", \"online\": false, \"channels\": [\n"
            "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0002-1.mp4\"}]}\n"
@@ -120,14 +117,14 @@ bool DemoMedia::MakeClip(const std::string &path, const std::string &label, int 
         return true;
     // A test pattern with the channel's name and a running clock (hours:minutes:seconds.ms).
     std::string filter = "drawtext=fontfile=" + std::string(kFont) + ":text='" + label
-                         + "  %{pts\\:hms}':fontsize=18:fontcolor=white:box=1:boxcolor=black@0.6:x=8:y=8";
+        + "  %{pts\\:hms}':fontsize=18:fontcolor=white:box=1:boxcolor=black@0.6:x=8:y=8";
     if (access(kFont, R_OK) != 0)
         filter = "null";
     const std::string temporary = path + ".part.mp4";
     const bool made = Run({ "ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                            "testsrc2=s=480x270:r=25:d=" + std::to_string(seconds), "-vf", filter, "-c:v", "libx264",
-                            "-preset", "veryfast", "-g", "25", "-pix_fmt", "yuv420p", temporary })
-                      && std::rename(temporary.c_str(), path.c_str()) == 0;
+                          "testsrc2=s=480x270:r=25:d=" + std::to_string(seconds), "-vf", filter, "-c:v", "libx264",
+                          "-preset", "veryfast", "-g", "25", "-pix_fmt", "yuv420p", temporary })
+        && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!made) {
         std::remove(temporary.c_str());
         if (error)

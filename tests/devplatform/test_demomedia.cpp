@@ -35,8 +35,7 @@ public:
             records = param.count;
         changed.notify_all();
     }
-    template<typename F>
-    bool Wait(F done)
+    template <typename F> bool Wait(F done)
     {
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, std::chrono::seconds(20), done);
@@ -50,7 +49,9 @@ public:
 
 long long ModifiedAt(const std::string &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return stat(path.c_str(), &info) == 0 ? (long long)info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec : -1;
 }
 
@@ -82,8 +83,8 @@ TEST(DemoMedia, MakesClipsRecordingsAndAMapTheLibraryPlays)
         int state;
         const char *error;
     };
-    for (const Case &c : { Case { "DEMO0001", 1, 3, "" }, Case { "DEMO0001", 2, 3, "" },
-                           Case { "DEMO0002", 1, 4, "DV1007" } }) {
+    for (const Case &c :
+        { Case { "DEMO0001", 1, 3, "" }, Case { "DEMO0001", 2, 3, "" }, Case { "DEMO0002", 1, 4, "DV1007" } }) {
         SCOPED_TRACE(std::string(c.device) + "/" + std::to_string(c.channel));
         Answers answers;
         Fluxar::VideoPlay *play = library->CreateVideoPlay(0);

@@ -46,10 +46,7 @@ LibraryState &State()
     return *state;
 }
 
-std::string Text(const char *text)
-{
-    return text ? text : "";
-}
+std::string Text(const char *text) { return text ? text : ""; }
 
 const ChannelEntry *FindChannel(const DeviceMap &map, const std::string &deviceId, int channel)
 {
@@ -226,8 +223,8 @@ public:
     void InitApi(const char *szHost, int nPort, const char *szAppInfo, bool bLog) override
     {
         vbl::sim::RecordCall("Fluxar::IFluxar::InitApi",
-                             vbl::sim::QuoteArg(szHost) + ", " + std::to_string(nPort) + ", "
-                                 + vbl::sim::QuoteArg(szAppInfo) + ", " + vbl::sim::BoolArg(bLog));
+            vbl::sim::QuoteArg(szHost) + ", " + std::to_string(nPort) + ", " + vbl::sim::QuoteArg(szAppInfo) + ", "
+                + vbl::sim::BoolArg(bLog));
         LibraryState &state = State();
         std::string mapPath;
         {
@@ -318,15 +315,16 @@ public:
         return m_control;
     }
 
-    void UnitDeviceControl() override {}
+    void UnitDeviceControl() override { }
 
     void AddMediaObserver(IMediaObserver *observer) override { m_media->Add(observer); }
     void RemoveMediaObserver(IMediaObserver *observer) override { m_media->Remove(observer); }
 
     int QueryRecord(const RecordParam &query) override
     {
-        vbl::sim::RecordCall("Fluxar::IFluxar::QueryRecord", query.strDeviceId + ", " + std::to_string(query.nChannel)
-                                                                 + ", " + query.strBeginTime + ", " + query.strEndTime);
+        vbl::sim::RecordCall("Fluxar::IFluxar::QueryRecord",
+            query.strDeviceId + ", " + std::to_string(query.nChannel) + ", " + query.strBeginTime + ", "
+                + query.strEndTime);
         const std::int64_t begin = RecordFolder::ParseTimeText(query.strBeginTime);
         const std::int64_t end = RecordFolder::ParseTimeText(query.strEndTime);
         Answer([query, begin, end](IMediaObserver::MediaParam &answer) {
@@ -360,8 +358,8 @@ public:
         return 0;
     }
 
-    int QueryRecordBitmap(int recordSource, const char *, const char *deviceId, int channel, int year,
-                          int month) override
+    int QueryRecordBitmap(
+        int recordSource, const char *, const char *deviceId, int channel, int year, int month) override
     {
         vbl::sim::RecordCall("Fluxar::IFluxar::QueryRecordBitmap", Text(deviceId) + ", " + std::to_string(channel));
         if (month < 1 || month > 12 || year < 1970)
@@ -468,7 +466,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_ports.erase(Text(deviceId));
     }
-    void ClearDevLoginInfo(const char *) override {}
+    void ClearDevLoginInfo(const char *) override { }
     void ClearAllDevP2pPort() override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -476,8 +474,7 @@ public:
     }
 
 private:
-    template<typename Fill>
-    void Answer(Fill fill)
+    template <typename Fill> void Answer(Fill fill)
     {
         // The task holds the observer list: the library may be released before it runs.
         std::shared_ptr<ObserverList<IMediaObserver>> media = m_media;
@@ -600,15 +597,9 @@ std::string DeviceMapError()
     return state.mapError;
 }
 
-void SetOpenTimeout(int milliseconds)
-{
-    MediaContext::Instance().SetOpenTimeoutMs(milliseconds);
-}
+void SetOpenTimeout(int milliseconds) { MediaContext::Instance().SetOpenTimeoutMs(milliseconds); }
 
-void SetPacing(bool paced)
-{
-    MediaContext::Instance().SetPaced(paced);
-}
+void SetPacing(bool paced) { MediaContext::Instance().SetPaced(paced); }
 
 void ScriptOutcome(const std::string &deviceId, int channel, const Outcome &outcome)
 {
@@ -651,10 +642,7 @@ bool LastPicture(int handle, Picture *picture)
     return found;
 }
 
-int LivePlayers()
-{
-    return MediaContext::Instance().PlayerCount();
-}
+int LivePlayers() { return MediaContext::Instance().PlayerCount(); }
 
 void Reset()
 {

@@ -44,8 +44,7 @@ public:
     void AddPlayer(int handle, Player *player);
     void RemovePlayer(int handle);
     // Runs f with the player of that handle while it cannot go away; false when none.
-    template<typename F>
-    bool WithPlayer(int handle, F f)
+    template <typename F> bool WithPlayer(int handle, F f)
     {
         std::lock_guard<std::mutex> lock(m_playersMutex);
         auto it = m_players.find(handle);

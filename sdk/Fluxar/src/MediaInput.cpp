@@ -13,10 +13,7 @@ namespace {
 
 const char *const kCaFile = "/etc/ssl/certs/ca-certificates.crt";
 
-bool StartsWith(const std::string &text, const char *prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
+bool StartsWith(const std::string &text, const char *prefix) { return text.rfind(prefix, 0) == 0; }
 
 AVCodecContext *OpenDecoder(AVStream *stream)
 {
@@ -52,10 +49,7 @@ std::string PercentEncoded(const std::string &text)
 
 } // namespace
 
-MediaInput::~MediaInput()
-{
-    Close();
-}
+MediaInput::~MediaInput() { Close(); }
 
 void MediaInput::Close()
 {

@@ -16,7 +16,13 @@ public:
     using Interrupt = int (*)(void *opaque);
 
     // Outcome of Open, as the library's error codes name them.
-    enum Result { Ok, Unreachable, Undecodable, Interrupted };
+    enum Result
+    {
+        Ok,
+        Unreachable,
+        Undecodable,
+        Interrupted
+    };
 
     MediaInput() = default;
     ~MediaInput();

@@ -9,8 +9,7 @@ namespace Fluxar {
 // Observers of one source. Calls run under the list's lock, so Remove returns only after a call
 // in progress on another thread has ended and no later call reaches the removed observer. The
 // lock is recursive: an observer may remove itself from within its callback.
-template<typename Observer>
-class ObserverList
+template <typename Observer> class ObserverList
 {
 public:
     void Add(Observer *observer)
@@ -30,8 +29,7 @@ public:
         m_observers.clear();
     }
     // Calls f(observer) for each observer while the list is open.
-    template<typename F>
-    void Notify(F f)
+    template <typename F> void Notify(F f)
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         if (m_closed)

@@ -27,7 +27,7 @@ void PutLe(std::vector<std::uint8_t> &out, std::uint32_t value, int bytes)
 bool Empty(const BgraPicture &picture)
 {
     return picture.width <= 0 || picture.height <= 0
-           || picture.pixels.size() < std::size_t(picture.width) * std::size_t(picture.height) * 4;
+        || picture.pixels.size() < std::size_t(picture.width) * std::size_t(picture.height) * 4;
 }
 
 } // namespace
@@ -84,8 +84,7 @@ int PictureFile::WriteJpeg(const std::string &path, const BgraPicture &picture)
     std::unique_ptr<AVCodecContext, void (*)(AVCodecContext *)> encoder(
         avcodec_alloc_context3(codec), [](AVCodecContext *c) { avcodec_free_context(&c); });
     std::unique_ptr<AVFrame, void (*)(AVFrame *)> frame(av_frame_alloc(), [](AVFrame *f) { av_frame_free(&f); });
-    std::unique_ptr<AVPacket, void (*)(AVPacket *)> packet(av_packet_alloc(),
-                                                            [](AVPacket *p) { av_packet_free(&p); });
+    std::unique_ptr<AVPacket, void (*)(AVPacket *)> packet(av_packet_alloc(), [](AVPacket *p) { av_packet_free(&p); });
     if (!encoder || !frame || !packet)
         return -1;
     // Even sizes for the 4:2:0 planes; the last column or row is dropped for odd pictures.
@@ -106,8 +105,8 @@ int PictureFile::WriteJpeg(const std::string &path, const BgraPicture &picture)
     frame->quality = encoder->global_quality;
     if (av_frame_get_buffer(frame.get(), 0) < 0)
         return -1;
-    SwsContext *scaler = sws_getContext(width, height, AV_PIX_FMT_BGR0, width, height, AV_PIX_FMT_YUVJ420P,
-                                        SWS_BICUBIC, nullptr, nullptr, nullptr);
+    SwsContext *scaler = sws_getContext(
+        width, height, AV_PIX_FMT_BGR0, width, height, AV_PIX_FMT_YUVJ420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!scaler)
         return -1;
     const std::uint8_t *src[1] = { picture.pixels.data() };

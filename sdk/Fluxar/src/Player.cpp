@@ -37,15 +37,9 @@ const char *const kNoRecords = "OP1019";
 // Decode faults tolerated before the first picture before the source counts as undecodable.
 constexpr int kMaxDecodeFaults = 50;
 
-bool IsRemote(const std::string &url)
-{
-    return url.find("://") != std::string::npos;
-}
+bool IsRemote(const std::string &url) { return url.find("://") != std::string::npos; }
 
-std::string Text(const char *text)
-{
-    return text ? text : "";
-}
+std::string Text(const char *text) { return text ? text : ""; }
 
 } // namespace
 
@@ -73,10 +67,7 @@ Player::~Player()
 
 // ---- set-up ---------------------------------------------------------------------------------
 
-int Player::InitVideoPlay(WindowHandle window)
-{
-    return setHwnd(window);
-}
+int Player::InitVideoPlay(WindowHandle window) { return setHwnd(window); }
 
 int Player::setHwnd(WindowHandle window)
 {
@@ -87,15 +78,9 @@ int Player::setHwnd(WindowHandle window)
     return 0;
 }
 
-void Player::AddVideoObserver(IVideoObserver *observer)
-{
-    m_observers.Add(observer);
-}
+void Player::AddVideoObserver(IVideoObserver *observer) { m_observers.Add(observer); }
 
-void Player::RemoveVideoObserver(IVideoObserver *observer)
-{
-    m_observers.Remove(observer);
-}
+void Player::RemoveVideoObserver(IVideoObserver *observer) { m_observers.Remove(observer); }
 
 int Player::RegisterDrawFun(DrawCallback draw, DrawTextCallback drawText, void *user)
 {
@@ -160,7 +145,7 @@ int Player::Start(const Session &session)
 int Player::StartRealPlay(const char *token, const char *deviceId, int channel, int definitionMode, bool flag)
 {
     vbl::sim::RecordCall("Fluxar::VideoPlay::StartRealPlay",
-                         Text(deviceId) + ", " + std::to_string(channel) + ", " + std::to_string(definitionMode));
+        Text(deviceId) + ", " + std::to_string(channel) + ", " + std::to_string(definitionMode));
     (void)token;
     (void)flag;
     Session session;
@@ -174,7 +159,7 @@ int Player::StartRealPlay(const char *token, const char *deviceId, int channel, 
 int Player::StartPreRealPlay(const char *token, const char *deviceId, int channel, int definitionMode, bool flag)
 {
     vbl::sim::RecordCall("Fluxar::VideoPlay::StartPreRealPlay",
-                         Text(deviceId) + ", " + std::to_string(channel) + ", " + std::to_string(definitionMode));
+        Text(deviceId) + ", " + std::to_string(channel) + ", " + std::to_string(definitionMode));
     (void)token;
     (void)flag;
     Session session;
@@ -201,18 +186,17 @@ int Player::StartPlayPreVideo()
     return 0;
 }
 
-int Player::StartPlaybackByTime(int recordSource, const char *token, const char *deviceId, int channel,
-                                std::int64_t begin, std::int64_t end)
+int Player::StartPlaybackByTime(
+    int recordSource, const char *token, const char *deviceId, int channel, std::int64_t begin, std::int64_t end)
 {
     return StartPlaybackByTime(recordSource, token, deviceId, channel, begin, end, {});
 }
 
 int Player::StartPlaybackByTime(int, const char *, const char *deviceId, int channel, std::int64_t begin,
-                                std::int64_t end, const std::vector<RecordInfo> &list)
+    std::int64_t end, const std::vector<RecordInfo> &list)
 {
-    vbl::sim::RecordCall("Fluxar::VideoPlay::StartPlaybackByTime", Text(deviceId) + ", " + std::to_string(channel)
-                                                                       + ", " + std::to_string(begin) + ", "
-                                                                       + std::to_string(end));
+    vbl::sim::RecordCall("Fluxar::VideoPlay::StartPlaybackByTime",
+        Text(deviceId) + ", " + std::to_string(channel) + ", " + std::to_string(begin) + ", " + std::to_string(end));
     if (end <= begin)
         return -1;
     Session session;
@@ -225,11 +209,11 @@ int Player::StartPlaybackByTime(int, const char *, const char *deviceId, int cha
     return Start(session);
 }
 
-int Player::StartPlaybackByFile(int, const char *, const char *deviceId, std::int64_t begin, std::int64_t end,
-                                const std::vector<RecordInfo> &list)
+int Player::StartPlaybackByFile(
+    int, const char *, const char *deviceId, std::int64_t begin, std::int64_t end, const std::vector<RecordInfo> &list)
 {
     vbl::sim::RecordCall("Fluxar::VideoPlay::StartPlaybackByFile",
-                         Text(deviceId) + ", " + std::to_string(begin) + ", " + std::to_string(end));
+        Text(deviceId) + ", " + std::to_string(begin) + ", " + std::to_string(end));
     if (end <= begin)
         return -1;
     Session session;
@@ -410,20 +394,11 @@ int Player::SetColor(int brightness, int contrast, int saturation, int hue)
     return 0;
 }
 
-int Player::SetOSDInfo(const char *, const char *, int, int, int, int, int)
-{
-    return 0;
-}
+int Player::SetOSDInfo(const char *, const char *, int, int, int, int, int) { return 0; }
 
-int Player::SetOSDOpenStatue(bool)
-{
-    return 0;
-}
+int Player::SetOSDOpenStatue(bool) { return 0; }
 
-int Player::SetIvsOpenStatue(bool)
-{
-    return 0;
-}
+int Player::SetIvsOpenStatue(bool) { return 0; }
 
 int Player::SetHardDecoding(bool)
 {
@@ -448,12 +423,11 @@ bool Player::CloseFisheye()
     return was;
 }
 
-bool Player::SetFisheyeParams(int mount, int showMode, int width, int height, int, int, int, int, int,
-                              const Subordinate_CamConfigParam_Base *)
+bool Player::SetFisheyeParams(
+    int mount, int showMode, int width, int height, int, int, int, int, int, const Subordinate_CamConfigParam_Base *)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_fisheyeChannel && m_state == Video_State_Playing && mount >= 0 && showMode >= 0 && width > 0
-           && height > 0;
+    return m_fisheyeChannel && m_state == Video_State_Playing && mount >= 0 && showMode >= 0 && width > 0 && height > 0;
 }
 
 // ---- files ----------------------------------------------------------------------------------
@@ -575,7 +549,7 @@ void Player::Fail(const Session &session, const std::string &errorText, int erro
     param.errorNo = errorNo;
     param.streamUrl = MediaInput::PublicUrl(url);
     VBL_WARNING("player %d, device %s channel %d: %s (%s)", m_handle, session.deviceId.c_str(), session.channel,
-                errorText.c_str(), param.streamUrl.c_str());
+        errorText.c_str(), param.streamUrl.c_str());
     Notify(param);
 }
 
@@ -652,8 +626,8 @@ void Player::Run(Session session)
             m_segmentIndex = int(index);
             m_segmentBegin = segment.begin;
         }
-        const SourceEnd end = PlaySource(session, segment.path, segment.begin, std::max<std::int64_t>(0, from - segment.begin),
-                                         session.end, false);
+        const SourceEnd end = PlaySource(
+            session, segment.path, segment.begin, std::max<std::int64_t>(0, from - segment.begin), session.end, false);
         if (end == SourceEnd::Stopped || end == SourceEnd::Failed)
             return;
         if (end == SourceEnd::SeekOut) {
@@ -679,7 +653,7 @@ void Player::Run(Session session)
 }
 
 Player::SourceEnd Player::PlaySource(const Session &session, const std::string &url, std::int64_t sourceBegin,
-                                     std::int64_t startOffset, std::int64_t stopAt, bool loop)
+    std::int64_t startOffset, std::int64_t stopAt, bool loop)
 {
     MediaContext &context = MediaContext::Instance();
     MediaInput input;
@@ -687,9 +661,7 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
     if (m_stop)
         return SourceEnd::Stopped;
     if (opened != MediaInput::Ok) {
-        const char *code = opened == MediaInput::Undecodable ? kUndecodable
-                           : m_timedOut                      ? kOpenTimeout
-                                                             : kUnreachable;
+        const char *code = opened == MediaInput::Undecodable ? kUndecodable : m_timedOut ? kOpenTimeout : kUnreachable;
         Fail(session, code, 0, url);
         return SourceEnd::Failed;
     }
@@ -762,8 +734,8 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
                 m_rebase = false;
             }
             const auto due = m_paceStart
-                             + std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>((seconds - m_pacePts) / double(speed)));
+                + std::chrono::duration_cast<Clock::duration>(
+                    std::chrono::duration<double>((seconds - m_pacePts) / double(speed)));
             if (due > now && !WaitUntil(due))
                 return false;
             if (now - due > std::chrono::seconds(1))
@@ -900,7 +872,7 @@ void Player::DecodeAudio(MediaInput &input, AVPacket *packet)
         if (!m_resampler) {
             AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
             swr_alloc_set_opts2(&m_resampler, &stereo, AV_SAMPLE_FMT_S16, 48000, &m_audioFrame->ch_layout,
-                                AVSampleFormat(m_audioFrame->format), m_audioFrame->sample_rate, 0, nullptr);
+                AVSampleFormat(m_audioFrame->format), m_audioFrame->sample_rate, 0, nullptr);
             if (!m_resampler || swr_init(m_resampler) < 0) {
                 swr_free(&m_resampler);
                 av_frame_unref(m_audioFrame);
@@ -911,7 +883,7 @@ void Player::DecodeAudio(MediaInput &input, AVPacket *packet)
         std::vector<std::uint8_t> samples(std::size_t(std::max(capacity, 0)) * 4);
         std::uint8_t *out[1] = { samples.data() };
         if (swr_convert(m_resampler, out, capacity, const_cast<const std::uint8_t **>(m_audioFrame->extended_data),
-                        m_audioFrame->nb_samples)
+                m_audioFrame->nb_samples)
             >= 0)
             ++m_audioFrames;
         av_frame_unref(m_audioFrame);
@@ -948,8 +920,8 @@ void Player::AdjustColour(AVFrame *frame, const int colour[4])
     }
 }
 
-bool Player::Compose(const AVFrame *frame, const View &view, int width, int height, BgraPicture *out,
-                     SwsContext **scaler)
+bool Player::Compose(
+    const AVFrame *frame, const View &view, int width, int height, BgraPicture *out, SwsContext **scaler)
 {
     const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
     if (!desc || frame->width <= 0 || frame->height <= 0)
@@ -1006,7 +978,7 @@ bool Player::Compose(const AVFrame *frame, const View &view, int width, int heig
         stride[plane] = frame->linesize[plane];
     }
     *scaler = sws_getCachedContext(*scaler, srcW, srcH, AVPixelFormat(frame->format), width, height, AV_PIX_FMT_BGR0,
-                                   SWS_BILINEAR, nullptr, nullptr, nullptr);
+        SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!*scaler)
         return false;
     out->width = width;

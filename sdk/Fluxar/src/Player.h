@@ -44,15 +44,14 @@ public:
     int EnablePosInfo(bool enable, PosInfoCallback callback, void *userData, void *user) override;
 
     int StartRealPlay(const char *token, const char *deviceId, int channel, int definitionMode, bool flag) override;
-    int StartPreRealPlay(const char *token, const char *deviceId, int channel, int definitionMode,
-                         bool flag) override;
+    int StartPreRealPlay(const char *token, const char *deviceId, int channel, int definitionMode, bool flag) override;
     int StartPlayPreVideo() override;
-    int StartPlaybackByTime(int recordSource, const char *token, const char *deviceId, int channel,
-                            std::int64_t begin, std::int64_t end) override;
-    int StartPlaybackByTime(int recordSource, const char *token, const char *deviceId, int channel,
-                            std::int64_t begin, std::int64_t end, const std::vector<RecordInfo> &list) override;
+    int StartPlaybackByTime(int recordSource, const char *token, const char *deviceId, int channel, std::int64_t begin,
+        std::int64_t end) override;
+    int StartPlaybackByTime(int recordSource, const char *token, const char *deviceId, int channel, std::int64_t begin,
+        std::int64_t end, const std::vector<RecordInfo> &list) override;
     int StartPlaybackByFile(int recordSource, const char *token, const char *deviceId, std::int64_t begin,
-                            std::int64_t end, const std::vector<RecordInfo> &list) override;
+        std::int64_t end, const std::vector<RecordInfo> &list) override;
     int StopPlay() override;
     int Pause() override;
     int Resume() override;
@@ -73,15 +72,14 @@ public:
 
     bool SetDisplayRegion(const RECT *region, WindowHandle window, bool enable) override;
     int SetColor(int brightness, int contrast, int saturation, int hue) override;
-    int SetOSDInfo(const char *fontFile, const char *text, int red, int green, int blue, int alpha,
-                   int size) override;
+    int SetOSDInfo(const char *fontFile, const char *text, int red, int green, int blue, int alpha, int size) override;
     int SetOSDOpenStatue(bool open) override;
     int SetIvsOpenStatue(bool open) override;
     int SetHardDecoding(bool hard) override;
     bool StartFisheyeEx(int type) override;
     bool CloseFisheye() override;
     bool SetFisheyeParams(int mount, int showMode, int width, int height, int lens1, int lens2, int lens3, int lens4,
-                          int lens5, const Subordinate_CamConfigParam_Base *config) override;
+        int lens5, const Subordinate_CamConfigParam_Base *config) override;
 
     int SnapShot(const char *path, int format) override;
     int StartRecord(const char *path) override;
@@ -103,7 +101,12 @@ public:
     bool LastPicture(BgraPicture *picture);
 
 private:
-    enum class Kind { Live, PreOpen, Playback };
+    enum class Kind
+    {
+        Live,
+        PreOpen,
+        Playback
+    };
     struct Session
     {
         Kind kind = Kind::Live;
@@ -131,17 +134,23 @@ private:
 
     int Start(const Session &session);
     void Run(Session session);
-    enum class SourceEnd { Ended, Stopped, Failed, SeekOut, Dropped };
+    enum class SourceEnd
+    {
+        Ended,
+        Stopped,
+        Failed,
+        SeekOut,
+        Dropped
+    };
     SourceEnd PlaySource(const Session &session, const std::string &url, std::int64_t sourceBegin,
-                         std::int64_t startOffset, std::int64_t stopAt, bool loop);
+        std::int64_t startOffset, std::int64_t stopAt, bool loop);
     void FirstPicture(const Session &session);
     void Fail(const Session &session, const std::string &errorText, int errorNo, const std::string &url);
     void Notify(Param param);
     void Present(const Session &session, AVFrame *frame);
     // The shown part of a frame (PTZ viewport, display region, flip) scaled to width x height
     // (its own size for 0 x 0). Callers hold m_mutex or run on the session thread.
-    bool Compose(const AVFrame *frame, const View &view, int width, int height, BgraPicture *out,
-                 SwsContext **scaler);
+    bool Compose(const AVFrame *frame, const View &view, int width, int height, BgraPicture *out, SwsContext **scaler);
     void DecodeAudio(MediaInput &input, AVPacket *packet);
     void AdjustColour(AVFrame *frame, const int colour[4]);
     bool WaitUntil(Clock::time_point when);

@@ -39,20 +39,14 @@ PtzControlDll::~PtzControlDll()
     d->answers.Stop();
 }
 
-void PtzControlDll::AddPtzControlObserver(IPtzControlObserver *observer)
-{
-    d->observers.Add(observer);
-}
+void PtzControlDll::AddPtzControlObserver(IPtzControlObserver *observer) { d->observers.Add(observer); }
 
-void PtzControlDll::RemovePtzControlObserver(IPtzControlObserver *observer)
-{
-    d->observers.Remove(observer);
-}
+void PtzControlDll::RemovePtzControlObserver(IPtzControlObserver *observer) { d->observers.Remove(observer); }
 
 int PtzControlDll::PtzControl(const PtzParam &param)
 {
-    vbl::sim::RecordCall("Fluxar::PtzControlDll::PtzControl", param.deviceId + ", " + std::to_string(param.channel)
-                                                                  + ", " + param.operation);
+    vbl::sim::RecordCall("Fluxar::PtzControlDll::PtzControl",
+        param.deviceId + ", " + std::to_string(param.channel) + ", " + param.operation);
     PtzControlParam answer;
     answer.deviceId = param.deviceId;
     answer.channel = param.channel;
@@ -79,19 +73,13 @@ int PtzControlDll::PtzControl(const PtzParam &param)
     return 0;
 }
 
-int PtzControlDll::PtzMoveControl(const PtzParam &param)
-{
-    return PtzControl(param);
-}
+int PtzControlDll::PtzMoveControl(const PtzParam &param) { return PtzControl(param); }
 
 int PtzControlDll::PtzPrepointLocation(const PtzParam &, int)
 {
     return -1; // presets come with the PTZ work
 }
 
-int PtzControlDll::Ptz3DLocation(const PTZ3DLocationParam &)
-{
-    return -1;
-}
+int PtzControlDll::Ptz3DLocation(const PTZ3DLocationParam &) { return -1; }
 
 } // namespace Fluxar

@@ -76,7 +76,9 @@ std::vector<Segment> RecordFolder::All() const
             continue;
         Segment segment;
         segment.path = m_folder + "/" + name;
-        struct stat info {};
+        struct stat info
+        {
+        };
         if (stat(segment.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
         segment.size = info.st_size;
@@ -94,8 +96,8 @@ std::vector<Segment> RecordFolder::Between(std::int64_t begin, std::int64_t end)
 {
     std::vector<Segment> segments = All();
     segments.erase(std::remove_if(segments.begin(), segments.end(),
-                                  [&](const Segment &s) { return s.end <= begin || s.begin >= end; }),
-                   segments.end());
+                       [&](const Segment &s) { return s.end <= begin || s.begin >= end; }),
+        segments.end());
     return segments;
 }
 
@@ -106,7 +108,7 @@ std::string RecordFolder::TimeText(std::int64_t seconds)
     localtime_r(&t, &tm);
     char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+        tm.tm_hour, tm.tm_min, tm.tm_sec);
     return text;
 }
 

@@ -6,10 +6,7 @@ extern "C" {
 
 namespace Fluxar {
 
-StreamRecorder::~StreamRecorder()
-{
-    Close();
-}
+StreamRecorder::~StreamRecorder() { Close(); }
 
 bool StreamRecorder::Open(const std::string &path, const AVCodecParameters *parameters, AVRational timeBase)
 {

@@ -103,8 +103,8 @@ bool XWindowPainter::Draw(WindowHandle window, const std::uint8_t *pixels, int w
     for (int y = 0; y < height; y += rowsPerBand) {
         const int rows = std::min(rowsPerBand, height - y);
         xcb_put_image(p->connection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, it->second, std::uint16_t(width),
-                      std::uint16_t(rows), 0, std::int16_t(y), 0, depth->second, std::uint32_t(rows * rowBytes),
-                      pixels + std::size_t(y) * std::size_t(rowBytes));
+            std::uint16_t(rows), 0, std::int16_t(y), 0, depth->second, std::uint32_t(rows * rowBytes),
+            pixels + std::size_t(y) * std::size_t(rowBytes));
     }
     xcb_flush(p->connection);
     p->DropEvents();

@@ -26,22 +26,22 @@ bool ClipFolder::Ffmpeg(const std::string &arguments) const
     return std::system(command.c_str()) == 0;
 }
 
-bool ClipFolder::SolidClip(const std::string &name, const std::string &colour, double seconds, int width,
-                           int height) const
+bool ClipFolder::SolidClip(
+    const std::string &name, const std::string &colour, double seconds, int width, int height) const
 {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     return Ffmpeg("-f lavfi -i color=c=" + colour + ":s=" + size + ":r=25:d=" + std::to_string(seconds)
-                  + " -f lavfi -i sine=f=440:d=" + std::to_string(seconds)
-                  + " -c:v libx264 -preset ultrafast -g 10 -pix_fmt yuv420p -c:a aac -shortest '" + File(name) + "'");
+        + " -f lavfi -i sine=f=440:d=" + std::to_string(seconds)
+        + " -c:v libx264 -preset ultrafast -g 10 -pix_fmt yuv420p -c:a aac -shortest '" + File(name) + "'");
 }
 
 bool ClipFolder::QuadrantClip(const std::string &name, double seconds) const
 {
     const std::string d = std::to_string(seconds);
     return Ffmpeg("-f lavfi -i color=c=red:s=160x120:r=25:d=" + d + " -f lavfi -i color=c=lime:s=160x120:r=25:d=" + d
-                  + " -f lavfi -i color=c=blue:s=160x120:r=25:d=" + d + " -f lavfi -i color=c=white:s=160x120:r=25:d="
-                  + d + " -filter_complex '[0][1]hstack[t];[2][3]hstack[b];[t][b]vstack'"
-                  + " -c:v libx264 -preset ultrafast -g 10 -pix_fmt yuv420p '" + File(name) + "'");
+        + " -f lavfi -i color=c=blue:s=160x120:r=25:d=" + d + " -f lavfi -i color=c=white:s=160x120:r=25:d=" + d
+        + " -filter_complex '[0][1]hstack[t];[2][3]hstack[b];[t][b]vstack'"
+        + " -c:v libx264 -preset ultrafast -g 10 -pix_fmt yuv420p '" + File(name) + "'");
 }
 
 void ClipFolder::WriteFile(const std::string &name, const std::string &content) const
@@ -51,8 +51,8 @@ void ClipFolder::WriteFile(const std::string &name, const std::string &content) 
 
 double ClipFolder::Duration(const std::string &path) const
 {
-    const std::string command =
-        "ffprobe -v error -show_entries format=duration -of default=noprint_wrappers=1:nokey=1 '" + path + "'";
+    const std::string command
+        = "ffprobe -v error -show_entries format=duration -of default=noprint_wrappers=1:nokey=1 '" + path + "'";
     FILE *pipe = popen(command.c_str(), "r");
     if (!pipe)
         return -1;
@@ -156,7 +156,7 @@ Colour Average(const Fluxar::sim::Picture &picture, int left, int top, int width
 bool Near(const Colour &colour, int r, int g, int b, int tolerance)
 {
     return std::abs(colour.r - r) <= tolerance && std::abs(colour.g - g) <= tolerance
-           && std::abs(colour.b - b) <= tolerance;
+        && std::abs(colour.b - b) <= tolerance;
 }
 
 bool Eventually(const std::function<bool()> &check, std::chrono::milliseconds timeout)

@@ -27,8 +27,8 @@ public:
     // Runs ffmpeg with the arguments (quiet, overwriting); false when it failed.
     bool Ffmpeg(const std::string &arguments) const;
     // A solid-colour H.264 clip (key frame every 10 pictures) with a tone.
-    bool SolidClip(const std::string &name, const std::string &colour, double seconds, int width = 160,
-                   int height = 120) const;
+    bool SolidClip(
+        const std::string &name, const std::string &colour, double seconds, int width = 160, int height = 120) const;
     // Four quadrants: red top-left, lime top-right, blue bottom-left, white bottom-right.
     bool QuadrantClip(const std::string &name, double seconds) const;
     void WriteFile(const std::string &name, const std::string &content) const;

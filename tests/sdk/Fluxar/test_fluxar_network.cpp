@@ -32,24 +32,22 @@ private:
 void FluxarNetworkTest::initTestCase()
 {
     // A transport stream plays from the first byte: no seeking over the network.
-    QVERIFY(m_folder.Ffmpeg("-f lavfi -i color=c=red:s=160x120:r=25:d=2 -c:v libx264 -g 10 -f mpegts '"
-                            + m_folder.File("red.ts") + "'"));
+    QVERIFY(m_folder.Ffmpeg(
+        "-f lavfi -i color=c=red:s=160x120:r=25:d=2 -c:v libx264 -g 10 -f mpegts '" + m_folder.File("red.ts") + "'"));
     QFile file(QString::fromStdString(m_folder.File("red.ts")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     m_clip = file.readAll();
 }
 
-void FluxarNetworkTest::cleanup()
-{
-    Fluxar::sim::Reset();
-}
+void FluxarNetworkTest::cleanup() { Fluxar::sim::Reset(); }
 
 void FluxarNetworkTest::Start(const std::string &live)
 {
     Fluxar::sim::Reset();
-    m_folder.WriteFile("Devices.json", "{\"devices\":[{\"deviceId\":\"NET\",\"user\":\"viewer\",\"password\":\"pa55-word\","
-                                       "\"channels\":[{\"channel\":0,\"live\":\""
-                                           + live + "\"}]}]}");
+    m_folder.WriteFile("Devices.json",
+        "{\"devices\":[{\"deviceId\":\"NET\",\"user\":\"viewer\",\"password\":\"pa55-word\","
+        "\"channels\":[{\"channel\":0,\"live\":\""
+            + live + "\"}]}]}");
     Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
     library->SetDeviceMap(m_folder.File("Devices.json").c_str());
     library->InitApi("", 0, "", true);

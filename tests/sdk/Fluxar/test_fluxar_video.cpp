@@ -46,16 +46,17 @@ private:
     Clips()
     {
         ok = folder.SolidClip("red.mp4", "red", 4) && folder.SolidClip("green.mp4", "lime", 2)
-             && folder.QuadrantClip("quad.mp4", 4)
-             && folder.Ffmpeg("-f lavfi -i sine=f=440:d=2 -c:a aac '" + folder.File("sound.m4a") + "'")
-             && folder.Ffmpeg("-f lavfi -i color=c=red:s=160x120:r=25:d=1 -c:v libx264 -g 10 -f mpegts '"
-                              + folder.File("a.ts") + "'")
-             && folder.Ffmpeg("-f lavfi -i color=c=blue:s=96x64:r=25:d=1 -c:v libx264 -g 10 -f mpegts '"
-                              + folder.File("b.ts") + "'")
-             // Transport streams join byte by byte: the picture size changes mid-stream.
-             && std::system(("cat '" + folder.File("a.ts") + "' '" + folder.File("b.ts") + "' > '"
-                             + folder.File("resize.ts") + "'").c_str())
-                    == 0;
+            && folder.QuadrantClip("quad.mp4", 4)
+            && folder.Ffmpeg("-f lavfi -i sine=f=440:d=2 -c:a aac '" + folder.File("sound.m4a") + "'")
+            && folder.Ffmpeg(
+                "-f lavfi -i color=c=red:s=160x120:r=25:d=1 -c:v libx264 -g 10 -f mpegts '" + folder.File("a.ts") + "'")
+            && folder.Ffmpeg(
+                "-f lavfi -i color=c=blue:s=96x64:r=25:d=1 -c:v libx264 -g 10 -f mpegts '" + folder.File("b.ts") + "'")
+            // Transport streams join byte by byte: the picture size changes mid-stream.
+            && std::system(("cat '" + folder.File("a.ts") + "' '" + folder.File("b.ts") + "' > '"
+                   + folder.File("resize.ts") + "'")
+                               .c_str())
+                == 0;
         folder.WriteFile("corrupt.mp4", std::string(4096, '\x17'));
         // Two recording segments of 2 s each, today from 10:00:00 and 10:00:02.
         std::time_t now = std::time(nullptr);
@@ -68,12 +69,16 @@ private:
         std::system(("mkdir -p '" + folder.File("rec") + "'").c_str());
         for (int i = 0; i < 2; ++i) {
             const std::string name = DayName(segmentStart + 2 * i, "%Y%m%d-%H%M%S") + ".mp4";
-            ok = ok && std::system(("cp '" + folder.File(i == 0 ? "red.mp4" : "green.mp4") + "' '"
-                                    + folder.File("rec/" + name) + "'").c_str()) == 0;
+            ok = ok
+                && std::system(("cp '" + folder.File(i == 0 ? "red.mp4" : "green.mp4") + "' '"
+                       + folder.File("rec/" + name) + "'")
+                                   .c_str())
+                    == 0;
         }
         // Trim the first segment to 2 s.
-        ok = ok && folder.Ffmpeg("-i '" + folder.File("red.mp4") + "' -t 2 -c copy '"
-                                 + folder.File("rec/" + DayName(segmentStart, "%Y%m%d-%H%M%S") + ".mp4") + "'");
+        ok = ok
+            && folder.Ffmpeg("-i '" + folder.File("red.mp4") + "' -t 2 -c copy '"
+                + folder.File("rec/" + DayName(segmentStart, "%Y%m%d-%H%M%S") + ".mp4") + "'");
         map = folder.File("Devices.json");
         folder.WriteFile("Devices.json", R"({"devices":[
  {"deviceId":"CAM1","user":"admin","password":"s3cret-pw","port":37777,"channels":[
@@ -500,11 +505,13 @@ TEST_F(FluxarVideoTest, PlayersDestroyedMidStreamStopAtOnceAndStayQuiet)
 {
     SilentServer server;
     const std::string map = Clips::Get().folder.File("hang.json");
-    Clips::Get().folder.WriteFile("hang.json", "{\"devices\":[{\"deviceId\":\"HANG\",\"user\":\"u\",\"password\":\"pw\","
-                                               "\"channels\":[{\"channel\":0,\"live\":\"http://u:pw@127.0.0.1:"
-                                                   + std::to_string(server.port) + "/live\"},"
-                                                   "{\"channel\":1,\"live\":\""
-                                                   + Clips::Get().folder.File("red.mp4") + "\"}]}]}");
+    Clips::Get().folder.WriteFile("hang.json",
+        "{\"devices\":[{\"deviceId\":\"HANG\",\"user\":\"u\",\"password\":\"pw\","
+        "\"channels\":[{\"channel\":0,\"live\":\"http://u:pw@127.0.0.1:"
+            + std::to_string(server.port)
+            + "/live\"},"
+              "{\"channel\":1,\"live\":\""
+            + Clips::Get().folder.File("red.mp4") + "\"}]}]}");
     library->SetDeviceMap(map.c_str());
     library->InitApi("", 0, "", false);
     for (int round = 0; round < 6; ++round) {
@@ -579,7 +586,7 @@ TEST_F(FluxarVideoTest, PlayerDrawsTheClipIntoAnXWindow)
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     const xcb_window_t window = xcb_generate_id(connection);
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 200, 150, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
     xcb_map_window(connection, window);
     xcb_flush(connection);
 
@@ -599,7 +606,7 @@ TEST_F(FluxarVideoTest, PlayerDrawsTheClipIntoAnXWindow)
         const std::uint8_t *data = xcb_get_image_data(image);
         const std::size_t at = (75 * 200 + 100) * 4;
         const bool red = xcb_get_image_data_length(image) > int(at + 3) && data[at + 2] > 200 && data[at + 1] < 60
-                         && data[at] < 60;
+            && data[at] < 60;
         free(image);
         return red;
     }));

@@ -20,7 +20,8 @@ struct RECT
 };
 
 // States a player goes through (GetVideoState).
-enum Video_State_e {
+enum Video_State_e
+{
     Video_State_Idle = 0,
     Video_State_Opening = 1,
     Video_State_Playing = 3,
@@ -28,25 +29,29 @@ enum Video_State_e {
 };
 
 // How a player is used (CreateVideoPlay).
-enum EnumPlayMode {
+enum EnumPlayMode
+{
     PlayMode_Live = 0,
     PlayMode_Playback = 1,
 };
 
 // Picture formats of SnapShot.
-enum PictureFormat_e {
+enum PictureFormat_e
+{
     PictureFormat_Jpeg = 1,
     PictureFormat_Bmp = 6,
 };
 
 // Dewarping kinds of StartFisheyeEx.
-enum Fish_Type_e {
+enum Fish_Type_e
+{
     Fish_Type_None = 0,
     Fish_Type_Software = 1,
 };
 
 // Kinds of Param notifications.
-enum NotifyType_e {
+enum NotifyType_e
+{
     Notify_LiveStatus = 0,
     Notify_LiveClosed = 1,
     Notify_PlaybackStatus = 2,
@@ -56,7 +61,8 @@ enum NotifyType_e {
 };
 
 // States of a type-0 (live) or type-2 (playback) notification.
-enum NotifyState_e {
+enum NotifyState_e
+{
     NotifyState_Playing = 3,
     NotifyState_OpenFailed = 4,
     NotifyState_PreOpened = 5,
@@ -64,7 +70,8 @@ enum NotifyState_e {
 };
 
 // Kinds of MediaParam answers.
-enum MediaType_e {
+enum MediaType_e
+{
     Media_RecordQuery = 1,
     Media_RecordBitmap = 7,
     Media_FrameReverseModified = 101,

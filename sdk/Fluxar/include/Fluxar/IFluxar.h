@@ -52,7 +52,8 @@ public:
     // Queries: 0 when started, negative when refused; the answer comes as a MediaParam.
     virtual int QueryRecord(const RecordParam &param) = 0; // type 1
     virtual int QueryRecordBitmap(int recordSource, const char *token, const char *deviceId, int channel, int year,
-                                  int month) = 0; // type 7
+        int month)
+        = 0; // type 7
     virtual int GetDeviceInfo(const char *deviceId, const char *token, int requestType) = 0; // type 110
     virtual int FrameReverseStatus(int wndId, int channel, const char *deviceId, const char *token) = 0; // type 102
     virtual int ModifyFrameReverseStatus(int channel, const char *deviceId, const char *token, int flip) = 0; // 101

@@ -26,19 +26,21 @@ public:
     virtual int EnablePosInfo(bool enable, PosInfoCallback callback, void *userData, void *user) = 0;
 
     // Live: definition mode 0 main stream, 1 sub stream (falls back to the main stream).
-    virtual int StartRealPlay(const char *token, const char *deviceId, int channel, int definitionMode,
-                              bool flag) = 0;
+    virtual int StartRealPlay(const char *token, const char *deviceId, int channel, int definitionMode, bool flag) = 0;
     // Opens in the background up to the first picture (state 5); StartPlayPreVideo shows it.
-    virtual int StartPreRealPlay(const char *token, const char *deviceId, int channel, int definitionMode,
-                                 bool flag) = 0;
+    virtual int StartPreRealPlay(const char *token, const char *deviceId, int channel, int definitionMode, bool flag)
+        = 0;
     virtual int StartPlayPreVideo() = 0;
     // Playback of the recordings between two epoch times, across segments.
+    virtual int StartPlaybackByTime(
+        int recordSource, const char *token, const char *deviceId, int channel, std::int64_t begin, std::int64_t end)
+        = 0;
     virtual int StartPlaybackByTime(int recordSource, const char *token, const char *deviceId, int channel,
-                                    std::int64_t begin, std::int64_t end) = 0;
-    virtual int StartPlaybackByTime(int recordSource, const char *token, const char *deviceId, int channel,
-                                    std::int64_t begin, std::int64_t end, const std::vector<RecordInfo> &list) = 0;
+        std::int64_t begin, std::int64_t end, const std::vector<RecordInfo> &list)
+        = 0;
     virtual int StartPlaybackByFile(int recordSource, const char *token, const char *deviceId, std::int64_t begin,
-                                    std::int64_t end, const std::vector<RecordInfo> &list) = 0;
+        std::int64_t end, const std::vector<RecordInfo> &list)
+        = 0;
     // Returns at once; no observer call follows.
     virtual int StopPlay() = 0;
     virtual int Pause() = 0;
@@ -64,15 +66,16 @@ public:
     // Picture.
     virtual bool SetDisplayRegion(const RECT *region, WindowHandle window, bool enable) = 0;
     virtual int SetColor(int brightness, int contrast, int saturation, int hue) = 0; // 64 neutral, 0..128
-    virtual int SetOSDInfo(const char *fontFile, const char *text, int red, int green, int blue, int alpha,
-                           int size) = 0;
+    virtual int SetOSDInfo(const char *fontFile, const char *text, int red, int green, int blue, int alpha, int size)
+        = 0;
     virtual int SetOSDOpenStatue(bool open) = 0;
     virtual int SetIvsOpenStatue(bool open) = 0;
     virtual int SetHardDecoding(bool hard) = 0;
     virtual bool StartFisheyeEx(int type) = 0; // Fish_Type_e; false unless the channel is a fish-eye
     virtual bool CloseFisheye() = 0;
     virtual bool SetFisheyeParams(int mount, int showMode, int width, int height, int lens1, int lens2, int lens3,
-                                  int lens4, int lens5, const Subordinate_CamConfigParam_Base *config) = 0;
+        int lens4, int lens5, const Subordinate_CamConfigParam_Base *config)
+        = 0;
 
     // Files: 0 written or started, non-zero otherwise.
     virtual int SnapShot(const char *path, int format) = 0; // PictureFormat_e
