@@ -142,32 +142,26 @@ int Player::Start(const Session &session)
     return 0;
 }
 
-int Player::StartRealPlay(const char *token, const char *deviceId, int channel, int definitionMode, bool flag)
+int Player::StartLive(const char *call, bool preOpen, const char *deviceId, int channel, int definitionMode)
 {
-    vbl::sim::RecordCall("Fluxar::VideoPlay::StartRealPlay",
-        Text(deviceId) + ", " + std::to_string(channel) + ", " + std::to_string(definitionMode));
-    (void)token;
-    (void)flag;
+    vbl::sim::RecordCall(call, Text(deviceId) + ", " + std::to_string(channel) + ", " + std::to_string(definitionMode));
     Session session;
-    session.kind = Kind::Live;
+    session.kind = preOpen ? Kind::PreOpen : Kind::Live;
     session.deviceId = Text(deviceId);
     session.channel = channel;
     session.definitionMode = definitionMode;
     return Start(session);
 }
 
-int Player::StartPreRealPlay(const char *token, const char *deviceId, int channel, int definitionMode, bool flag)
+// The token and the access flag select cloud paths of real devices; the map's sources need neither.
+int Player::StartRealPlay(const char *, const char *deviceId, int channel, int definitionMode, bool)
 {
-    vbl::sim::RecordCall("Fluxar::VideoPlay::StartPreRealPlay",
-        Text(deviceId) + ", " + std::to_string(channel) + ", " + std::to_string(definitionMode));
-    (void)token;
-    (void)flag;
-    Session session;
-    session.kind = Kind::PreOpen;
-    session.deviceId = Text(deviceId);
-    session.channel = channel;
-    session.definitionMode = definitionMode;
-    return Start(session);
+    return StartLive("Fluxar::VideoPlay::StartRealPlay", false, deviceId, channel, definitionMode);
+}
+
+int Player::StartPreRealPlay(const char *, const char *deviceId, int channel, int definitionMode, bool)
+{
+    return StartLive("Fluxar::VideoPlay::StartPreRealPlay", true, deviceId, channel, definitionMode);
 }
 
 int Player::StartPlayPreVideo()

@@ -133,6 +133,7 @@ private:
     };
 
     int Start(const Session &session);
+    int StartLive(const char *call, bool preOpen, const char *deviceId, int channel, int definitionMode);
     void Run(Session session);
     enum class SourceEnd
     {

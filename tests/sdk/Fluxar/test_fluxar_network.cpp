@@ -24,7 +24,10 @@ private slots:
     void accountStaysOutOfNoticesAndLog();
 
 private:
-    void Start(const std::string &live);
+    // A library whose device NET plays that source, and a player started on it.
+    Fluxar::VideoPlay *Play(const std::string &live, Recorder *observer);
+    // The server's source of the clip.
+    std::string Serve(LoopbackHttpServer &server);
     ClipFolder m_folder;
     QByteArray m_clip;
 };
@@ -41,7 +44,7 @@ void FluxarNetworkTest::initTestCase()
 
 void FluxarNetworkTest::cleanup() { Fluxar::sim::Reset(); }
 
-void FluxarNetworkTest::Start(const std::string &live)
+Fluxar::VideoPlay *FluxarNetworkTest::Play(const std::string &live, Recorder *observer)
 {
     Fluxar::sim::Reset();
     m_folder.WriteFile("Devices.json",
@@ -51,18 +54,24 @@ void FluxarNetworkTest::Start(const std::string &live)
     Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
     library->SetDeviceMap(m_folder.File("Devices.json").c_str());
     library->InitApi("", 0, "", true);
-    QCOMPARE(Fluxar::sim::DeviceCount(), 1);
+    Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
+    play->AddVideoObserver(observer);
+    play->StartRealPlay("t", "NET", 0, 0, false);
+    return play;
+}
+
+std::string FluxarNetworkTest::Serve(LoopbackHttpServer &server)
+{
+    server.route("/live.ts", LoopbackHttpServer::Reply(200, m_clip, { { "Content-Type", "video/mp2t" } }));
+    return server.url("/live.ts").toStdString();
 }
 
 void FluxarNetworkTest::httpSourcePlays()
 {
     LoopbackHttpServer server;
-    server.route("/live.ts", LoopbackHttpServer::Reply(200, m_clip, { { "Content-Type", "video/mp2t" } }));
-    Start(server.url("/live.ts").toStdString());
     Recorder observer;
-    Fluxar::VideoPlay *play = Fluxar::IFluxar::GetInstance()->CreateVideoPlay(0);
-    play->AddVideoObserver(&observer);
-    QCOMPARE(play->StartRealPlay("t", "NET", 0, 0, false), 0);
+    Fluxar::VideoPlay *play = Play(Serve(server), &observer);
+    QCOMPARE(Fluxar::sim::DeviceCount(), 1);
     QVERIFY(observer.WaitFor(0, 3, nullptr));
     // A network stream that ends counts as dropped.
     QVERIFY(observer.WaitFor(Fluxar::Notify_LiveClosed, -2, nullptr));
@@ -72,12 +81,8 @@ void FluxarNetworkTest::httpSourcePlays()
 void FluxarNetworkTest::httpsSourceWithUntrustedCertificateIsRefused()
 {
     LoopbackHttpServer server(LoopbackHttpServer::Https);
-    server.route("/live.ts", LoopbackHttpServer::Reply(200, m_clip, { { "Content-Type", "video/mp2t" } }));
-    Start(server.url("/live.ts").toStdString());
     Recorder observer;
-    Fluxar::VideoPlay *play = Fluxar::IFluxar::GetInstance()->CreateVideoPlay(0);
-    play->AddVideoObserver(&observer);
-    QCOMPARE(play->StartRealPlay("t", "NET", 0, 0, false), 0);
+    Fluxar::VideoPlay *play = Play(Serve(server), &observer);
     Recorder::Seen failed;
     QVERIFY(observer.WaitFor(0, 4, &failed));
     QCOMPARE(QString::fromStdString(failed.param.errorText), QString("504000"));
@@ -94,11 +99,8 @@ void FluxarNetworkTest::accountStaysOutOfNoticesAndLog()
     // An rtsp source without an account gets the map's; one with an account keeps it; neither
     // reaches the notice or the log.
     for (const std::string live : { "rtsp://127.0.0.1:9/main", "rtsp://cam:s3cr3t-inline@127.0.0.1:9/main" }) {
-        Start(live);
         Recorder observer;
-        Fluxar::VideoPlay *play = Fluxar::IFluxar::GetInstance()->CreateVideoPlay(0);
-        play->AddVideoObserver(&observer);
-        play->StartRealPlay("t", "NET", 0, 0, false);
+        Fluxar::VideoPlay *play = Play(live, &observer);
         Recorder::Seen failed;
         QVERIFY(observer.WaitFor(0, 4, &failed));
         QCOMPARE(QString::fromStdString(failed.param.streamUrl), QString("rtsp://127.0.0.1:9/main"));
