@@ -117,7 +117,7 @@ bool DemoMedia::MakeClip(const std::string &path, const std::string &label, int 
         return true;
     // A test pattern with the channel's name and a running clock (hours:minutes:seconds.ms).
     std::string filter = "drawtext=fontfile=" + std::string(kFont) + ":text='" + label
-        + "  %{pts\\:hms}':fontsize=18:fontcolor=white:box=1:boxcolor=black@0.6:x=8:y=8";
+        + "  %{pts\\:hms}':fontsize=18:fontcolor=white:box=1:boxcolor=black@0.6:x=8:y=h-th-8";
     if (access(kFont, R_OK) != 0)
         filter = "null";
     const std::string temporary = path + ".part.mp4";
