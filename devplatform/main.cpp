@@ -6,6 +6,7 @@
 // Exit codes: 0 stopped by a signal, 1 bad arguments, 2 the port cannot be bound, 3 a file
 // cannot be written.
 
+#include "DemoMedia.h"
 #include "DevPlatform.h"
 
 #include <csignal>
@@ -130,6 +131,14 @@ int main(int argc, char **argv)
     if (!localcfgFile.empty() && !platform.WriteLocalcfg(localcfgFile, &error)) {
         std::cerr << "devplatform: " << error << "\n";
         return 3;
+    }
+    if (!localcfgFile.empty()) {
+        // The demo devices' video lies beside the client; without it the client still runs and
+        // its players report the sources missing.
+        const std::size_t slash = localcfgFile.find_last_of('/');
+        const devplatform::DemoMedia media(slash == std::string::npos ? "." : localcfgFile.substr(0, slash));
+        if (!media.Prepare(&error))
+            std::cerr << "devplatform: no demo video: " << error << "\n";
     }
     if (printLocalcfg)
         std::cout << platform.LocalcfgText() << std::flush;

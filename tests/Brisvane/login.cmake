@@ -2,4 +2,4 @@
 # page, the message centre, the machine identity, the settings exchange and the announcements.
 nimbrel_qt_test(test_brisvane_login SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_brisvane_login.cpp
                                     ${CMAKE_CURRENT_LIST_DIR}/BrisvaneTestAccess.h
-                LIBS NimbrelMain NimbrelDevPlatform VogGUISim vblSim WEBENGINE)
+                LIBS FluxarSim NimbrelMain NimbrelDevPlatform VogGUISim vblSim WEBENGINE)

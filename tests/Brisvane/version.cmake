@@ -9,6 +9,6 @@ set_target_properties(test_brisvane_version_updater PROPERTIES OUTPUT_NAME updat
 
 nimbrel_qt_test(test_brisvane_version SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_brisvane_version.cpp
                                       ${CMAKE_CURRENT_LIST_DIR}/BrisvaneTestAccess.h
-                LIBS NimbrelMain VogGUISim vblSim WEBENGINE)
+                LIBS FluxarSim NimbrelMain VogGUISim vblSim WEBENGINE)
 set_target_properties(test_brisvane_version PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${brisvane_version_bin})
 add_dependencies(test_brisvane_version test_brisvane_version_updater)

@@ -1,6 +1,10 @@
-# The page-call fuzz target: built with clang in a separate project by run_fuzz.sh, run for 60 s.
+# The fuzz targets: built with clang in a separate project by run_fuzz.sh; page calls run for 60 s.
 find_program(NIMBREL_CLANGXX clang++)
 if(NIMBREL_CLANGXX)
-    add_test(NAME fuzz_page_call COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_fuzz.sh 60 ${CMAKE_BINARY_DIR}/fuzz-page-call)
-    set_tests_properties(fuzz_page_call PROPERTIES LABELS fuzz TIMEOUT 900)
+    add_test(NAME fuzz_page_call COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_fuzz.sh 60 ${CMAKE_BINARY_DIR}/fuzz)
+    # The device-map parser of the media library: a short run; both share the build folder, so
+    # they do not build it at the same time.
+    add_test(NAME fuzz_device_map COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_fuzz.sh 20 ${CMAKE_BINARY_DIR}/fuzz device_map)
+    set_tests_properties(fuzz_device_map PROPERTIES LABELS fuzz TIMEOUT 900 RESOURCE_LOCK fuzz-build)
+    set_tests_properties(fuzz_page_call PROPERTIES LABELS fuzz TIMEOUT 900 RESOURCE_LOCK fuzz-build)
 endif()

@@ -1,12 +1,15 @@
 #!/bin/sh
-# Builds the page-call fuzz target with clang and runs it for the given number of seconds.
-#   tests/fuzz/run_fuzz.sh <seconds> [build-folder]
+# Builds the fuzz targets with clang and runs one of them for the given number of seconds.
+#   tests/fuzz/run_fuzz.sh <seconds> [build-folder] [target]
+# Targets: page_call (the default) and device_map; each has its seeds in <target>_corpus.
 # The seeds stay untouched: the inputs libFuzzer finds go to a corpus folder in the build folder.
 set -eu
 
 seconds=${1:?usage: run_fuzz.sh <seconds> [build-folder]}
 here=$(cd "$(dirname "$0")" && pwd)
 build=${2:-$here/../../build-fuzz}
+target=${3:-page_call}
+[ -d "$here/${target}_corpus" ] || { echo "run_fuzz.sh: no target $target" >&2; exit 1; }
 
 export CC=clang CXX=clang++
 # Quiet unless something fails: then the whole output says why.
@@ -16,10 +19,12 @@ if ! out=$(cmake -S "$here/project" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelW
     exit 1
 fi
 
-mkdir -p "$build/corpus" "$build/artifacts"
-cp -n "$here"/page_call_corpus/* "$build/corpus/" 2>/dev/null || true
+corpus="$build/corpus-$target"
+artifacts="$build/artifacts-$target"
+mkdir -p "$corpus" "$artifacts"
+cp -n "$here/${target}_corpus"/* "$corpus/" 2>/dev/null || true
 # Leaks of the Qt runtime at exit are not the parse step's.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-exec "$build/page_call_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$build/artifacts/" "$build/corpus"
+exec "$build/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$artifacts/" "$corpus"

@@ -21,9 +21,12 @@ void FluxarThread::run()
     const ZylOpenAddress address = config->GetZylOpenAddress();
     const QByteArray host = address.host.toLocal8Bit();
     const bool logFlag = config->GetLogFlag();
+    const QByteArray deviceMap = config->GetDeviceMap().toLocal8Bit();
 
     VBL_PROGRESS("init media library, open-API %s:%d, log %d", host.constData(), address.port, int(logFlag));
-    Fluxar::IFluxar::GetInstance()->InitApi(host.constData(), address.port, "", logFlag);
+    Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
+    library->SetDeviceMap(deviceMap.constData());
+    library->InitApi(host.constData(), address.port, "", logFlag);
     VBL_PROGRESS("media library ready");
 
     emit sgnInitFluxarFinshed(true);

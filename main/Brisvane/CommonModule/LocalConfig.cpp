@@ -48,6 +48,7 @@ LocalConfig::LocalConfig(const QString &fileName)
     m_strProgram = QStringLiteral("NimbrelBase");
     m_strZylOpenHost = QString::fromLatin1(kDefaultZylOpenHost);
     m_strHeartBeatUrl = QString::fromLatin1(kDefaultHeartBeatOrigin) + QStringLiteral("/heartbeat/upload");
+    m_strDeviceMap = QStringLiteral("./Devices.json");
 
     QSettings settings(m_strFileName, QSettings::IniFormat);
     auto text = [&settings](const char *key, QString &member) {
@@ -74,6 +75,7 @@ LocalConfig::LocalConfig(const QString &fileName)
     text("Skin/Path", m_strSkinPath);
     number("InstantReplay/Time", m_nInstantReplayTime);
     text("HeartBeatUrl/Url", m_strHeartBeatUrl);
+    text("Media/DeviceMap", m_strDeviceMap);
 }
 
 QString LocalConfig::GetProgramTitle() const

@@ -37,6 +37,8 @@ public:
     QString GetSkinPath() const { return m_strSkinPath; }
     int GetInstantReplayTime() const { return m_nInstantReplayTime; }
     QString GetHeartBeatUrl() const { return m_strHeartBeatUrl; }
+    // The media library's device map (Media/DeviceMap, "./Devices.json" by default).
+    QString GetDeviceMap() const { return m_strDeviceMap; }
 
     // Built-in deployment values: placeholders that reach nothing until Localcfg.ini names the
     // operator's real services.
@@ -64,4 +66,5 @@ private:
     bool m_bLogFlag = false;
     int m_nInstantReplayTime = 30;
     QString m_strHeartBeatUrl;
+    QString m_strDeviceMap;
 };

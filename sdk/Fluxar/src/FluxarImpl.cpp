@@ -1,8 +1,23 @@
-#include "Fluxar/IFluxar.h"
+#include "DeviceMap.h"
+#include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
+#include "MediaContext.h"
+#include "ObserverList.h"
+#include "Player.h"
+#include "RecordFolder.h"
+#include "vbl/DPrintLog.h"
+#include "vbl/DTaskThread.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include <atomic>
 #include <condition_variable>
+#include <ctime>
+#include <map>
 #include <mutex>
+#include <set>
 
 namespace Fluxar {
 
@@ -19,6 +34,9 @@ struct LibraryState
     int waiting = 0;
     bool initialised = false;
     sim::InitApiArgs lastInit;
+    std::string mapPath;
+    int deviceCount = 0;
+    std::string mapError;
 };
 
 // Never destroyed: a leaked instance may still be released from a static destructor.
@@ -30,10 +48,177 @@ LibraryState &State()
 
 std::string Text(const char *text) { return text ? text : ""; }
 
+const ChannelEntry *FindChannel(const DeviceMap &map, const std::string &deviceId, int channel)
+{
+    const DeviceEntry *device = map.Device(deviceId);
+    return device ? device->Channel(channel) : nullptr;
+}
+
+// The library's own thread for answers to queries, talk and PTZ requests.
+vbl::DTaskThread &Answers()
+{
+    static vbl::DTaskThread *thread = [] {
+        auto *t = new vbl::DTaskThread;
+        t->Start();
+        return t;
+    }();
+    return *thread;
+}
+
+class CAudioTalk : public AudioTalk
+{
+public:
+    void AddTalkObserver(ITalkObserver *observer) override { m_shared->observers.Add(observer); }
+    void RemoveTalkObserver(ITalkObserver *observer) override { m_shared->observers.Remove(observer); }
+
+    int StartTalk(const char *, const char *deviceId, int channel, int playHandle) override
+    {
+        vbl::sim::RecordCall("Fluxar::AudioTalk::StartTalk", Text(deviceId) + ", " + std::to_string(channel));
+        if (!deviceId || m_shared->talking.exchange(true))
+            return -1;
+        const std::string id = deviceId;
+        // The answer task holds the state it touches: the talk object may be gone when it runs.
+        std::shared_ptr<Shared> shared = m_shared;
+        Answers().Post([shared, id, channel, playHandle] {
+            const auto map = MediaContext::Instance().Devices();
+            const DeviceEntry *device = map->Device(id);
+            bool talks = false;
+            if (device && device->online) {
+                // Channel -1 is the device itself: it talks when its first channel does.
+                const ChannelEntry *entry = channel < 0 ? (device->channels.empty() ? nullptr : &device->channels[0])
+                                                        : device->Channel(channel);
+                talks = entry && entry->talk;
+            }
+            if (!talks)
+                shared->talking = false;
+            TalkParam param;
+            param.type = 0;
+            param.result = talks ? 0 : -1;
+            param.handle = playHandle;
+            shared->observers.Notify([&](ITalkObserver *observer) { observer->OnTalkObserverNotify(param); });
+        });
+        return 0;
+    }
+    int StopTalk() override
+    {
+        m_shared->talking = false;
+        m_shared->sampling = false;
+        m_shared->sound = false;
+        return 0;
+    }
+    bool IsTalking() override { return m_shared->talking; }
+    int StartSampleAudio() override
+    {
+        if (!m_shared->talking)
+            return 0;
+        m_shared->sampling = true;
+        return 1;
+    }
+    int StopSampleAudio() override
+    {
+        m_shared->sampling = false;
+        return 0;
+    }
+    int OpenSound() override
+    {
+        if (!m_shared->talking)
+            return 0;
+        m_shared->sound = true;
+        return 1;
+    }
+    int CloseSound() override
+    {
+        m_shared->sound = false;
+        return 0;
+    }
+
+    void Close() { m_shared->observers.Close(); }
+
+private:
+    struct Shared
+    {
+        ObserverList<ITalkObserver> observers;
+        std::atomic<bool> talking { false };
+        std::atomic<bool> sampling { false };
+        std::atomic<bool> sound { false };
+    };
+    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
+};
+
+class CDeviceControl : public DeviceControl
+{
+public:
+    long LoginDevice(const char *deviceId, int port, const char *user, const char *password) override
+    {
+        vbl::sim::RecordCall("Fluxar::DeviceControl::LoginDevice", Text(deviceId) + ", " + std::to_string(port));
+        const auto map = MediaContext::Instance().Devices();
+        const DeviceEntry *device = map->Device(Text(deviceId));
+        if (!device || !device->online)
+            return -1;
+        if (device->user != Text(user) || device->password != Text(password))
+            return -2;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_logins.insert(++m_nextLogin);
+        return m_nextLogin;
+    }
+    int LoginOut(long loginId) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_logins.erase(loginId) ? 1 : 0;
+    }
+    int PtzControl(const char *deviceId, int, bool, int channel, int) override { return Known(deviceId, channel); }
+    int PtzExtControl(const char *deviceId, int, int channel, int, int, int, int) override
+    {
+        return Known(deviceId, channel);
+    }
+    int PtzExt2Control(const char *deviceId, int, int channel, int, int, int, int) override
+    {
+        return Known(deviceId, channel);
+    }
+    int PtzQueryPrepoint(const char *deviceId, int channel, std::string &presets) override
+    {
+        presets = "[]";
+        return Known(deviceId, channel);
+    }
+
+private:
+    static int Known(const char *deviceId, int channel)
+    {
+        const auto map = MediaContext::Instance().Devices();
+        const ChannelEntry *entry = FindChannel(*map, Text(deviceId), channel);
+        return entry && entry->ptz ? 1 : 0;
+    }
+    std::mutex m_mutex;
+    std::set<long> m_logins;
+    long m_nextLogin = 0;
+};
+
 class CFluxar : public IFluxar
 {
 public:
-    ~CFluxar() override = default;
+    ~CFluxar() override
+    {
+        m_media->Close();
+        std::map<int, Player *> players;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            players.swap(m_players);
+        }
+        for (auto &entry : players)
+            delete entry.second;
+        if (m_talk)
+            m_talk->Close();
+        delete m_talk;
+        delete m_control;
+    }
+
+    void SetDeviceMap(const char *path) override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::SetDeviceMap", vbl::sim::QuoteArg(path));
+        LibraryState &state = State();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.mapPath = Text(path);
+    }
 
     void InitApi(const char *szHost, int nPort, const char *szAppInfo, bool bLog) override
     {
@@ -41,10 +226,25 @@ public:
             vbl::sim::QuoteArg(szHost) + ", " + std::to_string(nPort) + ", " + vbl::sim::QuoteArg(szAppInfo) + ", "
                 + vbl::sim::BoolArg(bLog));
         LibraryState &state = State();
-        std::unique_lock<std::mutex> lock(state.mutex);
-        ++state.waiting;
-        state.holdChanged.wait(lock, [&] { return !state.hold; });
-        --state.waiting;
+        std::string mapPath;
+        {
+            std::unique_lock<std::mutex> lock(state.mutex);
+            ++state.waiting;
+            state.holdChanged.wait(lock, [&] { return !state.hold; });
+            --state.waiting;
+            mapPath = state.mapPath;
+        }
+        // Stream faults reach the client through the observers, not on standard error.
+        av_log_set_level(bLog ? AV_LOG_ERROR : AV_LOG_FATAL);
+        auto map = std::make_shared<DeviceMap>();
+        if (!map->Load(mapPath)) {
+            // One line names the file and the fault; the library then knows no device.
+            VBL_WARNING("device map %s: %s", mapPath.c_str(), map->Error().c_str());
+        }
+        MediaContext::Instance().SetDevices(map);
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.deviceCount = int(map->Devices().size());
+        state.mapError = map->Error();
         state.lastInit = sim::InitApiArgs { Text(szHost), nPort, Text(szAppInfo), bLog };
         state.initialised = true;
     }
@@ -56,6 +256,265 @@ public:
         std::lock_guard<std::mutex> lock(state.mutex);
         state.initialised = false;
     }
+
+    VideoPlay *CreateVideoPlay(int playMode) override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::CreateVideoPlay", std::to_string(playMode));
+        if (playMode != PlayMode_Live && playMode != PlayMode_Playback)
+            return nullptr;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const int handle = NextHandle();
+        Player *player = new Player(handle, playMode);
+        m_players[handle] = player;
+        return player;
+    }
+
+    void DestroyVideoPlay(VideoPlay *play) override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::DestroyVideoPlay");
+        if (!play)
+            return;
+        Player *player = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto it = m_players.find(play->GetObjectHandle());
+            if (it == m_players.end() || it->second != play)
+                return;
+            player = it->second;
+            m_players.erase(it);
+        }
+        // Stops the stream at once; the player's thread is joined by the destructor. Called from
+        // an observer call of the player itself, the deletion moves to the library's thread.
+        player->StopPlay();
+        if (player->OnOwnThread())
+            Answers().Post([player] { delete player; });
+        else
+            delete player;
+    }
+
+    AudioTalk *InitAudioTalk() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_talk)
+            m_talk = new CAudioTalk;
+        return m_talk;
+    }
+
+    void UnitAudioTalk() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_talk)
+            m_talk->StopTalk();
+    }
+
+    DeviceControl *InitDeviceControl() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_control)
+            m_control = new CDeviceControl;
+        return m_control;
+    }
+
+    void UnitDeviceControl() override { }
+
+    void AddMediaObserver(IMediaObserver *observer) override { m_media->Add(observer); }
+    void RemoveMediaObserver(IMediaObserver *observer) override { m_media->Remove(observer); }
+
+    int QueryRecord(const RecordParam &query) override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::QueryRecord",
+            query.strDeviceId + ", " + std::to_string(query.nChannel) + ", " + query.strBeginTime + ", "
+                + query.strEndTime);
+        const std::int64_t begin = RecordFolder::ParseTimeText(query.strBeginTime);
+        const std::int64_t end = RecordFolder::ParseTimeText(query.strEndTime);
+        Answer([query, begin, end](IMediaObserver::MediaParam &answer) {
+            answer.type = Media_RecordQuery;
+            answer.deviceId = query.strDeviceId;
+            answer.channel = query.nChannel;
+            answer.wndId = query.nWndId;
+            answer.beginTime = query.strBeginTime;
+            answer.endTime = query.strEndTime;
+            answer.action = query.nQueryKind;
+            answer.anchorTime = query.nQueryTime;
+            answer.recordSource = query.nRecordSource;
+            answer.requesterCode = query.nQueryMode;
+            answer.sequence = query.nSequence;
+            const auto map = MediaContext::Instance().Devices();
+            const ChannelEntry *channel = FindChannel(*map, query.strDeviceId, query.nChannel);
+            if (!channel || begin < 0 || end <= begin) {
+                answer.count = -1;
+                return;
+            }
+            for (const Segment &segment : RecordFolder(channel->records).Between(begin, end)) {
+                RecordInfo info;
+                info.beginTime = RecordFolder::TimeText(segment.begin);
+                info.endTime = RecordFolder::TimeText(segment.end);
+                info.channel = query.nChannel;
+                info.size = segment.size;
+                answer.records.push_back(info);
+            }
+            answer.count = int(answer.records.size());
+        });
+        return 0;
+    }
+
+    int QueryRecordBitmap(
+        int recordSource, const char *, const char *deviceId, int channel, int year, int month) override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::QueryRecordBitmap", Text(deviceId) + ", " + std::to_string(channel));
+        if (month < 1 || month > 12 || year < 1970)
+            return -1;
+        const std::string id = Text(deviceId);
+        Answer([=](IMediaObserver::MediaParam &answer) {
+            answer.type = Media_RecordBitmap;
+            answer.deviceId = id;
+            answer.channel = channel;
+            answer.recordSource = recordSource;
+            answer.year = year;
+            answer.month = month;
+            const int days = DaysInMonth(year, month);
+            answer.monthBitmap.assign(std::size_t(days), '0');
+            const auto map = MediaContext::Instance().Devices();
+            const ChannelEntry *entry = FindChannel(*map, id, channel);
+            if (!entry)
+                return;
+            for (const Segment &segment : RecordFolder(entry->records).All()) {
+                for (std::int64_t t = segment.begin; t < segment.end; t = NextMidnight(t)) {
+                    const std::time_t when = std::time_t(t);
+                    std::tm tm {};
+                    localtime_r(&when, &tm);
+                    if (tm.tm_year + 1900 == year && tm.tm_mon + 1 == month)
+                        answer.monthBitmap[std::size_t(tm.tm_mday - 1)] = '1';
+                }
+            }
+        });
+        return 0;
+    }
+
+    int GetDeviceInfo(const char *deviceId, const char *, int) override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::GetDeviceInfo", Text(deviceId));
+        const std::string id = Text(deviceId);
+        Answer([id](IMediaObserver::MediaParam &answer) {
+            answer.type = Media_DeviceInfo;
+            answer.deviceId = id;
+            const auto map = MediaContext::Instance().Devices();
+            if (const DeviceEntry *device = map->Device(id)) {
+                answer.user = device->user;
+                answer.password = device->password;
+                answer.port = device->port;
+                answer.channelCount = int(device->channels.size());
+                answer.online = device->online;
+                answer.count = 1;
+            } else {
+                answer.count = -1;
+            }
+        });
+        return 0;
+    }
+
+    int FrameReverseStatus(int wndId, int channel, const char *deviceId, const char *) override
+    {
+        const std::string id = Text(deviceId);
+        Answer([=](IMediaObserver::MediaParam &answer) {
+            answer.type = Media_FrameReverseStatus;
+            answer.deviceId = id;
+            answer.channel = channel;
+            answer.wndId = wndId;
+            answer.flipState = MediaContext::Instance().Flipped(id, channel) ? "flip" : "normal";
+        });
+        return 0;
+    }
+
+    int ModifyFrameReverseStatus(int channel, const char *deviceId, const char *, int flip) override
+    {
+        const std::string id = Text(deviceId);
+        MediaContext::Instance().SetFlipped(id, channel, flip != 0);
+        Answer([=](IMediaObserver::MediaParam &answer) {
+            answer.type = Media_FrameReverseModified;
+            answer.deviceId = id;
+            answer.channel = channel;
+            answer.flipState = flip ? "flip" : "normal";
+        });
+        return 0;
+    }
+
+    int AddDevices(const char *, const char *) override { return 0; }
+
+    int GetNetSdkP2pPort(const char *, const char *deviceId, int, int) override
+    {
+        const auto map = MediaContext::Instance().Devices();
+        const DeviceEntry *device = map->Device(Text(deviceId));
+        if (!device || !device->online)
+            return -1;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ports[device->deviceId] = PortState { device->port > 0 ? device->port : 37777, 3 };
+        return 0;
+    }
+    int HandleGetNetSdkP2pPortMsg(const char *token, const char *deviceId, int channel, int kind) override
+    {
+        return GetNetSdkP2pPort(token, deviceId, channel, kind);
+    }
+    PortState GetDevP2pPort(const char *deviceId) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_ports.find(Text(deviceId));
+        return it == m_ports.end() ? PortState() : it->second;
+    }
+    void ClearDevPort(const char *deviceId) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ports.erase(Text(deviceId));
+    }
+    void ClearDevLoginInfo(const char *) override { }
+    void ClearAllDevP2pPort() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ports.clear();
+    }
+
+private:
+    template <typename Fill> void Answer(Fill fill)
+    {
+        // The task holds the observer list: the library may be released before it runs.
+        std::shared_ptr<ObserverList<IMediaObserver>> media = m_media;
+        Answers().Post([media, fill] {
+            IMediaObserver::MediaParam answer;
+            fill(answer);
+            media->Notify([&](IMediaObserver *observer) { observer->OnMediaObserverNotify(answer); });
+        });
+    }
+
+    static int DaysInMonth(int year, int month)
+    {
+        static const int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        return month == 2 && leap ? 29 : days[month - 1];
+    }
+
+    static std::int64_t NextMidnight(std::int64_t t)
+    {
+        const std::time_t when = std::time_t(t);
+        std::tm tm {};
+        localtime_r(&when, &tm);
+        tm.tm_mday += 1;
+        tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
+        tm.tm_isdst = -1;
+        return std::int64_t(std::mktime(&tm));
+    }
+
+    int NextHandle()
+    {
+        static std::atomic<int> next { 1000 };
+        return ++next;
+    }
+
+    std::mutex m_mutex;
+    std::map<int, Player *> m_players;
+    std::map<std::string, PortState> m_ports;
+    std::shared_ptr<ObserverList<IMediaObserver>> m_media = std::make_shared<ObserverList<IMediaObserver>>();
+    CAudioTalk *m_talk = nullptr;
+    CDeviceControl *m_control = nullptr;
 };
 
 } // namespace
@@ -124,6 +583,67 @@ InitApiArgs LastInitApiArgs()
     return state.lastInit;
 }
 
+int DeviceCount()
+{
+    LibraryState &state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.deviceCount;
+}
+
+std::string DeviceMapError()
+{
+    LibraryState &state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.mapError;
+}
+
+void SetOpenTimeout(int milliseconds) { MediaContext::Instance().SetOpenTimeoutMs(milliseconds); }
+
+void SetPacing(bool paced) { MediaContext::Instance().SetPaced(paced); }
+
+void ScriptOutcome(const std::string &deviceId, int channel, const Outcome &outcome)
+{
+    MediaContext::Instance().Script(deviceId, channel, outcome);
+}
+
+std::uint64_t FramesDecoded(int handle)
+{
+    std::uint64_t frames = 0;
+    MediaContext::Instance().WithPlayer(handle, [&](Player *player) { frames = player->FramesDecoded(); });
+    return frames;
+}
+
+std::uint64_t FramesDrawn(int handle)
+{
+    std::uint64_t frames = 0;
+    MediaContext::Instance().WithPlayer(handle, [&](Player *player) { frames = player->FramesDrawn(); });
+    return frames;
+}
+
+std::uint64_t AudioFramesDecoded(int handle)
+{
+    std::uint64_t frames = 0;
+    MediaContext::Instance().WithPlayer(handle, [&](Player *player) { frames = player->AudioFramesDecoded(); });
+    return frames;
+}
+
+bool LastPicture(int handle, Picture *picture)
+{
+    bool found = false;
+    MediaContext::Instance().WithPlayer(handle, [&](Player *player) {
+        BgraPicture last;
+        if (player->LastPicture(&last)) {
+            picture->width = last.width;
+            picture->height = last.height;
+            picture->bgra = std::move(last.pixels);
+            found = true;
+        }
+    });
+    return found;
+}
+
+int LivePlayers() { return MediaContext::Instance().PlayerCount(); }
+
 void Reset()
 {
     HoldInitApi(false);
@@ -135,8 +655,12 @@ void Reset()
         state.instance = nullptr;
         state.initialised = false;
         state.lastInit = InitApiArgs();
+        state.mapPath.clear();
+        state.deviceCount = 0;
+        state.mapError.clear();
     }
     delete instance;
+    MediaContext::Instance().Reset();
 }
 
 } // namespace sim

@@ -1,2 +1,2 @@
 nimbrel_gtest(test_calljournal SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_calljournal.cpp
-    LIBS vbl Fluxar Harlo KeltoLogicSim Orlimb)
+    LIBS FluxarSim vbl Fluxar Harlo KeltoLogicSim Orlimb)

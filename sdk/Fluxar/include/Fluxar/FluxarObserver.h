@@ -3,6 +3,8 @@
 // Observer interfaces of the media library. Their callbacks run on the library's own threads;
 // the records they carry are valid only during the call.
 
+#include "Fluxar/FluxarTypes.h"
+
 #include <string>
 #include <vector>
 
@@ -16,7 +18,9 @@ struct Param
     std::string errorText; // error code text of a failure
     int errorNo = 0;
     int isPreOpen = 0; // 1 when it concerns the pane's pre-opened player
-    std::string streamUrl;
+    std::string streamUrl; // never carries the account
+    int width = 0; // type 15: the new picture size
+    int height = 0;
 };
 
 // Notification of two-way talk.
@@ -62,20 +66,41 @@ class IMediaObserver
 public:
     struct MediaParam
     {
-        int reserved = -1;
-        int type = 0; // kind of answer
+        int count = -1; // records found (type 1); below 1 when none were found or the query failed
+        int type = -1; // kind of answer (MediaType_e)
         std::string deviceId;
         int channel = 0;
         int wndId = 0; // pane index given with the query
         std::string user;
         std::string password;
         std::vector<RecordInfo> records;
+        std::string beginTime; // the query's begin and end texts
+        std::string endTime;
+        int action = 0; // the query's nQueryKind
+        int anchorTime = 0; // the query's nQueryTime
+        int recordSource = 0;
+        int requesterCode = 1; // the query's nQueryMode
+        std::string monthBitmap; // type 7: one character per day, '1' for a day with records
+        int year = 0;
+        int month = 0;
+        int sequence = -1;
         std::string flipState = "normal";
         int port = 0;
+        std::string model; // type 110: device model from the device map
+        int channelCount = 0; // type 110
+        bool online = false; // type 110
     };
 
     virtual ~IMediaObserver() = default;
     virtual void OnMediaObserverNotify(const MediaParam &param) = 0;
+};
+
+// Answers to PTZ requests of PtzControlDll.
+class IPtzControlObserver
+{
+public:
+    virtual ~IPtzControlObserver() = default;
+    virtual void OnPtzControlObserverNotify(const PtzControlParam &param) = 0;
 };
 
 } // namespace Fluxar

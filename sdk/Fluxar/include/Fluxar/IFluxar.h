@@ -1,6 +1,13 @@
 #pragma once
 
+#include "Fluxar/FluxarTypes.h"
+
 namespace Fluxar {
+
+class AudioTalk;
+class DeviceControl;
+class IMediaObserver;
+class VideoPlay;
 
 // The media library's process-wide entry object. GetInstance hands out the object at once,
 // before InitApi; InitApi may take long and is meant to be called off the GUI thread.
@@ -14,12 +21,51 @@ public:
     // Destroys the process-wide object (after UnitApi). Pointers taken earlier become invalid.
     static void ReleaseInstance();
 
+    // The device map (Devices.json) that names the sources of every device and channel; read by
+    // InitApi. Relative source paths start at the map's folder. Without a map no device is known.
+    virtual void SetDeviceMap(const char *path) = 0;
+
     // Sets the library up: the consumer-cloud open-API host (8-bit text) and port, a text the
     // library passes to its cloud module (callers pass ""), and whether the library writes its
     // own log. Returns when the library is ready.
     virtual void InitApi(const char *szHost, int nPort, const char *szAppInfo, bool bLog) = 0;
     // Tears down what InitApi set up.
     virtual void UnitApi() = 0;
+
+    // Players. A player lives until DestroyVideoPlay, which stops it and returns after its last
+    // observer call has ended.
+    virtual VideoPlay *CreateVideoPlay(int playMode) = 0; // EnumPlayMode
+    virtual void DestroyVideoPlay(VideoPlay *play) = 0;
+
+    // The shared two-way talk object; UnitAudioTalk ends a running talk and releases it.
+    virtual AudioTalk *InitAudioTalk() = 0;
+    virtual void UnitAudioTalk() = 0;
+    // The shared device-control object.
+    virtual DeviceControl *InitDeviceControl() = 0;
+    virtual void UnitDeviceControl() = 0;
+
+    // Media observers receive the answers below on the library's threads. After
+    // RemoveMediaObserver returns, the observer is not called again.
+    virtual void AddMediaObserver(IMediaObserver *observer) = 0;
+    virtual void RemoveMediaObserver(IMediaObserver *observer) = 0;
+
+    // Queries: 0 when started, negative when refused; the answer comes as a MediaParam.
+    virtual int QueryRecord(const RecordParam &param) = 0; // type 1
+    virtual int QueryRecordBitmap(int recordSource, const char *token, const char *deviceId, int channel, int year,
+        int month)
+        = 0; // type 7
+    virtual int GetDeviceInfo(const char *deviceId, const char *token, int requestType) = 0; // type 110
+    virtual int FrameReverseStatus(int wndId, int channel, const char *deviceId, const char *token) = 0; // type 102
+    virtual int ModifyFrameReverseStatus(int channel, const char *deviceId, const char *token, int flip) = 0; // 101
+
+    // P2P access to devices (JSON array of {"Sn","Type","Port","User","Pwd","extP2PInfo"}).
+    virtual int AddDevices(const char *token, const char *devicesJson) = 0;
+    virtual int GetNetSdkP2pPort(const char *token, const char *deviceId, int channel, int kind) = 0;
+    virtual int HandleGetNetSdkP2pPortMsg(const char *token, const char *deviceId, int channel, int kind) = 0;
+    virtual PortState GetDevP2pPort(const char *deviceId) = 0;
+    virtual void ClearDevPort(const char *deviceId) = 0;
+    virtual void ClearDevLoginInfo(const char *deviceId) = 0;
+    virtual void ClearAllDevP2pPort() = 0;
 
 protected:
     virtual ~IFluxar() = default;

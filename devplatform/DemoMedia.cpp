@@ -1,0 +1,185 @@
+#include "DemoMedia.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace devplatform {
+
+namespace {
+
+const char *const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+bool Exists(const std::string &path)
+{
+    struct stat info
+    {
+    };
+    return stat(path.c_str(), &info) == 0 && info.st_size > 0;
+}
+
+bool MakeFolder(const std::string &path) { return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST; }
+
+// Runs a program with its arguments (no shell); true when it ended with 0.
+bool Run(const std::vector<std::string> &arguments)
+{
+    std::vector<char *> argv;
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::time_t TodayStart()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm tm {};
+    localtime_r(&now, &tm);
+    tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+struct DemoChannel
+{
+    const char *device;
+    int channel;
+    const char *label;
+    const char *clip;
+    bool ptz;
+};
+
+const DemoChannel kChannels[] = {
+    { "DEMO0001", 1, "Entrance", "DEMO0001-1.mp4", true },
+    { "DEMO0001", 2, "Cash desk", "DEMO0001-2.mp4", false },
+    { "DEMO0002", 1, "Stock room", "DEMO0002-1.mp4", false },
+};
+
+} // namespace
+
+DemoMedia::DemoMedia(std::string programDir)
+    : m_programDir(std::move(programDir))
+{
+}
+
+std::string DemoMedia::MapPath() const { return m_programDir + "/Devices.json"; }
+
+std::string DemoMedia::SegmentName(std::time_t dayStart, int hour)
+{
+    const std::time_t when = dayStart + std::time_t(hour) * 3600;
+    std::tm tm {};
+    localtime_r(&when, &tm);
+    char name[32];
+    std::strftime(name, sizeof name, "%Y%m%d-%H%M%S.mp4", &tm);
+    return name;
+}
+
+std::string DemoMedia::RenderMap() const
+{
+    // Paths are relative to the map's folder.
+    return "{\n"
+           "  \"devices\": [\n"
+           "    {\"deviceId\": \"DEMO0001\", \"online\": true, \"port\": 37777, \"channels\": [\n"
+           "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0001-1.mp4\", \"records\": "
+           "\"DemoMedia/records/DEMO0001-1\","
+           " \"ptz\": true, \"talk\": true},\n"
+           "      {\"channel\": 2, \"live\": \"DemoMedia/DEMO0001-2.mp4\", \"records\": "
+           "\"DemoMedia/records/DEMO0001-2\","
+           " \"talk\": false}]},\n"
+           "    {\"deviceId\": \"DEMO0002\", \"online\": false, \"channels\": [\n"
+           "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0002-1.mp4\"}]}\n"
+           "  ]\n"
+           "}\n";
+}
+
+bool DemoMedia::MakeClip(const std::string &path, const std::string &label, int seconds, std::string *error) const
+{
+    if (Exists(path))
+        return true;
+    // A test pattern with the channel's name and a running clock (hours:minutes:seconds.ms).
+    std::string filter = "drawtext=fontfile=" + std::string(kFont) + ":text='" + label
+        + "  %{pts\\:hms}':fontsize=18:fontcolor=white:box=1:boxcolor=black@0.6:x=8:y=h-th-8";
+    if (access(kFont, R_OK) != 0)
+        filter = "null";
+    const std::string temporary = path + ".part.mp4";
+    const bool made = Run({ "ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                          "testsrc2=s=480x270:r=25:d=" + std::to_string(seconds), "-vf", filter, "-c:v", "libx264",
+                          "-preset", "veryfast", "-g", "25", "-pix_fmt", "yuv420p", temporary })
+        && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!made) {
+        std::remove(temporary.c_str());
+        if (error)
+            *error = "cannot make " + path + " with the ffmpeg program";
+    }
+    return made;
+}
+
+bool DemoMedia::Prepare(std::string *error) const
+{
+    const std::string media = m_programDir + "/DemoMedia";
+    if (!MakeFolder(media) || !MakeFolder(media + "/records")) {
+        if (error)
+            *error = "cannot create " + media;
+        return false;
+    }
+    const std::time_t today = TodayStart();
+    for (const DemoChannel &channel : kChannels) {
+        const std::string clip = media + "/" + channel.clip;
+        if (!MakeClip(clip, channel.label, kClipSeconds, error))
+            return false;
+        const std::string records = media + "/records/" + channel.device + "-" + std::to_string(channel.channel);
+        if (!MakeFolder(records)) {
+            if (error)
+                *error = "cannot create " + records;
+            return false;
+        }
+        // Recordings over today: one segment at the start of each hour, hard links of the clip.
+        for (int hour = 0; hour < 24; ++hour) {
+            const std::string segment = records + "/" + SegmentName(today, hour);
+            if (!Exists(segment) && link(clip.c_str(), segment.c_str()) != 0) {
+                if (error)
+                    *error = "cannot write " + segment;
+                return false;
+            }
+        }
+    }
+    if (Exists(MapPath()))
+        return true;
+    const std::string temporary = MapPath() + ".part";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << RenderMap();
+        if (!file.flush()) {
+            if (error)
+                *error = "cannot write " + MapPath();
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), MapPath().c_str()) != 0) {
+        if (error)
+            *error = "cannot write " + MapPath();
+        return false;
+    }
+    return true;
+}
+
+} // namespace devplatform

@@ -1,0 +1,77 @@
+#pragma once
+
+// Control surface of the media library stand-in, for tests only. Every call the library
+// receives is also appended to the shared call journal (vbl/CallJournal.h).
+
+#include "vbl/CallJournal.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Fluxar {
+
+class VideoPlay;
+
+namespace sim {
+
+struct InitApiArgs
+{
+    std::string host;
+    int port = 0;
+    std::string appInfo;
+    bool log = false;
+};
+
+// While held, InitApi blocks (on the caller's thread) until released, so a test can observe
+// the state before the library reports ready. Releasing wakes every waiting InitApi.
+void HoldInitApi(bool hold);
+// True while some InitApi call is blocked by HoldInitApi.
+bool InitApiWaiting();
+
+bool InstanceExists();
+bool IsApiInitialised();
+InitApiArgs LastInitApiArgs();
+
+// Devices read from the device map by the last InitApi, and the map's fault ("" when none).
+int DeviceCount();
+std::string DeviceMapError();
+
+// How long a player waits for its first picture before it reports "open timeout" (10 s).
+void SetOpenTimeout(int milliseconds);
+// Players show pictures at their pace (true, the default) or as fast as they decode (for
+// benchmarks and quick tests).
+void SetPacing(bool paced);
+
+// A scripted outcome for the next opens of a device channel (channel -1: every channel).
+struct Outcome
+{
+    std::string errorText; // non-empty: the open fails with this code after the delay
+    int errorNo = 0;
+    int delayMs = 0; // before the source is opened
+    int dropAfterFrames = 0; // > 0: a live stream drops after that many pictures
+    int times = -1; // how many opens it serves; -1 for all
+};
+void ScriptOutcome(const std::string &deviceId, int channel, const Outcome &outcome);
+
+// Counters and pictures of a player (by its object handle).
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bgra; // width * height * 4 bytes
+};
+std::uint64_t FramesDecoded(int handle);
+std::uint64_t FramesDrawn(int handle); // pictures made for the window (or kept without one)
+std::uint64_t AudioFramesDecoded(int handle);
+// The last picture made for the window (the shown region, scaled to the window; the decoded
+// size without a window). False before the first.
+bool LastPicture(int handle, Picture *picture);
+// Players alive (created and not destroyed).
+int LivePlayers();
+
+// Releases the hold, clears scripts and settings, and destroys the process-wide object.
+void Reset();
+
+} // namespace sim
+} // namespace Fluxar

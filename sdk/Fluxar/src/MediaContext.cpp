@@ -1,0 +1,164 @@
+#include "MediaContext.h"
+
+#include <algorithm>
+
+namespace Fluxar {
+
+namespace {
+// Share of the movable range a PTZ speed of 1 crosses in one second.
+constexpr double kPanPerSpeedSecond = 0.1;
+} // namespace
+
+MediaContext &MediaContext::Instance()
+{
+    // Never destroyed: players may end after static objects went away.
+    static MediaContext *context = new MediaContext;
+    return *context;
+}
+
+void MediaContext::SetDevices(std::shared_ptr<const DeviceMap> map)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_devices = std::move(map);
+}
+
+std::shared_ptr<const DeviceMap> MediaContext::Devices() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices ? m_devices : std::make_shared<const DeviceMap>();
+}
+
+int MediaContext::OpenTimeoutMs() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_openTimeoutMs;
+}
+
+void MediaContext::SetOpenTimeoutMs(int ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_openTimeoutMs = ms;
+}
+
+bool MediaContext::Paced() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_paced;
+}
+
+void MediaContext::SetPaced(bool paced)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_paced = paced;
+}
+
+void MediaContext::Script(const std::string &deviceId, int channel, const sim::Outcome &outcome)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_outcomes[{ deviceId, channel }] = outcome;
+}
+
+sim::Outcome MediaContext::TakeOutcome(const std::string &deviceId, int channel)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const Key &key : { Key { deviceId, channel }, Key { deviceId, -1 } }) {
+        auto it = m_outcomes.find(key);
+        if (it == m_outcomes.end())
+            continue;
+        sim::Outcome outcome = it->second;
+        if (it->second.times > 0 && --it->second.times == 0)
+            m_outcomes.erase(it);
+        return outcome;
+    }
+    return sim::Outcome();
+}
+
+bool MediaContext::Flipped(const std::string &deviceId, int channel) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_flipped.find({ deviceId, channel });
+    return it != m_flipped.end() && it->second;
+}
+
+void MediaContext::SetFlipped(const std::string &deviceId, int channel, bool flipped)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_flipped[{ deviceId, channel }] = flipped;
+}
+
+void MediaContext::Advance(Motion &motion, std::chrono::steady_clock::time_point now)
+{
+    const auto until = std::min(now, motion.end);
+    if (until > motion.start) {
+        const double seconds = std::chrono::duration<double>(until - motion.start).count();
+        motion.x = std::clamp(motion.x + motion.vx * seconds, 0.0, 1.0);
+        motion.y = std::clamp(motion.y + motion.vy * seconds, 0.0, 1.0);
+    }
+    motion.start = until;
+}
+
+void MediaContext::StartMove(const std::string &deviceId, int channel, double x, double y, int durationMs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Motion &motion = m_motions[{ deviceId, channel }];
+    const auto now = std::chrono::steady_clock::now();
+    Advance(motion, now);
+    motion.vx = x * kPanPerSpeedSecond;
+    motion.vy = -y * kPanPerSpeedSecond; // positive y turns up: the view moves to smaller rows
+    motion.start = now;
+    motion.end = now + std::chrono::milliseconds(std::max(0, durationMs));
+}
+
+void MediaContext::StopMove(const std::string &deviceId, int channel)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_motions.find({ deviceId, channel });
+    if (it == m_motions.end())
+        return;
+    Advance(it->second, std::chrono::steady_clock::now());
+    it->second.end = it->second.start;
+}
+
+void MediaContext::ViewportPosition(const std::string &deviceId, int channel, double *x, double *y)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_motions.find({ deviceId, channel });
+    if (it == m_motions.end()) {
+        *x = *y = 0.5;
+        return;
+    }
+    Advance(it->second, std::chrono::steady_clock::now());
+    *x = it->second.x;
+    *y = it->second.y;
+}
+
+void MediaContext::AddPlayer(int handle, Player *player)
+{
+    std::lock_guard<std::mutex> lock(m_playersMutex);
+    m_players[handle] = player;
+}
+
+void MediaContext::RemovePlayer(int handle)
+{
+    std::lock_guard<std::mutex> lock(m_playersMutex);
+    m_players.erase(handle);
+}
+
+int MediaContext::PlayerCount()
+{
+    std::lock_guard<std::mutex> lock(m_playersMutex);
+    return int(m_players.size());
+}
+
+void MediaContext::Reset()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_devices.reset();
+    m_openTimeoutMs = 10000;
+    m_paced = true;
+    m_outcomes.clear();
+    m_flipped.clear();
+    m_motions.clear();
+}
+
+} // namespace Fluxar

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVPacket;
+
+namespace Fluxar {
+
+// One opened source (file, http(s) or rtsp) with the decoders of its first video and audio
+// streams. Blocking calls return early when the interrupt function answers true.
+class MediaInput
+{
+public:
+    using Interrupt = int (*)(void *opaque);
+
+    // Outcome of Open, as the library's error codes name them.
+    enum Result
+    {
+        Ok,
+        Unreachable,
+        Undecodable,
+        Interrupted
+    };
+
+    MediaInput() = default;
+    ~MediaInput();
+    MediaInput(const MediaInput &) = delete;
+    MediaInput &operator=(const MediaInput &) = delete;
+
+    Result Open(const std::string &url, Interrupt interrupt, void *opaque, int timeoutMs);
+    void Close();
+    // Makes the audio decoder (when the source has sound); false without sound.
+    bool OpenAudio();
+
+    AVFormatContext *format = nullptr;
+    AVCodecContext *video = nullptr;
+    AVCodecContext *audio = nullptr;
+    int videoIndex = -1;
+    int audioIndex = -1;
+
+    // The address without an account ("scheme://host/..."), for notices and logs.
+    static std::string PublicUrl(const std::string &url);
+    // The address with the account put in, for rtsp sources that do not carry one.
+    static std::string WithAccount(const std::string &url, const std::string &user, const std::string &password);
+    // The largest picture the library decodes.
+    static constexpr int kMaxSide = 8192;
+};
+
+} // namespace Fluxar

@@ -1,0 +1,119 @@
+// The demo devices' video that devplatform makes beside the client: clips, today's recordings
+// and a device map the media library reads as the demo device list has it.
+
+#include "DemoMedia.h"
+#include "Fluxar/Fluxar.h"
+#include "Fluxar/Sim.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace {
+
+class Answers : public Fluxar::IVideoObserver, public Fluxar::IMediaObserver
+{
+public:
+    void OnVideoObserverNotify(const Param &param) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (param.type == 0 && param.state != -1) {
+            state = param.state;
+            error = param.errorText;
+        }
+        changed.notify_all();
+    }
+    void OnMediaObserverNotify(const MediaParam &param) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (param.type == Fluxar::Media_RecordQuery)
+            records = param.count;
+        changed.notify_all();
+    }
+    template <typename F> bool Wait(F done)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(20), done);
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    int state = -1;
+    std::string error;
+    int records = -2;
+};
+
+long long ModifiedAt(const std::string &path)
+{
+    struct stat info
+    {
+    };
+    return stat(path.c_str(), &info) == 0 ? (long long)info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec : -1;
+}
+
+TEST(DemoMedia, MakesClipsRecordingsAndAMapTheLibraryPlays)
+{
+    char pattern[] = "/tmp/demomedia-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const devplatform::DemoMedia media(folder);
+    std::string error;
+    ASSERT_TRUE(media.Prepare(&error)) << error;
+    const std::string clip = folder + "/DemoMedia/DEMO0001-1.mp4";
+    const long long made = ModifiedAt(clip);
+    ASSERT_GT(made, 0);
+    // A second start keeps what is there.
+    ASSERT_TRUE(media.Prepare(&error)) << error;
+    EXPECT_EQ(ModifiedAt(clip), made);
+
+    Fluxar::sim::Reset();
+    Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
+    library->SetDeviceMap(media.MapPath().c_str());
+    library->InitApi("", 0, "", false);
+    ASSERT_EQ(Fluxar::sim::DeviceCount(), 2) << Fluxar::sim::DeviceMapError();
+
+    struct Case
+    {
+        const char *device;
+        int channel;
+        int state;
+        const char *error;
+    };
+    for (const Case &c :
+        { Case { "DEMO0001", 1, 3, "" }, Case { "DEMO0001", 2, 3, "" }, Case { "DEMO0002", 1, 4, "DV1007" } }) {
+        SCOPED_TRACE(std::string(c.device) + "/" + std::to_string(c.channel));
+        Answers answers;
+        Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
+        play->AddVideoObserver(&answers);
+        play->StartRealPlay("t", c.device, c.channel, 0, false);
+        EXPECT_TRUE(answers.Wait([&] { return answers.state == c.state; }));
+        EXPECT_EQ(answers.error, c.error);
+        library->DestroyVideoPlay(play);
+    }
+
+    // Recordings cover today: one segment each hour.
+    Answers answers;
+    library->AddMediaObserver(&answers);
+    const std::time_t now = std::time(nullptr);
+    std::tm tm {};
+    localtime_r(&now, &tm);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y-%m-%d", &tm);
+    Fluxar::RecordParam query;
+    query.strDeviceId = "DEMO0001";
+    query.nChannel = 2;
+    query.strBeginTime = std::string(day) + " 00:00:00";
+    query.strEndTime = std::string(day) + " 23:59:59";
+    ASSERT_EQ(library->QueryRecord(query), 0);
+    EXPECT_TRUE(answers.Wait([&] { return answers.records != -2; }));
+    EXPECT_EQ(answers.records, 24);
+    library->RemoveMediaObserver(&answers);
+    Fluxar::sim::Reset();
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#pragma once
+
+// Small clips and a device map made at test time with the ffmpeg program, in a temporary folder.
+
+#include "Fluxar/Fluxar.h"
+#include "Fluxar/Sim.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fluxartest {
+
+// A temporary folder with the clips; removed by the destructor.
+class ClipFolder
+{
+public:
+    ClipFolder();
+    ~ClipFolder();
+    const std::string &Path() const { return m_path; }
+    std::string File(const std::string &name) const { return m_path + "/" + name; }
+    // Runs ffmpeg with the arguments (quiet, overwriting); false when it failed.
+    bool Ffmpeg(const std::string &arguments) const;
+    // A solid-colour H.264 clip (key frame every 10 pictures) with a tone.
+    bool SolidClip(
+        const std::string &name, const std::string &colour, double seconds, int width = 160, int height = 120) const;
+    // Four quadrants: red top-left, lime top-right, blue bottom-left, white bottom-right.
+    bool QuadrantClip(const std::string &name, double seconds) const;
+    void WriteFile(const std::string &name, const std::string &content) const;
+    // Length of a media file in seconds (ffprobe), -1 when unreadable.
+    double Duration(const std::string &path) const;
+
+private:
+    std::string m_path;
+};
+
+// Collects what a player reports; waits are bounded.
+class Recorder : public Fluxar::IVideoObserver, public Fluxar::IMediaObserver, public Fluxar::ITalkObserver
+{
+public:
+    struct Seen
+    {
+        ::Param param;
+        std::thread::id thread;
+    };
+    void OnVideoObserverNotify(const ::Param &param) override;
+    void OnMediaObserverNotify(const MediaParam &param) override;
+    void OnTalkObserverNotify(const ::TalkParam &param) override;
+
+    // The first notice of that type and state (state -2: any), waiting up to the timeout.
+    bool WaitFor(int type, int state, Seen *seen, std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    bool WaitMedia(int type, MediaParam *answer, std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    bool WaitTalk(::TalkParam *answer, std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    std::vector<Seen> Notices();
+    int Calls();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Seen> m_notices;
+    std::vector<MediaParam> m_media;
+    std::vector<::TalkParam> m_talk;
+};
+
+// Average colour of a rectangle of a picture (r, g, b).
+struct Colour
+{
+    int r = 0, g = 0, b = 0;
+};
+Colour Average(const Fluxar::sim::Picture &picture, int left, int top, int width, int height);
+bool Near(const Colour &colour, int r, int g, int b, int tolerance = 40);
+
+// Polls until the check holds or the timeout passes.
+bool Eventually(const std::function<bool()> &check, std::chrono::milliseconds timeout = std::chrono::seconds(15));
+
+} // namespace fluxartest
