@@ -227,7 +227,7 @@ QSharedMemory *AcquireSingleInstance(const QString &program)
     if (segment->create(32, QSharedMemory::ReadWrite))
         return segment;
 
-    VBL_WARNING("single instance key[%s] refused: %s", qPrintable(program), qPrintable(segment->errorString()));
+    VBL_WARNING("single instance segment[%s] refused: %s", qPrintable(program), qPrintable(segment->errorString()));
     VogGUI::VogMessageBox::ShowInformation(
         nullptr, QObject::tr("Notice"), QObject::tr("Application had runned!"), VogGUI::VogMessageBox::Ok);
     delete segment;
