@@ -1,5 +1,6 @@
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/IniValue.h"
+#include "CommonModule/SettingsFileCheck.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -50,6 +51,11 @@ LocalConfig::LocalConfig(const QString &fileName)
     m_strHeartBeatUrl = QString::fromLatin1(kDefaultHeartBeatOrigin) + QStringLiteral("/heartbeat/upload");
 
     QSettings settings(m_strFileName, QSettings::IniFormat);
+    const QString fault = SettingsFileCheck::FileFault(m_strFileName, settings.status());
+    if (!fault.isEmpty()) {
+        m_loadFaults << SettingsFileCheck::FileFaultLine(m_strFileName, fault);
+        return;
+    }
     auto text = [&settings](const char *key, QString &member) {
         member = IniValue::ToText(settings.value(QLatin1String(key), member));
     };
@@ -74,6 +80,18 @@ LocalConfig::LocalConfig(const QString &fileName)
     text("Skin/Path", m_strSkinPath);
     number("InstantReplay/Time", m_nInstantReplayTime);
     text("HeartBeatUrl/Url", m_strHeartBeatUrl);
+
+    // These name folders: the program's configuration and cache folders, the skin and the translations.
+    auto folderName = [this](const char *key, QString &member, const QString &fallback) {
+        if (SettingsFileCheck::IsSingleFolderName(member))
+            return;
+        m_loadFaults << SettingsFileCheck::ValueFaultLine(m_strFileName, QLatin1String(key), member,
+            QStringLiteral("is not a single folder name"), fallback);
+        member = fallback;
+    };
+    folderName("Type/Program", m_strProgram, QStringLiteral("NimbrelBase"));
+    folderName("Skin/Path", m_strSkinPath, QStringLiteral("NimbrelBase"));
+    folderName("Type/Language", m_strLanguage, QStringLiteral("zh"));
 }
 
 QString LocalConfig::GetProgramTitle() const

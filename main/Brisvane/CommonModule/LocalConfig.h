@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Consumer-cloud open-API address handed to the media library.
 struct ZylOpenAddress
@@ -38,6 +39,10 @@ public:
     int GetInstantReplayTime() const { return m_nInstantReplayTime; }
     QString GetHeartBeatUrl() const { return m_strHeartBeatUrl; }
 
+    // One line for each fault met while reading: a file that could not be used, or a value refused (its default
+    // applies). Empty when the file was fine or missing.
+    QStringList GetLoadFaults() const { return m_loadFaults; }
+
     // Built-in deployment values: placeholders that reach nothing until Localcfg.ini names the
     // operator's real services.
     static const char *const kDefaultPlatformBase;
@@ -64,4 +69,5 @@ private:
     bool m_bLogFlag = false;
     int m_nInstantReplayTime = 30;
     QString m_strHeartBeatUrl;
+    QStringList m_loadFaults;
 };
