@@ -34,6 +34,11 @@ private slots:
             env.remove("DBUS_SESSION_BUS_ADDRESS");
             env.remove("XDG_RUNTIME_DIR");
             env.remove("AT_SPI_BUS_ADDRESS");
+            // In a sanitizer build: memory errors end the run, but leaks are not looked for in the whole program. The
+            // web engine and the GL libraries it unloads leave blocks LeakSanitizer cannot attribute; the client's own
+            // code is leak-checked by its unit tests.
+            if (env.contains("ASAN_OPTIONS"))
+                env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
             client.setProcessEnvironment(env);
             client.setProcessChannelMode(QProcess::MergedChannels);
             client.setWorkingDirectory(QDir::tempPath());
