@@ -100,6 +100,25 @@ RawResult SendRaw(int port, const QByteArray &target)
     return result;
 }
 
+// An object-storage upload form: the text fields in order, then the file part.
+QHttpMultiPart *StorageForm(
+    const QList<QPair<QByteArray, QByteArray>> &fields, const QByteArray &fileName, const QByteArray &content)
+{
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto &field : fields) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + field.first + "\"");
+        part.setBody(field.second);
+        multipart->append(part);
+    }
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"file\"; filename=\"" + fileName + "\"");
+    file.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
+    file.setBody(content);
+    multipart->append(file);
+    return multipart;
+}
+
 // The value at a "/"-separated path of members, as text ("" when absent).
 QJsonValue ValueAt(const QJsonObject &object, const QString &path)
 {
@@ -396,18 +415,7 @@ void test_devplatform::storageUploadRoundTrip()
         { "success_action_status", "200" },
         { "signature", policy.value("signature").toString().toUtf8() },
     };
-    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto &field : fields) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + field.first + "\"");
-        part.setBody(field.second);
-        multipart->append(part);
-    }
-    QHttpPart file;
-    file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"file\"; filename=\"local.mp4\"");
-    file.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
-    file.setBody(recording);
-    multipart->append(file);
+    QHttpMultiPart *multipart = StorageForm(fields, "local.mp4", recording);
 
     const HttpResult uploaded = Send(*m_manager, "POST", policy.value("host").toString(), {}, {}, multipart);
     QVERIFY(uploaded.finished);
@@ -842,17 +850,7 @@ void test_devplatform::uploadKeyIsEscapedInTheReply()
         { "success_action_status", "201" },
         { "signature", policy.value("signature").toString().toUtf8() },
     };
-    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto &field : fields) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + field.first + "\"");
-        part.setBody(field.second);
-        multipart->append(part);
-    }
-    QHttpPart file;
-    file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"file\"; filename=\"x.mp4\"");
-    file.setBody("bytes");
-    multipart->append(file);
+    QHttpMultiPart *multipart = StorageForm(fields, "x.mp4", "bytes");
 
     const HttpResult uploaded = Send(*m_manager, "POST", policy.value("host").toString(), {}, {}, multipart);
     QCOMPARE(uploaded.status, 201);
