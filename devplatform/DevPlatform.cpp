@@ -1,4 +1,5 @@
 #include "DevPlatform.h"
+#include "BoundedHttpServer.h"
 #include "DemoShop.h"
 #include "LocalcfgWriter.h"
 #include "PageFiles.h"
@@ -57,9 +58,44 @@ std::string Compact(const Json::Value &value)
 bool ParseJson(const std::string &text, Json::Value &value)
 {
     Json::CharReaderBuilder builder;
+    // Bodies nest a few levels; a deeper one is no request of ours. The reader throws past its limit.
+    builder["stackLimit"] = 64;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// Text as the content of an XML element.
+std::string XmlEscaped(const std::string &text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        case '\'':
+            escaped += "&apos;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
 }
 
 std::string Base64(const std::string &bytes)
@@ -122,12 +158,20 @@ ScriptedReply StorageError(int status, const std::string &code, const std::strin
     ScriptedReply reply;
     reply.status = status;
     reply.contentType = kXml;
-    reply.body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>" + code + "</Code><Message>" + message
-        + "</Message></Error>\n";
+    reply.body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>" + XmlEscaped(code) + "</Code><Message>"
+        + XmlEscaped(message) + "</Message></Error>\n";
     return reply;
 }
 
 bool ValidStatus(int status) { return status >= 100 && status <= 599; }
+
+std::size_t RecordedBytes(const RecordedRequest &request)
+{
+    std::size_t bytes = request.body.size();
+    for (const FormPart &part : request.parts)
+        bytes += part.content.size();
+    return bytes;
+}
 
 } // namespace
 
@@ -151,11 +195,13 @@ struct DevPlatform::Private
     mutable std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
-    std::unique_ptr<httplib::Server> server;
+    std::unique_ptr<BoundedHttpServer> server;
+    int headerTimeoutMs = 5000;
     std::thread thread;
     int port = 0;
 
     std::vector<RecordedRequest> requests;
+    std::size_t recordedBodyBytes = 0;
     std::map<std::string, std::deque<ScriptedReply>> queued;
     std::map<std::string, ScriptedReply> fixed;
     std::function<void(const RecordedRequest &)> observer;
@@ -257,7 +303,16 @@ void DevPlatform::Private::Serve(
     std::function<void(const RecordedRequest &)> notify;
     {
         std::lock_guard<std::mutex> lock(mutex);
+        // The latest requests only, and their bodies within a budget: a long demo or a flood of uploads must not
+        // grow the server without end.
         requests.push_back(record);
+        recordedBodyBytes += RecordedBytes(record);
+        std::size_t dropped = 0;
+        while (requests.size() - dropped > 1
+            && (requests.size() - dropped > DevPlatform::kMaxRecordedRequests
+                || recordedBodyBytes > DevPlatform::kMaxRecordedBodyBytes))
+            recordedBodyBytes -= RecordedBytes(requests[dropped++]);
+        requests.erase(requests.begin(), requests.begin() + std::ptrdiff_t(dropped));
         notify = observer;
     }
     if (notify)
@@ -476,7 +531,7 @@ ScriptedReply DevPlatform::Private::StorageUpload(const RecordedRequest &request
     } else if (status && status->content == "201") {
         reply.status = 201;
         reply.body
-            = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PostResponse><Key>" + key + "</Key></PostResponse>\n";
+            = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PostResponse><Key>" + XmlEscaped(key) + "</Key></PostResponse>\n";
     } else {
         reply.status = 204;
     }
@@ -533,6 +588,7 @@ DevPlatform::DevPlatform()
 DevPlatform::DevPlatform(Options options)
     : d(new Private(options.pagesDir))
 {
+    d->headerTimeoutMs = options.headerTimeoutMs > 0 ? options.headerTimeoutMs : 5000;
 }
 
 DevPlatform::~DevPlatform() { Stop(); }
@@ -549,7 +605,12 @@ bool DevPlatform::Start(int port, std::string *error)
             *error = "port out of range";
         return false;
     }
-    auto server = std::make_unique<httplib::Server>();
+    BoundedHttpServer::Limits limits;
+    limits.headerTimeout = std::chrono::milliseconds(d->headerTimeoutMs);
+    limits.maxHeaderLines = kMaxHeaderLines;
+    auto server = std::make_unique<BoundedHttpServer>(limits);
+    server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server->set_payload_max_length(kMaxPayloadBytes);
     // The library's default also sets SO_REUSEPORT, which lets a second server share a port that
     // is in use; a taken port must fail here instead.
     server->set_socket_options([](socket_t sock) {
@@ -588,7 +649,7 @@ bool DevPlatform::Start(int port, std::string *error)
         d->stopping = false;
         d->port = bound;
     }
-    httplib::Server *raw = server.get();
+    BoundedHttpServer *raw = server.get();
     d->server = std::move(server);
     d->thread = std::thread([raw] { raw->listen_after_bind(); });
     // Until the loop runs, a stop request would be lost and the thread never end.
@@ -702,6 +763,7 @@ void DevPlatform::ClearRequests()
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->requests.clear();
+    d->recordedBodyBytes = 0;
 }
 
 void DevPlatform::SetRequestObserver(std::function<void(const RecordedRequest &)> observer)

@@ -22,7 +22,7 @@ namespace devplatform {
 //     QTRY_VERIFY(platform.CountRequests("/heartbeat/upload") >= 1);
 //     platform.RequestsTo("/heartbeat/upload").at(0).Header("Authorization");
 //
-// Every request is recorded, also page loads and refused ones. Answers come, first match wins,
+// Every request is recorded, also page loads and refused ones (the latest kMaxRecordedRequests). Answers come, first match wins,
 // from: a reply queued with PushReply (used once), a reply set with SetReply, the built-in
 // service of the path, the page folder.
 class DevPlatform
@@ -31,7 +31,15 @@ public:
     struct Options
     {
         std::string pagesDir; // empty: the pages of the source tree
+        int headerTimeoutMs = 5000; // a request's header lines must all arrive within this time
     };
+
+    // Bounds of a server that any program of this computer can reach.
+    static constexpr std::size_t kWorkers = 8; // requests served at once
+    static constexpr std::size_t kMaxHeaderLines = 100; // the request line included; more gets a 400
+    static constexpr std::size_t kMaxPayloadBytes = 64u << 20; // a larger body gets a 413
+    static constexpr std::size_t kMaxRecordedRequests = 2000; // Requests() keeps the latest ones
+    static constexpr std::size_t kMaxRecordedBodyBytes = 64u << 20; // and drops the oldest beyond this many body bytes
 
     DevPlatform();
     explicit DevPlatform(Options options);

@@ -549,5 +549,5 @@ void Brisvane::onTrilateralRPCCall(const QString &text)
 void Brisvane::ReplyTrilateralError(TrilateralWebSocketClient *client, int code, const QString &message)
 {
     if (client)
-        client->SendReply(TrilateralWebSocketClient::BuildErrorReply(m_envelopeCounter.Next(), code, message));
+        client->SendReply(TrilateralWebSocketClient::BuildErrorReply(m_envelopeCounter, code, message));
 }

@@ -19,7 +19,14 @@
 #include <QSharedMemory>
 #include <QTextStream>
 #include <QToolTip>
+#include <QSocketNotifier>
 #include <QTranslator>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ClientStartup {
 
@@ -86,6 +93,88 @@ void EnableHighDpiIfLargeScreen(bool (*queryMonitor)(platform::MonitorSizes &))
 }
 
 void PreloadCryptoProvider() { platform::PreloadCryptoProvider(platform::Is64BitOperatingSystem()); }
+
+QString ProgramFolder()
+{
+    // QCoreApplication::applicationDirPath() needs the application object; the kernel knows the
+    // program's file before that.
+    const QFileInfo program(QStringLiteral("/proc/self/exe"));
+    const QString target = program.symLinkTarget();
+    return target.isEmpty() ? QString() : QFileInfo(target).absolutePath();
+}
+
+bool IsOpenGLESRequested()
+{
+    const QString folder = ProgramFolder();
+    return !folder.isEmpty() && IsOpenGLESRequested(folder + QStringLiteral("/Config.ini"));
+}
+
+bool AvoidSessionBusAutolaunch()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return false;
+    // The bus library's own place for a session bus when the address is not set.
+    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    struct stat bus;
+    if (!runtimeDir.isEmpty() && ::stat((runtimeDir + "/bus").constData(), &bus) == 0 && S_ISSOCK(bus.st_mode))
+        return false;
+    // Without an address the bus library would "autolaunch" a bus: it forks a helper from
+    // whichever thread first asks, here the GUI thread when the accessibility bridge starts, and
+    // waits on it without a time-out. A fork of a threaded process can hang for good (a lock
+    // held by another thread at the fork stays held in the child). An address that cannot be
+    // reached makes every D-Bus user fail at once instead; accessibility has no bus to use here
+    // anyway.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/no-session-bus");
+    return true;
+}
+
+namespace {
+int g_signalPipe[2] = { -1, -1 };
+
+void OnTerminationSignal(int)
+{
+    const char byte = 1;
+    // Only async-signal-safe calls here: the event loop reads the byte.
+    ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    (void)written;
+}
+} // namespace
+
+void QuitOnTerminationSignals(QCoreApplication &app)
+{
+    if (g_signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
+        char byte;
+        const ssize_t got = ::read(g_signalPipe[0], &byte, 1);
+        (void)got;
+        notifier->setEnabled(false);
+        VBL_PROGRESS("termination signal: leaving");
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signalNumber : { SIGTERM, SIGINT, SIGHUP })
+        ::sigaction(signalNumber, &action, nullptr);
+}
+
+QStringList ReportSettingsFaults(bool fileLogOn)
+{
+    const QStringList faults = LocalConfig::Instance()->GetLoadFaults() + ClientInfo::Instance()->GetLoadFaults()
+        + UserSettings::Instance()->GetLoadFaults();
+    for (const QString &fault : faults) {
+        if (fileLogOn) {
+            VBL_WARNING("%s", fault.toUtf8().constData());
+        } else {
+            std::fprintf(stderr, "%s\n", fault.toLocal8Bit().constData());
+            std::fflush(stderr);
+        }
+    }
+    return faults;
+}
 
 bool IsOpenGLESRequested(const QString &configPath)
 {
@@ -191,12 +280,12 @@ QStringList LoadTranslationFolder(const QString &folder)
 
 bool InstallTranslationFile(const QString &filePath)
 {
-    auto *translator = new QTranslator;
+    // Owned by the application object, and installed for its life.
+    auto *translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(filePath)) {
         delete translator;
         return false;
     }
-    // Installed for the life of the process.
     QCoreApplication::installTranslator(translator);
     return true;
 }
@@ -224,7 +313,7 @@ QSharedMemory *AcquireSingleInstance(const QString &program)
     if (segment->create(32, QSharedMemory::ReadWrite))
         return segment;
 
-    VBL_WARNING("single instance key[%s] refused: %s", qPrintable(program), qPrintable(segment->errorString()));
+    VBL_WARNING("single instance segment[%s] refused: %s", qPrintable(program), qPrintable(segment->errorString()));
     VogGUI::VogMessageBox::ShowInformation(
         nullptr, QObject::tr("Notice"), QObject::tr("Application had runned!"), VogGUI::VogMessageBox::Ok);
     delete segment;
@@ -282,6 +371,7 @@ int Run(int argc, char *argv[])
     PreloadCryptoProvider();
     if (IsOpenGLESRequested())
         QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);
+    AvoidSessionBusAutolaunch();
     // Views that hand a native window to the player make their ancestors native; their siblings
     // (the title bar beside the page view) must stay ordinary widgets, or they stay unpainted next
     // to the web engine's GL surface.
@@ -290,7 +380,9 @@ int Run(int argc, char *argv[])
     // A request to end that comes during start-up is held until the main window is up.
     platform::CatchTerminationSignals();
     QApplication app(argc, argv);
-    app.installNativeEventFilter(new WM_GETOBJECT_Filter);
+    QuitOnTerminationSignals(app);
+    WM_GETOBJECT_Filter getObjectFilter;
+    app.installNativeEventFilter(&getObjectFilter);
     QFont font = QApplication::font();
     font.setFamily(QStringLiteral("Microsoft YaHei"));
     font.setPixelSize(12);
@@ -309,6 +401,7 @@ int Run(int argc, char *argv[])
     VBL_PROGRESS("client start, program[%s]", qPrintable(program));
 
     UserSettings *settings = UserSettings::Instance();
+    ReportSettingsFaults(config->GetLogFlag());
     PrepareWorkFolders(*settings);
     // Every window of the client carries the product's own name, also those without a title.
     QGuiApplication::setApplicationDisplayName(ClientInfo::Instance()->GetName());
@@ -333,6 +426,7 @@ int Run(int argc, char *argv[])
     {
         Brisvane window;
         window.show();
+        VBL_PROGRESS("main window shown");
         window.queryClient(QString());
         platform::WatchTerminationSignals(&window, CloseOnTerminationRequest);
         QApplication::exec();

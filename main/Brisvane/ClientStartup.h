@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 
 class LocalConfig;
+class QCoreApplication;
 class QSharedMemory;
 class UserSettings;
 
@@ -36,7 +37,25 @@ void EnableHighDpiIfLargeScreen(bool (*queryMonitor)(platform::MonitorSizes &) =
 void PreloadCryptoProvider();
 // Scans the user settings file as plain text for "OpenGLES" followed directly by a line
 // "IsOpen=true"; false when the file cannot be read.
-bool IsOpenGLESRequested(const QString &configPath = QStringLiteral("./Config.ini"));
+bool IsOpenGLESRequested(const QString &configPath);
+// The same for the program folder's "Config.ini": runs before start-up moves to that folder.
+bool IsOpenGLESRequested();
+// The folder of the running program, known before the application object exists; empty when
+// it cannot be found.
+QString ProgramFolder();
+
+// Before the application object: where this session has no D-Bus session bus, points the bus
+// address at nothing, so that no part of the process (the accessibility bridge, the platform
+// theme, the web engine) makes the bus library start one from the GUI thread. True when it did.
+bool AvoidSessionBusAutolaunch();
+
+// From the application object on: a termination signal (SIGTERM, SIGINT, SIGHUP) ends the
+// event loop as a closed main window would, so the client leaves in order.
+void QuitOnTerminationSignals(QCoreApplication &app);
+
+// Writes the faults the settings files reported while being read, one line each: to the log,
+// or to the console when the file log is off. Returns the lines.
+QStringList ReportSettingsFaults(bool fileLogOn);
 
 // Opens the log file "log/hh-mm-ss" (creating "log") and turns on its extra outputs.
 void OpenLogFile(const QTime &now = QTime::currentTime());

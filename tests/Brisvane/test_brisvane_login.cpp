@@ -281,6 +281,7 @@ private slots:
     void waterMarkResult_data();
     void waterMarkResult();
     void userGuideFollowsThePage();
+    void pageConsoleKeepsTheLoginSecretsOut();
 
 public slots:
     void OpenUrl(const QUrl &url) { m_openedUrls << url; }
@@ -1480,6 +1481,39 @@ void TestBrisvaneLogin::userGuideFollowsThePage()
         QStringLiteral("devplatform.countReceived('UserGuideResult') === %1").arg(results + 1), kTimeoutMs));
     QCOMPARE(lastResult(), QStringLiteral(R"({"name":"about","result":false})"));
     QVERIFY(!guide->isVisible());
+}
+
+void TestBrisvaneLogin::pageConsoleKeepsTheLoginSecretsOut()
+{
+    QVERIFY(LogIn());
+    const devplatform::LoginRecord login = m_platform.Logins().back();
+    const QString devicePassword = QStringLiteral("Dev1cePw-%1").arg(QCoreApplication::applicationPid());
+    const int logsFrom = Logs().size();
+
+    // What a platform page prints while it works: the login answer, the signing key, a device's password, in the
+    // shapes console.log gives them.
+    const QString script = QStringLiteral(
+        "var t = '%1', z = '%2', s = '%3', p = '%4';"
+        "console.log('token', t);"
+        "console.log('zylToken[' + z + ']');"
+        "console.log('login answer', JSON.stringify({code: 200, data: {token: t, zylToken: z, salt: s}}));"
+        "console.log('salt:\\n' + s);"
+        "console.warn(JSON.stringify({method: 'SaveDevPassword', params: {devList: [{id: 'D1', pass: p}]}}));"
+        "console.log(JSON.stringify({auth: {token: t, pin: p}}));"
+        "console.log('console-done'); true")
+                               .arg(Q(login.token), Q(login.zylToken), Q(login.salt), devicePassword);
+    Js(script);
+    QTRY_VERIFY_WITH_TIMEOUT(Logs().mid(logsFrom).join('\n').contains("console-done"), kTimeoutMs);
+
+    const QList<QString> logs = Logs().mid(logsFrom);
+    int consoleLines = 0;
+    for (const QString &text : logs) {
+        consoleLines += text.contains(QLatin1String("[JavaScript]")) ? 1 : 0;
+        QVERIFY2(!text.contains(Q(login.token)) && !text.contains(Q(login.zylToken)) && !text.contains(Q(login.salt))
+                && !text.contains(devicePassword),
+            qPrintable(text));
+    }
+    QVERIFY(consoleLines >= 7);
 }
 
 #include "test_brisvane_login.moc"

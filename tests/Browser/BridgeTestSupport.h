@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Browser/RpcEnvelope.h"
 #include "Browser/TrilateralWebSocketClient.h"
 
 #include <QObject>
@@ -32,8 +33,8 @@ private:
         if (outcome.action == TrilateralWebSocketClient::RequestOutcome::SwitchMenu)
             openedMenus << outcome.menuPath;
         else if (outcome.action == TrilateralWebSocketClient::RequestOutcome::ReplyError)
-            client->SendReply(TrilateralWebSocketClient::BuildErrorReply(++m_envelopeId, -1, outcome.message));
+            client->SendReply(TrilateralWebSocketClient::BuildErrorReply(m_envelopeCounter, -1, outcome.message));
     }
 
-    int m_envelopeId = 0;
+    RpcEnvelopeCounter m_envelopeCounter;
 };

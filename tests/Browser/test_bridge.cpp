@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebSocket>
 #include <QtTest>
 
@@ -53,6 +54,8 @@ private slots:
     void origins_data();
     void origins();
     void framesThatAreNoObjectOnlyWarn();
+    void oversizedMessageClosesTheConnection();
+    void oversizedFrameHeaderClosesTheConnection();
     void closedPageIsDropped();
     void occupiedPortLeavesBridgeClosed();
 
@@ -206,9 +209,10 @@ void TestBridge::origins_data()
     QTest::addColumn<bool>("accepted");
 
     QTest::newRow("no Origin header (local program)") << QString() << true;
-    QTest::newRow("null") << QStringLiteral("null") << true;
+    // Sandboxed frames and data: documents of any site send "null".
+    QTest::newRow("null") << QStringLiteral("null") << false;
     QTest::newRow("file page") << QStringLiteral("file://") << true;
-    QTest::newRow("qrc page") << QStringLiteral("qrc://") << true;
+    QTest::newRow("qrc page of another program") << QStringLiteral("qrc://") << false;
     QTest::newRow("127.0.0.1 with port") << QStringLiteral("http://127.0.0.1:8080") << true;
     QTest::newRow("localhost") << QStringLiteral("http://localhost:3000") << true;
     QTest::newRow("localhost https") << QStringLiteral("https://localhost") << true;
@@ -251,17 +255,65 @@ void TestBridge::framesThatAreNoObjectOnlyWarn()
     auto page = joinedPage();
     QVERIFY(page);
 
-    QTest::ignoreMessage(
-        QtWarningMsg, R"(Failed to parse text message as JSON object: "hello" Error is: "illegal value")");
-    QTest::ignoreMessage(QtWarningMsg, R"(Received JSON message that is not an object:  "[1,2]")");
+    const QString secret = QStringLiteral("Sup3rSecretPw");
+    const QString brokenWithSecret
+        = QStringLiteral(R"({"method":"Login","params":{"password":"%1"},"note":"%2")").arg(secret, QString(4000, 'x'));
     page->sendRaw(QStringLiteral("hello"));
     page->sendRaw(QStringLiteral("[1,2]"));
+    page->sendRaw(brokenWithSecret);
 
     // The connection stays open and in step: the next call is answered, and nothing was answered before it.
     page->call(kSentinel);
     QTRY_COMPARE_WITH_TIMEOUT(page->replies().size(), 1, kWait);
     QCOMPARE(page->replies(), QStringList { sentinelReply(1) });
     QCOMPARE(page->socket().state(), QAbstractSocket::ConnectedState);
+
+    // One warning per dropped frame in the client log: a short excerpt, its secrets masked.
+    QCOMPARE(m_log.size(), 3);
+    QCOMPARE(QString::fromStdString(m_log.at(0).text),
+        QStringLiteral("Failed to parse text message as JSON object: [hello] (5 characters) Error is: illegal value"));
+    QCOMPARE(QString::fromStdString(m_log.at(1).text),
+        QStringLiteral("Received JSON message that is not an object: [[1,2]] (5 characters)"));
+    const QString broken = QString::fromStdString(m_log.at(2).text);
+    QVERIFY2(!broken.contains(secret), qPrintable(broken));
+    QVERIFY2(broken.size() < TrilateralWebSocketTransport::MaxLoggedCharacters + 120, qPrintable(broken));
+    QVERIFY(broken.contains(QStringLiteral("(%1 characters)").arg(brokenWithSecret.size())));
+    for (const vbl::sim::LogLine &line : qAsConst(m_log))
+        QCOMPARE(line.level, 5);
+}
+
+void TestBridge::oversizedMessageClosesTheConnection()
+{
+    auto page = joinedPage();
+    QVERIFY(page);
+    QSignalSpy calls(m_client.data(), &TrilateralWebSocketClient::sgnRPCCall);
+    QSignalSpy closed(&page->socket(), &QWebSocket::disconnected);
+
+    page->call(QStringLiteral(R"({"method":"x","params":{"pad":"%1"}})").arg(QString(1024 * 1024, 'a')));
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, kWait);
+    QCOMPARE(calls.count(), 0);
+}
+
+void TestBridge::oversizedFrameHeaderClosesTheConnection()
+{
+    // A frame that announces 1 GiB is refused on its header; the server never waits for the payload.
+    QTcpSocket raw;
+    raw.connectToHost(QHostAddress::LocalHost, m_client->Port());
+    QVERIFY(raw.waitForConnected(kWait));
+    raw.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    QByteArray handshake;
+    QTRY_VERIFY_WITH_TIMEOUT((handshake += raw.readAll()).contains("\r\n\r\n"), kWait);
+    QVERIFY2(handshake.startsWith("HTTP/1.1 101"), handshake.constData());
+
+    // FIN + text, masked, 64-bit length 2^30, the mask key, then only a few payload bytes.
+    QByteArray frame("\x81\xff", 2);
+    frame += QByteArray::fromHex("0000000040000000");
+    frame += QByteArray("\x01\x02\x03\x04", 4);
+    frame += QByteArray(16, 'a');
+    QSignalSpy closed(&raw, &QTcpSocket::disconnected);
+    raw.write(frame);
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, kWait);
 }
 
 void TestBridge::closedPageIsDropped()

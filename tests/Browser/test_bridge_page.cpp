@@ -1,6 +1,7 @@
 #include "BridgeTestSupport.h"
 
 #include "Browser/TrilateralWebSocketClient.h"
+#include "vbl/Sim.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -77,6 +78,7 @@ private slots:
     void cleanup();
     void localPageGetsItsReplyAndHeartbeat();
     void foreignPageIsRefused();
+    void pageWithoutOriginOfItsOwnIsRefused();
 
 private:
     QPointer<TrilateralWebSocketClient> m_client;
@@ -122,6 +124,8 @@ void TestBridgePage::localPageGetsItsReplyAndHeartbeat()
 
 void TestBridgePage::foreignPageIsRefused()
 {
+    QStringList log;
+    vbl::sim::SetLogCapture([&log](const vbl::sim::LogLine &line) { log << QString::fromStdString(line.text); });
     QSignalSpy joined(m_client.data(), &TrilateralWebSocketClient::clientConnected);
     QSignalSpy calls(m_client.data(), &TrilateralWebSocketClient::sgnRPCCall);
     QWebEnginePage page;
@@ -133,6 +137,30 @@ void TestBridgePage::foreignPageIsRefused()
     QCOMPARE(joined.count(), 0);
     QCOMPARE(calls.count(), 0);
     QCOMPARE(m_mainWindow->shownCount, 0);
+    // The browser named the foreign page in its handshake: a cross-site web socket never comes without an Origin.
+    vbl::sim::SetLogCapture({});
+    QCOMPARE(log, QStringList { "Refused a web socket connection from origin http://shop.example.com." });
+}
+
+void TestBridgePage::pageWithoutOriginOfItsOwnIsRefused()
+{
+    // A data: document (as any site can open) has no origin of its own; the browser sends "null".
+    QStringList log;
+    vbl::sim::SetLogCapture([&log](const vbl::sim::LogLine &line) { log << QString::fromStdString(line.text); });
+    QSignalSpy joined(m_client.data(), &TrilateralWebSocketClient::clientConnected);
+    QWebEnginePage page;
+    const QString html = QStringLiteral("<script>window.bridgeState = 'connecting';"
+                                        "var s = new WebSocket('ws://127.0.0.1:%1');"
+                                        "s.onopen = function() { window.bridgeState = 'open'; };"
+                                        "s.onclose = function() { window.bridgeState = 'closed'; };</script>")
+                             .arg(m_client->Port());
+    page.setUrl(QUrl(QStringLiteral("data:text/html;charset=utf-8,") + QString::fromLatin1(QUrl::toPercentEncoding(html))));
+
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(page, QStringLiteral("window.bridgeState")).toString(), QStringLiteral("closed"), kWait);
+    vbl::sim::SetLogCapture({});
+    QCOMPARE(joined.count(), 0);
+    QCOMPARE(log, QStringList { "Refused a web socket connection from origin null." });
 }
 
 QTEST_MAIN(TestBridgePage)

@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -74,15 +75,20 @@ private slots:
         LoopbackHttpServer::Reply held(200, QByteArray(1000, 'x'));
         held.stallAfterBytes = 10;
         server.route("/held", held);
-        QNetworkAccessManager manager;
-        std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(server.url("/held")))));
-        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-        QTRY_VERIFY_WITH_TIMEOUT(reply->bytesAvailable() == 10, 10000);
+
+        // A plain socket, so that nothing between the test and the server retries or reconnects.
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, server.port());
+        QVERIFY(client.waitForConnected(10000));
+        client.write("GET /held HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QByteArray received;
+        QTRY_VERIFY_WITH_TIMEOUT((received += client.readAll()).endsWith("\r\n\r\n" + QByteArray(10, 'x')), 10000);
+        QSignalSpy closed(&client, &QTcpSocket::disconnected);
 
         server.stop();
 
-        QVERIFY(finished.count() == 1 || finished.wait(10000));
-        QVERIFY(reply->error() != QNetworkReply::NoError);
+        QVERIFY(closed.count() == 1 || closed.wait(10000));
+        QCOMPARE(received.count('x'), 10);
     }
 };
 

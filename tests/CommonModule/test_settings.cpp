@@ -3,6 +3,7 @@
 #include "CommonModule/UserSettings.h"
 #include "TempProgramFolder.h"
 
+#include <QDir>
 #include <QSet>
 #include <QSettings>
 #include <QTextCodec>
@@ -308,6 +309,130 @@ private slots:
         QVERIFY(settings.GetAlarmConfig().sound);
         settings.SetTalkType(3);
         QCOMPARE(settings.GetTalkType(), 3);
+    }
+
+    // A file that cannot be used leaves the defaults and one line naming the file and the fault; the file itself is
+    // left as it was.
+    void unusableFilesAreReported_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("contents"); // "<folder>" and "<dangling>" make no file of their own
+        QTest::addColumn<QString>("fault");
+
+        const QByteArray binary = QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00\x00[Flag]\nLogFlag=true\n", 27);
+        for (const char *file : { "Localcfg.ini", "Config.ini", "ClientInfo.ini" }) {
+            const QString name = QLatin1String(file);
+            QTest::newRow(qPrintable(name + " binary")) << name << binary << QStringLiteral("holds binary data");
+            QTest::newRow(qPrintable(name + " broken group")) << name << QByteArray("[Flag\nLogFlag=true\n")
+                                                               << QStringLiteral("is no valid INI text");
+            QTest::newRow(qPrintable(name + " folder")) << name << QByteArray("<folder>") << QStringLiteral("is a folder");
+            QTest::newRow(qPrintable(name + " dangling link"))
+                << name << QByteArray("<dangling>") << QStringLiteral("cannot be read (");
+        }
+    }
+    void unusableFilesAreReported()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, fault);
+        TempProgramFolder folder;
+        if (contents == "<folder>")
+            QVERIFY(QDir().mkdir(folder.filePath(file)));
+        else if (contents == "<dangling>")
+            QVERIFY(QFile::link(folder.filePath("missing.ini"), folder.filePath(file)));
+        else
+            folder.writeFile(file, contents);
+
+        QStringList faults;
+        const QString path = QStringLiteral("./") + file;
+        if (file == QLatin1String("Localcfg.ini")) {
+            const LocalConfig config(path);
+            faults = config.GetLoadFaults();
+            QVERIFY(!config.GetLogFlag());
+            QCOMPARE(config.GetProgram(), QStringLiteral("NimbrelBase"));
+        } else if (file == QLatin1String("Config.ini")) {
+            const UserSettings settings(path);
+            faults = settings.GetLoadFaults();
+            QVERIFY(settings.GetAlarmConfig().sound);
+        } else {
+            const ClientInfo info(path);
+            faults = info.GetLoadFaults();
+            QCOMPARE(info.GetVersion(), QStringLiteral("V1.001.0000000.0.R"));
+        }
+        QCOMPARE(faults.size(), 1);
+        QVERIFY2(faults.at(0).startsWith(QStringLiteral("settings file[%1] %2").arg(path, fault)), qPrintable(faults.at(0)));
+        QVERIFY(faults.at(0).endsWith(QStringLiteral("; the built-in defaults apply")));
+        if (!contents.startsWith('<'))
+            QCOMPARE(folder.readFile(file), contents);
+    }
+
+    void usableAndMissingFilesReportNothing()
+    {
+        TempProgramFolder folder;
+        QVERIFY(LocalConfig(QStringLiteral("./Localcfg.ini")).GetLoadFaults().isEmpty());
+        QVERIFY(UserSettings(QStringLiteral("./Config.ini")).GetLoadFaults().isEmpty());
+        QVERIFY(UserSettings(QStringLiteral("./Config.ini")).GetLoadFaults().isEmpty()); // the file it wrote
+        QVERIFY(ClientInfo(QStringLiteral("./ClientInfo.ini")).GetLoadFaults().isEmpty());
+    }
+
+    // Names that become folders must be one folder name; relative folders must stay in the program folder.
+    void pathLikeValuesAreChecked_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("program") << "Type/Program" << "NimbrelSeravo" << true;
+        QTest::newRow("program up the tree") << "Type/Program" << "../../../x" << false;
+        QTest::newRow("program with a folder") << "Type/Program" << "a/b" << false;
+        QTest::newRow("program absolute") << "Type/Program" << "/tmp/x" << false;
+        QTest::newRow("program dot dot") << "Type/Program" << ".." << false;
+        QTest::newRow("skin") << "Skin/Path" << "NimbrelBase" << true;
+        QTest::newRow("skin up the tree") << "Skin/Path" << "../../etc" << false;
+        QTest::newRow("language") << "Type/Language" << "en" << true;
+        QTest::newRow("language with a folder") << "Type/Language" << "../../x" << false;
+        QTest::newRow("picture folder absolute") << "PicAccessInfo/Path" << "/data/pictures" << true;
+        QTest::newRow("picture folder inside") << "PicAccessInfo/Path" << "Picture/shop" << true;
+        QTest::newRow("picture folder inside after a detour") << "PicAccessInfo/Path" << "a/../Picture" << true;
+        QTest::newRow("picture folder outside") << "PicAccessInfo/Path" << "../outside" << false;
+        QTest::newRow("record folder outside") << "RecordConfig/RecPath" << "Record/../../x" << false;
+        QTest::newRow("snapshot folder outside") << "Evaluate/SnapPath" << ".." << false;
+        QTest::newRow("temporary folder outside") << "TemporaryFolder/VideoShopRecPath" << "../../t" << false;
+    }
+    void pathLikeValuesAreChecked()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, accepted);
+        TempProgramFolder folder;
+        const bool deployment = key.startsWith("Type/") || key.startsWith("Skin/");
+        const QString file = deployment ? QStringLiteral("Localcfg.ini") : QStringLiteral("Config.ini");
+        SetIniValue(folder, file, key, value);
+
+        QStringList faults;
+        QString read;
+        if (deployment) {
+            const LocalConfig config(QStringLiteral("./") + file);
+            faults = config.GetLoadFaults();
+            read = key == "Type/Program" ? config.GetProgram()
+                : key == "Skin/Path"     ? config.GetSkinPath()
+                                         : config.GetLanguage();
+        } else {
+            const UserSettings settings(QStringLiteral("./") + file);
+            faults = settings.GetLoadFaults();
+            read = key == "PicAccessInfo/Path" ? settings.GetPicturePath()
+                : key == "RecordConfig/RecPath" ? settings.GetRecordConfig().recPath
+                : key == "Evaluate/SnapPath"    ? settings.GetSnapPath()
+                                                : settings.GetVideoShopRecPath();
+        }
+        if (accepted) {
+            QCOMPARE(read, value);
+            QVERIFY(faults.isEmpty());
+            return;
+        }
+        QVERIFY(read != value);
+        QCOMPARE(faults.size(), 1);
+        QVERIFY2(faults.at(0).startsWith(QStringLiteral("settings file[./%1] %2 value[%3] ").arg(file, key, value)),
+            qPrintable(faults.at(0)));
     }
 
     void clientInfoDefaults()

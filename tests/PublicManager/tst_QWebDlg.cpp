@@ -161,9 +161,13 @@ void tst_QWebDlg::PageCalls(const QJsonObject &call)
 
 void tst_QWebDlg::construction()
 {
-    // The dialog fetched the configured page itself.
-    QVERIFY(m_server->requestCount() >= 1);
-    QCOMPARE(m_server->requests().first().path, QByteArray("/client/webDlg"));
+    // The dialog fetched the configured page itself (the main page beside it loads at the same time, so the order of
+    // the two requests says nothing).
+    int dialogPageRequests = 0;
+    for (const LoopbackHttpServer::Request &request : m_server->requests())
+        dialogPageRequests += request.path == QByteArray("/client/webDlg") ? 1 : 0;
+    QCOMPARE(dialogPageRequests, 1);
+    QCOMPARE(m_dlg->GetWebView()->url(), QUrl(m_server->url("/client/webDlg")));
 
     QCOMPARE(m_dlg->objectName(), QStringLiteral("QWebDlg"));
     QVERIFY(m_dlg->windowFlags().testFlag(Qt::FramelessWindowHint));

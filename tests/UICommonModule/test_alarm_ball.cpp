@@ -23,19 +23,27 @@ private slots:
         m_folder->writeFile("Config.ini", "[AlarmSuspendBall]\nAutoHide=false\nTopOnWindow=false\n");
     }
 
-    void cleanupTestCase()
-    {
-        // The toast service outlives the application object: its toasts must not.
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QLatin1String("VogMessageNotifyToast"))
-                delete widget;
-        }
-    }
-
     void cleanup()
     {
         CAlarmSuspendDlg::ReleaseInstance();
         VogGUI::sim::ClearNotifications();
+    }
+
+    void ballSeesOtherEventsThanMouseEvents()
+    {
+        // The ball's filter sees every event of its widget; only mouse events may be read as such (the sanitizer
+        // build reports a wrong cast).
+        CAlarmSuspendDlg *ball = CAlarmSuspendDlg::GetInstance();
+        QWidget *circle = ball->findChild<QWidget *>("circularWidget");
+        QVERIFY(circle);
+        const QPoint before = ball->pos();
+        for (QEvent::Type type : { QEvent::Enter, QEvent::Leave, QEvent::Polish, QEvent::ToolTipChange }) {
+            QEvent event(type);
+            QCoreApplication::sendEvent(circle, &event);
+        }
+        QResizeEvent resize(QSize(40, 40), QSize(32, 32));
+        QCoreApplication::sendEvent(circle, &resize);
+        QCOMPARE(ball->pos(), before);
     }
 
     void oneInstanceUntilReleased()

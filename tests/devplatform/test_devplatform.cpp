@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <functional>
@@ -98,6 +100,25 @@ RawResult SendRaw(int port, const QByteArray &target)
     return result;
 }
 
+// An object-storage upload form: the text fields in order, then the file part.
+QHttpMultiPart *StorageForm(
+    const QList<QPair<QByteArray, QByteArray>> &fields, const QByteArray &fileName, const QByteArray &content)
+{
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto &field : fields) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + field.first + "\"");
+        part.setBody(field.second);
+        multipart->append(part);
+    }
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"file\"; filename=\"" + fileName + "\"");
+    file.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
+    file.setBody(content);
+    multipart->append(file);
+    return multipart;
+}
+
 // The value at a "/"-separated path of members, as text ("" when absent).
 QJsonValue ValueAt(const QJsonObject &object, const QString &path)
 {
@@ -143,6 +164,11 @@ private slots:
     void loginService();
     void localcfgPointsClientHere();
     void localcfgMarker();
+    void slowConnectionsDoNotHoldTheWorkers();
+    void headerLinesAreBounded();
+    void deeplyNestedJsonIsRefused();
+    void uploadKeyIsEscapedInTheReply();
+    void recordIsBounded();
 
 private:
     QString base() const { return ToQ(m_platform->BaseUrl()); }
@@ -392,18 +418,7 @@ void test_devplatform::storageUploadRoundTrip()
         { "success_action_status", "200" },
         { "signature", policy.value("signature").toString().toUtf8() },
     };
-    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto &field : fields) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + field.first + "\"");
-        part.setBody(field.second);
-        multipart->append(part);
-    }
-    QHttpPart file;
-    file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"file\"; filename=\"local.mp4\"");
-    file.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
-    file.setBody(recording);
-    multipart->append(file);
+    QHttpMultiPart *multipart = StorageForm(fields, "local.mp4", recording);
 
     const HttpResult uploaded = Send(*m_manager, "POST", policy.value("host").toString(), {}, {}, multipart);
     QVERIFY(uploaded.finished);
@@ -750,6 +765,122 @@ void test_devplatform::localcfgMarker()
     QVERIFY(!m_platform->WriteLocalcfg(unwritable, &error));
     QVERIFY(!error.empty());
     QVERIFY(!QFile::exists(QString::fromStdString(unwritable)));
+}
+
+void test_devplatform::slowConnectionsDoNotHoldTheWorkers()
+{
+    DevPlatform::Options options;
+    options.headerTimeoutMs = 500;
+    DevPlatform platform(options);
+    QVERIFY(platform.Start(0));
+
+    // Twice as many clients as workers, each sending its header one line at a time, well within the read time-out.
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
+    for (std::size_t i = 0; i < 2 * DevPlatform::kWorkers; ++i) {
+        slow.push_back(std::make_unique<QTcpSocket>());
+        slow.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(platform.Port()));
+        QVERIFY(slow.back()->waitForConnected(kReplyTimeoutMs));
+        slow.back()->write("GET /slow HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    }
+    QTimer drip;
+    QObject::connect(&drip, &QTimer::timeout, [&slow] {
+        for (const auto &socket : slow) {
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                socket->write("X-Slow: 1\r\n");
+        }
+    });
+    drip.start(100);
+
+    const HttpResult answered
+        = Send(*m_manager, "GET", QString::fromStdString(platform.Url("/gateway/device/ombrik/deviceList")));
+    QVERIFY(answered.finished);
+    QCOMPARE(answered.status, 200);
+    for (const auto &socket : slow)
+        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, kReplyTimeoutMs);
+    QCOMPARE(platform.CountRequests("/slow"), std::size_t(0));
+}
+
+void test_devplatform::headerLinesAreBounded()
+{
+    auto request = [this](int headers) {
+        QByteArray text = "GET /gateway/device/ombrik/deviceList HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+        for (int i = 0; i < headers; ++i)
+            text += "X-Filler-" + QByteArray::number(i) + ": 1\r\n";
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(m_platform->Port()));
+        if (!socket.waitForConnected(kReplyTimeoutMs))
+            return QByteArray();
+        socket.write(text + "\r\n");
+        QByteArray response;
+        QElapsedTimer timer;
+        timer.start();
+        while (socket.state() == QAbstractSocket::ConnectedState && timer.elapsed() < kReplyTimeoutMs) {
+            socket.waitForReadyRead(1000);
+            response += socket.readAll();
+        }
+        return response + socket.readAll();
+    };
+    QVERIFY(request(int(DevPlatform::kMaxHeaderLines) - 10).startsWith("HTTP/1.1 200"));
+    // Refused after the limit: a 400, or a reset that overtakes it while the client still writes its header.
+    const QByteArray refused = request(20000);
+    QVERIFY2(refused.isEmpty() || refused.startsWith("HTTP/1.1 400"), refused.left(200).constData());
+    QCOMPARE(m_platform->CountRequests("/gateway/device/ombrik/deviceList"), std::size_t(1));
+}
+
+void test_devplatform::deeplyNestedJsonIsRefused()
+{
+    const QByteArray nested = QByteArray(100000, '[') + QByteArray(100000, ']');
+    const HttpResult login = Send(*m_manager, "POST", base() + "/devplatform/login", nested,
+        { { "Content-Type", "application/json" } });
+    QVERIFY(login.finished);
+    QCOMPARE(login.status, 400);
+    QCOMPARE(login.json().value("success").toBool(true), false);
+    QVERIFY(!login.json().value("msg").toString().isEmpty());
+    QVERIFY(!m_platform->SetLoginOverrides(std::string(100000, '{')));
+}
+
+void test_devplatform::uploadKeyIsEscapedInTheReply()
+{
+    const QJsonObject policy = Send(*m_manager, "GET", base() + "/gateway//patrolshop/captureEvaluation/policy")
+                                   .json()
+                                   .value("data")
+                                   .toObject();
+    const QString key = policy.value("dir").toString() + "/a</Key><Injected>&\"'.mp4";
+    const QList<QPair<QByteArray, QByteArray>> fields {
+        { "key", key.toUtf8() },
+        { "policy", policy.value("policy").toString().toUtf8() },
+        { "OSSAccessKeyId", policy.value("accessId").toString().toUtf8() },
+        { "success_action_status", "201" },
+        { "signature", policy.value("signature").toString().toUtf8() },
+    };
+    QHttpMultiPart *multipart = StorageForm(fields, "x.mp4", "bytes");
+
+    const HttpResult uploaded = Send(*m_manager, "POST", policy.value("host").toString(), {}, {}, multipart);
+    QCOMPARE(uploaded.status, 201);
+    QXmlStreamReader xml(uploaded.body);
+    QStringList elements;
+    QString keyText;
+    while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
+        if (xml.isStartElement()) {
+            elements << xml.name().toString();
+            if (xml.name() == QLatin1String("Key"))
+                keyText = xml.readElementText();
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(elements, (QStringList { "PostResponse", "Key" }));
+    QCOMPARE(keyText, key);
+}
+
+void test_devplatform::recordIsBounded()
+{
+    const std::size_t extra = 5;
+    for (std::size_t i = 0; i < DevPlatform::kMaxRecordedRequests + extra; ++i)
+        QVERIFY(Send(*m_manager, "GET", base() + "/oss/object/n" + QString::number(i)).finished);
+    const std::vector<RecordedRequest> requests = m_platform->Requests();
+    QCOMPARE(requests.size(), DevPlatform::kMaxRecordedRequests);
+    QCOMPARE(ToQ(requests.front().path), QStringLiteral("/oss/object/n%1").arg(extra));
+    QCOMPARE(ToQ(requests.back().path), QStringLiteral("/oss/object/n%1").arg(DevPlatform::kMaxRecordedRequests + extra - 1));
 }
 
 QTEST_GUILESS_MAIN(test_devplatform)

@@ -1,8 +1,10 @@
 // Arbitrary bytes through the parse-and-check step of page calls and through the redaction the
-// rejection lines of the dispatcher pass their text through.
+// rejection lines of the dispatcher pass their text through. Each input also goes through every
+// page-traffic log line with a secret planted before and after it: no line may show the secret.
 
 #include "Browser/PageCall.h"
 #include "Browser/PageLog.h"
+#include "vbl/Sim.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -11,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +52,43 @@ void Check(const QString &text)
         std::abort();
 }
 
+// Any text a page sends, wrapped in members whose names say "secret"; the names vary with the input.
+const char kPlanted[] = "Pl4ntedSecret";
+
+QString Planted(const QString &text, unsigned choice)
+{
+    static const char *const kNames[] = { "token", "zylToken", "salt", "sign", "pin", "sessionId", "\\u0074oken",
+        "devPassword", "auth", "ticket", "Cookie" };
+    const int count = int(sizeof kNames / sizeof kNames[0]);
+    const QString front = QString::fromLatin1(kNames[choice % count]);
+    const QString back = QString::fromLatin1(kNames[(choice / count) % count]);
+    return QStringLiteral("{\"%1\":\"%3A\",%4,\"%2\":\"%3B\"}").arg(front, back, QLatin1String(kPlanted), text);
+}
+
+void CheckPlanted(const QString &text, unsigned choice)
+{
+    if (text.contains(QLatin1String(kPlanted)))
+        return;
+    const QString planted = Planted(text, choice);
+    std::vector<std::string> lines;
+    vbl::sim::SetLogCapture([&lines](const vbl::sim::LogLine &line) { lines.push_back(line.text); });
+    QJsonObject call;
+    PageLog::AcceptCall(planted, call, __FILE__, __LINE__, "fuzz");
+    vbl::sim::SetLogCapture({});
+    for (const bool webDebug : { false, true }) {
+        for (const std::optional<QByteArray> &line :
+            { PageLog::RequestLine(planted, webDebug), PageLog::ResponseLine(planted, webDebug) }) {
+            if (line)
+                lines.push_back(line->toStdString());
+        }
+    }
+    lines.push_back(PageLog::Redact(planted).toStdString());
+    for (const std::string &line : lines) {
+        if (line.find(kPlanted) != std::string::npos)
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -55,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     // As the page's text arrives: UTF-16 from the channel, which may hold any code unit.
     Check(QString::fromUtf8(bytes));
+    CheckPlanted(QString::fromUtf8(bytes), size ? data[0] : 0u);
     if (size >= 2)
         Check(QString(reinterpret_cast<const QChar *>(bytes.constData()), int(size / 2)));
     return 0;

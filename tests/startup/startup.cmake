@@ -11,3 +11,10 @@ nimbrel_qt_test(test_startup_run SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup_
 target_compile_definitions(test_startup_run PRIVATE NIMBREL_BINARY="$<TARGET_FILE:Nimbrel>"
                                                     NIMBREL_SKIN_DIR="${PROJECT_SOURCE_DIR}/main/Brisvane/Skin")
 add_dependencies(test_startup_run Nimbrel)
+
+# Repeated starts of the built program without a session bus, each ended from outside by SIGTERM.
+nimbrel_qt_test(test_startup_loop SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup_loop.cpp)
+target_compile_definitions(test_startup_loop PRIVATE NIMBREL_BINARY="$<TARGET_FILE:Nimbrel>"
+                                                     NIMBREL_SKIN_DIR="${PROJECT_SOURCE_DIR}/main/Brisvane/Skin")
+add_dependencies(test_startup_loop Nimbrel)
+set_tests_properties(test_startup_loop PROPERTIES LABELS startup TIMEOUT 1500)

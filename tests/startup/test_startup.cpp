@@ -9,6 +9,7 @@
 #include "vbl/Sim.h"
 
 #include <QApplication>
+#include <QLocalServer>
 #include <QSettings>
 #include <QSharedMemory>
 #include <QToolTip>
@@ -122,22 +123,60 @@ private slots:
         QFETCH(bool, expected);
         TempProgramFolder folder;
         folder.writeFile("Config.ini", contents);
-        QCOMPARE(ClientStartup::IsOpenGLESRequested(), expected);
+        QCOMPARE(ClientStartup::IsOpenGLESRequested("./Config.ini"), expected);
     }
 
     void openGLESScanReadsWhatTheSettingsWrite()
     {
         TempProgramFolder folder;
-        QVERIFY(!ClientStartup::IsOpenGLESRequested()); // no file
+        QVERIFY(!ClientStartup::IsOpenGLESRequested("./Config.ini")); // no file
         {
             UserSettings settings(QStringLiteral("./Config.ini"));
         }
-        QVERIFY(!ClientStartup::IsOpenGLESRequested());
+        QVERIFY(!ClientStartup::IsOpenGLESRequested("./Config.ini"));
         {
             QSettings file(folder.filePath("Config.ini"), QSettings::IniFormat);
             file.setValue("OpenGLES/IsOpen", "true");
         }
-        QVERIFY(ClientStartup::IsOpenGLESRequested());
+        QVERIFY(ClientStartup::IsOpenGLESRequested("./Config.ini"));
+    }
+
+    void openGLESScanReadsTheProgramFolder()
+    {
+        // Start-up asks before it moves to the program folder: the launch folder's file must not count.
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        QCOMPARE(QFileInfo(ClientStartup::ProgramFolder()).canonicalFilePath(),
+            QFileInfo(programFolder).canonicalFilePath());
+        const bool programAsks = ClientStartup::IsOpenGLESRequested(programFolder + "/Config.ini");
+        TempProgramFolder launchFolder;
+        launchFolder.writeFile("Config.ini", programAsks ? "[OpenGLES]\nIsOpen=false\n" : "[OpenGLES]\nIsOpen=true\n");
+        QCOMPARE(ClientStartup::IsOpenGLESRequested(), programAsks);
+    }
+
+    void sessionBusIsNeverAutolaunched()
+    {
+        const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        QTemporaryDir runtimeDir;
+        qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
+
+        // No address and no bus socket: the address is set to one that fails at once.
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        QVERIFY(ClientStartup::AvoidSessionBusAutolaunch());
+        QVERIFY(qgetenv("DBUS_SESSION_BUS_ADDRESS").startsWith("unix:path=/nonexistent"));
+
+        // A session that has a bus keeps it.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus");
+        QVERIFY(!ClientStartup::AvoidSessionBusAutolaunch());
+        QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray("unix:path=/run/user/1000/bus"));
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        QLocalServer bus;
+        QVERIFY(bus.listen(runtimeDir.filePath("bus")));
+        QVERIFY(!ClientStartup::AvoidSessionBusAutolaunch());
+        QVERIFY(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"));
+
+        address.isNull() ? qunsetenv("DBUS_SESSION_BUS_ADDRESS") : qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        runtime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtime);
     }
 
     void highDpiOnlyOnLargeScreens()

@@ -1,6 +1,7 @@
 #include "TempProgramFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -40,4 +41,20 @@ QByteArray TempProgramFolder::readFile(const QString &relative) const
 {
     QFile file(filePath(relative));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString TempProgramFolder::installProgram(const QString &binary, const QString &name, const QString &skinDir) const
+{
+    const QString program = filePath(name);
+    if (!QFile::copy(binary, program))
+        return QString();
+    QDirIterator it(skinDir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = filePath(QStringLiteral("Skin") + source.mid(skinDir.size()));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(source, target))
+            return QString();
+    }
+    return program;
 }

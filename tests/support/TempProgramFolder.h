@@ -20,6 +20,10 @@ public:
     QString writeFile(const QString &relative, const QByteArray &contents) const;
     QByteArray readFile(const QString &relative) const;
 
+    // Installs a built program into the folder under the given name, with the skin folder tree
+    // beside it as "Skin"; returns the program's full path, or nothing when a copy failed.
+    QString installProgram(const QString &binary, const QString &name, const QString &skinDir) const;
+
 private:
     QTemporaryDir m_dir;
     QString m_previous;

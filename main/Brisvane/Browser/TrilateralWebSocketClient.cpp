@@ -1,5 +1,6 @@
 #include "Browser/TrilateralWebSocketClient.h"
 
+#include "Browser/RpcEnvelope.h"
 #include "Browser/TrilateralWebSocketTransport.h"
 #include "vbl/DPrintLog.h"
 
@@ -50,14 +51,13 @@ TrilateralWebSocketClient *TrilateralWebSocketClient::Open(quint16 port, int kee
     return client;
 }
 
-QString TrilateralWebSocketClient::BuildErrorReply(int id, int code, const QString &message)
+QString TrilateralWebSocketClient::BuildErrorReply(RpcEnvelopeCounter &counter, int code, const QString &message)
 {
-    // QJsonObject keeps its keys sorted, which gives the alphabetical order of the wire text.
-    QJsonObject reply { { QStringLiteral("result"), true }, { QStringLiteral("id"), id },
-        { QStringLiteral("async"), false }, { QStringLiteral("method"), QStringLiteral("Tirlateral_ReplyError") } };
+    QJsonObject reply
+        = BuildRpcEnvelope(QStringLiteral("Tirlateral_ReplyError"), false, true, -1, counter);
     reply.insert(QStringLiteral("params"),
         QJsonObject { { QStringLiteral("code"), code }, { QStringLiteral("message"), message } });
-    return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+    return RpcEnvelopeText(reply);
 }
 
 TrilateralWebSocketClient::RequestOutcome TrilateralWebSocketClient::EvaluateRequest(
@@ -99,13 +99,17 @@ TrilateralWebSocketClient::RequestOutcome TrilateralWebSocketClient::EvaluateReq
 bool TrilateralWebSocketClient::IsLocalOrigin(const QString &origin)
 {
     // No Origin header: not a browser page but a program of this computer (the server listens on loopback only).
-    if (origin.isEmpty() || origin == QLatin1String("null"))
+    // Browsers always send one on a web-socket handshake, "null" where the page has no origin of its own (a
+    // sandboxed frame, a data: document), and "null" can come from any site: refused.
+    if (origin.isEmpty())
         return true;
+    if (origin == QLatin1String("null"))
+        return false;
     const QUrl url(origin, QUrl::StrictMode);
     if (!url.isValid())
         return false;
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("file") || scheme == QLatin1String("qrc"))
+    if (scheme == QLatin1String("file"))
         return true;
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return false;
@@ -127,6 +131,9 @@ quint16 TrilateralWebSocketClient::Port() const { return m_pServer ? m_pServer->
 void TrilateralWebSocketClient::handleNewConnection()
 {
     while (QWebSocket *socket = m_pServer ? m_pServer->nextPendingConnection() : nullptr) {
+        // Set before the event loop reads the first frame: an oversized frame is refused from its header on.
+        socket->setMaxAllowedIncomingFrameSize(MaxIncomingFrameSize);
+        socket->setMaxAllowedIncomingMessageSize(MaxIncomingMessageSize);
         auto *transport = new TrilateralWebSocketTransport(socket);
         auto *channel = new QWebChannel(transport);
         auto *page = new TrilateralWebServer(m_nKeepAliveInterval, transport);

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class RpcEnvelopeCounter;
 class QWebSocketCorsAuthenticator;
 class QWebSocketServer;
 class TrilateralWebSocketTransport;
@@ -23,7 +24,7 @@ class TrilateralWebSocketTransport;
 //   m_pTrilateral = TrilateralWebSocketClient::Open();          // null when the port is taken
 //   connect(m_pTrilateral, &TrilateralWebSocketClient::sgnRPCCall, this, &Brisvane::onTrilateralRPCCall);
 //   ... inside onTrilateralRPCCall (a direct connection, same thread):
-//   client->SendReply(TrilateralWebSocketClient::BuildErrorReply(nextEnvelopeId, -1, message));
+//   client->SendReply(TrilateralWebSocketClient::BuildErrorReply(m_envelopeCounter, -1, message));
 class TrilateralWebSocketClient : public QObject
 {
     Q_OBJECT
@@ -57,16 +58,22 @@ public:
     static TrilateralWebSocketClient *Open(
         quint16 port = DefaultPort, int keepAliveIntervalMs = TrilateralWebServer::DefaultKeepAliveInterval);
 
-    // The compact "Tirlateral_ReplyError" text; the caller supplies the envelope id from its own counter.
-    static QString BuildErrorReply(int id, int code, const QString &message);
+    // The limits of what one page may send: the requests are a few hundred bytes, so anything near these is no
+    // request of ours and closes the connection before it is buffered.
+    static constexpr quint64 MaxIncomingFrameSize = 64 * 1024;
+    static constexpr quint64 MaxIncomingMessageSize = 64 * 1024;
+
+    // The compact "Tirlateral_ReplyError" text, its id the next value of the caller's envelope counter.
+    static QString BuildErrorReply(RpcEnvelopeCounter &counter, int code, const QString &message);
 
     // Checks one page request in the order the bridge promises its callers; hasMenu tells whether the user holds a
     // menu route (return false when the title bar does not exist yet).
     static RequestOutcome EvaluateRequest(
         const QString &text, bool loggedIn, const std::function<bool(const QString &)> &hasMenu);
 
-    // Whether a browser Origin header names a page of this computer: no header at all (a local program), "null",
-    // file and qrc pages, and http(s) pages served from localhost or a loopback address.
+    // Whether a browser Origin header names a page of this computer: no header at all (a local program), file pages,
+    // and http(s) pages served from localhost or a loopback address. "null" is refused: browsers send it from
+    // sandboxed frames and data: documents of any web site.
     static bool IsLocalOrigin(const QString &origin);
 
     // Sends the text on RPCNotify to the page whose call is being handled (valid while sgnRPCCall is being emitted);

@@ -1,6 +1,8 @@
 #include "Browser/TrilateralWebSocketTransport.h"
 
-#include <QDebug>
+#include "Browser/PageLog.h"
+#include "vbl/DPrintLog.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -30,16 +32,27 @@ void TrilateralWebSocketTransport::sendMessage(const QJsonObject &message)
     m_pSocket->sendTextMessage(QString::fromUtf8(json));
 }
 
+QString TrilateralWebSocketTransport::LoggedExcerpt(const QString &message)
+{
+    // Masked whole first, so that the cut cannot split a secret's name from its value.
+    const QString masked = PageLog::Redact(message);
+    if (masked.size() <= MaxLoggedCharacters)
+        return masked;
+    return masked.left(MaxLoggedCharacters) + QStringLiteral("...");
+}
+
 void TrilateralWebSocketTransport::textMessageReceived(const QString &message)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(message.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
-        qWarning() << "Failed to parse text message as JSON object:" << message << "Error is:" << error.errorString();
+        VBL_WARNING("Failed to parse text message as JSON object: [%s] (%d characters) Error is: %s",
+            LoggedExcerpt(message).toUtf8().constData(), int(message.size()), qPrintable(error.errorString()));
         return;
     }
     if (!document.isObject()) {
-        qWarning() << "Received JSON message that is not an object: " << message;
+        VBL_WARNING("Received JSON message that is not an object: [%s] (%d characters)",
+            LoggedExcerpt(message).toUtf8().constData(), int(message.size()));
         return;
     }
     emit messageReceived(document.object(), this);

@@ -19,6 +19,10 @@ public:
 
     QWebSocket *Socket() const;
 
+    // A dropped frame leaves at most this many characters of itself in the log, secrets masked.
+    static constexpr int MaxLoggedCharacters = 200;
+    static QString LoggedExcerpt(const QString &message);
+
 private slots:
     void textMessageReceived(const QString &message);
 

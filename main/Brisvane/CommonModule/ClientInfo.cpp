@@ -1,6 +1,7 @@
 #include "CommonModule/ClientInfo.h"
 #include "CommonModule/IniValue.h"
 #include "CommonModule/LocalConfig.h"
+#include "CommonModule/SettingsFileCheck.h"
 
 #include <QMutex>
 #include <QSettings>
@@ -34,6 +35,12 @@ ClientInfo::ClientInfo(const QString &fileName)
     // The branding file is edited with Chinese tools and saved in GB18030.
     QSettings settings(fileName, QSettings::IniFormat);
     settings.setIniCodec("GB18030");
+    const QString fault = SettingsFileCheck::FileFault(fileName, settings.status());
+    if (!fault.isEmpty()) {
+        m_loadFaults << SettingsFileCheck::FileFaultLine(fileName, fault);
+        m_strLogoName = m_strName;
+        return;
+    }
     auto text = [&settings](const char *key, QString &member) {
         member = IniValue::ToText(settings.value(QLatin1String(key), member));
     };

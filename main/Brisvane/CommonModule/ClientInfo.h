@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Branding texts from "./ClientInfo.ini" (GB18030), read once; the client never writes the file.
 class ClientInfo
@@ -21,6 +22,9 @@ public:
     QString GetOpensource() const { return m_strOpensource; }
     QString GetTermslink() const { return m_strTermslink; }
 
+    // One line when the file could not be used (its defaults apply); empty when it was fine or missing.
+    QStringList GetLoadFaults() const { return m_loadFaults; }
+
 private:
     ClientInfo(const ClientInfo &) = delete;
     ClientInfo &operator=(const ClientInfo &) = delete;
@@ -35,4 +39,5 @@ private:
     QString m_strOpensource;
     QString m_strTermslink;
     QString m_strLogoName; // read by the updater from the same file; the client keeps it unused
+    QStringList m_loadFaults;
 };

@@ -1,5 +1,6 @@
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/IniValue.h"
+#include "CommonModule/SettingsFileCheck.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -51,6 +52,11 @@ LocalConfig::LocalConfig(const QString &fileName)
     m_strDeviceMap = QStringLiteral("./Devices.json");
 
     QSettings settings(m_strFileName, QSettings::IniFormat);
+    const QString fault = SettingsFileCheck::FileFault(m_strFileName, settings.status());
+    if (!fault.isEmpty()) {
+        m_loadFaults << SettingsFileCheck::FileFaultLine(m_strFileName, fault);
+        return;
+    }
     auto text = [&settings](const char *key, QString &member) {
         member = IniValue::ToText(settings.value(QLatin1String(key), member));
     };
@@ -76,6 +82,18 @@ LocalConfig::LocalConfig(const QString &fileName)
     number("InstantReplay/Time", m_nInstantReplayTime);
     text("HeartBeatUrl/Url", m_strHeartBeatUrl);
     text("Media/DeviceMap", m_strDeviceMap);
+
+    // These name folders: the program's configuration and cache folders, the skin and the translations.
+    auto folderName = [this](const char *key, QString &member, const QString &fallback) {
+        if (SettingsFileCheck::IsSingleFolderName(member))
+            return;
+        m_loadFaults << SettingsFileCheck::ValueFaultLine(m_strFileName, QLatin1String(key), member,
+            QStringLiteral("is not a single folder name"), fallback);
+        member = fallback;
+    };
+    folderName("Type/Program", m_strProgram, QStringLiteral("NimbrelBase"));
+    folderName("Skin/Path", m_strSkinPath, QStringLiteral("NimbrelBase"));
+    folderName("Type/Language", m_strLanguage, QStringLiteral("zh"));
 }
 
 QString LocalConfig::GetProgramTitle() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Consumer-cloud open-API address handed to the media library.
 struct ZylOpenAddress
@@ -40,6 +41,10 @@ public:
     // The media library's device map (Media/DeviceMap, "./Devices.json" by default).
     QString GetDeviceMap() const { return m_strDeviceMap; }
 
+    // One line for each fault met while reading: a file that could not be used, or a value refused (its default
+    // applies). Empty when the file was fine or missing.
+    QStringList GetLoadFaults() const { return m_loadFaults; }
+
     // Built-in deployment values: placeholders that reach nothing until Localcfg.ini names the
     // operator's real services.
     static const char *const kDefaultPlatformBase;
@@ -67,4 +72,5 @@ private:
     int m_nInstantReplayTime = 30;
     QString m_strHeartBeatUrl;
     QString m_strDeviceMap;
+    QStringList m_loadFaults;
 };

@@ -1,6 +1,7 @@
 #include "CommonModule/UserSettings.h"
 #include "CommonModule/ClientInfo.h"
 #include "CommonModule/IniValue.h"
+#include "CommonModule/SettingsFileCheck.h"
 
 #include <QMutex>
 #include <QSettings>
@@ -49,6 +50,11 @@ void UserSettings::Load()
 {
     QSettings settings(m_strFileName, QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
+    const QString fault = SettingsFileCheck::FileFault(m_strFileName, settings.status());
+    if (!fault.isEmpty()) {
+        m_loadFaults << SettingsFileCheck::FileFaultLine(m_strFileName, fault);
+        return;
+    }
 
     // A key found is read into the member; a missing one is written with the member's default.
     auto flag = [&settings](const char *name, bool &member) {
@@ -108,6 +114,19 @@ void UserSettings::Load()
     number("TalkType/TalkType", m_nTalkType);
     number("StreamType/StreamType", m_nStreamType);
     text("TemporaryFolder/VideoShopRecPath", m_strVideoShopRecPath);
+
+    // Relative folders are taken against the program folder and must stay inside it.
+    auto folder = [this](const char *key, QString &member) {
+        if (SettingsFileCheck::StaysInsideWhenRelative(member))
+            return;
+        m_loadFaults << SettingsFileCheck::ValueFaultLine(m_strFileName, QLatin1String(key), member,
+            QStringLiteral("leaves the program folder"), QString());
+        member.clear();
+    };
+    folder("PicAccessInfo/Path", m_strPicturePath);
+    folder("RecordConfig/RecPath", m_recordConfig.recPath);
+    folder("Evaluate/SnapPath", m_strSnapPath);
+    folder("TemporaryFolder/VideoShopRecPath", m_strVideoShopRecPath);
 
     // Read only by start-up's own line scan, before any settings object exists.
     bool openGLES = false;

@@ -3,6 +3,7 @@
 #include "CommonModule/UserSettingsTypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 #include <utility>
 
@@ -63,6 +64,10 @@ public:
     QString GetVideoShopRecPath() const { return m_strVideoShopRecPath; }
     void SetVideoShopRecPath(const QString &path);
 
+    // One line for each fault met while reading: a file that could not be used (the defaults apply and the file is
+    // left as it is), or a folder refused (its default applies). Empty when the file was fine or missing.
+    QStringList GetLoadFaults() const { return m_loadFaults; }
+
     // Deployment value: the intercom service's SIP host until Config.ini names another.
     static const char *const kDefaultSipHost;
 
@@ -88,4 +93,5 @@ private:
     int m_nTalkType = 0;
     int m_nStreamType = 1;
     QString m_strVideoShopRecPath;
+    QStringList m_loadFaults;
 };

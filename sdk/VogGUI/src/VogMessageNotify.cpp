@@ -35,6 +35,22 @@ void ClearNotifications()
 namespace {
 const int kToastMs = 4000;
 const int kToastWidth = 320;
+
+// Toasts are windows of their own, without a parent. They must go while the application object still exists, also
+// when its event loop never ran or never ended (no aboutToQuit): the application calls this from its destructor.
+QList<QPointer<QWidget>> &OpenToasts()
+{
+    static QList<QPointer<QWidget>> toasts;
+    return toasts;
+}
+
+void DeleteOpenToasts()
+{
+    const QList<QPointer<QWidget>> toasts = OpenToasts();
+    OpenToasts().clear();
+    for (const QPointer<QWidget> &toast : toasts)
+        delete toast.data();
+}
 } // namespace
 
 VogMessageNotify::VogMessageNotify() = default;
@@ -49,8 +65,10 @@ VogMessageNotify::~VogMessageNotify()
 
 void VogMessageNotify::CloseToasts()
 {
-    for (const QPointer<QWidget> &toast : m_toasts)
+    for (const QPointer<QWidget> &toast : m_toasts) {
+        OpenToasts().removeAll(toast);
         delete toast.data();
+    }
     m_toasts.clear();
 }
 
@@ -94,6 +112,7 @@ void VogMessageNotify::ShowToast(const QString &text, const QString &linkId)
         m_quitHooked = true;
         connect(qApp, &QCoreApplication::aboutToQuit, this, &VogMessageNotify::CloseToasts);
         connect(qApp, &QObject::destroyed, this, [this] { m_quitHooked = false; });
+        qAddPostRoutine(DeleteOpenToasts);
     }
 
     auto *toast = new QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -121,6 +140,8 @@ void VogMessageNotify::ShowToast(const QString &text, const QString &linkId)
     toast->adjustSize();
 
     m_toasts.removeAll(QPointer<QWidget>());
+    OpenToasts().removeAll(QPointer<QWidget>());
+    OpenToasts().append(toast);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         int bottom = area.bottom();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 namespace vbl {
 
@@ -10,10 +11,11 @@ namespace {
 
 const char kMask[] = "******";
 
-bool IsNameChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-}
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsSpace(char c) { return IsBlank(c) || c == '\r' || c == '\n'; }
 
 std::string Lower(std::string s)
 {
@@ -21,33 +23,148 @@ std::string Lower(std::string s)
     return s;
 }
 
-// Index just past a value that starts at 'pos'; quoted values end at their closing quote
-// (escaped as \" inside an outer JSON string too), bare values at a delimiter.
-size_t ValueEnd(const std::string &text, size_t pos, std::string &quote)
+// A "\u0074"-style escape at 'pos', with any number of backslashes in front (a JSON text inside a JSON string
+// doubles them). Returns the index after it and the character it stands for, or 'pos' when there is none or the
+// character is no name character.
+size_t NameEscapeEnd(const std::string &text, size_t pos, char &decoded)
 {
-    quote.clear();
-    if (pos < text.size() && (text[pos] == '"' || text[pos] == '\'')) {
-        quote = text.substr(pos, 1);
-    } else if (pos + 1 < text.size() && text[pos] == '\\' && text[pos + 1] == '"') {
-        quote = "\\\"";
-    }
-    if (!quote.empty()) {
-        size_t start = pos + quote.size();
-        size_t i = start;
-        while (i < text.size()) {
-            if (quote.size() == 1 && text[i] == '\\') {
-                i += 2;
-                continue;
-            }
-            if (text.compare(i, quote.size(), quote) == 0)
-                return i;
-            ++i;
-        }
-        return text.size();
-    }
     size_t i = pos;
-    // "Bearer <token>" and "Basic <credentials>" are one value.
-    for (const char *scheme : {"bearer ", "basic "}) {
+    while (i < text.size() && text[i] == '\\')
+        ++i;
+    if (i == pos || i + 5 > text.size() || text[i] != 'u')
+        return pos;
+    unsigned value = 0;
+    for (size_t k = i + 1; k < i + 5; ++k) {
+        const char c = text[k];
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return pos;
+        value = value * 16 + unsigned(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
+    }
+    if (value > 0x7f || !IsNameChar(char(value)))
+        return pos;
+    decoded = char(value);
+    return i + 5;
+}
+
+// The words of a name: "zylToken" -> zyl, token; "access_token" -> access, token; "Set-Cookie" -> set, cookie.
+std::vector<std::string> NameWords(const std::string &name)
+{
+    std::vector<std::string> words;
+    std::string word;
+    auto flush = [&] {
+        if (!word.empty())
+            words.push_back(Lower(word));
+        word.clear();
+    };
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            flush();
+            continue;
+        }
+        const bool upper = std::isupper(static_cast<unsigned char>(c));
+        if (upper && !word.empty()) {
+            const bool afterLower = std::islower(static_cast<unsigned char>(word.back()));
+            const bool beforeLower = i + 1 < name.size() && std::islower(static_cast<unsigned char>(name[i + 1]));
+            if (afterLower || (beforeLower && std::isupper(static_cast<unsigned char>(word.back()))))
+                flush();
+        }
+        word += c;
+    }
+    flush();
+    return words;
+}
+
+// Names whose values run to the end of their line: header values hold blanks, commas and semicolons of their own.
+bool IsLineValueName(const std::string &name)
+{
+    for (const std::string &word : NameWords(name)) {
+        if (word == "cookie" || word == "auth" || word == "authorization")
+            return true;
+    }
+    return false;
+}
+
+// A word after a secret name without ':' or '=' ("token dp-3f9a…") is masked when it looks like a credential rather
+// than a word of a sentence ("token expired").
+bool LooksLikeCredential(const std::string &word)
+{
+    if (word.size() >= 20)
+        return true;
+    if (word.size() < 4)
+        return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (std::isdigit(c) || (i > 0 && std::isupper(c)) || std::strchr("-_.+/=~$@!#%*", c))
+            return true;
+    }
+    return false;
+}
+
+// The quote that opens a value at 'pos': ", ' or a quote escaped by one or more backslashes; empty when none.
+std::string QuoteAt(const std::string &text, size_t pos)
+{
+    if (pos >= text.size())
+        return std::string();
+    if (text[pos] == '"' || text[pos] == '\'')
+        return text.substr(pos, 1);
+    size_t i = pos;
+    while (i < text.size() && text[i] == '\\')
+        ++i;
+    if (i > pos && i < text.size() && text[i] == '"')
+        return text.substr(pos, i + 1 - pos);
+    return std::string();
+}
+
+// Index of the closing quote of a value whose content starts at 'start'; the text's end when it is missing.
+size_t QuotedEnd(const std::string &text, size_t start, const std::string &quote)
+{
+    size_t i = start;
+    while (i < text.size()) {
+        if (quote.size() == 1 && text[i] == '\\') {
+            i += 2;
+            continue;
+        }
+        if (text.compare(i, quote.size(), quote) == 0)
+            return i;
+        ++i;
+    }
+    return text.size();
+}
+
+// Index just past the object or array that opens at 'pos' (strings inside are skipped); the text's end when it
+// is not closed.
+size_t StructureEnd(const std::string &text, size_t pos)
+{
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = pos; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\') {
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inString = !inString;
+            continue;
+        }
+        if (inString)
+            continue;
+        if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (--depth == 0)
+                return i + 1;
+        }
+    }
+    return text.size();
+}
+
+// Index just past a bare value at 'pos': "Bearer x", "Basic x" and "Digest x" count as one value.
+size_t BareValueEnd(const std::string &text, size_t pos)
+{
+    size_t i = pos;
+    for (const char *scheme : { "bearer ", "basic ", "digest " }) {
         const size_t len = std::strlen(scheme);
         if (Lower(text.substr(pos, len)) == scheme) {
             i = pos + len;
@@ -55,13 +172,97 @@ size_t ValueEnd(const std::string &text, size_t pos, std::string &quote)
         }
     }
     while (i < text.size()) {
-        char c = text[i];
+        const char c = text[i];
         if (c == '&' || c == ',' || c == ';' || c == '}' || c == ']' || c == '\r' || c == '\n' || c == '"'
             || c == '\\' || c == ' ' || c == '\t')
             break;
         ++i;
     }
     return i;
+}
+
+size_t LineEnd(const std::string &text, size_t pos)
+{
+    size_t i = pos;
+    while (i < text.size() && text[i] != '\r' && text[i] != '\n')
+        ++i;
+    return i;
+}
+
+// After a secret name that ends at 'nameEnd' (and began at 'nameStart' of a line that began at 'lineStart'):
+// appends what follows up to and including the masked value to 'out' and returns the index after it, or returns
+// 'nameEnd' with nothing appended when no value follows.
+size_t MaskValue(const std::string &text, const std::string &name, size_t nameStart, size_t nameEnd,
+    size_t lineStart, std::string &out)
+{
+    const size_t n = text.size();
+    size_t j = nameEnd;
+    const std::string nameQuote = QuoteAt(text, j);
+    j += nameQuote.size();
+    bool blank = false;
+    bool lineBreak = false;
+    while (j < n && IsSpace(text[j])) {
+        lineBreak = lineBreak || text[j] == '\n';
+        blank = true;
+        ++j;
+    }
+    if (j >= n)
+        return nameEnd;
+
+    auto masked = [&](size_t valueStart, size_t resumeAt) {
+        out.append(text, nameEnd, valueStart - nameEnd);
+        out += kMask;
+        return resumeAt;
+    };
+
+    const char separator = text[j];
+    if (separator == ':' || separator == '=') {
+        size_t v = j + 1;
+        while (v < n && IsBlank(text[v]))
+            ++v;
+        if (v < n && (text[v] == '\r' || text[v] == '\n')) {
+            // "salt:" and its value on the next line.
+            while (v < n && IsSpace(text[v]))
+                ++v;
+            const size_t end = BareValueEnd(text, v);
+            return end > v ? masked(v, end) : nameEnd;
+        }
+        const std::string quote = QuoteAt(text, v);
+        if (!quote.empty()) {
+            const size_t start = v + quote.size();
+            const size_t end = QuotedEnd(text, start, quote);
+            return end > start ? masked(start, end) : nameEnd;
+        }
+        if (v < n && (text[v] == '{' || text[v] == '['))
+            return masked(v, StructureEnd(text, v));
+        // A header ("Cookie: a=1; b=2", "Authorization: Digest username=…, response=…", or any secret name that
+        // opens its line): the value is the rest of the line.
+        bool opensLine = nameQuote.empty();
+        for (size_t k = lineStart; k < nameStart && opensLine; ++k)
+            opensLine = IsBlank(text[k]);
+        if ((separator == ':' && opensLine) || IsLineValueName(name)) {
+            const size_t end = LineEnd(text, v);
+            return end > v ? masked(v, end) : nameEnd;
+        }
+        const size_t end = BareValueEnd(text, v);
+        return end > v ? masked(v, end) : nameEnd;
+    }
+    if (separator == '[' && !blank && nameQuote.empty()) {
+        // "token[dp-3f9a]": the bracketed value, as log lines print their values.
+        size_t end = j + 1;
+        while (end < n && text[end] != ']' && text[end] != '\n')
+            ++end;
+        return end > j + 1 ? masked(j + 1, end) : nameEnd;
+    }
+    if (blank && nameQuote.empty()) {
+        // "token dp-3f9a", or the value on the line after its name.
+        size_t end = j;
+        while (end < n && !IsSpace(text[end]) && !std::strchr(",;)]}\"'", text[end]))
+            ++end;
+        if (end > j && (lineBreak || LooksLikeCredential(text.substr(j, end - j))))
+            return masked(j, end);
+    }
+    return nameEnd;
 }
 
 // Masks the word after every "Bearer " (header values, logged request dumps).
@@ -77,9 +278,9 @@ void MaskBearer(std::string &text)
         size_t start = pos + word.size();
         size_t end = start;
         while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != '"'
-               && text[end] != '\\' && text[end] != ',')
+            && text[end] != '\\' && text[end] != ',')
             ++end;
-        if (end > start) {
+        if (end > start && text.compare(start, end - start, kMask) != 0) {
             out.append(text, copied, start - copied);
             out += kMask;
             copied = end;
@@ -96,13 +297,27 @@ void MaskBearer(std::string &text)
 
 bool IsSecretName(const std::string &name)
 {
-    static const char *const kWords[] = {"token",     "password", "passwd",        "pwd",    "secret",
-                                         "salt",      "credential", "authorization", "apikey", "privatekey",
-                                         "accesskey", "signature", "devpass",       "sign_key", "signkey"};
-    const std::string lower = Lower(name);
-    for (const char *w : kWords) {
-        if (lower.find(w) != std::string::npos)
+    // Long enough to mean a secret wherever they stand in a name ("userPassword", "ACCESS_TOKEN", "JSESSIONID").
+    static const char *const kParts[] = { "token", "password", "passwd", "passphrase", "secret", "salt", "credential",
+        "authorization", "apikey", "privatekey", "accesskey", "signature", "devpass", "signkey", "sessionid",
+        "cookie" };
+    // Short ones count only as a word of their own: "pin" but not "mapping", "key" but not "keyword".
+    static const char *const kWords[]
+        = { "auth", "pass", "pwd", "pin", "key", "sign", "ticket", "sid", "otp", "cookie" };
+    std::string joined;
+    for (const char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            joined += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    for (const char *part : kParts) {
+        if (joined.find(part) != std::string::npos)
             return true;
+    }
+    for (const std::string &word : NameWords(name)) {
+        for (const char *secret : kWords) {
+            if (word == secret)
+                return true;
+        }
     }
     return false;
 }
@@ -111,41 +326,35 @@ std::string RedactSecrets(const std::string &text)
 {
     std::string out;
     out.reserve(text.size());
+    size_t lineStart = 0;
     size_t i = 0;
     const size_t n = text.size();
     while (i < n) {
-        if (!IsNameChar(text[i])) {
+        char escaped = 0;
+        const bool nameStarts = IsNameChar(text[i]) || NameEscapeEnd(text, i, escaped) != i;
+        if (!nameStarts) {
+            if (text[i] == '\n')
+                lineStart = i + 1;
             out += text[i++];
             continue;
         }
-        size_t start = i;
-        while (i < n && IsNameChar(text[i]))
-            ++i;
+        // A name, its "\u0074"-escaped letters read as the letters they stand for.
+        const size_t start = i;
+        std::string name;
+        while (i < n) {
+            if (IsNameChar(text[i])) {
+                name += text[i++];
+                continue;
+            }
+            const size_t next = NameEscapeEnd(text, i, escaped);
+            if (next == i)
+                break;
+            name += escaped;
+            i = next;
+        }
         out.append(text, start, i - start);
-        if (!IsSecretName(text.substr(start, i - start)))
-            continue;
-        // name, optional closing quote (plain or escaped), blanks, ':' or '=', blanks, value
-        size_t j = i;
-        if (j + 1 < n && text[j] == '\\' && text[j + 1] == '"')
-            j += 2;
-        else if (j < n && (text[j] == '"' || text[j] == '\''))
-            ++j;
-        while (j < n && (text[j] == ' ' || text[j] == '\t'))
-            ++j;
-        if (j >= n || (text[j] != ':' && text[j] != '='))
-            continue;
-        ++j;
-        while (j < n && (text[j] == ' ' || text[j] == '\t'))
-            ++j;
-        std::string quote;
-        size_t valueEnd = ValueEnd(text, j, quote);
-        size_t valueStart = j + quote.size();
-        if (valueEnd <= valueStart && quote.empty())
-            continue;
-        out.append(text, i, valueStart - i);
-        if (valueEnd > valueStart)
-            out += kMask;
-        i = valueEnd;
+        if (IsSecretName(name))
+            i = MaskValue(text, name, start, i, lineStart, out);
     }
     MaskBearer(out);
     return out;

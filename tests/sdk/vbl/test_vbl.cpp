@@ -43,6 +43,41 @@ INSTANTIATE_TEST_SUITE_P(
         RedactCase{"", ""},
         RedactCase{"\"token\":\"unterminated", "\"token\":\"******"}));
 
+// Credential names and shapes that a log line can carry; the last rows are what must stay readable.
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RedactTest,
+    ::testing::Values(
+        RedactCase{R"({"auth":"a1"})", R"({"auth":"******"})"},
+        RedactCase{R"({"pass":"hunter"})", R"({"pass":"******"})"},
+        RedactCase{R"({"pin":1234})", R"({"pin":******})"},
+        RedactCase{R"({"key":"k-1"})", R"({"key":"******"})"},
+        RedactCase{R"({"sign":"abc"})", R"({"sign":"******"})"},
+        RedactCase{R"({"ticket":"T1"})", R"({"ticket":"******"})"},
+        RedactCase{R"({"sessionId":"S1"})", R"({"sessionId":"******"})"},
+        RedactCase{R"({"cookie":"c=1"})", R"({"cookie":"******"})"},
+        RedactCase{"token[dp-3f9a12]", "token[******]"},
+        RedactCase{"login token dp-3f9a12 accepted", "login token ****** accepted"},
+        RedactCase{"password\nhunter", "password\n******"},
+        RedactCase{"salt:\n  0a1b2c", "salt:\n  ******"},
+        RedactCase{R"({"auth":{"user":"u","pw":"x"},"id":1})", R"({"auth":******,"id":1})"},
+        RedactCase{R"({"tokens":["t1",{"t":"t2"}],"id":1})", R"({"tokens":******,"id":1})"},
+        RedactCase{R"({"\u0074oken":"abc"})", R"({"\u0074oken":"******"})"},
+        RedactCase{R"(call[{\"pass\u0077ord\":\"x1\"}])", R"(call[{\"pass\u0077ord\":\"******\"}])"},
+        RedactCase{R"(outer={\"devPassword\":\"p1\",\"a\":1})", R"(outer={\"devPassword\":\"******\",\"a\":1})"},
+        RedactCase{"Cookie: sid=1; theme=dark", "Cookie: ******"},
+        RedactCase{"HTTP/1.1 200 OK\r\nSet-Cookie: sid=1; Path=/; HttpOnly\r\nX: y",
+                   "HTTP/1.1 200 OK\r\nSet-Cookie: ******\r\nX: y"},
+        RedactCase{"Authorization: Digest username=\"u\", realm=\"r\", response=\"6629fae4\"",
+                   "Authorization: ******"},
+        RedactCase{"headers[Authorization: Digest username=\"u\", response=\"6629\"]", "headers[Authorization: ******"},
+        RedactCase{"X-Auth-Token: abc", "X-Auth-Token: ******"},
+        RedactCase{"api_key=K1&x=2", "api_key=******&x=2"},
+        RedactCase{"JSESSIONID=abc; Path=/", "JSESSIONID=******; Path=/"},
+        RedactCase{"passengerFlow route /passengerFlow/#/client/flowReport", "passengerFlow route /passengerFlow/#/client/flowReport"},
+        RedactCase{R"({"keyword":"shop","mapping":"a","design":"b"})", R"({"keyword":"shop","mapping":"a","design":"b"})"},
+        RedactCase{"ticket video not shown: ticket dialog not available", "ticket video not shown: ticket dialog not available"},
+        RedactCase{"token expired at 10:00", "token expired at 10:00"}));
+
 TEST(DPrintLogTest, WritesFileOnlyOnceSetAndRedacts)
 {
     std::vector<vbl::sim::LogLine> lines;

@@ -435,9 +435,13 @@ bool CAlarmSuspendDlg::eventFilter(QObject *watched, QEvent *event)
         OnPanelClicked();
         return true;
     }
-    if (watched == m_pCircularWidget) {
+    const QEvent::Type type = event->type();
+    const bool mouseEvent
+        = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
+    if (watched == m_pCircularWidget && mouseEvent) {
+        // Only a mouse event may be looked at as one: the ball also sees paint, enter and timer events.
         auto *mouse = static_cast<QMouseEvent *>(event);
-        switch (event->type()) {
+        switch (type) {
         case QEvent::MouseButtonPress:
             if (mouse->button() == Qt::LeftButton) {
                 m_dragOffset = mouse->globalPos() - pos();
