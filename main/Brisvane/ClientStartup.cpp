@@ -19,12 +19,9 @@
 #include <QSharedMemory>
 #include <QTextStream>
 #include <QToolTip>
-#include <QSocketNotifier>
 #include <QTranslator>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,39 +123,6 @@ bool AvoidSessionBusAutolaunch()
     // anyway.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/no-session-bus");
     return true;
-}
-
-namespace {
-int g_signalPipe[2] = { -1, -1 };
-
-void OnTerminationSignal(int)
-{
-    const char byte = 1;
-    // Only async-signal-safe calls here: the event loop reads the byte.
-    ssize_t written = ::write(g_signalPipe[1], &byte, 1);
-    (void)written;
-}
-} // namespace
-
-void QuitOnTerminationSignals(QCoreApplication &app)
-{
-    if (g_signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
-        char byte;
-        const ssize_t got = ::read(g_signalPipe[0], &byte, 1);
-        (void)got;
-        notifier->setEnabled(false);
-        VBL_PROGRESS("termination signal: leaving");
-        QCoreApplication::quit();
-    });
-    struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signalNumber : { SIGTERM, SIGINT, SIGHUP })
-        ::sigaction(signalNumber, &action, nullptr);
 }
 
 QStringList ReportSettingsFaults(bool fileLogOn)
@@ -380,7 +344,6 @@ int Run(int argc, char *argv[])
     // A request to end that comes during start-up is held until the main window is up.
     platform::CatchTerminationSignals();
     QApplication app(argc, argv);
-    QuitOnTerminationSignals(app);
     WM_GETOBJECT_Filter getObjectFilter;
     app.installNativeEventFilter(&getObjectFilter);
     QFont font = QApplication::font();

@@ -49,10 +49,6 @@ QString ProgramFolder();
 // theme, the web engine) makes the bus library start one from the GUI thread. True when it did.
 bool AvoidSessionBusAutolaunch();
 
-// From the application object on: a termination signal (SIGTERM, SIGINT, SIGHUP) ends the
-// event loop as a closed main window would, so the client leaves in order.
-void QuitOnTerminationSignals(QCoreApplication &app);
-
 // Writes the faults the settings files reported while being read, one line each: to the log,
 // or to the console when the file log is off. Returns the lines.
 QStringList ReportSettingsFaults(bool fileLogOn);

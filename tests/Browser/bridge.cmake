@@ -4,4 +4,4 @@ nimbrel_qt_test(test_bridge SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_bridge.cpp
                 LIBS NimbrelWeb vblSim)
 nimbrel_qt_test(test_bridge_page SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_bridge_page.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/BridgeTestSupport.h
-                LIBS NimbrelWeb WEBENGINE)
+                LIBS NimbrelWeb vblSim WEBENGINE)

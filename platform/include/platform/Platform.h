@@ -67,7 +67,7 @@ QString LogFileName(const QTime &time);
 // while neither name is set.
 QString WebCacheRoot();
 
-// Requests to end the process (SIGTERM or SIGINT on Linux) are caught from now on and held
+// Requests to end the process (SIGTERM, SIGINT or SIGHUP on Linux) are caught from now on and held
 // instead of killing it. Nothing to do on Windows, where a program is asked through its windows.
 void CatchTerminationSignals();
 // Runs onSignal in the event loop of the context's thread for every request, including one held
