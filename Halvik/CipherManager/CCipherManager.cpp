@@ -36,18 +36,19 @@ CCipherManager::CFactory::~CFactory() { Component::unregisterFactory(ICipherMana
 
 Component::IUnknown *CCipherManager::CFactory::create()
 {
-    static Brask::CMutex mutex;
-    static CCipherManager *instance = nullptr;
-    mutex.enter();
-    if (!instance)
-        instance = new CCipherManager;
-    mutex.leave();
-    return instance;
+    // One per process, made on the first lookup; it goes with the library, so a host that unloads
+    // the library leaves nothing behind.
+    static CCipherManager instance;
+    return &instance;
 }
 
 CCipherManager::CCipherManager() = default;
 
-CCipherManager::~CCipherManager() = default;
+CCipherManager::~CCipherManager()
+{
+    for (std::string &part : m_keyFixParts)
+        OPENSSL_cleanse(&part[0], part.size());
+}
 
 void CCipherManager::destroy() { }
 

@@ -1,3 +1,3 @@
 # The page view with real pages in the embedded browser.
-nimbrel_qt_test(tst_Browser SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_Browser.cpp ${CMAKE_CURRENT_LIST_DIR}/BrowserTestLog.h
+nimbrel_qt_test(test_browser SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_browser.cpp ${CMAKE_CURRENT_LIST_DIR}/BrowserTestLog.h
     LIBS NimbrelWeb vblSim WEBENGINE)

@@ -1,2 +1,2 @@
 # The page helper for link toasts, window activation and web addresses, with a real page.
-nimbrel_qt_test(tst_CPublicManager SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_CPublicManager.cpp LIBS NimbrelWeb VogGUISim vblSim WEBENGINE)
+nimbrel_qt_test(test_public_manager SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_public_manager.cpp LIBS NimbrelWeb VogGUISim vblSim WEBENGINE)

@@ -28,7 +28,7 @@ QString Padded(const QString &head, int size)
 
 } // namespace
 
-class tst_PageLog : public QObject
+class TestPageLog : public QObject
 {
     Q_OBJECT
 
@@ -48,7 +48,7 @@ private:
     bool m_debug = false;
 };
 
-void tst_PageLog::initTestCase()
+void TestPageLog::initTestCase()
 {
     m_debug = qEnvironmentVariable("NIMBREL_TEST_WEB_DEBUG") == QLatin1String("1");
     m_folder.reset(new TempProgramFolder);
@@ -58,13 +58,13 @@ void tst_PageLog::initTestCase()
     m_view.reset(new CBrowser(nullptr));
 }
 
-void tst_PageLog::cleanupTestCase()
+void TestPageLog::cleanupTestCase()
 {
     m_view.reset();
     m_folder.reset();
 }
 
-void tst_PageLog::CheckNoSecret(const QList<CapturedLog::Line> &lines)
+void TestPageLog::CheckNoSecret(const QList<CapturedLog::Line> &lines)
 {
     for (const CapturedLog::Line &line : lines) {
         QVERIFY2(!line.text.contains(QLatin1String("password")), qPrintable(line.text.left(200)));
@@ -73,7 +73,7 @@ void tst_PageLog::CheckNoSecret(const QList<CapturedLog::Line> &lines)
     }
 }
 
-void tst_PageLog::pageCall_data()
+void TestPageLog::pageCall_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("withoutDebug");
@@ -141,7 +141,7 @@ void tst_PageLog::pageCall_data()
                                               << "request[" + lower + "]";
 }
 
-void tst_PageLog::pageCall()
+void TestPageLog::pageCall()
 {
     QFETCH(QString, text);
     QFETCH(QString, withoutDebug);
@@ -164,7 +164,7 @@ void tst_PageLog::pageCall()
     QCOMPARE(requests.first().at(1).toString(), text);
 }
 
-void tst_PageLog::clientText_data()
+void TestPageLog::clientText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("withoutDebug");
@@ -206,7 +206,7 @@ void tst_PageLog::clientText_data()
                                   << R"(response[{"method":"ZylToken","params":{"zylToken":"******"}}])";
 }
 
-void tst_PageLog::clientText()
+void TestPageLog::clientText()
 {
     QFETCH(QString, text);
     QFETCH(QString, withoutDebug);
@@ -232,5 +232,5 @@ void tst_PageLog::clientText()
     QCOMPARE(notified.first().at(0).toString(), text);
 }
 
-QTEST_MAIN(tst_PageLog)
-#include "tst_PageLog.moc"
+QTEST_MAIN(TestPageLog)
+#include "test_page_log.moc"

@@ -37,7 +37,7 @@ QString LastLinkId() { return VogGUI::sim::Notifications().last().second; }
 
 } // namespace
 
-class tst_CPublicManager : public QObject
+class TestPublicManager : public QObject
 {
     Q_OBJECT
 
@@ -64,7 +64,7 @@ private:
     const QStringList m_handledSchemes { "http", "https", "file", "javascript", "nimbrel-run", "ftp" };
 };
 
-void tst_CPublicManager::initTestCase()
+void TestPublicManager::initTestCase()
 {
     m_folder.reset(new TempProgramFolder);
     m_folder->writeFile("Localcfg.ini", "[Type]\nLanguage=en\nProgram=NimbrelTest\n");
@@ -85,14 +85,14 @@ void tst_CPublicManager::initTestCase()
     QVERIFY(WaitForJavaScript(m_view->page(), "window.channelReady === true"));
 }
 
-void tst_CPublicManager::init()
+void TestPublicManager::init()
 {
     VogGUI::sim::ClearNotifications();
     m_desktop.opened.clear();
     QVERIFY(EvaluateJavaScript(m_view->page(), "window.notified.length = 0; true").toBool());
 }
 
-void tst_CPublicManager::cleanupTestCase()
+void TestPublicManager::cleanupTestCase()
 {
     for (const QString &scheme : m_handledSchemes)
         QDesktopServices::unsetUrlHandler(scheme);
@@ -105,13 +105,13 @@ void tst_CPublicManager::cleanupTestCase()
     }
 }
 
-void tst_CPublicManager::Notify(CPublicManager &helper, const QString &content, const QString &messageId)
+void TestPublicManager::Notify(CPublicManager &helper, const QString &content, const QString &messageId)
 {
     helper.onRPCCall(
         QJsonValue("LinkMessageNotify"), QJsonObject { { "content", content }, { "messageID", messageId } });
 }
 
-void tst_CPublicManager::clickedLinkToastTellsThePage()
+void TestPublicManager::clickedLinkToastTellsThePage()
 {
     CPublicManager helper(nullptr);
     helper.SetWebView(m_view.get());
@@ -160,7 +160,7 @@ void tst_CPublicManager::clickedLinkToastTellsThePage()
     QCOMPARE(unknown.value("params").toObject(), (QJsonObject { { "messageID", "" } }));
 }
 
-void tst_CPublicManager::linkTableKeepsTheNewestTen()
+void TestPublicManager::linkTableKeepsTheNewestTen()
 {
     CPublicManager helper(nullptr);
     helper.SetWebView(m_view.get());
@@ -197,7 +197,7 @@ void tst_CPublicManager::linkTableKeepsTheNewestTen()
     QCOMPARE(clickedMessage(third), QString());
 }
 
-void tst_CPublicManager::clickIgnoredWhileModalOrWithoutView()
+void TestPublicManager::clickIgnoredWhileModalOrWithoutView()
 {
     QSignalSpy sent(m_view->Server(), &CWebChannelServer::RPCNotify);
     {
@@ -235,7 +235,7 @@ void tst_CPublicManager::clickIgnoredWhileModalOrWithoutView()
     QCOMPARE(sent.size(), 0);
 }
 
-void tst_CPublicManager::setClientVisableOnlyActivates()
+void TestPublicManager::setClientVisableOnlyActivates()
 {
     CPublicManager helper(nullptr);
     helper.SetWebView(m_view.get());
@@ -247,7 +247,7 @@ void tst_CPublicManager::setClientVisableOnlyActivates()
     QVERIFY(VogGUI::sim::Notifications().isEmpty());
 }
 
-void tst_CPublicManager::unknownMethodDoesNothing()
+void TestPublicManager::unknownMethodDoesNothing()
 {
     CPublicManager helper(nullptr);
     helper.SetWebView(m_view.get());
@@ -263,7 +263,7 @@ void tst_CPublicManager::unknownMethodDoesNothing()
     QVERIFY(m_desktop.opened.isEmpty());
 }
 
-void tst_CPublicManager::openUrl_data()
+void TestPublicManager::openUrl_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("opened"); // empty: refused
@@ -297,7 +297,7 @@ void tst_CPublicManager::openUrl_data()
                            << "";
 }
 
-void tst_CPublicManager::openUrl()
+void TestPublicManager::openUrl()
 {
     QFETCH(QString, url);
     QFETCH(QString, opened);
@@ -322,5 +322,5 @@ void tst_CPublicManager::openUrl()
     }
 }
 
-QTEST_MAIN(tst_CPublicManager)
-#include "tst_CPublicManager.moc"
+QTEST_MAIN(TestPublicManager)
+#include "test_public_manager.moc"

@@ -918,4 +918,4 @@ void TestCTopToolbar::emptyLogoUrlRestoresDefault()
 }
 
 QTEST_MAIN(TestCTopToolbar)
-#include "tst_CTopToolbar.moc"
+#include "test_top_toolbar.moc"

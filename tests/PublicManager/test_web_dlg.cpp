@@ -62,7 +62,7 @@ struct MessageInfo
 
 } // namespace
 
-class tst_QWebDlg : public QObject
+class TestWebDlg : public QObject
 {
     Q_OBJECT
 
@@ -96,7 +96,7 @@ private:
     QList<MessageInfo> m_messages;
 };
 
-void tst_QWebDlg::initTestCase()
+void TestWebDlg::initTestCase()
 {
     m_folder.reset(new TempProgramFolder);
     m_server.reset(new LoopbackHttpServer);
@@ -132,7 +132,7 @@ void tst_QWebDlg::initTestCase()
     });
 }
 
-void tst_QWebDlg::init()
+void TestWebDlg::init()
 {
     m_dlg->SetDlgMode(QWebDlg::MessageMode);
     m_dlg->SetReplyView(m_reply.get());
@@ -145,7 +145,7 @@ void tst_QWebDlg::init()
     QVERIFY(EvaluateJavaScript(m_reply->page(), "window.notified.length = 0; true").toBool());
 }
 
-void tst_QWebDlg::cleanupTestCase()
+void TestWebDlg::cleanupTestCase()
 {
     m_dlg.reset();
     m_reply.reset();
@@ -153,13 +153,13 @@ void tst_QWebDlg::cleanupTestCase()
     m_folder.reset();
 }
 
-void tst_QWebDlg::PageCalls(const QJsonObject &call)
+void TestWebDlg::PageCalls(const QJsonObject &call)
 {
     QVERIFY(
         EvaluateJavaScript(m_dlg->GetWebView()->page(), "window.rpc(" + JsString(Compact(call)) + "); true").toBool());
 }
 
-void tst_QWebDlg::construction()
+void TestWebDlg::construction()
 {
     // The dialog fetched the configured page itself (the main page beside it loads at the same time, so the order of
     // the two requests says nothing).
@@ -194,7 +194,7 @@ void tst_QWebDlg::construction()
     QVERIFY(!helper->HasResizeRubberBand());
 }
 
-void tst_QWebDlg::titleHiddenIsThePopUpForm()
+void TestWebDlg::titleHiddenIsThePopUpForm()
 {
     auto *strip = m_dlg->findChild<QWidget *>("pTitleWidget");
     auto *helper = m_dlg->findChild<FramelessHelper *>();
@@ -208,7 +208,7 @@ void tst_QWebDlg::titleHiddenIsThePopUpForm()
     QVERIFY(helper->IsMovable());
 }
 
-void tst_QWebDlg::messageToClient_data()
+void TestWebDlg::messageToClient_data()
 {
     QTest::addColumn<QJsonObject>("params");
     QTest::addColumn<int>("type");
@@ -218,7 +218,7 @@ void tst_QWebDlg::messageToClient_data()
     QTest::newRow("empty params") << QJsonObject() << 0 << "";
 }
 
-void tst_QWebDlg::messageToClient()
+void TestWebDlg::messageToClient()
 {
     QFETCH(QJsonObject, params);
     QFETCH(int, type);
@@ -233,7 +233,7 @@ void tst_QWebDlg::messageToClient()
     QVERIFY(m_dlg->isHidden());
 }
 
-void tst_QWebDlg::editedPictureGoesToReplyView_data()
+void TestWebDlg::editedPictureGoesToReplyView_data()
 {
     QTest::addColumn<QJsonObject>("params");
     QTest::addColumn<QJsonObject>("sent");
@@ -249,7 +249,7 @@ void tst_QWebDlg::editedPictureGoesToReplyView_data()
     QTest::newRow("channel as text, missing texts") << sparse << sparseSent;
 }
 
-void tst_QWebDlg::editedPictureGoesToReplyView()
+void TestWebDlg::editedPictureGoesToReplyView()
 {
     QFETCH(QJsonObject, params);
     QFETCH(QJsonObject, sent);
@@ -280,7 +280,7 @@ void tst_QWebDlg::editedPictureGoesToReplyView()
     QCOMPARE(next.value("id").toInt(), reply.value("id").toInt() + 1);
 }
 
-void tst_QWebDlg::editedPictureWithoutReplyViewIsDropped()
+void TestWebDlg::editedPictureWithoutReplyViewIsDropped()
 {
     m_dlg->SetDlgMode(QWebDlg::EditPictureMode);
     m_dlg->SetReplyView(nullptr);
@@ -300,7 +300,7 @@ void tst_QWebDlg::editedPictureWithoutReplyViewIsDropped()
     QVERIFY(log.All().contains("strimgPath=b.png"));
 }
 
-void tst_QWebDlg::methodsOfTheOtherMode_data()
+void TestWebDlg::methodsOfTheOtherMode_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("method");
@@ -314,7 +314,7 @@ void tst_QWebDlg::methodsOfTheOtherMode_data()
     QTest::newRow("close editor in mode 2") << 2 << "CloseEditDlg";
 }
 
-void tst_QWebDlg::methodsOfTheOtherMode()
+void TestWebDlg::methodsOfTheOtherMode()
 {
     QFETCH(int, mode);
     QFETCH(QString, method);
@@ -335,7 +335,7 @@ void tst_QWebDlg::methodsOfTheOtherMode()
     QCOMPARE(m_dlg->GetDlgMode(), mode);
 }
 
-void tst_QWebDlg::malformedCalls_data()
+void TestWebDlg::malformedCalls_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("logged");
@@ -357,7 +357,7 @@ void tst_QWebDlg::malformedCalls_data()
         << R"(Json context error[{"method":"GetEditPicData","params":{"token":"******"}}])";
 }
 
-void tst_QWebDlg::malformedCalls()
+void TestWebDlg::malformedCalls()
 {
     QFETCH(QString, text);
     QFETCH(QString, logged);
@@ -372,7 +372,7 @@ void tst_QWebDlg::malformedCalls()
     QVERIFY(m_dlg->isVisible());
 }
 
-void tst_QWebDlg::closeButtonAsksThePageToClose()
+void TestWebDlg::closeButtonAsksThePageToClose()
 {
     m_dlg->SetDlgMode(QWebDlg::EditPictureMode);
     m_dlg->setWindowModality(Qt::ApplicationModal);
@@ -408,7 +408,7 @@ void tst_QWebDlg::closeButtonAsksThePageToClose()
     QVERIFY(WaitForJavaScript(m_dlg->GetWebView()->page(), "window.notified[2] === '{\"method\":\"ToRoute\"}'"));
 }
 
-void tst_QWebDlg::certificateErrorsAreRefused()
+void TestWebDlg::certificateErrorsAreRefused()
 {
     const QWebEngineCertificateError error(
         -202, QUrl("https://platform.test/"), true, QStringLiteral("The certificate is not trusted"));
@@ -417,5 +417,5 @@ void tst_QWebDlg::certificateErrorsAreRefused()
     QVERIFY(!emit m_dlg->GetWebView()->sgnCertificateErrorHandler(error));
 }
 
-QTEST_MAIN(tst_QWebDlg)
-#include "tst_QWebDlg.moc"
+QTEST_MAIN(TestWebDlg)
+#include "test_web_dlg.moc"

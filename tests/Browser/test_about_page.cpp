@@ -396,4 +396,4 @@ void TestAboutPage::guideHoverCursor()
 }
 
 QTEST_MAIN(TestAboutPage)
-#include "tst_AboutPage.moc"
+#include "test_about_page.moc"

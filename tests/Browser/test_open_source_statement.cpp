@@ -68,4 +68,4 @@ private:
 };
 
 QTEST_MAIN(TestOpenSourceStatement)
-#include "tst_OpenSourceStatement.moc"
+#include "test_open_source_statement.moc"

@@ -27,7 +27,7 @@
 
 #include <memory>
 
-class tst_NoticeDialogs : public QObject
+class TestNoticeDialogs : public QObject
 {
     Q_OBJECT
 
@@ -56,16 +56,16 @@ private:
     std::unique_ptr<TempProgramFolder> m_folder;
 };
 
-void tst_NoticeDialogs::initTestCase()
+void TestNoticeDialogs::initTestCase()
 {
     m_folder.reset(new TempProgramFolder);
     m_folder->writeFile("Localcfg.ini", "[Type]\nLanguage=en\nProgram=NimbrelSeravo\n");
     VogGUI::SetSkinVersion("NimbrelBase");
 }
 
-void tst_NoticeDialogs::cleanupTestCase() { m_folder.reset(); }
+void TestNoticeDialogs::cleanupTestCase() { m_folder.reset(); }
 
-void tst_NoticeDialogs::notificationLayout()
+void TestNoticeDialogs::notificationLayout()
 {
     QWidget owner;
     auto *dialog = new NotificationDialog(&owner);
@@ -100,7 +100,7 @@ void tst_NoticeDialogs::notificationLayout()
     delete dialog;
 }
 
-void tst_NoticeDialogs::notificationLongTextWraps()
+void TestNoticeDialogs::notificationLongTextWraps()
 {
     NotificationDialog *dialog = new NotificationDialog(nullptr);
     const QString text = QString("Your service time is running out and some features will stop soon. ").repeated(4);
@@ -115,7 +115,7 @@ void tst_NoticeDialogs::notificationLongTextWraps()
     delete dialog;
 }
 
-void tst_NoticeDialogs::notificationSlidesUpToTheWorkArea()
+void TestNoticeDialogs::notificationSlidesUpToTheWorkArea()
 {
     QScreen *screen = QGuiApplication::screenAt(QPoint(0, 0));
     QVERIFY(screen);
@@ -147,7 +147,7 @@ void tst_NoticeDialogs::notificationSlidesUpToTheWorkArea()
     delete guard.data();
 }
 
-void tst_NoticeDialogs::notificationLifeEndsWithFadeAndDeletion()
+void TestNoticeDialogs::notificationLifeEndsWithFadeAndDeletion()
 {
     auto *dialog = new NotificationDialog(nullptr);
     QPointer<NotificationDialog> guard(dialog);
@@ -175,7 +175,7 @@ void tst_NoticeDialogs::notificationLifeEndsWithFadeAndDeletion()
     QVERIFY2(clock.elapsed() - fadeSeen >= 800, qPrintable(QString::number(clock.elapsed() - fadeSeen)));
 }
 
-void tst_NoticeDialogs::publicMsgForm()
+void TestNoticeDialogs::publicMsgForm()
 {
     QPublicMsgDlg dialog(nullptr);
     QCOMPARE(dialog.objectName(), QStringLiteral("QPublicMsgDlg"));
@@ -209,7 +209,7 @@ void tst_NoticeDialogs::publicMsgForm()
     QVERIFY(qAbs(finishCentre - dialog.width() / 2) <= 20);
 }
 
-void tst_NoticeDialogs::publicMsgInitUI()
+void TestNoticeDialogs::publicMsgInitUI()
 {
     QWidget owner;
     QPublicMsgDlg dialog(&owner);
@@ -257,7 +257,7 @@ void tst_NoticeDialogs::publicMsgInitUI()
     QVERIFY(title->alignment().testFlag(Qt::AlignLeft));
 }
 
-void tst_NoticeDialogs::publicMsgShadowColour_data()
+void TestNoticeDialogs::publicMsgShadowColour_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QColor>("colour");
@@ -269,21 +269,21 @@ void tst_NoticeDialogs::publicMsgShadowColour_data()
     QTest::newRow("empty") << "" << QColor(58, 92, 225, 255);
 }
 
-void tst_NoticeDialogs::publicMsgShadowColour()
+void TestNoticeDialogs::publicMsgShadowColour()
 {
     QFETCH(QString, program);
     QFETCH(QColor, colour);
     QCOMPARE(QPublicMsgDlg::ShadowColorFor(program), colour);
 }
 
-void tst_NoticeDialogs::publicMsgButtonsCloseIt_data()
+void TestNoticeDialogs::publicMsgButtonsCloseIt_data()
 {
     QTest::addColumn<QString>("button");
     QTest::newRow("close") << "closeBtn";
     QTest::newRow("I know") << "finishBtn";
 }
 
-void tst_NoticeDialogs::publicMsgButtonsCloseIt()
+void TestNoticeDialogs::publicMsgButtonsCloseIt()
 {
     QFETCH(QString, button);
     QPublicMsgDlg dialog(nullptr);
@@ -300,7 +300,7 @@ void tst_NoticeDialogs::publicMsgButtonsCloseIt()
     }
 }
 
-void tst_NoticeDialogs::publicMsgContentLineSpacing()
+void TestNoticeDialogs::publicMsgContentLineSpacing()
 {
     QPublicMsgDlg dialog(nullptr);
     dialog.InitUI();
@@ -330,7 +330,7 @@ void tst_NoticeDialogs::publicMsgContentLineSpacing()
     QCOMPARE(content->textCursor().position(), 0);
 }
 
-void tst_NoticeDialogs::publicMsgSkinStyleSheet()
+void TestNoticeDialogs::publicMsgSkinStyleSheet()
 {
     {
         QPublicMsgDlg unstyled(nullptr);
@@ -347,14 +347,14 @@ void tst_NoticeDialogs::publicMsgSkinStyleSheet()
     QFile::remove(m_folder->filePath(relative));
 }
 
-void tst_NoticeDialogs::kitFrameCloseButton_data()
+void TestNoticeDialogs::kitFrameCloseButton_data()
 {
     QTest::addColumn<bool>("common");
     QTest::newRow("NVogDialog stays open") << false;
     QTest::newRow("QCommonDlg closes") << true;
 }
 
-void tst_NoticeDialogs::kitFrameCloseButton()
+void TestNoticeDialogs::kitFrameCloseButton()
 {
     QFETCH(bool, common);
 
@@ -396,5 +396,5 @@ void tst_NoticeDialogs::kitFrameCloseButton()
         QCOMPARE(finished.size(), 0);
 }
 
-QTEST_MAIN(tst_NoticeDialogs)
-#include "tst_NoticeDialogs.moc"
+QTEST_MAIN(TestNoticeDialogs)
+#include "test_notice_dialogs.moc"

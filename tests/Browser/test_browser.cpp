@@ -58,7 +58,7 @@ bool LoadPage(CBrowser &view, const ScriptedWebPage &page)
 
 } // namespace
 
-class tst_Browser : public QObject
+class TestBrowser : public QObject
 {
     Q_OBJECT
 
@@ -87,7 +87,7 @@ private:
     DesktopRecorder m_desktop;
 };
 
-void tst_Browser::initTestCase()
+void TestBrowser::initTestCase()
 {
     qRegisterMetaType<QWebEnginePage::RenderProcessTerminationStatus>();
     m_folder.reset(new TempProgramFolder);
@@ -101,13 +101,13 @@ void tst_Browser::initTestCase()
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_desktop, "open");
 }
 
-void tst_Browser::cleanupTestCase()
+void TestBrowser::cleanupTestCase()
 {
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     m_folder.reset();
 }
 
-void tst_Browser::construction()
+void TestBrowser::construction()
 {
     CapturedLog log;
     CBrowser view(nullptr);
@@ -132,7 +132,7 @@ void tst_Browser::construction()
     QVERIFY(log.All().contains("cachePath[" + cachePath + "]"));
 }
 
-void tst_Browser::acceptLanguage_data()
+void TestBrowser::acceptLanguage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("header");
@@ -150,14 +150,14 @@ void tst_Browser::acceptLanguage_data()
                            << "zh-CN,zh;q=0.9";
 }
 
-void tst_Browser::acceptLanguage()
+void TestBrowser::acceptLanguage()
 {
     QFETCH(QString, language);
     QFETCH(QString, header);
     QCOMPARE(CBrowser::AcceptLanguageFor(language), header);
 }
 
-void tst_Browser::webCacheFolder_data()
+void TestBrowser::webCacheFolder_data()
 {
     QTest::addColumn<QString>("cachePath");
     QTest::addColumn<QString>("program");
@@ -176,7 +176,7 @@ void tst_Browser::webCacheFolder_data()
                                         << "/c/QtWebEngine/Default";
 }
 
-void tst_Browser::webCacheFolder()
+void TestBrowser::webCacheFolder()
 {
     QFETCH(QString, cachePath);
     QFETCH(QString, program);
@@ -184,7 +184,7 @@ void tst_Browser::webCacheFolder()
     QCOMPARE(CBrowser::WebCacheFolderOf(cachePath, program), QDir::toNativeSeparators(folder));
 }
 
-void tst_Browser::channelRoundTrip()
+void TestBrowser::channelRoundTrip()
 {
     CapturedLog log;
     CBrowser view(nullptr);
@@ -225,7 +225,7 @@ void tst_Browser::channelRoundTrip()
     QVERIFY(!all.contains("s3cret"));
 }
 
-void tst_Browser::exportLink_data()
+void TestBrowser::exportLink_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("handedToDesktop");
@@ -252,7 +252,7 @@ void tst_Browser::exportLink_data()
     QTest::newRow("mark is case-sensitive") << "https://platform.test/ClientExport/a" << false << true;
 }
 
-void tst_Browser::exportLink()
+void TestBrowser::exportLink()
 {
     QFETCH(QString, url);
     QFETCH(bool, handedToDesktop);
@@ -276,7 +276,7 @@ void tst_Browser::exportLink()
     }
 }
 
-void tst_Browser::exportLinkFromPageStaysOnPage()
+void TestBrowser::exportLinkFromPageStaysOnPage()
 {
     CapturedLog log;
     CBrowser view(nullptr);
@@ -303,7 +303,7 @@ void tst_Browser::exportLinkFromPageStaysOnPage()
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_desktop, "open");
 }
 
-void tst_Browser::certificateError()
+void TestBrowser::certificateError()
 {
     const QWebEngineCertificateError error(
         -202, QUrl(QStringLiteral("https://platform.test/")), true, QStringLiteral("The certificate is not trusted"));
@@ -332,7 +332,7 @@ void tst_Browser::certificateError()
     QCOMPARE(seen.first(), error.url());
 }
 
-void tst_Browser::certificateErrorOfRealServer()
+void TestBrowser::certificateErrorOfRealServer()
 {
     // The engine does not know this server's authority: every load asks the owner.
     LoopbackHttpServer server(LoopbackHttpServer::Https);
@@ -369,7 +369,7 @@ void tst_Browser::certificateErrorOfRealServer()
     QVERIFY(server.requestCount() >= 1);
 }
 
-void tst_Browser::renderProcessCrashReloads()
+void TestBrowser::renderProcessCrashReloads()
 {
     CBrowser view(nullptr);
     view.resize(400, 300);
@@ -421,7 +421,7 @@ void tst_Browser::renderProcessCrashReloads()
     QCOMPARE(requests.first().at(1).toString(), QStringLiteral("{\"method\":\"Again\"}"));
 }
 
-void tst_Browser::dropsOnlyWhenEnabled()
+void TestBrowser::dropsOnlyWhenEnabled()
 {
     CBrowser view(nullptr);
     view.resize(400, 300);
@@ -455,7 +455,7 @@ void tst_Browser::dropsOnlyWhenEnabled()
     QCOMPARE(view.url(), page.url());
 }
 
-void tst_Browser::pageDeletingServerIsHarmless()
+void TestBrowser::pageDeletingServerIsHarmless()
 {
     // QObject's public slots are reachable from the page; a page that asks to delete the
     // object must not take the channel or the view down with it.
@@ -475,5 +475,5 @@ void tst_Browser::pageDeletingServerIsHarmless()
     view.reset();
 }
 
-QTEST_MAIN(tst_Browser)
-#include "tst_Browser.moc"
+QTEST_MAIN(TestBrowser)
+#include "test_browser.moc"

@@ -1,0 +1,4 @@
+# The about page, the first-run guide and the permission-bound button.
+nimbrel_qt_test(test_about_page SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_about_page.cpp LIBS NimbrelWeb)
+# The open-source statement in its own page view.
+nimbrel_qt_test(test_open_source_statement SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_open_source_statement.cpp LIBS NimbrelWeb WEBENGINE)
