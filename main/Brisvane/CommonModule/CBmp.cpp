@@ -344,26 +344,47 @@ template <> struct ColumnLanes<32>
     typedef unsigned long long Words __attribute__((vector_size(32)));
 };
 
+// histograms[v][c]: how many of the window's 15 rows hold v in column c of a block (the block's
+// column x0 - 7 + c). A lane's sum reads 16 bytes, so a row has room for one more column.
+template <int N> struct ColumnHistograms
+{
+    static constexpr int kColumns = N + 2 * kMedianRadius;
+    alignas(16) unsigned char counts[256][kColumns + 2];
+
+    void Add(const unsigned char *row)
+    {
+        for (int c = 0; c < kColumns; ++c)
+            ++counts[row[c]][c];
+    }
+    void Remove(const unsigned char *row)
+    {
+        for (int c = 0; c < kColumns; ++c)
+            --counts[row[c]][c];
+    }
+    // The window moves down a row.
+    void Slide(const unsigned char *leaving, const unsigned char *entering)
+    {
+#pragma GCC unroll 8
+        for (int c = 0; c < kColumns; ++c) {
+            --counts[leaving[c]][c];
+            ++counts[entering[c]][c];
+        }
+    }
+};
+
+// The block reads the columns x0 - 7 .. x0 + N + 6. The histograms come in empty and are left so.
 template <int N>
 inline __attribute__((always_inline)) void MedianColumnBlock(
-    const unsigned char *plane, unsigned char *out, size_t stride, int height, int x0)
+    const unsigned char *plane, unsigned char *out, size_t stride, int height, int x0, ColumnHistograms<N> &histograms)
 {
     using Bytes = typename ColumnLanes<N>::Bytes;
     using Words = typename ColumnLanes<N>::Words;
     // Loads through a reference: a function returning a 32-byte vector would need AVX in its
     // own right.
     const auto load = [](Bytes &v, const unsigned char *p) { std::memcpy(&v, p, sizeof v); };
-    // The block reads the columns x0 - 7 .. x0 + N + 6. histograms[v][c]: how many of the
-    // window's 15 rows hold v in column x0 - 7 + c. A lane's sum reads 16 bytes, so a row of the
-    // histograms has room for one more column.
-    constexpr int kColumns = N + 2 * kMedianRadius;
-    constexpr int kHistogramRow = kColumns + 2;
-    alignas(16) unsigned char histograms[256][kHistogramRow];
-    std::memset(histograms, 0, sizeof histograms);
     const unsigned char *left = plane + (x0 - kMedianRadius);
     for (int dy = 0; dy < kMedianSide; ++dy)
-        for (int c = 0; c < kColumns; ++c)
-            ++histograms[left[dy * stride + c]][c];
+        histograms.Add(left + dy * stride);
 
     alignas(N) unsigned char medians[N], notAbove[N], below[N];
     for (int i = 0; i < N; ++i) {
@@ -391,10 +412,7 @@ inline __attribute__((always_inline)) void MedianColumnBlock(
             notAboveLanes += (Bytes)(gone <= median) - (Bytes)(in <= median);
             belowLanes += (Bytes)(in >= median) - (Bytes)(gone >= median);
         }
-        for (int c = 0; c < kColumns; ++c) {
-            --histograms[leaving[c]][c];
-            ++histograms[entering[c]][c];
-        }
+        histograms.Slide(leaving, entering);
         const Words moving = (Words)((Bytes)(notAboveLanes < rank) | (Bytes)(belowLanes >= rank));
         unsigned long long any = 0;
         for (int w = 0; w < N / 8; ++w)
@@ -411,7 +429,8 @@ inline __attribute__((always_inline)) void MedianColumnBlock(
                 bits &= ~(0xffull << (byte * 8));
                 const int lane = w * 8 + byte;
                 MedianState state { medians[lane], notAbove[lane], below[lane] };
-                MoveMedian(state, [&histograms, lane](int value) { return SumSegment(&histograms[value][lane]); });
+                MoveMedian(
+                    state, [&histograms, lane](int value) { return SumSegment(&histograms.counts[value][lane]); });
                 medians[lane] = static_cast<unsigned char>(state.median);
                 notAbove[lane] = static_cast<unsigned char>(state.notAbove);
                 below[lane] = static_cast<unsigned char>(state.below);
@@ -421,6 +440,8 @@ inline __attribute__((always_inline)) void MedianColumnBlock(
         load(notAboveLanes, notAbove);
         load(belowLanes, below);
     }
+    for (int dy = 0; dy < kMedianSide; ++dy)
+        histograms.Remove(left + (height - kMedianSide + dy) * stride);
 }
 
 // Covers the columns 7 .. width - 8 with blocks of N; the last block is moved left to end at the
@@ -429,9 +450,11 @@ template <int N>
 inline __attribute__((always_inline)) void MedianColumnBlocks(
     const unsigned char *plane, unsigned char *out, int width, int height)
 {
+    ColumnHistograms<N> histograms;
+    std::memset(histograms.counts, 0, sizeof histograms.counts);
     const int last = width - kMedianRadius - N;
     for (int x0 = kMedianRadius;; x0 += N) {
-        MedianColumnBlock<N>(plane, out, static_cast<size_t>(width), height, std::min(x0, last));
+        MedianColumnBlock<N>(plane, out, static_cast<size_t>(width), height, std::min(x0, last), histograms);
         if (x0 >= last)
             break;
     }
