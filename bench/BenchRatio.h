@@ -12,17 +12,28 @@
 
 namespace bench {
 
-// Keeps the CPU time per iteration of every benchmark run, by name ("BM_Sign/1024"). With
-// repetitions the median of the repetitions is kept. CPU time, because wall time on a shared
-// machine counts the other processes too.
+// Keeps, by name ("BM_Sign/1024": the function and its arguments), the time per iteration and the
+// user counters of every benchmark run. With repetitions the median of the repetitions is kept.
+// The time is the CPU time, because wall time on a shared machine counts the other processes too,
+// except for a benchmark that measures its iterations itself (manual time): then its own measure.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     // Nanoseconds per iteration, or a negative number when the run is missing or failed.
     double Nanoseconds(const std::string &name) const
     {
-        const auto found = m_nanoseconds.find(name);
-        return found == m_nanoseconds.end() ? -1.0 : found->second;
+        const auto found = m_runs.find(name);
+        return found == m_runs.end() ? -1.0 : found->second.nanoseconds;
+    }
+
+    // A user counter of the run, or a negative number when the run or the counter is missing.
+    double Counter(const std::string &name, const std::string &counter) const
+    {
+        const auto found = m_runs.find(name);
+        if (found == m_runs.end())
+            return -1.0;
+        const auto value = found->second.counters.find(counter);
+        return value == found->second.counters.end() ? -1.0 : value->second;
     }
 
     void ReportRuns(const std::vector<Run> &reports) override
@@ -30,20 +41,32 @@ public:
         for (const Run &run : reports) {
             if (run.error_occurred)
                 continue;
+            const std::string name = run.run_name.args.empty() ? run.run_name.function_name
+                                                               : run.run_name.function_name + "/" + run.run_name.args;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && !m_medians.count(run.run_name.str());
+            const bool single = run.run_type == Run::RT_Iteration && !m_medians.count(name);
             if (!median && !single)
                 continue;
             if (median)
-                m_medians[run.run_name.str()] = true;
-            m_nanoseconds[run.run_name.str()]
-                = run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                m_medians[name] = true;
+            Measures &measures = m_runs[name];
+            const bool ownTime = run.run_name.time_type == "manual_time";
+            measures.nanoseconds = (ownTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) * 1e9
+                / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            measures.counters.clear();
+            for (const auto &counter : run.counters)
+                measures.counters[counter.first] = counter.second.value;
         }
         ConsoleReporter::ReportRuns(reports);
     }
 
 private:
-    std::map<std::string, double> m_nanoseconds;
+    struct Measures
+    {
+        double nanoseconds = -1.0;
+        std::map<std::string, double> counters;
+    };
+    std::map<std::string, Measures> m_runs;
     std::map<std::string, bool> m_medians;
 };
 
@@ -59,19 +82,22 @@ inline bool RunBenchmarks(int *argc, char **argv, RatioReporter &reporter)
     return true;
 }
 
-// Prints "<what>: 1.23x (limit 2.00x) ok" for the time of 'measured' over the time of
-// 'baseline'; nothing when either run is missing (filtered out or failed). Returns false only
-// for a ratio over the limit.
+// Prints "<what>: 1.23x (limit 2.00x) ok" for measured over baseline; nothing when either is
+// missing (negative: filtered out or failed). Returns false only for a ratio over the limit.
+inline bool PrintRatio(const char *what, double measured, double baseline, double limit)
+{
+    if (measured < 0 || baseline <= 0)
+        return true;
+    const double ratio = measured / baseline;
+    std::printf("%s: %.2fx (limit %.2fx) %s\n", what, ratio, limit, ratio <= limit ? "ok" : "OVER THE LIMIT");
+    return ratio <= limit;
+}
+
+// The same for the time of the run 'measured' over the time of the run 'baseline'.
 inline bool PrintRatio(const RatioReporter &reporter, const char *what, const std::string &measured,
     const std::string &baseline, double limit)
 {
-    const double time = reporter.Nanoseconds(measured);
-    const double base = reporter.Nanoseconds(baseline);
-    if (time < 0 || base <= 0)
-        return true;
-    const double ratio = time / base;
-    std::printf("%s: %.2fx (limit %.2fx) %s\n", what, ratio, limit, ratio <= limit ? "ok" : "OVER THE LIMIT");
-    return ratio <= limit;
+    return PrintRatio(what, reporter.Nanoseconds(measured), reporter.Nanoseconds(baseline), limit);
 }
 
 } // namespace bench

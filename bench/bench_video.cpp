@@ -4,6 +4,7 @@
 // - open to first picture of a local clip against a bare open and first decode (limit 1.5x).
 // Both compare processor time of the whole process, so the players' own threads count.
 
+#include "BenchRatio.h"
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
 
@@ -22,7 +23,6 @@ extern "C" {
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <map>
 #include <mutex>
 #include <string>
 #include <unistd.h>
@@ -157,7 +157,8 @@ std::vector<Fluxar::WindowHandle> Windows(int count)
     return std::vector<Fluxar::WindowHandle>(made.begin(), made.begin() + count);
 }
 
-std::map<std::string, double> g_results; // per-picture CPU nanoseconds, or open microseconds
+// The processor time of the whole process per decoded picture, in nanoseconds.
+constexpr const char *kPictureCpu = "cpu_ns_per_picture";
 
 void BM_BareDecode(benchmark::State &state)
 {
@@ -170,8 +171,7 @@ void BM_BareDecode(benchmark::State &state)
         frames += BareDecode(Clip::Get().path, false);
         cpu += ProcessCpuSeconds() - before;
     }
-    g_results["decode/bare"] = cpu * 1e9 / double(frames);
-    state.counters["cpu_ns_per_picture"] = g_results["decode/bare"];
+    state.counters[kPictureCpu] = cpu * 1e9 / double(frames);
 }
 
 void BM_Panes(benchmark::State &state)
@@ -206,9 +206,7 @@ void BM_Panes(benchmark::State &state)
         }
         cpu += ProcessCpuSeconds() - before;
     }
-    const std::string key = "decode/" + std::to_string(panes);
-    g_results[key] = cpu * 1e9 / double(frames);
-    state.counters["cpu_ns_per_picture"] = g_results[key];
+    state.counters[kPictureCpu] = cpu * 1e9 / double(frames);
     state.SetLabel(windows.front() ? "drawn into X windows" : "no X server: pictures kept");
 }
 
@@ -251,45 +249,21 @@ BENCHMARK(BM_Panes)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(BM_BareOpen)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_PlayerOpen)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-// Keeps the measured (processor) time per iteration of the open runs.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &reports) override
-    {
-        for (const Run &run : reports) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                g_results[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-};
-
-void PrintRatio(const char *what, const std::string &measured, const std::string &baseline, double limit)
-{
-    const auto m = g_results.find(measured), b = g_results.find(baseline);
-    if (m == g_results.end() || b == g_results.end() || b->second <= 0)
-        return;
-    const double ratio = m->second / b->second;
-    std::printf("%s: %.2fx (limit %.2fx) %s\n", what, ratio, limit, ratio <= limit ? "ok" : "OVER THE LIMIT");
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    bench::RatioReporter reporter;
+    if (!bench::RunBenchmarks(&argc, argv, reporter))
         return 1;
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
+    const double bareDecode = reporter.Counter("BM_BareDecode", kPictureCpu);
     for (const char *panes : { "1", "4", "16" })
-        PrintRatio((std::string("CPU per picture, ") + panes + " pane(s) / bare decode").c_str(),
-            std::string("decode/") + panes, "decode/bare", 1.3);
-    PrintRatio("Open to first picture / bare open and first decode", "BM_PlayerOpen/manual_time",
-        "BM_BareOpen/manual_time", 1.5);
+        bench::PrintRatio((std::string("CPU per picture, ") + panes + " pane(s) / bare decode").c_str(),
+            reporter.Counter(std::string("BM_Panes/") + panes, kPictureCpu), bareDecode, 1.3);
+    // The opens measure their own (processor) time.
+    bench::PrintRatio(
+        reporter, "Open to first picture / bare open and first decode", "BM_PlayerOpen", "BM_BareOpen", 1.5);
     Fluxar::sim::Reset();
     if (Clip::Get().folder.rfind("/tmp/fluxar-bench-", 0) == 0)
         std::system(("rm -rf '" + Clip::Get().folder + "'").c_str());

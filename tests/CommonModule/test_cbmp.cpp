@@ -8,6 +8,9 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -56,6 +59,34 @@ void PutLe16(QByteArray &bytes, int offset, quint16 value)
     qToLittleEndian<quint16>(value, reinterpret_cast<uchar *>(bytes.data()) + offset);
 }
 
+// A 24-bit picture of one colour.
+QString WritePlainBackground(const TempProgramFolder &folder, const QString &name, int width, int height)
+{
+    const int stride = CBmp::RowStride(width, 24);
+    std::vector<unsigned char> pixels(size_t(stride) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            unsigned char *px = pixels.data() + y * stride + x * 3;
+            px[0] = 1;
+            px[1] = 2;
+            px[2] = 3;
+        }
+    const QString path = folder.filePath(name);
+    return CBmp::WriteBmp(path.toLocal8Bit().constData(), pixels.data(), width, height, 24) ? path : QString();
+}
+
+// The 113th smallest of the 225 values around (x, y), sorted the plain way.
+int ReferenceMedian(const std::vector<int> &plane, int width, int x, int y)
+{
+    std::array<int, 225> window;
+    int n = 0;
+    for (int dy = -7; dy <= 7; ++dy)
+        for (int dx = -7; dx <= 7; ++dx)
+            window[n++] = plane[(y + dy) * width + x + dx];
+    std::nth_element(window.begin(), window.begin() + 112, window.end());
+    return window[112];
+}
+
 } // namespace
 
 class TestCBmp : public QObject
@@ -66,6 +97,7 @@ private slots:
     void goldenPictures();
     void oneRendererForPicturesOfDifferentSizes();
     void paletteShowsThroughAtZeroOpacity();
+    void medianMatchesPlainSorting();
     void gridWithoutContrastLeavesPictureUntouched_data();
     void gridWithoutContrastLeavesPictureUntouched();
     void stretchSpreadsGridOverFullRange();
@@ -191,6 +223,73 @@ void TestCBmp::paletteShowsThroughAtZeroOpacity()
         const unsigned char *px = result + (p.y() * 23 + p.x()) * 4;
         const unsigned char *back = background.data() + p.y() * 72 + p.x() * 3;
         QCOMPARE(QList<int>({ px[0], px[1], px[2], px[3] }), QList<int>({ back[0], back[1], back[2], 255 }));
+    }
+}
+
+void TestCBmp::medianMatchesPlainSorting()
+{
+    // At zero opacity over a plain picture every grey value shows as a pixel of its own (grey
+    // 0..5 as the picture). One row of all 256 values, too low for the median, gives that pixel.
+    TempProgramFolder folder;
+    CBmp bmp;
+    QVERIFY(!bmp.SetOpacity(0.0f)); // kept for the renders below; nothing to blend yet
+    QByteArray ramp(257 * 2, '\0');
+    for (int v = 0; v < 256; ++v)
+        ramp[257 + v] = char(v); // grid row 1: the picture's bottom row
+    const QString rampBackground = WritePlainBackground(folder, "ramp.bmp", 257, 2);
+    QVERIFY(!Render(bmp, rampBackground, ramp, 257, 2).isEmpty());
+    std::array<quint32, 256> pixelOfGrey;
+    for (int v = 0; v < 256; ++v)
+        pixelOfGrey[v] = qFromLittleEndian<quint32>(bmp.GetImageData() + v * 4);
+
+    // Grid and picture share their size: the stretch leaves a grid holding 0 and 255 as it is, and
+    // the resize copies it except for the top row and the last column, which become 0. Widths on
+    // both sides of the sizes that change how many columns are worked on together.
+    struct Size
+    {
+        int width, height;
+    };
+    const Size sizes[] = { { 15, 15 }, { 20, 18 }, { 29, 16 }, { 30, 15 }, { 31, 20 }, { 45, 17 }, { 46, 16 },
+        { 47, 23 }, { 61, 19 }, { 77, 30 }, { 101, 40 } };
+    std::mt19937 random(20261217);
+    for (const Size &size : sizes) {
+        for (int kind = 0; kind < 3; ++kind) {
+            const int w = size.width, h = size.height;
+            QByteArray grid(w * h, '\0');
+            std::uniform_int_distribution<int> byte(0, 255), step(-3, 3), level(0, 3);
+            int smooth = byte(random);
+            for (int i = 0; i < w * h; ++i) {
+                smooth = std::clamp(smooth + step(random), 0, 255);
+                // Noise (the median jumps), a slow walk (it moves by a value or two) and a few
+                // plateaus (long runs of equal values).
+                grid[i] = char(kind == 0 ? byte(random) : kind == 1 ? smooth : level(random) * 85);
+            }
+            grid[0] = char(0);
+            grid[1] = char(255);
+
+            std::vector<int> plane(size_t(w) * h, 0); // bottom-up, as the renderer sees it
+            for (int y = 0; y < h - 1; ++y)
+                for (int x = 0; x < w - 1; ++x)
+                    plane[y * w + x] = quint8(grid[(h - 1 - y) * w + x]);
+
+            const QString background = WritePlainBackground(folder, "plain.bmp", w, h);
+            QVERIFY(!Render(bmp, background, grid, w, h).isEmpty());
+            QVERIFY(bmp.SetOpacity(0.0f));
+            const unsigned char *result = bmp.GetImageData();
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const bool filtered = x >= 7 && x < w - 7 && y >= 7 && y < h - 7;
+                    const int grey = filtered ? ReferenceMedian(plane, w, x, y) : plane[y * w + x];
+                    if (qFromLittleEndian<quint32>(result + (y * w + x) * 4) != pixelOfGrey[grey])
+                        QFAIL(qPrintable(QStringLiteral("%1 x %2, kind %3: pixel (%4, %5) is not grey %6")
+                                             .arg(w)
+                                             .arg(h)
+                                             .arg(kind)
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(grey)));
+                }
+        }
     }
 }
 

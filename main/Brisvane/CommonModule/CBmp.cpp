@@ -222,39 +222,12 @@ inline int CountEqual(const unsigned char *top, size_t width, int m)
     return SumBytes(counts);
 }
 
-inline int SmallestAbove(const unsigned char *top, size_t width, int m)
+// The sum of 15 neighbouring counts.
+inline int SumSegment(const unsigned char *counts)
 {
-    const __m128i median = _mm_set1_epi8(static_cast<char>(m));
-    const __m128i ignored = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1);
-    __m128i smallest = _mm_set1_epi8(-1);
-    for (int dy = 0; dy < kMedianSide; ++dy) {
-        const __m128i v = LoadSegment(top + dy * width);
-        const __m128i notAbove = _mm_cmpeq_epi8(_mm_min_epu8(v, median), v);
-        smallest = _mm_min_epu8(smallest, _mm_or_si128(v, _mm_or_si128(notAbove, ignored)));
-    }
-    smallest = _mm_min_epu8(smallest, _mm_srli_si128(smallest, 8));
-    smallest = _mm_min_epu8(smallest, _mm_srli_si128(smallest, 4));
-    smallest = _mm_min_epu8(smallest, _mm_srli_si128(smallest, 2));
-    smallest = _mm_min_epu8(smallest, _mm_srli_si128(smallest, 1));
-    return _mm_cvtsi128_si32(smallest) & 0xff;
+    return SumBytes(_mm_and_si128(LoadSegment(counts), SegmentLanes(-1)));
 }
 
-inline int LargestBelow(const unsigned char *top, size_t width, int m)
-{
-    const __m128i median = _mm_set1_epi8(static_cast<char>(m));
-    const __m128i lanes = SegmentLanes(-1);
-    __m128i largest = _mm_setzero_si128();
-    for (int dy = 0; dy < kMedianSide; ++dy) {
-        const __m128i v = LoadSegment(top + dy * width);
-        const __m128i notBelow = _mm_cmpeq_epi8(_mm_max_epu8(v, median), v);
-        largest = _mm_max_epu8(largest, _mm_and_si128(_mm_andnot_si128(notBelow, v), lanes));
-    }
-    largest = _mm_max_epu8(largest, _mm_srli_si128(largest, 8));
-    largest = _mm_max_epu8(largest, _mm_srli_si128(largest, 4));
-    largest = _mm_max_epu8(largest, _mm_srli_si128(largest, 2));
-    largest = _mm_max_epu8(largest, _mm_srli_si128(largest, 1));
-    return _mm_cvtsi128_si32(largest) & 0xff;
-}
 #else
 using MedianLanes = int;
 
@@ -279,97 +252,252 @@ inline int CountEqual(const unsigned char *top, size_t width, int m)
     return count;
 }
 
-inline int SmallestAbove(const unsigned char *top, size_t width, int m)
+inline int SumSegment(const unsigned char *counts)
 {
-    int smallest = 255;
-    for (int dy = 0; dy < kMedianSide; ++dy)
-        for (int i = 0; i < kMedianSide; ++i) {
-            const int v = top[dy * width + i];
-            if (v > m && v < smallest)
-                smallest = v;
-        }
-    return smallest;
+    int sum = 0;
+    for (int i = 0; i < kMedianSide; ++i)
+        sum += counts[i];
+    return sum;
 }
 
-inline int LargestBelow(const unsigned char *top, size_t width, int m)
-{
-    int largest = 0;
-    for (int dy = 0; dy < kMedianSide; ++dy)
-        for (int i = 0; i < kMedianSide; ++i) {
-            const int v = top[dy * width + i];
-            if (v < m && v > largest)
-                largest = v;
-        }
-    return largest;
-}
 #endif
 
-// 15 x 15 median of a grey plane into out, which holds a copy of the plane: pixels without a full
-// window (the 7-pixel border) keep their values.
-//
+// The window's counts around the median m: values not above m, and values below it.
+struct MedianState
+{
+    int median;
+    int notAbove;
+    int below;
+};
+
+// The median of the window whose top-left pixel is at left, counted from scratch.
+MedianState FirstMedian(const unsigned char *left, size_t stride)
+{
+    std::array<int, 256> histogram {};
+    for (int dy = 0; dy < kMedianSide; ++dy)
+        for (int dx = 0; dx < kMedianSide; ++dx)
+            ++histogram[left[dy * stride + dx]];
+    MedianState state { 0, histogram[0], 0 };
+    while (state.notAbove < kMedianRank)
+        state.notAbove += histogram[++state.median];
+    state.below = state.notAbove - histogram[state.median];
+    return state;
+}
+
+// Moves m to the 113th smallest value of the window from counts that are already right for the
+// old m, one value at a time; countOf(v) is how often v occurs in the window.
+template <typename CountOf> void MoveMedian(MedianState &state, CountOf countOf)
+{
+    while (state.notAbove < kMedianRank) {
+        ++state.median;
+        state.below = state.notAbove;
+        state.notAbove += countOf(state.median);
+    }
+    while (state.below >= kMedianRank) {
+        --state.median;
+        state.notAbove = state.below;
+        state.below -= countOf(state.median);
+    }
+}
+
 // The window slides down each column. The median m is the one value with fewer than 113 window
 // values below it and at least 113 not above it; both counts change by what the entering and the
 // leaving row segments hold, and only when the condition breaks does m move on to the next value
 // present in the window. The picture is a smooth enlargement of a small grid, so m rarely moves
-// far, and the counting is a handful of vector operations a pixel rather than 30 histogram
-// updates.
+// far.
+void MedianColumn(const unsigned char *plane, unsigned char *out, size_t stride, int height, int x)
+{
+    const unsigned char *left = plane + (x - kMedianRadius);
+    MedianState state = FirstMedian(left, stride);
+    MedianLanes medianLanes = SpreadMedian(state.median);
+    for (int y = kMedianRadius;; ++y) {
+        out[y * stride + x] = static_cast<unsigned char>(state.median);
+        if (y + 1 >= height - kMedianRadius)
+            break;
+        const SegmentCount change
+            = CountChange(left + (y + kMedianRadius + 1) * stride, left + (y - kMedianRadius) * stride, medianLanes);
+        state.notAbove += change.notAbove;
+        state.below += change.notAbove - change.equal;
+        if (state.notAbove >= kMedianRank && state.below < kMedianRank)
+            continue;
+        const unsigned char *top = left + (y + 1 - kMedianRadius) * stride;
+        MoveMedian(state, [top, stride](int value) { return CountEqual(top, stride, value); });
+        medianLanes = SpreadMedian(state.median);
+    }
+}
+
+#if defined(__GNUC__)
+// Many neighbouring columns slide down together, one column a vector lane: every lane keeps its
+// own median and counts (at most 225, so a byte each), and the entering and leaving rows are
+// compared with all the lanes' medians at once. A lane whose median has to move looks its
+// neighbouring values up in per-column histograms of the window's rows: how often a value occurs
+// in a lane's window is then the sum of 15 neighbouring bytes.
+template <int N> struct ColumnLanes;
+template <> struct ColumnLanes<16>
+{
+    typedef unsigned char Bytes __attribute__((vector_size(16)));
+    typedef unsigned long long Words __attribute__((vector_size(16)));
+};
+template <> struct ColumnLanes<32>
+{
+    typedef unsigned char Bytes __attribute__((vector_size(32)));
+    typedef unsigned long long Words __attribute__((vector_size(32)));
+};
+
+// histograms[v][c]: how many of the window's 15 rows hold v in column c of a block (the block's
+// column x0 - 7 + c). A lane's sum reads 16 bytes, so a row has room for one more column.
+template <int N> struct ColumnHistograms
+{
+    static constexpr int kColumns = N + 2 * kMedianRadius;
+    alignas(16) unsigned char counts[256][kColumns + 2];
+
+    void Add(const unsigned char *row)
+    {
+        for (int c = 0; c < kColumns; ++c)
+            ++counts[row[c]][c];
+    }
+    void Remove(const unsigned char *row)
+    {
+        for (int c = 0; c < kColumns; ++c)
+            --counts[row[c]][c];
+    }
+    // The window moves down a row.
+    void Slide(const unsigned char *leaving, const unsigned char *entering)
+    {
+#pragma GCC unroll 8
+        for (int c = 0; c < kColumns; ++c) {
+            --counts[leaving[c]][c];
+            ++counts[entering[c]][c];
+        }
+    }
+};
+
+// The block reads the columns x0 - 7 .. x0 + N + 6. The histograms come in empty and are left so.
+template <int N>
+inline __attribute__((always_inline)) void MedianColumnBlock(
+    const unsigned char *plane, unsigned char *out, size_t stride, int height, int x0, ColumnHistograms<N> &histograms)
+{
+    using Bytes = typename ColumnLanes<N>::Bytes;
+    using Words = typename ColumnLanes<N>::Words;
+    // Loads through a reference: a function returning a 32-byte vector would need AVX in its
+    // own right.
+    const auto load = [](Bytes &v, const unsigned char *p) { std::memcpy(&v, p, sizeof v); };
+    const unsigned char *left = plane + (x0 - kMedianRadius);
+    for (int dy = 0; dy < kMedianSide; ++dy)
+        histograms.Add(left + dy * stride);
+
+    alignas(N) unsigned char medians[N], notAbove[N], below[N];
+    for (int i = 0; i < N; ++i) {
+        const MedianState state = FirstMedian(left + i, stride);
+        medians[i] = static_cast<unsigned char>(state.median);
+        notAbove[i] = static_cast<unsigned char>(state.notAbove);
+        below[i] = static_cast<unsigned char>(state.below);
+    }
+    Bytes median, notAboveLanes, belowLanes;
+    load(median, medians);
+    load(notAboveLanes, notAbove);
+    load(belowLanes, below);
+    const Bytes rank = Bytes {} + static_cast<unsigned char>(kMedianRank);
+    for (int y = kMedianRadius;; ++y) {
+        std::memcpy(out + y * stride + x0, &median, sizeof median);
+        if (y + 1 >= height - kMedianRadius)
+            break;
+        const unsigned char *entering = left + (y + kMedianRadius + 1) * stride;
+        const unsigned char *leaving = left + (y - kMedianRadius) * stride;
+        // A true comparison is all ones, i.e. -1 in a byte.
+        for (int dx = 0; dx < kMedianSide; ++dx) {
+            Bytes in, gone;
+            load(in, entering + dx);
+            load(gone, leaving + dx);
+            notAboveLanes += (Bytes)(gone <= median) - (Bytes)(in <= median);
+            belowLanes += (Bytes)(in >= median) - (Bytes)(gone >= median);
+        }
+        histograms.Slide(leaving, entering);
+        const Words moving = (Words)((Bytes)(notAboveLanes < rank) | (Bytes)(belowLanes >= rank));
+        unsigned long long any = 0;
+        for (int w = 0; w < N / 8; ++w)
+            any |= moving[w];
+        if (!any)
+            continue;
+
+        std::memcpy(medians, &median, sizeof median);
+        std::memcpy(notAbove, &notAboveLanes, sizeof notAboveLanes);
+        std::memcpy(below, &belowLanes, sizeof belowLanes);
+        for (int w = 0; w < N / 8; ++w) {
+            for (unsigned long long bits = moving[w]; bits;) {
+                const int byte = __builtin_ctzll(bits) / 8;
+                bits &= ~(0xffull << (byte * 8));
+                const int lane = w * 8 + byte;
+                MedianState state { medians[lane], notAbove[lane], below[lane] };
+                MoveMedian(
+                    state, [&histograms, lane](int value) { return SumSegment(&histograms.counts[value][lane]); });
+                medians[lane] = static_cast<unsigned char>(state.median);
+                notAbove[lane] = static_cast<unsigned char>(state.notAbove);
+                below[lane] = static_cast<unsigned char>(state.below);
+            }
+        }
+        load(median, medians);
+        load(notAboveLanes, notAbove);
+        load(belowLanes, below);
+    }
+    for (int dy = 0; dy < kMedianSide; ++dy)
+        histograms.Remove(left + (height - kMedianSide + dy) * stride);
+}
+
+// Covers the columns 7 .. width - 8 with blocks of N; the last block is moved left to end at the
+// last column, so a few columns are worked out twice, to the same values.
+template <int N>
+inline __attribute__((always_inline)) void MedianColumnBlocks(
+    const unsigned char *plane, unsigned char *out, int width, int height)
+{
+    ColumnHistograms<N> histograms;
+    std::memset(histograms.counts, 0, sizeof histograms.counts);
+    const int last = width - kMedianRadius - N;
+    for (int x0 = kMedianRadius;; x0 += N) {
+        MedianColumnBlock<N>(plane, out, static_cast<size_t>(width), height, std::min(x0, last), histograms);
+        if (x0 >= last)
+            break;
+    }
+}
+
+void MedianColumnBlocks16(const unsigned char *plane, unsigned char *out, int width, int height)
+{
+    MedianColumnBlocks<16>(plane, out, width, height);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define CBMP_AVX2_DISPATCH 1
+__attribute__((target("avx2"))) void MedianColumnBlocks32(
+    const unsigned char *plane, unsigned char *out, int width, int height)
+{
+    MedianColumnBlocks<32>(plane, out, width, height);
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+#endif
+
+// 15 x 15 median of a grey plane into out, which holds a copy of the plane: pixels without a full
+// window (the 7-pixel border) keep their values.
 void MedianFilter(const unsigned char *plane, unsigned char *out, int width, int height)
 {
     if (width < kMedianSide || height < kMedianSide)
         return;
-    const size_t stride = static_cast<size_t>(width);
-    for (int x = kMedianRadius; x < width - kMedianRadius; ++x) {
-        const unsigned char *left = plane + (x - kMedianRadius);
-
-        std::array<int, 256> histogram {};
-        for (int dy = 0; dy < kMedianSide; ++dy)
-            for (int dx = 0; dx < kMedianSide; ++dx)
-                ++histogram[left[dy * stride + dx]];
-        int median = 0;
-        int notAbove = histogram[0];
-        while (notAbove < kMedianRank)
-            notAbove += histogram[++median];
-        int below = notAbove - histogram[median];
-        MedianLanes medianLanes = SpreadMedian(median);
-
-        for (int y = kMedianRadius;; ++y) {
-            out[y * stride + x] = static_cast<unsigned char>(median);
-            if (y + 1 >= height - kMedianRadius)
-                break;
-            const SegmentCount change = CountChange(
-                left + (y + kMedianRadius + 1) * stride, left + (y - kMedianRadius) * stride, medianLanes);
-            notAbove += change.notAbove;
-            below += change.notAbove - change.equal;
-            if (notAbove >= kMedianRank && below < kMedianRank)
-                continue;
-
-            // The median moves, mostly to the next value up or down.
-            const unsigned char *top = left + (y + 1 - kMedianRadius) * stride;
-            while (notAbove < kMedianRank) {
-                int equal = median < 255 ? CountEqual(top, stride, median + 1) : 0;
-                if (equal > 0) {
-                    ++median;
-                } else {
-                    median = SmallestAbove(top, stride, median);
-                    equal = CountEqual(top, stride, median);
-                }
-                below = notAbove;
-                notAbove += equal;
-            }
-            while (below >= kMedianRank) {
-                int equal = median > 0 ? CountEqual(top, stride, median - 1) : 0;
-                if (equal > 0) {
-                    --median;
-                } else {
-                    median = LargestBelow(top, stride, median);
-                    equal = CountEqual(top, stride, median);
-                }
-                notAbove = below;
-                below -= equal;
-            }
-            medianLanes = SpreadMedian(median);
-        }
-    }
+    const int columns = width - 2 * kMedianRadius;
+#if defined(CBMP_AVX2_DISPATCH)
+    if (columns >= 32 && HasAvx2())
+        return MedianColumnBlocks32(plane, out, width, height);
+#endif
+#if defined(__GNUC__)
+    if (columns >= 16)
+        return MedianColumnBlocks16(plane, out, width, height);
+#endif
+    for (int x = kMedianRadius; x < width - kMedianRadius; ++x)
+        MedianColumn(plane, out, static_cast<size_t>(width), height, x);
 }
 
 template <typename T> void Release(std::vector<T> &buffer) { std::vector<T>().swap(buffer); }
@@ -476,15 +604,23 @@ void CBmp::PrepareBlendTable()
 {
     if (!m_blendTable.empty() && m_blendTableOpacity == m_opacity)
         return;
-    // Every blended channel is one of 256 x 256 results: work them out once per opacity.
+    // Every blended channel is one of 256 x 256 results (grey value by background value): work
+    // them out once per opacity, one table a channel. Grey values without heat copy the
+    // background, so the blend itself needs no test a pixel.
     const float a = m_opacity;
     const float rest = 1 - a;
-    m_blendTable.resize(256 * 256);
-    for (int colour = 0; colour < 256; ++colour) {
-        const float colourPart = Product(colour, rest);
-        unsigned char *row = m_blendTable.data() + colour * 256;
-        for (int back = 0; back < 256; ++back)
-            row[back] = static_cast<unsigned char>(static_cast<int>(Product(back, a) + colourPart));
+    const auto &palette = Palette();
+    m_blendTable.resize(3 * 256 * 256);
+    for (int channel = 0; channel < 3; ++channel) {
+        for (int grey = 0; grey < 256; ++grey) {
+            const unsigned char *colour = palette[grey].data();
+            const bool heat = colour[0] > kNoHeatLevel || colour[1] > kNoHeatLevel || colour[2] > kNoHeatLevel;
+            const float colourPart = Product(colour[channel], rest);
+            unsigned char *row = m_blendTable.data() + (channel * 256 + grey) * 256;
+            for (int back = 0; back < 256; ++back)
+                row[back] = heat ? static_cast<unsigned char>(static_cast<int>(Product(back, a) + colourPart))
+                                 : static_cast<unsigned char>(back);
+        }
     }
     m_blendTableOpacity = m_opacity;
 }
@@ -497,27 +633,21 @@ bool CBmp::Blend()
         return false;
 
     PrepareBlendTable();
-    const unsigned char *table = m_blendTable.data();
-    const auto &palette = Palette();
+    // The colour map is the palette entry of each grey pixel, looked up as it is blended rather
+    // than kept as a picture of its own.
+    const unsigned char *blue = m_blendTable.data();
+    const unsigned char *green = blue + 256 * 256;
+    const unsigned char *red = green + 256 * 256;
     m_result.resize(pixels * 4);
     for (int y = 0; y < m_height; ++y) {
         const unsigned char *back = m_background.data() + y * stride;
         const unsigned char *grey = m_filtered.data() + static_cast<size_t>(y) * m_width;
         unsigned char *dst = m_result.data() + static_cast<size_t>(y) * m_width * 4;
         for (int x = 0; x < m_width; ++x, back += 3, dst += 4) {
-            // The colour map is the palette entry of each grey pixel, looked up as it is blended
-            // rather than kept as a picture of its own.
-            const unsigned char *colour = palette[grey[x]].data();
-            if (colour[0] > kNoHeatLevel || colour[1] > kNoHeatLevel || colour[2] > kNoHeatLevel) {
-                dst[0] = table[colour[0] * 256 + back[0]];
-                dst[1] = table[colour[1] * 256 + back[1]];
-                dst[2] = table[colour[2] * 256 + back[2]];
-            } else {
-                dst[0] = back[0];
-                dst[1] = back[1];
-                dst[2] = back[2];
-            }
-            dst[3] = 255;
+            const size_t row = static_cast<size_t>(grey[x]) * 256;
+            const quint32 pixel = quint32(blue[row + back[0]]) | quint32(green[row + back[1]]) << 8
+                | quint32(red[row + back[2]]) << 16 | 0xff000000u;
+            qToLittleEndian(pixel, dst);
         }
     }
     return true;

@@ -63,7 +63,7 @@ private:
     std::vector<unsigned char> m_grey; // the grid scaled to the picture, before the median
     std::vector<unsigned char> m_filtered; // after the median
     std::vector<unsigned char> m_result;
-    std::vector<unsigned char> m_blendTable; // blended channel by colour and background value
+    std::vector<unsigned char> m_blendTable; // per channel: blended value by grey and background value
     float m_blendTableOpacity = 0.0f;
     QString m_backgroundPath;
     int m_width = 0;
