@@ -2,4 +2,4 @@
 # window size and the close conversation with a real page.
 nimbrel_qt_test(test_brisvane_lifecycle SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_brisvane_lifecycle.cpp
                                         ${CMAKE_CURRENT_LIST_DIR}/BrisvaneTestAccess.h
-                LIBS FluxarSim NimbrelMain OrlimbSim VogGUISim WEBENGINE)
+                LIBS FluxarSim KeltoLogicSim NimbrelMain OrlimbSim VogGUISim WEBENGINE)
