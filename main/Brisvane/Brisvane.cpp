@@ -62,8 +62,9 @@ std::function<void(int)> &EventLoopExit()
 
 } // namespace
 
-Brisvane::Brisvane(QWidget *parent)
+Brisvane::Brisvane(QWidget *parent, BrisvaneCollaborators collaborators)
     : QMainWindow(parent)
+    , m_collaborators(std::move(collaborators))
 {
     RegisterPageCalls();
     SetupForm();
@@ -660,9 +661,18 @@ bool Brisvane::eventFilter(QObject *watched, QEvent *event)
 
 // ---- notices to the main page ----
 
-void Brisvane::SendToPage(const QString &method, bool async, const QJsonObject *params)
+Fluxar::IFluxar *Brisvane::MediaLibrary()
 {
-    QJsonObject envelope = BuildRpcEnvelope(method, async, true, -1, m_envelopeCounter);
+    if (!m_pFluxar)
+        StartFluxar();
+    return m_pFluxar;
+}
+
+QString Brisvane::ChooseFile(const FileChoiceRequest &request) { return m_collaborators.chooseFile(request); }
+
+void Brisvane::SendToPage(const QString &method, bool async, const QJsonObject *params, bool result)
+{
+    QJsonObject envelope = BuildRpcEnvelope(method, async, result, -1, m_envelopeCounter);
     if (params)
         envelope.insert(QStringLiteral("params"), *params);
     if (m_pBrowser)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Browser/FileChooser.h"
+#include "Browser/PageHost.h"
 #include "Browser/PageRouter.h"
 #include "Browser/RpcEnvelope.h"
 #include "CommonExportManager/DownloadPicInfo.h"
@@ -23,9 +25,8 @@
 
 class CAlarmSuspendDlg;
 class CBrowser;
-class CCommonExportTaskManager;
 class CDeviceConfigure;
-class CDownloadConfig;
+class ExportPageCalls;
 class CHeartBeartService;
 class CKessorManager;
 class CPublicManager;
@@ -53,7 +54,6 @@ class QVideoDlg;
 class QWebDlg;
 class RealVideoManager;
 class RecordManager;
-class SetPicWaterMask;
 class TrilateralWebSocketClient;
 class VideoWallWidget;
 class WaitLoadWidget;
@@ -81,14 +81,21 @@ class IVantelModule;
 // it, and runs the close-down conversation with the page.
 //
 // The class is spread over several source files, one per concern; the sections below name them.
-class Brisvane : public QMainWindow
+// What a test may put in place of the window's collaborators; the defaults are the program's own.
+struct BrisvaneCollaborators
+{
+    // Asks a person for a folder or file.
+    FileChooser chooseFile = ChooseWithDialog;
+};
+
+class Brisvane : public QMainWindow, public PageHost
 {
     Q_OBJECT
 
     friend struct BrisvaneTestAccess;
 
 public:
-    explicit Brisvane(QWidget *parent = nullptr);
+    explicit Brisvane(QWidget *parent = nullptr, BrisvaneCollaborators collaborators = BrisvaneCollaborators());
     ~Brisvane() override;
 
     // ---- life cycle, modules, switching ----
@@ -121,6 +128,7 @@ public:
     void CreateLogisticsTraceManager();
     void CreateRealVideoManager();
     void CreateDeviceConfigure();
+    void CreateExportPageCalls();
     void CreateKessorManager();
     void CreateRemoteDoorPreview();
     void CreateFaceManager();
@@ -163,46 +171,24 @@ public:
     void PageSaveStoreName(const QJsonObject &params);
     void PageSetRemoteDoorPreviewHeight(const QJsonObject &params);
     void PageOpenVideoDlg(const QJsonObject &params);
-    void PageExportRetentionRecord(const QJsonObject &params);
-    void PageExportInspectionImageTogether(const QJsonArray &tasks);
-    void PageExportInspectionImage(const QJsonObject &params);
-    void PageExportSingleInspectionImage(const QJsonObject &params);
-    void PageSetPictureWaterMask(const QJsonObject &params);
-    void PageCommonExportFile(const QJsonObject &params);
-    void PageExportCarStationBind(const QJsonObject &params);
-    void PageExportRegionFlowData(const QJsonObject &params);
-    void PageExportDataQueryExcel(const QJsonObject &params);
-    void PageExportInspectionFailDetail(const QJsonObject &params);
-    void PageExportAlarmExcel(const QJsonObject &params);
-    void PageExportEvaluationExcel(const QJsonObject &params);
-    void PageDownload(const QJsonObject &params);
-    void PageExporteShopRecords(const QJsonObject &params);
-    void PageCheckBaseImage(const QJsonObject &params);
-    void PageComposedImage(const QJsonObject &params);
-    void PageOpenDeviceWeb(const QJsonObject &params);
-    void PageSetDevNTPInfo(const QJsonObject &params);
-    void PageSetDevVideoEncodeInfo(const QJsonObject &params);
     void PageBindVideotoVideoWall(const QJsonObject &params);
     void PageLoginUserInfo(const QJsonObject &params);
 
-    // The folder and file choosers of these calls. A test answers them in place of a person; with
-    // no chooser set, the real dialogs ask.
-    enum class FileChoice
-    {
-        Folder,
-        OpenFile,
-        SaveFile
-    };
-    struct FileChoiceRequest
-    {
-        FileChoice kind = FileChoice::Folder;
-        QWidget *parent = nullptr;
-        QString caption;
-        QString directory; // the start folder, or the proposed file for a save
-        QString filter;
-    };
-    using FileChooser = std::function<QString(const FileChoiceRequest &request)>;
-    static void SetFileChooser(FileChooser chooser);
+    // The folder and file choosers of these calls.
+    using FileChoice = ::FileChoice;
+    using FileChoiceRequest = ::FileChoiceRequest;
+
+    // ---- what the module objects of the page calls use (PageHost) ----
+    QWidget *HostWindow() override { return this; }
+    CBrowser *PageView() override { return m_pBrowser; }
+    Fluxar::IFluxar *MediaLibrary() override;
+    QString PlatformToken() const override { return m_strToken; }
+    QString CloudToken() const override { return m_strZylToken; }
+    QString LoginTime() const override { return m_strLoginTime; }
+    QString ChooseFile(const FileChoiceRequest &request) override;
+    // A notice to the main page in the reply envelope (id from the window's counter).
+    void SendToPage(
+        const QString &method, bool async, const QJsonObject *params = nullptr, bool result = true) override;
 
     // ---- login, logout, notices, message centre, identity, bridge ----
     // (BrisvaneLogin.cpp)
@@ -210,9 +196,6 @@ public:
     void OnLoginSuccess(const QJsonObject &params);
     void OnUserInfoModify(const QJsonObject &params);
     void SendGetUnReadMsgCmd();
-    void SendExportInspectionImageEnd();
-    void SendExportAlarmExcelEnd();
-    void SendCommonDownloadEnd();
     void SendStoreNameToWeb();
     static bool GetMacAddress(QString &address, bool withColons);
     static QString GetOsVersionName();
@@ -313,17 +296,9 @@ public slots:
     void OnInitFluxarFinshed(bool ready);
     void OnBrowseLoadFinised(bool ok);
     void OnBrowseLoadProgressChanged(int progress);
-    void OnReplyExportPicState();
-    void OnReplyCommonDownloadState();
-    void OnCommonDownloadFail(QString error);
-    void OnExportPicFail(QString error);
-    void OnReplyExportExcelState();
-    void OnExportExcelFail(QString error);
-    void OnExportFileFail(QString error);
     void OnShowMaskWidget(bool show);
     void OnCloseRemoteDoorPreview();
     void AutoShowAlarmSuspendDlg();
-    void OnSetWaterMaskResult(QString strUid, QString strBase64, QString strErrInfo);
     void OnLinkVideoDlgClose();
     void OnCircleConfigDataUpdate(CircleDisplayConfig_t *config);
     void onHandlePasswordNull();
@@ -348,8 +323,6 @@ private:
     void SetupForm();
     QRect PrimaryAvailableGeometry() const;
     int PrimaryScreenWidth() const;
-    // A notice to the main page in the reply envelope (id from the window's counter).
-    void SendToPage(const QString &method, bool async, const QJsonObject *params = nullptr);
     void PlacePtzPanel(QPtzCtrlManager *panel, int type, int *top);
     void PlaceFishPanel(int bottom);
     // Binds a PTZ panel to a view (building a bare panel when it is missing).
@@ -461,6 +434,9 @@ private:
         { m_pCarDetailDlg, [this] { CreateCarDetailDlg(); } },
         { m_pPublicManager, [this] { CreatePublicManager(); } },
     };
+    // Module objects whose calls use the window itself (PageHost).
+    ModuleSlot<ExportPageCalls> m_exportCalls { m_pExportCalls, [this] { CreateExportPageCalls(); } };
+    ModuleSlot<CDeviceConfigure> m_deviceConfigure { m_pDeviceConfigure, [this] { CreateDeviceConfigure(); } };
     // Page method (and module number) to handler.
     PageRouter m_router;
 
@@ -471,17 +447,10 @@ private:
 
     // ---- members of the page calls ----
     QComVideoPlayDlg *m_pComVideoPlayDlg = nullptr;
-    CDownloadConfig *m_pDownloadConfig = nullptr;
-    CCommonExportTaskManager *m_pCommonExportTaskManager = nullptr;
-    SetPicWaterMask *m_pSetPicWaterMask = nullptr;
+    ExportPageCalls *m_pExportCalls = nullptr;
     int m_nBaseProductType = 0;
     QString m_strLoginTime;
-    // Helpers of the page calls.
-    void AddPicDownloadTask(const QJsonObject &request, const QString &beginTime, const QString &endTime,
-                            const QString &fileName, const QString &notice);
-    void StartExcelExport(const QString &folder, const QString &body, const QString &timeOffset, int kind);
-    void ReplaceCommonExportTaskManager(const QString &token);
-    void TakeDeviceBatchPage(const QJsonObject &params, int kind);
+    BrisvaneCollaborators m_collaborators;
     // False while the edit-picture dialog made here still loads its first page.
     bool m_bEditPicPageLoaded = true;
 

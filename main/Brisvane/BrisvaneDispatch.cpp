@@ -5,6 +5,8 @@
 #include "Browser/PageCall.h"
 #include "Browser/PageLog.h"
 #include "Browser/QAboutGuide.h"
+#include "DeviceConfigure/CDeviceConfigure.h"
+#include "DownCenter/ExportPageCalls.h"
 #include "DownCenter/QDownloadCenter.h"
 #include "PublicManager/CPublicManager.h"
 #include "TV-Matrix/DecodeDevWidget.h"
@@ -15,6 +17,7 @@
 #include "VideoWnd/Dialog/LogisticsInfoTracingManager.h"
 #include "VideoWnd/Dialog/QCarDetailInfoDlg.h"
 #include "VideoWnd/Kessor/CKessorManager.h"
+#include "VideoWnd/QFishEyeSnapShot.h"
 #include "VideoWnd/QFishWnd.h"
 #include "VideoWnd/RealVideoManager.h"
 #include "VideoWnd/RecordManager.h"
@@ -47,6 +50,9 @@ void Brisvane::RPCCallHandler(CBrowser *view, QJsonObject &call)
 void Brisvane::RegisterPageCalls()
 {
     m_modules.RegisterPageCalls(m_router);
+    ExportPageCalls::RegisterPageCalls(m_router, m_exportCalls);
+    CDeviceConfigure::RegisterPageCalls(m_router, m_deviceConfigure, *this);
+    QFishEyeSnapShot::RegisterPageCalls(m_router, *this);
 
     // The window's own calls, with the parameters object of the call.
     const auto own = [this](void (Brisvane::*handler)(const QJsonObject &)) {
@@ -95,8 +101,6 @@ void Brisvane::RegisterPageCalls()
             SaveLocalConfigFromWeb(params);
     });
     add("OpenDirDlg", own(&Brisvane::PageOpenDirDlg));
-    add("CheckBaseImage", own(&Brisvane::PageCheckBaseImage));
-    add("ComposedImage", own(&Brisvane::PageComposedImage));
     add("NewMessage", [this](const PageCall::Call &) {
         if (m_pTopToolbar)
             m_pTopToolbar->SetNewMessage(true);
@@ -112,23 +116,6 @@ void Brisvane::RegisterPageCalls()
     });
     add("MsgToFlowCircle", own(&Brisvane::PageMsgToFlowCircle));
     add("GetUnreadMsg", own(&Brisvane::PageGetUnreadMsg));
-    add("OpenDeviceWeb", own(&Brisvane::PageOpenDeviceWeb));
-    add("SetDevNTPInfo", own(&Brisvane::PageSetDevNTPInfo));
-    add("SetDevVideoEncodeInfo", own(&Brisvane::PageSetDevVideoEncodeInfo));
-    add("ExportRetentionRecord", own(&Brisvane::PageExportRetentionRecord));
-    add("ExportInspectionImageTogether",
-        [this](const PageCall::Call &c) { PageExportInspectionImageTogether(c.params.toArray()); });
-    add("ExportInspectionImage", own(&Brisvane::PageExportInspectionImage));
-    add("ExportSingleInspectionImage", own(&Brisvane::PageExportSingleInspectionImage));
-    add("SetPictureWaterMask", own(&Brisvane::PageSetPictureWaterMask));
-    add("CommonExportFile", own(&Brisvane::PageCommonExportFile));
-    add("ExportCarStationBind", own(&Brisvane::PageExportCarStationBind));
-    add("ExportRegionFlowData", own(&Brisvane::PageExportRegionFlowData));
-    add("ExportDataQueryExcel", own(&Brisvane::PageExportDataQueryExcel));
-    add("ExportInspectionFailDetail", own(&Brisvane::PageExportInspectionFailDetail));
-    add("ExportAlarmExcel", own(&Brisvane::PageExportAlarmExcel));
-    add("ExportEvaluationExcel", own(&Brisvane::PageExportEvaluationExcel));
-    add("download", own(&Brisvane::PageDownload));
     add("CloseVideoShop", [this](const PageCall::Call &c) {
         m_strCurrentMenuPath.clear();
         if (m_pTopToolbar)
@@ -141,7 +128,6 @@ void Brisvane::RegisterPageCalls()
     add("BindVideotoVideoWall", own(&Brisvane::PageBindVideotoVideoWall));
     add("SaveStoreName", own(&Brisvane::PageSaveStoreName));
     add("LoginUserInfo", own(&Brisvane::PageLoginUserInfo));
-    add("ExporteShopRecords", own(&Brisvane::PageExporteShopRecords));
     add("SetRemoteDoorPreviewHeight", own(&Brisvane::PageSetRemoteDoorPreviewHeight));
     add("VogMessageNotify", [](const PageCall::Call &c) {
         VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(

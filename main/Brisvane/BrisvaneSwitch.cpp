@@ -438,23 +438,3 @@ void Brisvane::onPublicMsgDlgClose()
     if (m_bAboutGuidePending)
         onShowAboutGuide();
 }
-
-void Brisvane::OnReplyExportPicState()
-{
-    SendExportInspectionImageEnd();
-    if (QObject *job = sender())
-        job->deleteLater();
-}
-
-void Brisvane::OnReplyCommonDownloadState()
-{
-    SendCommonDownloadEnd();
-    if (QObject *job = sender())
-        job->deleteLater();
-}
-
-void Brisvane::OnExportFileFail(QString error)
-{
-    VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(tr("Fail to export File!"));
-    VBL_PROGRESS("export File error: %s", error.toUtf8().constData());
-}

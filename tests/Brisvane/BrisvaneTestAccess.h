@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brisvane.h"
+#include "DownCenter/ExportPageCalls.h"
 
 // Reads and writes the main window's members for the tests: BrisvaneTestAccess::m_pBrowser(window)
 // names the member of the same name.
@@ -58,6 +59,9 @@ struct BrisvaneTestAccess
     BRISVANE_MEMBER(m_strPendingMenuPath)
     BRISVANE_MEMBER(m_pTrilateral)
 #undef BRISVANE_MEMBER
+
+    // The module object of the export and download calls, made when missing.
+    static ExportPageCalls *Exports(Brisvane &window) { return window.m_exportCalls.Get(); }
 
     // The id the window's next notice or reply will carry.
     static int NextEnvelopeId(Brisvane &window)

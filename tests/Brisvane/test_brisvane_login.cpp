@@ -567,7 +567,7 @@ void TestBrisvaneLogin::noticesAndRepliesShareOneCounter()
     w.SendStoreNameToWeb(); // a notice
     w.clickMenu(QString(), "/client/firstPagePc"); // a reply of the menu click
     A::m_pRealVideoManager(w)->GetCircleDisplayConfig(); // another unit, its own counter
-    w.SendExportAlarmExcelEnd();
+    A::Exports(w)->SendExportAlarmExcelEnd();
     w.OnCloseVideoShop();
 
     QCOMPARE(m_main.Methods(from),
@@ -1364,10 +1364,10 @@ void TestBrisvaneLogin::exportAndDownloadResults()
     QPointer<QObject> download = new QObject;
     QPointer<QObject> excel = new QObject;
     QPointer<QObject> excelFailing = new QObject;
-    connect(picture, &QObject::objectNameChanged, &w, &Brisvane::OnExportPicFail);
-    connect(download, &QObject::objectNameChanged, &w, &Brisvane::OnCommonDownloadFail);
-    connect(excelFailing, &QObject::objectNameChanged, &w, &Brisvane::OnExportExcelFail);
-    connect(excel, &QObject::objectNameChanged, &w, &Brisvane::OnReplyExportExcelState);
+    connect(picture, &QObject::objectNameChanged, A::Exports(w), &ExportPageCalls::OnExportPicFail);
+    connect(download, &QObject::objectNameChanged, A::Exports(w), &ExportPageCalls::OnCommonDownloadFail);
+    connect(excelFailing, &QObject::objectNameChanged, A::Exports(w), &ExportPageCalls::OnExportExcelFail);
+    connect(excel, &QObject::objectNameChanged, A::Exports(w), &ExportPageCalls::OnReplyExportExcelState);
 
     // The end notice goes out before the toast.
     int toastsAtNotice = -1;
@@ -1403,7 +1403,7 @@ void TestBrisvaneLogin::exportAndDownloadResults()
 
     // Called directly, a finish slot only sends its notice.
     from = m_main.texts.size();
-    w.OnReplyCommonDownloadState();
+    A::Exports(w)->OnReplyCommonDownloadState();
     QCOMPARE(m_main.Methods(from), QStringList({ "CommonDownloadEnd" }));
 
     bool pictureLine = false;
@@ -1431,7 +1431,7 @@ void TestBrisvaneLogin::waterMarkResult()
     QFETCH(QString, error);
     QFETCH(QString, data);
     const int from = m_main.texts.size();
-    W().OnSetWaterMaskResult("uid-1", data, error);
+    A::Exports(W())->OnSetWaterMaskResult("uid-1", data, error);
     QCOMPARE(m_main.Methods(from), QStringList({ "SetPictureWaterMask" }));
     const QJsonObject notice = ObjectOf(m_main.texts.last());
     QCOMPARE(notice.value("result").toBool(), error.isEmpty());
