@@ -9,6 +9,7 @@
 #include "PageModuleRegistry.h"
 #include "PtzCtrl/QPtzCtrlManager.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -81,11 +82,26 @@ class IVantelModule;
 // it, and runs the close-down conversation with the page.
 //
 // The class is spread over several source files, one per concern; the sections below name them.
+// The version query's time-out, the length of one second of a token's lifetime and the wait
+// before the next token request when a reply gives no usable lifetime.
+struct BrisvaneNetworkTiming
+{
+    int versionTimeoutMs = 10000;
+    int tokenMsPerSecond = 1000;
+    int tokenFallbackSeconds = 600;
+};
+
 // What a test may put in place of the window's collaborators; the defaults are the program's own.
 struct BrisvaneCollaborators
 {
     // Asks a person for a folder or file.
     FileChooser chooseFile = ChooseWithDialog;
+    // Ends the event loop when the page did not answer "ExitApp" in time.
+    std::function<void(int code)> exitEventLoop = &QCoreApplication::exit;
+    // The available area of the primary screen for the size rules; a null rectangle reads the
+    // real screen.
+    QRect primaryScreenArea;
+    BrisvaneNetworkTiming timing;
 };
 
 class Brisvane : public QMainWindow, public PageHost
@@ -145,13 +161,6 @@ public:
 
     // Page calls of the main page.
     void RPCCallHandler(CBrowser *view, QJsonObject &call);
-
-    // Test seams. The available geometry of the primary screen used by the size rules (a null
-    // rectangle uses the real screen); set before constructing a window.
-    static void SetPrimaryScreenGeometryOverride(const QRect &availableGeometry);
-    // Ends the event loop when the page did not answer "ExitApp" in time; an empty function
-    // restores the default (QCoreApplication::exit).
-    static void SetEventLoopExitHandler(std::function<void(int code)> handler);
 
     // ---- page calls: windows, files, exports, downloads, heat maps, devices ----
     // (BrisvanePageCalls.cpp; the parameters object P of each call)
@@ -235,15 +244,7 @@ public:
     // The updater program beside the client.
     static QString UpdaterProgramPath();
 
-    // Test seam: the version query's time-out, the length of one second of a token's lifetime
-    // and the wait before the next token request when a reply gives no usable lifetime.
-    struct NetworkTiming
-    {
-        int versionTimeoutMs = 10000;
-        int tokenMsPerSecond = 1000;
-        int tokenFallbackSeconds = 600;
-    };
-    static void SetNetworkTiming(const NetworkTiming &timing);
+    using NetworkTiming = BrisvaneNetworkTiming;
 
 signals:
     void sgnSwitchMoudle(QString route);
