@@ -102,6 +102,9 @@ struct BrisvaneCollaborators
     // real screen.
     QRect primaryScreenArea;
     BrisvaneNetworkTiming timing;
+    // Sees the name of each step of login and logout as it begins ("login 5 signing key"), on the
+    // window's thread; none by default.
+    std::function<void(const QString &step)> stepStarted;
 };
 
 class Brisvane : public QMainWindow, public PageHost
@@ -218,9 +221,6 @@ public:
     // Hands a text to the alarm linkage dialog's own page; a text that comes while that page is
     // still loading is kept and delivered, in order, once the page listens.
     void SendToAlarmLinkPage(const QString &text);
-    // Test seam: sees the name of each step of login and logout as it begins ("login 5 signing key").
-    using StepProbe = std::function<void(const QString &step)>;
-    static void SetStepProbe(StepProbe probe);
 
     // ---- version check and token refresh ----
     // (BrisvaneVersion.cpp)

@@ -331,15 +331,15 @@ void TestBrisvaneLogin::initTestCase()
     QDesktopServices::setUrlHandler("http", this, "OpenUrl");
     QDesktopServices::setUrlHandler("https", this, "OpenUrl");
 
-    Brisvane::SetStepProbe([this](const QString &step) {
-        if (m_observe)
-            m_marks << StepMark { step, Observe() };
-    });
-
     // The media library is held back, so no page is loaded and nothing but the test speaks
     // to the window yet.
     Fluxar::sim::HoldInitApi(true);
-    m_window.reset(new Brisvane);
+    BrisvaneCollaborators collaborators;
+    collaborators.stepStarted = [this](const QString &step) {
+        if (m_observe)
+            m_marks << StepMark { step, Observe() };
+    };
+    m_window.reset(new Brisvane(nullptr, collaborators));
     m_main.Attach(A::m_pBrowser(W()));
     W().SendGetUnReadMsgCmd();
     m_firstEnvelope = m_main.texts.value(0);
@@ -365,7 +365,6 @@ void TestBrisvaneLogin::initTestCase()
 
 void TestBrisvaneLogin::cleanupTestCase()
 {
-    Brisvane::SetStepProbe(nullptr);
     m_gate.Open();
     if (m_window && A::m_bLoggedIn(W()))
         W().DealWithLoginOut();
