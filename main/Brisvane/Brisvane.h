@@ -42,7 +42,6 @@ class LogisticsInfoTracingManager;
 class QAboutGuide;
 class QAlarmLinkDlg;
 class QCarDetailInfoDlg;
-class QComVideoPlayDlg;
 class QDownloadCenter;
 class QFishWnd;
 class QMaskWidget;
@@ -170,7 +169,6 @@ public:
 
     void PageWebInited(const QJsonObject &params);
     void PageCloseApp(const QJsonObject &params);
-    void PageOpenVideoUrl(const QJsonObject &params);
     void PageNotifySwitchMoudle(const QJsonObject &params);
     void PageSetWndRect(const QJsonObject &params);
     void PageCustomMessageToClient(const QJsonObject &params);
@@ -181,9 +179,7 @@ public:
     void PageMsgToFlowCircle(const QJsonObject &params);
     void PageGetUnreadMsg(const QJsonObject &params);
     void PageSaveStoreName(const QJsonObject &params);
-    void PageSetRemoteDoorPreviewHeight(const QJsonObject &params);
     void PageOpenVideoDlg(const QJsonObject &params);
-    void PageBindVideotoVideoWall(const QJsonObject &params);
     void PageLoginUserInfo(const QJsonObject &params);
 
     // The folder and file choosers of these calls.
@@ -434,6 +430,7 @@ private:
         { m_pDecoderPage, [] {} },
         { m_pCarDetailDlg, [this] { CreateCarDetailDlg(); } },
         { m_pPublicManager, [this] { CreatePublicManager(); } },
+        this,
     };
     // Module objects whose calls use the window itself (PageHost).
     ModuleSlot<ExportPageCalls> m_exportCalls { m_pExportCalls, [this] { CreateExportPageCalls(); } };
@@ -447,7 +444,6 @@ private:
     bool m_bCreatingMessageDlg = false;
 
     // ---- members of the page calls ----
-    QComVideoPlayDlg *m_pComVideoPlayDlg = nullptr;
     ExportPageCalls *m_pExportCalls = nullptr;
     int m_nBaseProductType = 0;
     QString m_strLoginTime;

@@ -11,6 +11,7 @@
 #include "PublicManager/CPublicManager.h"
 #include "TV-Matrix/DecodeDevWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
+#include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayDlg.h"
 #include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/Dialog/FaceManager.h"
@@ -53,6 +54,7 @@ void Brisvane::RegisterPageCalls()
     ExportPageCalls::RegisterPageCalls(m_router, m_exportCalls);
     CDeviceConfigure::RegisterPageCalls(m_router, m_deviceConfigure, *this);
     QFishEyeSnapShot::RegisterPageCalls(m_router, *this);
+    QComVideoPlayDlg::RegisterPageCalls(m_router, *this);
 
     // The window's own calls, with the parameters object of the call.
     const auto own = [this](void (Brisvane::*handler)(const QJsonObject &)) {
@@ -82,7 +84,6 @@ void Brisvane::RegisterPageCalls()
     add("WebInited", own(&Brisvane::PageWebInited));
     add("CloseApp", own(&Brisvane::PageCloseApp));
     add("NotifyLoginOut", [this](const PageCall::Call &) { DealWithLoginOut(); });
-    add("OpenVideoUrl", own(&Brisvane::PageOpenVideoUrl));
     add("NotifySwitchMoudle", own(&Brisvane::PageNotifySwitchMoudle));
     add("UserInfoModify", own(&Brisvane::OnUserInfoModify));
     add("SetWndRect", own(&Brisvane::PageSetWndRect));
@@ -125,10 +126,8 @@ void Brisvane::RegisterPageCalls()
         OnShowMaskWidget(true);
         ShowPublicMsgDialog(c.params.toObject());
     });
-    add("BindVideotoVideoWall", own(&Brisvane::PageBindVideotoVideoWall));
     add("SaveStoreName", own(&Brisvane::PageSaveStoreName));
     add("LoginUserInfo", own(&Brisvane::PageLoginUserInfo));
-    add("SetRemoteDoorPreviewHeight", own(&Brisvane::PageSetRemoteDoorPreviewHeight));
     add("VogMessageNotify", [](const PageCall::Call &c) {
         VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(
             PageCall::TextOf(c.params.toObject(), "content"));

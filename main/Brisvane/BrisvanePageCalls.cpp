@@ -11,10 +11,8 @@
 #include "DownCenter/QDownloadCenter.h"
 #include "PublicManager/QWebDlg.h"
 #include "TV-Matrix/DecodeDevWidget.h"
-#include "TV-Matrix/VideoWall/VideoWallBindRequest.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
 #include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
-#include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayDlg.h"
 #include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/Dialog/FaceManager.h"
@@ -84,27 +82,6 @@ void Brisvane::PageWebInited(const QJsonObject &params)
         { QStringLiteral("version"), ClientInfo::Instance()->GetVersion() },
         { QStringLiteral("sysVersion"), GetOsVersionName() }, { QStringLiteral("sysBit"), IsOs64Bit() ? 64 : 32 } };
     SendToPage(QStringLiteral("GetMac"), false, &reply);
-}
-
-void Brisvane::PageOpenVideoUrl(const QJsonObject &params)
-{
-    const QString url = TextOf(params, "url");
-    const QString title = TextOf(params, "title");
-    const QString localFile = TextOf(params, "fileLocalPath");
-    QList<QString> urlList;
-    for (const QJsonValue &item : params.value(QStringLiteral("urlList")).toArray())
-        urlList << item.toString();
-
-    delete m_pComVideoPlayDlg;
-    m_pComVideoPlayDlg = new QComVideoPlayDlg(this);
-    m_pComVideoPlayDlg->SetTitle(title.isEmpty() ? tr("Video Play") : title);
-    if (localFile.isEmpty()) {
-        m_pComVideoPlayDlg->setNetUrl(url);
-        m_pComVideoPlayDlg->setNetUrlList(urlList);
-    } else {
-        m_pComVideoPlayDlg->playLocalVideoFile(localFile);
-    }
-    m_pComVideoPlayDlg->show();
 }
 
 void Brisvane::PageCustomMessageToClient(const QJsonObject &params)
@@ -316,18 +293,6 @@ void Brisvane::PageSaveStoreName(const QJsonObject &params)
     UserSettings::Instance()->SetLogo(logo);
 }
 
-void Brisvane::PageSetRemoteDoorPreviewHeight(const QJsonObject &params)
-{
-    const int top = IntOf(params, "top");
-    const int left = IntOf(params, "left");
-    const int bottom = IntOf(params, "bottom");
-    const int right = IntOf(params, "right");
-    VBL_PROGRESS("nTop=%d, nLeft=%d, nBottom=%d, nRight=%d", top, left, bottom, right);
-    if (!m_pRemoteDoorPreview)
-        CreateRemoteDoorPreview();
-    m_pRemoteDoorPreview->setGeometry(left + 240, top + 60, right - left, bottom - top);
-}
-
 void Brisvane::PageOpenVideoDlg(const QJsonObject &params)
 {
     const int modeType = IntOf(params, "modeType");
@@ -368,25 +333,7 @@ void Brisvane::PageOpenVideoDlg(const QJsonObject &params)
     m_pVideoDlg->raise();
 }
 
-// ---- wall binding and user-info page calls ----
-
-void Brisvane::PageBindVideotoVideoWall(const QJsonObject &params)
-{
-    if (!m_pVideoWallPage)
-        return;
-    const LoginUserInfo user = LoginSession::Instance()->GetUserInfo();
-    VideoWallBindRequest request;
-    request.channelName = TextOf(params, "channelName").toStdString();
-    request.deviceId = TextOf(params, "deviceID").toStdString();
-    request.zylToken = m_strZylToken.toStdString();
-    // The session's user record has no text for the spare field: it stays empty.
-    request.spareText.clear();
-    request.userName = user.userName.toStdString();
-    request.channelId = IntOf(params, "channelID");
-    request.mode = 0;
-    request.online = BoolOf(params, "Online") ? 1 : 0;
-    m_pVideoWallPage->BindVideoToWall(request);
-}
+// ---- user-info page call ----
 
 void Brisvane::PageLoginUserInfo(const QJsonObject &params)
 {
