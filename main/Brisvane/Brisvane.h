@@ -50,7 +50,6 @@ class QPublicMsgDlg;
 class QScreen;
 class QTimer;
 class QVBoxLayout;
-class QVideoDlg;
 class QWebDlg;
 class RealVideoManager;
 class RecordManager;
@@ -179,7 +178,6 @@ public:
     void PageMsgToFlowCircle(const QJsonObject &params);
     void PageGetUnreadMsg(const QJsonObject &params);
     void PageSaveStoreName(const QJsonObject &params);
-    void PageOpenVideoDlg(const QJsonObject &params);
     void PageLoginUserInfo(const QJsonObject &params);
 
     // The folder and file choosers of these calls.
@@ -296,7 +294,6 @@ public slots:
     void OnShowMaskWidget(bool show);
     void OnCloseRemoteDoorPreview();
     void AutoShowAlarmSuspendDlg();
-    void OnLinkVideoDlgClose();
     void OnCircleConfigDataUpdate(CircleDisplayConfig_t *config);
     void onHandlePasswordNull();
     void onCustomMessageBoxResult(bool cancelled, QString type);
@@ -392,7 +389,6 @@ private:
     QString m_strEventPanelInfo;
     QWebDlg *m_pEditpicWebDlg = nullptr;
     QTimer *m_pZylTokenTimer = nullptr;
-    QVideoDlg *m_pVideoDlg = nullptr;
     CalvoroPrcoessManagerObj *m_pCalvoroProcess = nullptr;
     QCarDetailInfoDlg *m_pCarDetailDlg = nullptr;
     bool m_bTokenReady = false;

@@ -17,6 +17,7 @@
 #include "VideoWnd/Dialog/FaceManager.h"
 #include "VideoWnd/Dialog/LogisticsInfoTracingManager.h"
 #include "VideoWnd/Dialog/QCarDetailInfoDlg.h"
+#include "VideoWnd/Dialog/QVideoDlg.h"
 #include "VideoWnd/Kessor/CKessorManager.h"
 #include "VideoWnd/QFishEyeSnapShot.h"
 #include "VideoWnd/QFishWnd.h"
@@ -55,6 +56,7 @@ void Brisvane::RegisterPageCalls()
     CDeviceConfigure::RegisterPageCalls(m_router, m_deviceConfigure, *this);
     QFishEyeSnapShot::RegisterPageCalls(m_router, *this);
     QComVideoPlayDlg::RegisterPageCalls(m_router, *this);
+    QVideoDlg::RegisterPageCalls(m_router, *this);
 
     // The window's own calls, with the parameters object of the call.
     const auto own = [this](void (Brisvane::*handler)(const QJsonObject &)) {
@@ -132,7 +134,6 @@ void Brisvane::RegisterPageCalls()
         VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(
             PageCall::TextOf(c.params.toObject(), "content"));
     });
-    add("OpenVideoDlg", own(&Brisvane::PageOpenVideoDlg));
 }
 
 // ---- page calls that place and switch the module views ----

@@ -16,7 +16,6 @@
 #include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/Dialog/FaceManager.h"
-#include "VideoWnd/Dialog/QVideoDlg.h"
 #include "VideoWnd/Kessor/CKessorManager.h"
 #include "VideoWnd/RealVideoManager.h"
 #include "VideoWnd/RecordManager.h"
@@ -291,46 +290,6 @@ void Brisvane::PageSaveStoreName(const QJsonObject &params)
     LogoConfig logo = UserSettings::Instance()->GetLogo();
     logo.name = ThroughLocal8Bit(TextOf(params, "storeName"));
     UserSettings::Instance()->SetLogo(logo);
-}
-
-void Brisvane::PageOpenVideoDlg(const QJsonObject &params)
-{
-    const int modeType = IntOf(params, "modeType");
-    const QString title = TextOf(params, "title");
-    const QString zylToken = TextOf(params, "zylToken");
-    const QString url = TextOf(params, "url");
-    if (!m_pFluxar)
-        StartFluxar();
-
-    if (m_pVideoDlg) {
-        disconnect(m_pVideoDlg, &QVideoDlg::sgnDlgClose, this, &Brisvane::OnLinkVideoDlgClose);
-        delete m_pVideoDlg;
-        m_pVideoDlg = nullptr;
-    }
-    m_pVideoDlg = new QVideoDlg(title, this);
-    connect(m_pVideoDlg, &QVideoDlg::sgnDlgClose, this, &Brisvane::OnLinkVideoDlgClose);
-    m_pVideoDlg->setModal(true);
-    m_pVideoDlg->SetMediaLibrary(m_pFluxar, zylToken);
-    m_pVideoDlg->InitVideoManager();
-    m_pVideoDlg->LoadUrl(url);
-
-    if (modeType == 0) {
-        m_pVideoDlg->OpenRealVideo(TextOf(params, "deviceId"), TextOf(params, "deviceName"),
-            TextOf(params, "channelId"), TextOf(params, "channelName"), IntOf(params, "definitionMode"),
-            IntOf(params, "isOnline"));
-    } else if (modeType == 1) {
-        // Bounded before the conversion: a number beyond qint64 would be undefined to convert.
-        const qint64 queryMs = qint64(qBound(-8.64e15, PageCall::NumberOf(params, "queryTime"), 8.64e15));
-        const QString queryTime
-            = QDateTime::fromMSecsSinceEpoch(queryMs).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        m_pVideoDlg->OpenRecordVideo(
-            queryTime, TextOf(params, "deviceId"), TextOf(params, "channelId"), TextOf(params, "recordLinkTime"));
-    } else {
-        // Neither live nor recorded video: the dialog stays built and hidden.
-        return;
-    }
-    m_pVideoDlg->show();
-    m_pVideoDlg->raise();
 }
 
 // ---- user-info page call ----

@@ -14,7 +14,6 @@
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/Dialog/FaceManager.h"
 #include "VideoWnd/Dialog/LogisticsInfoTracingManager.h"
-#include "VideoWnd/Dialog/QVideoDlg.h"
 #include "VideoWnd/Kessor/CKessorManager.h"
 #include "VideoWnd/QFishWnd.h"
 #include "VideoWnd/RealVideoManager.h"
@@ -400,16 +399,6 @@ void Brisvane::OnCloseRemoteDoorPreview()
     const QJsonObject params { { QStringLiteral("bClosePreviewWnd"), true } };
     SendToPage(QStringLiteral("CloseRemoteDoorPreview"), false, &params);
     VBL_PROGRESS("1:Json_Method_CloseRemoteDoorPreview");
-}
-
-void Brisvane::OnLinkVideoDlgClose()
-{
-    if (!m_pVideoDlg)
-        return;
-    disconnect(m_pVideoDlg, &QVideoDlg::sgnDlgClose, this, &Brisvane::OnLinkVideoDlgClose);
-    // The dialog is still inside its own signal: it goes once that has returned.
-    m_pVideoDlg->deleteLater();
-    m_pVideoDlg = nullptr;
 }
 
 void Brisvane::OnCircleConfigDataUpdate(CircleDisplayConfig_t *config)
