@@ -3,6 +3,7 @@
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "Browser/CBrowser.h"
 #include "Browser/PageCall.h"
+#include "CommonModule/CCommonBasis.h"
 #include "CommonModule/ClientInfo.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/LoginSession.h"
@@ -42,28 +43,10 @@ constexpr int kEditPicRouteDelayMs = 100;
 constexpr int kOkButton = 1024;
 // An alarm that the linkage dialog shows as its own page.
 constexpr int kWebOnlyAlarm = 1000;
-const char kFileTimeFormat[] = "yyyy-MM-dd_hh-mm-ss";
-
-QString FileTimeText() { return QDateTime::currentDateTime().toString(QLatin1String(kFileTimeFormat)); }
-
-void Toast(const QString &text)
-{
-    VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(text);
-}
-
 using PageCall::BoolOf;
 using PageCall::IntOf;
+using PageCall::TextFormOf;
 using PageCall::TextOf;
-
-// The text form of a member that the page sends as a number or as text.
-QString TextFormOf(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return value.toVariant().toString();
-    return QString();
-}
 
 // Texts that the original client took through the local 8-bit code page.
 QString ThroughLocal8Bit(const QString &text) { return QString::fromLocal8Bit(text.toLocal8Bit()); }
@@ -154,8 +137,8 @@ void Brisvane::PageSavePicture(const QJsonObject &params)
     request.kind = FileChoice::SaveFile;
     request.parent = this;
     request.caption = tr("save picture");
-    request.directory
-        = QDir::currentPath() + QLatin1Char('/') + name + QLatin1Char('_') + FileTimeText() + QStringLiteral(".png");
+    request.directory = QDir::currentPath() + QLatin1Char('/') + name + QLatin1Char('_') + CCommonBasis::FileTimeText()
+        + QStringLiteral(".png");
     request.filter = tr("Image (*.png)");
     const QString path = ChooseFile(request);
     if (path.isEmpty())
@@ -167,7 +150,8 @@ void Brisvane::PageSavePicture(const QJsonObject &params)
     const QByteArray bytes = QByteArray::fromBase64(TextOf(params, "picdata").toLatin1());
     const qint64 written = file.write(bytes);
     // A short write is a failed picture too.
-    Toast(written > 0 && written == bytes.size() ? tr("save picture success") : tr("save picture failed"));
+    CCommonBasis::Toast(
+        written > 0 && written == bytes.size() ? tr("save picture success") : tr("save picture failed"));
     file.close();
 }
 
@@ -254,17 +238,17 @@ void Brisvane::PageMsgToFlowCircle(const QJsonObject &params)
         return;
     switch (msgType) {
     case 0:
-        Toast(tr("You have an event message,please check it at the message center!"));
+        CCommonBasis::Toast(tr("You have an event message,please check it at the message center!"));
         break;
     case 1:
     case kWebOnlyAlarm:
-        Toast(tr("You have an alarm message,please check it at the message center!"));
+        CCommonBasis::Toast(tr("You have an alarm message,please check it at the message center!"));
         break;
     case 7:
-        Toast(tr("You have an modification message,please check it at the my modification!"));
+        CCommonBasis::Toast(tr("You have an modification message,please check it at the my modification!"));
         break;
     default:
-        Toast(tr("You have an modification message,please check it at the message center!"));
+        CCommonBasis::Toast(tr("You have an modification message,please check it at the message center!"));
         break;
     }
 }

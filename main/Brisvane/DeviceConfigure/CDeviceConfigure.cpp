@@ -6,9 +6,9 @@
 #include "Browser/PageHost.h"
 #include "Browser/PageRouter.h"
 #include "Browser/RpcEnvelope.h"
+#include "CommonModule/CCommonBasis.h"
 #include "vbl/DPrintLog.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 
 namespace {
@@ -129,7 +129,7 @@ void CDeviceConfigure::TakeBatchPage(const QJsonObject &params, int kind, PageHo
     const int pages = PageCall::IntOf(params, "total");
     if (page == 1) {
         ClearDevices();
-        const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+        const QString time = CCommonBasis::FileTimeText();
         SetFailLogName(ntp ? tr("DevTiming failed item %1").arg(time) : tr("Video stream failed item %1").arg(time));
     }
 

@@ -5,6 +5,7 @@
 #include "Browser/PageHost.h"
 #include "Browser/PageRouter.h"
 #include "CommonExportManager/CCommonExportTaskManager.h"
+#include "CommonModule/CCommonBasis.h"
 #include "CommonModule/CNetWork.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/LoginSession.h"
@@ -21,7 +22,6 @@
 #include "VogGUI/VogGui.h"
 #include "vbl/DPrintLog.h"
 
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -34,28 +34,10 @@
 
 namespace {
 
-const char kFileTimeFormat[] = "yyyy-MM-dd_hh-mm-ss";
-
-QString FileTimeText() { return QDateTime::currentDateTime().toString(QLatin1String(kFileTimeFormat)); }
-
-void Toast(const QString &text)
-{
-    VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(text);
-}
-
 using PageCall::BoolOf;
 using PageCall::IntOf;
+using PageCall::TextFormOf;
 using PageCall::TextOf;
-
-// The text form of a member that the page sends as a number or as text.
-QString TextFormOf(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return value.toVariant().toString();
-    return QString();
-}
 
 QString CompactJson(const QJsonObject &object)
 {
@@ -175,14 +157,14 @@ void ExportPageCalls::OnReplyCommonDownloadState()
 void ExportPageCalls::OnExportPicFail(QString error)
 {
     OnReplyExportPicState();
-    Toast(tr("Fail to export picture!"));
+    CCommonBasis::Toast(tr("Fail to export picture!"));
     VBL_PROGRESS("export pictrue error: %s", error.toUtf8().constData());
 }
 
 void ExportPageCalls::OnCommonDownloadFail(QString error)
 {
     OnReplyCommonDownloadState();
-    Toast(tr("Download failed this time!"));
+    CCommonBasis::Toast(tr("Download failed this time!"));
     VBL_PROGRESS("Download failed this time. error: %s", error.toUtf8().constData());
 }
 
@@ -195,13 +177,13 @@ void ExportPageCalls::OnReplyExportExcelState()
 
 void ExportPageCalls::OnExportExcelFail(QString error)
 {
-    Toast(tr("Fail to export Excel!"));
+    CCommonBasis::Toast(tr("Fail to export Excel!"));
     VBL_PROGRESS("export excel error: %s", error.toUtf8().constData());
 }
 
 void ExportPageCalls::OnExportFileFail(QString error)
 {
-    Toast(tr("Fail to export File!"));
+    CCommonBasis::Toast(tr("Fail to export File!"));
     VBL_PROGRESS("export File error: %s", error.toUtf8().constData());
 }
 
@@ -232,7 +214,7 @@ void ExportPageCalls::AddPicDownloadTask(const QJsonObject &request, const QStri
 void ExportPageCalls::PageExportRetentionRecord(const QJsonObject &params)
 {
     AddPicDownloadTask(params, TextOf(params, "beginTime"), TextOf(params, "endTime"),
-        QStringLiteral("滞留记录_") + FileTimeText() + QStringLiteral(".zip"),
+        QStringLiteral("滞留记录_") + CCommonBasis::FileTimeText() + QStringLiteral(".zip"),
         tr("you have new file download task,please check for it!"));
 }
 
@@ -242,7 +224,7 @@ void ExportPageCalls::PageExportInspectionImageTogether(const QJsonArray &tasks)
         const QJsonObject task = item.toObject();
         const QString name = TextOf(task, "name");
         const QString fileName
-            = SafePath::SafeFileName(name + QLatin1Char('_') + FileTimeText() + QStringLiteral(".zip"));
+            = SafePath::SafeFileName(name + QLatin1Char('_') + CCommonBasis::FileTimeText() + QStringLiteral(".zip"));
         VBL_PROGRESS("%s %s", name.toUtf8().constData(), CompactJson(task).toUtf8().constData());
         AddPicDownloadTask(task, TextOf(task, "startDate"), TextOf(task, "endDate"), fileName, QString());
     }
@@ -252,8 +234,8 @@ void ExportPageCalls::PageExportInspectionImage(const QJsonObject &params)
 {
     const QString name = TextOf(params, "name");
     const QString safeName = SafePath::SafeFileName(name);
-    const QString fileName
-        = (safeName.isEmpty() ? QString() : safeName + QLatin1Char('_')) + FileTimeText() + QStringLiteral(".zip");
+    const QString fileName = (safeName.isEmpty() ? QString() : safeName + QLatin1Char('_'))
+        + CCommonBasis::FileTimeText() + QStringLiteral(".zip");
     VBL_PROGRESS("%s %s", name.toUtf8().constData(), CompactJson(params).toUtf8().constData());
     AddPicDownloadTask(params, TextOf(params, "startDate"), TextOf(params, "endDate"), fileName, QString());
 }
@@ -270,7 +252,7 @@ void ExportPageCalls::PageExportSingleInspectionImage(const QJsonObject &params)
     name.replace(QLatin1Char(':'), QLatin1Char('-'));
     QString target = SafePath::JoinInside(folder, name);
     if (target.isEmpty())
-        target = SafePath::JoinInside(folder, FileTimeText());
+        target = SafePath::JoinInside(folder, CCommonBasis::FileTimeText());
     const QString url = TextOf(params, "downloadUrl");
     const bool relative = BoolOf(params, "isRelativeUrl");
 
@@ -444,7 +426,7 @@ void ExportPageCalls::PageExportEvaluationExcel(const QJsonObject &params)
 void ExportPageCalls::PageDownload(const QJsonObject &params)
 {
     const QString fileType = TextOf(params, "FileType");
-    const QString suffix = QLatin1Char('_') + FileTimeText() + QLatin1Char('.') + fileType;
+    const QString suffix = QLatin1Char('_') + CCommonBasis::FileTimeText() + QLatin1Char('.') + fileType;
     QString target;
     QString folder;
     if (params.contains(QStringLiteral("filename"))) {
@@ -469,7 +451,7 @@ void ExportPageCalls::PageDownload(const QJsonObject &params)
     if (target.isEmpty()) {
         // Nothing of the page's name is usable as a file name.
         SendCommonDownloadEnd();
-        Toast(tr("Download failed this time!"));
+        CCommonBasis::Toast(tr("Download failed this time!"));
         return;
     }
 

@@ -1,5 +1,6 @@
 #include "VideoWnd/QFishEyeSnapShot.h"
 
+#include "CommonModule/CCommonBasis.h"
 #include "CommonModule/SafePath.h"
 
 #include "Browser/CBrowser.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int kSnapDelayMs = 3000;
 const char kFolder[] = "/FishEyePicture/";
 
-QString TimeText() { return QDateTime::currentDateTime().toString("yyyy-MM-dd_hh-mm-ss"); }
+QString TimeText() { return CCommonBasis::FileTimeText(); }
 // The fish-eye base pictures: where the snapshot object keeps them.
 QString FishEyeFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/FishEyePicture"); }
 
