@@ -176,7 +176,6 @@ public:
     void PageOpenDirDlg(const QJsonObject &params);
     void PageOpenFileDlgForAppraisal(const QJsonObject &params);
     void PageMsgToFlowCircle(const QJsonObject &params);
-    void PageGetUnreadMsg(const QJsonObject &params);
     void PageSaveStoreName(const QJsonObject &params);
     void PageLoginUserInfo(const QJsonObject &params);
 
@@ -431,6 +430,7 @@ private:
     // Module objects whose calls use the window itself (PageHost).
     ModuleSlot<ExportPageCalls> m_exportCalls { m_pExportCalls, [this] { CreateExportPageCalls(); } };
     ModuleSlot<CDeviceConfigure> m_deviceConfigure { m_pDeviceConfigure, [this] { CreateDeviceConfigure(); } };
+    ModuleSlot<CAlarmSuspendDlg> m_alarmBall { m_pAlarmBall, [this] { CreateAlarmSuspendBall(); } };
     // Page method (and module number) to handler.
     PageRouter m_router;
 

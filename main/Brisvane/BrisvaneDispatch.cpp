@@ -11,6 +11,7 @@
 #include "PublicManager/CPublicManager.h"
 #include "TV-Matrix/DecodeDevWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
+#include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 #include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayDlg.h"
 #include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
 #include "VideoInspectShop/CVideoInspectShopManager.h"
@@ -57,6 +58,7 @@ void Brisvane::RegisterPageCalls()
     QFishEyeSnapShot::RegisterPageCalls(m_router, *this);
     QComVideoPlayDlg::RegisterPageCalls(m_router, *this);
     QVideoDlg::RegisterPageCalls(m_router, *this);
+    CAlarmSuspendDlg::RegisterPageCalls(m_router, m_alarmBall);
 
     // The window's own calls, with the parameters object of the call.
     const auto own = [this](void (Brisvane::*handler)(const QJsonObject &)) {
@@ -118,7 +120,6 @@ void Brisvane::RegisterPageCalls()
             m_pFishWnd->hide();
     });
     add("MsgToFlowCircle", own(&Brisvane::PageMsgToFlowCircle));
-    add("GetUnreadMsg", own(&Brisvane::PageGetUnreadMsg));
     add("CloseVideoShop", [this](const PageCall::Call &c) {
         m_strCurrentMenuPath.clear();
         if (m_pTopToolbar)

@@ -253,22 +253,6 @@ void Brisvane::PageMsgToFlowCircle(const QJsonObject &params)
     }
 }
 
-void Brisvane::PageGetUnreadMsg(const QJsonObject &params)
-{
-    const auto count = [&params](const char *key) { return TextOf(params, key).toInt(nullptr, 10); };
-    const int alarms = count("alarmNum");
-    const int events = count("eventNum");
-    const int reforms = count("reformNum");
-    if (!m_pAlarmBall)
-        CreateAlarmSuspendBall();
-    if (!m_pAlarmBall)
-        return;
-    if (!m_pAlarmBall->IsMenuVisible())
-        m_pAlarmBall->SetMessageIcon(
-            alarms != 0 || events != 0 || reforms != 0 ? CAlarmSuspendDlg::IconUnread : CAlarmSuspendDlg::IconRead);
-    m_pAlarmBall->SetUnreadNum(alarms, events, reforms);
-}
-
 void Brisvane::PageSaveStoreName(const QJsonObject &params)
 {
     LogoConfig logo = UserSettings::Instance()->GetLogo();
