@@ -46,24 +46,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-namespace {
-
-QRect &ScreenOverride()
-{
-    static QRect geometry;
-    return geometry;
-}
-
-std::function<void(int)> &EventLoopExit()
-{
-    static std::function<void(int)> handler;
-    return handler;
-}
-
-} // namespace
-
-Brisvane::Brisvane(QWidget *parent)
+Brisvane::Brisvane(QWidget *parent, BrisvaneCollaborators collaborators)
     : QMainWindow(parent)
+    , m_collaborators(std::move(collaborators))
 {
     RegisterPageCalls();
     SetupForm();
@@ -250,23 +235,18 @@ void Brisvane::SetupForm()
     setCentralWidget(m_form.centralWidget);
 }
 
-void Brisvane::SetPrimaryScreenGeometryOverride(const QRect &availableGeometry)
-{
-    ScreenOverride() = availableGeometry;
-}
-
 QRect Brisvane::PrimaryAvailableGeometry() const
 {
-    if (!ScreenOverride().isNull())
-        return ScreenOverride();
+    if (!m_collaborators.primaryScreenArea.isNull())
+        return m_collaborators.primaryScreenArea;
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }
 
 int Brisvane::PrimaryScreenWidth() const
 {
-    if (!ScreenOverride().isNull())
-        return ScreenOverride().width();
+    if (!m_collaborators.primaryScreenArea.isNull())
+        return m_collaborators.primaryScreenArea.width();
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : 0;
 }
@@ -482,15 +462,7 @@ void Brisvane::SendExitApp()
     SendToPage(QStringLiteral("ExitApp"), true, &params);
 }
 
-void Brisvane::SetEventLoopExitHandler(std::function<void(int)> handler) { EventLoopExit() = std::move(handler); }
-
-void Brisvane::OnCloseApp()
-{
-    if (EventLoopExit())
-        EventLoopExit()(0);
-    else
-        QCoreApplication::exit(0);
-}
+void Brisvane::OnCloseApp() { m_collaborators.exitEventLoop(0); }
 
 void Brisvane::PageCloseApp(const QJsonObject &params)
 {
@@ -660,9 +632,18 @@ bool Brisvane::eventFilter(QObject *watched, QEvent *event)
 
 // ---- notices to the main page ----
 
-void Brisvane::SendToPage(const QString &method, bool async, const QJsonObject *params)
+Fluxar::IFluxar *Brisvane::MediaLibrary()
 {
-    QJsonObject envelope = BuildRpcEnvelope(method, async, true, -1, m_envelopeCounter);
+    if (!m_pFluxar)
+        StartFluxar();
+    return m_pFluxar;
+}
+
+QString Brisvane::ChooseFile(const FileChoiceRequest &request) { return m_collaborators.chooseFile(request); }
+
+void Brisvane::SendToPage(const QString &method, bool async, const QJsonObject *params, bool result)
+{
+    QJsonObject envelope = BuildRpcEnvelope(method, async, result, -1, m_envelopeCounter);
     if (params)
         envelope.insert(QStringLiteral("params"), *params);
     if (m_pBrowser)

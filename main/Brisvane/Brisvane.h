@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Browser/FileChooser.h"
+#include "Browser/PageHost.h"
 #include "Browser/PageRouter.h"
 #include "Browser/RpcEnvelope.h"
 #include "CommonExportManager/DownloadPicInfo.h"
@@ -7,6 +9,7 @@
 #include "PageModuleRegistry.h"
 #include "PtzCtrl/QPtzCtrlManager.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -23,9 +26,8 @@
 
 class CAlarmSuspendDlg;
 class CBrowser;
-class CCommonExportTaskManager;
 class CDeviceConfigure;
-class CDownloadConfig;
+class ExportPageCalls;
 class CHeartBeartService;
 class CKessorManager;
 class CPublicManager;
@@ -40,7 +42,6 @@ class LogisticsInfoTracingManager;
 class QAboutGuide;
 class QAlarmLinkDlg;
 class QCarDetailInfoDlg;
-class QComVideoPlayDlg;
 class QDownloadCenter;
 class QFishWnd;
 class QMaskWidget;
@@ -49,11 +50,9 @@ class QPublicMsgDlg;
 class QScreen;
 class QTimer;
 class QVBoxLayout;
-class QVideoDlg;
 class QWebDlg;
 class RealVideoManager;
 class RecordManager;
-class SetPicWaterMask;
 class TrilateralWebSocketClient;
 class VideoWallWidget;
 class WaitLoadWidget;
@@ -81,14 +80,39 @@ class IVantelModule;
 // it, and runs the close-down conversation with the page.
 //
 // The class is spread over several source files, one per concern; the sections below name them.
-class Brisvane : public QMainWindow
+// The version query's time-out, the length of one second of a token's lifetime and the wait
+// before the next token request when a reply gives no usable lifetime.
+struct BrisvaneNetworkTiming
+{
+    int versionTimeoutMs = 10000;
+    int tokenMsPerSecond = 1000;
+    int tokenFallbackSeconds = 600;
+};
+
+// What a test may put in place of the window's collaborators; the defaults are the program's own.
+struct BrisvaneCollaborators
+{
+    // Asks a person for a folder or file.
+    FileChooser chooseFile = ChooseWithDialog;
+    // Ends the event loop when the page did not answer "ExitApp" in time.
+    std::function<void(int code)> exitEventLoop = &QCoreApplication::exit;
+    // The available area of the primary screen for the size rules; a null rectangle reads the
+    // real screen.
+    QRect primaryScreenArea;
+    BrisvaneNetworkTiming timing;
+    // Sees the name of each step of login and logout as it begins ("login 5 signing key"), on the
+    // window's thread; none by default.
+    std::function<void(const QString &step)> stepStarted;
+};
+
+class Brisvane : public QMainWindow, public PageHost
 {
     Q_OBJECT
 
     friend struct BrisvaneTestAccess;
 
 public:
-    explicit Brisvane(QWidget *parent = nullptr);
+    explicit Brisvane(QWidget *parent = nullptr, BrisvaneCollaborators collaborators = BrisvaneCollaborators());
     ~Brisvane() override;
 
     // ---- life cycle, modules, switching ----
@@ -121,6 +145,7 @@ public:
     void CreateLogisticsTraceManager();
     void CreateRealVideoManager();
     void CreateDeviceConfigure();
+    void CreateExportPageCalls();
     void CreateKessorManager();
     void CreateRemoteDoorPreview();
     void CreateFaceManager();
@@ -138,19 +163,11 @@ public:
     // Page calls of the main page.
     void RPCCallHandler(CBrowser *view, QJsonObject &call);
 
-    // Test seams. The available geometry of the primary screen used by the size rules (a null
-    // rectangle uses the real screen); set before constructing a window.
-    static void SetPrimaryScreenGeometryOverride(const QRect &availableGeometry);
-    // Ends the event loop when the page did not answer "ExitApp" in time; an empty function
-    // restores the default (QCoreApplication::exit).
-    static void SetEventLoopExitHandler(std::function<void(int code)> handler);
-
     // ---- page calls: windows, files, exports, downloads, heat maps, devices ----
     // (BrisvanePageCalls.cpp; the parameters object P of each call)
 
     void PageWebInited(const QJsonObject &params);
     void PageCloseApp(const QJsonObject &params);
-    void PageOpenVideoUrl(const QJsonObject &params);
     void PageNotifySwitchMoudle(const QJsonObject &params);
     void PageSetWndRect(const QJsonObject &params);
     void PageCustomMessageToClient(const QJsonObject &params);
@@ -159,50 +176,24 @@ public:
     void PageOpenDirDlg(const QJsonObject &params);
     void PageOpenFileDlgForAppraisal(const QJsonObject &params);
     void PageMsgToFlowCircle(const QJsonObject &params);
-    void PageGetUnreadMsg(const QJsonObject &params);
     void PageSaveStoreName(const QJsonObject &params);
-    void PageSetRemoteDoorPreviewHeight(const QJsonObject &params);
-    void PageOpenVideoDlg(const QJsonObject &params);
-    void PageExportRetentionRecord(const QJsonObject &params);
-    void PageExportInspectionImageTogether(const QJsonArray &tasks);
-    void PageExportInspectionImage(const QJsonObject &params);
-    void PageExportSingleInspectionImage(const QJsonObject &params);
-    void PageSetPictureWaterMask(const QJsonObject &params);
-    void PageCommonExportFile(const QJsonObject &params);
-    void PageExportCarStationBind(const QJsonObject &params);
-    void PageExportRegionFlowData(const QJsonObject &params);
-    void PageExportDataQueryExcel(const QJsonObject &params);
-    void PageExportInspectionFailDetail(const QJsonObject &params);
-    void PageExportAlarmExcel(const QJsonObject &params);
-    void PageExportEvaluationExcel(const QJsonObject &params);
-    void PageDownload(const QJsonObject &params);
-    void PageExporteShopRecords(const QJsonObject &params);
-    void PageCheckBaseImage(const QJsonObject &params);
-    void PageComposedImage(const QJsonObject &params);
-    void PageOpenDeviceWeb(const QJsonObject &params);
-    void PageSetDevNTPInfo(const QJsonObject &params);
-    void PageSetDevVideoEncodeInfo(const QJsonObject &params);
-    void PageBindVideotoVideoWall(const QJsonObject &params);
     void PageLoginUserInfo(const QJsonObject &params);
 
-    // The folder and file choosers of these calls. A test answers them in place of a person; with
-    // no chooser set, the real dialogs ask.
-    enum class FileChoice
-    {
-        Folder,
-        OpenFile,
-        SaveFile
-    };
-    struct FileChoiceRequest
-    {
-        FileChoice kind = FileChoice::Folder;
-        QWidget *parent = nullptr;
-        QString caption;
-        QString directory; // the start folder, or the proposed file for a save
-        QString filter;
-    };
-    using FileChooser = std::function<QString(const FileChoiceRequest &request)>;
-    static void SetFileChooser(FileChooser chooser);
+    // The folder and file choosers of these calls.
+    using FileChoice = ::FileChoice;
+    using FileChoiceRequest = ::FileChoiceRequest;
+
+    // ---- what the module objects of the page calls use (PageHost) ----
+    QWidget *HostWindow() override { return this; }
+    CBrowser *PageView() override { return m_pBrowser; }
+    Fluxar::IFluxar *MediaLibrary() override;
+    QString PlatformToken() const override { return m_strToken; }
+    QString CloudToken() const override { return m_strZylToken; }
+    QString LoginTime() const override { return m_strLoginTime; }
+    QString ChooseFile(const FileChoiceRequest &request) override;
+    // A notice to the main page in the reply envelope (id from the window's counter).
+    void SendToPage(
+        const QString &method, bool async, const QJsonObject *params = nullptr, bool result = true) override;
 
     // ---- login, logout, notices, message centre, identity, bridge ----
     // (BrisvaneLogin.cpp)
@@ -210,9 +201,6 @@ public:
     void OnLoginSuccess(const QJsonObject &params);
     void OnUserInfoModify(const QJsonObject &params);
     void SendGetUnReadMsgCmd();
-    void SendExportInspectionImageEnd();
-    void SendExportAlarmExcelEnd();
-    void SendCommonDownloadEnd();
     void SendStoreNameToWeb();
     static bool GetMacAddress(QString &address, bool withColons);
     static QString GetOsVersionName();
@@ -226,9 +214,6 @@ public:
     // Hands a text to the alarm linkage dialog's own page; a text that comes while that page is
     // still loading is kept and delivered, in order, once the page listens.
     void SendToAlarmLinkPage(const QString &text);
-    // Test seam: sees the name of each step of login and logout as it begins ("login 5 signing key").
-    using StepProbe = std::function<void(const QString &step)>;
-    static void SetStepProbe(StepProbe probe);
 
     // ---- version check and token refresh ----
     // (BrisvaneVersion.cpp)
@@ -252,15 +237,7 @@ public:
     // The updater program beside the client.
     static QString UpdaterProgramPath();
 
-    // Test seam: the version query's time-out, the length of one second of a token's lifetime
-    // and the wait before the next token request when a reply gives no usable lifetime.
-    struct NetworkTiming
-    {
-        int versionTimeoutMs = 10000;
-        int tokenMsPerSecond = 1000;
-        int tokenFallbackSeconds = 600;
-    };
-    static void SetNetworkTiming(const NetworkTiming &timing);
+    using NetworkTiming = BrisvaneNetworkTiming;
 
 signals:
     void sgnSwitchMoudle(QString route);
@@ -313,18 +290,9 @@ public slots:
     void OnInitFluxarFinshed(bool ready);
     void OnBrowseLoadFinised(bool ok);
     void OnBrowseLoadProgressChanged(int progress);
-    void OnReplyExportPicState();
-    void OnReplyCommonDownloadState();
-    void OnCommonDownloadFail(QString error);
-    void OnExportPicFail(QString error);
-    void OnReplyExportExcelState();
-    void OnExportExcelFail(QString error);
-    void OnExportFileFail(QString error);
     void OnShowMaskWidget(bool show);
     void OnCloseRemoteDoorPreview();
     void AutoShowAlarmSuspendDlg();
-    void OnSetWaterMaskResult(QString strUid, QString strBase64, QString strErrInfo);
-    void OnLinkVideoDlgClose();
     void OnCircleConfigDataUpdate(CircleDisplayConfig_t *config);
     void onHandlePasswordNull();
     void onCustomMessageBoxResult(bool cancelled, QString type);
@@ -348,8 +316,6 @@ private:
     void SetupForm();
     QRect PrimaryAvailableGeometry() const;
     int PrimaryScreenWidth() const;
-    // A notice to the main page in the reply envelope (id from the window's counter).
-    void SendToPage(const QString &method, bool async, const QJsonObject *params = nullptr);
     void PlacePtzPanel(QPtzCtrlManager *panel, int type, int *top);
     void PlaceFishPanel(int bottom);
     // Binds a PTZ panel to a view (building a bare panel when it is missing).
@@ -422,7 +388,6 @@ private:
     QString m_strEventPanelInfo;
     QWebDlg *m_pEditpicWebDlg = nullptr;
     QTimer *m_pZylTokenTimer = nullptr;
-    QVideoDlg *m_pVideoDlg = nullptr;
     CalvoroPrcoessManagerObj *m_pCalvoroProcess = nullptr;
     QCarDetailInfoDlg *m_pCarDetailDlg = nullptr;
     bool m_bTokenReady = false;
@@ -460,7 +425,12 @@ private:
         { m_pDecoderPage, [] {} },
         { m_pCarDetailDlg, [this] { CreateCarDetailDlg(); } },
         { m_pPublicManager, [this] { CreatePublicManager(); } },
+        this,
     };
+    // Module objects whose calls use the window itself (PageHost).
+    ModuleSlot<ExportPageCalls> m_exportCalls { m_pExportCalls, [this] { CreateExportPageCalls(); } };
+    ModuleSlot<CDeviceConfigure> m_deviceConfigure { m_pDeviceConfigure, [this] { CreateDeviceConfigure(); } };
+    ModuleSlot<CAlarmSuspendDlg> m_alarmBall { m_pAlarmBall, [this] { CreateAlarmSuspendBall(); } };
     // Page method (and module number) to handler.
     PageRouter m_router;
 
@@ -470,18 +440,10 @@ private:
     bool m_bCreatingMessageDlg = false;
 
     // ---- members of the page calls ----
-    QComVideoPlayDlg *m_pComVideoPlayDlg = nullptr;
-    CDownloadConfig *m_pDownloadConfig = nullptr;
-    CCommonExportTaskManager *m_pCommonExportTaskManager = nullptr;
-    SetPicWaterMask *m_pSetPicWaterMask = nullptr;
+    ExportPageCalls *m_pExportCalls = nullptr;
     int m_nBaseProductType = 0;
     QString m_strLoginTime;
-    // Helpers of the page calls.
-    void AddPicDownloadTask(const QJsonObject &request, const QString &beginTime, const QString &endTime,
-                            const QString &fileName, const QString &notice);
-    void StartExcelExport(const QString &folder, const QString &body, const QString &timeOffset, int kind);
-    void ReplaceCommonExportTaskManager(const QString &token);
-    void TakeDeviceBatchPage(const QJsonObject &params, int kind);
+    BrisvaneCollaborators m_collaborators;
     // False while the edit-picture dialog made here still loads its first page.
     bool m_bEditPicPageLoaded = true;
 

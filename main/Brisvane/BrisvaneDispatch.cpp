@@ -5,16 +5,22 @@
 #include "Browser/PageCall.h"
 #include "Browser/PageLog.h"
 #include "Browser/QAboutGuide.h"
+#include "DeviceConfigure/CDeviceConfigure.h"
+#include "DownCenter/ExportPageCalls.h"
 #include "DownCenter/QDownloadCenter.h"
 #include "PublicManager/CPublicManager.h"
 #include "TV-Matrix/DecodeDevWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
+#include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
+#include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayDlg.h"
 #include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/Dialog/FaceManager.h"
 #include "VideoWnd/Dialog/LogisticsInfoTracingManager.h"
 #include "VideoWnd/Dialog/QCarDetailInfoDlg.h"
+#include "VideoWnd/Dialog/QVideoDlg.h"
 #include "VideoWnd/Kessor/CKessorManager.h"
+#include "VideoWnd/QFishEyeSnapShot.h"
 #include "VideoWnd/QFishWnd.h"
 #include "VideoWnd/RealVideoManager.h"
 #include "VideoWnd/RecordManager.h"
@@ -47,6 +53,12 @@ void Brisvane::RPCCallHandler(CBrowser *view, QJsonObject &call)
 void Brisvane::RegisterPageCalls()
 {
     m_modules.RegisterPageCalls(m_router);
+    ExportPageCalls::RegisterPageCalls(m_router, m_exportCalls);
+    CDeviceConfigure::RegisterPageCalls(m_router, m_deviceConfigure, *this);
+    QFishEyeSnapShot::RegisterPageCalls(m_router, *this);
+    QComVideoPlayDlg::RegisterPageCalls(m_router, *this);
+    QVideoDlg::RegisterPageCalls(m_router, *this);
+    CAlarmSuspendDlg::RegisterPageCalls(m_router, m_alarmBall);
 
     // The window's own calls, with the parameters object of the call.
     const auto own = [this](void (Brisvane::*handler)(const QJsonObject &)) {
@@ -76,7 +88,6 @@ void Brisvane::RegisterPageCalls()
     add("WebInited", own(&Brisvane::PageWebInited));
     add("CloseApp", own(&Brisvane::PageCloseApp));
     add("NotifyLoginOut", [this](const PageCall::Call &) { DealWithLoginOut(); });
-    add("OpenVideoUrl", own(&Brisvane::PageOpenVideoUrl));
     add("NotifySwitchMoudle", own(&Brisvane::PageNotifySwitchMoudle));
     add("UserInfoModify", own(&Brisvane::OnUserInfoModify));
     add("SetWndRect", own(&Brisvane::PageSetWndRect));
@@ -95,8 +106,6 @@ void Brisvane::RegisterPageCalls()
             SaveLocalConfigFromWeb(params);
     });
     add("OpenDirDlg", own(&Brisvane::PageOpenDirDlg));
-    add("CheckBaseImage", own(&Brisvane::PageCheckBaseImage));
-    add("ComposedImage", own(&Brisvane::PageComposedImage));
     add("NewMessage", [this](const PageCall::Call &) {
         if (m_pTopToolbar)
             m_pTopToolbar->SetNewMessage(true);
@@ -111,24 +120,6 @@ void Brisvane::RegisterPageCalls()
             m_pFishWnd->hide();
     });
     add("MsgToFlowCircle", own(&Brisvane::PageMsgToFlowCircle));
-    add("GetUnreadMsg", own(&Brisvane::PageGetUnreadMsg));
-    add("OpenDeviceWeb", own(&Brisvane::PageOpenDeviceWeb));
-    add("SetDevNTPInfo", own(&Brisvane::PageSetDevNTPInfo));
-    add("SetDevVideoEncodeInfo", own(&Brisvane::PageSetDevVideoEncodeInfo));
-    add("ExportRetentionRecord", own(&Brisvane::PageExportRetentionRecord));
-    add("ExportInspectionImageTogether",
-        [this](const PageCall::Call &c) { PageExportInspectionImageTogether(c.params.toArray()); });
-    add("ExportInspectionImage", own(&Brisvane::PageExportInspectionImage));
-    add("ExportSingleInspectionImage", own(&Brisvane::PageExportSingleInspectionImage));
-    add("SetPictureWaterMask", own(&Brisvane::PageSetPictureWaterMask));
-    add("CommonExportFile", own(&Brisvane::PageCommonExportFile));
-    add("ExportCarStationBind", own(&Brisvane::PageExportCarStationBind));
-    add("ExportRegionFlowData", own(&Brisvane::PageExportRegionFlowData));
-    add("ExportDataQueryExcel", own(&Brisvane::PageExportDataQueryExcel));
-    add("ExportInspectionFailDetail", own(&Brisvane::PageExportInspectionFailDetail));
-    add("ExportAlarmExcel", own(&Brisvane::PageExportAlarmExcel));
-    add("ExportEvaluationExcel", own(&Brisvane::PageExportEvaluationExcel));
-    add("download", own(&Brisvane::PageDownload));
     add("CloseVideoShop", [this](const PageCall::Call &c) {
         m_strCurrentMenuPath.clear();
         if (m_pTopToolbar)
@@ -138,16 +129,12 @@ void Brisvane::RegisterPageCalls()
         OnShowMaskWidget(true);
         ShowPublicMsgDialog(c.params.toObject());
     });
-    add("BindVideotoVideoWall", own(&Brisvane::PageBindVideotoVideoWall));
     add("SaveStoreName", own(&Brisvane::PageSaveStoreName));
     add("LoginUserInfo", own(&Brisvane::PageLoginUserInfo));
-    add("ExporteShopRecords", own(&Brisvane::PageExporteShopRecords));
-    add("SetRemoteDoorPreviewHeight", own(&Brisvane::PageSetRemoteDoorPreviewHeight));
     add("VogMessageNotify", [](const PageCall::Call &c) {
         VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(
             PageCall::TextOf(c.params.toObject(), "content"));
     });
-    add("OpenVideoDlg", own(&Brisvane::PageOpenVideoDlg));
 }
 
 // ---- page calls that place and switch the module views ----

@@ -55,12 +55,6 @@ constexpr int kBallMessageMs = 5000;
 constexpr int kBallLiftPx = 130;
 constexpr int kBallLiftMs = 1000;
 
-Brisvane::StepProbe &StepProbeHolder()
-{
-    static Brisvane::StepProbe probe;
-    return probe;
-}
-
 // Takes a member out of the login message: each is read exactly once.
 QJsonValue TakeKey(QJsonObject &message, const char *key)
 {
@@ -80,12 +74,10 @@ QVariantList TextList(const QJsonValue &value)
 
 } // namespace
 
-void Brisvane::SetStepProbe(StepProbe probe) { StepProbeHolder() = std::move(probe); }
-
 void Brisvane::NoteStep(const char *step)
 {
-    if (StepProbeHolder())
-        StepProbeHolder()(QString::fromLatin1(step));
+    if (m_collaborators.stepStarted)
+        m_collaborators.stepStarted(QString::fromLatin1(step));
 }
 
 // ---- login and logout ----

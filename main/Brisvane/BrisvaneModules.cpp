@@ -4,6 +4,7 @@
 #include "Browser/CBrowser.h"
 #include "CommonModule/UserSettings.h"
 #include "DeviceConfigure/CDeviceConfigure.h"
+#include "DownCenter/ExportPageCalls.h"
 #include "DownCenter/QDownloadCenter.h"
 #include "PublicManager/CPublicManager.h"
 #include "PublicManager/QWebDlg.h"
@@ -188,6 +189,14 @@ void Brisvane::CreateDeviceConfigure()
         return;
     m_pDeviceConfigure = new CDeviceConfigure(this, m_pBrowser);
     m_pDeviceConfigure->SetMediaLibrary(m_pFluxar);
+}
+
+void Brisvane::CreateExportPageCalls()
+{
+    if (m_pExportCalls)
+        return;
+    m_pExportCalls = new ExportPageCalls(*this, m_pDownloadCenter, this);
+    connect(m_pExportCalls, &ExportPageCalls::sgnAddPicDownloadTask, this, &Brisvane::sgnAddPicDownloadTask);
 }
 
 void Brisvane::CreateInspectShopManager()

@@ -47,58 +47,11 @@ void Brisvane::SendGetUnReadMsgCmd()
     SendToPage(QStringLiteral("SendGetUnReadMsgCmd"), false, &params);
 }
 
-void Brisvane::SendExportInspectionImageEnd() { SendToPage(QStringLiteral("ExportInspectionImageEnd"), false); }
-
-void Brisvane::SendExportAlarmExcelEnd() { SendToPage(QStringLiteral("ExportAlarmExcelEnd"), false); }
-
-void Brisvane::SendCommonDownloadEnd() { SendToPage(QStringLiteral("CommonDownloadEnd"), false); }
-
 void Brisvane::SendStoreNameToWeb()
 {
     const QJsonObject params { { QStringLiteral("storeName"), UserSettings::Instance()->GetLogo().name },
         { QStringLiteral("isImgPath"), true } };
     SendToPage(QStringLiteral("GetStoreName"), false, &params);
-}
-
-// ---- export and download results ----
-// (the finish slots of the picture export and the common download live with the small slots)
-
-void Brisvane::OnExportPicFail(QString error)
-{
-    OnReplyExportPicState();
-    Toast(tr("Fail to export picture!"));
-    VBL_PROGRESS("export pictrue error: %s", error.toUtf8().constData());
-}
-
-void Brisvane::OnCommonDownloadFail(QString error)
-{
-    OnReplyCommonDownloadState();
-    Toast(tr("Download failed this time!"));
-    VBL_PROGRESS("Download failed this time. error: %s", error.toUtf8().constData());
-}
-
-void Brisvane::OnReplyExportExcelState()
-{
-    SendExportAlarmExcelEnd();
-    if (QObject *job = sender())
-        job->deleteLater();
-}
-
-void Brisvane::OnExportExcelFail(QString error)
-{
-    Toast(tr("Fail to export Excel!"));
-    VBL_PROGRESS("export excel error: %s", error.toUtf8().constData());
-}
-
-void Brisvane::OnSetWaterMaskResult(QString strUid, QString strBase64, QString strErrInfo)
-{
-    QJsonObject envelope
-        = BuildRpcEnvelope(QStringLiteral("SetPictureWaterMask"), false, strErrInfo.isEmpty(), -1, m_envelopeCounter);
-    envelope.insert(QStringLiteral("params"),
-        QJsonObject { { QStringLiteral("uid"), strUid }, { QStringLiteral("data"), strBase64 },
-            { QStringLiteral("errMsg"), strErrInfo } });
-    if (m_pBrowser)
-        m_pBrowser->response(RpcEnvelopeText(envelope));
 }
 
 // ---- message centre ----

@@ -14,7 +14,6 @@
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/Dialog/FaceManager.h"
 #include "VideoWnd/Dialog/LogisticsInfoTracingManager.h"
-#include "VideoWnd/Dialog/QVideoDlg.h"
 #include "VideoWnd/Kessor/CKessorManager.h"
 #include "VideoWnd/QFishWnd.h"
 #include "VideoWnd/RealVideoManager.h"
@@ -402,16 +401,6 @@ void Brisvane::OnCloseRemoteDoorPreview()
     VBL_PROGRESS("1:Json_Method_CloseRemoteDoorPreview");
 }
 
-void Brisvane::OnLinkVideoDlgClose()
-{
-    if (!m_pVideoDlg)
-        return;
-    disconnect(m_pVideoDlg, &QVideoDlg::sgnDlgClose, this, &Brisvane::OnLinkVideoDlgClose);
-    // The dialog is still inside its own signal: it goes once that has returned.
-    m_pVideoDlg->deleteLater();
-    m_pVideoDlg = nullptr;
-}
-
 void Brisvane::OnCircleConfigDataUpdate(CircleDisplayConfig_t *config)
 {
     Q_UNUSED(config);
@@ -437,24 +426,4 @@ void Brisvane::onPublicMsgDlgClose()
     m_bPublicMsgShown = false;
     if (m_bAboutGuidePending)
         onShowAboutGuide();
-}
-
-void Brisvane::OnReplyExportPicState()
-{
-    SendExportInspectionImageEnd();
-    if (QObject *job = sender())
-        job->deleteLater();
-}
-
-void Brisvane::OnReplyCommonDownloadState()
-{
-    SendCommonDownloadEnd();
-    if (QObject *job = sender())
-        job->deleteLater();
-}
-
-void Brisvane::OnExportFileFail(QString error)
-{
-    VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(tr("Fail to export File!"));
-    VBL_PROGRESS("export File error: %s", error.toUtf8().constData());
 }

@@ -28,12 +28,6 @@
 
 namespace {
 
-Brisvane::NetworkTiming &Timing()
-{
-    static Brisvane::NetworkTiming timing;
-    return timing;
-}
-
 QByteArray Utf8(const QString &text) { return text.toUtf8(); }
 
 // The build of a version text: its third and fourth parts as whole numbers, build 0.0 when the
@@ -68,8 +62,6 @@ QString TextMember(const QJsonObject &object, const char *key)
 }
 
 } // namespace
-
-void Brisvane::SetNetworkTiming(const NetworkTiming &timing) { Timing() = timing; }
 
 int Brisvane::CompareVersions(const QString &first, const QString &second)
 {
@@ -109,7 +101,7 @@ void Brisvane::queryClient(const QString &url)
     m_pVerReply = m_pVerNetworkAccessManager->get(request);
     if (!m_pVerReply)
         return;
-    auto *timeout = new QReplyTimeout(m_pVerReply, Timing().versionTimeoutMs);
+    auto *timeout = new QReplyTimeout(m_pVerReply, m_collaborators.timing.versionTimeoutMs);
     connect(timeout, &QReplyTimeout::timeout, this, &Brisvane::OnVerReplyTimeout);
     connect(m_pVerReply, &QNetworkReply::finished, this, &Brisvane::OnFinshedReplylVer);
     connect(m_pVerReply, &QNetworkReply::errorOccurred, this, &Brisvane::OnVerHttpError);
@@ -255,7 +247,7 @@ void Brisvane::GetZylToken()
     m_pZylTokenReply = m_pNetworkTokenManager->get(request);
     // A request that never ends must not end the refresh: the fallback wait runs meanwhile and
     // asks again when it runs out; a reply sets the wait anew.
-    ArmZylTokenTimer(qint64(Timing().tokenFallbackSeconds) * Timing().tokenMsPerSecond);
+    ArmZylTokenTimer(qint64(m_collaborators.timing.tokenFallbackSeconds) * m_collaborators.timing.tokenMsPerSecond);
 }
 
 void Brisvane::OnGetZylTokenResult(QNetworkReply *reply)
@@ -278,7 +270,8 @@ void Brisvane::OnGetZylTokenResult(QNetworkReply *reply)
 
 qint64 Brisvane::TakeZylTokenReply(const QByteArray &body)
 {
-    const qint64 fallbackMs = qint64(Timing().tokenFallbackSeconds) * Timing().tokenMsPerSecond;
+    const qint64 fallbackMs
+        = qint64(m_collaborators.timing.tokenFallbackSeconds) * m_collaborators.timing.tokenMsPerSecond;
 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
@@ -313,7 +306,7 @@ qint64 Brisvane::TakeZylTokenReply(const QByteArray &body)
     const double seconds = std::floor(data.value(QLatin1String("expire")).toDouble(0));
     if (!(seconds >= 1))
         return fallbackMs;
-    const double intervalMs = seconds * Timing().tokenMsPerSecond;
+    const double intervalMs = seconds * m_collaborators.timing.tokenMsPerSecond;
     return intervalMs >= double(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
                                                                     : qint64(intervalMs);
 }

@@ -23,7 +23,7 @@ void PageModuleRegistry::RegisterPageCalls(PageRouter &router)
     LogisticsInfoTracingManager::RegisterPageCalls(router, PageModule::LogisticsTrace, logisticsTrace);
     LogisticsInfoTracingManager::RegisterPageCalls(router, PageModule::VideoTrace, videoTrace);
     CRemoteDoorPreviewWnd::RegisterPageCalls(router, doorPreview);
-    VideoWallWidget::RegisterPageCalls(router, videoWall);
+    VideoWallWidget::RegisterPageCalls(router, videoWall, host);
     DecodeDevWidget::RegisterPageCalls(router, decoder);
     QCarDetailInfoDlg::RegisterPageCalls(router, carDetail);
     CPublicManager::RegisterPageCalls(router, publicManager);

@@ -9,6 +9,7 @@ class CVideoInspectShopManager;
 class DecodeDevWidget;
 class FaceManager;
 class LogisticsInfoTracingManager;
+class PageHost;
 class PageRouter;
 class QCarDetailInfoDlg;
 class RealVideoManager;
@@ -32,6 +33,8 @@ struct PageModuleRegistry
     ModuleSlot<DecodeDevWidget> decoder;
     ModuleSlot<QCarDetailInfoDlg> carDetail;
     ModuleSlot<CPublicManager> publicManager;
+    // The main window, for the calls that need it (none without).
+    PageHost *host = nullptr;
 
     // Adds every module object's own page calls to the router. Inspection goes first: where a
     // method is also the window's ("CustomMessageToClient"), the module takes it before the window.

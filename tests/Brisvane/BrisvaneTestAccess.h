@@ -1,6 +1,15 @@
 #pragma once
 
 #include "Brisvane.h"
+#include "DownCenter/ExportPageCalls.h"
+
+// The program's own collaborators of a window, on a primary screen of that available area.
+inline BrisvaneCollaborators OnScreen(const QRect &availableArea)
+{
+    BrisvaneCollaborators collaborators;
+    collaborators.primaryScreenArea = availableArea;
+    return collaborators;
+}
 
 // Reads and writes the main window's members for the tests: BrisvaneTestAccess::m_pBrowser(window)
 // names the member of the same name.
@@ -58,6 +67,12 @@ struct BrisvaneTestAccess
     BRISVANE_MEMBER(m_strPendingMenuPath)
     BRISVANE_MEMBER(m_pTrilateral)
 #undef BRISVANE_MEMBER
+
+    // The window's timings, read when each request starts.
+    static BrisvaneNetworkTiming &Timing(Brisvane &window) { return window.m_collaborators.timing; }
+
+    // The module object of the export and download calls, made when missing.
+    static ExportPageCalls *Exports(Brisvane &window) { return window.m_exportCalls.Get(); }
 
     // The id the window's next notice or reply will carry.
     static int NextEnvelopeId(Brisvane &window)

@@ -97,8 +97,7 @@ void TestBrisvaneDispatch::initTestCase()
     QCOMPARE(LocalConfig::Instance()->GetLoginUrl(), m_mainPage->url().toString());
     VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
 
-    Brisvane::SetPrimaryScreenGeometryOverride(QRect(0, 0, 1280, 1000));
-    m_window.reset(new Brisvane);
+    m_window.reset(new Brisvane(nullptr, OnScreen(QRect(0, 0, 1280, 1000))));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QTRY_COMPARE_WITH_TIMEOUT(A::m_pBrowser(*m_window)->url(), m_mainPage->url(), kLoadTimeoutMs);
@@ -111,7 +110,6 @@ void TestBrisvaneDispatch::cleanupTestCase()
 {
     vbl::sim::SetLogCapture(nullptr);
     m_window.reset();
-    Brisvane::SetPrimaryScreenGeometryOverride(QRect());
 }
 
 void TestBrisvaneDispatch::init() { m_log.clear(); }

@@ -138,8 +138,6 @@ void TestBrisvaneLifecycle::cleanup()
 {
     Fluxar::sim::HoldInitApi(false);
     Pkr::sim::Reset();
-    Brisvane::SetPrimaryScreenGeometryOverride(QRect());
-    Brisvane::SetEventLoopExitHandler(nullptr);
     VogGUI::sim::ClearShownBoxes();
 }
 
@@ -163,7 +161,6 @@ void TestBrisvaneLifecycle::windowSizeRule()
 void TestBrisvaneLifecycle::startsAndReleasesTheOutsideLibrariesInOrder()
 {
     const std::string cwd = QDir::currentPath().toStdString();
-    Brisvane::SetPrimaryScreenGeometryOverride(QRect(0, 0, 1279, 700));
     Fluxar::sim::HoldInitApi(true);
     vbl::sim::ClearJournal();
 
@@ -174,7 +171,7 @@ void TestBrisvaneLifecycle::startsAndReleasesTheOutsideLibrariesInOrder()
     };
     std::unique_ptr<Brisvane> window;
     ReleaseHold releaseHold;
-    window = std::make_unique<Brisvane>();
+    window = std::make_unique<Brisvane>(nullptr, OnScreen(QRect(0, 0, 1279, 700)));
     Brisvane &w = *window;
 
     // A screen 1279 wide gives the small window, centred without the area's offset.
@@ -267,11 +264,13 @@ void TestBrisvaneLifecycle::startsAndReleasesTheOutsideLibrariesInOrder()
 
 void TestBrisvaneLifecycle::closeConversationWithThePage()
 {
-    Brisvane::SetPrimaryScreenGeometryOverride(QRect(0, 0, 1280, 1000));
+    QList<int> exitCodes;
+    BrisvaneCollaborators collaborators = OnScreen(QRect(0, 0, 1280, 1000));
+    collaborators.exitEventLoop = [&exitCodes](int code) { exitCodes << code; };
     // Without the client-initialisation component the window runs on, the component's pointers null.
     Pkr::sim::SetComponentAvailable(false);
     vbl::sim::ClearJournal();
-    Brisvane w;
+    Brisvane w(nullptr, collaborators);
     QCOMPARE(w.size(), QSize(1280, 800));
     QVERIFY(!A::m_pOrlimbInstance(w));
     QVERIFY(!A::m_pOrlimbComponent(w));
@@ -327,8 +326,6 @@ void TestBrisvaneLifecycle::closeConversationWithThePage()
     split.videoMonitor = 9;
     UserSettings::Instance()->SetVideoWndSplit(split);
     const int exitId = A::NextEnvelopeId(w);
-    QList<int> exitCodes;
-    Brisvane::SetEventLoopExitHandler([&exitCodes](int code) { exitCodes << code; });
     VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Ok);
     QElapsedTimer elapsed;
     elapsed.start();
@@ -369,8 +366,7 @@ void TestBrisvaneLifecycle::closeConversationWithThePage()
 
 void TestBrisvaneLifecycle::edgesResizeTheWindow()
 {
-    Brisvane::SetPrimaryScreenGeometryOverride(QRect(0, 0, 1280, 1000));
-    Brisvane w;
+    Brisvane w(nullptr, OnScreen(QRect(0, 0, 1280, 1000)));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QWindow *window = w.windowHandle();

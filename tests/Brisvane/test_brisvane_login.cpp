@@ -332,15 +332,15 @@ void TestBrisvaneLogin::initTestCase()
     QDesktopServices::setUrlHandler("http", this, "OpenUrl");
     QDesktopServices::setUrlHandler("https", this, "OpenUrl");
 
-    Brisvane::SetStepProbe([this](const QString &step) {
-        if (m_observe)
-            m_marks << StepMark { step, Observe() };
-    });
-
     // The media library is held back, so no page is loaded and nothing but the test speaks
     // to the window yet.
     Fluxar::sim::HoldInitApi(true);
-    m_window.reset(new Brisvane);
+    BrisvaneCollaborators collaborators;
+    collaborators.stepStarted = [this](const QString &step) {
+        if (m_observe)
+            m_marks << StepMark { step, Observe() };
+    };
+    m_window.reset(new Brisvane(nullptr, collaborators));
     m_main.Attach(A::m_pBrowser(W()));
     W().SendGetUnReadMsgCmd();
     m_firstEnvelope = m_main.texts.value(0);
@@ -366,7 +366,6 @@ void TestBrisvaneLogin::initTestCase()
 
 void TestBrisvaneLogin::cleanupTestCase()
 {
-    Brisvane::SetStepProbe(nullptr);
     m_gate.Open();
     if (m_window && A::m_bLoggedIn(W()))
         W().DealWithLoginOut();
@@ -568,7 +567,7 @@ void TestBrisvaneLogin::noticesAndRepliesShareOneCounter()
     w.SendStoreNameToWeb(); // a notice
     w.clickMenu(QString(), "/client/firstPagePc"); // a reply of the menu click
     A::m_pRealVideoManager(w)->GetCircleDisplayConfig(); // another unit, its own counter
-    w.SendExportAlarmExcelEnd();
+    A::Exports(w)->SendExportAlarmExcelEnd();
     w.OnCloseVideoShop();
 
     QCOMPARE(m_main.Methods(from),
@@ -1365,10 +1364,10 @@ void TestBrisvaneLogin::exportAndDownloadResults()
     QPointer<QObject> download = new QObject;
     QPointer<QObject> excel = new QObject;
     QPointer<QObject> excelFailing = new QObject;
-    connect(picture, &QObject::objectNameChanged, &w, &Brisvane::OnExportPicFail);
-    connect(download, &QObject::objectNameChanged, &w, &Brisvane::OnCommonDownloadFail);
-    connect(excelFailing, &QObject::objectNameChanged, &w, &Brisvane::OnExportExcelFail);
-    connect(excel, &QObject::objectNameChanged, &w, &Brisvane::OnReplyExportExcelState);
+    connect(picture, &QObject::objectNameChanged, A::Exports(w), &ExportPageCalls::OnExportPicFail);
+    connect(download, &QObject::objectNameChanged, A::Exports(w), &ExportPageCalls::OnCommonDownloadFail);
+    connect(excelFailing, &QObject::objectNameChanged, A::Exports(w), &ExportPageCalls::OnExportExcelFail);
+    connect(excel, &QObject::objectNameChanged, A::Exports(w), &ExportPageCalls::OnReplyExportExcelState);
 
     // The end notice goes out before the toast.
     int toastsAtNotice = -1;
@@ -1404,7 +1403,7 @@ void TestBrisvaneLogin::exportAndDownloadResults()
 
     // Called directly, a finish slot only sends its notice.
     from = m_main.texts.size();
-    w.OnReplyCommonDownloadState();
+    A::Exports(w)->OnReplyCommonDownloadState();
     QCOMPARE(m_main.Methods(from), QStringList({ "CommonDownloadEnd" }));
 
     bool pictureLine = false;
@@ -1432,7 +1431,7 @@ void TestBrisvaneLogin::waterMarkResult()
     QFETCH(QString, error);
     QFETCH(QString, data);
     const int from = m_main.texts.size();
-    W().OnSetWaterMaskResult("uid-1", data, error);
+    A::Exports(W())->OnSetWaterMaskResult("uid-1", data, error);
     QCOMPARE(m_main.Methods(from), QStringList({ "SetPictureWaterMask" }));
     const QJsonObject notice = ObjectOf(m_main.texts.last());
     QCOMPARE(notice.value("result").toBool(), error.isEmpty());

@@ -76,7 +76,6 @@ class TestBrisvaneModules : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
 
     void modulesAreMadeOnceWithTheirWiring();
     void switchingShowsOnlyTheRoutesModule();
@@ -103,14 +102,11 @@ void TestBrisvaneModules::initTestCase()
     QCoreApplication::setApplicationName("NimbrelModulesTest");
     QCOMPARE(LocalConfig::Instance()->GetLoginUrl(), m_page->url().toString());
     VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
-    Brisvane::SetPrimaryScreenGeometryOverride(QRect(0, 0, 1280, 1000));
 }
-
-void TestBrisvaneModules::cleanupTestCase() { Brisvane::SetPrimaryScreenGeometryOverride(QRect()); }
 
 std::unique_ptr<Brisvane> TestBrisvaneModules::NewWindow()
 {
-    auto window = std::make_unique<Brisvane>();
+    auto window = std::make_unique<Brisvane>(nullptr, OnScreen(QRect(0, 0, 1280, 1000)));
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         return nullptr;

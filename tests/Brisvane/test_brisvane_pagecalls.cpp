@@ -180,15 +180,16 @@ void TestBrisvanePageCalls::initTestCase()
     QCOMPARE(LocalConfig::Instance()->GetPlatformUrl(), QString(kPlatform));
     VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
 
-    Brisvane::SetFileChooser([this](const Brisvane::FileChoiceRequest &request) {
-        m_requests << request;
-        return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
-    });
     vbl::sim::SetLogCapture([this](const vbl::sim::LogLine &line) { m_log << QString::fromStdString(line.text); });
     QDesktopServices::setUrlHandler("file", &m_urls, "open");
     QDesktopServices::setUrlHandler("https", &m_urls, "open");
 
-    m_window.reset(new Brisvane);
+    BrisvaneCollaborators collaborators;
+    collaborators.chooseFile = [this](const FileChoiceRequest &request) {
+        m_requests << request;
+        return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+    };
+    m_window.reset(new Brisvane(nullptr, collaborators));
     W().show();
     QVERIFY(QTest::qWaitForWindowExposed(&W()));
     QTRY_COMPARE_WITH_TIMEOUT(Page()->url(), m_loginPage->url(), kLoadTimeoutMs);
@@ -203,7 +204,6 @@ void TestBrisvanePageCalls::cleanupTestCase()
     m_window.reset();
     // What the window leaves for deferred deletion goes while the engine is still up.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Brisvane::SetFileChooser(nullptr);
     vbl::sim::SetLogCapture(nullptr);
     QDesktopServices::unsetUrlHandler("file");
     QDesktopServices::unsetUrlHandler("https");

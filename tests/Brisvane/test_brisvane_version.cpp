@@ -217,7 +217,8 @@ void TestBrisvaneVersion::cleanup()
         m_window->StopZylTokenRefresh();
         A::m_bLoggedIn(*m_window) = false;
     }
-    Brisvane::SetNetworkTiming(Brisvane::NetworkTiming());
+    if (m_window)
+        A::Timing(*m_window) = Brisvane::NetworkTiming();
     m_platform->clearRequests();
     m_versionServer->clearRequests();
 }
@@ -539,7 +540,7 @@ void TestBrisvaneVersion::tokenReply()
 
 void TestBrisvaneVersion::tokenRefreshCycleRuns()
 {
-    Brisvane::SetNetworkTiming({ 10000, 1, 600 });
+    A::Timing(Window()) = { 10000, 1, 600 };
     std::atomic<int> served { 0 };
     m_platform->route(kTokenPath, [&served](const LoopbackHttpServer::Request &) {
         const int n = ++served;
@@ -559,7 +560,7 @@ void TestBrisvaneVersion::tokenRefreshCycleRuns()
 
 void TestBrisvaneVersion::hungTokenRequestIsRetriedAfterTheFallback()
 {
-    Brisvane::SetNetworkTiming({ 10000, 1, 300 });
+    A::Timing(Window()) = { 10000, 1, 300 };
     std::atomic<int> served { 0 };
     m_platform->route(kTokenPath, [&served](const LoopbackHttpServer::Request &) {
         LoopbackHttpServer::Reply reply(200, TokenReply(QStringLiteral("after-hang"), 3600));
@@ -658,9 +659,9 @@ void TestBrisvaneVersion::platformTokenStaysWithThePlatformOrigin()
 
 void TestBrisvaneVersion::versionTimeoutShowsTheNoticeOnce()
 {
-    Brisvane::SetNetworkTiming({ 400, 1000, 600 });
     DropWindow();
     Brisvane &w = Window();
+    A::Timing(w) = { 400, 1000, 600 };
     LoopbackHttpServer::Reply slow(200, VersionReply("V1.000.0000101.0.R"));
     slow.delayMs = 60000;
     m_versionServer->route("/slow", slow);

@@ -43,6 +43,15 @@ Call Take(QJsonObject &call)
     return taken;
 }
 
+QString TextFormOf(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return value.toVariant().toString();
+    return QString();
+}
+
 int IntOf(const QJsonValue &value)
 {
     // Converting a double outside int's range is undefined, so the range is checked first.

@@ -36,6 +36,8 @@ Call Take(QJsonObject &call);
 // An integer member as the page protocol reads it: the value when it is an integral number
 // within the range of int, otherwise 0.
 int IntOf(const QJsonValue &value);
+// The text form of a member that the page sends as a number or as text; empty for other types.
+QString TextFormOf(const QJsonValue &value);
 
 // The readers of a call's parameters; a member that is missing or of another type reads as the
 // fallback (for IntOf as 0), never as a converted value.

@@ -1,5 +1,8 @@
 #include "CommonModule/CCommonBasis.h"
 
+#include "VogGUI/VogGui.h"
+
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -21,6 +24,16 @@ QString CCommonBasis::ElideText(const QFont &font, const QString &text, int widt
     if (metrics.horizontalAdvance(text) >= width)
         return metrics.elidedText(text, Qt::ElideRight, width);
     return text;
+}
+
+QString CCommonBasis::FileTimeText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+}
+
+void CCommonBasis::Toast(const QString &text)
+{
+    VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(text);
 }
 
 QString CCommonBasis::FormatCount(int count, int cap)

@@ -19,6 +19,10 @@ public:
     static QString FormatCount(int count, int cap);
     // Adds 10 pixels between the lines of every block of the edit.
     static void SetLineSpacing(QTextEdit *edit);
+    // The current local time as it goes into file names: "yyyy-MM-dd_hh-mm-ss".
+    static QString FileTimeText();
+    // A short notice in the corner of the screen.
+    static void Toast(const QString &text);
     // The last component of the path; empty when the path ends in a separator.
     static QString GetFileName(const QString &path);
     // Lets the user choose a folder; the names of its entries that match the filters, or an

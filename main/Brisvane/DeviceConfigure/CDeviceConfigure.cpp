@@ -1,8 +1,15 @@
 #include "DeviceConfigure/CDeviceConfigure.h"
 
 #include "Browser/CBrowser.h"
+#include "Browser/ModuleSlot.h"
+#include "Browser/PageCall.h"
+#include "Browser/PageHost.h"
+#include "Browser/PageRouter.h"
 #include "Browser/RpcEnvelope.h"
+#include "CommonModule/CCommonBasis.h"
 #include "vbl/DPrintLog.h"
+
+#include <QJsonArray>
 
 namespace {
 
@@ -98,3 +105,71 @@ QStringList CDeviceConfigure::KnownDevices() { return KnownDeviceList(); }
 void CDeviceConfigure::ClearKnownDevices() { KnownDeviceList().clear(); }
 
 void CDeviceConfigure::ClearFailList() { ClearKnownDevices(); }
+
+void CDeviceConfigure::RegisterPageCalls(PageRouter &router, ModuleSlot<CDeviceConfigure> &slot, PageHost &host)
+{
+    router.Add(QStringLiteral("OpenDeviceWeb"), [&slot, &host](const PageCall::Call &c) {
+        const QString deviceId = PageCall::TextOf(c.params.toObject(), "deviceId");
+        if (deviceId.isEmpty()) {
+            VBL_PROGRESS("GetWebP2pHole deviceID is empty");
+            return;
+        }
+        slot.Get()->OpenDeviceWeb(deviceId, host.CloudToken());
+    });
+    router.Add(QStringLiteral("SetDevNTPInfo"),
+        [&slot, &host](const PageCall::Call &c) { slot.Get()->TakeBatchPage(c.params.toObject(), 0, host); });
+    router.Add(QStringLiteral("SetDevVideoEncodeInfo"),
+        [&slot, &host](const PageCall::Call &c) { slot.Get()->TakeBatchPage(c.params.toObject(), 1, host); });
+}
+
+void CDeviceConfigure::TakeBatchPage(const QJsonObject &params, int kind, PageHost &host)
+{
+    const bool ntp = kind == 0;
+    const int page = PageCall::IntOf(params, "curIndex");
+    const int pages = PageCall::IntOf(params, "total");
+    if (page == 1) {
+        ClearDevices();
+        const QString time = CCommonBasis::FileTimeText();
+        SetFailLogName(ntp ? tr("DevTiming failed item %1").arg(time) : tr("Video stream failed item %1").arg(time));
+    }
+
+    DeviceNtpParam ntpSettings;
+    DeviceTimeSyncParam timeSync;
+    DeviceEncodeParam encode;
+    if (ntp) {
+        ntpSettings.enable = PageCall::BoolOf(params, "enable");
+        ntpSettings.address = PageCall::TextOf(params, "address");
+        ntpSettings.port = PageCall::IntOf(params, "port");
+        ntpSettings.tolerance = PageCall::IntOf(params, "tolerance");
+        ntpSettings.updatePeriod = PageCall::IntOf(params, "updatePeriod");
+        const QJsonObject remote = PageCall::ObjectOf(params, "remoteDeviceTime");
+        timeSync.enable = PageCall::BoolOf(remote, "enable");
+        timeSync.updatePeriod = PageCall::IntOf(remote, "updatePeriod");
+    } else {
+        encode.bitRate = PageCall::IntOf(params, "bitRate");
+        encode.compression = PageCall::IntOf(params, "compression");
+    }
+
+    for (const QJsonValue &item : params.value(QStringLiteral("devArray")).toArray()) {
+        const QJsonObject device = item.toObject();
+        DeviceConfigItem entry;
+        entry.deviceId = PageCall::TextOf(device, "deviceId");
+        entry.deviceName = PageCall::TextOf(device, "deviceName");
+        entry.userName = PageCall::TextOf(device, "userName");
+        entry.password = PageCall::TextOf(device, "password");
+        entry.isOnline = PageCall::IntOf(device, "isOnline");
+        AddDevice(entry);
+        if (ntp) {
+            SetDevNtpInfo(entry.deviceId, ntpSettings);
+            SetDevTimeSync(entry.deviceId, timeSync.enable, timeSync.updatePeriod);
+        } else {
+            SetDevEncodeInfo(entry.deviceId, encode);
+        }
+    }
+
+    if (page != pages)
+        return;
+    const QString title = ntp ? tr("Set DevTiming") : tr("Set video stream");
+    ShowProgressDlg(host.HostWindow(), title);
+    StartBatch(host.CloudToken(), kind);
+}

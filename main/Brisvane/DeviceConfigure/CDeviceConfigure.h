@@ -10,7 +10,11 @@
 #include <QStringList>
 
 class CBrowser;
+class PageHost;
+class PageRouter;
+class QJsonObject;
 class QWidget;
+template <class T> class ModuleSlot;
 
 namespace Fluxar {
 class IFluxar;
@@ -24,6 +28,12 @@ class CDeviceConfigure : public QObject, public Fluxar::IMediaObserver
 public:
     CDeviceConfigure(QObject *parent, CBrowser *page);
     ~CDeviceConfigure() override;
+
+    // "OpenDeviceWeb", "SetDevNTPInfo" and "SetDevVideoEncodeInfo", each made on the first call.
+    static void RegisterPageCalls(PageRouter &router, ModuleSlot<CDeviceConfigure> &slot, PageHost &host);
+    // One page of a device batch from the page; kind 0 time settings (NTP), 1 video encoding. The
+    // last page shows the progress over the host's window and starts the batch.
+    void TakeBatchPage(const QJsonObject &params, int kind, PageHost &host);
 
     void SetMediaLibrary(Fluxar::IFluxar *library);
     Fluxar::IFluxar *MediaLibrary() const { return m_pFluxar; }

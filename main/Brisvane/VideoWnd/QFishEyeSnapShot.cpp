@@ -1,15 +1,21 @@
 #include "VideoWnd/QFishEyeSnapShot.h"
 
+#include "CommonModule/CCommonBasis.h"
 #include "CommonModule/SafePath.h"
 
 #include "Browser/CBrowser.h"
+#include "Browser/PageCall.h"
+#include "Browser/PageHost.h"
+#include "Browser/PageRouter.h"
 #include "Browser/RpcEnvelope.h"
 #include "VideoWnd/FluxarMetaTypes.h"
 #include "vbl/DPrintLog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTimer>
 
@@ -17,8 +23,83 @@ namespace {
 constexpr int kSnapDelayMs = 3000;
 const char kFolder[] = "/FishEyePicture/";
 
-QString TimeText() { return QDateTime::currentDateTime().toString("yyyy-MM-dd_hh-mm-ss"); }
+QString TimeText() { return CCommonBasis::FileTimeText(); }
+// The fish-eye base pictures: where the snapshot object keeps them.
+QString FishEyeFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/FishEyePicture"); }
+
+QString FishEyeBasePicture(const QString &deviceId, int channelId)
+{
+    return SafePath::JoinInside(
+        FishEyeFolder(), deviceId + QLatin1Char('-') + QString::number(channelId) + QStringLiteral(".bmp"));
+}
+
+void CheckBaseImage(PageHost &host, const QJsonObject &params)
+{
+    QDir().mkpath(FishEyeFolder());
+    HeatPicParam request;
+    request.channelId = PageCall::IntOf(params, "channelId");
+    request.channelName = PageCall::TextOf(params, "channelName");
+    request.token = PageCall::TextOf(params, "token");
+    request.deviceId = PageCall::TextOf(params, "deviceID");
+    request.online = PageCall::BoolOf(params, "isOnline");
+    request.snapShot = false;
+    const QString basePicture = FishEyeBasePicture(request.deviceId, request.channelId);
+
+    Fluxar::IFluxar *library = host.MediaLibrary();
+    auto *snapShot = new QFishEyeSnapShot(host.HostWindow(), library, host.PageView());
+    snapShot->SetHeatPicParam(request);
+
+    if (basePicture.isEmpty() || !QFileInfo::exists(basePicture)) {
+        snapShot->SnapBaseImage(host.CloudToken(), request.deviceId, request.channelId);
+        return;
+    }
+    const QJsonObject reply { { QStringLiteral("channelId"), request.channelId },
+        { QStringLiteral("hasBaseBmp"), true }, { QStringLiteral("token"), request.token },
+        { QStringLiteral("deviceID"), request.deviceId }, { QStringLiteral("snapShot"), false },
+        { QStringLiteral("isOnline"), true } };
+    host.SendToPage(QStringLiteral("CheckBaseImage"), false, &reply);
+}
+void ComposedImage(PageHost &host, const QJsonObject &params)
+{
+    QDir().mkpath(FishEyeFolder());
+    HeatPicParam request;
+    request.heatData = QByteArray::fromBase64(PageCall::TextOf(params, "imgData").toLatin1());
+    request.channelId = PageCall::IntOf(params, "channelId");
+    request.width = PageCall::IntOf(params, "width");
+    request.height = PageCall::IntOf(params, "height");
+    request.dataLength = PageCall::IntOf(params, "orgDataLength");
+    request.channelName = PageCall::TextOf(params, "channelName");
+    request.date = PageCall::TextOf(params, "date");
+    request.token = PageCall::TextOf(params, "token");
+    request.deviceId = PageCall::TextOf(params, "deviceID");
+    request.snapShot = PageCall::BoolOf(params, "snapShot");
+    request.online = PageCall::BoolOf(params, "isOnline");
+    const QString basePicture = FishEyeBasePicture(request.deviceId, request.channelId);
+    const bool hasBase = !basePicture.isEmpty() && QFileInfo::exists(basePicture);
+
+    Fluxar::IFluxar *library = host.MediaLibrary();
+    auto *snapShot = new QFishEyeSnapShot(host.HostWindow(), library, host.PageView());
+    snapShot->SetHeatPicParam(request);
+
+    if (!hasBase && !request.online) {
+        snapShot->ReplyComposedImage();
+        return;
+    }
+    if (!hasBase && request.snapShot) {
+        snapShot->SnapBaseImage(host.CloudToken(), request.deviceId, request.channelId);
+        return;
+    }
+    snapShot->ReplyHotPicToweb(basePicture);
+}
 } // namespace
+
+void QFishEyeSnapShot::RegisterPageCalls(PageRouter &router, PageHost &host)
+{
+    router.Add(QStringLiteral("CheckBaseImage"),
+        [&host](const PageCall::Call &c) { CheckBaseImage(host, c.params.toObject()); });
+    router.Add(QStringLiteral("ComposedImage"),
+        [&host](const PageCall::Call &c) { ComposedImage(host, c.params.toObject()); });
+}
 
 QFishEyeSnapShot::QFishEyeSnapShot(QObject *parent, Fluxar::IFluxar *library, CBrowser *page)
     : QObject(parent)

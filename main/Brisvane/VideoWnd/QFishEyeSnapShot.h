@@ -9,6 +9,8 @@
 #include <QObject>
 
 class CBrowser;
+class PageHost;
+class PageRouter;
 class QTimer;
 
 namespace Fluxar {
@@ -23,6 +25,10 @@ class QFishEyeSnapShot : public QObject, public Fluxar::IVideoObserver
 public:
     QFishEyeSnapShot(QObject *parent, Fluxar::IFluxar *library, CBrowser *page);
     ~QFishEyeSnapShot() override;
+
+    // "CheckBaseImage" and "ComposedImage": each call makes one request object, a child of the
+    // host's window, that answers the page and goes.
+    static void RegisterPageCalls(PageRouter &router, PageHost &host);
 
     void SetHeatPicParam(const HeatPicParam &param);
     HeatPicParam Request() const { return m_request; }

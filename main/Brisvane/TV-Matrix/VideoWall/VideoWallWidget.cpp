@@ -1,6 +1,7 @@
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
 
 #include "Browser/ModuleSlot.h"
+#include "Browser/PageHost.h"
 #include "Browser/PageRouter.h"
 
 #include "CommonModule/LoginSession.h"
@@ -109,8 +110,27 @@ int VideoWallWidget::NotifyEvent(const KeltoLogic::LogicMessage &message)
 
 void VideoWallWidget::OnMediaObserverNotify(const MediaParam &param) { Q_UNUSED(param); }
 
-void VideoWallWidget::RegisterPageCalls(PageRouter &router, ModuleSlot<VideoWallWidget> &slot)
+void VideoWallWidget::RegisterPageCalls(PageRouter &router, ModuleSlot<VideoWallWidget> &slot, PageHost *host)
 {
+    if (host) {
+        router.Add(QStringLiteral("BindVideotoVideoWall"), [&slot, host](const PageCall::Call &call) {
+            VideoWallWidget *page = slot.Find();
+            if (!page)
+                return;
+            const QJsonObject params = call.params.toObject();
+            VideoWallBindRequest request;
+            request.channelName = PageCall::TextOf(params, "channelName").toStdString();
+            request.deviceId = PageCall::TextOf(params, "deviceID").toStdString();
+            request.zylToken = host->CloudToken().toStdString();
+            // The session's user record has no text for the spare field: it stays empty.
+            request.spareText.clear();
+            request.userName = LoginSession::Instance()->GetUserInfo().userName.toStdString();
+            request.channelId = PageCall::IntOf(params, "channelID");
+            request.mode = 0;
+            request.online = PageCall::BoolOf(params, "Online") ? 1 : 0;
+            page->BindVideoToWall(request);
+        });
+    }
     router.Add({ "OpenVideo", "CloseVideo", "SetMask", "PasswordInputFinished" }, PageModule::VideoWall,
         [&slot](const PageCall::Call &call) {
             if (VideoWallWidget *page = slot.Find())

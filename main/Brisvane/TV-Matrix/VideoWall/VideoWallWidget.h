@@ -7,6 +7,7 @@
 
 #include <QJsonObject>
 
+class PageHost;
 class PageRouter;
 class QShadowWidget;
 template <class T> class ModuleSlot;
@@ -41,7 +42,8 @@ public:
     // "SetMask" and "PasswordInputFinished" of the wall page (module 5); no reply.
     virtual void HandleWebRequest(const QString &method, int id, bool async, const QJsonObject &params);
     // The video calls of module 5 and "PasswordInputFinished", for a page that exists.
-    static void RegisterPageCalls(PageRouter &router, ModuleSlot<VideoWallWidget> &slot);
+    // With a host, also "BindVideotoVideoWall", which needs the session's cloud token.
+    static void RegisterPageCalls(PageRouter &router, ModuleSlot<VideoWallWidget> &slot, PageHost *host = nullptr);
     void SetCircleLoginInfo(const QString &userName, const QString &password);
     void SetCircleDisplayEnabled(bool enabled);
     bool IsCircleDisplayEnabled() const { return m_bCircleDisplayEnabled; }

@@ -1,5 +1,7 @@
 #include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 
+#include "Browser/PageCall.h"
+#include "Browser/PageRouter.h"
 #include "CommonModule/CCommonBasis.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/SkinStyleSheet.h"
@@ -481,4 +483,21 @@ void CAlarmSuspendDlg::enterEvent(QEvent *event)
         m_pAutoHideTimer->stop();
     emit sgnSendGetUnReadMsgNumCmd();
     QDialog::enterEvent(event);
+}
+
+void CAlarmSuspendDlg::RegisterPageCalls(PageRouter &router, ModuleSlot<CAlarmSuspendDlg> &slot)
+{
+    router.Add(QStringLiteral("GetUnreadMsg"), [&slot](const PageCall::Call &call) {
+        const QJsonObject params = call.params.toObject();
+        const auto count = [&params](const char *key) { return PageCall::TextOf(params, key).toInt(nullptr, 10); };
+        const int alarms = count("alarmNum");
+        const int events = count("eventNum");
+        const int reforms = count("reformNum");
+        CAlarmSuspendDlg *ball = slot.Get();
+        if (!ball)
+            return;
+        if (!ball->IsMenuVisible())
+            ball->SetMessageIcon(alarms != 0 || events != 0 || reforms != 0 ? IconUnread : IconRead);
+        ball->SetUnreadNum(alarms, events, reforms);
+    });
 }

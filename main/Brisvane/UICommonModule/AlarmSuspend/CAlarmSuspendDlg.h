@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Browser/ModuleSlot.h"
+
 #include <QDialog>
 #include <QJsonObject>
 #include <QMap>
 #include <QPoint>
 #include <QStringList>
 
+class PageRouter;
 class QLabel;
 class QTimer;
 
@@ -34,6 +37,9 @@ public:
 
     static CAlarmSuspendDlg *GetInstance();
     static void ReleaseInstance();
+
+    // "GetUnreadMsg": the page's unread counts on the ball (made first when it is missing).
+    static void RegisterPageCalls(PageRouter &router, ModuleSlot<CAlarmSuspendDlg> &slot);
 
     // One pushed message ("MsgToFlowCircle").
     void AddMessage(QJsonObject message);

@@ -1,6 +1,11 @@
 #include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayDlg.h"
 
+#include "Browser/PageCall.h"
+#include "Browser/PageHost.h"
+#include "Browser/PageRouter.h"
 #include "vbl/DPrintLog.h"
+
+#include <QJsonArray>
 
 QComVideoPlayDlg::QComVideoPlayDlg(QWidget *parent)
     : VogGUI::VogDialog(parent, Qt::Window)
@@ -35,4 +40,29 @@ void QComVideoPlayDlg::onFullScreen(bool fullScreen)
         showMaximized();
     else
         showNormal();
+}
+
+void QComVideoPlayDlg::RegisterPageCalls(PageRouter &router, PageHost &host)
+{
+    router.Add(QStringLiteral("OpenVideoUrl"), [&host](const PageCall::Call &call) {
+        const QJsonObject params = call.params.toObject();
+        const QString url = PageCall::TextOf(params, "url");
+        const QString title = PageCall::TextOf(params, "title");
+        const QString localFile = PageCall::TextOf(params, "fileLocalPath");
+        QList<QString> urlList;
+        for (const QJsonValue &item : params.value(QStringLiteral("urlList")).toArray())
+            urlList << item.toString();
+
+        QWidget *window = host.HostWindow();
+        qDeleteAll(window->findChildren<QComVideoPlayDlg *>(QString(), Qt::FindDirectChildrenOnly));
+        auto *dialog = new QComVideoPlayDlg(window);
+        dialog->SetTitle(title.isEmpty() ? tr("Video Play") : title);
+        if (localFile.isEmpty()) {
+            dialog->setNetUrl(url);
+            dialog->setNetUrlList(urlList);
+        } else {
+            dialog->playLocalVideoFile(localFile);
+        }
+        dialog->show();
+    });
 }

@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+class PageHost;
+class PageRouter;
+
 // The common video-play dialog of a page ("OpenVideoUrl"): plays one clip from the network, a
 // list of clips with previous and next buttons, or a local file. The play window and its player
 // arrive with the auxiliary-player work.
@@ -13,6 +16,9 @@ class QComVideoPlayDlg : public VogGUI::VogDialog
 public:
     explicit QComVideoPlayDlg(QWidget *parent = nullptr);
     ~QComVideoPlayDlg() override;
+
+    // "OpenVideoUrl": a new dialog over the host's window takes the place of the last one.
+    static void RegisterPageCalls(PageRouter &router, PageHost &host);
 
     void setNetUrl(const QString &url);
     // Previous and next buttons show when the list is not empty.

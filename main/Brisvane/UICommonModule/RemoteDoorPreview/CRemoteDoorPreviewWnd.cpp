@@ -136,6 +136,16 @@ void CRemoteDoorPreviewWnd::resizeEvent(QResizeEvent *event)
 
 void CRemoteDoorPreviewWnd::RegisterPageCalls(PageRouter &router, ModuleSlot<CRemoteDoorPreviewWnd> &slot)
 {
+    router.Add(QStringLiteral("SetRemoteDoorPreviewHeight"), [&slot](const PageCall::Call &call) {
+        const QJsonObject params = call.params.toObject();
+        const int top = PageCall::IntOf(params, "top");
+        const int left = PageCall::IntOf(params, "left");
+        const int bottom = PageCall::IntOf(params, "bottom");
+        const int right = PageCall::IntOf(params, "right");
+        VBL_PROGRESS("nTop=%d, nLeft=%d, nBottom=%d, nRight=%d", top, left, bottom, right);
+        // Page coordinates start beside the 240-pixel menu and below the 60-pixel title bar.
+        slot.Get()->setGeometry(left + 240, top + 60, right - left, bottom - top);
+    });
     router.Add({ "OpenVideo", "CloseVideo", "SetMask" }, PageModule::DoorStation, [&slot](const PageCall::Call &call) {
         CRemoteDoorPreviewWnd *preview = slot.Get();
         preview->ClosePreview();

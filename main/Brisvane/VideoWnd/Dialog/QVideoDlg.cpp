@@ -1,9 +1,13 @@
 #include "VideoWnd/Dialog/QVideoDlg.h"
 
 #include "Browser/CBrowser.h"
+#include "Browser/PageCall.h"
+#include "Browser/PageHost.h"
+#include "Browser/PageRouter.h"
 #include "CommonModule/LocalConfig.h"
 #include "vbl/DPrintLog.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QUrl>
 
@@ -83,3 +87,44 @@ int QVideoDlg::OpenRecordVideo(
 }
 
 void QVideoDlg::OnCloseBtmClicked() { emit sgnDlgClose(); }
+
+void QVideoDlg::RegisterPageCalls(PageRouter &router, PageHost &host)
+{
+    router.Add(QStringLiteral("OpenVideoDlg"), [&host](const PageCall::Call &call) {
+        const QJsonObject params = call.params.toObject();
+        const int modeType = PageCall::IntOf(params, "modeType");
+        const QString title = PageCall::TextOf(params, "title");
+        const QString zylToken = PageCall::TextOf(params, "zylToken");
+        const QString url = PageCall::TextOf(params, "url");
+        Fluxar::IFluxar *library = host.MediaLibrary();
+
+        // One linked-video dialog at a time: the last one goes.
+        QWidget *window = host.HostWindow();
+        qDeleteAll(window->findChildren<QVideoDlg *>(QString(), Qt::FindDirectChildrenOnly));
+        auto *dialog = new QVideoDlg(title, window);
+        // The dialog is still inside its own signal: it goes once that has returned.
+        connect(dialog, &QVideoDlg::sgnDlgClose, dialog, &QObject::deleteLater);
+        dialog->setModal(true);
+        dialog->SetMediaLibrary(library, zylToken);
+        dialog->InitVideoManager();
+        dialog->LoadUrl(url);
+
+        if (modeType == 0) {
+            dialog->OpenRealVideo(PageCall::TextOf(params, "deviceId"), PageCall::TextOf(params, "deviceName"),
+                PageCall::TextOf(params, "channelId"), PageCall::TextOf(params, "channelName"),
+                PageCall::IntOf(params, "definitionMode"), PageCall::IntOf(params, "isOnline"));
+        } else if (modeType == 1) {
+            // Bounded before the conversion: a number beyond qint64 would be undefined to convert.
+            const qint64 queryMs = qint64(qBound(-8.64e15, PageCall::NumberOf(params, "queryTime"), 8.64e15));
+            const QString queryTime
+                = QDateTime::fromMSecsSinceEpoch(queryMs).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            dialog->OpenRecordVideo(queryTime, PageCall::TextOf(params, "deviceId"),
+                PageCall::TextOf(params, "channelId"), PageCall::TextOf(params, "recordLinkTime"));
+        } else {
+            // Neither live nor recorded video: the dialog stays built and hidden.
+            return;
+        }
+        dialog->show();
+        dialog->raise();
+    });
+}

@@ -3,6 +3,8 @@
 #include "VogGUI/VogDialog.h"
 
 class CBrowser;
+class PageHost;
+class PageRouter;
 
 namespace Fluxar {
 class IFluxar;
@@ -20,6 +22,10 @@ public:
     {
     }
     ~QVideoDlg() override;
+
+    // "OpenVideoDlg": live (mode 0) or recorded (mode 1) video of a channel in a modal dialog over
+    // the host's window, in place of the last one; another mode leaves the new dialog hidden.
+    static void RegisterPageCalls(PageRouter &router, PageHost &host);
 
     // A null library changes nothing.
     void SetMediaLibrary(Fluxar::IFluxar *library, const QString &zylToken);

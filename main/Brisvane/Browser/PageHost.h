@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Browser/FileChooser.h"
+
+#include <QJsonObject>
+#include <QString>
+
+class CBrowser;
+class QWidget;
+
+namespace Fluxar {
+class IFluxar;
+}
+
+// What the module objects that serve page calls need of the main window: its widget as the
+// parent of their dialogs, the page view, the media library, the session's tokens, the file
+// chooser and the notices to the main page, numbered by the window's one counter.
+class PageHost
+{
+public:
+    virtual QWidget *HostWindow() = 0;
+    virtual CBrowser *PageView() = 0;
+    // The media library, started first when it is not yet.
+    virtual Fluxar::IFluxar *MediaLibrary() = 0;
+    // The platform's token and the consumer cloud's token of the session.
+    virtual QString PlatformToken() const = 0;
+    virtual QString CloudToken() const = 0;
+    // "yyyy-MM-dd HH:mm:ss" of the last login report, for water marks.
+    virtual QString LoginTime() const = 0;
+    virtual QString ChooseFile(const FileChoiceRequest &request) = 0;
+    // A notice to the main page in the reply envelope.
+    virtual void SendToPage(const QString &method, bool async, const QJsonObject *params = nullptr, bool result = true)
+        = 0;
+
+protected:
+    ~PageHost() = default;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Browser/ModuleSlot.h"
+#include "CommonExportManager/DownloadPicInfo.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+class CCommonExportTaskManager;
+class CDownloadConfig;
+class PageHost;
+class PageRouter;
+class QDownloadCenter;
+class SetPicWaterMask;
+
+// The page calls of exports and downloads: picture packages for the download centre, Excel
+// exports, single downloads with their progress dialogs, water-marked pictures, and the end
+// notices the page waits for. Made by the main window when a call first needs it.
+class ExportPageCalls : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The download centre takes the picture and export tasks; it may be null.
+    ExportPageCalls(PageHost &host, QDownloadCenter *downloadCenter, QObject *parent);
+
+    static void RegisterPageCalls(PageRouter &router, ModuleSlot<ExportPageCalls> &slot);
+
+    // The parameters object P of each call.
+    void PageExportRetentionRecord(const QJsonObject &params);
+    void PageExportInspectionImageTogether(const QJsonArray &tasks);
+    void PageExportInspectionImage(const QJsonObject &params);
+    void PageExportSingleInspectionImage(const QJsonObject &params);
+    void PageSetPictureWaterMask(const QJsonObject &params);
+    void PageCommonExportFile(const QJsonObject &params);
+    void PageExportCarStationBind(const QJsonObject &params);
+    void PageExportRegionFlowData(const QJsonObject &params);
+    void PageExportDataQueryExcel(const QJsonObject &params);
+    void PageExportInspectionFailDetail(const QJsonObject &params);
+    void PageExportAlarmExcel(const QJsonObject &params);
+    void PageExportEvaluationExcel(const QJsonObject &params);
+    void PageDownload(const QJsonObject &params);
+    void PageExporteShopRecords(const QJsonObject &params);
+
+    // End notices to the main page.
+    void SendExportInspectionImageEnd();
+    void SendExportAlarmExcelEnd();
+    void SendCommonDownloadEnd();
+
+signals:
+    void sgnAddPicDownloadTask(const DownloadPicInfo &info);
+
+public slots:
+    // The results of the export workers; a finished worker (the sender) goes.
+    void OnReplyExportPicState();
+    void OnReplyCommonDownloadState();
+    void OnCommonDownloadFail(QString error);
+    void OnExportPicFail(QString error);
+    void OnReplyExportExcelState();
+    void OnExportExcelFail(QString error);
+    void OnExportFileFail(QString error);
+    void OnSetWaterMaskResult(QString strUid, QString strBase64, QString strErrInfo);
+
+private:
+    QString ChooseExportFolder();
+    void AddPicDownloadTask(const QJsonObject &request, const QString &beginTime, const QString &endTime,
+        const QString &fileName, const QString &notice);
+    void StartExcelExport(const QString &folder, const QString &body, const QString &timeOffset, int kind);
+    void ReplaceCommonExportTaskManager(const QString &token);
+
+    PageHost &m_host;
+    QDownloadCenter *m_pDownloadCenter = nullptr;
+    CDownloadConfig *m_pDownloadConfig = nullptr;
+    CCommonExportTaskManager *m_pCommonExportTaskManager = nullptr;
+    SetPicWaterMask *m_pSetPicWaterMask = nullptr;
+};
