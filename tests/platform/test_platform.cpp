@@ -63,16 +63,18 @@ private slots:
             server.waitForFinished(10000);
         });
 
+        // This connection stays open throughout: when the last client leaves, the server resets
+        // (forgetting the setting below) and refuses connections for a moment.
+        Display *x = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((x = XOpenDisplay(display.constData())) != nullptr, 10000);
+        auto closeConnection = qScopeGuard([x] { XCloseDisplay(x); });
+
         platform::MonitorSizes sizes;
         QVERIFY(platform::QueryNearestMonitor(sizes));
         QCOMPARE(QList<int>({ sizes.physicalWidth, sizes.physicalHeight, sizes.logicalWidth, sizes.logicalHeight }),
             QList<int>({ 2560, 1600, 2560, 1600 }));
 
-        // The desktop asks for 200 %: the monitor lays windows out as 1280 x 800. The connection
-        // stays open, or the server would reset (and forget the setting) when it closes.
-        Display *x = XOpenDisplay(display.constData());
-        QVERIFY(x);
-        auto closeConnection = qScopeGuard([x] { XCloseDisplay(x); });
+        // The desktop asks for 200 %: the monitor lays windows out as 1280 x 800.
         const char resources[] = "Xft.antialias:\t1\nXft.dpi:\t192\n";
         XChangeProperty(x, DefaultRootWindow(x), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
             reinterpret_cast<const unsigned char *>(resources), int(sizeof resources - 1));
