@@ -88,6 +88,7 @@ int Player::RegisterDrawFun(DrawCallback draw, DrawTextCallback drawText, void *
     m_view.draw = draw;
     m_view.drawText = drawText;
     m_view.drawUser = user;
+    m_view.lines.clear(); // the lines of a former callback go with it
     return 0;
 }
 
@@ -121,6 +122,7 @@ int Player::Start(const Session &session)
         m_deviceId = session.deviceId;
         m_channel = session.channel;
         m_view.shown = session.kind != Kind::PreOpen;
+        m_view.fisheye = false; // dewarping is asked for again on each stream
         m_kbps = 0;
         m_rateBytes = 0;
         m_rateStart = Clock::now();
@@ -388,9 +390,28 @@ int Player::SetColor(int brightness, int contrast, int saturation, int hue)
     return 0;
 }
 
-int Player::SetOSDInfo(const char *, const char *, int, int, int, int, int) { return 0; }
+int Player::SetOSDInfo(const char *fontFile, const char *text, int red, int green, int blue, int alpha, int size)
+{
+    // The font file is looked up before the lock: loading it can take a moment.
+    const std::string family = PictureOverlay::FontFamily(Text(fontFile));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    OsdText &osd = m_view.osd;
+    osd.text = Text(text);
+    osd.family = family;
+    osd.red = red;
+    osd.green = green;
+    osd.blue = blue;
+    osd.alpha = alpha;
+    osd.size = size;
+    return 0;
+}
 
-int Player::SetOSDOpenStatue(bool) { return 0; }
+int Player::SetOSDOpenStatue(bool open)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_view.osd.on = open;
+    return 0;
+}
 
 int Player::SetIvsOpenStatue(bool) { return 0; }
 
@@ -436,6 +457,7 @@ int Player::SnapShot(const char *path, int format)
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_lastFrame->data[0] || !Compose(m_lastFrame, m_view, 0, 0, &picture, &m_snapScaler))
             return -1;
+        Finish(m_view, &m_snapDewarp, &picture);
     }
     return format == PictureFormat_Jpeg ? PictureFile::WriteJpeg(path, picture) : PictureFile::WriteBmp(path, picture);
 }
@@ -497,7 +519,10 @@ bool Player::LastPicture(BgraPicture *picture)
         *picture = m_lastDrawn;
         return true;
     }
-    return m_lastFrame->data[0] && Compose(m_lastFrame, m_view, 0, 0, picture, &m_snapScaler);
+    if (!m_lastFrame->data[0] || !Compose(m_lastFrame, m_view, 0, 0, picture, &m_snapScaler))
+        return false;
+    Finish(m_view, &m_snapDewarp, picture);
+    return true;
 }
 
 // ---- the session thread ---------------------------------------------------------------------
@@ -1018,26 +1043,41 @@ void Player::Present(const Session &session, AVFrame *frame)
     if (!view.shown)
         return;
     (void)session;
+    if (view.drawText) {
+        view.lines = AskLines(view);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_view.lines = view.lines;
+    }
     int width = 0, height = 0;
     if (view.window && XWindowPainter::Instance().WindowSize(view.window, &width, &height)) {
         if (view.draw)
             view.draw(m_handle, nullptr, nullptr, view.drawUser);
-        if (view.drawText) {
-            // The views fill the overlay lines; this stand-in has no font renderer, so the lines
-            // are asked for (the views' contract) but not painted.
-            for (int kind = 1; kind <= 2; ++kind) {
-                PlayWndDrawFuncParam text;
-                text.kind = kind;
-                view.drawText(m_handle, view.window, text, view.drawUser);
-            }
-        }
         if (Compose(frame, view, width, height, &m_drawBuffer, &m_scaler)) {
+            Finish(view, &m_dewarp, &m_drawBuffer);
             XWindowPainter::Instance().Draw(view.window, m_drawBuffer.pixels.data(), width, height);
             std::lock_guard<std::mutex> lock(m_mutex);
             std::swap(m_lastDrawn, m_drawBuffer);
         }
     }
     ++m_framesDrawn;
+}
+
+std::vector<PlayWndDrawFuncParam> Player::AskLines(const View &view)
+{
+    std::vector<PlayWndDrawFuncParam> lines(2);
+    for (int kind = 1; kind <= 2; ++kind) {
+        PlayWndDrawFuncParam &line = lines[std::size_t(kind - 1)];
+        line.kind = kind;
+        view.drawText(m_handle, view.window, line, view.drawUser);
+    }
+    return lines;
+}
+
+void Player::Finish(const View &view, FisheyeDewarp *dewarp, BgraPicture *picture)
+{
+    if (view.fisheye)
+        dewarp->Apply(picture);
+    PictureOverlay::Paint(picture, view.osd, view.lines);
 }
 
 } // namespace Fluxar

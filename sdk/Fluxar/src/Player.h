@@ -1,10 +1,12 @@
 #pragma once
 
 #include "DeviceMap.h"
+#include "FisheyeDewarp.h"
 #include "Fluxar/Sim.h"
 #include "Fluxar/VideoPlay.h"
 #include "ObserverList.h"
 #include "PictureFile.h"
+#include "PictureOverlay.h"
 #include "RecordFolder.h"
 #include "SessionThreads.h"
 
@@ -127,6 +129,8 @@ private:
         int colour[4] = { 64, 64, 64, 64 };
         bool fisheye = false;
         bool shown = true; // false while a pre-opened stream waits for StartPlayPreVideo
+        OsdText osd;
+        std::vector<PlayWndDrawFuncParam> lines; // the text callback's last answer
         DrawTextCallback drawText = nullptr;
         DrawCallback draw = nullptr;
         void *drawUser = nullptr;
@@ -152,6 +156,11 @@ private:
     // The shown part of a frame (PTZ viewport, display region, flip) scaled to width x height
     // (its own size for 0 x 0). Callers hold m_mutex or run on the session thread.
     bool Compose(const AVFrame *frame, const View &view, int width, int height, BgraPicture *out, SwsContext **scaler);
+    // Dewarp (fish-eye mode) and text on a composed picture; the dewarp belongs to the caller's
+    // thread or lock as the scaler does.
+    static void Finish(const View &view, FisheyeDewarp *dewarp, BgraPicture *picture);
+    // The text callback's lines for the next picture (on the session thread, outside the lock).
+    std::vector<PlayWndDrawFuncParam> AskLines(const View &view);
     void DecodeAudio(MediaInput &input, AVPacket *packet);
     void AdjustColour(AVFrame *frame, const int colour[4]);
     bool WaitUntil(Clock::time_point when);
@@ -202,6 +211,8 @@ private:
     std::atomic<std::uint64_t> m_audioFrames { 0 };
     SwsContext *m_scaler = nullptr; // session thread only
     SwsContext *m_snapScaler = nullptr; // under m_mutex
+    FisheyeDewarp m_dewarp; // session thread only
+    FisheyeDewarp m_snapDewarp; // under m_mutex
     SwrContext *m_resampler = nullptr; // session thread only
     AVFrame *m_audioFrame = nullptr; // session thread only
     BgraPicture m_drawBuffer; // session thread only

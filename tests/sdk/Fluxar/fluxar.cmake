@@ -5,7 +5,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(FLUXAR_TEST_XCB REQUIRED IMPORTED_TARGET xcb)
 nimbrel_gtest(test_fluxar_video SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_video.cpp
               ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.cpp ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.h
-              LIBS FluxarSim PkgConfig::FLUXAR_TEST_XCB)
+              LIBS FluxarSim PkgConfig::FLUXAR_TEST_XCB Qt5::Gui)
 set_tests_properties(test_fluxar_video PROPERTIES TIMEOUT 240)
 # Network sources against the loopback http(s) server of the test support.
 nimbrel_qt_test(test_fluxar_network SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_network.cpp

@@ -3,10 +3,13 @@
 
 #include "FluxarClips.h"
 
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <netinet/in.h>
@@ -88,10 +91,63 @@ private:
    {"channel":3,"live":"corrupt.mp4"},
    {"channel":4,"live":"sound.m4a"},
    {"channel":5,"live":"resize.ts"},
-   {"channel":6,"live":"rtsp://127.0.0.1:9/stream"}]},
+   {"channel":6,"live":"rtsp://127.0.0.1:9/stream"},
+   {"channel":7,"live":"quad.mp4","fisheye":true}]},
  {"deviceId":"OFF1","online":false,"channels":[{"channel":0,"live":"red.mp4"}]}]})");
     }
 };
+
+// Text on pictures takes the fonts of a GUI application, as in the client (made once, kept).
+void NeedFonts()
+{
+    static int argc = 3;
+    static char name[] = "test_fluxar_video", option[] = "-platform", platform[] = "offscreen";
+    static char *argv[] = { name, option, platform, nullptr };
+    static QGuiApplication *app = new QGuiApplication(argc, argv);
+    (void)app;
+}
+
+// Where two pictures of one size differ clearly (a colour by more than 48).
+struct Changes
+{
+    int count = 0;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Changes Compare(const Fluxar::sim::Picture &a, const Fluxar::sim::Picture &b)
+{
+    Changes changes;
+    if (a.width != b.width || a.height != b.height)
+        return changes;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const std::size_t at = (std::size_t(y) * std::size_t(a.width) + std::size_t(x)) * 4;
+            bool differs = false;
+            for (std::size_t c = 0; c < 3; ++c)
+                differs = differs || std::abs(int(a.bgra[at + c]) - int(b.bgra[at + c])) > 48;
+            if (differs) {
+                ++changes.count;
+                changes.left = std::min(changes.left, x);
+                changes.right = std::max(changes.right, x);
+                changes.top = std::min(changes.top, y);
+                changes.bottom = std::max(changes.bottom, y);
+            }
+        }
+    }
+    return changes;
+}
+
+// A view's text callback: the stream line (kind 2) in lime, no recording time (kind 1).
+void StreamLine(int, Fluxar::WindowHandle, Fluxar::PlayWndDrawFuncParam &param, void *)
+{
+    if (param.kind != 2)
+        return;
+    param.show = true;
+    param.text = "  512kbps\n  CAM1";
+    param.c1 = 60;
+    param.c2 = 0;
+    param.c3 = 255;
+    param.c4 = 0;
+}
 
 class FluxarVideoTest : public ::testing::Test
 {
@@ -358,6 +414,66 @@ TEST_F(FluxarVideoTest, ColourAndFlipActOnEachPicture)
     Fluxar::VideoPlay *plain = Live("CAM1", 0, 0, &observer);
     ASSERT_TRUE(Eventually([&] { return plain->GetVideoState() == 3; }));
     EXPECT_FALSE(plain->StartFisheyeEx(Fluxar::Fish_Type_Software));
+}
+
+TEST_F(FluxarVideoTest, OsdTextAndCallbackLinesArePaintedOnThePicture)
+{
+    NeedFonts();
+    Fluxar::VideoPlay *play = Live("CAM1", 0); // solid red, 160 x 120: every picture alike
+    ASSERT_TRUE(Eventually([&] { return play->GetVideoState() == 3; }));
+    const Fluxar::sim::Picture plain = Picture(play);
+    ASSERT_EQ(plain.width, 160);
+    // The OSD text shows only once switched on (users with the watermark function).
+    play->SetOSDInfo("/nonexistent/Font.bin", "WATERMARK", 255, 255, 255, 255, 48);
+    EXPECT_EQ(Compare(plain, Picture(play)).count, 0);
+    play->SetOSDOpenStatue(true);
+    Changes osd;
+    ASSERT_TRUE(Eventually([&] { return (osd = Compare(plain, Picture(play))).count > 50; }));
+    // Across the middle, nowhere near the top and bottom edges.
+    EXPECT_GE(osd.top, 30);
+    EXPECT_LE(osd.bottom, 90);
+    EXPECT_LT(osd.left, 60);
+    EXPECT_GT(osd.right, 100);
+    // The callback's stream lines at the top left; the hidden recording time paints nothing.
+    play->SetOSDOpenStatue(false);
+    play->RegisterDrawFun(nullptr, &StreamLine, nullptr);
+    Changes lines;
+    ASSERT_TRUE(Eventually([&] {
+        lines = Compare(plain, Picture(play));
+        return lines.count > 20 && lines.bottom < 40;
+    }));
+    EXPECT_LT(lines.left, 20);
+    EXPECT_LT(lines.right, 120);
+    EXPECT_TRUE(Near(Average(Picture(play), 100, 50, 60, 70), 255, 0, 0)); // elsewhere untouched
+    play->RegisterDrawFun(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(Eventually([&] { return Compare(plain, Picture(play)).count == 0; }));
+}
+
+TEST_F(FluxarVideoTest, FishEyeModeUnrollsTheCircleIntoAPanorama)
+{
+    Fluxar::VideoPlay *play = Live("CAM1", 7); // quadrants, 320 x 240
+    ASSERT_TRUE(Eventually([&] { return play->GetVideoState() == 3; }));
+    ASSERT_TRUE(play->StartFisheyeEx(Fluxar::Fish_Type_Software));
+    EXPECT_TRUE(play->SetFisheyeParams(1, 2, 320, 240, 0, 0, 0, 0, 0, nullptr));
+    // The middle row looks halfway out from the centre; its columns turn clockwise from the
+    // right: bottom right (white), bottom left (blue), top left (red), top right (lime).
+    struct Look
+    {
+        int x, r, g, b;
+    };
+    const Look looks[] = { { 40, 255, 255, 255 }, { 120, 0, 0, 255 }, { 200, 255, 0, 0 }, { 280, 0, 255, 0 } };
+    EXPECT_TRUE(Eventually([&] {
+        const Fluxar::sim::Picture picture = Picture(play);
+        return std::all_of(std::begin(looks), std::end(looks),
+            [&](const Look &look) { return Near(Average(picture, look.x - 4, 116, 8, 8), look.r, look.g, look.b); });
+    }));
+    // Off again: the plain quadrants.
+    EXPECT_TRUE(play->CloseFisheye());
+    EXPECT_TRUE(Eventually([&] {
+        const Fluxar::sim::Picture picture = Picture(play);
+        return Near(Average(picture, 0, 0, 20, 20), 255, 0, 0)
+            && Near(Average(picture, 300, 220, 20, 20), 255, 255, 255);
+    }));
 }
 
 TEST_F(FluxarVideoTest, DroppedStreamSizeChangeAndSound)

@@ -107,7 +107,7 @@ struct PlayWndDrawFuncParam
     int width = 0; // window width
     int size = 0; // text size in pixels
     std::string text; // lines separated by '\n'
-    int c1 = 0; // alpha
+    int c1 = 0; // text height in pixels on a 600-pixel-high picture (scaled with the picture)
     int c2 = 0; // red
     int c3 = 0; // green
     int c4 = 0; // blue
