@@ -2,6 +2,7 @@
 #include "platform/Platform.h"
 
 #include <QDirIterator>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -65,8 +66,10 @@ private slots:
 
         // This connection stays open throughout: when the last client leaves, the server resets
         // (forgetting the setting below) and refuses connections for a moment.
-        Display *x = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((x = XOpenDisplay(display.constData())) != nullptr, 10000);
+        Display *x = XOpenDisplay(display.constData());
+        for (QDeadlineTimer deadline(10000); !x && !deadline.hasExpired(); x = XOpenDisplay(display.constData()))
+            QTest::qWait(50);
+        QVERIFY(x);
         auto closeConnection = qScopeGuard([x] { XCloseDisplay(x); });
 
         platform::MonitorSizes sizes;
