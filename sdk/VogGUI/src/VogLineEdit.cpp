@@ -1,0 +1,10 @@
+#include "VogGUI/VogLineEdit.h"
+
+namespace VogGUI {
+
+VogLineEdit::VogLineEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+}
+
+} // namespace VogGUI
