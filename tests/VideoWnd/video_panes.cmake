@@ -6,3 +6,8 @@ nimbrel_qt_test(test_video_panes SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_video_pa
                 LIBS NimbrelModules FluxarSim vblSim)
 target_include_directories(test_video_panes PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
 set_tests_properties(test_video_panes PROPERTIES TIMEOUT 120)
+nimbrel_qt_test(test_video_panes_x11 SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_video_panes_x11.cpp
+                ${CMAKE_CURRENT_LIST_DIR}/SplitLayoutFixture.h ${VIDEO_PANES_CLIPS}
+                LIBS NimbrelModules FluxarSim)
+target_include_directories(test_video_panes_x11 PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
+set_tests_properties(test_video_panes_x11 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 180)
