@@ -119,6 +119,22 @@ private slots:
         splittest::InstallStandardLayouts();
     }
 
+    void defaultPaneRecord()
+    {
+        const PlayWndInfo info;
+        QCOMPARE(info.brand, QString("general"));
+        QCOMPARE(info.definitionMode, 1);
+        QCOMPARE(info.speed, 1.0f);
+        QCOMPARE(QList<int>({ info.brightness, info.contrast, info.saturation, info.hue }),
+            QList<int>({ 64, 64, 64, 64 }));
+        QCOMPARE(info.playKind, 3);
+        QCOMPARE(info.devType, 1);
+        QCOMPARE(info.playHandle, -1);
+        QCOMPARE(info.preOpen.channel, -1);
+        QCOMPARE(info.preOpen.playHandle, -1);
+        QVERIFY(!info.pVideoPlay && !info.pPreOpenVideoPlay);
+    }
+
     // ---- grid ----
 
     void paneRectangles_data()
