@@ -125,8 +125,8 @@ private slots:
         QCOMPARE(info.brand, QString("general"));
         QCOMPARE(info.definitionMode, 1);
         QCOMPARE(info.speed, 1.0f);
-        QCOMPARE(QList<int>({ info.brightness, info.contrast, info.saturation, info.hue }),
-            QList<int>({ 64, 64, 64, 64 }));
+        QCOMPARE(
+            QList<int>({ info.brightness, info.contrast, info.saturation, info.hue }), QList<int>({ 64, 64, 64, 64 }));
         QCOMPARE(info.playKind, 3);
         QCOMPARE(info.devType, 1);
         QCOMPARE(info.playHandle, -1);
@@ -199,6 +199,14 @@ private slots:
             QVERIFY(view.GetPlayWnd(pane)->isHidden());
             QCOMPARE(view.GetPlayWnd(pane)->size(), QSize(1, 1));
         }
+        // The tool bar along the bottom, 41 px high over the last 40 px and the widget's last row.
+        QCOMPARE(view.GetPlaybar()->geometry(), QRect(0, 639 - 40, 803, 41));
+        QVERIFY(view.GetPlaybar()->isVisible());
+        view.UpdateLayout(false);
+        QVERIFY(view.GetPlaybar()->isHidden());
+        QCOMPARE(view.GetPlayWnd(0)->geometry(),
+            VideoGeometry::PaneRect(view.GetVideoAreaRect(false).toRect(), Grid(3, 3), 0));
+        view.UpdateLayout(true);
 
         // Grid mode 0: the active pane fills the area, every other pane is hidden.
         view.SetActiveWnd(4, true);
@@ -442,6 +450,34 @@ private slots:
         Wheel(&pane, delta);
         QCOMPARE(Types(spy), QList<int>({ SmartWnd_Wheel }));
         QCOMPARE(spy.first().at(2).toInt(), steps);
+    }
+
+    void enterLeaveAndOverlayWheel()
+    {
+        ShownPane shown(400, 300, true);
+        PlayWnd &pane = shown.pane;
+        QSignalSpy entered(&pane, &PlayWnd::sgnEnterEvent);
+        QSignalSpy left(&pane, &PlayWnd::sgnLeaveEvent);
+        QSignalSpy active(&pane, &PlayWnd::sgnChildActive);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(&pane, &enter);
+        QCOMPARE(entered.count(), 1);
+        // Onto the pane's own overlay (the cursor is still over the pane): not a leave.
+        QCursor::setPos(pane.mapToGlobal(QPoint(200, 10)));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&pane, &leave);
+        QCOMPARE(left.count(), 0);
+        QCursor::setPos(pane.mapToGlobal(QPoint(450, 10)));
+        QApplication::sendEvent(&pane, &leave);
+        QCOMPARE(left.count(), 1);
+        QCOMPARE(left.first().at(0).toInt(), 0);
+
+        // A wheel over the 3D overlay window zooms like one over the pane, and stops there.
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QVERIFY(QApplication::sendEvent(pane.PtzOverlay(), &wheel));
+        QCOMPARE(Types(active), QList<int>({ SmartWnd_Wheel }));
+        QCOMPARE(active.first().at(2).toInt(), 1);
     }
 
     void rectangleDrawnFor3DPositioning()

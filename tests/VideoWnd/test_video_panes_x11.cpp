@@ -52,8 +52,8 @@ private slots:
         m_folder.reset(new TempProgramFolder());
         splittest::InstallStandardLayouts();
         QVERIFY(m_clips.QuadrantClip("quad.mp4", 60));
-        m_clips.WriteFile("Devices.json",
-            R"({"devices":[{"deviceId":"CAM1","channels":[{"channel":0,"live":"quad.mp4"}]}]})");
+        m_clips.WriteFile(
+            "Devices.json", R"({"devices":[{"deviceId":"CAM1","channels":[{"channel":0,"live":"quad.mp4"}]}]})");
         Fluxar::sim::Reset();
         m_library = Fluxar::IFluxar::GetInstance();
         m_library->SetDeviceMap(m_clips.File("Devices.json").c_str());
@@ -93,7 +93,8 @@ private slots:
         // pane 2's top and right edges keep the pane background.
         for (int other : { 0, 1, 3 }) {
             PlayWnd *wnd = view.GetPlayWnd(other);
-            QVERIFY2(IsPaneBackground(ScreenPixel(wnd->mapToGlobal(wnd->rect().center()))), qPrintable(QString::number(other)));
+            QVERIFY2(IsPaneBackground(ScreenPixel(wnd->mapToGlobal(wnd->rect().center()))),
+                qPrintable(QString::number(other)));
         }
         QVERIFY(IsPaneBackground(ScreenPixel(QPoint(r.left() + 5, r.top() - 3))));
         QVERIFY(IsPaneBackground(ScreenPixel(QPoint(r.right() + 3, r.top() + 5))));

@@ -3,11 +3,12 @@
 #include "CommonModule/SkinStyleSheet.h"
 #include "VideoWnd/VideoGeometry.h"
 
+#include "VideoWnd/StyledBackground.h"
 #include <QCheckBox>
 #include <QLabel>
+
 #include <QPainter>
 #include <QPushButton>
-#include <QStyleOption>
 
 namespace {
 
@@ -152,9 +153,7 @@ void CVideoWndToolBar::leaveEvent(QEvent *event)
 
 void CVideoWndToolBar::paintEvent(QPaintEvent *event)
 {
-    QStyleOption option;
-    option.initFrom(this);
     QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PaintStyledBackground(this, painter);
     QWidget::paintEvent(event);
 }

@@ -51,17 +51,23 @@ void QDisplayZoom::Show(ZoomRecord &record, std::uintptr_t window, const QRect &
     record.player->SetDisplayRegion(&shown, window, true);
 }
 
+QDisplayZoom::ZoomRecord *QDisplayZoom::WithPicture(std::uintptr_t window, int *width, int *height)
+{
+    auto it = m_records.find(window);
+    if (it == m_records.end() || !PictureSize(it->player, width, height))
+        return nullptr;
+    return &*it;
+}
+
 int QDisplayZoom::Wheel(std::uintptr_t window, bool zoomIn)
 {
     QMutexLocker lock(&m_mutex);
-    auto it = m_records.find(window);
-    if (it == m_records.end())
-        return -1;
-    ZoomRecord &record = *it;
     int width = 0;
     int height = 0;
-    if (!PictureSize(record.player, &width, &height) || width <= 0 || height <= 0)
+    ZoomRecord *found = WithPicture(window, &width, &height);
+    if (!found || width <= 0 || height <= 0)
         return -1;
+    ZoomRecord &record = *found;
     if (record.region.isNull()) {
         record.region = QRect(QPoint(0, 0), QPoint(width, height));
         record.pictureW = width;
@@ -98,14 +104,12 @@ int QDisplayZoom::Wheel(std::uintptr_t window, bool zoomIn)
 int QDisplayZoom::Move(std::uintptr_t window, int left, int top, int right, int bottom)
 {
     QMutexLocker lock(&m_mutex);
-    auto it = m_records.find(window);
-    if (it == m_records.end())
-        return -1;
-    ZoomRecord &record = *it;
     int width = 0;
     int height = 0;
-    if (!PictureSize(record.player, &width, &height))
+    ZoomRecord *found = WithPicture(window, &width, &height);
+    if (!found)
         return -1;
+    ZoomRecord &record = *found;
     const QWidget *surface = QWidget::find(WId(window));
     if (!surface)
         return -1;

@@ -49,6 +49,8 @@ private:
         Fluxar::VideoPlay *player = nullptr;
     };
 
+    // The window's record when its player knows the picture size; null otherwise.
+    ZoomRecord *WithPicture(std::uintptr_t window, int *width, int *height);
     static bool PictureSize(Fluxar::VideoPlay *player, int *width, int *height);
     static void Show(ZoomRecord &record, std::uintptr_t window, const QRect &region);
 

@@ -162,14 +162,7 @@ void VideoManager::ReleaseMediaLibrary()
 {
     if (!m_pFluxar)
         return;
-    CloseAllVideo(QString());
-    for (auto it = m_playWndInfos.begin(); it != m_playWndInfos.end(); ++it) {
-        DestroyVideoPlay(it->pVideoPlay);
-        it->pVideoPlay = nullptr;
-        DestroyVideoPlay(it->pPreOpenVideoPlay);
-        it->pPreOpenVideoPlay = nullptr;
-    }
-    m_playWndInfos.clear();
+    DestroyAllVideoPlay();
     UnbindLibraryObservers();
     m_pFluxar->UnitAudioTalk();
     m_pFluxar = nullptr;

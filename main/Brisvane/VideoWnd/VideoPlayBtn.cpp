@@ -2,9 +2,10 @@
 
 #include "CommonModule/SkinStyleSheet.h"
 
+#include "VideoWnd/StyledBackground.h"
+
 #include <QPainter>
 #include <QPushButton>
-#include <QStyleOption>
 
 namespace {
 
@@ -48,9 +49,7 @@ void VideoPlayBtn::resizeEvent(QResizeEvent *event)
 
 void VideoPlayBtn::paintEvent(QPaintEvent *event)
 {
-    QStyleOption option;
-    option.initFrom(this);
     QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PaintStyledBackground(this, painter);
     QWidget::paintEvent(event);
 }

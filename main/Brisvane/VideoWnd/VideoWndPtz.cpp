@@ -1,7 +1,8 @@
 #include "VideoWnd/VideoWndPtz.h"
 
+#include "VideoWnd/StyledBackground.h"
+
 #include <QPainter>
-#include <QStyleOption>
 
 VideoWndPtz::VideoWndPtz(QWidget *parent)
     : QWidget(parent)
@@ -39,10 +40,8 @@ QRect VideoWndPtz::DrawnRect() const
 
 void VideoWndPtz::paintEvent(QPaintEvent *event)
 {
-    QStyleOption option;
-    option.initFrom(this);
     QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PaintStyledBackground(this, painter);
     if (!m_bCleared) {
         painter.setPen(QPen(Qt::red, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter.drawRect(DrawnRect());
