@@ -28,7 +28,7 @@ WndSplitInfo Grid(int rows, int cols)
     layout.col = cols;
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < cols; ++x)
-            layout.cell[y * cols + x] = WndSplitCell{true, y * cols + x, x, y, x + 1, y + 1};
+            layout.cell[y * cols + x] = WndSplitCell { true, y * cols + x, x, y, x + 1, y + 1 };
     layout.count = rows * cols;
     return layout;
 }
@@ -39,7 +39,7 @@ WndSplitInfo Merged(WndSplitInfo layout, int x1, int y1, int x2, int y2)
     const int head = y1 * layout.col + x1;
     for (int y = y1; y < y2; ++y)
         for (int x = x1; x < x2; ++x)
-            layout.cell[y * layout.col + x] = WndSplitCell{y * layout.col + x == head, head, x1, y1, x2, y2};
+            layout.cell[y * layout.col + x] = WndSplitCell { y * layout.col + x == head, head, x1, y1, x2, y2 };
     layout.count = layout.CountPanes();
     return layout;
 }
@@ -81,7 +81,8 @@ QByteArray Document(const QByteArray &body)
 
 QByteArray SplitElement(const WndSplitInfo &l)
 {
-    QByteArray out = QStringLiteral("<Split row=\"%1\" col=\"%2\" count=\"%3\">").arg(l.row).arg(l.col).arg(l.count).toUtf8();
+    QByteArray out
+        = QStringLiteral("<Split row=\"%1\" col=\"%2\" count=\"%3\">").arg(l.row).arg(l.col).arg(l.count).toUtf8();
     for (int i = 0; i < l.row * l.col; ++i) {
         const WndSplitCell &c = l.cell[i];
         out += QStringLiteral("<Wnd id=\"%1\" enable=\"%2\" combine=\"%3\" x1=\"%4\" y1=\"%5\" x2=\"%6\" y2=\"%7\"/>")
@@ -105,10 +106,7 @@ void SendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos = QPoint())
     QCoreApplication::sendEvent(widget, &event);
 }
 
-void Point(QWidget *widget, const QPoint &pos)
-{
-    SendMouse(widget, QEvent::MouseMove, pos);
-}
+void Point(QWidget *widget, const QPoint &pos) { SendMouse(widget, QEvent::MouseMove, pos); }
 
 void Click(QWidget *widget)
 {
@@ -132,10 +130,7 @@ QVector<QEditSplitControl::Segment> SelectedSegments(const QEditSplitControl &ed
     return selected;
 }
 
-QColor PixelAt(QWidget *widget, const QPoint &pos)
-{
-    return widget->grab().toImage().pixelColor(pos);
-}
+QColor PixelAt(QWidget *widget, const QPoint &pos) { return widget->grab().toImage().pixelColor(pos); }
 
 // Whether a line drawn through pos shows the colour within a pixel of it.
 bool DrawnNear(QWidget *widget, const QPoint &pos, const QColor &colour)
@@ -276,12 +271,13 @@ void TestSplitLayouts::lenientReading()
 {
     // Other elements and comments take no entry; any child of a "Split" is a cell and its id is
     // not read; missing cells and numbers read 0; count stays as written.
-    const QByteArray file = Document("<!-- layouts --><Other row=\"5\" col=\"5\"/>"
-                                     "<Split row=\"1\" col=\"1\" count=\"1\"><Pane id=\"7\" enable=\"true\" x2=\"1\" y2=\"1\"/></Split>"
-                                     "<Split row=\"2\" col=\"2\" count=\"3\">"
-                                     "<Wnd id=\"0\" enable=\"true\" combine=\"0\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>"
-                                     "<Wnd enable=\"true\" combine=\"1\" x1=\"1\" y1=\"0\" x2=\"2\" y2=\"1\"/></Split>"
-                                     "<Split row=\"1\" col=\"2\"/>");
+    const QByteArray file
+        = Document("<!-- layouts --><Other row=\"5\" col=\"5\"/>"
+                   "<Split row=\"1\" col=\"1\" count=\"1\"><Pane id=\"7\" enable=\"true\" x2=\"1\" y2=\"1\"/></Split>"
+                   "<Split row=\"2\" col=\"2\" count=\"3\">"
+                   "<Wnd id=\"0\" enable=\"true\" combine=\"0\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>"
+                   "<Wnd enable=\"true\" combine=\"1\" x1=\"1\" y1=\"0\" x2=\"2\" y2=\"1\"/></Split>"
+                   "<Split row=\"1\" col=\"2\"/>");
     StoreFixture f;
     f.Open(file, QByteArray());
     const WndSplitInfo *first = f.store->GetVideoSplit(0);
@@ -289,9 +285,9 @@ void TestSplitLayouts::lenientReading()
     const WndSplitInfo *second = f.store->GetVideoSplit(1);
     QCOMPARE(second->row, 2);
     QCOMPARE(second->count, 3);
-    QVERIFY(SameCell(second->cell[1], WndSplitCell{true, 1, 1, 0, 2, 1}));
-    QVERIFY(SameCell(second->cell[2], WndSplitCell{false, 0, 0, 0, 0, 0}));
-    QVERIFY(SameCell(second->cell[3], WndSplitCell{false, 0, 0, 0, 0, 0}));
+    QVERIFY(SameCell(second->cell[1], WndSplitCell { true, 1, 1, 0, 2, 1 }));
+    QVERIFY(SameCell(second->cell[2], WndSplitCell { false, 0, 0, 0, 0, 0 }));
+    QVERIFY(SameCell(second->cell[3], WndSplitCell { false, 0, 0, 0, 0, 0 }));
     const WndSplitInfo *third = f.store->GetVideoSplit(2);
     QCOMPARE(third->col, 2);
     QCOMPARE(third->count, 0);
@@ -329,8 +325,8 @@ void TestSplitLayouts::enableValues()
     QFETCH(QByteArray, attribute);
     QFETCH(bool, enable);
     WndSplitFile::Table table;
-    QVERIFY(WndSplitFile::Parse(Document("<Split row=\"1\" col=\"1\" count=\"1\"><Wnd " + attribute + " x2=\"1\" y2=\"1\"/></Split>"),
-                                table));
+    QVERIFY(WndSplitFile::Parse(
+        Document("<Split row=\"1\" col=\"1\" count=\"1\"><Wnd " + attribute + " x2=\"1\" y2=\"1\"/></Split>"), table));
     QCOMPARE(table[0].cell[0].enable, enable);
     // The writer always spells it out.
     QVERIFY(WndSplitFile::Format(table).contains(enable ? "enable=\"true\"" : "enable=\"false\""));
@@ -342,28 +338,30 @@ void TestSplitLayouts::entriesThatOverrunTheGridAreRefused_data()
     const QByteArray cell = "<Wnd enable=\"true\" combine=\"0\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>";
     QTest::newRow("nine rows") << QByteArray("<Split row=\"9\" col=\"1\" count=\"1\">" + cell + "</Split>");
     QTest::newRow("negative columns") << QByteArray("<Split row=\"2\" col=\"-4\" count=\"0\"/>");
-    QTest::newRow("huge rows") << QByteArray("<Split row=\"99999999999\" col=\"99999999999\" count=\"1\">" + cell + "</Split>");
-    QTest::newRow("more cells than the grid") << QByteArray("<Split row=\"1\" col=\"1\" count=\"1\">" + cell + cell + "</Split>");
+    QTest::newRow("huge rows") << QByteArray(
+        "<Split row=\"99999999999\" col=\"99999999999\" count=\"1\">" + cell + "</Split>");
+    QTest::newRow("more cells than the grid")
+        << QByteArray("<Split row=\"1\" col=\"1\" count=\"1\">" + cell + cell + "</Split>");
     QByteArray sixtyFive;
     for (int i = 0; i < 65; ++i)
         sixtyFive += cell;
-    QTest::newRow("65 cells in 8 x 8") << QByteArray("<Split row=\"8\" col=\"8\" count=\"1\">" + sixtyFive + "</Split>");
+    QTest::newRow("65 cells in 8 x 8") << QByteArray(
+        "<Split row=\"8\" col=\"8\" count=\"1\">" + sixtyFive + "</Split>");
     QTest::newRow("count above the grid") << QByteArray("<Split row=\"1\" col=\"1\" count=\"2\">" + cell + "</Split>");
     QTest::newRow("rectangle past the grid")
         << QByteArray("<Split row=\"1\" col=\"1\" count=\"1\"><Wnd enable=\"true\" x2=\"1\" y2=\"3\"/></Split>");
-    QTest::newRow("negative corner")
-        << QByteArray("<Split row=\"1\" col=\"1\" count=\"1\"><Wnd enable=\"true\" x1=\"-1\" x2=\"1\" y2=\"1\"/></Split>");
-    QTest::newRow("head outside the grid")
-        << QByteArray("<Split row=\"1\" col=\"2\" count=\"1\">" + cell
-                      + "<Wnd combine=\"2\" x1=\"0\" y1=\"0\" x2=\"2\" y2=\"1\"/></Split>");
+    QTest::newRow("negative corner") << QByteArray(
+        "<Split row=\"1\" col=\"1\" count=\"1\"><Wnd enable=\"true\" x1=\"-1\" x2=\"1\" y2=\"1\"/></Split>");
+    QTest::newRow("head outside the grid") << QByteArray("<Split row=\"1\" col=\"2\" count=\"1\">" + cell
+        + "<Wnd combine=\"2\" x1=\"0\" y1=\"0\" x2=\"2\" y2=\"1\"/></Split>");
 }
 
 void TestSplitLayouts::entriesThatOverrunTheGridAreRefused()
 {
     QFETCH(QByteArray, split);
     TempProgramFolder folder;
-    const QString path = folder.writeFile(WndSplitStore::kVideoFileName,
-                                          Document(SplitElement(Grid(2, 2)) + split + SplitElement(Grid(3, 3))));
+    const QString path = folder.writeFile(
+        WndSplitStore::kVideoFileName, Document(SplitElement(Grid(2, 2)) + split + SplitElement(Grid(3, 3))));
     std::vector<vbl::sim::LogLine> lines;
     vbl::sim::SetLogCapture([&lines](const vbl::sim::LogLine &line) { lines.push_back(line); });
     WndSplitFile::Table table;
@@ -404,9 +402,9 @@ void TestSplitLayouts::gridEdits()
     layout.AddRow();
     QCOMPARE(layout.row, 3);
     QCOMPARE(layout.count, 3);
-    QVERIFY(SameCell(layout.cell[3], WndSplitCell{false, 0, 0, 0, 2, 2}));
-    QVERIFY(SameCell(layout.cell[4], WndSplitCell{true, 4, 0, 2, 1, 3}));
-    QVERIFY(SameCell(layout.cell[5], WndSplitCell{true, 5, 1, 2, 2, 3}));
+    QVERIFY(SameCell(layout.cell[3], WndSplitCell { false, 0, 0, 0, 2, 2 }));
+    QVERIFY(SameCell(layout.cell[4], WndSplitCell { true, 4, 0, 2, 1, 3 }));
+    QVERIFY(SameCell(layout.cell[5], WndSplitCell { true, 5, 1, 2, 2, 3 }));
 
     // The last column of a 2 x 3 grid whose cells 1, 2, 4, 5 are one pane: that pane becomes the
     // right column, one column wide, every cell pointing to head 1.
@@ -415,7 +413,7 @@ void TestSplitLayouts::gridEdits()
     QCOMPARE(layout.col, 2);
     QCOMPARE(layout.count, 3);
     QVERIFY(layout.SameLayout(Merged(Grid(2, 2), 1, 0, 2, 2)));
-    QVERIFY(SameCell(layout.cell[4], WndSplitCell{false, 0, 0, 0, 0, 0}));
+    QVERIFY(SameCell(layout.cell[4], WndSplitCell { false, 0, 0, 0, 0, 0 }));
 
     // A column beside a merged pane: the cells move to their new indices and still name the head.
     layout = Merged(Grid(2, 2), 0, 0, 2, 2);
@@ -441,8 +439,8 @@ void TestSplitLayouts::gridEdits()
 
 void TestSplitLayouts::shippedLayoutFiles()
 {
-    const int required[12] = {1, 4, 6, 8, 9, 13, 16, 20, 25, 36, 49, 64};
-    for (const char *name : {WndSplitStore::kVideoFileName, WndSplitStore::kRecordFileName}) {
+    const int required[12] = { 1, 4, 6, 8, 9, 13, 16, 20, 25, 36, 49, 64 };
+    for (const char *name : { WndSplitStore::kVideoFileName, WndSplitStore::kRecordFileName }) {
         QFile file(QStringLiteral(NIMBREL_PROGRAM_SOURCE_DIR "/") + QLatin1String(name));
         QVERIFY2(file.open(QIODevice::ReadOnly), name);
         const QByteArray bytes = file.readAll();
@@ -498,9 +496,9 @@ void TestSplitLayouts::editorMergesAndSwapsBack()
     QCOMPARE(counts.takeFirst().at(0).toInt(), 1);
     const WndSplitInfo whole = LayoutOf(editor);
     QCOMPARE(whole.count, 1);
-    QVERIFY(SameCell(whole.cell[0], WndSplitCell{true, 0, 0, 0, 2, 2}));
+    QVERIFY(SameCell(whole.cell[0], WndSplitCell { true, 0, 0, 0, 2, 2 }));
     for (int i = 1; i < 4; ++i)
-        QVERIFY(SameCell(whole.cell[i], WndSplitCell{false, 0, 0, 0, 2, 2}));
+        QVERIFY(SameCell(whole.cell[i], WndSplitCell { false, 0, 0, 0, 2, 2 }));
 
     // A press after the pointer moved off every line does nothing.
     Point(&editor, QPoint(40, 40));
@@ -693,8 +691,8 @@ void TestSplitLayouts::sliderValueUnderPoint_data()
 {
     QTest::addColumn<int>("orientation");
     QTest::addColumn<int>("value");
-    for (int orientation : {int(Qt::Horizontal), int(Qt::Vertical)})
-        for (int value : {0, 4, 11})
+    for (int orientation : { int(Qt::Horizontal), int(Qt::Vertical) })
+        for (int value : { 0, 4, 11 })
             QTest::addRow("%s %d", orientation == Qt::Horizontal ? "horizontal" : "vertical", value)
                 << orientation << value;
 }
@@ -718,7 +716,7 @@ void TestSplitLayouts::sliderValueUnderPoint()
     QCOMPARE(slider.PickCoordinate(QPoint(3, 7)), orientation == Qt::Horizontal ? 3 : 7);
 
     // A press elsewhere gives the value whose handle centre lies under it.
-    for (int target : {0, 6, 11}) {
+    for (int target : { 0, 6, 11 }) {
         slider.setValue(target);
         const QPoint centre = slider.HandleRect().center();
         slider.setValue(value);
@@ -800,7 +798,7 @@ void TestSplitLayouts::dialogSpinBoxesClamp()
     QCustomSplitDlg dialog(f.store.get(), &parent, maxCount, 0);
     QCOMPARE(Child<QThumbSplitButton>(&dialog, "btnSplit_12")->isHidden(), maxCount != 64);
     auto *editor = Child<QEditSplitControl>(&dialog, "pEditSplitCtrl");
-    for (const char *name : {"spinRow", "spinCol"}) {
+    for (const char *name : { "spinRow", "spinCol" }) {
         auto *spin = Child<VogGUI::VogSpinBox>(&dialog, name);
         spin->setValue(typed);
         QCOMPARE(spin->value(), shown);
@@ -840,9 +838,8 @@ void TestSplitLayouts::dialogOkSortsSavesAndReports()
 {
     // Presets 1..11 hold 2..12 panes; preset 12 is made a single pane and confirmed.
     StoreFixture f;
-    const QVector<WndSplitInfo> custom = {Grid(1, 2), Grid(1, 3), Grid(1, 4), Grid(1, 5),
-                                          Grid(1, 6), Grid(1, 7), Grid(1, 8), Grid(3, 3),
-                                          Grid(2, 5), Merged(Grid(3, 4), 0, 0, 2, 1), Grid(3, 4), Grid(2, 2)};
+    const QVector<WndSplitInfo> custom = { Grid(1, 2), Grid(1, 3), Grid(1, 4), Grid(1, 5), Grid(1, 6), Grid(1, 7),
+        Grid(1, 8), Grid(3, 3), Grid(2, 5), Merged(Grid(3, 4), 0, 0, 2, 1), Grid(3, 4), Grid(2, 2) };
     f.Open(QByteArray(), CustomTable(custom));
     QWidget parent;
     QCustomSplitDlg dialog(f.store.get(), &parent, 64, 3);
@@ -899,7 +896,7 @@ void TestSplitLayouts::dialogTrimsCustomEntriesToItsSide()
     WndSplitInfo tall = Grid(8, 3);
     tall.row = 10; // not from a file: the reader refuses it
     for (int i = 24; i < 30; ++i)
-        tall.cell[i] = WndSplitCell{true, i, i % 3, i / 3, i % 3 + 1, i / 3 + 1};
+        tall.cell[i] = WndSplitCell { true, i, i % 3, i / 3, i % 3 + 1, i / 3 + 1 };
     f.store->SetRecordSplit(tall, 13);
     WndSplitInfo unusable;
     unusable.row = 12;

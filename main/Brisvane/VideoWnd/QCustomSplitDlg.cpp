@@ -53,12 +53,11 @@ QCustomSplitDlg::QCustomSplitDlg(WndSplitStore *store, QWidget *parent, int maxC
     Reload();
 
     using Slot = void (QCustomSplitDlg::*)();
-    const Slot presets[kPresets] = {&QCustomSplitDlg::OnSplit_1, &QCustomSplitDlg::OnSplit_2,
-                                    &QCustomSplitDlg::OnSplit_3, &QCustomSplitDlg::OnSplit_4,
-                                    &QCustomSplitDlg::OnSplit_5, &QCustomSplitDlg::OnSplit_6,
-                                    &QCustomSplitDlg::OnSplit_7, &QCustomSplitDlg::OnSplit_8,
-                                    &QCustomSplitDlg::OnSplit_9, &QCustomSplitDlg::OnSplit_10,
-                                    &QCustomSplitDlg::OnSplit_11, &QCustomSplitDlg::OnSplit_12};
+    const Slot presets[kPresets]
+        = { &QCustomSplitDlg::OnSplit_1, &QCustomSplitDlg::OnSplit_2, &QCustomSplitDlg::OnSplit_3,
+              &QCustomSplitDlg::OnSplit_4, &QCustomSplitDlg::OnSplit_5, &QCustomSplitDlg::OnSplit_6,
+              &QCustomSplitDlg::OnSplit_7, &QCustomSplitDlg::OnSplit_8, &QCustomSplitDlg::OnSplit_9,
+              &QCustomSplitDlg::OnSplit_10, &QCustomSplitDlg::OnSplit_11, &QCustomSplitDlg::OnSplit_12 };
     for (int i = 0; i < kPresets; ++i)
         connect(m_buttons[i], &QThumbSplitButton::sgnClicked, this, presets[i]);
     connect(m_btnOK, &QPushButton::clicked, this, &QCustomSplitDlg::OnOK);
@@ -131,7 +130,7 @@ void QCustomSplitDlg::BuildForm()
     m_spinCol = new VogGUI::VogSpinBox(size);
     m_spinCol->setObjectName(QStringLiteral("spinCol"));
     m_spinCol->setGeometry(204, 11, 100, 30);
-    for (VogGUI::VogSpinBox *spin : {m_spinRow, m_spinCol})
+    for (VogGUI::VogSpinBox *spin : { m_spinRow, m_spinCol })
         spin->setRange(0, WndSplitInfo::kMaxSide + 1);
     editColumn->addWidget(size);
     m_editor = new QEditSplitControl(middle);
@@ -152,17 +151,14 @@ void QCustomSplitDlg::BuildForm()
     m_btnCancel = new VogGUI::VogPushButton(bottom);
     m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
     m_btnCancel->setText(tr("Cancel"));
-    for (VogGUI::VogPushButton *button : {m_btnOK, m_btnCancel}) {
+    for (VogGUI::VogPushButton *button : { m_btnOK, m_btnCancel }) {
         button->setFixedSize(70, 30);
         bottomLayout->addWidget(button);
     }
     rows->addWidget(bottom);
 }
 
-WndSplitInfo *QCustomSplitDlg::Entry(int index) const
-{
-    return m_store->GetSplit(m_module, index);
-}
+WndSplitInfo *QCustomSplitDlg::Entry(int index) const { return m_store->GetSplit(m_module, index); }
 
 void QCustomSplitDlg::TrimCustomEntries()
 {
@@ -214,65 +210,29 @@ void QCustomSplitDlg::ShowCurrentPreset()
     m_editor->SetSplitInfo(layout);
 }
 
-void QCustomSplitDlg::OnSplit_1()
-{
-    SelectPreset(1, true);
-}
+void QCustomSplitDlg::OnSplit_1() { SelectPreset(1, true); }
 
-void QCustomSplitDlg::OnSplit_4()
-{
-    SelectPreset(4, true);
-}
+void QCustomSplitDlg::OnSplit_4() { SelectPreset(4, true); }
 
-void QCustomSplitDlg::OnSplit_6()
-{
-    SelectPreset(6, true);
-}
+void QCustomSplitDlg::OnSplit_6() { SelectPreset(6, true); }
 
-void QCustomSplitDlg::OnSplit_8()
-{
-    SelectPreset(8, true);
-}
+void QCustomSplitDlg::OnSplit_8() { SelectPreset(8, true); }
 
-void QCustomSplitDlg::OnSplit_9()
-{
-    SelectPreset(9, true);
-}
+void QCustomSplitDlg::OnSplit_9() { SelectPreset(9, true); }
 
-void QCustomSplitDlg::OnSplit_12()
-{
-    SelectPreset(12, true);
-}
+void QCustomSplitDlg::OnSplit_12() { SelectPreset(12, true); }
 
-void QCustomSplitDlg::OnSplit_2()
-{
-    SelectPreset(2, true);
-}
+void QCustomSplitDlg::OnSplit_2() { SelectPreset(2, true); }
 
-void QCustomSplitDlg::OnSplit_3()
-{
-    SelectPreset(3, true);
-}
+void QCustomSplitDlg::OnSplit_3() { SelectPreset(3, true); }
 
-void QCustomSplitDlg::OnSplit_5()
-{
-    SelectPreset(5, true);
-}
+void QCustomSplitDlg::OnSplit_5() { SelectPreset(5, true); }
 
-void QCustomSplitDlg::OnSplit_7()
-{
-    SelectPreset(7, true);
-}
+void QCustomSplitDlg::OnSplit_7() { SelectPreset(7, true); }
 
-void QCustomSplitDlg::OnSplit_10()
-{
-    SelectPreset(10, true);
-}
+void QCustomSplitDlg::OnSplit_10() { SelectPreset(10, true); }
 
-void QCustomSplitDlg::OnSplit_11()
-{
-    SelectPreset(11, true);
-}
+void QCustomSplitDlg::OnSplit_11() { SelectPreset(11, true); }
 
 void QCustomSplitDlg::OnOK()
 {
@@ -310,13 +270,10 @@ void QCustomSplitDlg::OnOK()
     emit sgnOnCustomSplit(result);
 }
 
-void QCustomSplitDlg::OnCancel()
-{
-    reject();
-}
+void QCustomSplitDlg::OnCancel() { reject(); }
 
-void QCustomSplitDlg::ChangeSize(VogGUI::VogSpinBox *spin, int value, int &current,
-                                 void (QEditSplitControl::*grow)(), void (QEditSplitControl::*shrink)())
+void QCustomSplitDlg::ChangeSize(VogGUI::VogSpinBox *spin, int value, int &current, void (QEditSplitControl::*grow)(),
+    void (QEditSplitControl::*shrink)())
 {
     // The spin box's own change signal then brings the value back here.
     if (value <= 0) {

@@ -61,7 +61,7 @@ private:
     void ShowCurrentPreset();
     // Brings the editor to value rows or columns, the spin box pulled back into 1..max side first.
     void ChangeSize(VogGUI::VogSpinBox *spin, int value, int &current, void (QEditSplitControl::*grow)(),
-                    void (QEditSplitControl::*shrink)());
+        void (QEditSplitControl::*shrink)());
     WndSplitInfo *Entry(int index) const;
     WndSplitInfo &CurrentLayout() { return m_layouts[m_currentEntry - WndSplitStore::kFirstCustomEntry]; }
 

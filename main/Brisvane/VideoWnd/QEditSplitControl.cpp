@@ -16,10 +16,7 @@ constexpr int kPickDistance = 5;
 // The line positions follow the size the widget has once its dialog is laid out.
 constexpr int kFirstShowDelayMs = 500;
 
-int Round(double value)
-{
-    return int(value + 0.5);
-}
+int Round(double value) { return int(value + 0.5); }
 
 } // namespace
 
@@ -152,7 +149,7 @@ QEditSplitControl::Rect QEditSplitControl::PaneOf(int cellIndex) const
     const WndSplitCell &own = m_layout.cell[cellIndex];
     const int head = own.combine >= 0 && own.combine < CellCount() ? own.combine : cellIndex;
     const WndSplitCell &c = m_layout.cell[head];
-    return Rect{c.x1, c.y1, c.x2, c.y2};
+    return Rect { c.x1, c.y1, c.x2, c.y2 };
 }
 
 void QEditSplitControl::RebuildLines()
@@ -170,7 +167,7 @@ void QEditSplitControl::RebuildLines()
     m_splitPending = false;
     auto add = [this](bool vertical, const QLine &line, int cellIndex) {
         const Rect pane = PaneOf(cellIndex);
-        m_lines.append(Segment{vertical, OnSide(line, pane.x1, pane.y1, pane.x2, pane.y2), false, line});
+        m_lines.append(Segment { vertical, OnSide(line, pane.x1, pane.y1, pane.x2, pane.y2), false, line });
     };
     for (int y = 1; y < rows; ++y)
         for (int x = 0; x < cols; ++x)
@@ -230,11 +227,11 @@ void QEditSplitControl::PrepareMerge(const QLine &line)
     auto grow = [this](Rect &r, const QVector<int> &panes) {
         for (int head : panes) {
             const WndSplitCell &c = m_layout.cell[head];
-            r = Rect{std::min(r.x1, c.x1), std::min(r.y1, c.y1), std::max(r.x2, c.x2), std::max(r.y2, c.y2)};
+            r = Rect { std::min(r.x1, c.x1), std::min(r.y1, c.y1), std::max(r.x2, c.x2), std::max(r.y2, c.y2) };
         }
     };
     const WndSplitCell &first = m_layout.cell[heads.first()];
-    Rect merge{first.x1, first.y1, first.x2, first.y2};
+    Rect merge { first.x1, first.y1, first.x2, first.y2 };
     grow(merge, heads);
 
     // Widen to whole panes: every pane border inside the rectangle pulls in the panes beside it,
@@ -274,16 +271,16 @@ void QEditSplitControl::PrepareSplit(const Segment &segment)
         const int x = l.x1();
         if (x <= pane.x1 || x >= pane.x2)
             return;
-        m_partA = Rect{pane.x1, pane.y1, x, pane.y2};
-        m_partB = Rect{x, pane.y1, pane.x2, pane.y2};
+        m_partA = Rect { pane.x1, pane.y1, x, pane.y2 };
+        m_partB = Rect { x, pane.y1, pane.x2, pane.y2 };
         for (int k = pane.y1; k < pane.y2; ++k)
             cut.append(QLine(x, k, x, k + 1));
     } else {
         const int y = l.y1();
         if (y <= pane.y1 || y >= pane.y2)
             return;
-        m_partA = Rect{pane.x1, pane.y1, pane.x2, y};
-        m_partB = Rect{pane.x1, y, pane.x2, pane.y2};
+        m_partA = Rect { pane.x1, pane.y1, pane.x2, y };
+        m_partB = Rect { pane.x1, y, pane.x2, pane.y2 };
         for (int k = pane.x1; k < pane.x2; ++k)
             cut.append(QLine(k, y, k + 1, y));
     }
@@ -307,7 +304,7 @@ void QEditSplitControl::ApplyPane(const Rect &pane)
             const int index = y * cols + x;
             if (index < 0 || index >= CellCount())
                 continue;
-            m_layout.cell[index] = WndSplitCell{index == head, head, pane.x1, pane.y1, pane.x2, pane.y2};
+            m_layout.cell[index] = WndSplitCell { index == head, head, pane.x1, pane.y1, pane.x2, pane.y2 };
         }
     }
 }
@@ -400,7 +397,8 @@ void QEditSplitControl::paintEvent(QPaintEvent *)
         }
         painter.setPen(pen);
         const QLine &l = s.line;
-        painter.drawLine(QPoint(Round(l.x1() * sx), Round(l.y1() * sy)), QPoint(Round(l.x2() * sx), Round(l.y2() * sy)));
+        painter.drawLine(
+            QPoint(Round(l.x1() * sx), Round(l.y1() * sy)), QPoint(Round(l.x2() * sx), Round(l.y2() * sy)));
     }
 }
 

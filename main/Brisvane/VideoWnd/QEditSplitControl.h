@@ -93,13 +93,13 @@ private:
     bool m_thumbnail = false;
     QColor m_thumbnailBg;
     QColor m_thumbnailLine;
-    QColor m_thumbnailBgDefault{132, 144, 167, 255};
-    QColor m_thumbnailLineDefault{233, 233, 233, 255};
-    QColor m_bg{56, 62, 74, 255};
-    QColor m_solidSelect{250, 0, 0, 255};
-    QColor m_solidNotSelect{164, 199, 70, 255};
-    QColor m_notSolidSelect{0, 250, 0, 255};
-    QColor m_notSolidNotSelect{88, 111, 27, 255};
+    QColor m_thumbnailBgDefault { 132, 144, 167, 255 };
+    QColor m_thumbnailLineDefault { 233, 233, 233, 255 };
+    QColor m_bg { 56, 62, 74, 255 };
+    QColor m_solidSelect { 250, 0, 0, 255 };
+    QColor m_solidNotSelect { 164, 199, 70, 255 };
+    QColor m_notSolidSelect { 0, 250, 0, 255 };
+    QColor m_notSolidNotSelect { 88, 111, 27, 255 };
     // row, col and the cells being edited.
     WndSplitInfo m_layout;
     int m_rowLines[WndSplitInfo::kMaxSide + 1] = {};

@@ -42,12 +42,6 @@ int QSliderX::ValueAt(const QPoint &p) const
     return ValueFromPixel(PickCoordinate(q));
 }
 
-bool QSliderX::IsOnHandle(const QPoint &p) const
-{
-    return HandleRect().contains(p);
-}
+bool QSliderX::IsOnHandle(const QPoint &p) const { return HandleRect().contains(p); }
 
-int QSliderX::PickCoordinate(const QPoint &p) const
-{
-    return orientation() == Qt::Horizontal ? p.x() : p.y();
-}
+int QSliderX::PickCoordinate(const QPoint &p) const { return orientation() == Qt::Horizontal ? p.x() : p.y(); }

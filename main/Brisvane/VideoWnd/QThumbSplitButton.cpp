@@ -26,15 +26,9 @@ QThumbSplitButton::~QThumbSplitButton()
     m_thumbnail->disconnect(this);
 }
 
-void QThumbSplitButton::SetSplitInfo(const WndSplitInfo &layout)
-{
-    m_thumbnail->SetSplitInfo(layout);
-}
+void QThumbSplitButton::SetSplitInfo(const WndSplitInfo &layout) { m_thumbnail->SetSplitInfo(layout); }
 
-void QThumbSplitButton::SetCount(int count)
-{
-    m_countLabel->setText(QString::number(count));
-}
+void QThumbSplitButton::SetCount(int count) { m_countLabel->setText(QString::number(count)); }
 
 void QThumbSplitButton::SetSelected(bool selected)
 {

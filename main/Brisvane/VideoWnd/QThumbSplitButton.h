@@ -57,11 +57,11 @@ private:
 
     QEditSplitControl *m_thumbnail = nullptr;
     QLabel *m_countLabel = nullptr;
-    QColor m_thumbSplitButtonNormalBg{219, 222, 226, 255};
-    QColor m_thumbSplitButtonSelectBg{226, 20, 6, 255};
-    QColor m_thumbSplitNormalBg{123, 136, 160, 255};
-    QColor m_thumbSplitSelectBg{222, 226, 229, 255};
-    QColor m_thumbSplitNormalLine{222, 226, 229, 255};
-    QColor m_thumbSplitSelectLine{34, 121, 195, 255};
+    QColor m_thumbSplitButtonNormalBg { 219, 222, 226, 255 };
+    QColor m_thumbSplitButtonSelectBg { 226, 20, 6, 255 };
+    QColor m_thumbSplitNormalBg { 123, 136, 160, 255 };
+    QColor m_thumbSplitSelectBg { 222, 226, 229, 255 };
+    QColor m_thumbSplitNormalLine { 222, 226, 229, 255 };
+    QColor m_thumbSplitSelectLine { 34, 121, 195, 255 };
     bool m_selected = false;
 };

@@ -21,8 +21,8 @@ bool IsNamed(const pugi::xml_node &node, const char *name)
 // past the cells of the layout.
 bool CellFits(const WndSplitCell &cell, int row, int col)
 {
-    return cell.x1 >= 0 && cell.x1 <= cell.x2 && cell.x2 <= col && cell.y1 >= 0 && cell.y1 <= cell.y2
-        && cell.y2 <= row && cell.combine >= 0 && cell.combine < row * col;
+    return cell.x1 >= 0 && cell.x1 <= cell.x2 && cell.x2 <= col && cell.y1 >= 0 && cell.y1 <= cell.y2 && cell.y2 <= row
+        && cell.combine >= 0 && cell.combine < row * col;
 }
 
 // One "Split" element as a layout; false when it does not fit its grid.

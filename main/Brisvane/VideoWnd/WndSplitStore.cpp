@@ -9,7 +9,7 @@
 WndSplitInfo::WndSplitInfo()
 {
     for (WndSplitCell &c : cell)
-        c = WndSplitCell{false, 0, 0, 0, 0, 0};
+        c = WndSplitCell { false, 0, 0, 0, 0, 0 };
 }
 
 bool WndSplitInfo::SameLayout(const WndSplitInfo &other) const
@@ -36,15 +36,12 @@ int WndSplitInfo::CountPanes() const
     return panes;
 }
 
-bool WndSplitInfo::FitsCells() const
-{
-    return row >= 0 && col >= 0 && row * col <= kMaxCells;
-}
+bool WndSplitInfo::FitsCells() const { return row >= 0 && col >= 0 && row * col <= kMaxCells; }
 
 void WndSplitInfo::ClearUnusedCells()
 {
     for (int i = row * col; i < kMaxCells; ++i)
-        cell[i] = WndSplitCell{false, 0, 0, 0, 0, 0};
+        cell[i] = WndSplitCell { false, 0, 0, 0, 0, 0 };
     count = CountPanes();
 }
 
@@ -68,7 +65,7 @@ void WndSplitInfo::AddRow()
     if (!FitsCells() || row >= kMaxSide || col > kMaxSide)
         return;
     for (int x = 0; x < col; ++x)
-        cell[row * col + x] = WndSplitCell{true, row * col + x, x, row, x + 1, row + 1};
+        cell[row * col + x] = WndSplitCell { true, row * col + x, x, row, x + 1, row + 1 };
     ++row;
     ClearUnusedCells();
 }
@@ -95,7 +92,7 @@ void WndSplitInfo::AddColumn()
             moved = old.cell[y * old.col + x];
             moved.combine = y * col + x;
         }
-        cell[y * col + old.col] = WndSplitCell{true, y * col + old.col, old.col, y, col, y + 1};
+        cell[y * col + old.col] = WndSplitCell { true, y * col + old.col, old.col, y, col, y + 1 };
     }
     RelinkPanes();
     ClearUnusedCells();
@@ -169,15 +166,9 @@ void WndSplitStore::SetRecordSplit(const WndSplitInfo &layout, int index)
         m_recordSplits[index] = layout;
 }
 
-bool WndSplitStore::SaveVideoSplits()
-{
-    return Save(m_videoSplits, kVideoFileName);
-}
+bool WndSplitStore::SaveVideoSplits() { return Save(m_videoSplits, kVideoFileName); }
 
-bool WndSplitStore::SaveRecordSplits()
-{
-    return Save(m_recordSplits, kRecordFileName);
-}
+bool WndSplitStore::SaveRecordSplits() { return Save(m_recordSplits, kRecordFileName); }
 
 bool WndSplitStore::Save(const WndSplitInfo (&table)[kEntries], const char *fileName) const
 {
