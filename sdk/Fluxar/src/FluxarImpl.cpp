@@ -220,6 +220,12 @@ public:
         state.mapPath = Text(path);
     }
 
+    void SetAudioDevice(const char *pcmName) override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::SetAudioDevice", vbl::sim::QuoteArg(pcmName));
+        MediaContext::Instance().SetAudioDevice(Text(pcmName));
+    }
+
     void InitApi(const char *szHost, int nPort, const char *szAppInfo, bool bLog) override
     {
         vbl::sim::RecordCall("Fluxar::IFluxar::InitApi",

@@ -232,6 +232,8 @@ int Player::StopPlay()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_state = Video_State_Idle;
+        m_audioWanted = false;
+        ReleaseSink();
     }
     m_wake.notify_all();
     return 0;
@@ -244,11 +246,18 @@ void Player::Shutdown()
         m_session->Wait();
         m_session.reset();
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_recorder) {
-        m_recorder->Close();
-        m_recorder.reset();
+    std::vector<SessionThreads::Done> sinks;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_recorder) {
+            m_recorder->Close();
+            m_recorder.reset();
+        }
+        sinks.swap(m_sinksClosing);
     }
+    // The sound outputs stop within a device wait; none outlives the player.
+    for (SessionThreads::Done &done : sinks)
+        done.Wait();
 }
 
 int Player::Pause()
@@ -496,6 +505,9 @@ int Player::OpenAudio()
     if (m_state != Video_State_Playing || !m_hasAudio)
         return -1;
     m_audioWanted = true;
+    // The device opens on the sink's own thread: a sound server may take its time to answer.
+    if (!m_sink)
+        m_sink = std::make_shared<AudioSink>(MediaContext::Instance().AudioDevice());
     return 0;
 }
 
@@ -503,7 +515,16 @@ int Player::CloseAudio()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_audioWanted = false;
+    ReleaseSink();
     return 0;
+}
+
+void Player::ReleaseSink()
+{
+    if (!m_sink)
+        return;
+    m_sinksClosing.push_back(m_sink->Finished());
+    m_sink.reset();
 }
 
 bool Player::IsOpenAudio()
@@ -684,6 +705,8 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
         Fail(session, code, 0, url);
         return SourceEnd::Failed;
     }
+    // Each source has its own sound format: the resampler is made again from its first samples.
+    swr_free(&m_resampler);
     AVStream *stream = input.format->streams[input.videoIndex];
     const AVRational timeBase = stream->time_base;
     const double unit = av_q2d(timeBase);
@@ -874,10 +897,12 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
 
 void Player::DecodeAudio(MediaInput &input, AVPacket *packet)
 {
+    std::shared_ptr<AudioSink> sink;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_audioWanted)
             return;
+        sink = m_sink;
     }
     if (!input.OpenAudio())
         return;
@@ -886,11 +911,10 @@ void Player::DecodeAudio(MediaInput &input, AVPacket *packet)
     if (avcodec_send_packet(input.audio, packet) < 0)
         return;
     while (avcodec_receive_frame(input.audio, m_audioFrame) == 0) {
-        // Sound is brought to 48 kHz stereo 16-bit, what an output device takes; without one
-        // (this stand-in has no sound output) the samples end here.
+        // Sound is brought to what the output takes (48 kHz stereo 16-bit).
         if (!m_resampler) {
             AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-            swr_alloc_set_opts2(&m_resampler, &stereo, AV_SAMPLE_FMT_S16, 48000, &m_audioFrame->ch_layout,
+            swr_alloc_set_opts2(&m_resampler, &stereo, AV_SAMPLE_FMT_S16, AudioSink::kRate, &m_audioFrame->ch_layout,
                 AVSampleFormat(m_audioFrame->format), m_audioFrame->sample_rate, 0, nullptr);
             if (!m_resampler || swr_init(m_resampler) < 0) {
                 swr_free(&m_resampler);
@@ -899,12 +923,15 @@ void Player::DecodeAudio(MediaInput &input, AVPacket *packet)
             }
         }
         const int capacity = swr_get_out_samples(m_resampler, m_audioFrame->nb_samples);
-        std::vector<std::uint8_t> samples(std::size_t(std::max(capacity, 0)) * 4);
-        std::uint8_t *out[1] = { samples.data() };
-        if (swr_convert(m_resampler, out, capacity, const_cast<const std::uint8_t **>(m_audioFrame->extended_data),
-                m_audioFrame->nb_samples)
-            >= 0)
+        m_audioSamples.resize(std::size_t(std::max(capacity, 0)) * AudioSink::kChannels);
+        std::uint8_t *out[1] = { reinterpret_cast<std::uint8_t *>(m_audioSamples.data()) };
+        const int converted = swr_convert(m_resampler, out, capacity,
+            const_cast<const std::uint8_t **>(m_audioFrame->extended_data), m_audioFrame->nb_samples);
+        if (converted >= 0) {
             ++m_audioFrames;
+            if (sink)
+                sink->Write(m_audioSamples.data(), converted);
+        }
         av_frame_unref(m_audioFrame);
     }
 }

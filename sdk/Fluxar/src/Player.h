@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioSink.h"
 #include "DeviceMap.h"
 #include "FisheyeDewarp.h"
 #include "Fluxar/Sim.h"
@@ -162,6 +163,8 @@ private:
     // The text callback's lines for the next picture (on the session thread, outside the lock).
     std::vector<PlayWndDrawFuncParam> AskLines(const View &view);
     void DecodeAudio(MediaInput &input, AVPacket *packet);
+    // Lets the sound output go (under m_mutex); it stops on its own thread.
+    void ReleaseSink();
     void AdjustColour(AVFrame *frame, const int colour[4]);
     bool WaitUntil(Clock::time_point when);
     bool Stopping() const { return m_stop.load(); }
@@ -186,6 +189,8 @@ private:
     float m_speed = 1.0f;
     std::int64_t m_seekTo = -1; // epoch seconds requested by Seek
     bool m_audioWanted = false;
+    std::shared_ptr<AudioSink> m_sink; // while the sound is open
+    std::vector<SessionThreads::Done> m_sinksClosing; // of sinks let go, waited for by Shutdown
     bool m_hasAudio = false;
     bool m_fisheyeChannel = false;
     std::string m_deviceId;
@@ -215,6 +220,7 @@ private:
     FisheyeDewarp m_snapDewarp; // under m_mutex
     SwrContext *m_resampler = nullptr; // session thread only
     AVFrame *m_audioFrame = nullptr; // session thread only
+    std::vector<std::int16_t> m_audioSamples; // session thread only
     BgraPicture m_drawBuffer; // session thread only
     bool m_rebase = true; // session thread: pacing starts again from the next picture
     Clock::time_point m_paceStart;
