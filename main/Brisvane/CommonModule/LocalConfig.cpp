@@ -89,8 +89,8 @@ LocalConfig::LocalConfig(const QString &fileName)
     auto folderName = [this](const char *key, QString &member, const QString &fallback) {
         if (SettingsFileCheck::IsSingleFolderName(member))
             return;
-        m_loadFaults << SettingsFileCheck::ValueFaultLine(
-            m_strFileName, QLatin1String(key), member, QStringLiteral("is not a single folder name"), fallback);
+        m_loadFaults << SettingsFileCheck::ValueFaultLine(m_strFileName, QLatin1String(key), member,
+            QStringLiteral("is not a single folder name"), fallback);
         member = fallback;
     };
     folderName("Type/Program", m_strProgram, QStringLiteral("NimbrelBase"));
