@@ -101,6 +101,7 @@ public:
     std::uint64_t FramesDecoded() const { return m_framesDecoded; }
     std::uint64_t FramesDrawn() const { return m_framesDrawn; }
     std::uint64_t AudioFramesDecoded() const { return m_audioFrames; }
+    std::int64_t FrameTimeMs();
     bool LastPicture(BgraPicture *picture);
 
 private:
@@ -119,6 +120,7 @@ private:
         std::int64_t begin = 0; // playback range, epoch seconds
         std::int64_t end = 0;
         bool byTime = true;
+        bool byList = false; // only the listed recordings are played
         std::vector<RecordInfo> list;
     };
     // What the picture path reads once per frame.
@@ -179,6 +181,7 @@ private:
     View m_view;
     int m_state = Video_State_Idle;
     std::int64_t m_frameTime = -1;
+    std::int64_t m_frameTimeMs = -1; // the same in milliseconds
     std::int64_t m_recordBegin = 0;
     std::int64_t m_segmentBegin = 0;
     std::string m_segmentPath;
@@ -222,6 +225,7 @@ private:
     AVFrame *m_audioFrame = nullptr; // session thread only
     std::vector<std::int16_t> m_audioSamples; // session thread only
     BgraPicture m_drawBuffer; // session thread only
+    bool m_seekLanding = false; // session thread: a seek left the source, the next one shows its landing
     bool m_rebase = true; // session thread: pacing starts again from the next picture
     Clock::time_point m_paceStart;
     double m_pacePts = 0;
