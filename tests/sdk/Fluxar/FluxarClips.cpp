@@ -153,6 +153,15 @@ int Recorder::Calls()
     return int(m_notices.size() + m_media.size() + m_talk.size());
 }
 
+std::string LocalTimeText(std::time_t when, const char *format)
+{
+    std::tm tm {};
+    localtime_r(&when, &tm);
+    char text[64];
+    std::strftime(text, sizeof text, format, &tm);
+    return text;
+}
+
 Colour Average(const Fluxar::sim::Picture &picture, int left, int top, int width, int height)
 {
     long r = 0, g = 0, b = 0, n = 0;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -78,6 +79,9 @@ struct Colour
 };
 Colour Average(const Fluxar::sim::Picture &picture, int left, int top, int width, int height);
 bool Near(const Colour &colour, int r, int g, int b, int tolerance = 40);
+
+// Local time as strftime formats it ("%Y-%m-%d %H:%M:%S" by default).
+std::string LocalTimeText(std::time_t when, const char *format = "%Y-%m-%d %H:%M:%S");
 
 // Polls until the check holds or the timeout passes.
 bool Eventually(const std::function<bool()> &check, std::chrono::milliseconds timeout = std::chrono::seconds(15));

@@ -14,15 +14,6 @@ using namespace fluxartest;
 
 namespace {
 
-std::string TimeText(std::time_t when, const char *format = "%Y-%m-%d %H:%M:%S")
-{
-    std::tm tm {};
-    localtime_r(&when, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, format, &tm);
-    return text;
-}
-
 struct Segment
 {
     std::time_t begin;
@@ -64,11 +55,11 @@ private:
         for (const Segment &segment : segments)
             ok = ok
                 && folder.SolidClip(
-                    "rec/" + TimeText(segment.begin, "%Y%m%d-%H%M%S") + ".mp4", segment.colour, segment.seconds);
+                    "rec/" + LocalTimeText(segment.begin, "%Y%m%d-%H%M%S") + ".mp4", segment.colour, segment.seconds);
         // Named like a segment, but not video: left out of every answer.
         const std::time_t corrupt = midnight + 50;
-        corruptBegin = TimeText(corrupt);
-        folder.WriteFile("rec/" + TimeText(corrupt, "%Y%m%d-%H%M%S") + ".mp4", std::string(2048, '\x42'));
+        corruptBegin = LocalTimeText(corrupt);
+        folder.WriteFile("rec/" + LocalTimeText(corrupt, "%Y%m%d-%H%M%S") + ".mp4", std::string(2048, '\x42'));
         folder.WriteFile("Devices.json", R"({"devices":[{"deviceId":"NVR1","channels":[
             {"channel":2,"live":"none.mp4","records":"rec"},
             {"channel":3,"live":"none.mp4","records":"empty"},
@@ -105,8 +96,8 @@ protected:
         query.nRecordSource = 0;
         query.strDeviceId = "NVR1";
         query.nChannel = channel;
-        query.strBeginTime = TimeText(begin);
-        query.strEndTime = TimeText(end);
+        query.strBeginTime = LocalTimeText(begin);
+        query.strEndTime = LocalTimeText(end);
         query.nQueryKind = 1;
         query.nQueryTime = int(begin);
         query.nQueryMode = 5;
@@ -179,14 +170,14 @@ TEST_F(FluxarPlaybackTest, QueriesListTheOverlappingSegmentsExactly)
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
             const Segment &segment = At(c.expected[i]);
             const Fluxar::RecordInfo &record = answer.records[i];
-            EXPECT_EQ(record.beginTime, TimeText(segment.begin));
-            EXPECT_EQ(record.endTime, TimeText(segment.End()));
+            EXPECT_EQ(record.beginTime, LocalTimeText(segment.begin));
+            EXPECT_EQ(record.endTime, LocalTimeText(segment.End()));
             EXPECT_EQ(record.deviceId, "NVR1");
             EXPECT_EQ(record.channel, 2);
             struct stat info
             {
             };
-            stat(Recordings::Get().folder.File("rec/" + TimeText(segment.begin, "%Y%m%d-%H%M%S") + ".mp4").c_str(),
+            stat(Recordings::Get().folder.File("rec/" + LocalTimeText(segment.begin, "%Y%m%d-%H%M%S") + ".mp4").c_str(),
                 &info);
             EXPECT_EQ(record.size, static_cast<unsigned long long>(info.st_size));
             // The place among the recordings a query of its own day lists: the one that began
@@ -271,7 +262,7 @@ TEST_F(FluxarPlaybackTest, PlaybackRunsThroughTheSegmentsJumpingTheGaps)
         Fluxar::RecordInfo current;
         int index = -1;
         ASSERT_TRUE(play->GetCurrentRecordInfo(current, index));
-        EXPECT_EQ(current.beginTime, TimeText(At(2).begin));
+        EXPECT_EQ(current.beginTime, LocalTimeText(At(2).begin));
         EXPECT_EQ(index, 2);
         EXPECT_EQ(play->GetCurRecordBeginPlayTime(), At(2).begin);
     }
@@ -370,7 +361,7 @@ TEST_F(FluxarPlaybackTest, UnreadableSegmentFailsItsPlayback)
     std::vector<Fluxar::RecordInfo> list = today.records;
     Fluxar::RecordInfo corrupt = list.back();
     corrupt.beginTime = Recordings::Get().corruptBegin;
-    corrupt.endTime = TimeText(m + 60);
+    corrupt.endTime = LocalTimeText(m + 60);
     list.push_back(corrupt);
     Recorder observer;
     Fluxar::VideoPlay *play = Playback(&observer);

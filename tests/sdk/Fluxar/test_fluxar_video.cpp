@@ -24,15 +24,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string DayName(std::time_t when, const char *format)
-{
-    std::tm tm {};
-    localtime_r(&when, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, format, &tm);
-    return text;
-}
-
 // Clips and map shared by the tests of this program (made once: ffmpeg takes a moment).
 class Clips
 {
@@ -73,7 +64,7 @@ private:
         segmentStart = std::mktime(&tm);
         std::system(("mkdir -p '" + folder.File("rec") + "'").c_str());
         for (int i = 0; i < 2; ++i) {
-            const std::string name = DayName(segmentStart + 2 * i, "%Y%m%d-%H%M%S") + ".mp4";
+            const std::string name = LocalTimeText(segmentStart + 2 * i, "%Y%m%d-%H%M%S") + ".mp4";
             ok = ok
                 && std::system(("cp '" + folder.File(i == 0 ? "red.mp4" : "green.mp4") + "' '"
                        + folder.File("rec/" + name) + "'")
@@ -83,7 +74,7 @@ private:
         // Trim the first segment to 2 s.
         ok = ok
             && folder.Ffmpeg("-i '" + folder.File("red.mp4") + "' -t 2 -c copy '"
-                + folder.File("rec/" + DayName(segmentStart, "%Y%m%d-%H%M%S") + ".mp4") + "'");
+                + folder.File("rec/" + LocalTimeText(segmentStart, "%Y%m%d-%H%M%S") + ".mp4") + "'");
         map = folder.File("Devices.json");
         folder.WriteFile("Devices.json", R"({"devices":[
  {"deviceId":"CAM1","user":"admin","password":"s3cret-pw","port":37777,"channels":[
@@ -608,8 +599,8 @@ TEST_F(FluxarVideoTest, QueriesAndTalkAnswerFromTheMap)
     query.nWndId = 3;
     query.strDeviceId = "CAM1";
     query.nChannel = 0;
-    query.strBeginTime = DayName(start - 3600, "%Y-%m-%d %H:%M:%S");
-    query.strEndTime = DayName(start + 3600, "%Y-%m-%d %H:%M:%S");
+    query.strBeginTime = LocalTimeText(start - 3600, "%Y-%m-%d %H:%M:%S");
+    query.strEndTime = LocalTimeText(start + 3600, "%Y-%m-%d %H:%M:%S");
     query.nQueryKind = 2;
     ASSERT_EQ(library->QueryRecord(query), 0);
     Fluxar::IMediaObserver::MediaParam answer;
@@ -617,8 +608,8 @@ TEST_F(FluxarVideoTest, QueriesAndTalkAnswerFromTheMap)
     ASSERT_EQ(answer.count, 2);
     EXPECT_EQ(answer.wndId, 3);
     EXPECT_EQ(answer.action, 2);
-    EXPECT_EQ(answer.records[0].beginTime, DayName(start, "%Y-%m-%d %H:%M:%S"));
-    EXPECT_EQ(answer.records[1].endTime, DayName(start + 4, "%Y-%m-%d %H:%M:%S"));
+    EXPECT_EQ(answer.records[0].beginTime, LocalTimeText(start, "%Y-%m-%d %H:%M:%S"));
+    EXPECT_EQ(answer.records[1].endTime, LocalTimeText(start + 4, "%Y-%m-%d %H:%M:%S"));
 
     std::tm tm {};
     localtime_r(&start, &tm);
