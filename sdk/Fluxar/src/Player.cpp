@@ -532,6 +532,10 @@ void Player::ReleaseSink()
 {
     if (!m_sink)
         return;
+    // Outputs that closed already need no waiting: sound switched on and off often keeps no list.
+    m_sinksClosing.erase(std::remove_if(m_sinksClosing.begin(), m_sinksClosing.end(),
+                             [](const SessionThreads::Done &done) { return done.IsDone(); }),
+        m_sinksClosing.end());
     m_sinksClosing.push_back(m_sink->Finished());
     m_sink.reset();
 }
