@@ -7,6 +7,7 @@
 #include "BenchRatio.h"
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
+#include "ProcessCpu.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,14 +31,9 @@ extern "C" {
 
 namespace {
 
-constexpr int kClipFrames = 100; // 4 s at 25 pictures a second
+using bench::ProcessCpuSeconds;
 
-double ProcessCpuSeconds()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
+constexpr int kClipFrames = 100; // 4 s at 25 pictures a second
 
 // The clip and the device map, made once in a temporary folder.
 struct Clip

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,14 +84,29 @@ DemoMedia::DemoMedia(std::string programDir)
 
 std::string DemoMedia::MapPath() const { return m_programDir + "/Devices.json"; }
 
-std::string DemoMedia::SegmentName(std::time_t dayStart, int hour)
+std::string DemoMedia::SegmentName(std::time_t begin)
 {
-    const std::time_t when = dayStart + std::time_t(hour) * 3600;
     std::tm tm {};
-    localtime_r(&when, &tm);
+    localtime_r(&begin, &tm);
     char name[32];
     std::strftime(name, sizeof name, "%Y%m%d-%H%M%S.mp4", &tm);
     return name;
+}
+
+std::vector<DemoMedia::Span> DemoMedia::Recordings(std::time_t midnight)
+{
+    // Gaps of 10 s, 40 s, 5 s and 65 s; the third segment runs over midnight.
+    std::vector<Span> spans = { { midnight - 100, kSegmentSeconds }, { midnight - 70, kSegmentSeconds },
+        { midnight - 10, kSegmentSeconds }, { midnight + 15, kSegmentSeconds }, { midnight + 100, kSegmentSeconds } };
+    // Through the day, every three hours (kept short: each is encoded at first start).
+    for (int hour = 3; hour < 24; hour += 3) {
+        std::tm tm {};
+        localtime_r(&midnight, &tm);
+        tm.tm_hour = hour;
+        tm.tm_isdst = -1;
+        spans.push_back({ std::mktime(&tm), kSegmentSeconds / 2 });
+    }
+    return spans;
 }
 
 std::string DemoMedia::RenderMap() const
@@ -111,19 +127,20 @@ std::string DemoMedia::RenderMap() const
            "}\n";
 }
 
-bool DemoMedia::MakeClip(const std::string &path, const std::string &label, int seconds, std::string *error) const
+namespace {
+
+// Encodes a test pattern with a text line (ffmpeg drawtext; plain without the font) into path.
+bool Encode(const std::string &path, const std::string &text, const std::string &size, int seconds, const char *preset,
+    std::string *error)
 {
-    if (Exists(path))
-        return true;
-    // A test pattern with the channel's name and a running clock (hours:minutes:seconds.ms).
-    std::string filter = "drawtext=fontfile=" + std::string(kFont) + ":text='" + label
-        + "  %{pts\\:hms}':fontsize=18:fontcolor=white:box=1:boxcolor=black@0.6:x=8:y=h-th-8";
+    std::string filter = "drawtext=fontfile=" + std::string(kFont) + ":text='" + text
+        + "':fontsize=18:fontcolor=white:box=1:boxcolor=black@0.6:x=8:y=h-th-8";
     if (access(kFont, R_OK) != 0)
         filter = "null";
     const std::string temporary = path + ".part.mp4";
     const bool made = Run({ "ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                          "testsrc2=s=480x270:r=25:d=" + std::to_string(seconds), "-vf", filter, "-c:v", "libx264",
-                          "-preset", "veryfast", "-g", "25", "-pix_fmt", "yuv420p", temporary })
+                          "testsrc2=s=" + size + ":r=25:d=" + std::to_string(seconds), "-vf", filter, "-c:v", "libx264",
+                          "-preset", preset, "-g", "25", "-pix_fmt", "yuv420p", temporary })
         && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!made) {
         std::remove(temporary.c_str());
@@ -131,6 +148,22 @@ bool DemoMedia::MakeClip(const std::string &path, const std::string &label, int 
             *error = "cannot make " + path + " with the ffmpeg program";
     }
     return made;
+}
+
+} // namespace
+
+bool DemoMedia::MakeClip(const std::string &path, const std::string &label, int seconds, std::string *error) const
+{
+    // A test pattern with the channel's name and a running clock (hours:minutes:seconds.ms).
+    return Exists(path) || Encode(path, label + "  %{pts\\:hms}", "480x270", seconds, "veryfast", error);
+}
+
+bool DemoMedia::MakeSegment(const std::string &path, const Span &span, std::string *error) const
+{
+    // The clock is the picture's time added to the segment's start, in local time.
+    return Exists(path)
+        || Encode(path, "Recording  %{pts\\:localtime\\:" + std::to_string(static_cast<long long>(span.begin)) + "}",
+            "320x180", span.seconds, "ultrafast", error);
 }
 
 bool DemoMedia::Prepare(std::string *error) const
@@ -141,7 +174,8 @@ bool DemoMedia::Prepare(std::string *error) const
             *error = "cannot create " + media;
         return false;
     }
-    const std::time_t today = TodayStart();
+    const std::vector<Span> recordings = Recordings(TodayStart());
+    std::string firstRecords; // segments are made once and linked into the other channels
     for (const DemoChannel &channel : kChannels) {
         const std::string clip = media + "/" + channel.clip;
         if (!MakeClip(clip, channel.label, kClipSeconds, error))
@@ -152,15 +186,21 @@ bool DemoMedia::Prepare(std::string *error) const
                 *error = "cannot create " + records;
             return false;
         }
-        // Recordings over today: one segment at the start of each hour, hard links of the clip.
-        for (int hour = 0; hour < 24; ++hour) {
-            const std::string segment = records + "/" + SegmentName(today, hour);
-            if (!Exists(segment) && link(clip.c_str(), segment.c_str()) != 0) {
-                if (error)
+        for (const Span &span : recordings) {
+            const std::string name = SegmentName(span.begin);
+            const std::string segment = records + "/" + name;
+            if (Exists(segment))
+                continue;
+            const bool made = firstRecords.empty() ? MakeSegment(segment, span, error)
+                                                   : link((firstRecords + "/" + name).c_str(), segment.c_str()) == 0;
+            if (!made) {
+                if (error && firstRecords.size())
                     *error = "cannot write " + segment;
                 return false;
             }
         }
+        if (firstRecords.empty())
+            firstRecords = records;
     }
     if (Exists(MapPath()))
         return true;

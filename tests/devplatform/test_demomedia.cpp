@@ -95,12 +95,38 @@ TEST(DemoMedia, MakesClipsRecordingsAndAMapTheLibraryPlays)
         library->DestroyVideoPlay(play);
     }
 
-    // Recordings cover today: one segment each hour.
+    // Recordings around the last midnight and through today, each segment named by its start.
     Answers answers;
     library->AddMediaObserver(&answers);
     const std::time_t now = std::time(nullptr);
     std::tm tm {};
     localtime_r(&now, &tm);
+    tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
+    tm.tm_isdst = -1;
+    const std::time_t midnight = std::mktime(&tm);
+    const auto spans = devplatform::DemoMedia::Recordings(midnight);
+    int today = 0, gapsUnder15 = 0, gapsOver15 = 0;
+    bool spansMidnight = false;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const std::time_t end = spans[i].begin + spans[i].seconds;
+        today += end > midnight ? 1 : 0;
+        spansMidnight = spansMidnight || (spans[i].begin < midnight && end > midnight);
+        if (i + 1 < spans.size()) {
+            const std::time_t gap = spans[i + 1].begin - end;
+            gapsUnder15 += gap > 0 && gap < 15 ? 1 : 0;
+            gapsOver15 += gap > 15 && gap < 600 ? 1 : 0;
+        }
+        struct stat info
+        {
+        };
+        EXPECT_EQ(stat((folder + "/DemoMedia/records/DEMO0001-2/" + devplatform::DemoMedia::SegmentName(spans[i].begin))
+                           .c_str(),
+                      &info),
+            0);
+    }
+    EXPECT_TRUE(spansMidnight);
+    EXPECT_GE(gapsUnder15, 1);
+    EXPECT_GE(gapsOver15, 1);
     char day[16];
     std::strftime(day, sizeof day, "%Y-%m-%d", &tm);
     Fluxar::RecordParam query;
@@ -110,7 +136,7 @@ TEST(DemoMedia, MakesClipsRecordingsAndAMapTheLibraryPlays)
     query.strEndTime = std::string(day) + " 23:59:59";
     ASSERT_EQ(library->QueryRecord(query), 0);
     EXPECT_TRUE(answers.Wait([&] { return answers.records != -2; }));
-    EXPECT_EQ(answers.records, 24);
+    EXPECT_EQ(answers.records, today);
     library->RemoveMediaObserver(&answers);
     Fluxar::sim::Reset();
     std::system(("rm -rf '" + folder + "'").c_str());

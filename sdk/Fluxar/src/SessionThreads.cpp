@@ -28,6 +28,12 @@ void SessionThreads::Done::Signal()
     d->changed.notify_all();
 }
 
+bool SessionThreads::Done::IsDone() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->done;
+}
+
 void SessionThreads::Done::Wait()
 {
     std::unique_lock<std::mutex> lock(d->mutex);

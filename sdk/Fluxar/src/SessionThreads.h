@@ -21,6 +21,7 @@ public:
         Done();
         void Signal();
         void Wait();
+        bool IsDone() const;
 
     private:
         struct Private;

@@ -74,6 +74,7 @@ void Recorder::OnMediaObserverNotify(const MediaParam &param)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_media.push_back(param);
+    m_mediaThreads.push_back(std::this_thread::get_id());
     m_changed.notify_all();
 }
 
@@ -113,6 +114,22 @@ bool Recorder::WaitMedia(int type, MediaParam *answer, std::chrono::milliseconds
     });
 }
 
+bool Recorder::WaitAnswer(int sequence, MediaParam *answer, std::thread::id *thread, std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] {
+        for (std::size_t i = 0; i < m_media.size(); ++i) {
+            if (m_media[i].sequence == sequence) {
+                *answer = m_media[i];
+                if (thread)
+                    *thread = m_mediaThreads[i];
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
 bool Recorder::WaitTalk(::TalkParam *answer, std::chrono::milliseconds timeout)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -134,6 +151,15 @@ int Recorder::Calls()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return int(m_notices.size() + m_media.size() + m_talk.size());
+}
+
+std::string LocalTimeText(std::time_t when, const char *format)
+{
+    std::tm tm {};
+    localtime_r(&when, &tm);
+    char text[64];
+    std::strftime(text, sizeof text, format, &tm);
+    return text;
 }
 
 Colour Average(const Fluxar::sim::Picture &picture, int left, int top, int width, int height)

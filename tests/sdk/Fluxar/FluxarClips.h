@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -55,6 +56,9 @@ public:
     // The first notice of that type and state (state -2: any), waiting up to the timeout.
     bool WaitFor(int type, int state, Seen *seen, std::chrono::milliseconds timeout = std::chrono::seconds(15));
     bool WaitMedia(int type, MediaParam *answer, std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    // The answer carrying that sequence number, and the thread it came on.
+    bool WaitAnswer(int sequence, MediaParam *answer, std::thread::id *thread = nullptr,
+        std::chrono::milliseconds timeout = std::chrono::seconds(15));
     bool WaitTalk(::TalkParam *answer, std::chrono::milliseconds timeout = std::chrono::seconds(15));
     std::vector<Seen> Notices();
     int Calls();
@@ -64,6 +68,7 @@ private:
     std::condition_variable m_changed;
     std::vector<Seen> m_notices;
     std::vector<MediaParam> m_media;
+    std::vector<std::thread::id> m_mediaThreads;
     std::vector<::TalkParam> m_talk;
 };
 
@@ -74,6 +79,9 @@ struct Colour
 };
 Colour Average(const Fluxar::sim::Picture &picture, int left, int top, int width, int height);
 bool Near(const Colour &colour, int r, int g, int b, int tolerance = 40);
+
+// Local time as strftime formats it ("%Y-%m-%d %H:%M:%S" by default).
+std::string LocalTimeText(std::time_t when, const char *format = "%Y-%m-%d %H:%M:%S");
 
 // Polls until the check holds or the timeout passes.
 bool Eventually(const std::function<bool()> &check, std::chrono::milliseconds timeout = std::chrono::seconds(15));
