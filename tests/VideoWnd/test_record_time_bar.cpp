@@ -138,8 +138,9 @@ private slots:
         QVERIFY(b.bar.EnterOperMode(1, VogTimeAxis::Mode_Cut));
         mouse.drag(QPoint(10, 8), QPoint(60, 8));
         QCOMPARE(cut.size(), 1);
-        QCOMPARE(cut[0], (QList<QVariant> { 1, QRecordTimeProgress::ToSeconds(axis->TimeAt(10)),
-                             QRecordTimeProgress::ToSeconds(axis->TimeAt(60)) }));
+        QCOMPARE(cut[0],
+            (QList<QVariant> { 1, QRecordTimeProgress::ToSeconds(axis->TimeAt(10)),
+                QRecordTimeProgress::ToSeconds(axis->TimeAt(60)) }));
         b.bar.ExitOperMode();
         QCOMPARE(axis->GetOperMode(), VogTimeAxis::Mode_Normal);
     }

@@ -33,16 +33,19 @@ CalendarWidget::CalendarWidget(QWidget *parent)
 
     m_backBtn->setObjectName(QStringLiteral("backBtn"));
     m_backBtn->setFixedSize(30, 30);
+    m_backBtn->setText(tr("Live"));
     m_backBtn->setToolTip(tr("open real play"));
     connect(m_backBtn, &QPushButton::pressed, this, &CalendarWidget::startRealPlay);
 
     m_nextBtn->setObjectName(QStringLiteral("nextBtn"));
     m_nextBtn->setMaximumSize(30, 30);
+    m_nextBtn->setText(QStringLiteral(">"));
     m_nextBtn->setToolTip(tr("open next month record"));
     connect(m_nextBtn, &QPushButton::pressed, this, &CalendarWidget::showNextMonth);
 
     m_previousBtn->setObjectName(QStringLiteral("previousBtn"));
     m_previousBtn->setFixedSize(30, 30);
+    m_previousBtn->setText(QStringLiteral("<"));
     m_previousBtn->setToolTip(tr("open previous month record"));
     connect(m_previousBtn, &QPushButton::pressed, this, &CalendarWidget::showPreMonth);
 

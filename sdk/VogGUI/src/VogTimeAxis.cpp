@@ -370,7 +370,7 @@ void VogTimeAxis::PaintScale(QPainter &painter)
     if (!tick)
         tick = steps[std::size(steps) - 1];
     QFont font = p.font();
-    font.setPixelSize(qMax(7, height() / 2 - 1));
+    font.setPixelSize(qMax(7, ScaleHeight() - 1));
     p.setFont(font);
     const qint64 tickMs = qint64(tick) * 60000;
     const qint64 first = m_rangeBegin + FloorDiv(m_viewBegin - m_rangeBegin + tickMs - 1, tickMs) * tickMs;
@@ -378,10 +378,10 @@ void VogTimeAxis::PaintScale(QPainter &painter)
         const int x = PositionOf(t);
         const bool labelled = label && (t - m_rangeBegin) % (qint64(label) * 60000) == 0;
         p.setPen(kTick);
-        p.drawLine(x, 0, x, labelled ? height() / 3 : height() / 5);
+        p.drawLine(x, 0, x, labelled ? ScaleHeight() - 1 : ScaleHeight() / 3);
         if (labelled) {
             p.setPen(kTickText);
-            p.drawText(x + 2, 0, kMinLabelGap, height() / 2 + 1, Qt::AlignLeft | Qt::AlignTop,
+            p.drawText(x + 2, 0, kMinLabelGap, ScaleHeight(), Qt::AlignLeft | Qt::AlignVCenter,
                 QDateTime::fromMSecsSinceEpoch(t).toString(QStringLiteral("HH:mm")));
         }
     }
@@ -436,7 +436,7 @@ void VogTimeAxis::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), kBackground);
     PaintScale(painter);
 
-    const int recordTop = h / 3;
+    const int recordTop = ScaleHeight();
     PaintIntervals(painter, m_records, 0, recordTop, h - recordTop);
     const int eventHeight = qMax(2, h / 5);
     PaintIntervals(painter, m_intelligent, 1, h - eventHeight, eventHeight);

@@ -123,6 +123,8 @@ private:
     };
 
     qint64 VisibleSpan() const;
+    // The strip along the top that holds the ticks and hour texts; the intervals lie below it.
+    int ScaleHeight() const { return height() / 2; }
     qint64 Clamp(qint64 time) const;
     qint64 MidTime() const { return m_viewBegin + VisibleSpan() / 2; }
     // Keeps the visible window inside the range, centred on 'centre' where the range allows.
