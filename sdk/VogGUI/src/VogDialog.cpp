@@ -46,9 +46,15 @@ void VogDialog::SetTitle(const QString &title)
     setWindowTitle(title);
 }
 
-QString VogDialog::Title() const { return m_titleLabel->text(); }
+QString VogDialog::Title() const
+{
+    return m_titleLabel->text();
+}
 
-QWidget *VogDialog::GetCentralWidget() const { return m_central; }
+QWidget *VogDialog::GetCentralWidget() const
+{
+    return m_central;
+}
 
 void VogDialog::AddCentralWidget(QWidget *widget)
 {
@@ -60,7 +66,10 @@ void VogDialog::AddCentralWidget(QWidget *widget)
     layout->addWidget(widget);
 }
 
-void VogDialog::OnCloseBtmClicked() { reject(); }
+void VogDialog::OnCloseBtmClicked()
+{
+    reject();
+}
 
 void VogDialog::mousePressEvent(QMouseEvent *event)
 {

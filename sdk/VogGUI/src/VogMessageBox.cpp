@@ -1,6 +1,6 @@
 #include "VogGUI/VogMessageBox.h"
-#include "SimState.h"
 #include "VogGUI/VogDialog.h"
+#include "SimState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,8 +43,8 @@ int VogMessageBox::ShowInformation(QWidget *parent, const QString &title, const 
     int scripted = 0;
     {
         QMutexLocker lock(&sim::State().mutex);
-        scripted
-            = sim::State().queuedAnswers.isEmpty() ? sim::State().defaultAnswer : sim::State().queuedAnswers.dequeue();
+        scripted = sim::State().queuedAnswers.isEmpty() ? sim::State().defaultAnswer
+                                                        : sim::State().queuedAnswers.dequeue();
     }
 
     int answer = 0;
@@ -84,7 +84,7 @@ int VogMessageBox::ShowInformation(QWidget *parent, const QString &title, const 
     }
 
     QMutexLocker lock(&sim::State().mutex);
-    sim::State().boxes.append(sim::ShownBox { title, text, buttons, answer });
+    sim::State().boxes.append(sim::ShownBox{title, text, buttons, answer});
     return answer;
 }
 

@@ -79,13 +79,25 @@ void VogMessageNotify::SetParam(const QStringList &translationFiles, const QStri
     m_language = language;
 }
 
-void VogMessageNotify::StartMessageProcess() { m_started = true; }
+void VogMessageNotify::StartMessageProcess()
+{
+    m_started = true;
+}
 
-void VogMessageNotify::SetMessageNotifyTitle(const QString &title) { m_title = title; }
+void VogMessageNotify::SetMessageNotifyTitle(const QString &title)
+{
+    m_title = title;
+}
 
-void VogMessageNotify::AddTextNotification(const QString &text) { ShowToast(text, QString()); }
+void VogMessageNotify::AddTextNotification(const QString &text)
+{
+    ShowToast(text, QString());
+}
 
-void VogMessageNotify::AddLinkTextNotification(const QString &text, const QString &linkId) { ShowToast(text, linkId); }
+void VogMessageNotify::AddLinkTextNotification(const QString &text, const QString &linkId)
+{
+    ShowToast(text, linkId);
+}
 
 void VogMessageNotify::ShowToast(const QString &text, const QString &linkId)
 {
