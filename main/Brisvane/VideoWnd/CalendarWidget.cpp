@@ -31,23 +31,13 @@ CalendarWidget::CalendarWidget(QWidget *parent)
     layout->setContentsMargins(0, 1, 0, 1);
     layout->setSpacing(0);
 
-    m_backBtn->setObjectName(QStringLiteral("backBtn"));
-    m_backBtn->setFixedSize(30, 30);
-    m_backBtn->setText(tr("Live"));
-    m_backBtn->setToolTip(tr("open real play"));
-    connect(m_backBtn, &QPushButton::pressed, this, &CalendarWidget::startRealPlay);
-
-    m_nextBtn->setObjectName(QStringLiteral("nextBtn"));
-    m_nextBtn->setMaximumSize(30, 30);
-    m_nextBtn->setText(QStringLiteral(">"));
-    m_nextBtn->setToolTip(tr("open next month record"));
-    connect(m_nextBtn, &QPushButton::pressed, this, &CalendarWidget::showNextMonth);
-
-    m_previousBtn->setObjectName(QStringLiteral("previousBtn"));
-    m_previousBtn->setFixedSize(30, 30);
-    m_previousBtn->setText(QStringLiteral("<"));
-    m_previousBtn->setToolTip(tr("open previous month record"));
-    connect(m_previousBtn, &QPushButton::pressed, this, &CalendarWidget::showPreMonth);
+    // The next button may shrink with the row; the other two keep their 30 x 30.
+    SetUpButton(m_backBtn, QStringLiteral("backBtn"), tr("Live"), tr("open real play"), &CalendarWidget::startRealPlay);
+    SetUpButton(m_nextBtn, QStringLiteral("nextBtn"), QStringLiteral(">"), tr("open next month record"),
+        &CalendarWidget::showNextMonth);
+    m_nextBtn->setMinimumSize(0, 0);
+    SetUpButton(m_previousBtn, QStringLiteral("previousBtn"), QStringLiteral("<"), tr("open previous month record"),
+        &CalendarWidget::showPreMonth);
 
     m_monthLabel->setObjectName(QStringLiteral("monthLabel"));
     m_monthLabel->setFixedSize(30, 28);
@@ -79,6 +69,16 @@ CalendarWidget::CalendarWidget(QWidget *parent)
     const QString style = SkinStyleSheet::Read(objectName());
     if (!style.isEmpty())
         setStyleSheet(style);
+}
+
+void CalendarWidget::SetUpButton(
+    QPushButton *button, const QString &name, const QString &text, const QString &tip, void (CalendarWidget::*slot)())
+{
+    button->setObjectName(name);
+    button->setFixedSize(30, 30);
+    button->setText(text);
+    button->setToolTip(tip);
+    connect(button, &QPushButton::pressed, this, slot);
 }
 
 void CalendarWidget::SetDate(const QDate &date)

@@ -55,6 +55,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void SetUpButton(QPushButton *button, const QString &name, const QString &text, const QString &tip,
+        void (CalendarWidget::*slot)());
     void SelectWholeDay(const QDate &date);
     // A month change picks a new day: the time bar hears of it as if that day had been chosen.
     void ShowMonthOf(const QDate &date);
