@@ -240,6 +240,11 @@ void VogTimeAxis::mouseMoveEvent(QMouseEvent *event)
 {
     const int x = event->pos().x();
     emit sgnMouseMove(Clamp(TimeAt(x)));
+    DragTo(x);
+}
+
+void VogTimeAxis::DragTo(int x)
+{
     if (m_drag == Drag::None)
         return;
     if (x != m_pressX)
@@ -272,9 +277,8 @@ void VogTimeAxis::mouseReleaseEvent(QMouseEvent *event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    if (m_drag != Drag::None)
-        mouseMoveEvent(event); // the release point counts like a last move
     const int x = event->pos().x();
+    DragTo(x); // the release point counts like a last move
     emit sgnMouseRelease(Clamp(TimeAt(x)), MidTime());
     const Drag drag = m_drag;
     const int overshoot = m_overshoot;

@@ -130,6 +130,8 @@ private:
     // Keeps the visible window inside the range, centred on 'centre' where the range allows.
     void CentreView(qint64 centre);
     void SetViewBegin(qint64 begin);
+    // Follows the pointer during a drag (indicator, pan or selection).
+    void DragTo(int x);
     // The day before (direction < 0) or after the range, in local time.
     void EmitNeighbourDay(int direction);
     QColor FillColor(int level, int which) const;
