@@ -62,23 +62,21 @@ bool VogTimeAxis::Init(qint64 begin, qint64 end, bool resetView)
     return true;
 }
 
-void VogTimeAxis::Insert(QVector<Interval> &list, const Interval &interval)
-{
-    // Kept in order of begin, so painting can stop at the first interval past the view.
-    const auto at = std::upper_bound(
-        list.begin(), list.end(), interval, [](const Interval &a, const Interval &b) { return a.begin < b.begin; });
-    list.insert(at, interval);
-}
-
-void VogTimeAxis::InsertTimeInterval(int level, const Interval &interval)
+void VogTimeAxis::Insert(QMap<int, QVector<Interval>> &lists, int level, const Interval &interval)
 {
     if (interval.end < interval.begin) {
         qWarning() << "VogTimeAxis: refused the reversed interval" << interval.begin << interval.end;
         return;
     }
-    Insert(m_records[level], interval);
+    // Kept in order of begin, so painting can stop at the first interval past the view.
+    QVector<Interval> &list = lists[level];
+    const auto at = std::upper_bound(
+        list.begin(), list.end(), interval, [](const Interval &a, const Interval &b) { return a.begin < b.begin; });
+    list.insert(at, interval);
     update();
 }
+
+void VogTimeAxis::InsertTimeInterval(int level, const Interval &interval) { Insert(m_records, level, interval); }
 
 void VogTimeAxis::ClearTimeList(int level)
 {
@@ -91,12 +89,7 @@ void VogTimeAxis::ClearTimeList(int level)
 
 void VogTimeAxis::InsertIntelligentInterval(int level, const Interval &interval)
 {
-    if (interval.end < interval.begin) {
-        qWarning() << "VogTimeAxis: refused the reversed interval" << interval.begin << interval.end;
-        return;
-    }
-    Insert(m_intelligent[level], interval);
-    update();
+    Insert(m_intelligent, level, interval);
 }
 
 void VogTimeAxis::ClearIntelligentInterval()

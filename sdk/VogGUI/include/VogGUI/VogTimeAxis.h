@@ -137,7 +137,8 @@ private:
     QColor FillColor(int level, int which) const;
     void PaintIntervals(QPainter &painter, const QMap<int, QVector<Interval>> &lists, int which, int top, int height);
     void PaintScale(QPainter &painter);
-    static void Insert(QVector<Interval> &list, const Interval &interval);
+    // Adds a valid interval to the level's list in order of begin; a reversed one is refused.
+    void Insert(QMap<int, QVector<Interval>> &lists, int level, const Interval &interval);
 
     qint64 m_rangeBegin;
     qint64 m_rangeEnd;
