@@ -41,6 +41,9 @@ VogTimeAxis::VogTimeAxis(QWidget *parent)
     m_indicator = m_rangeBegin;
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // By these names the intervals cross queued connections.
+    qRegisterMetaType<Interval>("Interval");
+    qRegisterMetaType<SummaryInterval>("SummaryInterval");
 }
 
 bool VogTimeAxis::Init(qint64 begin, qint64 end, bool resetView)

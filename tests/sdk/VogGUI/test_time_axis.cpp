@@ -120,6 +120,7 @@ private slots:
         f.mouse.drag(Px(400), Px(200)); // dragged leftwards: still begin before end
         QCOMPARE(cut.size(), 1);
         QCOMPARE(cut[0][0].value<Interval>(), Interval(At(200), At(400)));
+        QVERIFY(QMetaType::type("Interval") != QMetaType::UnknownType);
         QCOMPARE(f.axis.GetSelection(), Interval(At(200), At(400)));
         f.mouse.press(Px(600));
         f.mouse.release(Px(600)); // a click chooses nothing
