@@ -22,3 +22,7 @@ nimbrel_gtest(test_halvik_host SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_hos
 target_include_directories(test_halvik_host PRIVATE ${CMAKE_SOURCE_DIR}/Halvik)
 target_compile_definitions(test_halvik_host PRIVATE HALVIK_LIBRARY="$<TARGET_FILE:Halvik>")
 add_dependencies(test_halvik_host Halvik)
+
+# SM3, SM4 and SM2 of the key-management client against vectors and OpenSSL.
+nimbrel_gtest(test_halvik_gmcrypto SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_gmcrypto.cpp
+    LIBS HalvikCore BraskSim halvik_test_keys nimbrel_test_support)

@@ -1,0 +1,209 @@
+#include "GMCrypto/Sm3.h"
+
+#include <string.h>
+
+namespace {
+
+const uint32_t kIv[8]
+    = { 0x7380166f, 0x4914b2b9, 0x172442d7, 0xda8a0600, 0xa96f30bc, 0x163138aa, 0xe38dee4d, 0xb0fb0e4e };
+
+inline uint32_t rotl(uint32_t x, unsigned n) { return n % 32 == 0 ? x : (x << (n % 32)) | (x >> (32 - n % 32)); }
+inline uint32_t p0(uint32_t x) { return x ^ rotl(x, 9) ^ rotl(x, 17); }
+inline uint32_t p1(uint32_t x) { return x ^ rotl(x, 15) ^ rotl(x, 23); }
+inline uint32_t load32(const unsigned char *p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+inline void store32(unsigned char *p, uint32_t v)
+{
+    p[0] = static_cast<unsigned char>(v >> 24);
+    p[1] = static_cast<unsigned char>(v >> 16);
+    p[2] = static_cast<unsigned char>(v >> 8);
+    p[3] = static_cast<unsigned char>(v);
+}
+
+// Round constants already rotated by the round number.
+struct RoundConstants
+{
+    uint32_t t[64];
+    RoundConstants()
+    {
+        for (unsigned j = 0; j < 64; ++j)
+            t[j] = rotl(j < 16 ? 0x79cc4519u : 0x7a879d8au, j);
+    }
+};
+const RoundConstants kConstants;
+
+void compress(uint32_t v[8], const unsigned char *block)
+{
+    uint32_t w[68];
+    for (int j = 0; j < 16; ++j)
+        w[j] = load32(block + 4 * j);
+    for (int j = 16; j < 68; ++j)
+        w[j] = p1(w[j - 16] ^ w[j - 9] ^ rotl(w[j - 3], 15)) ^ rotl(w[j - 13], 7) ^ w[j - 6];
+    uint32_t a = v[0], b = v[1], c = v[2], d = v[3], e = v[4], f = v[5], g = v[6], h = v[7];
+    for (int j = 0; j < 64; ++j) {
+        const uint32_t a12 = rotl(a, 12);
+        const uint32_t ss1 = rotl(a12 + e + kConstants.t[j], 7);
+        const uint32_t ss2 = ss1 ^ a12;
+        uint32_t ff, gg;
+        if (j < 16) {
+            ff = a ^ b ^ c;
+            gg = e ^ f ^ g;
+        } else {
+            ff = (a & b) | (a & c) | (b & c);
+            gg = (e & f) | (~e & g);
+        }
+        const uint32_t tt1 = ff + d + ss2 + (w[j] ^ w[j + 4]);
+        const uint32_t tt2 = gg + h + ss1 + w[j];
+        d = c;
+        c = rotl(b, 9);
+        b = a;
+        a = tt1;
+        h = g;
+        g = rotl(f, 19);
+        f = e;
+        e = p0(tt2);
+    }
+    v[0] ^= a, v[1] ^= b, v[2] ^= c, v[3] ^= d, v[4] ^= e, v[5] ^= f, v[6] ^= g, v[7] ^= h;
+}
+
+} // namespace
+
+extern "C" {
+
+void wc_sm3_compress_ex(sm3_context *ctx, const unsigned char block[64])
+{
+    compress(ctx->digest, block);
+    ++ctx->nblocks;
+}
+
+void sm3_starts(sm3_context *ctx)
+{
+    memcpy(ctx->digest, kIv, sizeof kIv);
+    ctx->nblocks = 0;
+    ctx->num = 0;
+}
+
+void sm3_update(sm3_context *ctx, const unsigned char *input, int ilen)
+{
+    if (!input || ilen <= 0)
+        return;
+    size_t left = static_cast<size_t>(ilen);
+    if (ctx->num) {
+        const size_t take = 64 - static_cast<size_t>(ctx->num) < left ? 64 - static_cast<size_t>(ctx->num) : left;
+        memcpy(ctx->block + ctx->num, input, take);
+        ctx->num += static_cast<int>(take);
+        input += take;
+        left -= take;
+        if (ctx->num < 64)
+            return;
+        wc_sm3_compress_ex(ctx, ctx->block);
+        ctx->num = 0;
+    }
+    for (; left >= 64; left -= 64, input += 64)
+        wc_sm3_compress_ex(ctx, input);
+    memcpy(ctx->block, input, left);
+    ctx->num = static_cast<int>(left);
+}
+
+void sm3_finish(sm3_context *ctx, unsigned char output[32])
+{
+    const uint64_t bits = ctx->nblocks * 512 + static_cast<uint64_t>(ctx->num) * 8;
+    ctx->block[ctx->num] = 0x80;
+    if (ctx->num + 9 <= 64) {
+        memset(ctx->block + ctx->num + 1, 0, static_cast<size_t>(55 - ctx->num));
+    } else {
+        memset(ctx->block + ctx->num + 1, 0, static_cast<size_t>(63 - ctx->num));
+        compress(ctx->digest, ctx->block);
+        memset(ctx->block, 0, 56);
+    }
+    store32(ctx->block + 56, static_cast<uint32_t>(bits >> 32));
+    store32(ctx->block + 60, static_cast<uint32_t>(bits));
+    compress(ctx->digest, ctx->block);
+    for (int i = 0; i < 8; ++i)
+        store32(output + 4 * i, ctx->digest[i]);
+}
+
+void sm3(const unsigned char *input, int ilen, unsigned char output[32])
+{
+    sm3_context ctx;
+    sm3_starts(&ctx);
+    sm3_update(&ctx, input, ilen);
+    sm3_finish(&ctx, output);
+    memset(&ctx, 0, sizeof ctx);
+}
+
+void sm3_hmac_starts(sm3_hmac_context *ctx, const unsigned char *key, int keylen)
+{
+    unsigned char digest[32];
+    if (keylen > 64) {
+        sm3(key, keylen, digest);
+        key = digest;
+        keylen = 32;
+    }
+    memset(ctx->ipad, 0x36, 64);
+    memset(ctx->opad, 0x5C, 64);
+    for (int i = 0; i < keylen; ++i) {
+        ctx->ipad[i] ^= key[i];
+        ctx->opad[i] ^= key[i];
+    }
+    sm3_starts(&ctx->sm3);
+    sm3_update(&ctx->sm3, ctx->ipad, 64);
+    memset(digest, 0, sizeof digest);
+}
+
+void sm3_hmac_update(sm3_hmac_context *ctx, const unsigned char *input, int ilen)
+{
+    sm3_update(&ctx->sm3, input, ilen);
+}
+
+void sm3_hmac_finish(sm3_hmac_context *ctx, unsigned char output[32])
+{
+    unsigned char inner[32];
+    sm3_finish(&ctx->sm3, inner);
+    sm3_starts(&ctx->sm3);
+    sm3_update(&ctx->sm3, ctx->opad, 64);
+    sm3_update(&ctx->sm3, inner, 32);
+    sm3_finish(&ctx->sm3, output);
+    memset(inner, 0, sizeof inner);
+}
+
+void sm3_hmac(const unsigned char *key, int keylen, const unsigned char *input, int ilen, unsigned char output[32])
+{
+    sm3_hmac_context ctx;
+    sm3_hmac_starts(&ctx, key, keylen);
+    sm3_hmac_update(&ctx, input, ilen);
+    sm3_hmac_finish(&ctx, output);
+    memset(&ctx, 0, sizeof ctx);
+}
+
+int sm3kdf(unsigned char *out, int outLen, const unsigned char *z, int zLen)
+{
+    if (!out || outLen < 0 || (!z && zLen > 0))
+        return -1;
+    unsigned char digest[32];
+    unsigned char counter[4];
+    for (uint32_t ct = 1; outLen > 0; ++ct) {
+        sm3_context ctx;
+        sm3_starts(&ctx);
+        sm3_update(&ctx, z, zLen);
+        store32(counter, ct);
+        sm3_update(&ctx, counter, 4);
+        sm3_finish(&ctx, digest);
+        const int take = outLen < 32 ? outLen : 32;
+        memcpy(out, digest, static_cast<size_t>(take));
+        out += take;
+        outLen -= take;
+    }
+    memset(digest, 0, sizeof digest);
+    return 0;
+}
+
+int sm3_file(const char *path, unsigned char output[32])
+{
+    (void)path, (void)output;
+    return 0;
+}
+
+} // extern "C"
