@@ -26,3 +26,7 @@ add_dependencies(test_halvik_host Halvik)
 # SM3, SM4 and SM2 of the key-management client against vectors and OpenSSL.
 nimbrel_gtest(test_halvik_gmcrypto SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_gmcrypto.cpp
     LIBS HalvikCore BraskSim halvik_test_keys nimbrel_test_support)
+
+# Key-sync client against the fake key-sync server.
+nimbrel_gtest(test_halvik_keysync SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_keysync.cpp
+    LIBS HalvikCore BraskSim halvik_test_keys halvik_kms_fakes nimbrel_test_support)
