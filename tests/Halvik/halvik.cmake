@@ -30,3 +30,7 @@ nimbrel_gtest(test_halvik_gmcrypto SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik
 # Key-sync client against the fake key-sync server.
 nimbrel_gtest(test_halvik_keysync SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_keysync.cpp
     LIBS HalvikCore BraskSim halvik_test_keys halvik_kms_fakes nimbrel_test_support)
+
+# Key-management HTTP client and module against the fake servers.
+nimbrel_gtest(test_halvik_kms SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_kms.cpp ${CMAKE_CURRENT_LIST_DIR}/KmsTestBed.h
+    LIBS HalvikCore BraskSim halvik_test_keys halvik_kms_fakes nimbrel_test_support)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "FakeKeyService.h"
+#include "FakeKeySyncServer.h"
+#include "TempProgramFolder.h"
+
+#include <QDir>
+
+#include <memory>
+#include <string>
+
+// Both fake key-management servers on a loopback address of the test's own (127.0.<net>.<n>,
+// ports 8089 and 8080) and a temporary folder with "config" (holding the settings that point the
+// client at them) and "log".
+struct KmsTestBed
+{
+    explicit KmsTestBed(int net)
+    {
+        static int next = 1;
+        address = "127.0." + std::to_string(net) + "." + std::to_string(next++);
+        sync.reset(new FakeKeySyncServer(address));
+        service.reset(new FakeKeyService(QString::fromStdString(address)));
+        QDir(folder.path()).mkpath("config");
+        QDir(folder.path()).mkpath("log");
+        writeSettings();
+    }
+
+    void writeSettings(const std::string &extra = std::string())
+    {
+        folder.writeFile("config/kms-settings.json",
+            QByteArray::fromStdString("{\"serverAddr\":\"" + address
+                + "\",\"organisationId\":\"ORG-7\","
+                  "\"applicationId\":\"APP-1\",\"syncVerifyKey\":\""
+                + sync->verifyKeyHex() + "\"" + extra + "}"));
+    }
+
+    std::string configPath() const { return folder.filePath("config").toStdString(); }
+    std::string logPath() const { return folder.filePath("log").toStdString(); }
+
+    TempProgramFolder folder;
+    std::string address;
+    std::unique_ptr<FakeKeySyncServer> sync;
+    std::unique_ptr<FakeKeyService> service;
+};
