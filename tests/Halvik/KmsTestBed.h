@@ -14,14 +14,21 @@
 // client at them) and "log".
 struct KmsTestBed
 {
-    explicit KmsTestBed(int net)
+    // The servers start at once unless asked to wait for startServers().
+    explicit KmsTestBed(int net, bool serversNow = true)
     {
         static int next = 1;
         address = "127.0." + std::to_string(net) + "." + std::to_string(next++);
-        sync.reset(new FakeKeySyncServer(address));
-        service.reset(new FakeKeyService(QString::fromStdString(address)));
         QDir(folder.path()).mkpath("config");
         QDir(folder.path()).mkpath("log");
+        if (serversNow)
+            startServers();
+    }
+
+    void startServers()
+    {
+        sync.reset(new FakeKeySyncServer(address));
+        service.reset(new FakeKeyService(QString::fromStdString(address)));
         writeSettings();
     }
 

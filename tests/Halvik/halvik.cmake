@@ -34,3 +34,7 @@ nimbrel_gtest(test_halvik_keysync SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_
 # Key-management HTTP client and module against the fake servers.
 nimbrel_gtest(test_halvik_kms SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_kms.cpp ${CMAKE_CURRENT_LIST_DIR}/KmsTestBed.h
     LIBS HalvikCore BraskSim halvik_test_keys halvik_kms_fakes nimbrel_test_support)
+
+# The key-service cipher end to end against the fake servers.
+nimbrel_gtest(test_halvik_ostrel SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_ostrel.cpp ${CMAKE_CURRENT_LIST_DIR}/KmsTestBed.h
+    LIBS HalvikCore BraskSim halvik_test_keys halvik_kms_fakes nimbrel_test_support)
