@@ -7,7 +7,7 @@ namespace {
 const uint32_t kIv[8]
     = { 0x7380166f, 0x4914b2b9, 0x172442d7, 0xda8a0600, 0xa96f30bc, 0x163138aa, 0xe38dee4d, 0xb0fb0e4e };
 
-inline uint32_t rotl(uint32_t x, unsigned n) { return n % 32 == 0 ? x : (x << (n % 32)) | (x >> (32 - n % 32)); }
+inline uint32_t rotl(uint32_t x, unsigned n) { return (x << (n & 31)) | (x >> ((32 - n) & 31)); }
 inline uint32_t p0(uint32_t x) { return x ^ rotl(x, 9) ^ rotl(x, 17); }
 inline uint32_t p1(uint32_t x) { return x ^ rotl(x, 15) ^ rotl(x, 23); }
 inline uint32_t load32(const unsigned char *p)
@@ -22,49 +22,70 @@ inline void store32(unsigned char *p, uint32_t v)
     p[3] = static_cast<unsigned char>(v);
 }
 
-// Round constants already rotated by the round number.
+// Round constants already rotated by the round number, fixed at compile time.
 struct RoundConstants
 {
     uint32_t t[64];
-    RoundConstants()
-    {
-        for (unsigned j = 0; j < 64; ++j)
-            t[j] = rotl(j < 16 ? 0x79cc4519u : 0x7a879d8au, j);
-    }
 };
-const RoundConstants kConstants;
+constexpr RoundConstants makeConstants()
+{
+    RoundConstants c {};
+    for (unsigned j = 0; j < 64; ++j) {
+        const uint32_t base = j < 16 ? 0x79cc4519u : 0x7a879d8au;
+        const unsigned n = j % 32;
+        c.t[j] = n ? (base << n) | (base >> (32 - n)) : base;
+    }
+    return c;
+}
+constexpr RoundConstants kConstants = makeConstants();
+
+// One round; the registers rotate by renaming instead of moving values.
+#define SM3_ROUND(j, a, b, c, d, e, f, g, h, FF, GG)                                                                   \
+    do {                                                                                                               \
+        const uint32_t a12 = rotl(a, 12);                                                                              \
+        const uint32_t ss1 = rotl(a12 + e + kConstants.t[j], 7);                                                       \
+        const uint32_t ss2 = ss1 ^ a12;                                                                                \
+        const uint32_t tt1 = FF(a, b, c) + d + ss2 + (w[(j)&15] ^ w[((j) + 4) & 15]);                                  \
+        const uint32_t tt2 = GG(e, f, g) + h + ss1 + w[(j)&15];                                                        \
+        b = rotl(b, 9);                                                                                                \
+        d = tt1;                                                                                                       \
+        f = rotl(f, 19);                                                                                               \
+        h = p0(tt2);                                                                                                   \
+        if ((j) < 52) /* W[j + 16] takes the slot of W[j] */                                                           \
+            w[(j)&15] = p1(w[(j)&15] ^ w[((j) + 7) & 15] ^ rotl(w[((j) + 13) & 15], 15)) ^ rotl(w[((j) + 3) & 15], 7)  \
+                ^ w[((j) + 10) & 15];                                                                                  \
+    } while (0)
+
+#define SM3_FF0(x, y, z) ((x) ^ (y) ^ (z))
+#define SM3_GG0(x, y, z) ((x) ^ (y) ^ (z))
+#define SM3_FF1(x, y, z) (((x) & (y)) | ((x) & (z)) | ((y) & (z)))
+#define SM3_GG1(x, y, z) ((((y) ^ (z)) & (x)) ^ (z))
+
+#define SM3_EIGHT(j, FF, GG)                                                                                           \
+    SM3_ROUND(j, a, b, c, d, e, f, g, h, FF, GG);                                                                      \
+    SM3_ROUND(j + 1, d, a, b, c, h, e, f, g, FF, GG);                                                                  \
+    SM3_ROUND(j + 2, c, d, a, b, g, h, e, f, FF, GG);                                                                  \
+    SM3_ROUND(j + 3, b, c, d, a, f, g, h, e, FF, GG);                                                                  \
+    SM3_ROUND(j + 4, a, b, c, d, e, f, g, h, FF, GG);                                                                  \
+    SM3_ROUND(j + 5, d, a, b, c, h, e, f, g, FF, GG);                                                                  \
+    SM3_ROUND(j + 6, c, d, a, b, g, h, e, f, FF, GG);                                                                  \
+    SM3_ROUND(j + 7, b, c, d, a, f, g, h, e, FF, GG)
 
 void compress(uint32_t v[8], const unsigned char *block)
 {
-    uint32_t w[68];
+    // The message words as a ring of 16, expanded as the rounds go.
+    uint32_t w[16];
     for (int j = 0; j < 16; ++j)
         w[j] = load32(block + 4 * j);
-    for (int j = 16; j < 68; ++j)
-        w[j] = p1(w[j - 16] ^ w[j - 9] ^ rotl(w[j - 3], 15)) ^ rotl(w[j - 13], 7) ^ w[j - 6];
     uint32_t a = v[0], b = v[1], c = v[2], d = v[3], e = v[4], f = v[5], g = v[6], h = v[7];
-    for (int j = 0; j < 64; ++j) {
-        const uint32_t a12 = rotl(a, 12);
-        const uint32_t ss1 = rotl(a12 + e + kConstants.t[j], 7);
-        const uint32_t ss2 = ss1 ^ a12;
-        uint32_t ff, gg;
-        if (j < 16) {
-            ff = a ^ b ^ c;
-            gg = e ^ f ^ g;
-        } else {
-            ff = (a & b) | (a & c) | (b & c);
-            gg = (e & f) | (~e & g);
-        }
-        const uint32_t tt1 = ff + d + ss2 + (w[j] ^ w[j + 4]);
-        const uint32_t tt2 = gg + h + ss1 + w[j];
-        d = c;
-        c = rotl(b, 9);
-        b = a;
-        a = tt1;
-        h = g;
-        g = rotl(f, 19);
-        f = e;
-        e = p0(tt2);
-    }
+    SM3_EIGHT(0, SM3_FF0, SM3_GG0);
+    SM3_EIGHT(8, SM3_FF0, SM3_GG0);
+    SM3_EIGHT(16, SM3_FF1, SM3_GG1);
+    SM3_EIGHT(24, SM3_FF1, SM3_GG1);
+    SM3_EIGHT(32, SM3_FF1, SM3_GG1);
+    SM3_EIGHT(40, SM3_FF1, SM3_GG1);
+    SM3_EIGHT(48, SM3_FF1, SM3_GG1);
+    SM3_EIGHT(56, SM3_FF1, SM3_GG1);
     v[0] ^= a, v[1] ^= b, v[2] ^= c, v[3] ^= d, v[4] ^= e, v[5] ^= f, v[6] ^= g, v[7] ^= h;
 }
 
