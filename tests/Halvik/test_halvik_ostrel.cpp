@@ -8,9 +8,11 @@
 
 #include <Brask/DnsSim.h>
 #include <Brask/Error.h>
+#include <Brask/Sim.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,7 @@ protected:
 TEST_F(OstrelCipherTest, StartsEncryptsAndDecryptsWithServerKeys)
 {
     KmsTestBed bed(44);
+    Brask::Sim::LogRecorder recorder;
     ASSERT_TRUE(cipher->config(configFor(bed, bed.address)));
     ASSERT_TRUE(cipher->start());
     const QFileInfo store(bed.folder.filePath("config/" + QString::fromStdString(storeName(kDevice))));
@@ -165,6 +168,22 @@ TEST_F(OstrelCipherTest, StartsEncryptsAndDecryptsWithServerKeys)
         EXPECT_NE(back, plain) << "another random text names another key";
     }
     EXPECT_EQ(cipher->cachedKeyCount(), 26u);
+
+    // No data key, request signature or key-store content reaches a log.
+    const Bytes dataKey = bed.service->keyFor(std::string(sealed.random.begin(), sealed.random.end()));
+    ASSERT_EQ(dataKey.size(), 16u);
+    const QByteArray keyHex = QByteArray(reinterpret_cast<const char *>(dataKey.data()), 16).toHex();
+    const QByteArray sign = QUrlQuery(QString::fromLatin1(bed.service->plainQueries().at(0)))
+                                .queryItemValue(QStringLiteral("sign"))
+                                .toLatin1();
+    ASSERT_EQ(sign.size(), 256);
+    QByteArray logs = QByteArray::fromStdString(recorder.allText());
+    for (const QString &file : QDir(bed.folder.filePath("log")).entryList(QDir::Files))
+        logs += bed.folder.readFile("log/" + file);
+    EXPECT_FALSE(logs.isEmpty());
+    EXPECT_FALSE(logs.toLower().contains(keyHex));
+    EXPECT_FALSE(logs.contains(sign.left(64)));
+    EXPECT_FALSE(logs.contains(QByteArray(reinterpret_cast<const char *>(dataKey.data()), 16)));
 
     EXPECT_TRUE(cipher->stop());
     Brask::setLastError(0);
