@@ -1,26 +1,17 @@
 #include "GMCrypto/Sm3.h"
+#include "GMCrypto/ByteOrder.h"
 
 #include <string.h>
+
+using namespace Tarvex::Halvik;
 
 namespace {
 
 const uint32_t kIv[8]
     = { 0x7380166f, 0x4914b2b9, 0x172442d7, 0xda8a0600, 0xa96f30bc, 0x163138aa, 0xe38dee4d, 0xb0fb0e4e };
 
-inline uint32_t rotl(uint32_t x, unsigned n) { return (x << (n & 31)) | (x >> ((32 - n) & 31)); }
-inline uint32_t p0(uint32_t x) { return x ^ rotl(x, 9) ^ rotl(x, 17); }
-inline uint32_t p1(uint32_t x) { return x ^ rotl(x, 15) ^ rotl(x, 23); }
-inline uint32_t load32(const unsigned char *p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-inline void store32(unsigned char *p, uint32_t v)
-{
-    p[0] = static_cast<unsigned char>(v >> 24);
-    p[1] = static_cast<unsigned char>(v >> 16);
-    p[2] = static_cast<unsigned char>(v >> 8);
-    p[3] = static_cast<unsigned char>(v);
-}
+inline uint32_t p0(uint32_t x) { return x ^ rotateLeft32(x, 9) ^ rotateLeft32(x, 17); }
+inline uint32_t p1(uint32_t x) { return x ^ rotateLeft32(x, 15) ^ rotateLeft32(x, 23); }
 
 // Round constants already rotated by the round number, fixed at compile time.
 struct RoundConstants
@@ -42,18 +33,18 @@ constexpr RoundConstants kConstants = makeConstants();
 // One round; the registers rotate by renaming instead of moving values.
 #define SM3_ROUND(j, a, b, c, d, e, f, g, h, FF, GG)                                                                   \
     do {                                                                                                               \
-        const uint32_t a12 = rotl(a, 12);                                                                              \
-        const uint32_t ss1 = rotl(a12 + e + kConstants.t[j], 7);                                                       \
+        const uint32_t a12 = rotateLeft32(a, 12);                                                                      \
+        const uint32_t ss1 = rotateLeft32(a12 + e + kConstants.t[j], 7);                                               \
         const uint32_t ss2 = ss1 ^ a12;                                                                                \
         const uint32_t tt1 = FF(a, b, c) + d + ss2 + (w[(j)&15] ^ w[((j) + 4) & 15]);                                  \
         const uint32_t tt2 = GG(e, f, g) + h + ss1 + w[(j)&15];                                                        \
-        b = rotl(b, 9);                                                                                                \
+        b = rotateLeft32(b, 9);                                                                                        \
         d = tt1;                                                                                                       \
-        f = rotl(f, 19);                                                                                               \
+        f = rotateLeft32(f, 19);                                                                                       \
         h = p0(tt2);                                                                                                   \
         if ((j) < 52) /* W[j + 16] takes the slot of W[j] */                                                           \
-            w[(j)&15] = p1(w[(j)&15] ^ w[((j) + 7) & 15] ^ rotl(w[((j) + 13) & 15], 15)) ^ rotl(w[((j) + 3) & 15], 7)  \
-                ^ w[((j) + 10) & 15];                                                                                  \
+            w[(j)&15] = p1(w[(j)&15] ^ w[((j) + 7) & 15] ^ rotateLeft32(w[((j) + 13) & 15], 15))                       \
+                ^ rotateLeft32(w[((j) + 3) & 15], 7) ^ w[((j) + 10) & 15];                                             \
     } while (0)
 
 #define SM3_FF0(x, y, z) ((x) ^ (y) ^ (z))
@@ -76,7 +67,7 @@ void compress(uint32_t v[8], const unsigned char *block)
     // The message words as a ring of 16, expanded as the rounds go.
     uint32_t w[16];
     for (int j = 0; j < 16; ++j)
-        w[j] = load32(block + 4 * j);
+        w[j] = loadBigEndian32(block + 4 * j);
     uint32_t a = v[0], b = v[1], c = v[2], d = v[3], e = v[4], f = v[5], g = v[6], h = v[7];
     SM3_EIGHT(0, SM3_FF0, SM3_GG0);
     SM3_EIGHT(8, SM3_FF0, SM3_GG0);
@@ -139,11 +130,11 @@ void sm3_finish(sm3_context *ctx, unsigned char output[32])
         compress(ctx->digest, ctx->block);
         memset(ctx->block, 0, 56);
     }
-    store32(ctx->block + 56, static_cast<uint32_t>(bits >> 32));
-    store32(ctx->block + 60, static_cast<uint32_t>(bits));
+    storeBigEndian32(ctx->block + 56, static_cast<uint32_t>(bits >> 32));
+    storeBigEndian32(ctx->block + 60, static_cast<uint32_t>(bits));
     compress(ctx->digest, ctx->block);
     for (int i = 0; i < 8; ++i)
-        store32(output + 4 * i, ctx->digest[i]);
+        storeBigEndian32(output + 4 * i, ctx->digest[i]);
 }
 
 void sm3(const unsigned char *input, int ilen, unsigned char output[32])
@@ -209,7 +200,7 @@ int sm3kdf(unsigned char *out, int outLen, const unsigned char *z, int zLen)
         sm3_context ctx;
         sm3_starts(&ctx);
         sm3_update(&ctx, z, zLen);
-        store32(counter, ct);
+        storeBigEndian32(counter, ct);
         sm3_update(&ctx, counter, 4);
         sm3_finish(&ctx, digest);
         const int take = outLen < 32 ? outLen : 32;

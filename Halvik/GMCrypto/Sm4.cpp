@@ -1,4 +1,5 @@
 #include "GMCrypto/Sm4.h"
+#include "GMCrypto/ByteOrder.h"
 #include "GMCrypto/Sm4ScheduleCache.h"
 
 #include <cstring>
@@ -25,18 +26,6 @@ const unsigned char kSbox[256] = { 0xd6, 0x90, 0xe9, 0xfe, 0xcc, 0xe1, 0x3d, 0xb
 
 const uint32_t kFk[4] = { 0xa3b1bac6, 0x56aa3350, 0x677d9197, 0xb27022dc };
 
-inline uint32_t rotl(uint32_t x, unsigned n) { return (x << n) | (x >> (32 - n)); }
-inline uint32_t load32(const unsigned char *p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-inline void store32(unsigned char *p, uint32_t v)
-{
-    p[0] = static_cast<unsigned char>(v >> 24);
-    p[1] = static_cast<unsigned char>(v >> 16);
-    p[2] = static_cast<unsigned char>(v >> 8);
-    p[3] = static_cast<unsigned char>(v);
-}
 inline uint32_t tau(uint32_t x)
 {
     return uint32_t(kSbox[x >> 24]) << 24 | uint32_t(kSbox[(x >> 16) & 0xff]) << 16
@@ -53,7 +42,7 @@ struct RoundTables
         for (unsigned b = 0; b < 256; ++b) {
             for (unsigned pos = 0; pos < 4; ++pos) {
                 const uint32_t s = uint32_t(kSbox[b]) << (24 - 8 * pos);
-                t[pos][b] = s ^ rotl(s, 2) ^ rotl(s, 10) ^ rotl(s, 18) ^ rotl(s, 24);
+                t[pos][b] = s ^ rotateLeft32(s, 2) ^ rotateLeft32(s, 10) ^ rotateLeft32(s, 18) ^ rotateLeft32(s, 24);
             }
         }
         for (unsigned i = 0; i < 32; ++i) {
@@ -76,10 +65,10 @@ void expandKey(const unsigned char key[16], uint32_t sk[32])
 {
     uint32_t k[4];
     for (int i = 0; i < 4; ++i)
-        k[i] = load32(key + 4 * i) ^ kFk[i];
+        k[i] = loadBigEndian32(key + 4 * i) ^ kFk[i];
     for (int i = 0; i < 32; ++i) {
         const uint32_t b = tau(k[1] ^ k[2] ^ k[3] ^ kTables.ck[i]);
-        const uint32_t next = k[0] ^ b ^ rotl(b, 13) ^ rotl(b, 23);
+        const uint32_t next = k[0] ^ b ^ rotateLeft32(b, 13) ^ rotateLeft32(b, 23);
         sk[i] = next;
         k[0] = k[1], k[1] = k[2], k[2] = k[3], k[3] = next;
     }
@@ -130,7 +119,8 @@ void sm4SetDecryptKeyCached(Sm4Context *ctx, const unsigned char key[16])
 
 void sm4EncryptBlock(const Sm4Context *ctx, const unsigned char in[16], unsigned char out[16])
 {
-    uint32_t x0 = load32(in), x1 = load32(in + 4), x2 = load32(in + 8), x3 = load32(in + 12);
+    uint32_t x0 = loadBigEndian32(in), x1 = loadBigEndian32(in + 4), x2 = loadBigEndian32(in + 8),
+             x3 = loadBigEndian32(in + 12);
     const uint32_t *rk = ctx->sk;
     for (int i = 0; i < 32; i += 4) {
         x0 ^= roundT(x1 ^ x2 ^ x3 ^ rk[i]);
@@ -138,10 +128,10 @@ void sm4EncryptBlock(const Sm4Context *ctx, const unsigned char in[16], unsigned
         x2 ^= roundT(x3 ^ x0 ^ x1 ^ rk[i + 2]);
         x3 ^= roundT(x0 ^ x1 ^ x2 ^ rk[i + 3]);
     }
-    store32(out, x3);
-    store32(out + 4, x2);
-    store32(out + 8, x1);
-    store32(out + 12, x0);
+    storeBigEndian32(out, x3);
+    storeBigEndian32(out + 4, x2);
+    storeBigEndian32(out + 8, x1);
+    storeBigEndian32(out + 12, x0);
 }
 
 void sm4CryptEcb(const Sm4Context *ctx, int mode, size_t length, const unsigned char *in, unsigned char *out)

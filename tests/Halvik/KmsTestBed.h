@@ -4,10 +4,26 @@
 #include "FakeKeySyncServer.h"
 #include "TempProgramFolder.h"
 
+#include "GMCrypto/Sm3.h"
+
 #include <QDir>
 
 #include <memory>
 #include <string>
+
+// "key.store." and the upper-case hexadecimal text of the first 8 bytes of SM3(device).
+inline std::string keyStoreName(const std::string &device)
+{
+    unsigned char digest[32];
+    sm3(reinterpret_cast<const unsigned char *>(device.data()), static_cast<int>(device.size()), digest);
+    static const char digits[] = "0123456789ABCDEF";
+    std::string name = "key.store.";
+    for (int i = 0; i < 8; ++i) {
+        name += digits[digest[i] >> 4];
+        name += digits[digest[i] & 15];
+    }
+    return name;
+}
 
 // Both fake key-management servers on a loopback address of the test's own (127.0.<net>.<n>,
 // ports 8089 and 8080) and a temporary folder with "config" (holding the settings that point the

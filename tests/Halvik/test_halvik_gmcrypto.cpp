@@ -2,6 +2,7 @@
 
 #include "HalvikTestKeys.h"
 #include "OpenSslSm2.h"
+#include "OpenSslSm4.h"
 
 #include "GMCrypto/RandomSource.h"
 #include "GMCrypto/Sm2.h"
@@ -59,22 +60,6 @@ Bytes evpHmacSm3(const Bytes &key, const Bytes &data)
     EVP_MAC_final(ctx, out.data(), &len, out.size());
     EVP_MAC_CTX_free(ctx);
     EVP_MAC_free(mac);
-    return out;
-}
-
-Bytes evpCipher(const char *name, bool encrypt, const Bytes &key, const Bytes &iv, const Bytes &in)
-{
-    EVP_CIPHER *cipher = EVP_CIPHER_fetch(nullptr, name, nullptr);
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    EVP_CipherInit_ex2(ctx, cipher, key.data(), iv.empty() ? nullptr : iv.data(), encrypt ? 1 : 0, nullptr);
-    EVP_CIPHER_CTX_set_padding(ctx, 0);
-    Bytes out(in.size() + 16);
-    int len = 0, tail = 0;
-    EVP_CipherUpdate(ctx, out.data(), &len, in.data(), static_cast<int>(in.size()));
-    EVP_CipherFinal_ex(ctx, out.data() + len, &tail);
-    out.resize(static_cast<size_t>(len + tail));
-    EVP_CIPHER_CTX_free(ctx);
-    EVP_CIPHER_free(cipher);
     return out;
 }
 
@@ -210,11 +195,11 @@ TEST(Sm4Test, ModesMatchOpenSsl)
         sm4SetDecryptKey(&dec, key.data());
         Bytes out(len), back(len);
         sm4CryptEcb(&enc, 1, len, plain.data(), out.data());
-        EXPECT_EQ(out, evpCipher("SM4-ECB", true, key, {}, plain));
+        EXPECT_EQ(out, openSslSm4("SM4-ECB", true, key, {}, plain));
         sm4CryptEcb(&dec, 0, len, out.data(), back.data());
         EXPECT_EQ(back, plain);
         sm4CryptCbc(&enc, 1, len, iv.data(), plain.data(), out.data());
-        EXPECT_EQ(out, evpCipher("SM4-CBC", true, key, iv, plain));
+        EXPECT_EQ(out, openSslSm4("SM4-CBC", true, key, iv, plain));
         sm4CbcWithKey(0, len, key.data(), iv.data(), out.data(), back.data());
         EXPECT_EQ(back, plain);
     }
@@ -222,7 +207,7 @@ TEST(Sm4Test, ModesMatchOpenSsl)
         const Bytes key = randomBytes(16), iv = randomBytes(16), plain = randomBytes(len);
         Bytes out = plain;
         sm4OfbWithKey(key.data(), len, iv.data(), out.data(), out.data()); // in place
-        EXPECT_EQ(out, evpCipher("SM4-OFB", true, key, iv, plain)) << len;
+        EXPECT_EQ(out, openSslSm4("SM4-OFB", true, key, iv, plain)) << len;
     }
 }
 
@@ -235,7 +220,7 @@ TEST(Sm4Test, KeystreamCacheServesRepeatsAndKeepsIvsApart)
     sm4SetEncryptKeyCached(&ctx, key.data());
     Bytes first(plain.size()), second(plain.size());
     sm4OfbCached(&ctx, plain.size(), iv1.data(), plain.data(), first.data());
-    EXPECT_EQ(first, evpCipher("SM4-OFB", true, key, iv1, plain));
+    EXPECT_EQ(first, openSslSm4("SM4-OFB", true, key, iv1, plain));
     EXPECT_EQ(cache.lastComputedBlocks(), 1025u);
     sm4OfbCached(&ctx, plain.size(), iv1.data(), plain.data(), second.data());
     EXPECT_EQ(second, first);
@@ -244,7 +229,7 @@ TEST(Sm4Test, KeystreamCacheServesRepeatsAndKeepsIvsApart)
     Bytes other(64), back(64);
     sm4OfbCached(&ctx, 64, iv2.data(), plain.data(), other.data());
     EXPECT_EQ(cache.lastComputedBlocks(), 4u);
-    EXPECT_EQ(other, evpCipher("SM4-OFB", true, key, iv2, Bytes(plain.begin(), plain.begin() + 64)));
+    EXPECT_EQ(other, openSslSm4("SM4-OFB", true, key, iv2, Bytes(plain.begin(), plain.begin() + 64)));
     sm4OfbCached(&ctx, 64, iv2.data(), other.data(), back.data());
     EXPECT_EQ(back, Bytes(plain.begin(), plain.begin() + 64));
 
@@ -255,7 +240,7 @@ TEST(Sm4Test, KeystreamCacheServesRepeatsAndKeepsIvsApart)
         sm4SetEncryptKeyCached(&c, k.data());
         Bytes out(32);
         sm4OfbCached(&c, 32, iv1.data(), plain.data(), out.data());
-        EXPECT_EQ(out, evpCipher("SM4-OFB", true, k, iv1, Bytes(plain.begin(), plain.begin() + 32)));
+        EXPECT_EQ(out, openSslSm4("SM4-OFB", true, k, iv1, Bytes(plain.begin(), plain.begin() + 32)));
     }
 }
 

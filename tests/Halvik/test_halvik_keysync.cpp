@@ -1,6 +1,7 @@
 // Key-sync client and key store against the fake key-sync server on a loopback address.
 
 #include "FakeKeySyncServer.h"
+#include "KmsTestBed.h"
 #include "OpenSslSm2.h"
 #include "TempProgramFolder.h"
 
@@ -23,19 +24,6 @@ using namespace Tarvex::Halvik;
 namespace {
 
 const char kDevice[] = "SHOP12-NVR-0001";
-
-std::string storeName(const std::string &device)
-{
-    unsigned char digest[32];
-    sm3(reinterpret_cast<const unsigned char *>(device.data()), static_cast<int>(device.size()), digest);
-    static const char digits[] = "0123456789ABCDEF";
-    std::string name = "key.store.";
-    for (int i = 0; i < 8; ++i) {
-        name += digits[digest[i] >> 4];
-        name += digits[digest[i] & 15];
-    }
-    return name;
-}
 
 class KeySyncTest : public ::testing::Test
 {
@@ -69,7 +57,7 @@ protected:
         return c;
     }
 
-    QString storePath() const { return folder.filePath("config/" + QString::fromStdString(storeName(kDevice))); }
+    QString storePath() const { return folder.filePath("config/" + QString::fromStdString(keyStoreName(kDevice))); }
 
     GMAsymmetricCrypto *table()
     {
@@ -151,14 +139,14 @@ TEST_F(KeySyncTest, DamagedKeyStoresAreReplacedByANewKeyPair)
     const gm_config c = config();
     ASSERT_EQ(0, initGMCryptoModule(&c));
     uninitGMCryptoModule();
-    const QByteArray good = folder.readFile("config/" + QString::fromStdString(storeName(kDevice)));
+    const QByteArray good = folder.readFile("config/" + QString::fromStdString(keyStoreName(kDevice)));
     ASSERT_EQ(good.size(), 248);
     QByteArray altered = good;
     altered[100] = static_cast<char>(altered[100] ^ 1);
     const QByteArray cases[] = { good.left(247), good + 'x', altered, QByteArray() };
     int registrations = 1;
     for (const QByteArray &damaged : cases) {
-        folder.writeFile("config/" + QString::fromStdString(storeName(kDevice)), damaged);
+        folder.writeFile("config/" + QString::fromStdString(keyStoreName(kDevice)), damaged);
         ASSERT_EQ(0, initGMCryptoModule(&c)) << damaged.size();
         EXPECT_EQ(sync->requestCount("syncSign.getPubKey"), ++registrations) << damaged.size();
         EXPECT_EQ(QFileInfo(storePath()).size(), 248);
@@ -201,6 +189,42 @@ TEST_F(KeySyncTest, ServerAnswersAndFailures)
     QFile::remove(storePath());
     EXPECT_EQ(-102, initGMCryptoModule(&away));
     EXPECT_FALSE(QFileInfo::exists(storePath()));
+}
+
+TEST_F(KeySyncTest, MalformedRepliesAreRefused)
+{
+    const gm_config c = config();
+    ASSERT_EQ(0, initGMCryptoModule(&c));
+    const std::string head = R"({"method":"syncSign.sign","name":"server","params":)";
+    const struct
+    {
+        std::string reply;
+        int expected;
+    } cases[] = {
+        { "not json at all", -204 }, { R"({"method":"syncSign.sign","params":{"errorCode":0}})", -204 }, // no "name"
+        { head + "{}}", -204 }, // no "errorCode"
+        { head + R"({"errorCode":0}})", -204 }, // no "sign2"
+        { head + R"({"errorCode":0,"sign2":")" + std::string(190, 'A') + R"("}})", -204 },
+        { head + R"({"errorCode":0,"sign2":")" + std::string(194, 'A') + R"("}})", -204 },
+        { head + R"({"errorCode":0,"sign2":")" + std::string(192, 'G') + R"("}})", -204 },
+        { head + R"({"errorCode":0,"sign2":7}})", -204 },
+        { std::string(1100, 'x'), -102 }, // fills the whole receive buffer
+    };
+    unsigned char digest[32] = { 9 };
+    EccSignatureBlob sig;
+    for (const auto &c : cases) {
+        sync->replyNext("syncSign.sign", c.reply);
+        EXPECT_EQ(c.expected, sign(digest, sig)) << c.reply.substr(0, 80);
+    }
+    // A key generation reply without a usable key leaves no key store behind.
+    uninitGMCryptoModule();
+    QFile::remove(storePath());
+    sync->replyNext(
+        "syncSign.getPubKey", R"({"method":"syncSign.getPubKey","name":"s","params":{"errorCode":0,"P":"12"}})");
+    EXPECT_EQ(-204, initGMCryptoModule(&c));
+    EXPECT_FALSE(QFileInfo::exists(storePath()));
+    ASSERT_EQ(0, initGMCryptoModule(&c));
+    EXPECT_EQ(0, sign(digest, sig));
 }
 
 TEST_F(KeySyncTest, ConfigurationChecksAndDeletion)

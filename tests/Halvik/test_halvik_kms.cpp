@@ -2,6 +2,7 @@
 
 #include "KmsTestBed.h"
 #include "OpenSslSm2.h"
+#include "OpenSslSm4.h"
 
 #include "GMCrypto/GMCrypto.h"
 #include "GMCrypto/OstrelKMS.h"
@@ -12,7 +13,6 @@
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -21,21 +21,6 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-Bytes sm4Ofb(const Bytes &key, const Bytes &iv, const Bytes &in)
-{
-    EVP_CIPHER *cipher = EVP_CIPHER_fetch(nullptr, "SM4-OFB", nullptr);
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex2(ctx, cipher, key.data(), iv.data(), nullptr);
-    Bytes out(in.size() + 16);
-    int len = 0, tail = 0;
-    EVP_EncryptUpdate(ctx, out.data(), &len, in.data(), static_cast<int>(in.size()));
-    EVP_EncryptFinal_ex(ctx, out.data() + len, &tail);
-    out.resize(static_cast<size_t>(len + tail));
-    EVP_CIPHER_CTX_free(ctx);
-    EVP_CIPHER_free(cipher);
-    return out;
-}
 
 QByteArray queryItem(const QByteArray &query, const char *name)
 {
@@ -131,7 +116,7 @@ TEST_F(KmsTest, FetchesCachesAndUsesDataKeys)
     Bytes cipher(100), back(100);
     DataBlob in { data.data(), 100 }, out { cipher.data(), 100 };
     ASSERT_EQ(0, table->encrypt(table, id, iv.data(), &in, &out));
-    EXPECT_EQ(cipher, sm4Ofb(key, iv, data));
+    EXPECT_EQ(cipher, openSslSm4("SM4-OFB", true, key, iv, data));
     DataBlob cin { cipher.data(), 100 }, bout { back.data(), 100 };
     ASSERT_EQ(0, table->decrypt(table, id, iv.data(), &cin, &bout));
     EXPECT_EQ(back, data);

@@ -40,19 +40,6 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000)
     return true;
 }
 
-std::string storeName(const std::string &device)
-{
-    unsigned char digest[32];
-    sm3(reinterpret_cast<const unsigned char *>(device.data()), static_cast<int>(device.size()), digest);
-    static const char digits[] = "0123456789ABCDEF";
-    std::string name = "key.store.";
-    for (int i = 0; i < 8; ++i) {
-        name += digits[digest[i] >> 4];
-        name += digits[digest[i] & 15];
-    }
-    return name;
-}
-
 struct Sealed
 {
     Bytes data;
@@ -118,7 +105,7 @@ TEST_F(OstrelCipherTest, StartsEncryptsAndDecryptsWithServerKeys)
     Brask::Sim::LogRecorder recorder;
     ASSERT_TRUE(cipher->config(configFor(bed, bed.address)));
     ASSERT_TRUE(cipher->start());
-    const QFileInfo store(bed.folder.filePath("config/" + QString::fromStdString(storeName(kDevice))));
+    const QFileInfo store(bed.folder.filePath("config/" + QString::fromStdString(keyStoreName(kDevice))));
     ASSERT_TRUE(store.exists());
     EXPECT_EQ(store.size(), 248);
     EXPECT_EQ(bed.sync->requestCount("syncSign.getPubKey"), 1);
@@ -248,7 +235,7 @@ TEST_F(OstrelCipherTest, FailedKeyFetchRemovesOnlyKeyStores)
     bed.service->setStatus(404);
     ASSERT_TRUE(cipher->config(configFor(bed, bed.address)));
     EXPECT_FALSE(cipher->start());
-    EXPECT_FALSE(QFileInfo::exists(bed.folder.filePath("config/" + QString::fromStdString(storeName(kDevice)))));
+    EXPECT_FALSE(QFileInfo::exists(bed.folder.filePath("config/" + QString::fromStdString(keyStoreName(kDevice)))));
     EXPECT_TRUE(QFileInfo::exists(bed.folder.filePath("config/notes.txt")));
     EXPECT_TRUE(QFileInfo::exists(bed.folder.filePath("config/kms-settings.json")));
     bed.service->setStatus(200);

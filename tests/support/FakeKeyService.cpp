@@ -1,30 +1,13 @@
 #include "FakeKeyService.h"
+#include "OpenSslSm4.h"
 
 #include <QUrlQuery>
 
-#include <openssl/evp.h>
 #include <openssl/rand.h>
 
 namespace {
 
 using Bytes = FakeKeyService::Bytes;
-
-Bytes sm4(const char *mode, bool encrypt, const Bytes &key, const Bytes &in)
-{
-    const unsigned char zeroIv[16] = {};
-    EVP_CIPHER *cipher = EVP_CIPHER_fetch(nullptr, mode, nullptr);
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    EVP_CipherInit_ex2(ctx, cipher, key.data(), zeroIv, encrypt ? 1 : 0, nullptr);
-    EVP_CIPHER_CTX_set_padding(ctx, 0);
-    Bytes out(in.size() + 16);
-    int len = 0, tail = 0;
-    EVP_CipherUpdate(ctx, out.data(), &len, in.data(), static_cast<int>(in.size()));
-    EVP_CipherFinal_ex(ctx, out.data() + len, &tail);
-    out.resize(static_cast<size_t>(len + tail));
-    EVP_CIPHER_CTX_free(ctx);
-    EVP_CIPHER_free(cipher);
-    return out;
-}
 
 Bytes fromBase64(const QByteArray &text)
 {
@@ -84,8 +67,8 @@ LoopbackHttpServer::Reply FakeKeyService::secrets(const LoopbackHttpServer::Requ
         m_checksPassed = false;
         return LoopbackHttpServer::Reply(400, "bad k");
     }
-    const Bytes padded = sm4("SM4-ECB", false, requestKey, fromBase64(queryValue(request.query, "s")));
-    const Bytes cbc = sm4("SM4-CBC", true, requestKey, padded);
+    const Bytes padded = openSslSm4("SM4-ECB", false, requestKey, Bytes(), fromBase64(queryValue(request.query, "s")));
+    const Bytes cbc = openSslSm4("SM4-CBC", true, requestKey, Bytes(), padded);
     const Bytes mac = fromBase64(queryValue(request.query, "m"));
     if (padded.empty() || padded.size() % 16 || mac.size() != 16 || !std::equal(mac.begin(), mac.end(), cbc.end() - 16))
         m_checksPassed = false;
@@ -117,7 +100,7 @@ LoopbackHttpServer::Reply FakeKeyService::secrets(const LoopbackHttpServer::Requ
     Bytes reply(json.begin(), json.end());
     reply.push_back(0x80);
     reply.resize((reply.size() + 15) / 16 * 16, 0);
-    LoopbackHttpServer::Reply answer(200, toBase64(sm4("SM4-ECB", true, requestKey, reply)));
+    LoopbackHttpServer::Reply answer(200, toBase64(openSslSm4("SM4-ECB", true, requestKey, Bytes(), reply)));
     if (!m_date.isEmpty())
         answer.headers.append({ "Date", m_date });
     return answer;

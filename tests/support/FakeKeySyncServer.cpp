@@ -1,4 +1,5 @@
 #include "FakeKeySyncServer.h"
+#include "OpenSslSm4.h"
 
 #include "GMCrypto/Sm2.h"
 
@@ -41,19 +42,8 @@ Bytes unhex(const std::string &text)
 // SM4 output feedback under the session random with a zero IV, by OpenSSL.
 std::string sessionCrypt(const unsigned char key[16], const std::string &in)
 {
-    const unsigned char iv[16] = {};
-    EVP_CIPHER *cipher = EVP_CIPHER_fetch(nullptr, "SM4-OFB", nullptr);
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex2(ctx, cipher, key, iv, nullptr);
-    std::string out(in.size() + 16, '\0');
-    int len = 0, tail = 0;
-    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char *>(&out[0]), &len,
-        reinterpret_cast<const unsigned char *>(in.data()), static_cast<int>(in.size()));
-    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(&out[0]) + len, &tail);
-    out.resize(static_cast<size_t>(len + tail));
-    EVP_CIPHER_CTX_free(ctx);
-    EVP_CIPHER_free(cipher);
-    return out;
+    const Bytes out = openSslSm4("SM4-OFB", true, Bytes(key, key + 16), Bytes(), Bytes(in.begin(), in.end()));
+    return std::string(out.begin(), out.end());
 }
 
 std::string base64Decode(const std::string &lines)
@@ -162,6 +152,12 @@ void FakeKeySyncServer::failNext(const std::string &method, int code, int times)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_failures[method] = { code, times };
+}
+
+void FakeKeySyncServer::replyNext(const std::string &method, const std::string &text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_rawReplies[method] = text;
 }
 
 void FakeKeySyncServer::dropNext(const std::string &method)
@@ -298,6 +294,9 @@ std::string FakeKeySyncServer::handle(Connection &conn, const std::string &plain
     if (m_drops[method] > 0) {
         --m_drops[method];
         drop = true;
+    } else if (m_rawReplies.count(method)) {
+        out = seal(m_rawReplies[method]);
+        m_rawReplies.erase(method);
     } else if (m_failures.count(method) && m_failures[method].second > 0) {
         --m_failures[method].second;
         if (method == "syncSign.checkServer") {

@@ -31,6 +31,9 @@ public:
 
     // The next `times` requests of this method get "errorCode" code instead of their answer.
     void failNext(const std::string &method, int code, int times = 1);
+    // The next request of this method gets this text as its reply (session-encrypted when the
+    // session has begun, with the usual terminator), however malformed.
+    void replyNext(const std::string &method, const std::string &text);
     // The next request of this method is not answered: the connection is closed.
     void dropNext(const std::string &method);
     // Every reply is preceded by a plain "serverNotify" message.
@@ -68,6 +71,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, std::pair<int, int>> m_failures; // method -> (code, times)
     std::map<std::string, int> m_drops;
+    std::map<std::string, std::string> m_rawReplies;
     bool m_notifyFirst = false;
     std::vector<std::string> m_requests;
     std::string m_wire;

@@ -48,32 +48,20 @@ void OpenSslSm2::fromParts(const Bytes *d, const Bytes &x, const Bytes &y)
     BN_clear_free(priv);
 }
 
-OpenSslSm2::Bytes OpenSslSm2::privateKey() const
+OpenSslSm2::Bytes OpenSslSm2::bnParam(const char *name) const
 {
     BIGNUM *bn = nullptr;
-    EVP_PKEY_get_bn_param(m_key, OSSL_PKEY_PARAM_PRIV_KEY, &bn);
+    EVP_PKEY_get_bn_param(m_key, name, &bn);
     Bytes out = bnBytes(bn);
     BN_clear_free(bn);
     return out;
 }
 
-OpenSslSm2::Bytes OpenSslSm2::publicX() const
-{
-    BIGNUM *bn = nullptr;
-    EVP_PKEY_get_bn_param(m_key, OSSL_PKEY_PARAM_EC_PUB_X, &bn);
-    Bytes out = bnBytes(bn);
-    BN_free(bn);
-    return out;
-}
+OpenSslSm2::Bytes OpenSslSm2::privateKey() const { return bnParam(OSSL_PKEY_PARAM_PRIV_KEY); }
 
-OpenSslSm2::Bytes OpenSslSm2::publicY() const
-{
-    BIGNUM *bn = nullptr;
-    EVP_PKEY_get_bn_param(m_key, OSSL_PKEY_PARAM_EC_PUB_Y, &bn);
-    Bytes out = bnBytes(bn);
-    BN_free(bn);
-    return out;
-}
+OpenSslSm2::Bytes OpenSslSm2::publicX() const { return bnParam(OSSL_PKEY_PARAM_EC_PUB_X); }
+
+OpenSslSm2::Bytes OpenSslSm2::publicY() const { return bnParam(OSSL_PKEY_PARAM_EC_PUB_Y); }
 
 bool OpenSslSm2::sign(const Bytes &message, const std::string &id, Bytes &r, Bytes &s) const
 {

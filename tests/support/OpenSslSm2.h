@@ -35,6 +35,7 @@ public:
     Bytes decrypt(const Bytes &der) const;
 
 private:
+    Bytes bnParam(const char *name) const; // 32 bytes
     void fromParts(const Bytes *d, const Bytes &x, const Bytes &y);
     EVP_PKEY *m_key = nullptr;
 };
