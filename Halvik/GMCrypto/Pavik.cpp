@@ -129,10 +129,12 @@ int buildSecretsQuery(const PavikHandler &h, const unsigned char key[16], const 
             h.application.c_str(), h.organisation.c_str(), h.m.c_str(), h.t.c_str(), v, tt, count, h.device.c_str(),
             h.plain.c_str(), h.sign.c_str());
     }
-    std::string text(plainQuery.data(), len > 0 ? static_cast<size_t>(len) : 0);
+    if (len < 0 || static_cast<size_t>(len) > kMaxQuery)
+        return -103;
+    std::string text(plainQuery.data(), static_cast<size_t>(len));
     if (groupId)
         text += std::string("&groupid=") + groupId;
-    if (len < 0 || text.size() > kMaxQuery)
+    if (text.size() > kMaxQuery)
         return -103;
     Bytes padded(text.begin(), text.end());
     padded.push_back(0x80);

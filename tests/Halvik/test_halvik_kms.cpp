@@ -220,6 +220,25 @@ TEST(KmsServiceKeyTest, ShortOrForeignServiceKeysAreRefused)
     uninitOstrelKMSModule();
 }
 
+TEST(KmsQueryTest, AnOverLongQueryIsNotSent)
+{
+    KmsTestBed bed(45);
+    // An organisation identifier that makes the plain query longer than 2047 characters.
+    bed.folder.writeFile("config/kms-settings.json",
+        QByteArray::fromStdString("{\"serverAddr\":\"" + bed.address + "\",\"organisationId\":\""
+            + std::string(1700, 'o') + "\",\"syncVerifyKey\":\"" + bed.sync->verifyKeyHex() + "\"}"));
+    OstrelKMSInitInfo info {};
+    strcpy(info.deviceIdentity, "SHOP12-NVR-0003");
+    strcpy(info.configPath, bed.configPath().c_str());
+    ASSERT_EQ(0, initOstrelKMSModule(&info));
+    OstrelSymmetricCrypto *table = nullptr;
+    ASSERT_EQ(0, getOstrelSymmetricCrypto(&table));
+    char version[17] = {};
+    EXPECT_EQ(-103, table->getKey(table, version, "id-1"));
+    EXPECT_EQ(bed.service->secretsRequests(), 0);
+    uninitOstrelKMSModule();
+}
+
 TEST(PavikTest, TimeDifferenceIsZoneIndependent)
 {
     const time_t now = time(nullptr);
