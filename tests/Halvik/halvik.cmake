@@ -22,3 +22,19 @@ nimbrel_gtest(test_halvik_host SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_hos
 target_include_directories(test_halvik_host PRIVATE ${CMAKE_SOURCE_DIR}/Halvik)
 target_compile_definitions(test_halvik_host PRIVATE HALVIK_LIBRARY="$<TARGET_FILE:Halvik>")
 add_dependencies(test_halvik_host Halvik)
+
+# SM3, SM4 and SM2 of the key-management client against vectors and OpenSSL.
+nimbrel_gtest(test_halvik_gmcrypto SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_gmcrypto.cpp
+    LIBS HalvikCore BraskSim halvik_test_keys nimbrel_test_support)
+
+# Key-sync client against the fake key-sync server.
+nimbrel_gtest(test_halvik_keysync SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_keysync.cpp
+    LIBS HalvikCore BraskSim halvik_test_keys halvik_kms_fakes nimbrel_test_support)
+
+# Key-management HTTP client and module against the fake servers.
+nimbrel_gtest(test_halvik_kms SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_kms.cpp ${CMAKE_CURRENT_LIST_DIR}/KmsTestBed.h
+    LIBS HalvikCore BraskSim halvik_test_keys halvik_kms_fakes nimbrel_test_support)
+
+# The key-service cipher end to end against the fake servers.
+nimbrel_gtest(test_halvik_ostrel SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_halvik_ostrel.cpp ${CMAKE_CURRENT_LIST_DIR}/KmsTestBed.h
+    LIBS HalvikCore BraskSim halvik_test_keys halvik_kms_fakes nimbrel_test_support)

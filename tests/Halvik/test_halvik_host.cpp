@@ -134,7 +134,29 @@ TEST_F(HalvikHost, exportsOnlyTheMarkedFunctions)
             names.insert(name);
     }
     EXPECT_EQ(pclose(nm), 0);
-    EXPECT_EQ(names, std::set<std::string> { "Halvik_PKCS5_PBKDF2" });
+    std::set<std::string> cNames;
+    for (const std::string &name : names) {
+        if (name.compare(0, 2, "_Z") == 0)
+            EXPECT_NE(name.find("6Tarvex6Halvik"), std::string::npos) << name; // the key-service cipher's classes
+        else
+            cNames.insert(name);
+        EXPECT_EQ(name.find("sm4"), std::string::npos) << "SM4 stays internal: " << name;
+    }
+    const std::set<std::string> expected { "Halvik_PKCS5_PBKDF2", "Halvik_OstrelDecrypt",
+        "initHalvikOstrelCipherComponentLibrary", "genrandom", "sm3", "sm3_starts", "sm3_update", "sm3_finish",
+        "wc_sm3_compress_ex", "sm3_hmac_starts", "sm3_hmac_update", "sm3_hmac_finish", "sm3_hmac", "sm3kdf", "sm3_file",
+        "SM2_Init_ECCParameter", "SM2_Init_ECCParameter_ex", "EncodePublicKey", "DecodePublicKey", "EncodeECCSignature",
+        "DecodeECCSignature", "EncodeECCCipher", "DecodeECCCipher", "SM2_Sm3Hash", "SM2_Sm3HashGall",
+        "SM2_GenerateKeyPair", "SM2_Sign", "SM2_Verify", "SM2_Encrypt", "SM2_Decrypt", "SM2_Test",
+        "SM2_GenKeyComponent1", "SM2_GenKeyComponent2", "SM2_KeyComponent1Sign", "SM2_KeyComponent2Sign",
+        "SM2_KeyComponent3Sign", "SM2_KeyComponent1Dec", "SM2_KeyComponent2Dec", "SM2_KeyComponent3Dec",
+        "initGMCryptoModule", "uninitGMCryptoModule", "getGMAsymmetricCrypto", "getCryptoInfo", "delSyncKeyPairs",
+        "Pavik_initHandler", "Pavik_setKmsAddr", "Pavik_setKmsAuthInfo", "Pavik_destroyHandler",
+        "Pavik_getKeyByVerWithHttp", "Pavik_getTimeDiffForLocal", "Pavik_base64EncodeMaxLen", "Pavik_base64Encode",
+        "Pavik_base64DecodeMaxLen", "Pavik_base64Decode", "Pavik_hexEncode", "Pavik_hexDecode", "Pavik_urlEncode",
+        "initOstrelKMSModule", "uninitOstrelKMSModule", "resetOstrelKMSModule", "getOstrelSymmetricCrypto" };
+    EXPECT_EQ(cNames, expected);
+    EXPECT_NE(dlsym(library(), "_ZN6Tarvex6Halvik13COstrelCipher8instanceEv"), nullptr);
 
     using Pbkdf2 = int (*)(const unsigned char *, int, const unsigned char *, int, int, int, int, unsigned char *);
     auto pbkdf2 = reinterpret_cast<Pbkdf2>(dlsym(library(), "Halvik_PKCS5_PBKDF2"));

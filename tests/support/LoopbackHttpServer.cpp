@@ -319,13 +319,20 @@ struct LoopbackHttpServer::Private
     TestCertificateAuthority::Identity identity;
     QThread thread;
     ServerCore *core = nullptr;
+    QHostAddress address = QHostAddress(QHostAddress::LocalHost);
     quint16 port = 0;
     bool stopped = false;
 };
 
 LoopbackHttpServer::LoopbackHttpServer(Scheme scheme)
+    : LoopbackHttpServer(scheme, QHostAddress(QHostAddress::LocalHost), 0)
+{
+}
+
+LoopbackHttpServer::LoopbackHttpServer(Scheme scheme, const QHostAddress &address, quint16 port)
     : d(new Private)
 {
+    d->address = address;
     d->scheme = scheme;
     if (scheme == Https) {
         d->authority.reset(new TestCertificateAuthority);
@@ -339,11 +346,11 @@ LoopbackHttpServer::LoopbackHttpServer(Scheme scheme)
     bool listening = false;
     ServerCore *core = d->core;
     QMetaObject::invokeMethod(
-        core, [core, &listening] { listening = core->listen(QHostAddress::LocalHost, 0); },
+        core, [core, &listening, address, port] { listening = core->listen(address, port); },
         Qt::BlockingQueuedConnection);
     if (!listening) {
         stop();
-        throw std::runtime_error("loopback server: cannot listen on 127.0.0.1");
+        throw std::runtime_error("loopback server: cannot listen on " + address.toString().toStdString());
     }
     d->port = d->core->serverPort();
 }
@@ -375,8 +382,9 @@ void LoopbackHttpServer::route(const QString &path, Handler handler)
 
 QString LoopbackHttpServer::url(const QString &pathAndQuery) const
 {
-    return QStringLiteral("%1://127.0.0.1:%2%3")
+    return QStringLiteral("%1://%2:%3%4")
         .arg(d->scheme == Https ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(d->address.toString())
         .arg(d->port)
         .arg(pathAndQuery);
 }

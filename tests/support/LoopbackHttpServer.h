@@ -3,6 +3,7 @@
 #include "TestCertificateAuthority.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QPair>
 #include <QSslCertificate>
@@ -76,6 +77,9 @@ public:
     using Handler = std::function<Reply(const Request &)>;
 
     explicit LoopbackHttpServer(Scheme scheme = Http);
+    // Listens on the given address and port (0: a free one), e.g. a loopback address of the
+    // test's own for a client whose port is fixed. Throws when it cannot listen there.
+    LoopbackHttpServer(Scheme scheme, const QHostAddress &address, quint16 port);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer &) = delete;
     LoopbackHttpServer &operator=(const LoopbackHttpServer &) = delete;
@@ -85,7 +89,7 @@ public:
     void route(const QString &path, const Reply &reply);
     void route(const QString &path, Handler handler);
 
-    // "http://127.0.0.1:<port>" (or https) followed by the path and query given.
+    // "http://<address>:<port>" (or https) followed by the path and query given.
     QString url(const QString &pathAndQuery = QStringLiteral("/")) const;
     quint16 port() const;
     Scheme scheme() const;
