@@ -1,0 +1,6 @@
+#include "UpdaterEntry.h"
+
+int main(int argc, char *argv[])
+{
+    return Update::RunUpdater(argc, argv);
+}
