@@ -110,8 +110,7 @@ void CDownloadClient::onHttpError(QNetworkReply::NetworkError error)
     Q_UNUSED(error)
     if (!m_pReply || m_phase != Phase::Package)
         return;
-    // Reported here and once only: the finished signal that follows carries the same error.
-    ReportError(m_pReply->errorString());
+    // The finished signal that follows reports it, once, when the reply has let go of it.
     CloseFile();
 }
 
