@@ -68,10 +68,7 @@ CCompressClient::CCompressClient(QObject *parent)
 {
 }
 
-void CCompressClient::SetFileName(const QString &name)
-{
-    m_name = name;
-}
+void CCompressClient::SetFileName(const QString &name) { m_name = name; }
 
 void CCompressClient::run()
 {

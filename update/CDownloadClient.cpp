@@ -15,10 +15,7 @@ namespace {
 // A detached signature is a few hundred bytes; a larger answer is not one.
 constexpr qint64 kMaxSignatureBytes = 16 * 1024;
 
-bool IsCancellation(const QString &text)
-{
-    return text == QLatin1String("Operation canceled");
-}
+bool IsCancellation(const QString &text) { return text == QLatin1String("Operation canceled"); }
 
 } // namespace
 

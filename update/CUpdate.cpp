@@ -60,8 +60,7 @@ CUpdate::CUpdate(QWidget *parent)
     installEventFilter(m_pTitleBar);
     connect(m_pTitleBar, &TitleBar::SgnCloseWindow, this, &CUpdate::OnBtnCloseClicked);
     findChild<QHBoxLayout *>(QStringLiteral("titleLayout"))->addWidget(m_pTitleBar);
-    m_pTitleBar->SetTitleIcon(
-        QIcon(QStringLiteral("./Skin/%1/update/titleIcon.png").arg(UpdateSettings::SkinPath())));
+    m_pTitleBar->SetTitleIcon(QIcon(QStringLiteral("./Skin/%1/update/titleIcon.png").arg(UpdateSettings::SkinPath())));
     m_pTitleBar->SetTitleText(UpdateSettings::LogoName());
 
     connect(m_pBtnSkin, &QPushButton::clicked, this, &CUpdate::OnStartRetailClient);
@@ -89,10 +88,7 @@ CUpdate::CUpdate(QWidget *parent)
     LoadSkinStyleSheet();
 }
 
-CUpdate::~CUpdate()
-{
-    Quit();
-}
+CUpdate::~CUpdate() { Quit(); }
 
 void CUpdate::BuildForm()
 {
@@ -190,20 +186,11 @@ void CUpdate::paintEvent(QPaintEvent *event)
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
-void CUpdate::OnGetClientSize(qint64 size)
-{
-    m_size = size;
-}
+void CUpdate::OnGetClientSize(qint64 size) { m_size = size; }
 
-void CUpdate::SetUrl(const QString &url)
-{
-    m_url = url;
-}
+void CUpdate::SetUrl(const QString &url) { m_url = url; }
 
-void CUpdate::SetVersion(const QString &version)
-{
-    m_version = version;
-}
+void CUpdate::SetVersion(const QString &version) { m_version = version; }
 
 void CUpdate::SetDescription(const QString &description)
 {
@@ -218,10 +205,7 @@ void CUpdate::SetDescription(const QString &description)
     }
 }
 
-void CUpdate::SetPid(int pid)
-{
-    m_pid = pid;
-}
+void CUpdate::SetPid(int pid) { m_pid = pid; }
 
 void CUpdate::SetMajor()
 {
@@ -230,17 +214,14 @@ void CUpdate::SetMajor()
     Repolish(m_pBtnUpdate);
 }
 
-void CUpdate::KillClient()
-{
-    platform::EndProcess(m_pid, m_clientProgram);
-}
+void CUpdate::KillClient() { platform::EndProcess(m_pid, m_clientProgram); }
 
 void CUpdate::OnStartRetailClient()
 {
     if (!platform::IsProcessRunning(m_pid, m_clientProgram)) {
         const QString folder = VogGUI::VogDir::GetCurrentPath();
-        platform::StartDetached(folder + QLatin1Char('/') + m_clientProgram, { QLatin1String(kStopQueryVersion) },
-                                folder);
+        platform::StartDetached(
+            folder + QLatin1Char('/') + m_clientProgram, { QLatin1String(kStopQueryVersion) }, folder);
     }
     Quit();
 }
@@ -271,7 +252,7 @@ void CUpdate::OnStartDownload(QString &strUrl)
         connect(m_pDownloadClient, &CDownloadClient::SignalDownloadProgress, this, &CUpdate::OnUpdateProgress);
         connect(m_pDownloadClient, &CDownloadClient::SgnDownloadError, this, &CUpdate::OnDownloadFailed);
         connect(m_pDownloadClient, &CDownloadClient::SignalFinishDownload, this, &CUpdate::OnFinishDownload,
-                Qt::QueuedConnection);
+            Qt::QueuedConnection);
     }
     m_received = 0;
     m_name = GetPackageName(strUrl);
@@ -323,9 +304,9 @@ void CUpdate::OnFinishDownload()
     if (!m_pCompressClient) {
         m_pCompressClient = new CCompressClient;
         connect(m_pCompressClient, &CCompressClient::SignalFinishCompress, this, &CUpdate::OnFinishCompress,
-                Qt::QueuedConnection);
+            Qt::QueuedConnection);
         connect(m_pCompressClient, &CCompressClient::SignalCompressFailed, this, &CUpdate::OnCompressFailed,
-                Qt::QueuedConnection);
+            Qt::QueuedConnection);
     }
     m_pCompressClient->SetFileName(m_name);
     m_pCompressClient->start(QThread::InheritPriority);

@@ -63,8 +63,8 @@ bool PackageSignature::Verify(const QString &packagePath, const QByteArray &sign
         if (EVP_DigestVerifyUpdate(context.get(), block.constData(), size_t(read)) != 1)
             return false;
     }
-    return EVP_DigestVerifyFinal(context.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
-                                 size_t(signature.size()))
+    return EVP_DigestVerifyFinal(
+               context.get(), reinterpret_cast<const unsigned char *>(signature.constData()), size_t(signature.size()))
         == 1;
 }
 

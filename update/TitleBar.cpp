@@ -85,10 +85,7 @@ void TitleBar::SetTitleIcon(const QIcon &icon)
     m_pIconLabel->setPixmap(icon.pixmap(QSize(20, 20), QIcon::Normal, QIcon::On));
 }
 
-void TitleBar::SetTitleText(const QString &text)
-{
-    m_pTitleLabel->setText(text);
-}
+void TitleBar::SetTitleText(const QString &text) { m_pTitleLabel->setText(text); }
 
 void TitleBar::onClicked()
 {

@@ -20,21 +20,14 @@ QString LocalValue(const char *key)
 
 } // namespace
 
-QString UpdateSettings::SkinPath()
-{
-    return LocalValue("Skin/Path");
-}
+QString UpdateSettings::SkinPath() { return LocalValue("Skin/Path"); }
 
-QString UpdateSettings::Language()
-{
-    return LocalValue("Type/Language");
-}
+QString UpdateSettings::Language() { return LocalValue("Type/Language"); }
 
 QString UpdateSettings::ClientProgramName()
 {
     const QString program = LocalValue("Type/Program");
-    const QString windowsName
-        = program.isEmpty() ? QStringLiteral("Nimbrel.exe") : program + QStringLiteral(".exe");
+    const QString windowsName = program.isEmpty() ? QStringLiteral("Nimbrel.exe") : program + QStringLiteral(".exe");
     return platform::NativeProgramName(windowsName);
 }
 

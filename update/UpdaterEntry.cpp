@@ -30,10 +30,7 @@ enum Argument
     kArgumentCount
 };
 
-QString Translate(const char *text)
-{
-    return QCoreApplication::translate("main", text);
-}
+QString Translate(const char *text) { return QCoreApplication::translate("main", text); }
 
 } // namespace
 
@@ -76,7 +73,8 @@ void LoadTranslators(QApplication &app)
 
 void LoadKitStyleSheet(QApplication &app)
 {
-    const QString folder = VogGUI::VogDir::GetCurrentPath() + QStringLiteral("/Skin/DustyBlue") + QStringLiteral("/VogGUI/CSS/");
+    const QString folder
+        = VogGUI::VogDir::GetCurrentPath() + QStringLiteral("/Skin/DustyBlue") + QStringLiteral("/VogGUI/CSS/");
     const QStringList files = QDir(folder).entryList({ QStringLiteral("*.CSS") }, QDir::Files, QDir::Unsorted);
     app.setStyleSheet(QString::fromUtf8(VogGUI::VogFile::ReadAll(files, folder)));
 }

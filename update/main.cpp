@@ -1,6 +1,3 @@
 #include "UpdaterEntry.h"
 
-int main(int argc, char *argv[])
-{
-    return Update::RunUpdater(argc, argv);
-}
+int main(int argc, char *argv[]) { return Update::RunUpdater(argc, argv); }

@@ -65,7 +65,7 @@ QList<qint64> FindProcessesByName(const QString &programName)
     if (programName.isEmpty())
         return found;
 #ifdef Q_OS_WIN
-    // The Windows build walks the tool-help snapshot; not built here.
+        // The Windows build walks the tool-help snapshot; not built here.
 #else
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
@@ -97,8 +97,8 @@ bool EndProcess(qint64 pid, const QString &programName)
 #else
     if (pid <= 0 || pid == ::getpid())
         return false;
-    // A handle on the process first, then the check, then the signal through that handle: an id
-    // freed and reused between the check and the signal cannot hand the signal to a stranger.
+        // A handle on the process first, then the check, then the signal through that handle: an id
+        // freed and reused between the check and the signal cannot hand the signal to a stranger.
 #ifdef SYS_pidfd_open
     const int handle = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
     if (handle >= 0) {

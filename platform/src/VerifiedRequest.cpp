@@ -5,10 +5,7 @@
 
 namespace platform {
 
-bool IsHttpsUrl(const QString &url)
-{
-    return url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
+bool IsHttpsUrl(const QString &url) { return url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive); }
 
 bool SetVerifiedUrl(QNetworkRequest &request, const QString &url)
 {

@@ -69,10 +69,7 @@ PublisherKey::PublisherKey(const char *type)
         d->key = EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t(2048));
 }
 
-PublisherKey::~PublisherKey()
-{
-    EVP_PKEY_free(d->key);
-}
+PublisherKey::~PublisherKey() { EVP_PKEY_free(d->key); }
 
 QByteArray PublisherKey::PublicKeyPem() const
 {
@@ -98,12 +95,12 @@ QByteArray PublisherKey::Sign(const QByteArray &data) const
     size_t size = 0;
     QByteArray signature;
     if (EVP_DigestSignInit(context, nullptr, EVP_sha256(), nullptr, d->key) == 1
-        && EVP_DigestSign(context, nullptr, &size, reinterpret_cast<const unsigned char *>(data.constData()),
-                          size_t(data.size()))
+        && EVP_DigestSign(
+               context, nullptr, &size, reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size()))
             == 1) {
         signature.resize(int(size));
         if (EVP_DigestSign(context, reinterpret_cast<unsigned char *>(signature.data()), &size,
-                           reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size()))
+                reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size()))
             == 1)
             signature.resize(int(size));
         else

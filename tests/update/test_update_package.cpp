@@ -55,16 +55,26 @@ void TestUpdatePackage::packageNamesAndPaths_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("usable");
-    QTest::newRow("zip") << "https://host/dl/Client_Setup.1.2.zip" << "Client_Setup" << true;
-    QTest::newRow("installer") << "https://host/dl/Client_Setup.1.2.exe" << "Client_Setup" << true;
-    QTest::newRow("dotted folder") << "https://host/v1.2/pkg.tar.gz" << "pkg" << true;
-    QTest::newRow("no dot") << "https://host/dl/package" << "package" << true;
-    QTest::newRow("parent folder") << "https://host/dl/.." << ".." << false;
-    QTest::newRow("hidden name") << "https://host/dl/.zip" << ".zip" << false;
-    QTest::newRow("trailing slash") << "https://host/dl/" << "" << false;
-    QTest::newRow("no slash") << "Client_Setup.zip" << "" << false;
-    QTest::newRow("only a leading slash") << "/Client_Setup.zip" << "" << false;
-    QTest::newRow("backslash") << "https://host/dl/a\\b.zip" << "a\\b" << false;
+    QTest::newRow("zip") << "https://host/dl/Client_Setup.1.2.zip"
+                         << "Client_Setup" << true;
+    QTest::newRow("installer") << "https://host/dl/Client_Setup.1.2.exe"
+                               << "Client_Setup" << true;
+    QTest::newRow("dotted folder") << "https://host/v1.2/pkg.tar.gz"
+                                   << "pkg" << true;
+    QTest::newRow("no dot") << "https://host/dl/package"
+                            << "package" << true;
+    QTest::newRow("parent folder") << "https://host/dl/.."
+                                   << ".." << false;
+    QTest::newRow("hidden name") << "https://host/dl/.zip"
+                                 << ".zip" << false;
+    QTest::newRow("trailing slash") << "https://host/dl/"
+                                    << "" << false;
+    QTest::newRow("no slash") << "Client_Setup.zip"
+                              << "" << false;
+    QTest::newRow("only a leading slash") << "/Client_Setup.zip"
+                                          << "" << false;
+    QTest::newRow("backslash") << "https://host/dl/a\\b.zip"
+                               << "a\\b" << false;
 }
 
 void TestUpdatePackage::packageNamesAndPaths()
@@ -167,11 +177,8 @@ void TestUpdatePackage::packageIsUnpackedFlat()
 {
     TempProgramFolder folder;
     QVERIFY(UpdateFixtures::WriteZip(folder.filePath("Client_Setup.zip"),
-                                     { { "setup/", {} },
-                                       { "setup/Client_Setup.exe", "installer" },
-                                       { "docs/readme.txt", "first" },
-                                       { "other\\readme.txt", "second" },
-                                       { "top.txt", "top" } }));
+        { { "setup/", {} }, { "setup/Client_Setup.exe", "installer" }, { "docs/readme.txt", "first" },
+            { "other\\readme.txt", "second" }, { "top.txt", "top" } }));
     Update::CCompressClient worker;
     QSignalSpy finished(&worker, &Update::CCompressClient::SignalFinishCompress);
     QSignalSpy failed(&worker, &Update::CCompressClient::SignalCompressFailed);
@@ -183,8 +190,7 @@ void TestUpdatePackage::packageIsUnpackedFlat()
 
     // Every file directly in the folder; the later of two equal names wins; the folder entry
     // is made (empty).
-    QCOMPARE(FilesBelow(folder.filePath("Client_Setup")),
-             QStringList({ "Client_Setup.exe", "readme.txt", "top.txt" }));
+    QCOMPARE(FilesBelow(folder.filePath("Client_Setup")), QStringList({ "Client_Setup.exe", "readme.txt", "top.txt" }));
     QCOMPARE(folder.readFile("Client_Setup/readme.txt"), QByteArray("second"));
     QCOMPARE(folder.readFile("Client_Setup/Client_Setup.exe"), QByteArray("installer"));
     QVERIFY(QFileInfo(folder.filePath("Client_Setup/setup")).isDir());

@@ -49,15 +49,9 @@ QStringList BoxTexts()
     return texts;
 }
 
-QLabel *ProgressLabel(QWidget *window)
-{
-    return window->findChild<QLabel *>("m_pLabProgress");
-}
+QLabel *ProgressLabel(QWidget *window) { return window->findChild<QLabel *>("m_pLabProgress"); }
 
-QPushButton *Button(QWidget *window, const char *name)
-{
-    return window->findChild<QPushButton *>(name);
-}
+QPushButton *Button(QWidget *window, const char *name) { return window->findChild<QPushButton *>(name); }
 
 // Notes every distinct text the label shows, in order, while the event loop runs.
 class LabelRecorder : public QObject
@@ -100,10 +94,10 @@ private:
     void ServePackage(const QString &path, const QByteArray &package);
     QProcess *StartStandin(const QString &name);
     QStringList StandinStarts() const;
-    std::unique_ptr<Update::CUpdate> Window(const QString &url, qint64 size, const QString &major = "false",
-                                            qint64 pid = -1);
-    static QStringList Arguments(const QString &url, const QString &size, const QString &major, qint64 pid,
-                                 const QString &notice = QString());
+    std::unique_ptr<Update::CUpdate> Window(
+        const QString &url, qint64 size, const QString &major = "false", qint64 pid = -1);
+    static QStringList Arguments(
+        const QString &url, const QString &size, const QString &major, qint64 pid, const QString &notice = QString());
 
 private slots:
     void initTestCase();
@@ -213,14 +207,14 @@ QStringList TestUpdateWindow::StandinStarts() const
     return QString::fromUtf8(ReadProgramFile("standin-starts.txt")).split('\n', Qt::SkipEmptyParts);
 }
 
-QStringList TestUpdateWindow::Arguments(const QString &url, const QString &size, const QString &major, qint64 pid,
-                                        const QString &notice)
+QStringList TestUpdateWindow::Arguments(
+    const QString &url, const QString &size, const QString &major, qint64 pid, const QString &notice)
 {
     return { url, size, major, "V1.000.0002", "<p>Faster video</p><p>New tours</p>", QString::number(pid), notice };
 }
 
-std::unique_ptr<Update::CUpdate> TestUpdateWindow::Window(const QString &url, qint64 size, const QString &major,
-                                                          qint64 pid)
+std::unique_ptr<Update::CUpdate> TestUpdateWindow::Window(
+    const QString &url, qint64 size, const QString &major, qint64 pid)
 {
     auto window = Update::CreateUpdateWindow(Arguments(url, QString::number(size), major, pid));
     if (window)
@@ -239,25 +233,24 @@ void TestUpdateWindow::argumentRules_data()
     QTest::newRow("six arguments") << QStringList { url, "100", "true", "V", "d", "%pid" } << QList<int>()
                                    << QStringList { kGetFailed } << false;
     QTest::newRow("none") << QStringList() << QList<int>() << QStringList { kGetFailed } << false;
-    QTest::newRow("size 0") << Arguments(url, "0", "true", 0) << QList<int>() << QStringList { kUpdateFailed }
-                            << false;
+    QTest::newRow("size 0") << Arguments(url, "0", "true", 0) << QList<int>() << QStringList { kUpdateFailed } << false;
     QTest::newRow("size empty") << Arguments(url, "", "true", 0) << QList<int>() << QStringList { kUpdateFailed }
                                 << false;
     QTest::newRow("size not a number") << Arguments(url, "12ab", "true", 0) << QList<int>()
                                        << QStringList { kUpdateFailed } << false;
-    QTest::newRow("empty address") << Arguments("", "100", "true", 0) << QList<int>()
-                                   << QStringList { kUpdateFailed } << false;
+    QTest::newRow("empty address") << Arguments("", "100", "true", 0) << QList<int>() << QStringList { kUpdateFailed }
+                                   << false;
     QTest::newRow("notice declined") << Arguments(url, "100", "true", 0, "Read me") << QList<int> { kCancel }
                                      << QStringList { "Read me" } << false;
-    QTest::newRow("notice declined, bad size") << Arguments(url, "0", "true", 0, "Read me")
-                                               << QList<int> { kCancel } << QStringList { "Read me" } << false;
+    QTest::newRow("notice declined, bad size")
+        << Arguments(url, "0", "true", 0, "Read me") << QList<int> { kCancel } << QStringList { "Read me" } << false;
     QTest::newRow("notice confirmed") << Arguments(url, "100", "false", 0, "Read me") << QList<int> { kOk }
                                       << QStringList { "Read me" } << true;
-    QTest::newRow("major with a capital T") << Arguments(url, "100", "True", 0) << QList<int>() << QStringList()
-                                            << true;
+    QTest::newRow("major with a capital T")
+        << Arguments(url, "100", "True", 0) << QList<int>() << QStringList() << true;
     QTest::newRow("major as a digit") << Arguments(url, "100", "1", 0) << QList<int>() << QStringList() << true;
-    QTest::newRow("eight arguments") << (Arguments(url, "100", "false", 0) << "extra") << QList<int>()
-                                     << QStringList() << true;
+    QTest::newRow("eight arguments") << (Arguments(url, "100", "false", 0) << "extra") << QList<int>() << QStringList()
+                                     << true;
 }
 
 void TestUpdateWindow::argumentRules()
@@ -285,8 +278,8 @@ void TestUpdateWindow::argumentRules()
         // Not a major update: the postpone button stays.
         QVERIFY(!Button(window.get(), "m_pBtnSkin")->isHidden());
         QCOMPARE(Button(window.get(), "m_pBtnUpdate")->property("isMajor").toBool(), false);
-        QCOMPARE(window->findChild<QTextBrowser *>("m_pVogTextBrowser")->toPlainText(),
-                 QString("Faster video\nNew tours"));
+        QCOMPARE(
+            window->findChild<QTextBrowser *>("m_pVogTextBrowser")->toPlainText(), QString("Faster video\nNew tours"));
     }
     QVERIFY(platform::IsProcessRunning(client->processId(), "Nimbrel"));
     QCOMPARE(client->state(), QProcess::Running);
@@ -345,9 +338,11 @@ void TestUpdateWindow::signedPackageIsInstalled_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("zip");
     QTest::addColumn<int>("answer"); // to "Be sure overlay install?"
-    QTest::newRow("zip, confirmed") << kPackagePath << true << kOk;
-    QTest::newRow("zip, declined") << kPackagePath << true << kCancel;
-    QTest::newRow("installer, confirmed") << "/dl/Client_Setup.1.2.exe" << false << kOk;
+    QTest::addColumn<bool>("installerInside");
+    QTest::newRow("zip, confirmed") << kPackagePath << true << kOk << true;
+    QTest::newRow("zip, declined") << kPackagePath << true << kCancel << true;
+    QTest::newRow("zip without installer") << kPackagePath << true << kOk << false;
+    QTest::newRow("installer, confirmed") << "/dl/Client_Setup.1.2.exe" << false << kOk << true;
 }
 
 void TestUpdateWindow::signedPackageIsInstalled()
@@ -355,12 +350,13 @@ void TestUpdateWindow::signedPackageIsInstalled()
     QFETCH(QString, path);
     QFETCH(bool, zip);
     QFETCH(int, answer);
+    QFETCH(bool, installerInside);
     QProcess *client = StartStandin("Nimbrel");
     QProcess *notifier = StartStandin("VogMessageNotify");
     QVERIFY(client && notifier);
-    const QByteArray package = zip ? UpdateFixtures::ZipBytes({ { "setup/", {} },
-                                                                { "setup/Client_Setup.exe", kInstallerScript },
-                                                                { "docs/readme.txt", "read me" } })
+    const QString installerEntry = installerInside ? "setup/Client_Setup.exe" : "setup/Client_Setup.sh";
+    const QByteArray package = zip ? UpdateFixtures::ZipBytes({ { "setup/", {} }, { installerEntry, kInstallerScript },
+                                   { "docs/readme.txt", "read me" } })
                                    : kInstallerScript;
     ServePackage(path, package);
     const auto window = Window(m_server->url(path), package.size(), "false", client->processId());
@@ -373,11 +369,14 @@ void TestUpdateWindow::signedPackageIsInstalled()
     // The client ended when the update started and is not started again.
     QCOMPARE(client->state(), QProcess::NotRunning);
     QCOMPARE(BoxTexts(), QStringList { "Be sure overlay install?" });
-    QCOMPARE(window->ExitCode(), 0);
+    // A package without an installer ends the program with -1.
+    QCOMPARE(window->ExitCode(), installerInside ? 0 : -1);
 
     QStringList expected { "0%" };
     if (zip)
-        expected << "100%" << "UnCompressing..." << "Finish unCompressing";
+        expected << "100%"
+                 << "UnCompressing..."
+                 << "Finish unCompressing";
     else
         expected << "100%";
     QStringList seen;
@@ -388,18 +387,20 @@ void TestUpdateWindow::signedPackageIsInstalled()
     QCOMPARE(seen, expected);
     if (zip) {
         QVERIFY(!QFile::exists(ProgramFile("Client_Setup.zip")));
-        QCOMPARE(QDir(ProgramFile("Client_Setup")).entryList(QDir::Files), QStringList({ "Client_Setup.exe", "readme.txt" }));
+        QCOMPARE(QDir(ProgramFile("Client_Setup")).entryList(QDir::Files),
+            QStringList({ QFileInfo(installerEntry).fileName(), "readme.txt" }));
         QVERIFY(QFileInfo(ProgramFile("Client_Setup/setup")).isDir());
     } else {
         QCOMPARE(ReadProgramFile("Client_Setup.exe"), kInstallerScript);
     }
 
-    if (answer == kOk) {
+    if (answer == kOk && installerInside) {
         // The notification program is ended before the installer runs, the installer started once.
         QTRY_COMPARE_WITH_TIMEOUT(ReadProgramFile("installer-ran.txt"), QByteArray("started\n"), kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(notifier->state(), QProcess::NotRunning, kWaitMs);
     } else {
-        QVERIFY(platform::IsProcessRunning(notifier->processId(), "VogMessageNotify"));
+        if (answer != kOk)
+            QVERIFY(platform::IsProcessRunning(notifier->processId(), "VogMessageNotify"));
         QVERIFY(!QFile::exists(ProgramFile("installer-ran.txt")));
     }
 }
@@ -482,8 +483,8 @@ void TestUpdateWindow::refusedPackagesStartNothing()
     VogGUI::sim::SetDefaultMessageBoxAnswer(kOk);
     Button(window.get(), "m_pBtnUpdate")->click();
     if (kind == "closes early") {
-        QTRY_COMPARE_WITH_TIMEOUT(ProgressLabel(window.get())->text(),
-                                  QString::number(10 * 100 / package.size()) + "%", kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            ProgressLabel(window.get())->text(), QString::number(10 * 100 / package.size()) + "%", kWaitMs);
         m_server->stop();
     }
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kWaitMs);
@@ -518,8 +519,8 @@ void TestUpdateWindow::givingUpDuringTheDownloadKeepsThePartialFile()
     const auto window = Window(m_server->url(kPackagePath), package.size());
     QVERIFY(window);
     Button(window.get(), "m_pBtnUpdate")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(ProgressLabel(window.get())->text(), QString::number(100 * 100 / package.size()) + "%",
-                              kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        ProgressLabel(window.get())->text(), QString::number(100 * 100 / package.size()) + "%", kWaitMs);
 
     QPushButton *close = window->findChild<QPushButton *>("closeButton");
     // Declined: the download goes on.
@@ -593,7 +594,7 @@ void TestUpdateWindow::titleBarButtonsAndState()
     auto *close = bar->findChild<QPushButton *>("closeButton");
 
     const QList<std::tuple<int, bool, bool>> types { { 1, true, true }, { 2, true, false }, { 4, false, true },
-                                                     { 8, false, false }, { 3, false, false } };
+        { 8, false, false }, { 3, false, false } };
     for (const auto &type : types) {
         bar->SetButtonType(std::get<0>(type));
         // 3 is no type: the buttons stay as the type before left them.

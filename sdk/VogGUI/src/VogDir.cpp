@@ -4,9 +4,6 @@
 
 namespace VogGUI {
 
-QString VogDir::GetCurrentPath()
-{
-    return QDir::currentPath();
-}
+QString VogDir::GetCurrentPath() { return QDir::currentPath(); }
 
 } // namespace VogGUI
