@@ -243,7 +243,7 @@ void CUpdate::OnStartDownLoad()
 
 void CUpdate::OnStartDownload(QString &strUrl)
 {
-    if (strUrl.isEmpty())
+    if (m_bQuit || strUrl.isEmpty())
         return;
     if (strUrl.contains(QLatin1String(".exe")))
         m_bInstaller = true;
@@ -289,7 +289,7 @@ void CUpdate::OnUpdateProgress(qint64 bytes)
 
 void CUpdate::OnFinishDownload()
 {
-    if (!m_pDownloadClient)
+    if (m_bQuit || !m_pDownloadClient)
         return;
     if (!PackageIsSigned()) {
         ShowNotice(tr("Update failed! "));
@@ -326,6 +326,8 @@ void CUpdate::OnDownloadFailed(QString &strError)
 
 void CUpdate::OnFinishCompress()
 {
+    if (m_bQuit)
+        return;
     if (!m_bInstaller) {
         m_pLabProgress->setText(tr("Finish unCompressing"));
         QFile::remove(GetPackagePath(m_name, QStringLiteral("zip")));
@@ -361,12 +363,15 @@ void CUpdate::StartInstaller()
 
 void CUpdate::OnCompressFailed()
 {
+    if (m_bQuit)
+        return;
     ShowNotice(tr("Update failed! "));
     Quit();
 }
 
 void CUpdate::Quit()
 {
+    m_bQuit = true;
     m_pBackgroundTimer->stop();
     if (m_pDownloadClient) {
         m_pDownloadClient->Abort();

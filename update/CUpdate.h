@@ -96,6 +96,9 @@ private:
     int m_pid = -1;
     QString m_clientProgram;
     int m_exitCode = 0;
+    // Set by Quit: what was already on its way (the delayed download start, a finished worker's
+    // queued report) must not carry on behind a closed window.
+    bool m_bQuit = false;
 };
 
 } // namespace Update

@@ -8,7 +8,10 @@
 #include <algorithm>
 
 #ifdef Q_OS_WIN
+// clang-format off
 #include <windows.h>
+#include <tlhelp32.h>
+// clang-format on
 #else
 #include <signal.h>
 #include <sys/stat.h>
@@ -19,7 +22,68 @@
 
 namespace platform {
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+namespace {
+
+struct Handle
+{
+    explicit Handle(HANDLE value)
+        : value(value)
+    {
+    }
+    ~Handle()
+    {
+        if (value && value != INVALID_HANDLE_VALUE)
+            CloseHandle(value);
+    }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+    HANDLE value;
+};
+
+QByteArray UserSidOf(HANDLE process)
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token))
+        return QByteArray();
+    const Handle tokenHandle(token);
+    DWORD size = 0;
+    GetTokenInformation(token, ::TokenUser, nullptr, 0, &size);
+    QByteArray buffer(int(size), Qt::Uninitialized);
+    if (size == 0 || !GetTokenInformation(token, ::TokenUser, buffer.data(), size, &size))
+        return QByteArray();
+    PSID sid = reinterpret_cast<TOKEN_USER *>(buffer.data())->User.Sid;
+    return QByteArray(static_cast<const char *>(sid), int(GetLengthSid(sid)));
+}
+
+QString ImageFileName(HANDLE process)
+{
+    wchar_t path[MAX_PATH * 2];
+    DWORD size = DWORD(sizeof(path) / sizeof(path[0]));
+    if (!QueryFullProcessImageNameW(process, 0, path, &size))
+        return QString();
+    return QFileInfo(QString::fromWCharArray(path, int(size))).fileName();
+}
+
+// The open process runs the named program for the user of this process.
+bool RunsProgramOfCurrentUser(HANDLE process, const QString &programName)
+{
+    if (programName.isEmpty() || ImageFileName(process) != programName)
+        return false;
+    const QByteArray own = UserSidOf(GetCurrentProcess());
+    return !own.isEmpty() && UserSidOf(process) == own;
+}
+
+bool RunsProgramOfCurrentUser(qint64 pid, const QString &programName)
+{
+    if (pid <= 0)
+        return false;
+    const Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid)));
+    return process.value && RunsProgramOfCurrentUser(process.value, programName);
+}
+
+} // namespace
+#else
 namespace {
 
 // The program file a process runs, as its link in /proc names it. Only processes of the current
@@ -65,7 +129,17 @@ QList<qint64> FindProcessesByName(const QString &programName)
     if (programName.isEmpty())
         return found;
 #ifdef Q_OS_WIN
-        // The Windows build walks the tool-help snapshot; not built here.
+    const Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (snapshot.value == INVALID_HANDLE_VALUE)
+        return found;
+    PROCESSENTRY32W entry;
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot.value, &entry); more; more = Process32NextW(snapshot.value, &entry)) {
+        if (QString::fromWCharArray(entry.szExeFile) == programName
+            && RunsProgramOfCurrentUser(qint64(entry.th32ProcessID), programName))
+            found.append(qint64(entry.th32ProcessID));
+    }
+    std::sort(found.begin(), found.end());
 #else
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
@@ -79,21 +153,20 @@ QList<qint64> FindProcessesByName(const QString &programName)
     return found;
 }
 
-bool IsProcessRunning(qint64 pid, const QString &programName)
-{
-#ifdef Q_OS_WIN
-    return FindProcessesByName(programName).contains(pid);
-#else
-    return RunsProgramOfCurrentUser(pid, programName);
-#endif
-}
+bool IsProcessRunning(qint64 pid, const QString &programName) { return RunsProgramOfCurrentUser(pid, programName); }
 
 bool EndProcess(qint64 pid, const QString &programName)
 {
 #ifdef Q_OS_WIN
-    Q_UNUSED(pid)
-    Q_UNUSED(programName)
-    return false;
+    if (pid <= 0 || DWORD(pid) == GetCurrentProcessId())
+        return false;
+    // The open handle keeps the id from being reused between the check and the end.
+    const Handle process(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid)));
+    if (!process.value || !RunsProgramOfCurrentUser(process.value, programName))
+        return false;
+    DWORD code = 0;
+    GetExitCodeProcess(process.value, &code);
+    return TerminateProcess(process.value, code) != 0;
 #else
     if (pid <= 0 || pid == ::getpid())
         return false;

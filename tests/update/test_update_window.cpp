@@ -13,6 +13,7 @@
 #include "VogGUI/Sim.h"
 #include "VogGUI/VogMessageBox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
@@ -21,6 +22,7 @@
 #include <QSslConfiguration>
 #include <QStackedWidget>
 #include <QTextBrowser>
+#include <QTextCodec>
 #include <QTimer>
 #include <QtTest>
 
@@ -118,6 +120,7 @@ private slots:
     void postponeRestartsOnlyAStoppedClient();
     void killClientChecksNameAndId();
     void titleBarButtonsAndState();
+    void skinAndBrandingFiles();
 };
 
 void TestUpdateWindow::initTestCase()
@@ -617,6 +620,31 @@ void TestUpdateWindow::titleBarButtonsAndState()
     QTRY_VERIFY(!window.isMaximized());
     QTRY_COMPARE(maximize->property("maximizeProperty").toString(), QString("maximize"));
     QCOMPARE(maximize->toolTip(), QString("Maximize"));
+}
+
+void TestUpdateWindow::skinAndBrandingFiles()
+{
+    // The window's sheet is read up to its first NUL byte.
+    m_folder->writeFile("program/Skin/Nimbrel/UpdateWidget.qss",
+                        QByteArray("QWidget#UpdateWidget { color: red; }\0QLabel { color: blue; }"));
+    const QString logo = QString::fromUtf8("\u4e91\u4e0a\u5de1\u5e97");
+    m_folder->writeFile("program/ClientInfo.ini",
+                        "[CLIENTINFO]\nLogoName=" + QTextCodec::codecForName("GB18030")->fromUnicode(logo) + "\n");
+    m_folder->writeFile("program/Skin/DustyBlue/VogGUI/CSS/a.CSS", "QLabel { margin: 1px; }\n");
+    m_folder->writeFile("program/Skin/DustyBlue/VogGUI/CSS/b.CSS", "QPushButton { margin: 2px; }\n");
+    m_folder->writeFile("program/Skin/DustyBlue/VogGUI/CSS/notes.txt", "QWidget { margin: 3px; }\n");
+
+    const auto window = Window(m_server->url(kPackagePath), 100);
+    QVERIFY(window);
+    QCOMPARE(window->styleSheet(), QString("QWidget#UpdateWidget { color: red; }"));
+    QCOMPARE(window->findChild<QLabel *>("whiteLabel")->text(), logo);
+
+    auto &app = static_cast<QApplication &>(*QCoreApplication::instance());
+    Update::LoadKitStyleSheet(app);
+    const QString kit = app.styleSheet();
+    app.setStyleSheet(QString());
+    QVERIFY(kit.contains("margin: 1px") && kit.contains("margin: 2px"));
+    QVERIFY(!kit.contains("margin: 3px"));
 }
 
 QTEST_MAIN(TestUpdateWindow)
