@@ -119,10 +119,10 @@ void CDownloadClient::OnFinishedDowndload()
     const QString errorText = m_pReply->errorString();
     if (m_phase == Phase::Package) {
         if (failed) {
-            ReportError(errorText);
             DropReply();
             CloseFile();
             m_phase = Phase::Idle;
+            ReportError(errorText);
             return;
         }
         OnHttpReadyRead();
