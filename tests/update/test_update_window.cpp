@@ -21,9 +21,11 @@
 #include <QPushButton>
 #include <QSslConfiguration>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTextCodec>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -121,6 +123,7 @@ private slots:
     void killClientChecksNameAndId();
     void titleBarButtonsAndState();
     void skinAndBrandingFiles();
+    void translationsOfTheConfiguredLanguage();
 };
 
 void TestUpdateWindow::initTestCase()
@@ -626,10 +629,10 @@ void TestUpdateWindow::skinAndBrandingFiles()
 {
     // The window's sheet is read up to its first NUL byte.
     m_folder->writeFile("program/Skin/Nimbrel/UpdateWidget.qss",
-                        QByteArray("QWidget#UpdateWidget { color: red; }\0QLabel { color: blue; }"));
+        QByteArray("QWidget#UpdateWidget { color: red; }\0QLabel { color: blue; }"));
     const QString logo = QString::fromUtf8("\u4e91\u4e0a\u5de1\u5e97");
     m_folder->writeFile("program/ClientInfo.ini",
-                        "[CLIENTINFO]\nLogoName=" + QTextCodec::codecForName("GB18030")->fromUnicode(logo) + "\n");
+        "[CLIENTINFO]\nLogoName=" + QTextCodec::codecForName("GB18030")->fromUnicode(logo) + "\n");
     m_folder->writeFile("program/Skin/DustyBlue/VogGUI/CSS/a.CSS", "QLabel { margin: 1px; }\n");
     m_folder->writeFile("program/Skin/DustyBlue/VogGUI/CSS/b.CSS", "QPushButton { margin: 2px; }\n");
     m_folder->writeFile("program/Skin/DustyBlue/VogGUI/CSS/notes.txt", "QWidget { margin: 3px; }\n");
@@ -645,6 +648,55 @@ void TestUpdateWindow::skinAndBrandingFiles()
     app.setStyleSheet(QString());
     QVERIFY(kit.contains("margin: 1px") && kit.contains("margin: 2px"));
     QVERIFY(!kit.contains("margin: 3px"));
+}
+
+void TestUpdateWindow::translationsOfTheConfiguredLanguage()
+{
+    const QString lrelease = QStandardPaths::findExecutable("lrelease");
+    if (lrelease.isEmpty())
+        QSKIP("the lrelease program is not installed");
+    QFile config(ProgramFile("Localcfg.ini"));
+    QVERIFY(config.open(QIODevice::Append));
+    config.write("[Type]\nLanguage=xx\n");
+    config.close();
+    // The updater's own texts, and the kit's file beside it; another language's file is not read.
+    const QList<QPair<QString, QByteArray>> files {
+        { "Language/Language_xx/update_xx",
+            "<context><name>main</name><message><source>" + QByteArray(kGetFailed)
+                + "</source><translation>xx-failed</translation></message></context>" },
+        { "Language/Language_xx/VogGui_xx",
+            "<context><name>Update</name><message><source>Notice</source>"
+            "<translation>xx-notice</translation></message></context>" },
+        { "Language/Language_yy/update_yy",
+            "<context><name>main</name><message><source>" + QByteArray(kUpdateFailed)
+                + "</source><translation>yy-failed</translation></message></context>" },
+    };
+    for (const auto &file : files) {
+        const QString ts = m_folder->writeFile("program/" + file.first + ".ts",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE TS><TS version=\"2.1\">" + file.second + "</TS>");
+        QProcess tool;
+        tool.start(lrelease, { "-silent", ts, "-qm", ProgramFile(file.first + ".qm") });
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 0);
+    }
+
+    auto &app = static_cast<QApplication &>(*QCoreApplication::instance());
+    const QList<QTranslator *> before = app.findChildren<QTranslator *>();
+    Update::LoadTranslators(app);
+    QList<QTranslator *> loaded = app.findChildren<QTranslator *>();
+    for (QTranslator *translator : before)
+        loaded.removeAll(translator);
+    QCOMPARE(loaded.size(), 2);
+
+    QVERIFY(!Update::CreateUpdateWindow({}));
+    for (QTranslator *translator : loaded) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    const QList<VogGUI::sim::ShownBox> boxes = VogGUI::sim::ShownBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, QString("xx-failed"));
+    QCOMPARE(boxes.first().title, QString("xx-notice"));
 }
 
 QTEST_MAIN(TestUpdateWindow)
