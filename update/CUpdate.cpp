@@ -14,6 +14,7 @@
 #include "VogGUI/VogTextBrowser.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -347,10 +348,18 @@ QString CUpdate::InstallerPath() const
 
 void CUpdate::StartInstaller()
 {
+    // The notification program of this installation, whose file the installer replaces; a
+    // program of the same name elsewhere is none of the updater's business.
     const QString notifier = platform::NativeProgramName(QLatin1String(kNotifierProgram));
+    const QString notifierPath
+        = QFileInfo(VogGUI::VogDir::GetCurrentPath() + QLatin1Char('/') + notifier).canonicalFilePath();
     const QList<qint64> notifiers = platform::FindProcessesByName(notifier);
-    if (!notifiers.isEmpty())
-        platform::EndProcess(notifiers.first(), notifier);
+    for (qint64 pid : notifiers) {
+        if (!notifierPath.isEmpty() && QFileInfo(platform::ProgramFilePath(pid)).canonicalFilePath() == notifierPath) {
+            platform::EndProcess(pid, notifier);
+            break;
+        }
+    }
 
     const QString installer = InstallerPath();
     if (installer.isEmpty()) {

@@ -56,22 +56,27 @@ QByteArray UserSidOf(HANDLE process)
     return QByteArray(static_cast<const char *>(sid), int(GetLengthSid(sid)));
 }
 
-QString ImageFileName(HANDLE process)
+QString ImagePath(HANDLE process)
 {
     wchar_t path[MAX_PATH * 2];
     DWORD size = DWORD(sizeof(path) / sizeof(path[0]));
     if (!QueryFullProcessImageNameW(process, 0, path, &size))
         return QString();
-    return QFileInfo(QString::fromWCharArray(path, int(size))).fileName();
+    return QDir::fromNativeSeparators(QString::fromWCharArray(path, int(size)));
+}
+
+bool OfCurrentUser(HANDLE process)
+{
+    const QByteArray own = UserSidOf(GetCurrentProcess());
+    return !own.isEmpty() && UserSidOf(process) == own;
 }
 
 // The open process runs the named program for the user of this process.
 bool RunsProgramOfCurrentUser(HANDLE process, const QString &programName)
 {
-    if (programName.isEmpty() || ImageFileName(process) != programName)
+    if (programName.isEmpty() || QFileInfo(ImagePath(process)).fileName() != programName)
         return false;
-    const QByteArray own = UserSidOf(GetCurrentProcess());
-    return !own.isEmpty() && UserSidOf(process) == own;
+    return OfCurrentUser(process);
 }
 
 bool RunsProgramOfCurrentUser(qint64 pid, const QString &programName)
@@ -89,12 +94,12 @@ namespace {
 // The program file a process runs, as its link in /proc names it. Only processes of the current
 // user (or all of them for root) can be read; a replaced program file reads as "<path> (deleted)"
 // and does not count as the program any more.
+QString ProgramPathOf(qint64 pid) { return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)); }
+
 QString ProgramFileName(qint64 pid)
 {
-    const QString target = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
-    if (target.isEmpty())
-        return QString();
-    return QFileInfo(target).fileName();
+    const QString target = ProgramPathOf(pid);
+    return target.isEmpty() ? QString() : QFileInfo(target).fileName();
 }
 
 bool BelongsToCurrentUser(qint64 pid)
@@ -151,6 +156,20 @@ QList<qint64> FindProcessesByName(const QString &programName)
     std::sort(found.begin(), found.end());
 #endif
     return found;
+}
+
+QString ProgramFilePath(qint64 pid)
+{
+    if (pid <= 0)
+        return QString();
+#ifdef Q_OS_WIN
+    const Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid)));
+    if (!process.value || !OfCurrentUser(process.value))
+        return QString();
+    return ImagePath(process.value);
+#else
+    return BelongsToCurrentUser(pid) ? ProgramPathOf(pid) : QString();
+#endif
 }
 
 bool IsProcessRunning(qint64 pid, const QString &programName) { return RunsProgramOfCurrentUser(pid, programName); }

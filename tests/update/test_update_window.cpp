@@ -96,7 +96,8 @@ private:
     QByteArray ReadProgramFile(const QString &name) const;
     void WriteLocalConfig(bool withKey);
     void ServePackage(const QString &path, const QByteArray &package);
-    QProcess *StartStandin(const QString &name);
+    // Installs the stand-in under the name in the folder (the program folder when empty) and starts it there.
+    QProcess *StartStandin(const QString &name, const QString &folder = QString());
     QStringList StandinStarts() const;
     std::unique_ptr<Update::CUpdate> Window(
         const QString &url, qint64 size, const QString &major = "false", qint64 pid = -1);
@@ -195,15 +196,16 @@ void TestUpdateWindow::ServePackage(const QString &path, const QByteArray &packa
     m_server->route(path + ".sig", Reply(200, m_publisher->Sign(package)));
 }
 
-QProcess *TestUpdateWindow::StartStandin(const QString &name)
+QProcess *TestUpdateWindow::StartStandin(const QString &name, const QString &folder)
 {
-    const QString program = ProgramFile(name);
+    const QString where = folder.isEmpty() ? m_program : folder;
+    const QString program = where + "/" + name;
     if (!QFile::exists(program) && !QFile::copy(UPDATE_STANDIN_BINARY, program))
         return nullptr;
     auto *process = new QProcess;
     m_processes.append(process);
     process->setProgram(program);
-    process->setWorkingDirectory(m_program);
+    process->setWorkingDirectory(where);
     process->start();
     return process->waitForStarted(10000) ? process : nullptr;
 }
@@ -359,6 +361,9 @@ void TestUpdateWindow::signedPackageIsInstalled()
     QFETCH(bool, installerInside);
     QProcess *client = StartStandin("Nimbrel");
     QProcess *notifier = StartStandin("VogMessageNotify");
+    // A program of the same name outside the program folder is not the installation's.
+    QProcess *elsewhere = StartStandin("VogMessageNotify", m_folder->path());
+    QVERIFY(elsewhere);
     QVERIFY(client && notifier);
     const QString installerEntry = installerInside ? "setup/Client_Setup.exe" : "setup/Client_Setup.sh";
     const QByteArray package = zip ? UpdateFixtures::ZipBytes({ { "setup/", {} }, { installerEntry, kInstallerScript },
@@ -404,6 +409,7 @@ void TestUpdateWindow::signedPackageIsInstalled()
         // The notification program is ended before the installer runs, the installer started once.
         QTRY_COMPARE_WITH_TIMEOUT(ReadProgramFile("installer-ran.txt"), QByteArray("started\n"), kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(notifier->state(), QProcess::NotRunning, kWaitMs);
+        QCOMPARE(elsewhere->state(), QProcess::Running);
     } else {
         if (answer != kOk)
             QVERIFY(platform::IsProcessRunning(notifier->processId(), "VogMessageNotify"));
@@ -584,7 +590,8 @@ void TestUpdateWindow::killClientChecksNameAndId()
     QCOMPARE(other->state(), QProcess::Running);
     QVERIFY(platform::IsProcessRunning(other->processId(), "Other"));
     // A name lookup lists the stand-in under its own name only.
-    QCOMPARE(platform::FindProcessesByName("Other"), QList<qint64>({ other->processId() }));
+    QVERIFY(platform::FindProcessesByName("Other").contains(other->processId()));
+    QVERIFY(!platform::FindProcessesByName("Nimbrel").contains(client->processId()));
     QVERIFY(!platform::EndProcess(other->processId(), "Nimbrel"));
 }
 

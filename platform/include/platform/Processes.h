@@ -16,6 +16,10 @@ QString NativeProgramName(const QString &windowsName);
 // (letter case counts), in ascending order. Processes of other users are never listed.
 QList<qint64> FindProcessesByName(const QString &programName);
 
+// The full path of the program file the current user's process runs; empty for a process of
+// another user or one that is gone.
+QString ProgramFilePath(qint64 pid);
+
 // Whether the process with that id runs the named program for the current user.
 bool IsProcessRunning(qint64 pid, const QString &programName);
 
