@@ -1,10 +1,9 @@
 #include "CommonModule/HttpsRequestFactory.h"
 
 #include "CommonModule/RequestSigner.h"
+#include "platform/VerifiedRequest.h"
 
 #include <QNetworkAccessManager>
-#include <QSslConfiguration>
-#include <QUrl>
 
 namespace {
 
@@ -27,13 +26,7 @@ QNetworkRequest HttpsRequestFactory::Make(const QString &url)
 
 void HttpsRequestFactory::SetUrl(QNetworkRequest &request, const QString &url)
 {
-    request.setUrl(QUrl(url, QUrl::TolerantMode));
-    if (!url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-        return;
-    QSslConfiguration ssl = request.sslConfiguration();
-    ssl.setProtocol(QSsl::SecureProtocols);
-    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    request.setSslConfiguration(ssl);
+    platform::SetVerifiedUrl(request, url);
 }
 
 void HttpsRequestFactory::SetPlatformHeaders(QNetworkRequest &request, const QString &token)

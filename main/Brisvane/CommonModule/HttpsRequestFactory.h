@@ -6,11 +6,11 @@
 
 class QNetworkAccessManager;
 
-// Builds the client's HTTP requests, so that what makes a request safe is written once: an
-// "https://" address (in any letter case) is only ever talked to over TLS with the library's
-// secure protocol versions and full verification of the server's certificate chain and host
-// name, starting from the process-wide default TLS configuration (the system's authorities).
-// Verification is never switched off and TLS errors are never ignored.
+// Builds the client's HTTP requests. What makes a request safe is written once, below the client
+// in platform::SetVerifiedUrl, which the updater shares: an "https://" address (in any letter
+// case) is only ever talked to over TLS 1.2 or later with full verification of the server's
+// certificate chain and host name, starting from the process-wide default TLS configuration (the
+// system's authorities). Verification is never switched off and TLS errors are never ignored.
 //
 // Time-outs stay with the sender, since each exchange defines its own: Common::CNetWork waits
 // for the first data (CNetWorkTimeOut), a reply driven directly gets a QReplyTimeout, uploads

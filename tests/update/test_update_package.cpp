@@ -1,0 +1,266 @@
+// Package names and paths, the publisher's signature and the unpacking, on real files in a
+// temporary program folder.
+#include "CCompressClient.h"
+#include "PackageSignature.h"
+#include "TempProgramFolder.h"
+#include "UpdateFixtures.h"
+#include "UpdatePaths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+using UpdateFixtures::Entries;
+
+namespace {
+
+// Every file below the folder, relative, sorted.
+QStringList FilesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+class TestUpdatePackage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void packageNamesAndPaths_data();
+    void packageNamesAndPaths();
+    void installerPaths();
+
+    void signatureIsCheckedAgainstThePublisherKey_data();
+    void signatureIsCheckedAgainstThePublisherKey();
+    void signatureOfTheCommandLineToolIsAccepted();
+
+    void packageIsUnpackedFlat();
+    void leftoverFolderIsEmptiedFirst();
+    void notAZipFails();
+    void escapingEntriesWriteNothing_data();
+    void escapingEntriesWriteNothing();
+};
+
+void TestUpdatePackage::packageNamesAndPaths_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("zip") << "https://host/dl/Client_Setup.1.2.zip"
+                         << "Client_Setup" << true;
+    QTest::newRow("installer") << "https://host/dl/Client_Setup.1.2.exe"
+                               << "Client_Setup" << true;
+    QTest::newRow("dotted folder") << "https://host/v1.2/pkg.tar.gz"
+                                   << "pkg" << true;
+    QTest::newRow("no dot") << "https://host/dl/package"
+                            << "package" << true;
+    QTest::newRow("parent folder") << "https://host/dl/.."
+                                   << ".." << false;
+    QTest::newRow("hidden name") << "https://host/dl/.zip"
+                                 << ".zip" << false;
+    QTest::newRow("trailing slash") << "https://host/dl/"
+                                    << "" << false;
+    QTest::newRow("no slash") << "Client_Setup.zip"
+                              << "" << false;
+    QTest::newRow("only a leading slash") << "/Client_Setup.zip"
+                                          << "" << false;
+    QTest::newRow("backslash") << "https://host/dl/a\\b.zip"
+                               << "a\\b" << false;
+}
+
+void TestUpdatePackage::packageNamesAndPaths()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, name);
+    QFETCH(bool, usable);
+    TempProgramFolder folder;
+    QCOMPARE(Update::GetPackageName(url), name);
+    QCOMPARE(Update::IsUsablePackageName(name), usable);
+    if (usable) {
+        QCOMPARE(Update::GetPackagePath(name, "zip"), QDir::currentPath() + "/" + name + ".zip");
+        QCOMPARE(Update::GetPackageDir(name), QDir::currentPath() + "/" + name);
+    }
+}
+
+void TestUpdatePackage::installerPaths()
+{
+    TempProgramFolder folder;
+    const QString current = QDir::currentPath();
+    QCOMPARE(Update::GetInstallerPath(current, "Client_Setup", true), current + "/Client_Setup.exe");
+    QCOMPARE(Update::GetInstallerPath("Client_Setup", "setup.exe", false), current + "/Client_Setup/setup.exe");
+
+    QCOMPARE(Update::FindFirstExe(folder.filePath("Client_Setup")), QString());
+    folder.writeFile("Client_Setup/readme.txt", "x");
+    QCOMPARE(Update::FindFirstExe(folder.filePath("Client_Setup")), QString());
+    folder.writeFile("Client_Setup/b_setup.exe", "x");
+    folder.writeFile("Client_Setup/a_setup.exe", "x");
+    QCOMPARE(Update::FindFirstExe(folder.filePath("Client_Setup")), QString("a_setup.exe"));
+}
+
+void TestUpdatePackage::signatureIsCheckedAgainstThePublisherKey_data()
+{
+    QTest::addColumn<QString>("keyType");
+    QTest::addColumn<QString>("change"); // what differs from a package signed by the publisher
+    QTest::addColumn<bool>("accepted");
+    for (const char *type : { "RSA", "EC" }) {
+        const QString t = QString::fromLatin1(type);
+        QTest::newRow(qPrintable(t + ": signed")) << t << "" << true;
+        QTest::newRow(qPrintable(t + ": package changed")) << t << "tampered" << false;
+        QTest::newRow(qPrintable(t + ": signed by another key")) << t << "other key" << false;
+        QTest::newRow(qPrintable(t + ": no signature")) << t << "no signature" << false;
+        QTest::newRow(qPrintable(t + ": signature is garbage")) << t << "garbage" << false;
+        QTest::newRow(qPrintable(t + ": no key file")) << t << "no key" << false;
+        QTest::newRow(qPrintable(t + ": key file is no key")) << t << "bad key" << false;
+    }
+}
+
+void TestUpdatePackage::signatureIsCheckedAgainstThePublisherKey()
+{
+    QFETCH(QString, keyType);
+    QFETCH(QString, change);
+    QFETCH(bool, accepted);
+    TempProgramFolder folder;
+    const UpdateFixtures::PublisherKey publisher(qPrintable(keyType));
+    const QByteArray package = UpdateFixtures::ZipBytes({ { "setup.exe", "installer" } });
+    QByteArray signature = publisher.Sign(package);
+    QVERIFY(!signature.isEmpty());
+    QByteArray served = package;
+    QString keyPath = folder.writeFile("publisher.pem", publisher.PublicKeyPem());
+
+    if (change == "tampered") {
+        served[served.size() / 2] = char(served.at(served.size() / 2) ^ 0x01);
+    } else if (change == "other key") {
+        const UpdateFixtures::PublisherKey other(qPrintable(keyType));
+        signature = other.Sign(package);
+    } else if (change == "no signature") {
+        signature.clear();
+    } else if (change == "garbage") {
+        signature = QByteArray(signature.size(), 'x');
+    } else if (change == "no key") {
+        keyPath = folder.filePath("missing.pem");
+    } else if (change == "bad key") {
+        keyPath = folder.writeFile("publisher.pem", publisher.PrivateKeyPem().left(40));
+    }
+    const QString packagePath = folder.writeFile("Client_Setup.zip", served);
+    QCOMPARE(Update::PackageSignature::Verify(packagePath, signature, keyPath), accepted);
+    // An empty key path (no key configured) refuses even a good signature.
+    QVERIFY(!Update::PackageSignature::Verify(packagePath, signature, QString()));
+}
+
+void TestUpdatePackage::signatureOfTheCommandLineToolIsAccepted()
+{
+    const QString openssl = QStandardPaths::findExecutable("openssl");
+    if (openssl.isEmpty())
+        QSKIP("the openssl program is not installed");
+    TempProgramFolder folder;
+    const UpdateFixtures::PublisherKey publisher("RSA");
+    const QString privateKey = folder.writeFile("private.pem", publisher.PrivateKeyPem());
+    const QString keyPath = folder.writeFile("publisher.pem", publisher.PublicKeyPem());
+    const QString packagePath = folder.writeFile("Client_Setup.zip", UpdateFixtures::ZipBytes({ { "a.exe", "a" } }));
+    QProcess tool;
+    tool.start(openssl, { "dgst", "-sha256", "-sign", privateKey, "-out", folder.filePath("sig"), packagePath });
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitCode(), 0);
+    QVERIFY(Update::PackageSignature::Verify(packagePath, folder.readFile("sig"), keyPath));
+}
+
+void TestUpdatePackage::packageIsUnpackedFlat()
+{
+    TempProgramFolder folder;
+    QVERIFY(UpdateFixtures::WriteZip(folder.filePath("Client_Setup.zip"),
+        { { "setup/", {} }, { "setup/Client_Setup.exe", "installer" }, { "docs/readme.txt", "first" },
+            { "other\\readme.txt", "second" }, { "top.txt", "top" } }));
+    Update::CCompressClient worker;
+    QSignalSpy finished(&worker, &Update::CCompressClient::SignalFinishCompress);
+    QSignalSpy failed(&worker, &Update::CCompressClient::SignalCompressFailed);
+    worker.SetFileName("Client_Setup");
+    worker.start();
+    QVERIFY(finished.wait());
+    QVERIFY(worker.wait(10000));
+    QCOMPARE(failed.count(), 0);
+
+    // Every file directly in the folder; the later of two equal names wins; the folder entry
+    // is made (empty).
+    QCOMPARE(FilesBelow(folder.filePath("Client_Setup")), QStringList({ "Client_Setup.exe", "readme.txt", "top.txt" }));
+    QCOMPARE(folder.readFile("Client_Setup/readme.txt"), QByteArray("second"));
+    QCOMPARE(folder.readFile("Client_Setup/Client_Setup.exe"), QByteArray("installer"));
+    QVERIFY(QFileInfo(folder.filePath("Client_Setup/setup")).isDir());
+}
+
+void TestUpdatePackage::leftoverFolderIsEmptiedFirst()
+{
+    TempProgramFolder folder;
+    folder.writeFile("Client_Setup/old_setup.exe", "old");
+    folder.writeFile("Client_Setup/kept/inner.txt", "kept");
+    QVERIFY(UpdateFixtures::WriteZip(folder.filePath("Client_Setup.zip"), { { "new_setup.exe", "new" } }));
+    Update::CCompressClient worker;
+    QSignalSpy finished(&worker, &Update::CCompressClient::SignalFinishCompress);
+    worker.SetFileName("Client_Setup");
+    worker.start();
+    QVERIFY(finished.wait());
+    QVERIFY(worker.wait(10000));
+    // The earlier installer is gone, so it cannot be taken for the new one; sub-folders stay.
+    QCOMPARE(FilesBelow(folder.filePath("Client_Setup")), QStringList({ "kept/inner.txt", "new_setup.exe" }));
+}
+
+void TestUpdatePackage::notAZipFails()
+{
+    TempProgramFolder folder;
+    folder.writeFile("Client_Setup.zip", "<html><body>502 Bad Gateway</body></html>");
+    Update::CCompressClient worker;
+    QSignalSpy finished(&worker, &Update::CCompressClient::SignalFinishCompress);
+    QSignalSpy failed(&worker, &Update::CCompressClient::SignalCompressFailed);
+    worker.SetFileName("Client_Setup");
+    worker.start();
+    QVERIFY(failed.wait());
+    QCOMPARE(finished.count(), 0);
+
+    // Without a name nothing happens and nothing is reported.
+    QVERIFY(worker.wait(10000));
+    worker.SetFileName(QString());
+    worker.start();
+    QVERIFY(worker.wait(10000));
+    QCoreApplication::processEvents();
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(finished.count(), 0);
+}
+
+void TestUpdatePackage::escapingEntriesWriteNothing_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("parent file") << "../evil.exe";
+    QTest::newRow("parent in the middle") << "setup/../../evil.exe";
+    QTest::newRow("parent with backslashes") << "setup\\..\\..\\evil.exe";
+    QTest::newRow("parent folder entry") << "../../evil/";
+    QTest::newRow("absolute") << "/tmp/evil.exe";
+    QTest::newRow("drive") << "C:/evil.exe";
+    QTest::newRow("drive relative") << "C:evil.exe";
+    QTest::newRow("only parent") << "..";
+}
+
+void TestUpdatePackage::escapingEntriesWriteNothing()
+{
+    QFETCH(QString, entry);
+    TempProgramFolder folder;
+    // The program folder sits one level down, so that its parent is still the test's own.
+    QVERIFY(QDir().mkpath(folder.filePath("program")));
+    const QString destination = folder.filePath("program/Client_Setup");
+    const QString zip = folder.filePath("program/Client_Setup.zip");
+    QVERIFY(UpdateFixtures::WriteZip(zip, { { "good.exe", "good" }, { entry, "evil" } }));
+
+    QVERIFY(!Update::CCompressClient::ExtractZip(zip, destination));
+    // Nothing was written, inside or outside.
+    QCOMPARE(FilesBelow(folder.path()), QStringList({ "program/Client_Setup.zip" }));
+}
+
+QTEST_GUILESS_MAIN(TestUpdatePackage)
+#include "test_update_package.moc"

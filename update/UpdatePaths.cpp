@@ -1,0 +1,51 @@
+#include "UpdatePaths.h"
+
+#include "VogGUI/VogDir.h"
+
+#include <QDir>
+
+namespace Update {
+
+QString GetPackageName(const QString &url)
+{
+    const int slash = url.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0)
+        return QString();
+    QString name = url.mid(slash + 1);
+    const int dot = name.indexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    return name;
+}
+
+bool IsUsablePackageName(const QString &name)
+{
+    return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))
+        && !name.contains(QLatin1Char('\\'));
+}
+
+QString GetPackagePath(const QString &name, const QString &extension)
+{
+    return QStringLiteral("%1/%2.%3").arg(VogGUI::VogDir::GetCurrentPath(), name, extension);
+}
+
+QString GetPackageDir(const QString &name)
+{
+    return QStringLiteral("%1/%2").arg(VogGUI::VogDir::GetCurrentPath(), name);
+}
+
+QString GetInstallerPath(const QString &a, const QString &b, bool directInstaller)
+{
+    if (directInstaller)
+        return QStringLiteral("%1/%2.exe").arg(a, b);
+    return QStringLiteral("%1/%2").arg(GetPackageDir(a), b);
+}
+
+QString FindFirstExe(const QString &folder)
+{
+    const QStringList found
+        = QDir(folder).entryList({ QStringLiteral("*.exe") }, QDir::Files | QDir::Hidden, QDir::Name);
+    return found.isEmpty() ? QString() : found.first();
+}
+
+} // namespace Update

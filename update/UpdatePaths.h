@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// Names and paths of the update package, all below the current directory (the program folder).
+namespace Update {
+
+// The last segment of the address (after a "/" that is not its first character), cut before
+// its first "." unless that is its first character; empty when there is no such "/".
+// "https://host/dl/Client_Setup.1.2.zip" gives "Client_Setup".
+QString GetPackageName(const QString &url);
+
+// Whether a package name may be used as a file name in the program folder: not empty, not
+// starting with "." (".." would make the unpack folder the folder's parent) and without "/"
+// or "\".
+bool IsUsablePackageName(const QString &name);
+
+// "<current>/<name>.<extension>": the downloaded file.
+QString GetPackagePath(const QString &name, const QString &extension);
+
+// "<current>/<name>": the unpack folder.
+QString GetPackageDir(const QString &name);
+
+// directInstaller: "<a>/<b>.exe" (the downloaded installer, a being the current directory);
+// otherwise "<unpack folder of a>/<b>" (an installer found in the unpacked package).
+QString GetInstallerPath(const QString &a, const QString &b, bool directInstaller);
+
+// The name of the first "*.exe" file of the folder (in name order); empty when there is none.
+QString FindFirstExe(const QString &folder);
+
+} // namespace Update
