@@ -20,6 +20,7 @@
 #include "PublicManager/WaitLoadWidget.h"
 #include "TV-Matrix/DecodeDevWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
+#include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 #include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/Dialog/FaceManager.h"
@@ -97,6 +98,7 @@ Brisvane::Brisvane(QWidget *parent, BrisvaneCollaborators collaborators)
         m_pDownloadCenter->winId();
         connect(this, &Brisvane::sgnAddPicDownloadTask, m_pDownloadCenter, &QDownloadCenter::sgnAddPicDownloadTask);
     }
+    m_alarms.SetDownloadCenter(m_pDownloadCenter);
 
     for (QPtzCtrlManager **panel : { &m_pVideoShopPtz, &m_pRecordBackPtz }) {
         if (*panel)
@@ -125,6 +127,15 @@ Brisvane::Brisvane(QWidget *parent, BrisvaneCollaborators collaborators)
     connect(m_pTopToolbar, &CTopToolbar::sgnCloseVideoShop, this, &Brisvane::OnCloseVideoShop);
     connect(m_pTopToolbar, &CTopToolbar::sgnMenuNumUpdate, this, &Brisvane::OnMenuNumUpdate);
     connect(this, &Brisvane::sgnSwitchMoudle, m_pTopToolbar, &CTopToolbar::OnNotifySwitchMoudle);
+    connect(
+        &m_alarms, &AlarmMessageFlow::sgnMessagesSeen, m_pTopToolbar, [this] { m_pTopToolbar->SetNewMessage(false); });
+    connect(&m_alarms, &AlarmMessageFlow::sgnBallHidden, &m_settings, &SettingsPageCalls::GetLocalConfigToWeb);
+    connect(&m_settings, &SettingsPageCalls::sgnVideoShowChanged, this, &Brisvane::ApplyVideoShow);
+    connect(&m_settings, &SettingsPageCalls::sgnSuspendBallChanged, this, [this](bool visible) {
+        if (CAlarmSuspendDlg *ball = m_alarms.Ball())
+            ball->setVisible(visible);
+    });
+    connect(&m_alarms, &AlarmMessageFlow::sgnCloseVideoSound, this, &Brisvane::OnCloseCurrentVideoSound);
 
     OnHideWebdlg();
 
@@ -189,8 +200,6 @@ Brisvane::~Brisvane()
         m_pKessorManager->ReleaseMediaLibrary();
     if (m_pRemoteDoorPreview)
         m_pRemoteDoorPreview->ClosePreview();
-    if (m_pEditpicWebDlg)
-        m_pEditpicWebDlg->deleteLater();
 
     // A window closed before the library reported must not pull the library away from under
     // its still running set-up.
@@ -201,11 +210,6 @@ Brisvane::~Brisvane()
     }
     ReleaseFluxar();
 
-    if (m_pBallShowTimer) {
-        m_pBallShowTimer->stop();
-        delete m_pBallShowTimer;
-        m_pBallShowTimer = nullptr;
-    }
     // The library's pages observe the logic library: they go before it is released.
     delete m_pVideoWallPage;
     m_pVideoWallPage = nullptr;

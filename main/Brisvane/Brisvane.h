@@ -1,13 +1,17 @@
 #pragma once
 
+#include "AlarmManage/AlarmMessageFlow.h"
 #include "Browser/FileChooser.h"
 #include "Browser/PageHost.h"
 #include "Browser/PageRouter.h"
 #include "Browser/RpcEnvelope.h"
+#include "Browser/SettingsPageCalls.h"
 #include "CommonExportManager/DownloadPicInfo.h"
 #include "CommonModule/CircleDisplayConfig.h"
+#include "CommonModule/MachineIdentity.h"
 #include "PageModuleRegistry.h"
 #include "PtzCtrl/QPtzCtrlManager.h"
+#include "PublicManager/EditPicturePageCalls.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -151,10 +155,7 @@ public:
     void CreateFaceManager();
     void CreateCarDetailDlg();
     void CreatePublicManager();
-    void CreateEditPicWebDlg();
     void CreateVideoTraceManager();
-    void CreateAlarmLinkDlg();
-    void CreateAlarmSuspendBall();
 
     // Route switching and menus.
     void SwitchModule(const QString &route);
@@ -166,17 +167,10 @@ public:
     // ---- page calls: windows, files, exports, downloads, heat maps, devices ----
     // (BrisvanePageCalls.cpp; the parameters object P of each call)
 
-    void PageWebInited(const QJsonObject &params);
     void PageCloseApp(const QJsonObject &params);
     void PageNotifySwitchMoudle(const QJsonObject &params);
     void PageSetWndRect(const QJsonObject &params);
     void PageCustomMessageToClient(const QJsonObject &params);
-    void PageOpenEditPicDlg(const QJsonObject &params);
-    void PageSavePicture(const QJsonObject &params);
-    void PageOpenDirDlg(const QJsonObject &params);
-    void PageOpenFileDlgForAppraisal(const QJsonObject &params);
-    void PageMsgToFlowCircle(const QJsonObject &params);
-    void PageSaveStoreName(const QJsonObject &params);
     void PageLoginUserInfo(const QJsonObject &params);
 
     // The folder and file choosers of these calls.
@@ -191,6 +185,9 @@ public:
     QString CloudToken() const override { return m_strZylToken; }
     QString LoginTime() const override { return m_strLoginTime; }
     QString ChooseFile(const FileChoiceRequest &request) override;
+    int PrimaryScreenWidth() const override;
+    void ShowWindow() override { OnShowWindow(); }
+    RpcEnvelopeCounter &EnvelopeCounter() override { return m_envelopeCounter; }
     // A notice to the main page in the reply envelope (id from the window's counter).
     void SendToPage(
         const QString &method, bool async, const QJsonObject *params = nullptr, bool result = true) override;
@@ -200,20 +197,16 @@ public:
 
     void OnLoginSuccess(const QJsonObject &params);
     void OnUserInfoModify(const QJsonObject &params);
-    void SendGetUnReadMsgCmd();
     void SendStoreNameToWeb();
-    static bool GetMacAddress(QString &address, bool withColons);
-    static QString GetOsVersionName();
-    static bool IsOs64Bit();
-    void GetLocalConfigToWeb();
-    void SaveLocalConfigFromWeb(const QJsonObject &params);
+    static bool GetMacAddress(QString &address, bool withColons)
+    {
+        return MachineIdentity::GetMacAddress(address, withColons);
+    }
+    static QString GetOsVersionName() { return MachineIdentity::GetOsVersionName(); }
+    static bool IsOs64Bit() { return MachineIdentity::IsOs64Bit(); }
     void ShowPublicMsgDialog(const QJsonObject &params);
-    void PassMessageToAlarmBall(const QJsonObject &params);
     void OpenTrilateral();
     void ReplyTrilateralError(TrilateralWebSocketClient *client, int code, const QString &message);
-    // Hands a text to the alarm linkage dialog's own page; a text that comes while that page is
-    // still loading is kept and delivered, in order, once the page listens.
-    void SendToAlarmLinkPage(const QString &text);
 
     // ---- version check and token refresh ----
     // (BrisvaneVersion.cpp)
@@ -270,21 +263,11 @@ public slots:
     void OnVerHttpError(QNetworkReply::NetworkError error);
     void OnNewVerHttpError(QNetworkReply::NetworkError error);
     void OnShowMessageDlgContent(const QPoint &position);
-    void OnSendMessageInfoToWeb(int type, const QString &id);
     void OnHideWebdlg();
     void OnCloseApp();
     void DealWithLoginOut();
-    void OnOpenAlarmMessagePage();
-    void OnOpenEvaluateMessagePage();
     void OnShowWindow();
-    void OnOpenRectifyMessagePage();
-    void OnOpenAlarmMessageDlg(QJsonObject message);
-    void OnOpenEvaluateMessageDlg(const QString &messageId);
-    void OnOpenReformMessageDlg(const QString &messageId);
-    void OnSgnCAlarmSuspendDlgHide();
-    void OnSendGetUnReadMsgNumCmd();
     void OnCloseCurrentVideoSound();
-    void ReplyReadMessageState(QString strMessageID, bool bReadState);
     void OnCloseVideoShop();
     void OnMenuNumUpdate();
     void OnInitFluxarFinshed(bool ready);
@@ -292,8 +275,9 @@ public slots:
     void OnBrowseLoadProgressChanged(int progress);
     void OnShowMaskWidget(bool show);
     void OnCloseRemoteDoorPreview();
-    void AutoShowAlarmSuspendDlg();
     void OnCircleConfigDataUpdate(CircleDisplayConfig_t *config);
+    // The overlay options the page stored, on every open view.
+    void ApplyVideoShow(const VideoShowConfig &show);
     void onHandlePasswordNull();
     void onCustomMessageBoxResult(bool cancelled, QString type);
     void onShowAboutGuide();
@@ -315,7 +299,6 @@ private:
     // ---- life cycle, modules, switching: helpers ----
     void SetupForm();
     QRect PrimaryAvailableGeometry() const;
-    int PrimaryScreenWidth() const;
     void PlacePtzPanel(QPtzCtrlManager *panel, int type, int *top);
     void PlaceFishPanel(int bottom);
     // Binds a PTZ panel to a view (building a bare panel when it is missing).
@@ -359,8 +342,6 @@ private:
     CAlarmSuspendDlg *m_pAlarmBall = nullptr; // process-wide, not owned
     QAlarmLinkDlg *m_pAlarmLinkDlg = nullptr;
     QTimer *m_pCloseTimer = nullptr;
-    QTimer *m_pBallShowTimer = nullptr; // no parent: deleted by the destructor
-    QTimer *m_pBallMessageTimer = nullptr;
     CDeviceConfigure *m_pDeviceConfigure = nullptr;
     FluxarThread *m_pFluxarThread = nullptr; // null once it reported
     WaitLoadWidget *m_pWaitLoading = nullptr;
@@ -385,8 +366,6 @@ private:
     int m_nVideoShopPtzType = 0;
     int m_nRecordBackPtzType = 0;
     QString m_strManualUrl;
-    QString m_strEventPanelInfo;
-    QWebDlg *m_pEditpicWebDlg = nullptr;
     QTimer *m_pZylTokenTimer = nullptr;
     CalvoroPrcoessManagerObj *m_pCalvoroProcess = nullptr;
     QCarDetailInfoDlg *m_pCarDetailDlg = nullptr;
@@ -430,7 +409,10 @@ private:
     // Module objects whose calls use the window itself (PageHost).
     ModuleSlot<ExportPageCalls> m_exportCalls { m_pExportCalls, [this] { CreateExportPageCalls(); } };
     ModuleSlot<CDeviceConfigure> m_deviceConfigure { m_pDeviceConfigure, [this] { CreateDeviceConfigure(); } };
-    ModuleSlot<CAlarmSuspendDlg> m_alarmBall { m_pAlarmBall, [this] { CreateAlarmSuspendBall(); } };
+    // Pushed messages, the message ball, the alarm linkage dialog and the message centre.
+    AlarmMessageFlow m_alarms { *this, m_pAlarmLinkDlg, m_pAlarmBall };
+    EditPicturePageCalls m_editPicture { *this };
+    SettingsPageCalls m_settings { *this };
     // Page method (and module number) to handler.
     PageRouter m_router;
 
@@ -444,16 +426,10 @@ private:
     int m_nBaseProductType = 0;
     QString m_strLoginTime;
     BrisvaneCollaborators m_collaborators;
-    // False while the edit-picture dialog made here still loads its first page.
-    bool m_bEditPicPageLoaded = true;
 
     // ---- members of login, notices, identity and the bridge ----
     QPublicMsgDlg *m_pPublicMsgDlg = nullptr;
     TrilateralWebSocketClient *m_pTrilateral = nullptr;
-    // Texts for the alarm linkage dialog's page that came before its script listened.
-    QList<QString> m_pendingAlarmPageTexts;
-    QMetaObject::Connection m_alarmPageListening;
-    void FlushAlarmLinkPage();
     void NoteStep(const char *step);
     void ShowServiceTimeNotice(int serviceTime);
 

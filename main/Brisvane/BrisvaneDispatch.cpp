@@ -2,6 +2,7 @@
 
 #include "Browser/CBrowser.h"
 #include "Browser/CTopToolbar.h"
+#include "Browser/LocalFilePageCalls.h"
 #include "Browser/PageCall.h"
 #include "Browser/PageLog.h"
 #include "Browser/QAboutGuide.h"
@@ -11,7 +12,6 @@
 #include "PublicManager/CPublicManager.h"
 #include "TV-Matrix/DecodeDevWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
-#include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 #include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayDlg.h"
 #include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
 #include "VideoInspectShop/CVideoInspectShopManager.h"
@@ -58,7 +58,10 @@ void Brisvane::RegisterPageCalls()
     QFishEyeSnapShot::RegisterPageCalls(m_router, *this);
     QComVideoPlayDlg::RegisterPageCalls(m_router, *this);
     QVideoDlg::RegisterPageCalls(m_router, *this);
-    CAlarmSuspendDlg::RegisterPageCalls(m_router, m_alarmBall);
+    AlarmMessageFlow::RegisterPageCalls(m_router, m_alarms);
+    EditPicturePageCalls::RegisterPageCalls(m_router, m_editPicture);
+    LocalFilePageCalls::RegisterPageCalls(m_router, *this);
+    SettingsPageCalls::RegisterPageCalls(m_router, m_settings);
 
     // The window's own calls, with the parameters object of the call.
     const auto own = [this](void (Brisvane::*handler)(const QJsonObject &)) {
@@ -85,7 +88,6 @@ void Brisvane::RegisterPageCalls()
         }
         m_bAboutGuidePending = false;
     });
-    add("WebInited", own(&Brisvane::PageWebInited));
     add("CloseApp", own(&Brisvane::PageCloseApp));
     add("NotifyLoginOut", [this](const PageCall::Call &) { DealWithLoginOut(); });
     add("NotifySwitchMoudle", own(&Brisvane::PageNotifySwitchMoudle));
@@ -96,21 +98,10 @@ void Brisvane::RegisterPageCalls()
     // The door station's view is open from now on, whatever the method.
     m_router.Add({ "OpenVideo", "CloseVideo", "SetMask" }, PageModule::DoorStation,
         [this](const PageCall::Call &) { m_bDoorPreviewShown = true; });
-    add("OpenEditPicDlg", own(&Brisvane::PageOpenEditPicDlg));
-    add("SavePicture", own(&Brisvane::PageSavePicture));
-    add("LocalConfig", [this](const PageCall::Call &c) {
-        const QJsonObject params = c.params.toObject();
-        if (PageCall::BoolOf(params, "isRead"))
-            GetLocalConfigToWeb();
-        else
-            SaveLocalConfigFromWeb(params);
-    });
-    add("OpenDirDlg", own(&Brisvane::PageOpenDirDlg));
     add("NewMessage", [this](const PageCall::Call &) {
         if (m_pTopToolbar)
             m_pTopToolbar->SetNewMessage(true);
     });
-    add("OpenFileDlgForAppraisal", own(&Brisvane::PageOpenFileDlgForAppraisal));
     add("HideVideoManagerWidegt", [this](const PageCall::Call &) {
         if (m_pInspectShopManager)
             m_pInspectShopManager->HideVideoWnd();
@@ -119,7 +110,6 @@ void Brisvane::RegisterPageCalls()
         if (m_pFishWnd)
             m_pFishWnd->hide();
     });
-    add("MsgToFlowCircle", own(&Brisvane::PageMsgToFlowCircle));
     add("CloseVideoShop", [this](const PageCall::Call &c) {
         m_strCurrentMenuPath.clear();
         if (m_pTopToolbar)
@@ -129,7 +119,6 @@ void Brisvane::RegisterPageCalls()
         OnShowMaskWidget(true);
         ShowPublicMsgDialog(c.params.toObject());
     });
-    add("SaveStoreName", own(&Brisvane::PageSaveStoreName));
     add("LoginUserInfo", own(&Brisvane::PageLoginUserInfo));
     add("VogMessageNotify", [](const PageCall::Call &c) {
         VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(

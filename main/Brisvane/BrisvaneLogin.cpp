@@ -2,11 +2,9 @@
 
 #include "Browser/QAboutGuide.h"
 
-#include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "Browser/CTopToolbar.h"
 #include "Browser/MenuInfo.h"
 #include "Browser/PageCall.h"
-#include "Browser/PageListenerProbe.h"
 #include "Browser/TrilateralWebSocketClient.h"
 #include "Calvoro/CalvoroPrcoessManagerObj.h"
 #include "CommonModule/CHeartBeartService.h"
@@ -49,8 +47,6 @@ const QLatin1String kCallRecordMenu("/community/#/client/callRecord");
 const QLatin1String kTourConfigMenu("/basic/#/client/wheelPatrolConfig");
 // The account type that has no intercom.
 constexpr int kAccountWithoutIntercom = 3;
-constexpr int kBallShowMs = 10000;
-constexpr int kBallMessageMs = 5000;
 // How far the message ball moves up to make room for the service-time notice.
 constexpr int kBallLiftPx = 130;
 constexpr int kBallLiftMs = 1000;
@@ -201,15 +197,7 @@ void Brisvane::OnLoginSuccess(const QJsonObject &params)
         m_pVideoWallPage->SetCircleDisplayEnabled(m_bHasTourConfigMenu);
 
     NoteStep("login 17 alarm ball");
-    if (!m_pAlarmBall)
-        CreateAlarmSuspendBall();
-    if (m_pAlarmBall)
-        m_pAlarmBall->SetMenuState(alarmCentreMenu, patrolRecordMenu);
-    if (m_pBallShowTimer) {
-        if (m_pBallShowTimer->isActive())
-            m_pBallShowTimer->stop();
-        m_pBallShowTimer->start(kBallShowMs);
-    }
+    m_alarms.ApplyLoginMenus(alarmCentreMenu, patrolRecordMenu);
 
     NoteStep("login 18 store name");
     SendStoreNameToWeb();
@@ -240,31 +228,19 @@ void Brisvane::OnLoginSuccess(const QJsonObject &params)
         m_pCarDetailDlg->SetUserToken(m_strToken, m_strZylToken);
 
     NoteStep("login 21 ball visibility");
-    if (m_pAlarmBall) {
-        if (UserSettings::Instance()->GetAlarmConfig().suspendBall) {
-            m_pAlarmBall->show();
-            if (m_pBallMessageTimer)
-                m_pBallMessageTimer->start(kBallMessageMs);
-        } else {
-            m_pAlarmBall->hide();
-        }
-    }
+    m_alarms.ShowBallAfterLogin();
 
     NoteStep("login 22 unread counts");
-    SendGetUnReadMsgCmd();
+    m_alarms.SendGetUnReadMsgCmd();
 
     NoteStep("login 23 edit-picture dialog");
-    CreateEditPicWebDlg();
+    m_editPicture.CreateEditPicWebDlg();
 
     NoteStep("login 24 service-time notice");
     ShowServiceTimeNotice(serviceTime);
 
     NoteStep("login 25 alarm linkage dialog");
-    if (!m_pAlarmLinkDlg) {
-        CreateAlarmLinkDlg();
-        // Watched from the start, so that alarms for its page wait until the page listens.
-        PageListenerProbe::Of(m_pAlarmLinkDlg->OwnPage());
-    }
+    m_alarms.PrepareAlarmLinkDlg();
 
     NoteStep("login done");
     VBL_PROGRESS("login of user[%s] type[%s] account type[%d]", userName.toUtf8().constData(),
@@ -416,21 +392,10 @@ void Brisvane::DealWithLoginOut()
         RpcEnvelopeText(BuildRpcEnvelope(QStringLiteral("ReplyLoginOutSuccess"), true, true, -1, m_envelopeCounter)));
 
     NoteStep("logout 17 alarm ball");
-    if (m_pAlarmBall && m_pBallShowTimer) {
-        m_pAlarmBall->hide();
-        m_pAlarmBall->SetUnreadNum(0, 0, 0);
-        m_pAlarmBall->UpdateBallLayout(false);
-        m_pAlarmBall->ClearMessages();
-        if (m_pBallMessageTimer && m_pBallMessageTimer->isActive())
-            m_pBallMessageTimer->stop();
-        m_pBallShowTimer->stop();
-    }
+    m_alarms.ResetBallOnLogout();
 
     NoteStep("logout 18 alarm linkage dialog");
-    if (m_pAlarmLinkDlg)
-        m_pAlarmLinkDlg->CloseDlg();
-    // An alarm still waiting for the dialog's page belongs to the session that ended.
-    m_pendingAlarmPageTexts.clear();
+    m_alarms.CloseOnLogout();
 
     NoteStep("logout 19 decoder page");
     if (m_pDecoderPage) {

@@ -1,6 +1,5 @@
 #include "Brisvane.h"
 
-#include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "Browser/CBrowser.h"
 #include "CommonModule/UserSettings.h"
 #include "DeviceConfigure/CDeviceConfigure.h"
@@ -8,7 +7,6 @@
 #include "DownCenter/QDownloadCenter.h"
 #include "PublicManager/CPublicManager.h"
 #include "PublicManager/QWebDlg.h"
-#include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 #include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/Dialog/FaceManager.h"
@@ -79,7 +77,7 @@ void Brisvane::CreateMessageWebDlg()
     m_pMessageWebDlg = dialog;
     m_pMessageWebDlg->installEventFilter(this);
     m_pMessageWebDlg->SetReplyView(m_pBrowser);
-    connect(m_pMessageWebDlg, &QWebDlg::sgnSendMessageInfo, this, &Brisvane::OnSendMessageInfoToWeb);
+    connect(m_pMessageWebDlg, &QWebDlg::sgnSendMessageInfo, &m_alarms, &AlarmMessageFlow::OnSendMessageInfoToWeb);
 }
 
 void Brisvane::CreateRecordManager()
@@ -334,46 +332,4 @@ void Brisvane::CreatePublicManager()
     m_pPublicManager = new CPublicManager(this);
     m_pPublicManager->SetWebView(m_pBrowser);
     connect(m_pPublicManager, &CPublicManager::sgnActivateMainWindow, this, &Brisvane::OnShowWindow);
-}
-
-void Brisvane::CreateEditPicWebDlg()
-{
-    if (m_pEditpicWebDlg)
-        return;
-    m_pEditpicWebDlg = new QWebDlg(nullptr);
-    m_pEditpicWebDlg->setObjectName(QStringLiteral("m_pEditpicWebDlg"));
-    m_pEditpicWebDlg->setModal(true);
-    m_pEditpicWebDlg->setWindowModality(Qt::ApplicationModal);
-    m_pEditpicWebDlg->setWindowFlags(
-        m_pEditpicWebDlg->windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    m_pEditpicWebDlg->SetReplyView(m_pBrowser);
-    m_pEditpicWebDlg->hide();
-}
-
-void Brisvane::CreateAlarmLinkDlg()
-{
-    if (!m_pFluxar)
-        StartFluxar();
-    if (m_pAlarmLinkDlg)
-        return;
-    m_pAlarmLinkDlg = new QAlarmLinkDlg(this);
-    if (!m_pAlarmBall)
-        CreateAlarmSuspendBall();
-    m_pAlarmLinkDlg->SetPlayMode(m_pBrowser, m_pFluxar);
-    if (PrimaryScreenWidth() < 1280)
-        m_pAlarmLinkDlg->SetMaxSize(900, 600);
-    else
-        m_pAlarmLinkDlg->SetMaxSize(1280, 800);
-    m_pAlarmLinkDlg->InitWebView();
-    const AlarmLinkDlgSize size = UserSettings::Instance()->GetAlarmLinkDlgSize();
-    m_pAlarmLinkDlg->resize(size.width, size.height);
-    m_pAlarmLinkDlg->SetToken(m_strToken);
-    m_pAlarmLinkDlg->SetEventPanelInfo(m_strEventPanelInfo);
-
-    if (m_pAlarmBall)
-        connect(m_pAlarmLinkDlg, &QAlarmLinkDlg::sgnAlarmMessageDealed, m_pAlarmBall,
-            &CAlarmSuspendDlg::OnGetAlarmMessageDealed);
-    if (m_pDownloadCenter)
-        connect(m_pAlarmLinkDlg, &QAlarmLinkDlg::sgnAddDownloadTask, m_pDownloadCenter,
-            &QDownloadCenter::sgnAddDownloadTask);
 }

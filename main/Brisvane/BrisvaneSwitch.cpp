@@ -9,7 +9,6 @@
 #include "PublicManager/QWebDlg.h"
 #include "TV-Matrix/DecodeDevWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
-#include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 #include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/Dialog/FaceManager.h"
@@ -296,60 +295,6 @@ void Brisvane::OnFishWndShow(bool expanded)
     m_bFishPanelExpanded = expanded;
     PlaceFishPanel(contentsRect().height() - (m_bFishPanelLow ? 223 : 30));
 }
-
-// ---- the alarm message ball ----
-
-void Brisvane::CreateAlarmSuspendBall()
-{
-    m_pAlarmBall = CAlarmSuspendDlg::GetInstance();
-
-    m_pBallShowTimer = new QTimer;
-    connect(m_pBallShowTimer, &QTimer::timeout, this, &Brisvane::AutoShowAlarmSuspendDlg);
-    m_pBallMessageTimer = new QTimer(this);
-    connect(m_pBallMessageTimer, &QTimer::timeout, m_pAlarmBall, &CAlarmSuspendDlg::OnMessageTimer);
-
-    const QScreen *screen = QGuiApplication::screenAt(QPoint(0, 0));
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect();
-    m_pAlarmBall->move(area.width() - m_pAlarmBall->width() - 20, area.height() - m_pAlarmBall->height() - 20);
-
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnCAlarmSuspendDlgHide, this, &Brisvane::OnSgnCAlarmSuspendDlgHide);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenAlarmMessagePage, this, &Brisvane::OnOpenAlarmMessagePage);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenEvaluateMessagePage, this, &Brisvane::OnOpenEvaluateMessagePage);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenAlarmMessageDlg, this, &Brisvane::OnOpenAlarmMessageDlg);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenEvaluateMessageDlg, this, &Brisvane::OnOpenEvaluateMessageDlg);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenRectifyMessagePage, this, &Brisvane::OnOpenRectifyMessagePage);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnShowWindow, this, &Brisvane::OnShowWindow);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenReformMessageDlg, this, &Brisvane::OnOpenReformMessageDlg);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnSendGetUnReadMsgNumCmd, this, &Brisvane::OnSendGetUnReadMsgNumCmd);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenAlarmSound, this, &Brisvane::OnCloseCurrentVideoSound);
-
-    QTimer *messageTimer = m_pBallMessageTimer;
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnEndMessageTimer, messageTimer, [messageTimer] {
-        if (messageTimer->isActive())
-            messageTimer->stop();
-    });
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnStartMessageTimer, messageTimer, [messageTimer] {
-        if (messageTimer->isActive())
-            messageTimer->stop();
-        messageTimer->start(5000);
-    });
-}
-
-void Brisvane::AutoShowAlarmSuspendDlg()
-{
-    if (!m_pAlarmBall || !m_pBallShowTimer || !m_pBallShowTimer->isActive())
-        return;
-    if (m_pAlarmBall->IsActive() || !UserSettings::Instance()->GetAlarmConfig().suspendBall)
-        return;
-    m_pAlarmBall->hide();
-    m_pAlarmBall->show();
-}
-
-void Brisvane::OnSgnCAlarmSuspendDlgHide() { GetLocalConfigToWeb(); }
-
-void Brisvane::OnSendGetUnReadMsgNumCmd() { SendGetUnReadMsgCmd(); }
 
 void Brisvane::OnCloseCurrentVideoSound()
 {

@@ -71,6 +71,11 @@ struct BrisvaneTestAccess
     // The window's timings, read when each request starts.
     static BrisvaneNetworkTiming &Timing(Brisvane &window) { return window.m_collaborators.timing; }
 
+    // Pushed messages, the message ball, the alarm linkage dialog and the message centre.
+    static AlarmMessageFlow *Alarms(Brisvane &window) { return &window.m_alarms; }
+    // The edit-picture dialog's calls.
+    static EditPicturePageCalls *EditPicture(Brisvane &window) { return &window.m_editPicture; }
+
     // The module object of the export and download calls, made when missing.
     static ExportPageCalls *Exports(Brisvane &window) { return window.m_exportCalls.Get(); }
 

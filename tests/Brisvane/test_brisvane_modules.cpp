@@ -254,7 +254,7 @@ void TestBrisvaneModules::modulesAreMadeOnceWithTheirWiring()
     QVERIFY(A::m_pMaskWidget(w)->isHidden());
 
     // The alarm linkage dialog: its size limit from the screen, the platform token, the ball.
-    w.CreateAlarmLinkDlg();
+    A::Alarms(w)->CreateAlarmLinkDlg();
     QAlarmLinkDlg *alarm = A::m_pAlarmLinkDlg(w);
     QVERIFY(alarm);
     QCOMPARE(alarm->parent(), &w);
