@@ -25,6 +25,7 @@
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/Dialog/FaceManager.h"
 #include "VideoWnd/Dialog/LogisticsInfoTracingManager.h"
+#include "VideoWnd/Dialog/QCarDetailInfoDlg.h"
 #include "VideoWnd/Kessor/CKessorManager.h"
 #include "VideoWnd/QFishWnd.h"
 #include "VideoWnd/RealVideoManager.h"
@@ -52,6 +53,17 @@ Brisvane::Brisvane(QWidget *parent, BrisvaneCollaborators collaborators)
     , m_collaborators(std::move(collaborators))
 {
     RegisterPageCalls();
+    m_pVersionCheck = new ClientVersionCheck(
+        m_collaborators.timing, [this] { return m_pFluxarThread; }, this);
+    m_pTokenRefresh = new ZylTokenRefresh(
+        m_collaborators.timing, [this] { return m_bLoggedIn; }, [this] { return m_strToken; }, this);
+    connect(m_pTokenRefresh, &ZylTokenRefresh::sgnZylTokenChanged, this, [this](const QString &token) {
+        m_strZylToken = token;
+        if (m_pRealVideoManager)
+            m_pRealVideoManager->SetTitleStrings(m_strToken, m_strZylToken);
+        if (m_pCarDetailDlg)
+            m_pCarDetailDlg->SetUserToken(m_strToken, m_strZylToken);
+    });
     SetupForm();
     setWindowTitle(UserSettings::Instance()->GetLogo().name);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
@@ -159,13 +171,10 @@ Brisvane::Brisvane(QWidget *parent, BrisvaneCollaborators collaborators)
 
 Brisvane::~Brisvane()
 {
-    delete m_pNewVerNetworkAccessManager;
-    m_pNewVerNetworkAccessManager = nullptr;
-    delete m_pVerNetworkAccessManager;
-    m_pVerNetworkAccessManager = nullptr;
-    m_pVerReply = nullptr; // went with its manager
-    delete m_pNetworkTokenManager;
-    m_pNetworkTokenManager = nullptr;
+    delete m_pVersionCheck;
+    m_pVersionCheck = nullptr;
+    delete m_pTokenRefresh;
+    m_pTokenRefresh = nullptr;
 
     if (m_pAlarmLinkDlg) {
         AlarmLinkDlgSize size;
@@ -190,12 +199,6 @@ Brisvane::~Brisvane()
         m_pVideoShopPtz->ReleaseMediaLibrary();
     if (m_pRecordBackPtz)
         m_pRecordBackPtz->ReleaseMediaLibrary();
-    if (m_pZylTokenTimer) {
-        if (m_pZylTokenTimer->isActive())
-            m_pZylTokenTimer->stop();
-        delete m_pZylTokenTimer;
-        m_pZylTokenTimer = nullptr;
-    }
     if (m_pKessorManager)
         m_pKessorManager->ReleaseMediaLibrary();
     if (m_pRemoteDoorPreview)

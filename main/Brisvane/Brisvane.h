@@ -8,7 +8,9 @@
 #include "Browser/SettingsPageCalls.h"
 #include "CommonExportManager/DownloadPicInfo.h"
 #include "CommonModule/CircleDisplayConfig.h"
+#include "CommonModule/ClientVersionCheck.h"
 #include "CommonModule/MachineIdentity.h"
+#include "CommonModule/ZylTokenRefresh.h"
 #include "PageModuleRegistry.h"
 #include "PtzCtrl/QPtzCtrlManager.h"
 #include "PublicManager/EditPicturePageCalls.h"
@@ -19,7 +21,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QMainWindow>
-#include <QNetworkReply>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -49,7 +50,6 @@ class QCarDetailInfoDlg;
 class QDownloadCenter;
 class QFishWnd;
 class QMaskWidget;
-class QNetworkAccessManager;
 class QPublicMsgDlg;
 class QScreen;
 class QTimer;
@@ -84,14 +84,7 @@ class IVantelModule;
 // it, and runs the close-down conversation with the page.
 //
 // The class is spread over several source files, one per concern; the sections below name them.
-// The version query's time-out, the length of one second of a token's lifetime and the wait
-// before the next token request when a reply gives no usable lifetime.
-struct BrisvaneNetworkTiming
-{
-    int versionTimeoutMs = 10000;
-    int tokenMsPerSecond = 1000;
-    int tokenFallbackSeconds = 600;
-};
+using BrisvaneNetworkTiming = NetworkTiming;
 
 // What a test may put in place of the window's collaborators; the defaults are the program's own.
 struct BrisvaneCollaborators
@@ -208,29 +201,17 @@ public:
     void OpenTrilateral();
     void ReplyTrilateralError(TrilateralWebSocketClient *client, int code, const QString &message);
 
-    // ---- version check and token refresh ----
-    // (BrisvaneVersion.cpp)
-
-    // Asks the version service (the configured one for an empty URL) whether a newer client is
-    // out, and starts the updater when it is.
-    void queryClient(const QString &url);
-    // Asks the platform for a fresh consumer-cloud token; the reply schedules the next request.
-    // Does nothing while no user is logged in.
-    void GetZylToken();
-    // Ends the token refresh of a session: the timer stops and a request still under way is
-    // dropped, so that no token of the old session lands after logout. The next login's
-    // GetZylToken starts the cycle again.
-    void StopZylTokenRefresh();
-
-    // Orders two five-part version texts ("V1.000.0000100.12.R") by their third and fourth
-    // parts taken as a pair of whole numbers: below 0 when the first is the older build, 0 for
-    // the same build, above 0 when it is newer. A text without five parts, or without plain
-    // digits in those two, counts as build 0.0.
-    static int CompareVersions(const QString &first, const QString &second);
-    // The updater program beside the client.
-    static QString UpdaterProgramPath();
-
-    using NetworkTiming = BrisvaneNetworkTiming;
+    // ---- version check and token refresh (ClientVersionCheck, ZylTokenRefresh) ----
+    void queryClient(const QString &url) { m_pVersionCheck->queryClient(url); }
+    // The next login's GetZylToken starts the refresh again after StopZylTokenRefresh.
+    void GetZylToken() { m_pTokenRefresh->GetZylToken(); }
+    void StopZylTokenRefresh() { m_pTokenRefresh->StopZylTokenRefresh(); }
+    static int CompareVersions(const QString &first, const QString &second)
+    {
+        return ClientVersionCheck::CompareVersions(first, second);
+    }
+    static QString UpdaterProgramPath() { return ClientVersionCheck::UpdaterProgramPath(); }
+    using NetworkTiming = ::NetworkTiming;
 
 signals:
     void sgnSwitchMoudle(QString route);
@@ -254,14 +235,9 @@ public slots:
     void OnCloseWindow();
     void OnPtzWndShow(QPtzCtrl_ShowType_e type);
     void OnFishWndShow(bool expanded);
-    void OnGetZylTokenResult(QNetworkReply *reply);
-    void OnZylTokenTimeOut();
+    void OnZylTokenTimeOut() { m_pTokenRefresh->OnZylTokenTimeOut(); }
     void OnRecordConverToCircle();
     void OnCircleConverToRecord();
-    void OnFinshedReplylVer();
-    void OnFinshedReplylNewVer();
-    void OnVerHttpError(QNetworkReply::NetworkError error);
-    void OnNewVerHttpError(QNetworkReply::NetworkError error);
     void OnShowMessageDlgContent(const QPoint &position);
     void OnHideWebdlg();
     void OnCloseApp();
@@ -284,9 +260,6 @@ public slots:
     void onAboutGuideSkip();
     void onAboutGuideContinue();
     void onPublicMsgDlgClose();
-
-    // Version query time-out (BrisvaneVersion.cpp).
-    void OnVerReplyTimeout();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -356,9 +329,8 @@ private:
     bool m_bVersionTimeoutShown = false;
     bool m_bLoadingPending = true;
     bool m_bPublicMsgShown = false;
-    QNetworkAccessManager *m_pVerNetworkAccessManager = nullptr;
-    QNetworkAccessManager *m_pNewVerNetworkAccessManager = nullptr;
-    QNetworkAccessManager *m_pNetworkTokenManager = nullptr;
+    ClientVersionCheck *m_pVersionCheck = nullptr;
+    ZylTokenRefresh *m_pTokenRefresh = nullptr;
     QString m_strZylToken;
     QString m_strToken;
     QString m_strCurrentMenuPath;
@@ -366,7 +338,6 @@ private:
     int m_nVideoShopPtzType = 0;
     int m_nRecordBackPtzType = 0;
     QString m_strManualUrl;
-    QTimer *m_pZylTokenTimer = nullptr;
     CalvoroPrcoessManagerObj *m_pCalvoroProcess = nullptr;
     QCarDetailInfoDlg *m_pCarDetailDlg = nullptr;
     bool m_bTokenReady = false;
@@ -432,17 +403,4 @@ private:
     TrilateralWebSocketClient *m_pTrilateral = nullptr;
     void NoteStep(const char *step);
     void ShowServiceTimeNotice(int serviceTime);
-
-    // ---- members of the version check ----
-    QNetworkReply *m_pVerReply = nullptr; // the version query under way
-    QNetworkReply *m_pZylTokenReply = nullptr; // the token request under way
-
-    // The version reply's decision and the updater's start, once the media library is set up.
-    void HandleVersionReply(const QByteArray &body);
-    void StartUpdater(const QStringList &arguments);
-    // (Re)starts the token timer; the span is clamped to what a timer takes.
-    void ArmZylTokenTimer(qint64 intervalMs);
-    // Takes a token reply's body: stores a token it carries and gives the wait before the next
-    // request in milliseconds.
-    qint64 TakeZylTokenReply(const QByteArray &body);
 };

@@ -305,8 +305,7 @@ void Brisvane::DealWithLoginOut()
         m_pHeartBeat->PostRequest(2);
 
     NoteStep("logout 4 new-edition query");
-    delete m_pNewVerNetworkAccessManager;
-    m_pNewVerNetworkAccessManager = nullptr;
+    m_pVersionCheck->DropNewEditionQuery();
 
     NoteStep("logout 5 title bar menus");
     if (m_pTopToolbar)
