@@ -3,7 +3,6 @@
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "Browser/CBrowser.h"
 #include "Browser/CTopToolbar.h"
-#include "Browser/QAboutGuide.h"
 #include "Browser/TrilateralWebSocketClient.h"
 #include "Calvoro/CalvoroPrcoessManagerObj.h"
 #include "CommonModule/CHeartBeartService.h"
@@ -139,6 +138,8 @@ Brisvane::Brisvane(QWidget *parent, BrisvaneCollaborators collaborators)
     connect(m_pTopToolbar, &CTopToolbar::sgnCloseVideoShop, this, &Brisvane::OnCloseVideoShop);
     connect(m_pTopToolbar, &CTopToolbar::sgnMenuNumUpdate, this, &Brisvane::OnMenuNumUpdate);
     connect(this, &Brisvane::sgnSwitchMoudle, m_pTopToolbar, &CTopToolbar::OnNotifySwitchMoudle);
+    m_guide.SetTitleBar(m_pTopToolbar);
+    connect(&m_guide, &UserGuideFlow::sgnShowMask, this, &Brisvane::OnShowMaskWidget);
     connect(
         &m_alarms, &AlarmMessageFlow::sgnMessagesSeen, m_pTopToolbar, [this] { m_pTopToolbar->SetNewMessage(false); });
     connect(&m_alarms, &AlarmMessageFlow::sgnBallHidden, &m_settings, &SettingsPageCalls::GetLocalConfigToWeb);
@@ -510,11 +511,7 @@ void Brisvane::closeEvent(QCloseEvent *event)
     }
     if (m_pHeartBeat)
         m_pHeartBeat->PostRequest(2);
-    if (m_pAboutGuide) {
-        m_pAboutGuide->hide();
-        delete m_pAboutGuide;
-        m_pAboutGuide = nullptr;
-    }
+    m_guide.CloseAboutGuide();
     if (!m_pCloseTimer)
         CreateCloseAppTimer();
     m_pCloseTimer->start();
@@ -580,7 +577,7 @@ void Brisvane::resizeEvent(QResizeEvent *event)
     m_rcNormal = geometry();
     m_pCurrentScreen = current;
 
-    PlaceAboutGuide();
+    m_guide.PlaceAboutGuide();
 }
 
 void Brisvane::moveEvent(QMoveEvent *event)
@@ -591,16 +588,7 @@ void Brisvane::moveEvent(QMoveEvent *event)
         m_pVideoWallPage->UpdatePopupPosition();
     if (m_pRemoteDoorPreview && m_pRemoteDoorPreview->isActiveWindow())
         m_pRemoteDoorPreview->SetWindowActive(true);
-    PlaceAboutGuide();
-}
-
-void Brisvane::PlaceAboutGuide()
-{
-    if (!m_pAboutGuide || !m_pAboutGuide->isVisible())
-        return;
-    m_pAboutGuide->move(mapToGlobal(QPoint(width() - 480, 11)));
-    m_pAboutGuide->show();
-    m_pAboutGuide->raise();
+    m_guide.PlaceAboutGuide();
 }
 
 void Brisvane::paintEvent(QPaintEvent *event)

@@ -14,6 +14,7 @@
 #include "PageModuleRegistry.h"
 #include "PtzCtrl/QPtzCtrlManager.h"
 #include "PublicManager/EditPicturePageCalls.h"
+#include "PublicManager/UserGuideFlow.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -44,13 +45,11 @@ class DecodeDevWidget;
 class FaceManager;
 class FluxarThread;
 class LogisticsInfoTracingManager;
-class QAboutGuide;
 class QAlarmLinkDlg;
 class QCarDetailInfoDlg;
 class QDownloadCenter;
 class QFishWnd;
 class QMaskWidget;
-class QPublicMsgDlg;
 class QScreen;
 class QTimer;
 class QVBoxLayout;
@@ -197,7 +196,6 @@ public:
     }
     static QString GetOsVersionName() { return MachineIdentity::GetOsVersionName(); }
     static bool IsOs64Bit() { return MachineIdentity::IsOs64Bit(); }
-    void ShowPublicMsgDialog(const QJsonObject &params);
     void OpenTrilateral();
     void ReplyTrilateralError(TrilateralWebSocketClient *client, int code, const QString &message);
 
@@ -256,10 +254,6 @@ public slots:
     void ApplyVideoShow(const VideoShowConfig &show);
     void onHandlePasswordNull();
     void onCustomMessageBoxResult(bool cancelled, QString type);
-    void onShowAboutGuide();
-    void onAboutGuideSkip();
-    void onAboutGuideContinue();
-    void onPublicMsgDlgClose();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -277,7 +271,6 @@ private:
     // Binds a PTZ panel to a view (building a bare panel when it is missing).
     void BindPtzPanel(QPtzCtrlManager *&panel, VideoManager *boundView);
     void CenterWaitLoading(const QPoint &windowPos);
-    void PlaceAboutGuide();
     // Fills the page-call router: the module objects' calls, then the window's own.
     void RegisterPageCalls();
 
@@ -328,7 +321,6 @@ private:
     bool m_bExitConfirmed = false;
     bool m_bVersionTimeoutShown = false;
     bool m_bLoadingPending = true;
-    bool m_bPublicMsgShown = false;
     ClientVersionCheck *m_pVersionCheck = nullptr;
     ZylTokenRefresh *m_pTokenRefresh = nullptr;
     QString m_strZylToken;
@@ -357,8 +349,6 @@ private:
     QRect m_rcNormal;
     QString m_strPendingMenuPath;
     QString m_strSpare;
-    QAboutGuide *m_pAboutGuide = nullptr;
-    bool m_bAboutGuidePending = false;
     QJsonArray m_menuArray;
 
     // The module objects that take page calls, each made on the first call that needs it.
@@ -384,6 +374,8 @@ private:
     AlarmMessageFlow m_alarms { *this, m_pAlarmLinkDlg, m_pAlarmBall };
     EditPicturePageCalls m_editPicture { *this };
     SettingsPageCalls m_settings { *this };
+    // Announcements and the first-run guide.
+    UserGuideFlow m_guide { *this, [this] { return m_strCurrentMenuPath; } };
     // Page method (and module number) to handler.
     PageRouter m_router;
 
@@ -399,7 +391,6 @@ private:
     BrisvaneCollaborators m_collaborators;
 
     // ---- members of login, notices, identity and the bridge ----
-    QPublicMsgDlg *m_pPublicMsgDlg = nullptr;
     TrilateralWebSocketClient *m_pTrilateral = nullptr;
     void NoteStep(const char *step);
     void ShowServiceTimeNotice(int serviceTime);

@@ -5,7 +5,6 @@
 #include "Browser/LocalFilePageCalls.h"
 #include "Browser/PageCall.h"
 #include "Browser/PageLog.h"
-#include "Browser/QAboutGuide.h"
 #include "DeviceConfigure/CDeviceConfigure.h"
 #include "DownCenter/ExportPageCalls.h"
 #include "DownCenter/QDownloadCenter.h"
@@ -62,6 +61,7 @@ void Brisvane::RegisterPageCalls()
     EditPicturePageCalls::RegisterPageCalls(m_router, m_editPicture);
     LocalFilePageCalls::RegisterPageCalls(m_router, *this);
     SettingsPageCalls::RegisterPageCalls(m_router, m_settings);
+    UserGuideFlow::RegisterPageCalls(m_router, m_guide);
 
     // The window's own calls, with the parameters object of the call.
     const auto own = [this](void (Brisvane::*handler)(const QJsonObject &)) {
@@ -75,18 +75,6 @@ void Brisvane::RegisterPageCalls()
         m_bLoggedIn = true;
         OnLoginSuccess(c.params.toObject());
         GetZylToken();
-    });
-    add("ShowUserGuide", [this](const PageCall::Call &) {
-        m_bAboutGuidePending = true;
-        if (!m_bPublicMsgShown)
-            onShowAboutGuide();
-    });
-    add("QuitUserGuide", [this](const PageCall::Call &) {
-        if (m_pTopToolbar && m_pAboutGuide) {
-            m_pTopToolbar->ShowGuideMask(false);
-            m_pAboutGuide->hide();
-        }
-        m_bAboutGuidePending = false;
     });
     add("CloseApp", own(&Brisvane::PageCloseApp));
     add("NotifyLoginOut", [this](const PageCall::Call &) { DealWithLoginOut(); });
@@ -114,10 +102,6 @@ void Brisvane::RegisterPageCalls()
         m_strCurrentMenuPath.clear();
         if (m_pTopToolbar)
             m_pTopToolbar->menuBtnClosed(PageCall::TextOf(c.params.toObject(), "menuPath"));
-    });
-    add("showPublicMsgDialog", [this](const PageCall::Call &c) {
-        OnShowMaskWidget(true);
-        ShowPublicMsgDialog(c.params.toObject());
     });
     add("LoginUserInfo", own(&Brisvane::PageLoginUserInfo));
     add("VogMessageNotify", [](const PageCall::Call &c) {

@@ -1,7 +1,5 @@
 #include "Brisvane.h"
 
-#include "Browser/QAboutGuide.h"
-
 #include "Browser/CTopToolbar.h"
 #include "Browser/MenuInfo.h"
 #include "Browser/PageCall.h"
@@ -422,51 +420,6 @@ void Brisvane::DealWithLoginOut()
 
     NoteStep("logout done");
     VBL_PROGRESS("logout done");
-}
-
-// ---- first-run guide ----
-
-void Brisvane::onShowAboutGuide()
-{
-    SendToPage(QStringLiteral("ResponseShowUserGuide"), false);
-    if (!m_pTopToolbar || m_bPublicMsgShown)
-        return;
-    m_pTopToolbar->ShowGuideMask(true);
-    if (m_pAboutGuide) {
-        disconnect(m_pAboutGuide, nullptr, this, nullptr);
-        delete m_pAboutGuide;
-    }
-    m_pAboutGuide = new QAboutGuide(this);
-    connect(m_pAboutGuide, &QAboutGuide::sgnAboutGuideSkip, this, &Brisvane::onAboutGuideSkip);
-    connect(m_pAboutGuide, &QAboutGuide::sgnAboutGuideContinue, this, &Brisvane::onAboutGuideContinue);
-    m_pAboutGuide->SetMode(m_strCurrentMenuPath == kFirstPageMenuPath ? 0 : 1);
-    m_pAboutGuide->move(mapToGlobal(QPoint(width() - 480, 11)));
-    m_pAboutGuide->show();
-    m_pAboutGuide->raise();
-}
-
-void Brisvane::onAboutGuideSkip()
-{
-    const QJsonObject params{{QStringLiteral("name"), QStringLiteral("about")}, {QStringLiteral("result"), false}};
-    SendToPage(QStringLiteral("UserGuideResult"), false, &params);
-    if (m_pTopToolbar && m_pAboutGuide) {
-        m_pTopToolbar->ShowGuideMask(false);
-        m_pAboutGuide->hide();
-    }
-}
-
-void Brisvane::onAboutGuideContinue()
-{
-    // The single-step guide (any page but the first) ends like a skip.
-    if (m_pAboutGuide && m_pAboutGuide->GetMode() == 1) {
-        onAboutGuideSkip();
-        return;
-    }
-    const QJsonObject params{{QStringLiteral("name"), QStringLiteral("about")}, {QStringLiteral("result"), true}};
-    SendToPage(QStringLiteral("UserGuideResult"), false, &params);
-    // The title bar stays dimmed: the page goes on with its own guide and ends it with "QuitUserGuide".
-    if (m_pAboutGuide)
-        m_pAboutGuide->hide();
 }
 
 // ---- local web-socket bridge ----

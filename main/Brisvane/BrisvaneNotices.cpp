@@ -4,7 +4,6 @@
 #include "Browser/CTopToolbar.h"
 #include "Browser/PageCall.h"
 #include "CommonModule/UserSettings.h"
-#include "PublicManager/QPublicMsgDlg.h"
 #include "PublicManager/QWebDlg.h"
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/Dialog/FaceManager.h"
@@ -108,27 +107,7 @@ void Brisvane::OnMenuNumUpdate()
     SendToPage(QStringLiteral("NotifyMenuNumUpdate"), false, &params);
 }
 
-// ---- announcements and the views' overlay options ----
-
-void Brisvane::ShowPublicMsgDialog(const QJsonObject &params)
-{
-    m_bPublicMsgShown = true;
-    const QString title = PageCall::TextOf(params, "title");
-    const QString content = PageCall::TextOf(params, "content");
-
-    if (!m_pPublicMsgDlg) {
-        m_pPublicMsgDlg = new QPublicMsgDlg(this);
-        m_pPublicMsgDlg->InitUI();
-        connect(m_pPublicMsgDlg, &QPublicMsgDlg::sgnPublicMsgDlgClose, this, &Brisvane::onPublicMsgDlgClose);
-    }
-    m_pPublicMsgDlg->SetTitle(title);
-    m_pPublicMsgDlg->SetContent(content);
-
-    const QPoint centre(width() / 2 - m_pPublicMsgDlg->width() / 2, height() / 2 - m_pPublicMsgDlg->height() / 2);
-    m_pPublicMsgDlg->move(mapToGlobal(centre));
-    m_pPublicMsgDlg->show();
-    m_pPublicMsgDlg->raise();
-}
+// ---- the views' overlay options ----
 
 void Brisvane::ApplyVideoShow(const VideoShowConfig &show)
 {

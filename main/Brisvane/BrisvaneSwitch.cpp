@@ -364,11 +364,3 @@ void Brisvane::onCustomMessageBoxResult(bool cancelled, QString type)
     if (!cancelled && type == QLatin1String("SwitchMenuAndSaveDraft") && !m_strPendingMenuPath.isEmpty())
         clickMenu(QString(), m_strPendingMenuPath);
 }
-
-void Brisvane::onPublicMsgDlgClose()
-{
-    OnShowMaskWidget(false);
-    m_bPublicMsgShown = false;
-    if (m_bAboutGuidePending)
-        onShowAboutGuide();
-}
