@@ -111,17 +111,8 @@ Brisvane::Brisvane(QWidget *parent, BrisvaneCollaborators collaborators)
     }
     m_alarms.SetDownloadCenter(m_pDownloadCenter);
 
-    for (QPtzCtrlManager **panel : { &m_pVideoShopPtz, &m_pRecordBackPtz }) {
-        if (*panel)
-            continue;
-        *panel = new QPtzCtrlManager(m_pCentralWidget);
-        (*panel)->SetModuleName(panel == &m_pVideoShopPtz ? QStringLiteral("videoShop") : QStringLiteral("recordBack"));
-        (*panel)->SetMediaLibrary(m_pFluxar);
-        (*panel)->setGeometry(0, contentsRect().height() - 51, 205, 51);
-        (*panel)->hide();
-        connect(*panel, &QPtzCtrlManager::sgnMousePressed, this, &Brisvane::OnHideWebdlg);
-        connect(*panel, &QPtzCtrlManager::sgnPtzControShowType, this, &Brisvane::OnPtzWndShow);
-    }
+    connect(&m_ptz, &PtzPanelDock::sgnPanelPressed, this, &Brisvane::OnHideWebdlg);
+    m_ptz.CreatePanels(m_pCentralWidget);
 
     m_pTopToolbar = new CTopToolbar(m_pCentralWidget);
     m_pTopToolbar->setFixedHeight(60);
@@ -196,10 +187,7 @@ Brisvane::~Brisvane()
         if (view)
             view->ReleaseMediaLibrary();
     }
-    if (m_pVideoShopPtz)
-        m_pVideoShopPtz->ReleaseMediaLibrary();
-    if (m_pRecordBackPtz)
-        m_pRecordBackPtz->ReleaseMediaLibrary();
+    m_ptz.ReleaseMediaLibrary();
     if (m_pKessorManager)
         m_pKessorManager->ReleaseMediaLibrary();
     if (m_pRemoteDoorPreview)
@@ -558,10 +546,7 @@ void Brisvane::resizeEvent(QResizeEvent *event)
         m_pTopToolbar->setGeometry(0, 0, inner.width(), 60);
     if (m_pBackWidget)
         m_pBackWidget->setGeometry(0, 60, inner.width(), inner.height() - 60);
-    int panelTop = 0;
-    PlacePtzPanel(m_pVideoShopPtz, m_nVideoShopPtzType, &panelTop);
-    PlacePtzPanel(m_pRecordBackPtz, m_nRecordBackPtzType, &panelTop);
-    PlaceFishPanel(panelTop);
+    m_ptz.PlacePanels();
     if (m_pDownloadCenter)
         m_pDownloadCenter->setGeometry(0, 60, inner.width(), inner.height() - 60);
 

@@ -12,7 +12,7 @@
 #include "CommonModule/MachineIdentity.h"
 #include "CommonModule/ZylTokenRefresh.h"
 #include "PageModuleRegistry.h"
-#include "PtzCtrl/QPtzCtrlManager.h"
+#include "PtzCtrl/PtzPanelDock.h"
 #include "PublicManager/EditPicturePageCalls.h"
 #include "PublicManager/UserGuideFlow.h"
 
@@ -231,8 +231,6 @@ protected slots:
 
 public slots:
     void OnCloseWindow();
-    void OnPtzWndShow(QPtzCtrl_ShowType_e type);
-    void OnFishWndShow(bool expanded);
     void OnZylTokenTimeOut() { m_pTokenRefresh->OnZylTokenTimeOut(); }
     void OnRecordConverToCircle();
     void OnCircleConverToRecord();
@@ -266,10 +264,6 @@ private:
     // ---- life cycle, modules, switching: helpers ----
     void SetupForm();
     QRect PrimaryAvailableGeometry() const;
-    void PlacePtzPanel(QPtzCtrlManager *panel, int type, int *top);
-    void PlaceFishPanel(int bottom);
-    // Binds a PTZ panel to a view (building a bare panel when it is missing).
-    void BindPtzPanel(QPtzCtrlManager *&panel, VideoManager *boundView);
     void CenterWaitLoading(const QPoint &windowPos);
     // Fills the page-call router: the module objects' calls, then the window's own.
     void RegisterPageCalls();
@@ -316,8 +310,6 @@ private:
     bool m_bDoorPreviewShown = false;
     bool m_bFullScreen = false;
     bool m_bLoggedIn = false;
-    bool m_bFishPanelLow = false;
-    bool m_bFishPanelExpanded = false;
     bool m_bExitConfirmed = false;
     bool m_bVersionTimeoutShown = false;
     bool m_bLoadingPending = true;
@@ -327,8 +319,6 @@ private:
     QString m_strToken;
     QString m_strCurrentMenuPath;
     QString m_strUserType = QStringLiteral("0");
-    int m_nVideoShopPtzType = 0;
-    int m_nRecordBackPtzType = 0;
     QString m_strManualUrl;
     CalvoroPrcoessManagerObj *m_pCalvoroProcess = nullptr;
     QCarDetailInfoDlg *m_pCarDetailDlg = nullptr;
@@ -376,6 +366,8 @@ private:
     SettingsPageCalls m_settings { *this };
     // Announcements and the first-run guide.
     UserGuideFlow m_guide { *this, [this] { return m_strCurrentMenuPath; } };
+    // The PTZ and fish-eye panels in the bottom left corner.
+    PtzPanelDock m_ptz { *this, m_pVideoShopPtz, m_pRecordBackPtz, m_pFishWnd };
     // Page method (and module number) to handler.
     PageRouter m_router;
 

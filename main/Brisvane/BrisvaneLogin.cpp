@@ -201,15 +201,7 @@ void Brisvane::OnLoginSuccess(const QJsonObject &params)
     SendStoreNameToWeb();
 
     NoteStep("login 19 ptz panels");
-    for (QPtzCtrlManager *panel : { m_pVideoShopPtz, m_pRecordBackPtz }) {
-        if (!panel)
-            continue;
-        if (!panel->IsInited())
-            panel->InitUI();
-        panel->ResetPanel();
-        panel->SetUserToken(m_strToken, m_strZylToken);
-        panel->SetAccountType(accountType);
-    }
+    m_ptz.ResetForLogin(accountType);
 
     NoteStep("login 20 module tokens");
     if (m_pInspectShopManager)
@@ -318,13 +310,7 @@ void Brisvane::DealWithLoginOut()
         m_pVideoTraceManager->CloseOnLogout();
 
     NoteStep("logout 7 ptz panels");
-    for (QPtzCtrlManager *panel : { m_pVideoShopPtz, m_pRecordBackPtz }) {
-        if (!panel)
-            continue;
-        panel->hide();
-        panel->SetCruising(false);
-        panel->ClearDeviceLogins();
-    }
+    m_ptz.HideForLogout();
 
     NoteStep("logout 8 fish-eye panel");
     if (m_pFishWnd)

@@ -33,41 +33,7 @@ void ApplyDisplayOptions(VideoManager *view, bool withIvs)
         view->SetIvsVisible(show.ivsDraw);
 }
 
-// The signals between a view and its PTZ panel, made once when the view is created.
-template <class View> void ConnectPtzPanel(View *view, QPtzCtrlManager *panel)
-{
-    QObject::connect(panel, &QPtzCtrlManager::sgnPtzBtnClick, view, &View::OnPtzBtnClick);
-    QObject::connect(view, &View::sgnSetVideoInfo, panel, &QPtzCtrlManager::sgnSetVideoInfo);
-    QObject::connect(panel, &QPtzCtrlManager::sgnSeWindowCruiseState, view, &View::OnDealWithPtz);
-    QObject::connect(view, &View::sgnCloseCruise, panel, &QPtzCtrlManager::sgnCloseCruise);
-    QObject::connect(panel, &QPtzCtrlManager::sgnSetWndInfo, view, &View::OnSetWndInfo);
-    QObject::connect(view, &View::sgnVideoChangeToPtzManager, panel, &QPtzCtrlManager::sgnVideoChange);
-    QObject::connect(view, &View::sgnPtzControShow, panel, &QPtzCtrlManager::OnPtzControShow);
-    QObject::connect(view, &View::sgnSetPtzDisabled, panel, &QPtzCtrlManager::OnSetPtzDisabled);
-}
-
 } // namespace
-
-void Brisvane::BindPtzPanel(QPtzCtrlManager *&panel, VideoManager *boundView)
-{
-    if (panel) {
-        panel->SetVideoManager(boundView);
-        panel->SetShowType(QPtzCtrl_Bar);
-        return;
-    }
-    panel = new QPtzCtrlManager(m_pCentralWidget);
-    panel->SetMediaLibrary(m_pFluxar);
-    connect(panel, &QPtzCtrlManager::sgnPtzControShowType, this, &Brisvane::OnPtzWndShow);
-    panel->setGeometry(0, contentsRect().height() - 51, 205, 51);
-    panel->SetShowType(QPtzCtrl_Bar);
-    panel->ResetPanel();
-    connect(panel, &QPtzCtrlManager::sgnMousePressed, this, &Brisvane::OnHideWebdlg);
-    if (m_bTokenReady) {
-        panel->ResetPanel();
-        panel->SetUserToken(m_strToken, m_strZylToken);
-        panel->SetAccountType(m_nAccountType);
-    }
-}
 
 void Brisvane::CreateMessageWebDlg()
 {
@@ -103,7 +69,7 @@ void Brisvane::CreateRecordManager()
             connect(m_pRecordManager, &RecordManager::sgnAddDownloadTask, m_pDownloadCenter,
                 &QDownloadCenter::sgnAddDownloadTask);
         if (m_pRecordBackPtz)
-            ConnectPtzPanel(m_pRecordManager, m_pRecordBackPtz);
+            PtzPanelDock::ConnectPtzPanel(m_pRecordManager, m_pRecordBackPtz);
 
         if (m_bTokenReady) {
             m_pRecordManager->SetTitleStrings(m_strToken, m_strZylToken);
@@ -111,7 +77,7 @@ void Brisvane::CreateRecordManager()
             m_pRecordManager->SetProductName(m_strProductName);
         }
     }
-    BindPtzPanel(m_pRecordBackPtz, m_pRecordManager);
+    m_ptz.BindPtzPanel(m_pRecordBackPtz, m_pRecordManager, m_pCentralWidget, m_bTokenReady, m_nAccountType);
 }
 
 void Brisvane::CreateRealVideoManager()
@@ -222,14 +188,15 @@ void Brisvane::CreateInspectShopManager()
         connect(m_pInspectShopManager, &CVideoInspectShopManager::sgnCustomMessageBoxResult, this,
             &Brisvane::onCustomMessageBoxResult);
         if (m_pVideoShopPtz)
-            ConnectPtzPanel(m_pInspectShopManager, m_pVideoShopPtz);
+            PtzPanelDock::ConnectPtzPanel(m_pInspectShopManager, m_pVideoShopPtz);
     }
-    BindPtzPanel(m_pVideoShopPtz, m_pInspectShopManager->GetVideoManager());
+    m_ptz.BindPtzPanel(
+        m_pVideoShopPtz, m_pInspectShopManager->GetVideoManager(), m_pCentralWidget, m_bTokenReady, m_nAccountType);
 
     if (created) {
         if (!m_pFishWnd) {
             m_pFishWnd = new QFishWnd(m_pCentralWidget);
-            connect(m_pFishWnd, &QFishWnd::sgnShow, this, &Brisvane::OnFishWndShow);
+            connect(m_pFishWnd, &QFishWnd::sgnShow, &m_ptz, &PtzPanelDock::OnFishWndShow);
             m_pFishWnd->setGeometry(0, contentsRect().height() - 60, 205, 30);
             m_pFishWnd->hide();
             connect(m_pFishWnd, &QFishWnd::sgnFishEyeModelChanged, m_pInspectShopManager,

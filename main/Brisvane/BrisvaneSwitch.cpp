@@ -237,65 +237,6 @@ void Brisvane::OnFullScreenCentralWnd(bool fullScreen)
 
 void Brisvane::OnMoveWindow(const QPoint &offset) { move(pos() + offset); }
 
-// ---- PTZ and fish-eye panels ----
-
-void Brisvane::PlacePtzPanel(QPtzCtrlManager *panel, int type, int *top)
-{
-    if (!panel)
-        return;
-    int panelHeight = 0;
-    switch (type) {
-    case QPtzCtrl_Bar:
-        panelHeight = 36;
-        break;
-    case QPtzCtrl_Panel:
-        panelHeight = 303;
-        break;
-    case QPtzCtrl_PanelMoreFunc:
-        panelHeight = 569;
-        break;
-    default:
-        return; // hidden or unknown: left where it is
-    }
-    panel->setGeometry(0, contentsRect().height() - panelHeight, 205, panelHeight);
-    if (top)
-        *top = contentsRect().height() - panelHeight;
-}
-
-void Brisvane::PlaceFishPanel(int bottom)
-{
-    if (!m_pFishWnd)
-        return;
-    const int panelHeight = m_bFishPanelExpanded ? 250 : 30;
-    m_pFishWnd->setGeometry(0, bottom - panelHeight, 205, panelHeight);
-}
-
-void Brisvane::OnPtzWndShow(QPtzCtrl_ShowType_e type)
-{
-    auto *panel = qobject_cast<QPtzCtrlManager *>(sender());
-    if (!panel)
-        return;
-    const QString name = panel->GetModuleName();
-    if (name == QLatin1String("videoShop"))
-        m_nVideoShopPtzType = type;
-    else if (name == QLatin1String("recordBack"))
-        m_nRecordBackPtzType = type;
-    int top = 0;
-    bool placed = false;
-    if (type >= QPtzCtrl_Bar && type <= QPtzCtrl_PanelMoreFunc) {
-        PlacePtzPanel(panel, type, &top);
-        placed = true;
-    }
-    if (placed)
-        PlaceFishPanel(top);
-}
-
-void Brisvane::OnFishWndShow(bool expanded)
-{
-    m_bFishPanelExpanded = expanded;
-    PlaceFishPanel(contentsRect().height() - (m_bFishPanelLow ? 223 : 30));
-}
-
 void Brisvane::OnCloseCurrentVideoSound()
 {
     if (m_pInspectShopManager && !m_pInspectShopManager->IsVideoWndHidden())

@@ -48,14 +48,11 @@ struct BrisvaneTestAccess
     BRISVANE_MEMBER(m_pRemoteDoorPreview)
     BRISVANE_MEMBER(m_bDoorPreviewShown)
     BRISVANE_MEMBER(m_bLoggedIn)
-    BRISVANE_MEMBER(m_bFishPanelExpanded)
     BRISVANE_MEMBER(m_bExitConfirmed)
     BRISVANE_MEMBER(m_bLoadingPending)
     BRISVANE_MEMBER(m_strZylToken)
     BRISVANE_MEMBER(m_strToken)
     BRISVANE_MEMBER(m_strCurrentMenuPath)
-    BRISVANE_MEMBER(m_nVideoShopPtzType)
-    BRISVANE_MEMBER(m_nRecordBackPtzType)
     BRISVANE_MEMBER(m_pCarDetailDlg)
     BRISVANE_MEMBER(m_bTokenReady)
     BRISVANE_MEMBER(m_nAccountType)
@@ -73,6 +70,11 @@ struct BrisvaneTestAccess
 
     // Pushed messages, the message ball, the alarm linkage dialog and the message centre.
     static AlarmMessageFlow *Alarms(Brisvane &window) { return &window.m_alarms; }
+    // The PTZ and fish-eye panels' show types, kept by their dock.
+    static PtzPanelDock *Ptz(Brisvane &window) { return &window.m_ptz; }
+    static int m_nVideoShopPtzType(Brisvane &window) { return window.m_ptz.VideoShopShowType(); }
+    static int m_nRecordBackPtzType(Brisvane &window) { return window.m_ptz.RecordBackShowType(); }
+    static bool m_bFishPanelExpanded(Brisvane &window) { return window.m_ptz.IsFishPanelExpanded(); }
     // The edit-picture dialog's calls.
     static EditPicturePageCalls *EditPicture(Brisvane &window) { return &window.m_editPicture; }
 
