@@ -143,8 +143,6 @@ Brisvane::Brisvane(QWidget *parent, BrisvaneCollaborators collaborators)
 
     OnHideWebdlg();
 
-    m_pPrimaryScreen = QGuiApplication::primaryScreen();
-
     InitPlatform();
 
     m_pMainLayout = new QVBoxLayout;

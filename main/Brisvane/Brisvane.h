@@ -17,10 +17,8 @@
 #include "PublicManager/UserGuideFlow.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QJsonValue>
 #include <QMainWindow>
 #include <QPoint>
 #include <QRect>
@@ -77,12 +75,6 @@ class IVantelEntity;
 class IVantelModule;
 } // namespace Vantel
 
-// The client's only main window and the hub of the program: it shows the platform's pages in one
-// page view, owns every module object (created when first needed), starts and stops the outside
-// libraries the client needs for its whole life, routes every page call to the object that serves
-// it, and runs the close-down conversation with the page.
-//
-// The class is spread over several source files, one per concern; the sections below name them.
 using BrisvaneNetworkTiming = NetworkTiming;
 
 // What a test may put in place of the window's collaborators; the defaults are the program's own.
@@ -101,6 +93,12 @@ struct BrisvaneCollaborators
     std::function<void(const QString &step)> stepStarted;
 };
 
+// The client's only main window and the hub of the program: it shows the platform's pages in one
+// page view, owns every module object (created when first needed), starts and stops the outside
+// libraries the client needs for its whole life, hands every page call to the router, and runs
+// login, logout and the close-down conversation with the page. The module objects' own work lives
+// in their folders; the window reaches them through the members below and they reach it through
+// PageHost. The class is spread over several source files, one per concern.
 class Brisvane : public QMainWindow, public PageHost
 {
     Q_OBJECT
@@ -156,9 +154,7 @@ public:
     // Page calls of the main page.
     void RPCCallHandler(CBrowser *view, QJsonObject &call);
 
-    // ---- page calls: windows, files, exports, downloads, heat maps, devices ----
-    // (BrisvanePageCalls.cpp; the parameters object P of each call)
-
+    // ---- the window's own page calls (BrisvaneDispatch.cpp; the parameters object P of each) ----
     void PageCloseApp(const QJsonObject &params);
     void PageNotifySwitchMoudle(const QJsonObject &params);
     void PageSetWndRect(const QJsonObject &params);
@@ -184,9 +180,7 @@ public:
     void SendToPage(
         const QString &method, bool async, const QJsonObject *params = nullptr, bool result = true) override;
 
-    // ---- login, logout, notices, message centre, identity, bridge ----
-    // (BrisvaneLogin.cpp)
-
+    // ---- login, logout, notices, identity, bridge (BrisvaneLogin.cpp, BrisvaneNotices.cpp) ----
     void OnLoginSuccess(const QJsonObject &params);
     void OnUserInfoModify(const QJsonObject &params);
     void SendStoreNameToWeb();
@@ -311,7 +305,6 @@ private:
     bool m_bFullScreen = false;
     bool m_bLoggedIn = false;
     bool m_bExitConfirmed = false;
-    bool m_bVersionTimeoutShown = false;
     bool m_bLoadingPending = true;
     ClientVersionCheck *m_pVersionCheck = nullptr;
     ZylTokenRefresh *m_pTokenRefresh = nullptr;
@@ -331,14 +324,10 @@ private:
     CVideoInspectShopManager *m_pInspectShopManager = nullptr;
     LogisticsInfoTracingManager *m_pLogisticsTraceManager = nullptr;
     LogisticsInfoTracingManager *m_pVideoTraceManager = nullptr;
-    QRect m_rcSpare;
     CHeartBeartService *m_pHeartBeat = nullptr;
-    QString m_strGuideText;
     QScreen *m_pCurrentScreen = nullptr;
-    QScreen *m_pPrimaryScreen = nullptr;
     QRect m_rcNormal;
     QString m_strPendingMenuPath;
-    QString m_strSpare;
     QJsonArray m_menuArray;
 
     // The module objects that take page calls, each made on the first call that needs it.

@@ -1,10 +1,13 @@
 #include "Brisvane.h"
 
+#include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "Browser/CBrowser.h"
 #include "Browser/CTopToolbar.h"
 #include "Browser/LocalFilePageCalls.h"
 #include "Browser/PageCall.h"
 #include "Browser/PageLog.h"
+#include "CommonModule/LocalConfig.h"
+#include "CommonModule/LoginSession.h"
 #include "DeviceConfigure/CDeviceConfigure.h"
 #include "DownCenter/ExportPageCalls.h"
 #include "DownCenter/QDownloadCenter.h"
@@ -25,6 +28,8 @@
 #include "VideoWnd/RecordManager.h"
 #include "VogGUI/VogGui.h"
 #include "vbl/DPrintLog.h"
+
+#include <QDateTime>
 
 #include <initializer_list>
 
@@ -199,4 +204,48 @@ void Brisvane::PageSetWndRect(const QJsonObject &params)
     default:
         break;
     }
+}
+
+// ---- the draft-saved menu switch and the user information ----
+
+void Brisvane::PageCustomMessageToClient(const QJsonObject &params)
+{
+    // The page has saved its draft: the menu the user clicked meanwhile opens now.
+    if (PageCall::TextOf(params, "type") == QLatin1String("SwitchMenuAndSaveDraftSucc"))
+        clickMenu(QString(), m_strPendingMenuPath);
+}
+
+void Brisvane::PageLoginUserInfo(const QJsonObject &params)
+{
+    const QString userName = PageCall::TextOf(params, "userName");
+    const QString password = PageCall::TextOf(params, "password");
+    const QString productName = QString::fromLocal8Bit(PageCall::TextOf(params, "productName").toLocal8Bit());
+    const int baseProductType = PageCall::IntOf(params, "baseProductType");
+    const QString instructionsUrl = PageCall::TextOf(params, "instructionsUrl");
+
+    m_strManualUrl = instructionsUrl.isEmpty() ? LocalConfig::Instance()->GetWebDlgUrl()
+                                               : LocalConfig::Instance()->GetPlatformUrl() + instructionsUrl;
+
+    LoginUserInfo user = LoginSession::Instance()->GetUserInfo();
+    if (!userName.isEmpty())
+        user.userName = userName;
+    if (!password.isEmpty())
+        user.password = password;
+    LoginSession::Instance()->SetUserInfo(user);
+
+    m_strProductName = productName;
+    m_nBaseProductType = baseProductType;
+    m_strLoginTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+
+    VideoManager::SetSharedStrings(user.userName, m_strLoginTime);
+    if (m_pDecoderPage)
+        m_pDecoderPage->SetProductName(productName);
+    if (m_pAlarmLinkDlg)
+        m_pAlarmLinkDlg->SetEventPanelInfo(productName);
+    if (m_pRecordManager)
+        m_pRecordManager->SetProductName(productName);
+    if (m_pDownloadCenter)
+        m_pDownloadCenter->SetProductName(productName);
+    if (m_pVideoWallPage)
+        m_pVideoWallPage->SetCircleLoginInfo(userName, password);
 }
