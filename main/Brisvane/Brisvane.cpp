@@ -3,7 +3,6 @@
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "Browser/CBrowser.h"
 #include "Browser/CTopToolbar.h"
-#include "Browser/TrilateralWebSocketClient.h"
 #include "Calvoro/CalvoroPrcoessManagerObj.h"
 #include "CommonModule/CHeartBeartService.h"
 #include "CommonModule/FluxarThread.h"
@@ -215,8 +214,7 @@ Brisvane::~Brisvane()
 
     RemoveDirectory(QDir::currentPath() + QStringLiteral("/OrganizationBackup"));
 
-    delete m_pTrilateral;
-    m_pTrilateral = nullptr;
+    m_bridge.CloseTrilateral();
 }
 
 void Brisvane::SetupForm()
@@ -265,7 +263,7 @@ void Brisvane::OnInitFluxarFinshed(bool ready)
     Q_UNUSED(ready);
     m_pFluxar = Fluxar::IFluxar::GetInstance();
     LoadLoginPage();
-    OpenTrilateral();
+    m_bridge.OpenTrilateral();
     if (m_pFluxarThread) {
         // The thread ends right after its report; it goes once it has, without holding up the
         // window meanwhile.

@@ -6,6 +6,7 @@
 #include "Browser/PageRouter.h"
 #include "Browser/RpcEnvelope.h"
 #include "Browser/SettingsPageCalls.h"
+#include "Browser/TrilateralBridge.h"
 #include "CommonExportManager/DownloadPicInfo.h"
 #include "CommonModule/CircleDisplayConfig.h"
 #include "CommonModule/ClientVersionCheck.h"
@@ -54,7 +55,6 @@ class QVBoxLayout;
 class QWebDlg;
 class RealVideoManager;
 class RecordManager;
-class TrilateralWebSocketClient;
 class VideoWallWidget;
 class WaitLoadWidget;
 struct BrisvaneTestAccess;
@@ -190,8 +190,6 @@ public:
     }
     static QString GetOsVersionName() { return MachineIdentity::GetOsVersionName(); }
     static bool IsOs64Bit() { return MachineIdentity::IsOs64Bit(); }
-    void OpenTrilateral();
-    void ReplyTrilateralError(TrilateralWebSocketClient *client, int code, const QString &message);
 
     // ---- version check and token refresh (ClientVersionCheck, ZylTokenRefresh) ----
     void queryClient(const QString &url) { m_pVersionCheck->queryClient(url); }
@@ -216,7 +214,6 @@ public slots:
     void OnMoveWindow(const QPoint &offset);
     void OnHelp();
     void OnRPCcall(CBrowser *view, const QString &text);
-    void onTrilateralRPCCall(const QString &text);
     void OnMenuClicked(const QString &checkedPath, const QString &menuPath);
     void OnnMenuBtnClosed(QString strMenuID);
 
@@ -372,7 +369,8 @@ private:
     BrisvaneCollaborators m_collaborators;
 
     // ---- members of login, notices, identity and the bridge ----
-    TrilateralWebSocketClient *m_pTrilateral = nullptr;
+    // The local web-socket bridge.
+    TrilateralBridge m_bridge { *this, BridgeWindow() };
+    TrilateralBridge::Window BridgeWindow();
     void NoteStep(const char *step);
-    void ShowServiceTimeNotice(int serviceTime);
 };

@@ -3,7 +3,6 @@
 #include "Browser/CTopToolbar.h"
 #include "Browser/MenuInfo.h"
 #include "Browser/PageCall.h"
-#include "Browser/TrilateralWebSocketClient.h"
 #include "Calvoro/CalvoroPrcoessManagerObj.h"
 #include "CommonModule/CHeartBeartService.h"
 #include "CommonModule/CPermissionManagement.h"
@@ -13,7 +12,6 @@
 #include "CommonModule/UserSettings.h"
 #include "DeviceConfigure/CDeviceConfigure.h"
 #include "DownCenter/QDownloadCenter.h"
-#include "PublicManager/NotificationDialog.h"
 #include "PublicManager/QWebDlg.h"
 #include "TV-Matrix/DecodeDevWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
@@ -29,9 +27,7 @@
 #include "VideoWnd/RecordManager.h"
 #include "vbl/DPrintLog.h"
 
-#include <QEasingCurve>
 #include <QJsonArray>
-#include <QPropertyAnimation>
 #include <QTimer>
 #include <QVariantList>
 
@@ -45,9 +41,6 @@ const QLatin1String kCallRecordMenu("/community/#/client/callRecord");
 const QLatin1String kTourConfigMenu("/basic/#/client/wheelPatrolConfig");
 // The account type that has no intercom.
 constexpr int kAccountWithoutIntercom = 3;
-// How far the message ball moves up to make room for the service-time notice.
-constexpr int kBallLiftPx = 130;
-constexpr int kBallLiftMs = 1000;
 
 // Takes a member out of the login message: each is read exactly once.
 QJsonValue TakeKey(QJsonObject &message, const char *key)
@@ -227,7 +220,7 @@ void Brisvane::OnLoginSuccess(const QJsonObject &params)
     m_editPicture.CreateEditPicWebDlg();
 
     NoteStep("login 24 service-time notice");
-    ShowServiceTimeNotice(serviceTime);
+    m_guide.ShowServiceTimeNotice(serviceTime, m_pAlarmBall);
 
     NoteStep("login 25 alarm linkage dialog");
     m_alarms.PrepareAlarmLinkDlg();
@@ -235,37 +228,6 @@ void Brisvane::OnLoginSuccess(const QJsonObject &params)
     NoteStep("login done");
     VBL_PROGRESS("login of user[%s] type[%s] account type[%d]", userName.toUtf8().constData(),
         userType.toUtf8().constData(), accountType);
-}
-
-void Brisvane::ShowServiceTimeNotice(int serviceTime)
-{
-    QString text;
-    if (serviceTime < 0) {
-        text = tr("Your cloud servive has expired. In order not to affect your use,please contact the businss "
-                  "interface person in time to renew it!");
-    } else if (serviceTime <= 30) {
-        text = tr("Your cloud still has %1 days left to expire. In order not to affect your use,please contact the "
-                  "businss interface person in time to renew it!")
-                   .arg(serviceTime);
-    } else {
-        return;
-    }
-
-    // The ball moves up out of the way of the notice, which rises in the same corner.
-    if (m_pAlarmBall && m_pAlarmBall->isVisible()) {
-        auto *lift = new QPropertyAnimation(m_pAlarmBall, "geometry", m_pAlarmBall);
-        const QRect from = m_pAlarmBall->geometry();
-        lift->setDuration(kBallLiftMs);
-        lift->setEasingCurve(QEasingCurve::Linear);
-        lift->setStartValue(from);
-        lift->setEndValue(from.translated(0, -kBallLiftPx));
-        lift->start(QAbstractAnimation::DeleteWhenStopped);
-    }
-
-    auto *notice = new NotificationDialog(this);
-    notice->SetText(tr("Hello:"), text);
-    notice->ShowAnimation();
-    notice->show();
 }
 
 void Brisvane::OnUserInfoModify(const QJsonObject &params)
@@ -410,39 +372,9 @@ void Brisvane::DealWithLoginOut()
 
 // ---- local web-socket bridge ----
 
-void Brisvane::OpenTrilateral()
+TrilateralBridge::Window Brisvane::BridgeWindow()
 {
-    if (m_pTrilateral)
-        return;
-    m_pTrilateral = TrilateralWebSocketClient::Open();
-    if (m_pTrilateral)
-        connect(m_pTrilateral, &TrilateralWebSocketClient::sgnRPCCall, this, &Brisvane::onTrilateralRPCCall,
-            Qt::DirectConnection);
-}
-
-void Brisvane::onTrilateralRPCCall(const QString &text)
-{
-    auto *client = qobject_cast<TrilateralWebSocketClient *>(sender());
-    if (!client)
-        client = m_pTrilateral;
-    const TrilateralWebSocketClient::RequestOutcome outcome = TrilateralWebSocketClient::EvaluateRequest(
-        text, m_bLoggedIn, [this](const QString &route) { return m_pTopToolbar && m_pTopToolbar->HasMenu(route); });
-    if (outcome.showWindow)
-        OnShowWindow();
-    switch (outcome.action) {
-    case TrilateralWebSocketClient::RequestOutcome::SwitchMenu:
-        clickMenu(outcome.menuPath, outcome.menuPath);
-        break;
-    case TrilateralWebSocketClient::RequestOutcome::ReplyError:
-        ReplyTrilateralError(client, -1, outcome.message);
-        break;
-    case TrilateralWebSocketClient::RequestOutcome::Ignore:
-        break;
-    }
-}
-
-void Brisvane::ReplyTrilateralError(TrilateralWebSocketClient *client, int code, const QString &message)
-{
-    if (client)
-        client->SendReply(TrilateralWebSocketClient::BuildErrorReply(m_envelopeCounter, code, message));
+    return { [this] { return m_bLoggedIn; },
+        [this](const QString &route) { return m_pTopToolbar && m_pTopToolbar->HasMenu(route); },
+        [this](const QString &route) { clickMenu(route, route); } };
 }

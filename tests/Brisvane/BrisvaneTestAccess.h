@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brisvane.h"
+#include "Browser/TrilateralWebSocketClient.h"
 #include "DownCenter/ExportPageCalls.h"
 
 // The program's own collaborators of a window, on a primary screen of that available area.
@@ -62,7 +63,6 @@ struct BrisvaneTestAccess
     BRISVANE_MEMBER(m_pVideoTraceManager)
     BRISVANE_MEMBER(m_pHeartBeat)
     BRISVANE_MEMBER(m_strPendingMenuPath)
-    BRISVANE_MEMBER(m_pTrilateral)
 #undef BRISVANE_MEMBER
 
     // The window's timings, read when each request starts.
@@ -75,6 +75,8 @@ struct BrisvaneTestAccess
     static int m_nVideoShopPtzType(Brisvane &window) { return window.m_ptz.VideoShopShowType(); }
     static int m_nRecordBackPtzType(Brisvane &window) { return window.m_ptz.RecordBackShowType(); }
     static bool m_bFishPanelExpanded(Brisvane &window) { return window.m_ptz.IsFishPanelExpanded(); }
+    // The local web-socket bridge's client, null while the bridge is closed.
+    static TrilateralWebSocketClient *m_pTrilateral(Brisvane &window) { return window.m_bridge.Client(); }
     // The edit-picture dialog's calls.
     static EditPicturePageCalls *EditPicture(Brisvane &window) { return &window.m_editPicture; }
 

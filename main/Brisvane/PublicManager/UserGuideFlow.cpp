@@ -6,11 +6,22 @@
 #include "Browser/PageHost.h"
 #include "Browser/PageRouter.h"
 #include "Browser/QAboutGuide.h"
+#include "PublicManager/NotificationDialog.h"
 #include "PublicManager/QPublicMsgDlg.h"
 
+#include <QEasingCurve>
+#include <QPropertyAnimation>
 #include <QWidget>
 
 #include <utility>
+
+namespace {
+
+// How far the message ball moves up to make room for the service-time notice.
+constexpr int kBallLiftPx = 130;
+constexpr int kBallLiftMs = 1000;
+
+} // namespace
 
 UserGuideFlow::UserGuideFlow(PageHost &host, std::function<QString()> currentMenuPath)
     : m_host(host)
@@ -60,6 +71,37 @@ void UserGuideFlow::ShowPublicMsgDialog(const QJsonObject &params)
     m_pPublicMsgDlg->move(window->mapToGlobal(centre));
     m_pPublicMsgDlg->show();
     m_pPublicMsgDlg->raise();
+}
+
+void UserGuideFlow::ShowServiceTimeNotice(int serviceTime, QWidget *ball)
+{
+    QString text;
+    if (serviceTime < 0) {
+        text = tr("Your cloud servive has expired. In order not to affect your use,please contact the businss "
+                  "interface person in time to renew it!");
+    } else if (serviceTime <= 30) {
+        text = tr("Your cloud still has %1 days left to expire. In order not to affect your use,please contact the "
+                  "businss interface person in time to renew it!")
+                   .arg(serviceTime);
+    } else {
+        return;
+    }
+
+    // The ball moves up out of the way of the notice, which rises in the same corner.
+    if (ball && ball->isVisible()) {
+        auto *lift = new QPropertyAnimation(ball, "geometry", ball);
+        const QRect from = ball->geometry();
+        lift->setDuration(kBallLiftMs);
+        lift->setEasingCurve(QEasingCurve::Linear);
+        lift->setStartValue(from);
+        lift->setEndValue(from.translated(0, -kBallLiftPx));
+        lift->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+
+    auto *notice = new NotificationDialog(m_host.HostWindow());
+    notice->SetText(tr("Hello:"), text);
+    notice->ShowAnimation();
+    notice->show();
 }
 
 void UserGuideFlow::onPublicMsgDlgClose()

@@ -11,6 +11,7 @@ class PageHost;
 class PageRouter;
 class QAboutGuide;
 class QPublicMsgDlg;
+class QWidget;
 
 // The platform's announcements ("showPublicMsgDialog") and the first-run guide ("ShowUserGuide",
 // "QuitUserGuide") over the main window. A guide asked for while an announcement shows waits
@@ -29,6 +30,9 @@ public:
     void SetTitleBar(CTopToolbar *titleBar) { m_pTopToolbar = titleBar; }
 
     void ShowPublicMsgDialog(const QJsonObject &params);
+    // Login: a notice while the cloud service ends within 30 days or has ended; the message ball,
+    // when shown, moves up out of its way.
+    void ShowServiceTimeNotice(int serviceTime, QWidget *ball);
     // Keeps a shown guide at the window's top right corner after a move or resize.
     void PlaceAboutGuide();
     // The window closes: the guide goes.
