@@ -129,6 +129,8 @@ Brisvane::Brisvane(QWidget *parent, BrisvaneCollaborators collaborators)
     connect(m_pTopToolbar, &CTopToolbar::sgnMenuNumUpdate, this, &Brisvane::OnMenuNumUpdate);
     connect(this, &Brisvane::sgnSwitchMoudle, m_pTopToolbar, &CTopToolbar::OnNotifySwitchMoudle);
     m_guide.SetTitleBar(m_pTopToolbar);
+    m_messages.SetTitleBar(m_pTopToolbar);
+    connect(&m_messages, &MessageDialogHost::sgnSendMessageInfo, &m_alarms, &AlarmMessageFlow::OnSendMessageInfoToWeb);
     connect(&m_guide, &UserGuideFlow::sgnShowMask, this, &Brisvane::OnShowMaskWidget);
     connect(
         &m_alarms, &AlarmMessageFlow::sgnMessagesSeen, m_pTopToolbar, [this] { m_pTopToolbar->SetNewMessage(false); });
@@ -589,18 +591,9 @@ void Brisvane::showEvent(QShowEvent *event)
 
 bool Brisvane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_pMessageWebDlg && !m_bCreatingMessageDlg)
+    // The message list's own events go to its host.
+    if (!m_pMessageWebDlg && !m_messages.IsCreating())
         CreateMessageWebDlg();
-    if (m_pMessageWebDlg && watched == m_pMessageWebDlg) {
-        if (event->type() == QEvent::FocusOut && m_pMessageWebDlg->isVisible() && m_pMessageWebDlg->IsTitleHidden()) {
-            CBrowser *view = m_pMessageWebDlg->GetWebView();
-            if (view && view->hasFocus())
-                m_pMessageWebDlg->setFocus();
-            else
-                OnHideWebdlg();
-        }
-        return false;
-    }
     if (event->type() == QEvent::MouseButtonPress && m_pMessageWebDlg && m_pMessageWebDlg->IsTitleHidden())
         OnHideWebdlg();
     return QMainWindow::eventFilter(watched, event);

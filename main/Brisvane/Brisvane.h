@@ -15,6 +15,7 @@
 #include "PageModuleRegistry.h"
 #include "PtzCtrl/PtzPanelDock.h"
 #include "PublicManager/EditPicturePageCalls.h"
+#include "PublicManager/MessageDialogHost.h"
 #include "PublicManager/UserGuideFlow.h"
 
 #include <QCoreApplication>
@@ -133,7 +134,7 @@ public:
     static QSize WindowSizeFor(int availableWidth);
 
     // Module objects, created on first need and kept until the window goes.
-    void CreateMessageWebDlg();
+    void CreateMessageWebDlg() { m_messages.CreateMessageWebDlg(); }
     void CreateInspectShopManager();
     void CreateRecordManager();
     void CreateLogisticsTraceManager();
@@ -225,8 +226,8 @@ public slots:
     void OnZylTokenTimeOut() { m_pTokenRefresh->OnZylTokenTimeOut(); }
     void OnRecordConverToCircle();
     void OnCircleConverToRecord();
-    void OnShowMessageDlgContent(const QPoint &position);
-    void OnHideWebdlg();
+    void OnShowMessageDlgContent(const QPoint &position) { m_messages.OnShowMessageDlgContent(position); }
+    void OnHideWebdlg() { m_messages.OnHideWebdlg(); }
     void OnCloseApp();
     void DealWithLoginOut();
     void OnShowWindow();
@@ -349,6 +350,8 @@ private:
     // Pushed messages, the message ball, the alarm linkage dialog and the message centre.
     AlarmMessageFlow m_alarms { *this, m_pAlarmLinkDlg, m_pAlarmBall };
     EditPicturePageCalls m_editPicture { *this };
+    // The message list under the title bar.
+    MessageDialogHost m_messages { *this, m_pMessageWebDlg };
     SettingsPageCalls m_settings { *this };
     // Announcements and the first-run guide.
     UserGuideFlow m_guide { *this, [this] { return m_strCurrentMenuPath; } };
@@ -359,8 +362,6 @@ private:
 
     // Ids of every notice and reply this window builds.
     RpcEnvelopeCounter m_envelopeCounter;
-    // The message dialog is being built (its construction may reach the event filter).
-    bool m_bCreatingMessageDlg = false;
 
     // ---- members of the page calls ----
     ExportPageCalls *m_pExportCalls = nullptr;

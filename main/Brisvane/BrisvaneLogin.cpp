@@ -120,33 +120,17 @@ void Brisvane::OnLoginSuccess(const QJsonObject &params)
     CPermissionManagement::Instance()->SetBtnEnablePermission(TextList(TakeKey(message, "noPossessPcBtnList")), false);
 
     NoteStep("login 9 menus");
-    MenuInfoMap menus;
-    bool alarmCentreMenu = false;
-    bool patrolRecordMenu = false;
-    const QJsonValue menuList = TakeKey(message, "menuList");
-    for (const QJsonValue &item : menuList.toArray()) {
-        const QJsonObject entry = item.toObject();
-        MenuInfo menu;
-        menu.menuName = PageCall::TextOf(entry, "menuName");
-        menu.menuPath = PageCall::TextOf(entry, "menuPath");
-        menu.menuNavigation = PageCall::BoolOf(entry, "menuNavigation");
-        const QString path = menu.menuPath;
-        menus.insert(path, menu);
-        if (path == kFirstPageMenuPath) {
-            menus[path].bFirstPage = true;
-        } else if (path == kAlarmCentreMenu) {
-            alarmCentreMenu = true;
-        } else if (path == kPatrolRecordMenu) {
-            patrolRecordMenu = true;
-        } else if (path == kCallRecordMenu && accountType != kAccountWithoutIntercom) {
-            if (!m_pCalvoroProcess)
-                m_pCalvoroProcess = new CalvoroPrcoessManagerObj(this);
-            m_pCalvoroProcess->SetLoginInfo(token, m_strZylToken, phone);
-            if (m_pCalvoroProcess->IsProcessRunning())
-                m_pCalvoroProcess->SendLoginInfo();
-            else
-                m_pCalvoroProcess->StartProcess();
-        }
+    const MenuInfoMap menus = MenuInfoMapFrom(TakeKey(message, "menuList").toArray());
+    const bool alarmCentreMenu = menus.contains(kAlarmCentreMenu);
+    const bool patrolRecordMenu = menus.contains(kPatrolRecordMenu);
+    if (menus.contains(kCallRecordMenu) && accountType != kAccountWithoutIntercom) {
+        if (!m_pCalvoroProcess)
+            m_pCalvoroProcess = new CalvoroPrcoessManagerObj(this);
+        m_pCalvoroProcess->SetLoginInfo(token, m_strZylToken, phone);
+        if (m_pCalvoroProcess->IsProcessRunning())
+            m_pCalvoroProcess->SendLoginInfo();
+        else
+            m_pCalvoroProcess->StartProcess();
     }
 
     NoteStep("login 10 title bar");
@@ -331,10 +315,7 @@ void Brisvane::DealWithLoginOut()
         m_pTopToolbar->SetNewMessage(false);
 
     NoteStep("logout 16 logout reply");
-    if (!m_pMessageWebDlg)
-        CreateMessageWebDlg();
-    m_pMessageWebDlg->SendToWeb(
-        RpcEnvelopeText(BuildRpcEnvelope(QStringLiteral("ReplyLoginOutSuccess"), true, true, -1, m_envelopeCounter)));
+    m_messages.SendLogoutReply();
 
     NoteStep("logout 17 alarm ball");
     m_alarms.ResetBallOnLogout();

@@ -35,17 +35,6 @@ void ApplyDisplayOptions(VideoManager *view, bool withIvs)
 
 } // namespace
 
-void Brisvane::CreateMessageWebDlg()
-{
-    m_bCreatingMessageDlg = true;
-    auto *dialog = new QWebDlg(this);
-    m_bCreatingMessageDlg = false;
-    m_pMessageWebDlg = dialog;
-    m_pMessageWebDlg->installEventFilter(this);
-    m_pMessageWebDlg->SetReplyView(m_pBrowser);
-    connect(m_pMessageWebDlg, &QWebDlg::sgnSendMessageInfo, &m_alarms, &AlarmMessageFlow::OnSendMessageInfoToWeb);
-}
-
 void Brisvane::CreateRecordManager()
 {
     if (!m_pFluxar)

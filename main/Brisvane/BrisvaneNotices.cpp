@@ -1,35 +1,21 @@
 #include "Brisvane.h"
 
-#include "Browser/CBrowser.h"
 #include "Browser/CTopToolbar.h"
-#include "Browser/PageCall.h"
+#include "CommonModule/CCommonBasis.h"
 #include "CommonModule/UserSettings.h"
-#include "PublicManager/QWebDlg.h"
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/Dialog/FaceManager.h"
 #include "VideoWnd/Dialog/LogisticsInfoTracingManager.h"
 #include "VideoWnd/Kessor/CKessorManager.h"
 #include "VideoWnd/RealVideoManager.h"
 #include "VideoWnd/RecordManager.h"
-#include "VogGUI/VogGui.h"
 #include "vbl/DPrintLog.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 
-// The client's own notices to the page, the export and download results, and the requests of
-// the message ball, the message dialog and the title bar.
-
-namespace {
-
-const QLatin1String kMessageListRoute("/alarm/#/client/msgCenter/msgList");
-
-void Toast(const QString &text)
-{
-    VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(text);
-}
-
-} // namespace
+// The client's own notices to the page, the requests of the title bar and the views' overlay
+// options.
 
 // ---- notices to the main page ----
 
@@ -40,29 +26,12 @@ void Brisvane::SendStoreNameToWeb()
     SendToPage(QStringLiteral("GetStoreName"), false, &params);
 }
 
-void Brisvane::OnShowMessageDlgContent(const QPoint &position)
-{
-    if (!m_pMessageWebDlg)
-        CreateMessageWebDlg();
-    m_pMessageWebDlg->setFixedSize(382, 512);
-    m_pMessageWebDlg->SetTitleHidden(true);
-    m_pMessageWebDlg->SetDlgMode(QWebDlg::MessageMode);
-    m_pMessageWebDlg->setFocus();
-    m_pMessageWebDlg->setWindowFlags(m_pMessageWebDlg->windowFlags() | Qt::WindowStaysOnTopHint);
-    m_pMessageWebDlg->show();
-    m_pMessageWebDlg->raise();
-    m_pMessageWebDlg->move(position);
-    QJsonObject envelope = BuildRpcEnvelope(QStringLiteral("ToRoute"), false, true, -1, m_envelopeCounter);
-    envelope.insert(QStringLiteral("params"), QJsonObject { { QStringLiteral("route"), kMessageListRoute } });
-    m_pMessageWebDlg->SendToWeb(RpcEnvelopeText(envelope));
-}
-
 // ---- title-bar requests ----
 
 void Brisvane::OnHelp()
 {
     if (m_strManualUrl.isEmpty()) {
-        Toast(tr("Failed to open manual!"));
+        CCommonBasis::Toast(tr("Failed to open manual!"));
         VBL_PROGRESS("Failed to open manual!");
         return;
     }

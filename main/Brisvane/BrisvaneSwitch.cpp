@@ -197,19 +197,6 @@ void Brisvane::OnShowWindow()
     QApplication::setActiveWindow(top);
 }
 
-void Brisvane::OnHideWebdlg()
-{
-    if (!m_pMessageWebDlg)
-        CreateMessageWebDlg();
-    if (m_pMessageWebDlg->isHidden())
-        return;
-    m_pMessageWebDlg->hide();
-    if (m_pTopToolbar)
-        m_pTopToolbar->setFocus();
-    if (m_pMessageWebDlg->GetDlgMode() == QWebDlg::MessageMode && m_pTopToolbar)
-        m_pTopToolbar->SetNewMessage(false);
-}
-
 void Brisvane::OnFullScreenCentralWnd(bool fullScreen)
 {
     if (fullScreen == m_bFullScreen)
