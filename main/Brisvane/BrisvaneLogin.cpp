@@ -31,7 +31,7 @@
 #include <QTimer>
 #include <QVariantList>
 
-// Login and logout, the first-run guide and the local web-socket bridge.
+// Login and logout, and what the web-socket bridge asks of the window.
 
 namespace {
 
