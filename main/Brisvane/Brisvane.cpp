@@ -3,8 +3,6 @@
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "Browser/CBrowser.h"
 #include "Browser/CTopToolbar.h"
-#include "Browser/QAboutGuide.h"
-#include "Browser/TrilateralWebSocketClient.h"
 #include "Calvoro/CalvoroPrcoessManagerObj.h"
 #include "CommonModule/CHeartBeartService.h"
 #include "CommonModule/FluxarThread.h"
@@ -20,10 +18,12 @@
 #include "PublicManager/WaitLoadWidget.h"
 #include "TV-Matrix/DecodeDevWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
+#include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 #include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/Dialog/FaceManager.h"
 #include "VideoWnd/Dialog/LogisticsInfoTracingManager.h"
+#include "VideoWnd/Dialog/QCarDetailInfoDlg.h"
 #include "VideoWnd/Kessor/CKessorManager.h"
 #include "VideoWnd/QFishWnd.h"
 #include "VideoWnd/RealVideoManager.h"
@@ -51,6 +51,17 @@ Brisvane::Brisvane(QWidget *parent, BrisvaneCollaborators collaborators)
     , m_collaborators(std::move(collaborators))
 {
     RegisterPageCalls();
+    m_pVersionCheck = new ClientVersionCheck(
+        m_collaborators.timing, [this] { return m_pFluxarThread; }, this);
+    m_pTokenRefresh = new ZylTokenRefresh(
+        m_collaborators.timing, [this] { return m_bLoggedIn; }, [this] { return m_strToken; }, this);
+    connect(m_pTokenRefresh, &ZylTokenRefresh::sgnZylTokenChanged, this, [this](const QString &token) {
+        m_strZylToken = token;
+        if (m_pRealVideoManager)
+            m_pRealVideoManager->SetTitleStrings(m_strToken, m_strZylToken);
+        if (m_pCarDetailDlg)
+            m_pCarDetailDlg->SetUserToken(m_strToken, m_strZylToken);
+    });
     SetupForm();
     setWindowTitle(UserSettings::Instance()->GetLogo().name);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
@@ -97,18 +108,10 @@ Brisvane::Brisvane(QWidget *parent, BrisvaneCollaborators collaborators)
         m_pDownloadCenter->winId();
         connect(this, &Brisvane::sgnAddPicDownloadTask, m_pDownloadCenter, &QDownloadCenter::sgnAddPicDownloadTask);
     }
+    m_alarms.SetDownloadCenter(m_pDownloadCenter);
 
-    for (QPtzCtrlManager **panel : { &m_pVideoShopPtz, &m_pRecordBackPtz }) {
-        if (*panel)
-            continue;
-        *panel = new QPtzCtrlManager(m_pCentralWidget);
-        (*panel)->SetModuleName(panel == &m_pVideoShopPtz ? QStringLiteral("videoShop") : QStringLiteral("recordBack"));
-        (*panel)->SetMediaLibrary(m_pFluxar);
-        (*panel)->setGeometry(0, contentsRect().height() - 51, 205, 51);
-        (*panel)->hide();
-        connect(*panel, &QPtzCtrlManager::sgnMousePressed, this, &Brisvane::OnHideWebdlg);
-        connect(*panel, &QPtzCtrlManager::sgnPtzControShowType, this, &Brisvane::OnPtzWndShow);
-    }
+    connect(&m_ptz, &PtzPanelDock::sgnPanelPressed, this, &Brisvane::OnHideWebdlg);
+    m_ptz.CreatePanels(m_pCentralWidget);
 
     m_pTopToolbar = new CTopToolbar(m_pCentralWidget);
     m_pTopToolbar->setFixedHeight(60);
@@ -125,10 +128,21 @@ Brisvane::Brisvane(QWidget *parent, BrisvaneCollaborators collaborators)
     connect(m_pTopToolbar, &CTopToolbar::sgnCloseVideoShop, this, &Brisvane::OnCloseVideoShop);
     connect(m_pTopToolbar, &CTopToolbar::sgnMenuNumUpdate, this, &Brisvane::OnMenuNumUpdate);
     connect(this, &Brisvane::sgnSwitchMoudle, m_pTopToolbar, &CTopToolbar::OnNotifySwitchMoudle);
+    m_guide.SetTitleBar(m_pTopToolbar);
+    m_messages.SetTitleBar(m_pTopToolbar);
+    connect(&m_messages, &MessageDialogHost::sgnSendMessageInfo, &m_alarms, &AlarmMessageFlow::OnSendMessageInfoToWeb);
+    connect(&m_guide, &UserGuideFlow::sgnShowMask, this, &Brisvane::OnShowMaskWidget);
+    connect(
+        &m_alarms, &AlarmMessageFlow::sgnMessagesSeen, m_pTopToolbar, [this] { m_pTopToolbar->SetNewMessage(false); });
+    connect(&m_alarms, &AlarmMessageFlow::sgnBallHidden, &m_settings, &SettingsPageCalls::GetLocalConfigToWeb);
+    connect(&m_settings, &SettingsPageCalls::sgnVideoShowChanged, this, &Brisvane::ApplyVideoShow);
+    connect(&m_settings, &SettingsPageCalls::sgnSuspendBallChanged, this, [this](bool visible) {
+        if (CAlarmSuspendDlg *ball = m_alarms.Ball())
+            ball->setVisible(visible);
+    });
+    connect(&m_alarms, &AlarmMessageFlow::sgnCloseVideoSound, this, &Brisvane::OnCloseCurrentVideoSound);
 
     OnHideWebdlg();
-
-    m_pPrimaryScreen = QGuiApplication::primaryScreen();
 
     InitPlatform();
 
@@ -148,13 +162,10 @@ Brisvane::Brisvane(QWidget *parent, BrisvaneCollaborators collaborators)
 
 Brisvane::~Brisvane()
 {
-    delete m_pNewVerNetworkAccessManager;
-    m_pNewVerNetworkAccessManager = nullptr;
-    delete m_pVerNetworkAccessManager;
-    m_pVerNetworkAccessManager = nullptr;
-    m_pVerReply = nullptr; // went with its manager
-    delete m_pNetworkTokenManager;
-    m_pNetworkTokenManager = nullptr;
+    delete m_pVersionCheck;
+    m_pVersionCheck = nullptr;
+    delete m_pTokenRefresh;
+    m_pTokenRefresh = nullptr;
 
     if (m_pAlarmLinkDlg) {
         AlarmLinkDlgSize size;
@@ -175,22 +186,11 @@ Brisvane::~Brisvane()
         if (view)
             view->ReleaseMediaLibrary();
     }
-    if (m_pVideoShopPtz)
-        m_pVideoShopPtz->ReleaseMediaLibrary();
-    if (m_pRecordBackPtz)
-        m_pRecordBackPtz->ReleaseMediaLibrary();
-    if (m_pZylTokenTimer) {
-        if (m_pZylTokenTimer->isActive())
-            m_pZylTokenTimer->stop();
-        delete m_pZylTokenTimer;
-        m_pZylTokenTimer = nullptr;
-    }
+    m_ptz.ReleaseMediaLibrary();
     if (m_pKessorManager)
         m_pKessorManager->ReleaseMediaLibrary();
     if (m_pRemoteDoorPreview)
         m_pRemoteDoorPreview->ClosePreview();
-    if (m_pEditpicWebDlg)
-        m_pEditpicWebDlg->deleteLater();
 
     // A window closed before the library reported must not pull the library away from under
     // its still running set-up.
@@ -201,11 +201,6 @@ Brisvane::~Brisvane()
     }
     ReleaseFluxar();
 
-    if (m_pBallShowTimer) {
-        m_pBallShowTimer->stop();
-        delete m_pBallShowTimer;
-        m_pBallShowTimer = nullptr;
-    }
     // The library's pages observe the logic library: they go before it is released.
     delete m_pVideoWallPage;
     m_pVideoWallPage = nullptr;
@@ -221,8 +216,7 @@ Brisvane::~Brisvane()
 
     RemoveDirectory(QDir::currentPath() + QStringLiteral("/OrganizationBackup"));
 
-    delete m_pTrilateral;
-    m_pTrilateral = nullptr;
+    m_bridge.CloseTrilateral();
 }
 
 void Brisvane::SetupForm()
@@ -271,7 +265,7 @@ void Brisvane::OnInitFluxarFinshed(bool ready)
     Q_UNUSED(ready);
     m_pFluxar = Fluxar::IFluxar::GetInstance();
     LoadLoginPage();
-    OpenTrilateral();
+    m_bridge.OpenTrilateral();
     if (m_pFluxarThread) {
         // The thread ends right after its report; it goes once it has, without holding up the
         // window meanwhile.
@@ -503,11 +497,7 @@ void Brisvane::closeEvent(QCloseEvent *event)
     }
     if (m_pHeartBeat)
         m_pHeartBeat->PostRequest(2);
-    if (m_pAboutGuide) {
-        m_pAboutGuide->hide();
-        delete m_pAboutGuide;
-        m_pAboutGuide = nullptr;
-    }
+    m_guide.CloseAboutGuide();
     if (!m_pCloseTimer)
         CreateCloseAppTimer();
     m_pCloseTimer->start();
@@ -554,10 +544,7 @@ void Brisvane::resizeEvent(QResizeEvent *event)
         m_pTopToolbar->setGeometry(0, 0, inner.width(), 60);
     if (m_pBackWidget)
         m_pBackWidget->setGeometry(0, 60, inner.width(), inner.height() - 60);
-    int panelTop = 0;
-    PlacePtzPanel(m_pVideoShopPtz, m_nVideoShopPtzType, &panelTop);
-    PlacePtzPanel(m_pRecordBackPtz, m_nRecordBackPtzType, &panelTop);
-    PlaceFishPanel(panelTop);
+    m_ptz.PlacePanels();
     if (m_pDownloadCenter)
         m_pDownloadCenter->setGeometry(0, 60, inner.width(), inner.height() - 60);
 
@@ -573,7 +560,7 @@ void Brisvane::resizeEvent(QResizeEvent *event)
     m_rcNormal = geometry();
     m_pCurrentScreen = current;
 
-    PlaceAboutGuide();
+    m_guide.PlaceAboutGuide();
 }
 
 void Brisvane::moveEvent(QMoveEvent *event)
@@ -584,16 +571,7 @@ void Brisvane::moveEvent(QMoveEvent *event)
         m_pVideoWallPage->UpdatePopupPosition();
     if (m_pRemoteDoorPreview && m_pRemoteDoorPreview->isActiveWindow())
         m_pRemoteDoorPreview->SetWindowActive(true);
-    PlaceAboutGuide();
-}
-
-void Brisvane::PlaceAboutGuide()
-{
-    if (!m_pAboutGuide || !m_pAboutGuide->isVisible())
-        return;
-    m_pAboutGuide->move(mapToGlobal(QPoint(width() - 480, 11)));
-    m_pAboutGuide->show();
-    m_pAboutGuide->raise();
+    m_guide.PlaceAboutGuide();
 }
 
 void Brisvane::paintEvent(QPaintEvent *event)
@@ -613,18 +591,9 @@ void Brisvane::showEvent(QShowEvent *event)
 
 bool Brisvane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_pMessageWebDlg && !m_bCreatingMessageDlg)
+    // The message list's own events go to its host.
+    if (!m_pMessageWebDlg && !m_messages.IsCreating())
         CreateMessageWebDlg();
-    if (m_pMessageWebDlg && watched == m_pMessageWebDlg) {
-        if (event->type() == QEvent::FocusOut && m_pMessageWebDlg->isVisible() && m_pMessageWebDlg->IsTitleHidden()) {
-            CBrowser *view = m_pMessageWebDlg->GetWebView();
-            if (view && view->hasFocus())
-                m_pMessageWebDlg->setFocus();
-            else
-                OnHideWebdlg();
-        }
-        return false;
-    }
     if (event->type() == QEvent::MouseButtonPress && m_pMessageWebDlg && m_pMessageWebDlg->IsTitleHidden())
         OnHideWebdlg();
     return QMainWindow::eventFilter(watched, event);

@@ -1,21 +1,27 @@
 #pragma once
 
+#include "AlarmManage/AlarmMessageFlow.h"
 #include "Browser/FileChooser.h"
 #include "Browser/PageHost.h"
 #include "Browser/PageRouter.h"
 #include "Browser/RpcEnvelope.h"
+#include "Browser/SettingsPageCalls.h"
+#include "Browser/TrilateralBridge.h"
 #include "CommonExportManager/DownloadPicInfo.h"
 #include "CommonModule/CircleDisplayConfig.h"
+#include "CommonModule/ClientVersionCheck.h"
+#include "CommonModule/MachineIdentity.h"
+#include "CommonModule/ZylTokenRefresh.h"
 #include "PageModuleRegistry.h"
-#include "PtzCtrl/QPtzCtrlManager.h"
+#include "PtzCtrl/PtzPanelDock.h"
+#include "PublicManager/EditPicturePageCalls.h"
+#include "PublicManager/MessageDialogHost.h"
+#include "PublicManager/UserGuideFlow.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QJsonValue>
 #include <QMainWindow>
-#include <QNetworkReply>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -39,21 +45,17 @@ class DecodeDevWidget;
 class FaceManager;
 class FluxarThread;
 class LogisticsInfoTracingManager;
-class QAboutGuide;
 class QAlarmLinkDlg;
 class QCarDetailInfoDlg;
 class QDownloadCenter;
 class QFishWnd;
 class QMaskWidget;
-class QNetworkAccessManager;
-class QPublicMsgDlg;
 class QScreen;
 class QTimer;
 class QVBoxLayout;
 class QWebDlg;
 class RealVideoManager;
 class RecordManager;
-class TrilateralWebSocketClient;
 class VideoWallWidget;
 class WaitLoadWidget;
 struct BrisvaneTestAccess;
@@ -74,20 +76,7 @@ class IVantelEntity;
 class IVantelModule;
 } // namespace Vantel
 
-// The client's only main window and the hub of the program: it shows the platform's pages in one
-// page view, owns every module object (created when first needed), starts and stops the outside
-// libraries the client needs for its whole life, routes every page call to the object that serves
-// it, and runs the close-down conversation with the page.
-//
-// The class is spread over several source files, one per concern; the sections below name them.
-// The version query's time-out, the length of one second of a token's lifetime and the wait
-// before the next token request when a reply gives no usable lifetime.
-struct BrisvaneNetworkTiming
-{
-    int versionTimeoutMs = 10000;
-    int tokenMsPerSecond = 1000;
-    int tokenFallbackSeconds = 600;
-};
+using BrisvaneNetworkTiming = NetworkTiming;
 
 // What a test may put in place of the window's collaborators; the defaults are the program's own.
 struct BrisvaneCollaborators
@@ -105,6 +94,12 @@ struct BrisvaneCollaborators
     std::function<void(const QString &step)> stepStarted;
 };
 
+// The client's only main window and the hub of the program: it shows the platform's pages in one
+// page view, owns every module object (created when first needed), starts and stops the outside
+// libraries the client needs for its whole life, hands every page call to the router, and runs
+// login, logout and the close-down conversation with the page. The module objects' own work lives
+// in their folders; the window reaches them through the members below and they reach it through
+// PageHost. The class is spread over several source files, one per concern.
 class Brisvane : public QMainWindow, public PageHost
 {
     Q_OBJECT
@@ -139,7 +134,7 @@ public:
     static QSize WindowSizeFor(int availableWidth);
 
     // Module objects, created on first need and kept until the window goes.
-    void CreateMessageWebDlg();
+    void CreateMessageWebDlg() { m_messages.CreateMessageWebDlg(); }
     void CreateInspectShopManager();
     void CreateRecordManager();
     void CreateLogisticsTraceManager();
@@ -151,10 +146,7 @@ public:
     void CreateFaceManager();
     void CreateCarDetailDlg();
     void CreatePublicManager();
-    void CreateEditPicWebDlg();
     void CreateVideoTraceManager();
-    void CreateAlarmLinkDlg();
-    void CreateAlarmSuspendBall();
 
     // Route switching and menus.
     void SwitchModule(const QString &route);
@@ -163,20 +155,11 @@ public:
     // Page calls of the main page.
     void RPCCallHandler(CBrowser *view, QJsonObject &call);
 
-    // ---- page calls: windows, files, exports, downloads, heat maps, devices ----
-    // (BrisvanePageCalls.cpp; the parameters object P of each call)
-
-    void PageWebInited(const QJsonObject &params);
+    // ---- the window's own page calls (BrisvaneDispatch.cpp; the parameters object P of each) ----
     void PageCloseApp(const QJsonObject &params);
     void PageNotifySwitchMoudle(const QJsonObject &params);
     void PageSetWndRect(const QJsonObject &params);
     void PageCustomMessageToClient(const QJsonObject &params);
-    void PageOpenEditPicDlg(const QJsonObject &params);
-    void PageSavePicture(const QJsonObject &params);
-    void PageOpenDirDlg(const QJsonObject &params);
-    void PageOpenFileDlgForAppraisal(const QJsonObject &params);
-    void PageMsgToFlowCircle(const QJsonObject &params);
-    void PageSaveStoreName(const QJsonObject &params);
     void PageLoginUserInfo(const QJsonObject &params);
 
     // The folder and file choosers of these calls.
@@ -191,53 +174,35 @@ public:
     QString CloudToken() const override { return m_strZylToken; }
     QString LoginTime() const override { return m_strLoginTime; }
     QString ChooseFile(const FileChoiceRequest &request) override;
+    int PrimaryScreenWidth() const override;
+    void ShowWindow() override { OnShowWindow(); }
+    RpcEnvelopeCounter &EnvelopeCounter() override { return m_envelopeCounter; }
     // A notice to the main page in the reply envelope (id from the window's counter).
     void SendToPage(
         const QString &method, bool async, const QJsonObject *params = nullptr, bool result = true) override;
 
-    // ---- login, logout, notices, message centre, identity, bridge ----
-    // (BrisvaneLogin.cpp)
-
+    // ---- login, logout, notices, identity, bridge (BrisvaneLogin.cpp, BrisvaneNotices.cpp) ----
     void OnLoginSuccess(const QJsonObject &params);
     void OnUserInfoModify(const QJsonObject &params);
-    void SendGetUnReadMsgCmd();
     void SendStoreNameToWeb();
-    static bool GetMacAddress(QString &address, bool withColons);
-    static QString GetOsVersionName();
-    static bool IsOs64Bit();
-    void GetLocalConfigToWeb();
-    void SaveLocalConfigFromWeb(const QJsonObject &params);
-    void ShowPublicMsgDialog(const QJsonObject &params);
-    void PassMessageToAlarmBall(const QJsonObject &params);
-    void OpenTrilateral();
-    void ReplyTrilateralError(TrilateralWebSocketClient *client, int code, const QString &message);
-    // Hands a text to the alarm linkage dialog's own page; a text that comes while that page is
-    // still loading is kept and delivered, in order, once the page listens.
-    void SendToAlarmLinkPage(const QString &text);
+    static bool GetMacAddress(QString &address, bool withColons)
+    {
+        return MachineIdentity::GetMacAddress(address, withColons);
+    }
+    static QString GetOsVersionName() { return MachineIdentity::GetOsVersionName(); }
+    static bool IsOs64Bit() { return MachineIdentity::IsOs64Bit(); }
 
-    // ---- version check and token refresh ----
-    // (BrisvaneVersion.cpp)
-
-    // Asks the version service (the configured one for an empty URL) whether a newer client is
-    // out, and starts the updater when it is.
-    void queryClient(const QString &url);
-    // Asks the platform for a fresh consumer-cloud token; the reply schedules the next request.
-    // Does nothing while no user is logged in.
-    void GetZylToken();
-    // Ends the token refresh of a session: the timer stops and a request still under way is
-    // dropped, so that no token of the old session lands after logout. The next login's
-    // GetZylToken starts the cycle again.
-    void StopZylTokenRefresh();
-
-    // Orders two five-part version texts ("V1.000.0000100.12.R") by their third and fourth
-    // parts taken as a pair of whole numbers: below 0 when the first is the older build, 0 for
-    // the same build, above 0 when it is newer. A text without five parts, or without plain
-    // digits in those two, counts as build 0.0.
-    static int CompareVersions(const QString &first, const QString &second);
-    // The updater program beside the client.
-    static QString UpdaterProgramPath();
-
-    using NetworkTiming = BrisvaneNetworkTiming;
+    // ---- version check and token refresh (ClientVersionCheck, ZylTokenRefresh) ----
+    void queryClient(const QString &url) { m_pVersionCheck->queryClient(url); }
+    // The next login's GetZylToken starts the refresh again after StopZylTokenRefresh.
+    void GetZylToken() { m_pTokenRefresh->GetZylToken(); }
+    void StopZylTokenRefresh() { m_pTokenRefresh->StopZylTokenRefresh(); }
+    static int CompareVersions(const QString &first, const QString &second)
+    {
+        return ClientVersionCheck::CompareVersions(first, second);
+    }
+    static QString UpdaterProgramPath() { return ClientVersionCheck::UpdaterProgramPath(); }
+    using NetworkTiming = ::NetworkTiming;
 
 signals:
     void sgnSwitchMoudle(QString route);
@@ -250,7 +215,6 @@ public slots:
     void OnMoveWindow(const QPoint &offset);
     void OnHelp();
     void OnRPCcall(CBrowser *view, const QString &text);
-    void onTrilateralRPCCall(const QString &text);
     void OnMenuClicked(const QString &checkedPath, const QString &menuPath);
     void OnnMenuBtnClosed(QString strMenuID);
 
@@ -259,32 +223,15 @@ protected slots:
 
 public slots:
     void OnCloseWindow();
-    void OnPtzWndShow(QPtzCtrl_ShowType_e type);
-    void OnFishWndShow(bool expanded);
-    void OnGetZylTokenResult(QNetworkReply *reply);
-    void OnZylTokenTimeOut();
+    void OnZylTokenTimeOut() { m_pTokenRefresh->OnZylTokenTimeOut(); }
     void OnRecordConverToCircle();
     void OnCircleConverToRecord();
-    void OnFinshedReplylVer();
-    void OnFinshedReplylNewVer();
-    void OnVerHttpError(QNetworkReply::NetworkError error);
-    void OnNewVerHttpError(QNetworkReply::NetworkError error);
-    void OnShowMessageDlgContent(const QPoint &position);
-    void OnSendMessageInfoToWeb(int type, const QString &id);
-    void OnHideWebdlg();
+    void OnShowMessageDlgContent(const QPoint &position) { m_messages.OnShowMessageDlgContent(position); }
+    void OnHideWebdlg() { m_messages.OnHideWebdlg(); }
     void OnCloseApp();
     void DealWithLoginOut();
-    void OnOpenAlarmMessagePage();
-    void OnOpenEvaluateMessagePage();
     void OnShowWindow();
-    void OnOpenRectifyMessagePage();
-    void OnOpenAlarmMessageDlg(QJsonObject message);
-    void OnOpenEvaluateMessageDlg(const QString &messageId);
-    void OnOpenReformMessageDlg(const QString &messageId);
-    void OnSgnCAlarmSuspendDlgHide();
-    void OnSendGetUnReadMsgNumCmd();
     void OnCloseCurrentVideoSound();
-    void ReplyReadMessageState(QString strMessageID, bool bReadState);
     void OnCloseVideoShop();
     void OnMenuNumUpdate();
     void OnInitFluxarFinshed(bool ready);
@@ -292,17 +239,11 @@ public slots:
     void OnBrowseLoadProgressChanged(int progress);
     void OnShowMaskWidget(bool show);
     void OnCloseRemoteDoorPreview();
-    void AutoShowAlarmSuspendDlg();
     void OnCircleConfigDataUpdate(CircleDisplayConfig_t *config);
+    // The overlay options the page stored, on every open view.
+    void ApplyVideoShow(const VideoShowConfig &show);
     void onHandlePasswordNull();
     void onCustomMessageBoxResult(bool cancelled, QString type);
-    void onShowAboutGuide();
-    void onAboutGuideSkip();
-    void onAboutGuideContinue();
-    void onPublicMsgDlgClose();
-
-    // Version query time-out (BrisvaneVersion.cpp).
-    void OnVerReplyTimeout();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -315,13 +256,7 @@ private:
     // ---- life cycle, modules, switching: helpers ----
     void SetupForm();
     QRect PrimaryAvailableGeometry() const;
-    int PrimaryScreenWidth() const;
-    void PlacePtzPanel(QPtzCtrlManager *panel, int type, int *top);
-    void PlaceFishPanel(int bottom);
-    // Binds a PTZ panel to a view (building a bare panel when it is missing).
-    void BindPtzPanel(QPtzCtrlManager *&panel, VideoManager *boundView);
     void CenterWaitLoading(const QPoint &windowPos);
-    void PlaceAboutGuide();
     // Fills the page-call router: the module objects' calls, then the window's own.
     void RegisterPageCalls();
 
@@ -359,8 +294,6 @@ private:
     CAlarmSuspendDlg *m_pAlarmBall = nullptr; // process-wide, not owned
     QAlarmLinkDlg *m_pAlarmLinkDlg = nullptr;
     QTimer *m_pCloseTimer = nullptr;
-    QTimer *m_pBallShowTimer = nullptr; // no parent: deleted by the destructor
-    QTimer *m_pBallMessageTimer = nullptr;
     CDeviceConfigure *m_pDeviceConfigure = nullptr;
     FluxarThread *m_pFluxarThread = nullptr; // null once it reported
     WaitLoadWidget *m_pWaitLoading = nullptr;
@@ -369,25 +302,15 @@ private:
     bool m_bDoorPreviewShown = false;
     bool m_bFullScreen = false;
     bool m_bLoggedIn = false;
-    bool m_bFishPanelLow = false;
-    bool m_bFishPanelExpanded = false;
     bool m_bExitConfirmed = false;
-    bool m_bVersionTimeoutShown = false;
     bool m_bLoadingPending = true;
-    bool m_bPublicMsgShown = false;
-    QNetworkAccessManager *m_pVerNetworkAccessManager = nullptr;
-    QNetworkAccessManager *m_pNewVerNetworkAccessManager = nullptr;
-    QNetworkAccessManager *m_pNetworkTokenManager = nullptr;
+    ClientVersionCheck *m_pVersionCheck = nullptr;
+    ZylTokenRefresh *m_pTokenRefresh = nullptr;
     QString m_strZylToken;
     QString m_strToken;
     QString m_strCurrentMenuPath;
     QString m_strUserType = QStringLiteral("0");
-    int m_nVideoShopPtzType = 0;
-    int m_nRecordBackPtzType = 0;
     QString m_strManualUrl;
-    QString m_strEventPanelInfo;
-    QWebDlg *m_pEditpicWebDlg = nullptr;
-    QTimer *m_pZylTokenTimer = nullptr;
     CalvoroPrcoessManagerObj *m_pCalvoroProcess = nullptr;
     QCarDetailInfoDlg *m_pCarDetailDlg = nullptr;
     bool m_bTokenReady = false;
@@ -399,16 +322,10 @@ private:
     CVideoInspectShopManager *m_pInspectShopManager = nullptr;
     LogisticsInfoTracingManager *m_pLogisticsTraceManager = nullptr;
     LogisticsInfoTracingManager *m_pVideoTraceManager = nullptr;
-    QRect m_rcSpare;
     CHeartBeartService *m_pHeartBeat = nullptr;
-    QString m_strGuideText;
     QScreen *m_pCurrentScreen = nullptr;
-    QScreen *m_pPrimaryScreen = nullptr;
     QRect m_rcNormal;
     QString m_strPendingMenuPath;
-    QString m_strSpare;
-    QAboutGuide *m_pAboutGuide = nullptr;
-    bool m_bAboutGuidePending = false;
     QJsonArray m_menuArray;
 
     // The module objects that take page calls, each made on the first call that needs it.
@@ -430,43 +347,31 @@ private:
     // Module objects whose calls use the window itself (PageHost).
     ModuleSlot<ExportPageCalls> m_exportCalls { m_pExportCalls, [this] { CreateExportPageCalls(); } };
     ModuleSlot<CDeviceConfigure> m_deviceConfigure { m_pDeviceConfigure, [this] { CreateDeviceConfigure(); } };
-    ModuleSlot<CAlarmSuspendDlg> m_alarmBall { m_pAlarmBall, [this] { CreateAlarmSuspendBall(); } };
+    // Pushed messages, the message ball, the alarm linkage dialog and the message centre.
+    AlarmMessageFlow m_alarms { *this, m_pAlarmLinkDlg, m_pAlarmBall };
+    EditPicturePageCalls m_editPicture { *this };
+    // The message list under the title bar.
+    MessageDialogHost m_messages { *this, m_pMessageWebDlg };
+    SettingsPageCalls m_settings { *this };
+    // Announcements and the first-run guide.
+    UserGuideFlow m_guide { *this, [this] { return m_strCurrentMenuPath; } };
+    // The PTZ and fish-eye panels in the bottom left corner.
+    PtzPanelDock m_ptz { *this, m_pVideoShopPtz, m_pRecordBackPtz, m_pFishWnd };
     // Page method (and module number) to handler.
     PageRouter m_router;
 
     // Ids of every notice and reply this window builds.
     RpcEnvelopeCounter m_envelopeCounter;
-    // The message dialog is being built (its construction may reach the event filter).
-    bool m_bCreatingMessageDlg = false;
 
     // ---- members of the page calls ----
     ExportPageCalls *m_pExportCalls = nullptr;
     int m_nBaseProductType = 0;
     QString m_strLoginTime;
     BrisvaneCollaborators m_collaborators;
-    // False while the edit-picture dialog made here still loads its first page.
-    bool m_bEditPicPageLoaded = true;
 
     // ---- members of login, notices, identity and the bridge ----
-    QPublicMsgDlg *m_pPublicMsgDlg = nullptr;
-    TrilateralWebSocketClient *m_pTrilateral = nullptr;
-    // Texts for the alarm linkage dialog's page that came before its script listened.
-    QList<QString> m_pendingAlarmPageTexts;
-    QMetaObject::Connection m_alarmPageListening;
-    void FlushAlarmLinkPage();
+    // The local web-socket bridge.
+    TrilateralBridge m_bridge { *this, BridgeWindow() };
+    TrilateralBridge::Window BridgeWindow();
     void NoteStep(const char *step);
-    void ShowServiceTimeNotice(int serviceTime);
-
-    // ---- members of the version check ----
-    QNetworkReply *m_pVerReply = nullptr; // the version query under way
-    QNetworkReply *m_pZylTokenReply = nullptr; // the token request under way
-
-    // The version reply's decision and the updater's start, once the media library is set up.
-    void HandleVersionReply(const QByteArray &body);
-    void StartUpdater(const QStringList &arguments);
-    // (Re)starts the token timer; the span is clamped to what a timer takes.
-    void ArmZylTokenTimer(qint64 intervalMs);
-    // Takes a token reply's body: stores a token it carries and gives the wait before the next
-    // request in milliseconds.
-    qint64 TakeZylTokenReply(const QByteArray &body);
 };

@@ -1,17 +1,19 @@
 #include "Brisvane.h"
 
+#include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "Browser/CBrowser.h"
 #include "Browser/CTopToolbar.h"
+#include "Browser/LocalFilePageCalls.h"
 #include "Browser/PageCall.h"
 #include "Browser/PageLog.h"
-#include "Browser/QAboutGuide.h"
+#include "CommonModule/LocalConfig.h"
+#include "CommonModule/LoginSession.h"
 #include "DeviceConfigure/CDeviceConfigure.h"
 #include "DownCenter/ExportPageCalls.h"
 #include "DownCenter/QDownloadCenter.h"
 #include "PublicManager/CPublicManager.h"
 #include "TV-Matrix/DecodeDevWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
-#include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 #include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayDlg.h"
 #include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
 #include "VideoInspectShop/CVideoInspectShopManager.h"
@@ -26,6 +28,8 @@
 #include "VideoWnd/RecordManager.h"
 #include "VogGUI/VogGui.h"
 #include "vbl/DPrintLog.h"
+
+#include <QDateTime>
 
 #include <initializer_list>
 
@@ -58,7 +62,11 @@ void Brisvane::RegisterPageCalls()
     QFishEyeSnapShot::RegisterPageCalls(m_router, *this);
     QComVideoPlayDlg::RegisterPageCalls(m_router, *this);
     QVideoDlg::RegisterPageCalls(m_router, *this);
-    CAlarmSuspendDlg::RegisterPageCalls(m_router, m_alarmBall);
+    AlarmMessageFlow::RegisterPageCalls(m_router, m_alarms);
+    EditPicturePageCalls::RegisterPageCalls(m_router, m_editPicture);
+    LocalFilePageCalls::RegisterPageCalls(m_router, *this);
+    SettingsPageCalls::RegisterPageCalls(m_router, m_settings);
+    UserGuideFlow::RegisterPageCalls(m_router, m_guide);
 
     // The window's own calls, with the parameters object of the call.
     const auto own = [this](void (Brisvane::*handler)(const QJsonObject &)) {
@@ -73,19 +81,6 @@ void Brisvane::RegisterPageCalls()
         OnLoginSuccess(c.params.toObject());
         GetZylToken();
     });
-    add("ShowUserGuide", [this](const PageCall::Call &) {
-        m_bAboutGuidePending = true;
-        if (!m_bPublicMsgShown)
-            onShowAboutGuide();
-    });
-    add("QuitUserGuide", [this](const PageCall::Call &) {
-        if (m_pTopToolbar && m_pAboutGuide) {
-            m_pTopToolbar->ShowGuideMask(false);
-            m_pAboutGuide->hide();
-        }
-        m_bAboutGuidePending = false;
-    });
-    add("WebInited", own(&Brisvane::PageWebInited));
     add("CloseApp", own(&Brisvane::PageCloseApp));
     add("NotifyLoginOut", [this](const PageCall::Call &) { DealWithLoginOut(); });
     add("NotifySwitchMoudle", own(&Brisvane::PageNotifySwitchMoudle));
@@ -96,21 +91,10 @@ void Brisvane::RegisterPageCalls()
     // The door station's view is open from now on, whatever the method.
     m_router.Add({ "OpenVideo", "CloseVideo", "SetMask" }, PageModule::DoorStation,
         [this](const PageCall::Call &) { m_bDoorPreviewShown = true; });
-    add("OpenEditPicDlg", own(&Brisvane::PageOpenEditPicDlg));
-    add("SavePicture", own(&Brisvane::PageSavePicture));
-    add("LocalConfig", [this](const PageCall::Call &c) {
-        const QJsonObject params = c.params.toObject();
-        if (PageCall::BoolOf(params, "isRead"))
-            GetLocalConfigToWeb();
-        else
-            SaveLocalConfigFromWeb(params);
-    });
-    add("OpenDirDlg", own(&Brisvane::PageOpenDirDlg));
     add("NewMessage", [this](const PageCall::Call &) {
         if (m_pTopToolbar)
             m_pTopToolbar->SetNewMessage(true);
     });
-    add("OpenFileDlgForAppraisal", own(&Brisvane::PageOpenFileDlgForAppraisal));
     add("HideVideoManagerWidegt", [this](const PageCall::Call &) {
         if (m_pInspectShopManager)
             m_pInspectShopManager->HideVideoWnd();
@@ -119,17 +103,11 @@ void Brisvane::RegisterPageCalls()
         if (m_pFishWnd)
             m_pFishWnd->hide();
     });
-    add("MsgToFlowCircle", own(&Brisvane::PageMsgToFlowCircle));
     add("CloseVideoShop", [this](const PageCall::Call &c) {
         m_strCurrentMenuPath.clear();
         if (m_pTopToolbar)
             m_pTopToolbar->menuBtnClosed(PageCall::TextOf(c.params.toObject(), "menuPath"));
     });
-    add("showPublicMsgDialog", [this](const PageCall::Call &c) {
-        OnShowMaskWidget(true);
-        ShowPublicMsgDialog(c.params.toObject());
-    });
-    add("SaveStoreName", own(&Brisvane::PageSaveStoreName));
     add("LoginUserInfo", own(&Brisvane::PageLoginUserInfo));
     add("VogMessageNotify", [](const PageCall::Call &c) {
         VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(
@@ -226,4 +204,48 @@ void Brisvane::PageSetWndRect(const QJsonObject &params)
     default:
         break;
     }
+}
+
+// ---- the draft-saved menu switch and the user information ----
+
+void Brisvane::PageCustomMessageToClient(const QJsonObject &params)
+{
+    // The page has saved its draft: the menu the user clicked meanwhile opens now.
+    if (PageCall::TextOf(params, "type") == QLatin1String("SwitchMenuAndSaveDraftSucc"))
+        clickMenu(QString(), m_strPendingMenuPath);
+}
+
+void Brisvane::PageLoginUserInfo(const QJsonObject &params)
+{
+    const QString userName = PageCall::TextOf(params, "userName");
+    const QString password = PageCall::TextOf(params, "password");
+    const QString productName = QString::fromLocal8Bit(PageCall::TextOf(params, "productName").toLocal8Bit());
+    const int baseProductType = PageCall::IntOf(params, "baseProductType");
+    const QString instructionsUrl = PageCall::TextOf(params, "instructionsUrl");
+
+    m_strManualUrl = instructionsUrl.isEmpty() ? LocalConfig::Instance()->GetWebDlgUrl()
+                                               : LocalConfig::Instance()->GetPlatformUrl() + instructionsUrl;
+
+    LoginUserInfo user = LoginSession::Instance()->GetUserInfo();
+    if (!userName.isEmpty())
+        user.userName = userName;
+    if (!password.isEmpty())
+        user.password = password;
+    LoginSession::Instance()->SetUserInfo(user);
+
+    m_strProductName = productName;
+    m_nBaseProductType = baseProductType;
+    m_strLoginTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+
+    VideoManager::SetSharedStrings(user.userName, m_strLoginTime);
+    if (m_pDecoderPage)
+        m_pDecoderPage->SetProductName(productName);
+    if (m_pAlarmLinkDlg)
+        m_pAlarmLinkDlg->SetEventPanelInfo(productName);
+    if (m_pRecordManager)
+        m_pRecordManager->SetProductName(productName);
+    if (m_pDownloadCenter)
+        m_pDownloadCenter->SetProductName(productName);
+    if (m_pVideoWallPage)
+        m_pVideoWallPage->SetCircleLoginInfo(userName, password);
 }

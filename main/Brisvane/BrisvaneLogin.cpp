@@ -1,13 +1,8 @@
 #include "Brisvane.h"
 
-#include "Browser/QAboutGuide.h"
-
-#include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "Browser/CTopToolbar.h"
 #include "Browser/MenuInfo.h"
 #include "Browser/PageCall.h"
-#include "Browser/PageListenerProbe.h"
-#include "Browser/TrilateralWebSocketClient.h"
 #include "Calvoro/CalvoroPrcoessManagerObj.h"
 #include "CommonModule/CHeartBeartService.h"
 #include "CommonModule/CPermissionManagement.h"
@@ -17,7 +12,6 @@
 #include "CommonModule/UserSettings.h"
 #include "DeviceConfigure/CDeviceConfigure.h"
 #include "DownCenter/QDownloadCenter.h"
-#include "PublicManager/NotificationDialog.h"
 #include "PublicManager/QWebDlg.h"
 #include "TV-Matrix/DecodeDevWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
@@ -33,13 +27,11 @@
 #include "VideoWnd/RecordManager.h"
 #include "vbl/DPrintLog.h"
 
-#include <QEasingCurve>
 #include <QJsonArray>
-#include <QPropertyAnimation>
 #include <QTimer>
 #include <QVariantList>
 
-// Login and logout, the first-run guide and the local web-socket bridge.
+// Login and logout, and what the web-socket bridge asks of the window.
 
 namespace {
 
@@ -49,11 +41,6 @@ const QLatin1String kCallRecordMenu("/community/#/client/callRecord");
 const QLatin1String kTourConfigMenu("/basic/#/client/wheelPatrolConfig");
 // The account type that has no intercom.
 constexpr int kAccountWithoutIntercom = 3;
-constexpr int kBallShowMs = 10000;
-constexpr int kBallMessageMs = 5000;
-// How far the message ball moves up to make room for the service-time notice.
-constexpr int kBallLiftPx = 130;
-constexpr int kBallLiftMs = 1000;
 
 // Takes a member out of the login message: each is read exactly once.
 QJsonValue TakeKey(QJsonObject &message, const char *key)
@@ -133,33 +120,17 @@ void Brisvane::OnLoginSuccess(const QJsonObject &params)
     CPermissionManagement::Instance()->SetBtnEnablePermission(TextList(TakeKey(message, "noPossessPcBtnList")), false);
 
     NoteStep("login 9 menus");
-    MenuInfoMap menus;
-    bool alarmCentreMenu = false;
-    bool patrolRecordMenu = false;
-    const QJsonValue menuList = TakeKey(message, "menuList");
-    for (const QJsonValue &item : menuList.toArray()) {
-        const QJsonObject entry = item.toObject();
-        MenuInfo menu;
-        menu.menuName = PageCall::TextOf(entry, "menuName");
-        menu.menuPath = PageCall::TextOf(entry, "menuPath");
-        menu.menuNavigation = PageCall::BoolOf(entry, "menuNavigation");
-        const QString path = menu.menuPath;
-        menus.insert(path, menu);
-        if (path == kFirstPageMenuPath) {
-            menus[path].bFirstPage = true;
-        } else if (path == kAlarmCentreMenu) {
-            alarmCentreMenu = true;
-        } else if (path == kPatrolRecordMenu) {
-            patrolRecordMenu = true;
-        } else if (path == kCallRecordMenu && accountType != kAccountWithoutIntercom) {
-            if (!m_pCalvoroProcess)
-                m_pCalvoroProcess = new CalvoroPrcoessManagerObj(this);
-            m_pCalvoroProcess->SetLoginInfo(token, m_strZylToken, phone);
-            if (m_pCalvoroProcess->IsProcessRunning())
-                m_pCalvoroProcess->SendLoginInfo();
-            else
-                m_pCalvoroProcess->StartProcess();
-        }
+    const MenuInfoMap menus = MenuInfoMapFrom(TakeKey(message, "menuList").toArray());
+    const bool alarmCentreMenu = menus.contains(kAlarmCentreMenu);
+    const bool patrolRecordMenu = menus.contains(kPatrolRecordMenu);
+    if (menus.contains(kCallRecordMenu) && accountType != kAccountWithoutIntercom) {
+        if (!m_pCalvoroProcess)
+            m_pCalvoroProcess = new CalvoroPrcoessManagerObj(this);
+        m_pCalvoroProcess->SetLoginInfo(token, m_strZylToken, phone);
+        if (m_pCalvoroProcess->IsProcessRunning())
+            m_pCalvoroProcess->SendLoginInfo();
+        else
+            m_pCalvoroProcess->StartProcess();
     }
 
     NoteStep("login 10 title bar");
@@ -201,29 +172,13 @@ void Brisvane::OnLoginSuccess(const QJsonObject &params)
         m_pVideoWallPage->SetCircleDisplayEnabled(m_bHasTourConfigMenu);
 
     NoteStep("login 17 alarm ball");
-    if (!m_pAlarmBall)
-        CreateAlarmSuspendBall();
-    if (m_pAlarmBall)
-        m_pAlarmBall->SetMenuState(alarmCentreMenu, patrolRecordMenu);
-    if (m_pBallShowTimer) {
-        if (m_pBallShowTimer->isActive())
-            m_pBallShowTimer->stop();
-        m_pBallShowTimer->start(kBallShowMs);
-    }
+    m_alarms.ApplyLoginMenus(alarmCentreMenu, patrolRecordMenu);
 
     NoteStep("login 18 store name");
     SendStoreNameToWeb();
 
     NoteStep("login 19 ptz panels");
-    for (QPtzCtrlManager *panel : { m_pVideoShopPtz, m_pRecordBackPtz }) {
-        if (!panel)
-            continue;
-        if (!panel->IsInited())
-            panel->InitUI();
-        panel->ResetPanel();
-        panel->SetUserToken(m_strToken, m_strZylToken);
-        panel->SetAccountType(accountType);
-    }
+    m_ptz.ResetForLogin(accountType);
 
     NoteStep("login 20 module tokens");
     if (m_pInspectShopManager)
@@ -240,66 +195,23 @@ void Brisvane::OnLoginSuccess(const QJsonObject &params)
         m_pCarDetailDlg->SetUserToken(m_strToken, m_strZylToken);
 
     NoteStep("login 21 ball visibility");
-    if (m_pAlarmBall) {
-        if (UserSettings::Instance()->GetAlarmConfig().suspendBall) {
-            m_pAlarmBall->show();
-            if (m_pBallMessageTimer)
-                m_pBallMessageTimer->start(kBallMessageMs);
-        } else {
-            m_pAlarmBall->hide();
-        }
-    }
+    m_alarms.ShowBallAfterLogin();
 
     NoteStep("login 22 unread counts");
-    SendGetUnReadMsgCmd();
+    m_alarms.SendGetUnReadMsgCmd();
 
     NoteStep("login 23 edit-picture dialog");
-    CreateEditPicWebDlg();
+    m_editPicture.CreateEditPicWebDlg();
 
     NoteStep("login 24 service-time notice");
-    ShowServiceTimeNotice(serviceTime);
+    m_guide.ShowServiceTimeNotice(serviceTime, m_pAlarmBall);
 
     NoteStep("login 25 alarm linkage dialog");
-    if (!m_pAlarmLinkDlg) {
-        CreateAlarmLinkDlg();
-        // Watched from the start, so that alarms for its page wait until the page listens.
-        PageListenerProbe::Of(m_pAlarmLinkDlg->OwnPage());
-    }
+    m_alarms.PrepareAlarmLinkDlg();
 
     NoteStep("login done");
     VBL_PROGRESS("login of user[%s] type[%s] account type[%d]", userName.toUtf8().constData(),
         userType.toUtf8().constData(), accountType);
-}
-
-void Brisvane::ShowServiceTimeNotice(int serviceTime)
-{
-    QString text;
-    if (serviceTime < 0) {
-        text = tr("Your cloud servive has expired. In order not to affect your use,please contact the businss "
-                  "interface person in time to renew it!");
-    } else if (serviceTime <= 30) {
-        text = tr("Your cloud still has %1 days left to expire. In order not to affect your use,please contact the "
-                  "businss interface person in time to renew it!")
-                   .arg(serviceTime);
-    } else {
-        return;
-    }
-
-    // The ball moves up out of the way of the notice, which rises in the same corner.
-    if (m_pAlarmBall && m_pAlarmBall->isVisible()) {
-        auto *lift = new QPropertyAnimation(m_pAlarmBall, "geometry", m_pAlarmBall);
-        const QRect from = m_pAlarmBall->geometry();
-        lift->setDuration(kBallLiftMs);
-        lift->setEasingCurve(QEasingCurve::Linear);
-        lift->setStartValue(from);
-        lift->setEndValue(from.translated(0, -kBallLiftPx));
-        lift->start(QAbstractAnimation::DeleteWhenStopped);
-    }
-
-    auto *notice = new NotificationDialog(this);
-    notice->SetText(tr("Hello:"), text);
-    notice->ShowAnimation();
-    notice->show();
 }
 
 void Brisvane::OnUserInfoModify(const QJsonObject &params)
@@ -329,8 +241,7 @@ void Brisvane::DealWithLoginOut()
         m_pHeartBeat->PostRequest(2);
 
     NoteStep("logout 4 new-edition query");
-    delete m_pNewVerNetworkAccessManager;
-    m_pNewVerNetworkAccessManager = nullptr;
+    m_pVersionCheck->DropNewEditionQuery();
 
     NoteStep("logout 5 title bar menus");
     if (m_pTopToolbar)
@@ -345,13 +256,7 @@ void Brisvane::DealWithLoginOut()
         m_pVideoTraceManager->CloseOnLogout();
 
     NoteStep("logout 7 ptz panels");
-    for (QPtzCtrlManager *panel : { m_pVideoShopPtz, m_pRecordBackPtz }) {
-        if (!panel)
-            continue;
-        panel->hide();
-        panel->SetCruising(false);
-        panel->ClearDeviceLogins();
-    }
+    m_ptz.HideForLogout();
 
     NoteStep("logout 8 fish-eye panel");
     if (m_pFishWnd)
@@ -410,27 +315,13 @@ void Brisvane::DealWithLoginOut()
         m_pTopToolbar->SetNewMessage(false);
 
     NoteStep("logout 16 logout reply");
-    if (!m_pMessageWebDlg)
-        CreateMessageWebDlg();
-    m_pMessageWebDlg->SendToWeb(
-        RpcEnvelopeText(BuildRpcEnvelope(QStringLiteral("ReplyLoginOutSuccess"), true, true, -1, m_envelopeCounter)));
+    m_messages.SendLogoutReply();
 
     NoteStep("logout 17 alarm ball");
-    if (m_pAlarmBall && m_pBallShowTimer) {
-        m_pAlarmBall->hide();
-        m_pAlarmBall->SetUnreadNum(0, 0, 0);
-        m_pAlarmBall->UpdateBallLayout(false);
-        m_pAlarmBall->ClearMessages();
-        if (m_pBallMessageTimer && m_pBallMessageTimer->isActive())
-            m_pBallMessageTimer->stop();
-        m_pBallShowTimer->stop();
-    }
+    m_alarms.ResetBallOnLogout();
 
     NoteStep("logout 18 alarm linkage dialog");
-    if (m_pAlarmLinkDlg)
-        m_pAlarmLinkDlg->CloseDlg();
-    // An alarm still waiting for the dialog's page belongs to the session that ended.
-    m_pendingAlarmPageTexts.clear();
+    m_alarms.CloseOnLogout();
 
     NoteStep("logout 19 decoder page");
     if (m_pDecoderPage) {
@@ -460,86 +351,11 @@ void Brisvane::DealWithLoginOut()
     VBL_PROGRESS("logout done");
 }
 
-// ---- first-run guide ----
-
-void Brisvane::onShowAboutGuide()
-{
-    SendToPage(QStringLiteral("ResponseShowUserGuide"), false);
-    if (!m_pTopToolbar || m_bPublicMsgShown)
-        return;
-    m_pTopToolbar->ShowGuideMask(true);
-    if (m_pAboutGuide) {
-        disconnect(m_pAboutGuide, nullptr, this, nullptr);
-        delete m_pAboutGuide;
-    }
-    m_pAboutGuide = new QAboutGuide(this);
-    connect(m_pAboutGuide, &QAboutGuide::sgnAboutGuideSkip, this, &Brisvane::onAboutGuideSkip);
-    connect(m_pAboutGuide, &QAboutGuide::sgnAboutGuideContinue, this, &Brisvane::onAboutGuideContinue);
-    m_pAboutGuide->SetMode(m_strCurrentMenuPath == kFirstPageMenuPath ? 0 : 1);
-    m_pAboutGuide->move(mapToGlobal(QPoint(width() - 480, 11)));
-    m_pAboutGuide->show();
-    m_pAboutGuide->raise();
-}
-
-void Brisvane::onAboutGuideSkip()
-{
-    const QJsonObject params{{QStringLiteral("name"), QStringLiteral("about")}, {QStringLiteral("result"), false}};
-    SendToPage(QStringLiteral("UserGuideResult"), false, &params);
-    if (m_pTopToolbar && m_pAboutGuide) {
-        m_pTopToolbar->ShowGuideMask(false);
-        m_pAboutGuide->hide();
-    }
-}
-
-void Brisvane::onAboutGuideContinue()
-{
-    // The single-step guide (any page but the first) ends like a skip.
-    if (m_pAboutGuide && m_pAboutGuide->GetMode() == 1) {
-        onAboutGuideSkip();
-        return;
-    }
-    const QJsonObject params{{QStringLiteral("name"), QStringLiteral("about")}, {QStringLiteral("result"), true}};
-    SendToPage(QStringLiteral("UserGuideResult"), false, &params);
-    // The title bar stays dimmed: the page goes on with its own guide and ends it with "QuitUserGuide".
-    if (m_pAboutGuide)
-        m_pAboutGuide->hide();
-}
-
 // ---- local web-socket bridge ----
 
-void Brisvane::OpenTrilateral()
+TrilateralBridge::Window Brisvane::BridgeWindow()
 {
-    if (m_pTrilateral)
-        return;
-    m_pTrilateral = TrilateralWebSocketClient::Open();
-    if (m_pTrilateral)
-        connect(m_pTrilateral, &TrilateralWebSocketClient::sgnRPCCall, this, &Brisvane::onTrilateralRPCCall,
-            Qt::DirectConnection);
-}
-
-void Brisvane::onTrilateralRPCCall(const QString &text)
-{
-    auto *client = qobject_cast<TrilateralWebSocketClient *>(sender());
-    if (!client)
-        client = m_pTrilateral;
-    const TrilateralWebSocketClient::RequestOutcome outcome = TrilateralWebSocketClient::EvaluateRequest(
-        text, m_bLoggedIn, [this](const QString &route) { return m_pTopToolbar && m_pTopToolbar->HasMenu(route); });
-    if (outcome.showWindow)
-        OnShowWindow();
-    switch (outcome.action) {
-    case TrilateralWebSocketClient::RequestOutcome::SwitchMenu:
-        clickMenu(outcome.menuPath, outcome.menuPath);
-        break;
-    case TrilateralWebSocketClient::RequestOutcome::ReplyError:
-        ReplyTrilateralError(client, -1, outcome.message);
-        break;
-    case TrilateralWebSocketClient::RequestOutcome::Ignore:
-        break;
-    }
-}
-
-void Brisvane::ReplyTrilateralError(TrilateralWebSocketClient *client, int code, const QString &message)
-{
-    if (client)
-        client->SendReply(TrilateralWebSocketClient::BuildErrorReply(m_envelopeCounter, code, message));
+    return { [this] { return m_bLoggedIn; },
+        [this](const QString &route) { return m_pTopToolbar && m_pTopToolbar->HasMenu(route); },
+        [this](const QString &route) { clickMenu(route, route); } };
 }

@@ -1,6 +1,5 @@
 #include "Brisvane.h"
 
-#include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "Browser/CBrowser.h"
 #include "CommonModule/UserSettings.h"
 #include "DeviceConfigure/CDeviceConfigure.h"
@@ -8,7 +7,6 @@
 #include "DownCenter/QDownloadCenter.h"
 #include "PublicManager/CPublicManager.h"
 #include "PublicManager/QWebDlg.h"
-#include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 #include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/Dialog/FaceManager.h"
@@ -35,52 +33,7 @@ void ApplyDisplayOptions(VideoManager *view, bool withIvs)
         view->SetIvsVisible(show.ivsDraw);
 }
 
-// The signals between a view and its PTZ panel, made once when the view is created.
-template <class View> void ConnectPtzPanel(View *view, QPtzCtrlManager *panel)
-{
-    QObject::connect(panel, &QPtzCtrlManager::sgnPtzBtnClick, view, &View::OnPtzBtnClick);
-    QObject::connect(view, &View::sgnSetVideoInfo, panel, &QPtzCtrlManager::sgnSetVideoInfo);
-    QObject::connect(panel, &QPtzCtrlManager::sgnSeWindowCruiseState, view, &View::OnDealWithPtz);
-    QObject::connect(view, &View::sgnCloseCruise, panel, &QPtzCtrlManager::sgnCloseCruise);
-    QObject::connect(panel, &QPtzCtrlManager::sgnSetWndInfo, view, &View::OnSetWndInfo);
-    QObject::connect(view, &View::sgnVideoChangeToPtzManager, panel, &QPtzCtrlManager::sgnVideoChange);
-    QObject::connect(view, &View::sgnPtzControShow, panel, &QPtzCtrlManager::OnPtzControShow);
-    QObject::connect(view, &View::sgnSetPtzDisabled, panel, &QPtzCtrlManager::OnSetPtzDisabled);
-}
-
 } // namespace
-
-void Brisvane::BindPtzPanel(QPtzCtrlManager *&panel, VideoManager *boundView)
-{
-    if (panel) {
-        panel->SetVideoManager(boundView);
-        panel->SetShowType(QPtzCtrl_Bar);
-        return;
-    }
-    panel = new QPtzCtrlManager(m_pCentralWidget);
-    panel->SetMediaLibrary(m_pFluxar);
-    connect(panel, &QPtzCtrlManager::sgnPtzControShowType, this, &Brisvane::OnPtzWndShow);
-    panel->setGeometry(0, contentsRect().height() - 51, 205, 51);
-    panel->SetShowType(QPtzCtrl_Bar);
-    panel->ResetPanel();
-    connect(panel, &QPtzCtrlManager::sgnMousePressed, this, &Brisvane::OnHideWebdlg);
-    if (m_bTokenReady) {
-        panel->ResetPanel();
-        panel->SetUserToken(m_strToken, m_strZylToken);
-        panel->SetAccountType(m_nAccountType);
-    }
-}
-
-void Brisvane::CreateMessageWebDlg()
-{
-    m_bCreatingMessageDlg = true;
-    auto *dialog = new QWebDlg(this);
-    m_bCreatingMessageDlg = false;
-    m_pMessageWebDlg = dialog;
-    m_pMessageWebDlg->installEventFilter(this);
-    m_pMessageWebDlg->SetReplyView(m_pBrowser);
-    connect(m_pMessageWebDlg, &QWebDlg::sgnSendMessageInfo, this, &Brisvane::OnSendMessageInfoToWeb);
-}
 
 void Brisvane::CreateRecordManager()
 {
@@ -105,7 +58,7 @@ void Brisvane::CreateRecordManager()
             connect(m_pRecordManager, &RecordManager::sgnAddDownloadTask, m_pDownloadCenter,
                 &QDownloadCenter::sgnAddDownloadTask);
         if (m_pRecordBackPtz)
-            ConnectPtzPanel(m_pRecordManager, m_pRecordBackPtz);
+            PtzPanelDock::ConnectPtzPanel(m_pRecordManager, m_pRecordBackPtz);
 
         if (m_bTokenReady) {
             m_pRecordManager->SetTitleStrings(m_strToken, m_strZylToken);
@@ -113,7 +66,7 @@ void Brisvane::CreateRecordManager()
             m_pRecordManager->SetProductName(m_strProductName);
         }
     }
-    BindPtzPanel(m_pRecordBackPtz, m_pRecordManager);
+    m_ptz.BindPtzPanel(m_pRecordBackPtz, m_pRecordManager, m_pCentralWidget, m_bTokenReady, m_nAccountType);
 }
 
 void Brisvane::CreateRealVideoManager()
@@ -224,14 +177,15 @@ void Brisvane::CreateInspectShopManager()
         connect(m_pInspectShopManager, &CVideoInspectShopManager::sgnCustomMessageBoxResult, this,
             &Brisvane::onCustomMessageBoxResult);
         if (m_pVideoShopPtz)
-            ConnectPtzPanel(m_pInspectShopManager, m_pVideoShopPtz);
+            PtzPanelDock::ConnectPtzPanel(m_pInspectShopManager, m_pVideoShopPtz);
     }
-    BindPtzPanel(m_pVideoShopPtz, m_pInspectShopManager->GetVideoManager());
+    m_ptz.BindPtzPanel(
+        m_pVideoShopPtz, m_pInspectShopManager->GetVideoManager(), m_pCentralWidget, m_bTokenReady, m_nAccountType);
 
     if (created) {
         if (!m_pFishWnd) {
             m_pFishWnd = new QFishWnd(m_pCentralWidget);
-            connect(m_pFishWnd, &QFishWnd::sgnShow, this, &Brisvane::OnFishWndShow);
+            connect(m_pFishWnd, &QFishWnd::sgnShow, &m_ptz, &PtzPanelDock::OnFishWndShow);
             m_pFishWnd->setGeometry(0, contentsRect().height() - 60, 205, 30);
             m_pFishWnd->hide();
             connect(m_pFishWnd, &QFishWnd::sgnFishEyeModelChanged, m_pInspectShopManager,
@@ -334,46 +288,4 @@ void Brisvane::CreatePublicManager()
     m_pPublicManager = new CPublicManager(this);
     m_pPublicManager->SetWebView(m_pBrowser);
     connect(m_pPublicManager, &CPublicManager::sgnActivateMainWindow, this, &Brisvane::OnShowWindow);
-}
-
-void Brisvane::CreateEditPicWebDlg()
-{
-    if (m_pEditpicWebDlg)
-        return;
-    m_pEditpicWebDlg = new QWebDlg(nullptr);
-    m_pEditpicWebDlg->setObjectName(QStringLiteral("m_pEditpicWebDlg"));
-    m_pEditpicWebDlg->setModal(true);
-    m_pEditpicWebDlg->setWindowModality(Qt::ApplicationModal);
-    m_pEditpicWebDlg->setWindowFlags(
-        m_pEditpicWebDlg->windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    m_pEditpicWebDlg->SetReplyView(m_pBrowser);
-    m_pEditpicWebDlg->hide();
-}
-
-void Brisvane::CreateAlarmLinkDlg()
-{
-    if (!m_pFluxar)
-        StartFluxar();
-    if (m_pAlarmLinkDlg)
-        return;
-    m_pAlarmLinkDlg = new QAlarmLinkDlg(this);
-    if (!m_pAlarmBall)
-        CreateAlarmSuspendBall();
-    m_pAlarmLinkDlg->SetPlayMode(m_pBrowser, m_pFluxar);
-    if (PrimaryScreenWidth() < 1280)
-        m_pAlarmLinkDlg->SetMaxSize(900, 600);
-    else
-        m_pAlarmLinkDlg->SetMaxSize(1280, 800);
-    m_pAlarmLinkDlg->InitWebView();
-    const AlarmLinkDlgSize size = UserSettings::Instance()->GetAlarmLinkDlgSize();
-    m_pAlarmLinkDlg->resize(size.width, size.height);
-    m_pAlarmLinkDlg->SetToken(m_strToken);
-    m_pAlarmLinkDlg->SetEventPanelInfo(m_strEventPanelInfo);
-
-    if (m_pAlarmBall)
-        connect(m_pAlarmLinkDlg, &QAlarmLinkDlg::sgnAlarmMessageDealed, m_pAlarmBall,
-            &CAlarmSuspendDlg::OnGetAlarmMessageDealed);
-    if (m_pDownloadCenter)
-        connect(m_pAlarmLinkDlg, &QAlarmLinkDlg::sgnAddDownloadTask, m_pDownloadCenter,
-            &QDownloadCenter::sgnAddDownloadTask);
 }

@@ -9,7 +9,6 @@
 #include "PublicManager/QWebDlg.h"
 #include "TV-Matrix/DecodeDevWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
-#include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 #include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/Dialog/FaceManager.h"
@@ -198,19 +197,6 @@ void Brisvane::OnShowWindow()
     QApplication::setActiveWindow(top);
 }
 
-void Brisvane::OnHideWebdlg()
-{
-    if (!m_pMessageWebDlg)
-        CreateMessageWebDlg();
-    if (m_pMessageWebDlg->isHidden())
-        return;
-    m_pMessageWebDlg->hide();
-    if (m_pTopToolbar)
-        m_pTopToolbar->setFocus();
-    if (m_pMessageWebDlg->GetDlgMode() == QWebDlg::MessageMode && m_pTopToolbar)
-        m_pTopToolbar->SetNewMessage(false);
-}
-
 void Brisvane::OnFullScreenCentralWnd(bool fullScreen)
 {
     if (fullScreen == m_bFullScreen)
@@ -237,119 +223,6 @@ void Brisvane::OnFullScreenCentralWnd(bool fullScreen)
 }
 
 void Brisvane::OnMoveWindow(const QPoint &offset) { move(pos() + offset); }
-
-// ---- PTZ and fish-eye panels ----
-
-void Brisvane::PlacePtzPanel(QPtzCtrlManager *panel, int type, int *top)
-{
-    if (!panel)
-        return;
-    int panelHeight = 0;
-    switch (type) {
-    case QPtzCtrl_Bar:
-        panelHeight = 36;
-        break;
-    case QPtzCtrl_Panel:
-        panelHeight = 303;
-        break;
-    case QPtzCtrl_PanelMoreFunc:
-        panelHeight = 569;
-        break;
-    default:
-        return; // hidden or unknown: left where it is
-    }
-    panel->setGeometry(0, contentsRect().height() - panelHeight, 205, panelHeight);
-    if (top)
-        *top = contentsRect().height() - panelHeight;
-}
-
-void Brisvane::PlaceFishPanel(int bottom)
-{
-    if (!m_pFishWnd)
-        return;
-    const int panelHeight = m_bFishPanelExpanded ? 250 : 30;
-    m_pFishWnd->setGeometry(0, bottom - panelHeight, 205, panelHeight);
-}
-
-void Brisvane::OnPtzWndShow(QPtzCtrl_ShowType_e type)
-{
-    auto *panel = qobject_cast<QPtzCtrlManager *>(sender());
-    if (!panel)
-        return;
-    const QString name = panel->GetModuleName();
-    if (name == QLatin1String("videoShop"))
-        m_nVideoShopPtzType = type;
-    else if (name == QLatin1String("recordBack"))
-        m_nRecordBackPtzType = type;
-    int top = 0;
-    bool placed = false;
-    if (type >= QPtzCtrl_Bar && type <= QPtzCtrl_PanelMoreFunc) {
-        PlacePtzPanel(panel, type, &top);
-        placed = true;
-    }
-    if (placed)
-        PlaceFishPanel(top);
-}
-
-void Brisvane::OnFishWndShow(bool expanded)
-{
-    m_bFishPanelExpanded = expanded;
-    PlaceFishPanel(contentsRect().height() - (m_bFishPanelLow ? 223 : 30));
-}
-
-// ---- the alarm message ball ----
-
-void Brisvane::CreateAlarmSuspendBall()
-{
-    m_pAlarmBall = CAlarmSuspendDlg::GetInstance();
-
-    m_pBallShowTimer = new QTimer;
-    connect(m_pBallShowTimer, &QTimer::timeout, this, &Brisvane::AutoShowAlarmSuspendDlg);
-    m_pBallMessageTimer = new QTimer(this);
-    connect(m_pBallMessageTimer, &QTimer::timeout, m_pAlarmBall, &CAlarmSuspendDlg::OnMessageTimer);
-
-    const QScreen *screen = QGuiApplication::screenAt(QPoint(0, 0));
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect();
-    m_pAlarmBall->move(area.width() - m_pAlarmBall->width() - 20, area.height() - m_pAlarmBall->height() - 20);
-
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnCAlarmSuspendDlgHide, this, &Brisvane::OnSgnCAlarmSuspendDlgHide);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenAlarmMessagePage, this, &Brisvane::OnOpenAlarmMessagePage);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenEvaluateMessagePage, this, &Brisvane::OnOpenEvaluateMessagePage);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenAlarmMessageDlg, this, &Brisvane::OnOpenAlarmMessageDlg);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenEvaluateMessageDlg, this, &Brisvane::OnOpenEvaluateMessageDlg);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenRectifyMessagePage, this, &Brisvane::OnOpenRectifyMessagePage);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnShowWindow, this, &Brisvane::OnShowWindow);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenReformMessageDlg, this, &Brisvane::OnOpenReformMessageDlg);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnSendGetUnReadMsgNumCmd, this, &Brisvane::OnSendGetUnReadMsgNumCmd);
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnOpenAlarmSound, this, &Brisvane::OnCloseCurrentVideoSound);
-
-    QTimer *messageTimer = m_pBallMessageTimer;
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnEndMessageTimer, messageTimer, [messageTimer] {
-        if (messageTimer->isActive())
-            messageTimer->stop();
-    });
-    connect(m_pAlarmBall, &CAlarmSuspendDlg::sgnStartMessageTimer, messageTimer, [messageTimer] {
-        if (messageTimer->isActive())
-            messageTimer->stop();
-        messageTimer->start(5000);
-    });
-}
-
-void Brisvane::AutoShowAlarmSuspendDlg()
-{
-    if (!m_pAlarmBall || !m_pBallShowTimer || !m_pBallShowTimer->isActive())
-        return;
-    if (m_pAlarmBall->IsActive() || !UserSettings::Instance()->GetAlarmConfig().suspendBall)
-        return;
-    m_pAlarmBall->hide();
-    m_pAlarmBall->show();
-}
-
-void Brisvane::OnSgnCAlarmSuspendDlgHide() { GetLocalConfigToWeb(); }
-
-void Brisvane::OnSendGetUnReadMsgNumCmd() { SendGetUnReadMsgCmd(); }
 
 void Brisvane::OnCloseCurrentVideoSound()
 {
@@ -418,12 +291,4 @@ void Brisvane::onCustomMessageBoxResult(bool cancelled, QString type)
 {
     if (!cancelled && type == QLatin1String("SwitchMenuAndSaveDraft") && !m_strPendingMenuPath.isEmpty())
         clickMenu(QString(), m_strPendingMenuPath);
-}
-
-void Brisvane::onPublicMsgDlgClose()
-{
-    OnShowMaskWidget(false);
-    m_bPublicMsgShown = false;
-    if (m_bAboutGuidePending)
-        onShowAboutGuide();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brisvane.h"
+#include "Browser/TrilateralWebSocketClient.h"
 #include "DownCenter/ExportPageCalls.h"
 
 // The program's own collaborators of a window, on a primary screen of that available area.
@@ -48,14 +49,11 @@ struct BrisvaneTestAccess
     BRISVANE_MEMBER(m_pRemoteDoorPreview)
     BRISVANE_MEMBER(m_bDoorPreviewShown)
     BRISVANE_MEMBER(m_bLoggedIn)
-    BRISVANE_MEMBER(m_bFishPanelExpanded)
     BRISVANE_MEMBER(m_bExitConfirmed)
     BRISVANE_MEMBER(m_bLoadingPending)
     BRISVANE_MEMBER(m_strZylToken)
     BRISVANE_MEMBER(m_strToken)
     BRISVANE_MEMBER(m_strCurrentMenuPath)
-    BRISVANE_MEMBER(m_nVideoShopPtzType)
-    BRISVANE_MEMBER(m_nRecordBackPtzType)
     BRISVANE_MEMBER(m_pCarDetailDlg)
     BRISVANE_MEMBER(m_bTokenReady)
     BRISVANE_MEMBER(m_nAccountType)
@@ -65,11 +63,22 @@ struct BrisvaneTestAccess
     BRISVANE_MEMBER(m_pVideoTraceManager)
     BRISVANE_MEMBER(m_pHeartBeat)
     BRISVANE_MEMBER(m_strPendingMenuPath)
-    BRISVANE_MEMBER(m_pTrilateral)
 #undef BRISVANE_MEMBER
 
     // The window's timings, read when each request starts.
     static BrisvaneNetworkTiming &Timing(Brisvane &window) { return window.m_collaborators.timing; }
+
+    // Pushed messages, the message ball, the alarm linkage dialog and the message centre.
+    static AlarmMessageFlow *Alarms(Brisvane &window) { return &window.m_alarms; }
+    // The PTZ and fish-eye panels' show types, kept by their dock.
+    static PtzPanelDock *Ptz(Brisvane &window) { return &window.m_ptz; }
+    static int m_nVideoShopPtzType(Brisvane &window) { return window.m_ptz.VideoShopShowType(); }
+    static int m_nRecordBackPtzType(Brisvane &window) { return window.m_ptz.RecordBackShowType(); }
+    static bool m_bFishPanelExpanded(Brisvane &window) { return window.m_ptz.IsFishPanelExpanded(); }
+    // The local web-socket bridge's client, null while the bridge is closed.
+    static TrilateralWebSocketClient *m_pTrilateral(Brisvane &window) { return window.m_bridge.Client(); }
+    // The edit-picture dialog's calls.
+    static EditPicturePageCalls *EditPicture(Brisvane &window) { return &window.m_editPicture; }
 
     // The module object of the export and download calls, made when missing.
     static ExportPageCalls *Exports(Brisvane &window) { return window.m_exportCalls.Get(); }

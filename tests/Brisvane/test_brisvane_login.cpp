@@ -342,7 +342,7 @@ void TestBrisvaneLogin::initTestCase()
     };
     m_window.reset(new Brisvane(nullptr, collaborators));
     m_main.Attach(A::m_pBrowser(W()));
-    W().SendGetUnReadMsgCmd();
+    A::Alarms(W())->SendGetUnReadMsgCmd();
     m_firstEnvelope = m_main.texts.value(0);
     VogGUI::sim::ClearNotifications();
     W().OnHelp();
@@ -1081,13 +1081,13 @@ void TestBrisvaneLogin::messagePagesFromTheBall()
     QString evaluation = "E-7";
     QString reform = "R-9";
     QString message = "M-1";
-    w.OnOpenAlarmMessagePage();
-    w.OnOpenEvaluateMessagePage();
-    w.OnOpenRectifyMessagePage();
-    w.OnOpenEvaluateMessageDlg(evaluation);
-    w.OnOpenReformMessageDlg(reform);
+    A::Alarms(w)->OnOpenAlarmMessagePage();
+    A::Alarms(w)->OnOpenEvaluateMessagePage();
+    A::Alarms(w)->OnOpenRectifyMessagePage();
+    A::Alarms(w)->OnOpenEvaluateMessageDlg(evaluation);
+    A::Alarms(w)->OnOpenReformMessageDlg(reform);
     QVERIFY(A::m_pTopToolbar(w)->HasNewMessage());
-    w.OnSendMessageInfoToWeb(1, message);
+    A::Alarms(w)->OnSendMessageInfoToWeb(1, message);
     QVERIFY(!A::m_pTopToolbar(w)->HasNewMessage());
 
     const QList<QJsonObject> expected = {
@@ -1107,7 +1107,7 @@ void TestBrisvaneLogin::alarmMessageDecisions()
 {
     Brisvane &w = W();
     if (!A::m_pAlarmLinkDlg(w))
-        w.CreateAlarmLinkDlg();
+        A::Alarms(w)->CreateAlarmLinkDlg();
     QAlarmLinkDlg *dialog = A::m_pAlarmLinkDlg(w);
     QVERIFY(
         WaitForJavaScript(dialog->OwnPage()->page(), "!!window.devplatform && devplatform.ready === true", kTimeoutMs));
@@ -1127,7 +1127,8 @@ void TestBrisvaneLogin::alarmMessageDecisions()
     // A clicked message opens its page only and clears the new-message mark.
     int from = m_main.texts.size();
     A::m_pTopToolbar(w)->SetNewMessage(true);
-    w.OnOpenAlarmMessageDlg({ { "messageId", "A-1" }, { "clickMessage", true }, { "videos", QJsonArray { 1 } } });
+    A::Alarms(w)->OnOpenAlarmMessageDlg(
+        { { "messageId", "A-1" }, { "clickMessage", true }, { "videos", QJsonArray { 1 } } });
     QCOMPARE(m_main.Methods(from), QStringList({ "SendMessageToWeb" }));
     QCOMPARE(ObjectOf(m_main.texts.last()).value("params").toObject(), QJsonObject({ { "type", 1 }, { "id", "A-1" } }));
     QVERIFY(!A::m_pTopToolbar(w)->HasNewMessage());
@@ -1137,11 +1138,11 @@ void TestBrisvaneLogin::alarmMessageDecisions()
     alarm.linkDlg = false;
     settings->SetAlarmConfig(alarm);
     from = m_main.texts.size();
-    w.OnOpenAlarmMessageDlg({ { "messageId", "A-2" }, { "videos", QJsonArray { 1 } } });
+    A::Alarms(w)->OnOpenAlarmMessageDlg({ { "messageId", "A-2" }, { "videos", QJsonArray { 1 } } });
     alarm.linkDlg = true;
     settings->SetAlarmConfig(alarm);
-    w.OnOpenAlarmMessageDlg({ { "messageId", "A-3" } });
-    w.OnOpenAlarmMessageDlg({ { "messageId", "A-4" }, { "videos", QJsonArray() } });
+    A::Alarms(w)->OnOpenAlarmMessageDlg({ { "messageId", "A-3" } });
+    A::Alarms(w)->OnOpenAlarmMessageDlg({ { "messageId", "A-4" }, { "videos", QJsonArray() } });
     QCOMPARE(m_main.Methods(from), QStringList({ "GetAlarmReadMsg", "GetAlarmReadMsg", "GetAlarmReadMsg" }));
     QCOMPARE(readState(from),
         QList<QJsonObject>({ QJsonObject { { "messageId", "A-2" }, { "isRead", false } },
@@ -1153,7 +1154,7 @@ void TestBrisvaneLogin::alarmMessageDecisions()
     from = m_main.texts.size();
     const QJsonObject withVideos { { "messageId", "A-5" }, { "msgType", 3 },
         { "videos", QJsonArray { QJsonObject { { "deviceId", "D1" } } } } };
-    w.OnOpenAlarmMessageDlg(withVideos);
+    A::Alarms(w)->OnOpenAlarmMessageDlg(withVideos);
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->ShowMode(), 0);
     QCOMPARE(dialog->CurrentLinkPage(), 0);
@@ -1165,7 +1166,7 @@ void TestBrisvaneLogin::alarmMessageDecisions()
 
     // A second one while it shows: not read, the first one stays.
     from = m_main.texts.size();
-    w.OnOpenAlarmMessageDlg({ { "messageId", "A-6" }, { "videos", QJsonArray { 1 } } });
+    A::Alarms(w)->OnOpenAlarmMessageDlg({ { "messageId", "A-6" }, { "videos", QJsonArray { 1 } } });
     QCOMPARE(readState(from), QList<QJsonObject>({ QJsonObject { { "messageId", "A-6" }, { "isRead", false } } }));
     QCOMPARE(dialog->AlarmMessage().value("messageId").toString(), QStringLiteral("A-5"));
     dialog->hide();
@@ -1175,7 +1176,7 @@ void TestBrisvaneLogin::alarmMessageDecisions()
     const int pageFrom
         = EvaluateJavaScript(dialog->OwnPage()->page(), "devplatform.countReceived('AlarmMessageParam')").toInt();
     const QJsonObject webOnly { { "messageId", "A-7" }, { "msgType", 1000 }, { "title", "Door forced" } };
-    w.OnOpenAlarmMessageDlg(webOnly);
+    A::Alarms(w)->OnOpenAlarmMessageDlg(webOnly);
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->ShowMode(), 1);
     QCOMPARE(readState(from), QList<QJsonObject>({ QJsonObject { { "messageId", "A-7" }, { "isRead", true } } }));
@@ -1197,20 +1198,20 @@ void TestBrisvaneLogin::alarmKeptWhileDialogPageLoads()
     A::m_pAlarmLinkDlg(w) = nullptr;
     m_gate.Close("/alarm/");
     const int held = m_gate.Held();
-    w.CreateAlarmLinkDlg();
+    A::Alarms(w)->CreateAlarmLinkDlg();
     QAlarmLinkDlg *dialog = A::m_pAlarmLinkDlg(w);
     QTRY_VERIFY_WITH_TIMEOUT(m_gate.Held() > held, kTimeoutMs);
     QVERIFY(!dialog->IsPageLoaded());
 
     const int from = m_main.texts.size();
     const QJsonObject first { { "messageId", "B-1" }, { "msgType", 1000 } };
-    w.OnOpenAlarmMessageDlg(first);
+    A::Alarms(w)->OnOpenAlarmMessageDlg(first);
     QCOMPARE(m_main.Last("GetAlarmReadMsg").value("params").toObject(),
         QJsonObject({ { "messageId", "B-1" }, { "isRead", true } }));
     QCOMPARE(m_main.Methods(from), QStringList({ "GetAlarmReadMsg" }));
     dialog->hide();
     const QJsonObject second { { "messageId", "B-2" }, { "msgType", 1000 } };
-    w.OnOpenAlarmMessageDlg(second);
+    A::Alarms(w)->OnOpenAlarmMessageDlg(second);
     dialog->hide();
     // The same kind of alarm handed over by the main page's own call is kept too.
     const QJsonObject third { { "messageId", "B-3" }, { "msgType", 1000 }, { "fromMsgCenter", true } };

@@ -254,7 +254,7 @@ void TestBrisvaneModules::modulesAreMadeOnceWithTheirWiring()
     QVERIFY(A::m_pMaskWidget(w)->isHidden());
 
     // The alarm linkage dialog: its size limit from the screen, the platform token, the ball.
-    w.CreateAlarmLinkDlg();
+    A::Alarms(w)->CreateAlarmLinkDlg();
     QAlarmLinkDlg *alarm = A::m_pAlarmLinkDlg(w);
     QVERIFY(alarm);
     QCOMPARE(alarm->parent(), &w);
@@ -434,7 +434,7 @@ void TestBrisvaneModules::ptzAndFishPanelsFollowTheirShowType()
     emit recordBack->sgnPtzControShowType(QPtzCtrl_Hide);
     QCOMPARE(A::m_nRecordBackPtzType(w), 0);
     QCOMPARE(recordBack->geometry(), recordBackRect);
-    w.OnPtzWndShow(QPtzCtrl_Bar);
+    A::Ptz(w)->OnPtzWndShow(QPtzCtrl_Bar);
     QCOMPARE(A::m_nVideoShopPtzType(w), 2);
 
     // A resize places every panel again: the fish-eye panel above the panel placed last.

@@ -498,7 +498,7 @@ void TestBrisvanePageCalls::customMessageOpensPendingMenu()
 void TestBrisvanePageCalls::editPictureDialog()
 {
     // The dialog's page is up, as it is once the dialog has been used.
-    W().CreateEditPicWebDlg();
+    A::EditPicture(W())->CreateEditPicWebDlg();
     QWebDlg *dialog = nullptr;
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (widget->objectName() == QLatin1String("m_pEditpicWebDlg"))
@@ -535,7 +535,7 @@ void TestBrisvanePageCalls::editPictureDialog()
 void TestBrisvanePageCalls::alarmMessageFromMessageCentre()
 {
     if (!A::m_pAlarmLinkDlg(W()))
-        W().CreateAlarmLinkDlg();
+        A::Alarms(W())->CreateAlarmLinkDlg();
     QAlarmLinkDlg *dialog = A::m_pAlarmLinkDlg(W());
     dialog->hide();
 
@@ -592,7 +592,7 @@ void TestBrisvanePageCalls::alarmMessageOutsideMessageCentre()
     QFETCH(bool, linkDlg);
     QFETCH(QString, toast);
     if (!A::m_pAlarmLinkDlg(W()))
-        W().CreateAlarmLinkDlg();
+        A::Alarms(W())->CreateAlarmLinkDlg();
     QTRY_VERIFY_WITH_TIMEOUT(A::m_pAlarmLinkDlg(W())->IsPageLoaded(), kLoadTimeoutMs);
     CAlarmSuspendDlg *ball = A::m_pAlarmBall(W());
     QVERIFY(ball);
@@ -1284,7 +1284,7 @@ void TestBrisvanePageCalls::loginUserInfo()
     if (!A::m_pRecordManager(W()))
         W().CreateRecordManager();
     if (!A::m_pAlarmLinkDlg(W()))
-        W().CreateAlarmLinkDlg();
+        A::Alarms(W())->CreateAlarmLinkDlg();
     LoginSession::Instance()->SetUserInfo(LoginUserInfo { "old", "old-pw", kToken });
 
     Call("LoginUserInfo",

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Browser/PageCall.h"
+
+#include <QJsonArray>
 #include <QMap>
 #include <QString>
 
@@ -22,3 +25,19 @@ struct MenuInfo
 
 // The menus of a login, keyed by menu path.
 using MenuInfoMap = QMap<QString, MenuInfo>;
+
+// The menus of the login answer's "menuList", the first page's marked.
+inline MenuInfoMap MenuInfoMapFrom(const QJsonArray &list)
+{
+    MenuInfoMap menus;
+    for (const QJsonValue &item : list) {
+        const QJsonObject entry = item.toObject();
+        MenuInfo menu;
+        menu.menuName = PageCall::TextOf(entry, "menuName");
+        menu.menuPath = PageCall::TextOf(entry, "menuPath");
+        menu.menuNavigation = PageCall::BoolOf(entry, "menuNavigation");
+        menu.bFirstPage = menu.menuPath == kFirstPageMenuPath;
+        menus.insert(menu.menuPath, menu);
+    }
+    return menus;
+}

@@ -1,30 +1,23 @@
-#include "Brisvane.h"
+#include "CommonModule/ClientVersionCheck.h"
 
 #include "CommonModule/ClientInfo.h"
-#include "CommonModule/FluxarThread.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/LocalConfig.h"
-#include "CommonModule/LoginSession.h"
 #include "CommonModule/QReplyTimeout.h"
-#include "VideoWnd/Dialog/QCarDetailInfoDlg.h"
-#include "VideoWnd/RealVideoManager.h"
 #include "VogGUI/VogGui.h"
 #include "vbl/DPrintLog.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QProcess>
-#include <QStringList>
+#include <QThread>
 #include <QTimer>
 
-#include <cmath>
-#include <limits>
 #include <memory>
 #include <utility>
-
-// The version check that starts the updater and the refresh of the consumer-cloud token.
 
 namespace {
 
@@ -63,7 +56,28 @@ QString TextMember(const QJsonObject &object, const char *key)
 
 } // namespace
 
-int Brisvane::CompareVersions(const QString &first, const QString &second)
+ClientVersionCheck::ClientVersionCheck(
+    const NetworkTiming &timing, std::function<QThread *()> setupThread, QObject *parent)
+    : QObject(parent)
+    , m_timing(timing)
+    , m_setupThread(std::move(setupThread))
+{
+}
+
+ClientVersionCheck::~ClientVersionCheck()
+{
+    delete m_pNewVerNetworkAccessManager;
+    delete m_pVerNetworkAccessManager;
+    m_pVerReply = nullptr; // went with its manager
+}
+
+void ClientVersionCheck::DropNewEditionQuery()
+{
+    delete m_pNewVerNetworkAccessManager;
+    m_pNewVerNetworkAccessManager = nullptr;
+}
+
+int ClientVersionCheck::CompareVersions(const QString &first, const QString &second)
 {
     // Joining the two parts into one number, as the branding's own notation suggests, ranks
     // 100.05 above 100.12 and lets 100.100 collide with 1001.00; the parts are compared apart.
@@ -74,7 +88,7 @@ int Brisvane::CompareVersions(const QString &first, const QString &second)
     return a < b ? -1 : 1;
 }
 
-QString Brisvane::UpdaterProgramPath()
+QString ClientVersionCheck::UpdaterProgramPath()
 {
 #ifdef Q_OS_WIN
     const QString program = QStringLiteral("Update.exe");
@@ -84,9 +98,7 @@ QString Brisvane::UpdaterProgramPath()
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + program;
 }
 
-// ---- version check ----
-
-void Brisvane::queryClient(const QString &url)
+void ClientVersionCheck::queryClient(const QString &url)
 {
     const QString target = url.isEmpty() ? LocalConfig::Instance()->GetVersionUrl() : url;
     const QNetworkRequest request = HttpsRequestFactory::Make(target);
@@ -101,13 +113,13 @@ void Brisvane::queryClient(const QString &url)
     m_pVerReply = m_pVerNetworkAccessManager->get(request);
     if (!m_pVerReply)
         return;
-    auto *timeout = new QReplyTimeout(m_pVerReply, m_collaborators.timing.versionTimeoutMs);
-    connect(timeout, &QReplyTimeout::timeout, this, &Brisvane::OnVerReplyTimeout);
-    connect(m_pVerReply, &QNetworkReply::finished, this, &Brisvane::OnFinshedReplylVer);
-    connect(m_pVerReply, &QNetworkReply::errorOccurred, this, &Brisvane::OnVerHttpError);
+    auto *timeout = new QReplyTimeout(m_pVerReply, m_timing.versionTimeoutMs);
+    connect(timeout, &QReplyTimeout::timeout, this, &ClientVersionCheck::OnVerReplyTimeout);
+    connect(m_pVerReply, &QNetworkReply::finished, this, &ClientVersionCheck::OnFinshedReplylVer);
+    connect(m_pVerReply, &QNetworkReply::errorOccurred, this, &ClientVersionCheck::OnVerHttpError);
 }
 
-void Brisvane::OnVerReplyTimeout()
+void ClientVersionCheck::OnVerReplyTimeout()
 {
     if (m_bVersionTimeoutShown)
         return;
@@ -116,14 +128,14 @@ void Brisvane::OnVerReplyTimeout()
         tr("Get client version network timeout!"));
 }
 
-void Brisvane::OnVerHttpError(QNetworkReply::NetworkError error)
+void ClientVersionCheck::OnVerHttpError(QNetworkReply::NetworkError error)
 {
     Q_UNUSED(error);
     if (m_pVerReply)
         VBL_PROGRESS("Get VerHttpError,error_type: %s", Utf8(m_pVerReply->errorString()).constData());
 }
 
-void Brisvane::OnFinshedReplylVer()
+void ClientVersionCheck::OnFinshedReplylVer()
 {
     QNetworkReply *reply = m_pVerReply;
     if (!reply)
@@ -143,7 +155,7 @@ void Brisvane::OnFinshedReplylVer()
     HandleVersionReply(reply->readAll());
 }
 
-void Brisvane::HandleVersionReply(const QByteArray &body)
+void ClientVersionCheck::HandleVersionReply(const QByteArray &body)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
@@ -188,7 +200,7 @@ void Brisvane::HandleVersionReply(const QByteArray &body)
 
     // The updater may end the client at once; the media library's set-up must have returned by
     // then. It is awaited without holding up the window.
-    FluxarThread *thread = m_pFluxarThread;
+    QThread *thread = m_setupThread ? m_setupThread() : nullptr;
     if (thread && thread->isRunning()) {
         auto started = std::make_shared<bool>(false);
         const auto start = [this, arguments, started] {
@@ -206,7 +218,7 @@ void Brisvane::HandleVersionReply(const QByteArray &body)
     StartUpdater(arguments);
 }
 
-void Brisvane::StartUpdater(const QStringList &arguments)
+void ClientVersionCheck::StartUpdater(const QStringList &arguments)
 {
     VBL_PROGRESS("open update application!");
     // The arguments go to the program as they are, without a shell in between.
@@ -214,133 +226,6 @@ void Brisvane::StartUpdater(const QStringList &arguments)
 }
 
 // The second version query: nothing in the client starts it.
-void Brisvane::OnFinshedReplylNewVer() { }
+void ClientVersionCheck::OnFinshedReplylNewVer() { }
 
-void Brisvane::OnNewVerHttpError(QNetworkReply::NetworkError error) { Q_UNUSED(error); }
-
-// ---- consumer-cloud token refresh ----
-
-void Brisvane::GetZylToken()
-{
-    if (!m_bLoggedIn)
-        return;
-
-    const QString url
-        = LocalConfig::Instance()->GetPlatformUrl() + QStringLiteral("/gateway/device/ombrik/getTokenAndExpire");
-    QNetworkRequest request = HttpsRequestFactory::Make(url);
-    HttpsRequestFactory::SetPlatformHeaders(request, m_strToken);
-    // The platform token is for the platform alone: a redirect to another origin is not
-    // followed, so the header never travels there.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-
-    if (!m_pNetworkTokenManager) {
-        m_pNetworkTokenManager = new QNetworkAccessManager(this);
-        m_pNetworkTokenManager->setObjectName(QStringLiteral("ZylTokenNetworkManager"));
-        connect(m_pNetworkTokenManager, &QNetworkAccessManager::finished, this, &Brisvane::OnGetZylTokenResult);
-    }
-    if (HttpsRequestFactory::KeepNetworkAccessible(m_pNetworkTokenManager))
-        VBL_PROGRESS("m_pNetworkTokenManager::NotAccessible");
-
-    // One request at a time: one still hanging is given up for the new one.
-    if (QNetworkReply *previous = std::exchange(m_pZylTokenReply, nullptr))
-        previous->abort();
-    m_pZylTokenReply = m_pNetworkTokenManager->get(request);
-    // A request that never ends must not end the refresh: the fallback wait runs meanwhile and
-    // asks again when it runs out; a reply sets the wait anew.
-    ArmZylTokenTimer(qint64(m_collaborators.timing.tokenFallbackSeconds) * m_collaborators.timing.tokenMsPerSecond);
-}
-
-void Brisvane::OnGetZylTokenResult(QNetworkReply *reply)
-{
-    if (!reply)
-        return;
-    reply->deleteLater();
-    // Only the request under way counts: one given up for a newer request or dropped at logout
-    // says nothing about the current session.
-    if (reply != m_pZylTokenReply)
-        return;
-    m_pZylTokenReply = nullptr;
-    if (!m_bLoggedIn) {
-        StopZylTokenRefresh();
-        return;
-    }
-    // A failed reply is read like any other: its body, if any, decides.
-    ArmZylTokenTimer(TakeZylTokenReply(reply->readAll()));
-}
-
-qint64 Brisvane::TakeZylTokenReply(const QByteArray &body)
-{
-    const qint64 fallbackMs
-        = qint64(m_collaborators.timing.tokenFallbackSeconds) * m_collaborators.timing.tokenMsPerSecond;
-
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        VBL_FAILURE("Json error[%s]", Utf8(parseError.errorString()).constData());
-        return fallbackMs;
-    }
-    if (!document.isObject()) {
-        VBL_FAILURE("Json format error[%s]", Utf8(QString::fromUtf8(body)).constData());
-        return fallbackMs;
-    }
-    const QJsonObject data = document.object().value(QLatin1String("data")).toObject();
-    if (data.isEmpty())
-        return fallbackMs;
-
-    // A reply without a token has nothing to replace the one the modules hold, and its lifetime
-    // belongs to no token the client has.
-    const QString token = TextMember(data, "token");
-    if (token.isEmpty()) {
-        VBL_WARNING("token reply without a token; the current one stays");
-        return fallbackMs;
-    }
-    m_strZylToken = token;
-    LoginSession::Instance()->SetZylToken(m_strZylToken);
-    if (m_pRealVideoManager)
-        m_pRealVideoManager->SetTitleStrings(m_strToken, m_strZylToken);
-    if (m_pCarDetailDlg)
-        m_pCarDetailDlg->SetUserToken(m_strToken, m_strZylToken);
-
-    // No lifetime, zero or a negative one would ask again at once and keep asking: the fallback
-    // wait stands in for it.
-    const double seconds = std::floor(data.value(QLatin1String("expire")).toDouble(0));
-    if (!(seconds >= 1))
-        return fallbackMs;
-    const double intervalMs = seconds * m_collaborators.timing.tokenMsPerSecond;
-    return intervalMs >= double(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
-                                                                    : qint64(intervalMs);
-}
-
-void Brisvane::ArmZylTokenTimer(qint64 intervalMs)
-{
-    if (!m_pZylTokenTimer) {
-        m_pZylTokenTimer = new QTimer(this);
-        m_pZylTokenTimer->setObjectName(QStringLiteral("ZylTokenTimer"));
-        connect(m_pZylTokenTimer, &QTimer::timeout, this, &Brisvane::OnZylTokenTimeOut);
-    }
-    if (m_pZylTokenTimer->isActive())
-        m_pZylTokenTimer->stop();
-    // A timer refuses a span beyond its 32-bit millisecond count; a lifetime that long is
-    // refreshed at the longest span a timer takes, well before it ends.
-    const qint64 clamped = qBound<qint64>(1, intervalMs, std::numeric_limits<int>::max());
-    m_pZylTokenTimer->start(int(clamped));
-}
-
-void Brisvane::OnZylTokenTimeOut()
-{
-    if (m_pZylTokenTimer && m_pZylTokenTimer->isActive())
-        m_pZylTokenTimer->stop();
-    if (!m_bLoggedIn) {
-        StopZylTokenRefresh();
-        return;
-    }
-    GetZylToken();
-}
-
-void Brisvane::StopZylTokenRefresh()
-{
-    if (m_pZylTokenTimer && m_pZylTokenTimer->isActive())
-        m_pZylTokenTimer->stop();
-    if (QNetworkReply *pending = std::exchange(m_pZylTokenReply, nullptr))
-        pending->abort();
-}
+void ClientVersionCheck::OnNewVerHttpError(QNetworkReply::NetworkError error) { Q_UNUSED(error); }

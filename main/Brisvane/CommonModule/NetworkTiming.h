@@ -1,0 +1,10 @@
+#pragma once
+
+// The version query's time-out, the length of one second of a token's lifetime and the wait
+// before the next token request when a reply gives no usable lifetime.
+struct NetworkTiming
+{
+    int versionTimeoutMs = 10000;
+    int tokenMsPerSecond = 1000;
+    int tokenFallbackSeconds = 600;
+};

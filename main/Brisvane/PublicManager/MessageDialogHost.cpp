@@ -1,0 +1,82 @@
+#include "PublicManager/MessageDialogHost.h"
+
+#include "Browser/CBrowser.h"
+#include "Browser/CTopToolbar.h"
+#include "Browser/PageHost.h"
+#include "PublicManager/QWebDlg.h"
+
+#include <QEvent>
+
+namespace {
+
+const QLatin1String kMessageListRoute("/alarm/#/client/msgCenter/msgList");
+
+} // namespace
+
+MessageDialogHost::MessageDialogHost(PageHost &host, QWebDlg *&dialog)
+    : m_host(host)
+    , m_pMessageWebDlg(dialog)
+{
+}
+
+void MessageDialogHost::CreateMessageWebDlg()
+{
+    m_bCreating = true;
+    auto *dialog = new QWebDlg(m_host.HostWindow());
+    m_bCreating = false;
+    m_pMessageWebDlg = dialog;
+    m_pMessageWebDlg->installEventFilter(this);
+    m_pMessageWebDlg->SetReplyView(m_host.PageView());
+    connect(m_pMessageWebDlg, &QWebDlg::sgnSendMessageInfo, this, &MessageDialogHost::sgnSendMessageInfo);
+}
+
+void MessageDialogHost::OnShowMessageDlgContent(const QPoint &position)
+{
+    if (!m_pMessageWebDlg)
+        CreateMessageWebDlg();
+    m_pMessageWebDlg->setFixedSize(382, 512);
+    m_pMessageWebDlg->SetTitleHidden(true);
+    m_pMessageWebDlg->SetDlgMode(QWebDlg::MessageMode);
+    m_pMessageWebDlg->setFocus();
+    m_pMessageWebDlg->setWindowFlags(m_pMessageWebDlg->windowFlags() | Qt::WindowStaysOnTopHint);
+    m_pMessageWebDlg->show();
+    m_pMessageWebDlg->raise();
+    m_pMessageWebDlg->move(position);
+    const QJsonObject route { { QStringLiteral("route"), kMessageListRoute } };
+    m_pMessageWebDlg->SendToWeb(BuildRpcNotice(QStringLiteral("ToRoute"), m_host.EnvelopeCounter(), &route));
+}
+
+void MessageDialogHost::OnHideWebdlg()
+{
+    if (!m_pMessageWebDlg)
+        CreateMessageWebDlg();
+    if (m_pMessageWebDlg->isHidden())
+        return;
+    m_pMessageWebDlg->hide();
+    if (m_pTopToolbar)
+        m_pTopToolbar->setFocus();
+    if (m_pMessageWebDlg->GetDlgMode() == QWebDlg::MessageMode && m_pTopToolbar)
+        m_pTopToolbar->SetNewMessage(false);
+}
+
+void MessageDialogHost::SendLogoutReply()
+{
+    if (!m_pMessageWebDlg)
+        CreateMessageWebDlg();
+    m_pMessageWebDlg->SendToWeb(RpcEnvelopeText(
+        BuildRpcEnvelope(QStringLiteral("ReplyLoginOutSuccess"), true, true, -1, m_host.EnvelopeCounter())));
+}
+
+bool MessageDialogHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_pMessageWebDlg || !m_pMessageWebDlg)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut && m_pMessageWebDlg->isVisible() && m_pMessageWebDlg->IsTitleHidden()) {
+        CBrowser *view = m_pMessageWebDlg->GetWebView();
+        if (view && view->hasFocus())
+            m_pMessageWebDlg->setFocus();
+        else
+            OnHideWebdlg();
+    }
+    return false;
+}
