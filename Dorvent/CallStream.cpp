@@ -224,8 +224,8 @@ template <typename Operation> int CCallStream::OnSession(const char *name, int i
     return id;
 }
 
-int CCallStream::StartCall(
-    const char *szGroupID, vantel_call_type_e callType, VantelMediaCallback mediaCallback, void *userData, long userValue)
+int CCallStream::StartCall(const char *szGroupID, vantel_call_type_e callType, VantelMediaCallback mediaCallback,
+    void *userData, long userValue)
 {
     VBL_PROGRESS("Enter StartCall, szGroupID = %s", Printable(szGroupID));
     IVantelCallModule *call = m_pVantelCallInterface;
@@ -312,8 +312,8 @@ int CCallStream::InviteCall(
         VBL_FAILURE("InviteCall failed,reason: %s", call ? "info = NULL" : "funcmdl = NULL");
         return CALL_RESULT_INVALID;
     }
-    const int result = call->InviteCall(info->callType, info->text4.c_str(), info->text5.c_str(),
-        info->text3.c_str(), info->value1, info->value5, info->value6, info->value7, mediaCallback, userData);
+    const int result = call->InviteCall(info->callType, info->text4.c_str(), info->text5.c_str(), info->text3.c_str(),
+        info->value1, info->value5, info->value6, info->value7, mediaCallback, userData);
     if (result >= 0)
         QueueSession(CALL_CMD_CALL_CONNECTED, result, 0, 0, info->text1, userValue, mediaCallback, userData);
     VBL_PROGRESS("Leave InviteCall,return : sessionid = %d ", result);
@@ -328,9 +328,8 @@ int CCallStream::ByeCall(int nSessionID)
         VBL_FAILURE("ByeCall failed,reason: %s", call ? "bad session id" : "funcmdl = NULL");
         return CALL_RESULT_INVALID;
     }
-    return OnSession("ByeCall", nSessionID, false, [&](const CallConnectInfo &session) {
-        call->ByeCall(session.peerId.c_str(), nSessionID, session.transId);
-    });
+    return OnSession("ByeCall", nSessionID, false,
+        [&](const CallConnectInfo &session) { call->ByeCall(session.peerId.c_str(), nSessionID, session.transId); });
 }
 
 int CCallStream::SendVtCallMsg(const vbl::Json::Value &message)
@@ -358,8 +357,8 @@ int CCallStream::StartVtCall(const char *szUserId, int &nVideoSessionID, vantel_
     const int result = call->StartVtCall(callType, &audioSessionId, &videoSessionId, szUserId, mediaCallback, userData);
     nVideoSessionID = videoSessionId;
     if (audioSessionId != 0 && videoSessionId > 0)
-        QueueSession(CALL_CMD_VTCALL_CONNECTED, 0, audioSessionId, videoSessionId, szUserId, userValue, mediaCallback,
-            userData);
+        QueueSession(
+            CALL_CMD_VTCALL_CONNECTED, 0, audioSessionId, videoSessionId, szUserId, userValue, mediaCallback, userData);
     if (result < 0) {
         VBL_FAILURE("Leave StartVtCall,return :failed nRes = %d ", result);
         return result;
@@ -376,9 +375,8 @@ int CCallStream::ModifyCallStatus(int nSessionID, vantel_call_status_e status)
         VBL_FAILURE("ModifyCallStatus failed,reason: %s", call ? "bad session id" : "funcmdl = NULL");
         return CALL_RESULT_INVALID;
     }
-    return OnSession("ModifyCallStatus", nSessionID, false, [&](const CallConnectInfo &session) {
-        call->ModifyCallStatus(session.peerId.c_str(), status, nSessionID);
-    });
+    return OnSession("ModifyCallStatus", nSessionID, false,
+        [&](const CallConnectInfo &session) { call->ModifyCallStatus(session.peerId.c_str(), status, nSessionID); });
 }
 
 int CCallStream::StopVtCall(int audioSessionID, int videoSessionId, int reason, int code)
@@ -414,9 +412,8 @@ int CCallStream::InviteVtCall(const vbl::DRef<InviteVtCallInfo> &info, int &nVid
     std::memcpy(request.m_szPeerNumber, info->text1.data(), length);
     request.m_szPeerNumber[length] = '\0';
     request.m_szPeerID = info->text2.c_str();
-    const int values[8]
-        = { info->value1, info->value2, info->value3, info->value4, info->value5, info->value6, info->value7,
-              info->value8 };
+    const int values[8] = { info->value1, info->value2, info->value3, info->value4, info->value5, info->value6,
+        info->value7, info->value8 };
     std::copy(std::begin(values), std::end(values), request.m_nValue);
     request.m_pfnMedia = mediaCallback;
     request.m_pUser = userData;
@@ -670,12 +667,12 @@ void CCallStream::OnCallInviteNotifyVt(vbl::DMessage *message)
     if (!sdk)
         return;
     Notify(kAllMessages, false, [&](ICallStreamListener *listener, long) {
-        vbl::DRef<InviteVtCallInfo> info(new InviteVtCallInfo(sdk->m_eCallType, sdk->m_szCallerNumber,
-            sdk->m_szCallerID, sdk->m_szDeviceInfo, sdk->m_nCallId, sdk->m_nChannel, sdk->m_nPriority,
-            sdk->m_nAudioPort, sdk->m_nVideoPort, sdk->m_nCodec, sdk->m_nWidth, sdk->m_nHeight, sdk->m_szCallerName,
-            sdk->m_nTimeout));
-        VBL_PROGRESS("in CCallStream::OnCallInviteNotifyVt is %s pInfo is %s", info->text3.c_str(),
-            info->text1.c_str());
+        vbl::DRef<InviteVtCallInfo> info(
+            new InviteVtCallInfo(sdk->m_eCallType, sdk->m_szCallerNumber, sdk->m_szCallerID, sdk->m_szDeviceInfo,
+                sdk->m_nCallId, sdk->m_nChannel, sdk->m_nPriority, sdk->m_nAudioPort, sdk->m_nVideoPort, sdk->m_nCodec,
+                sdk->m_nWidth, sdk->m_nHeight, sdk->m_szCallerName, sdk->m_nTimeout));
+        VBL_PROGRESS(
+            "in CCallStream::OnCallInviteNotifyVt is %s pInfo is %s", info->text3.c_str(), info->text1.c_str());
         listener->OnVtCallInvite(info);
     });
 }

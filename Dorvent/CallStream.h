@@ -87,10 +87,9 @@ private:
         const std::string &peerId, long userValue, Vantel::VantelMediaCallback mediaCallback, void *userData);
     // Runs the operation on the recorded session under the session mutex; the id, or
     // CALL_RESULT_INVALID when the id is not recorded. Stop removes the session.
-    template <typename Operation>
-    int OnSession(const char *name, int id, bool stop, Operation operation);
-    int SendTalkRequest(const char *name, int id, const char *method, bool videoTalk, bool demand,
-        int *videoSessionOut);
+    template <typename Operation> int OnSession(const char *name, int id, bool stop, Operation operation);
+    int SendTalkRequest(
+        const char *name, int id, const char *method, bool videoTalk, bool demand, int *videoSessionOut);
 
     // Calls each listener whose callback state admits the message, walking a copy of the
     // registrations under the listener mutex and skipping any removed meanwhile.

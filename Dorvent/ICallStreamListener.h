@@ -22,8 +22,8 @@ public:
     virtual ~ICallStreamListener();
 
     // Group call results. result is the platform's code (0 success).
-    virtual void OnStartCallResult(int result, const char *peerId, int sessionId, int mediaType, int audioPort,
-        int videoPort, long userValue);
+    virtual void OnStartCallResult(
+        int result, const char *peerId, int sessionId, int mediaType, int audioPort, int videoPort, long userValue);
     virtual void OnStopCallResult(int result, const char *peerId, long callbackState);
     virtual void OnInviteCallResult(int result, const char *peerId, int sessionId, long userValue);
     // Answers to the talk-right requests (CeaseCall/ReleaseVtCall, DemandCall/DemandVtCall).

@@ -45,8 +45,8 @@ int IntercomHost::StartVideoTalk(const char *userId, long userValue, int &videoS
 {
     const std::size_t heard = probe.Notes().size();
     Vantel::sim::HoldAnswers(entity, true);
-    const int audioSessionId = delegate.StartVtCall(
-        userId, videoSessionId, Vantel::VANTEL_CALL_TYPE_VIDEO, &Media, &userData, userValue);
+    const int audioSessionId
+        = delegate.StartVtCall(userId, videoSessionId, Vantel::VANTEL_CALL_TYPE_VIDEO, &Media, &userData, userValue);
     Vantel::sim::HoldAnswers(entity, false);
     EXPECT_GT(audioSessionId, 0);
     EXPECT_TRUE(probe.WaitNotes(heard + 1));

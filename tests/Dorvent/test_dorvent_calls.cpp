@@ -42,21 +42,36 @@ std::vector<Operation> AllOperations(int sessionId, int audioSessionId, int vide
     vbl::Json::Value message(vbl::Json::objectValue);
     message["method"] = "InstantMessage.expressNotice";
     return {
-        { "StartCall", [](CCalvoroDelegate &d) { return d.StartCall("group-3", VANTEL_CALL_TYPE_VOICE, &Media, nullptr, 3); } },
+        { "StartCall",
+            [](CCalvoroDelegate &d) { return d.StartCall("group-3", VANTEL_CALL_TYPE_VOICE, &Media, nullptr, 3); } },
         { "StopCall", [=](CCalvoroDelegate &d) { return d.StopCall(sessionId); } },
         { "CeaseCall", [=](CCalvoroDelegate &d) { return d.CeaseCall(sessionId); } },
         { "DemandCall", [=](CCalvoroDelegate &d) { return d.DemandCall(sessionId); } },
         { "InviteCall", [=](CCalvoroDelegate &d) { return d.InviteCall(invite, &Media, nullptr, 3); } },
         { "ByeCall", [=](CCalvoroDelegate &d) { return d.ByeCall(sessionId); } },
         { "SendVtCallMsg", [=](CCalvoroDelegate &d) { return d.SendVtCallMsg(message); } },
-        { "StartVtCall", [](CCalvoroDelegate &d) { int v = 0; return d.StartVtCall("user-3", v, VANTEL_CALL_TYPE_VIDEO, &Media, nullptr, 3); } },
-        { "ModifyCallStatus", [=](CCalvoroDelegate &d) { return d.ModifyCallStatus(sessionId, VANTEL_CALL_STATUS_HOLD); } },
+        { "StartVtCall",
+            [](CCalvoroDelegate &d) {
+                int v = 0;
+                return d.StartVtCall("user-3", v, VANTEL_CALL_TYPE_VIDEO, &Media, nullptr, 3);
+            } },
+        { "ModifyCallStatus",
+            [=](CCalvoroDelegate &d) { return d.ModifyCallStatus(sessionId, VANTEL_CALL_STATUS_HOLD); } },
         { "StopVtCall", [=](CCalvoroDelegate &d) { return d.StopVtCall(audioSessionId, videoSessionId, 0, 0); } },
         { "ReleaseVtCall", [=](CCalvoroDelegate &d) { return d.ReleaseVtCall(audioSessionId); } },
-        { "DemandVtCall", [=](CCalvoroDelegate &d) { int v = 0; return d.DemandVtCall(audioSessionId, v); } },
-        { "InviteVtCall", [=](CCalvoroDelegate &d) { int v = 0; return d.InviteVtCall(vtInvite, v, &Media, nullptr, 3); } },
+        { "DemandVtCall",
+            [=](CCalvoroDelegate &d) {
+                int v = 0;
+                return d.DemandVtCall(audioSessionId, v);
+            } },
+        { "InviteVtCall",
+            [=](CCalvoroDelegate &d) {
+                int v = 0;
+                return d.InviteVtCall(vtInvite, v, &Media, nullptr, 3);
+            } },
         { "ByeVtCall", [=](CCalvoroDelegate &d) { return d.ByeVtCall(audioSessionId); } },
-        { "ModifyVtCallStatus", [=](CCalvoroDelegate &d) { return d.ModifyVtCallStatus(audioSessionId, VANTEL_CALL_STATUS_HOLD); } },
+        { "ModifyVtCallStatus",
+            [=](CCalvoroDelegate &d) { return d.ModifyVtCallStatus(audioSessionId, VANTEL_CALL_STATUS_HOLD); } },
         { "RejectVtCall", [](CCalvoroDelegate &d) { return d.RejectVtCall("user-3", 1, 0, 0); } },
         { "CancelVtCall", [](CCalvoroDelegate &d) { return d.CancelVtCall("user-3", 0, 0, 1, 0); } },
     };
@@ -137,7 +152,8 @@ TEST_F(IntercomHost, groupCallIsStartedHeldAndEndedOnTheWorkerThread)
     const std::string sid = std::to_string(id);
     EXPECT_EQ(SdkCalls(),
         (std::vector<std::string> {
-            Call("StartCall", "0, \"group-7\", " + Pointer(reinterpret_cast<void *>(&IntercomHost::Media)) + ", "
+            Call("StartCall",
+                "0, \"group-7\", " + Pointer(reinterpret_cast<void *>(&IntercomHost::Media)) + ", "
                     + Pointer(&userData)),
             JsonRequest("CallManager.uTxDemand", "{\"CalledUserID\":\"group-7\",\"SessionID\":" + sid + "}"),
             JsonRequest("CallManager.uTxCeased", "{\"CalledUserID\":\"group-7\",\"SessionID\":" + sid + "}"),
@@ -146,7 +162,8 @@ TEST_F(IntercomHost, groupCallIsStartedHeldAndEndedOnTheWorkerThread)
             Call("StopCall", "\"group-7\", " + sid),
         }));
     // The talk-right answers go to the listeners under -1 only.
-    EXPECT_EQ(probe.Slots(), (std::vector<std::string> { "OnStartCallResult", "OnDemandCallResult", "OnCeaseCallResult" }));
+    EXPECT_EQ(
+        probe.Slots(), (std::vector<std::string> { "OnStartCallResult", "OnDemandCallResult", "OnCeaseCallResult" }));
     EXPECT_EQ(probe.Notes()[1].ints, (std::vector<long long> { 0, id, 7 }));
     EXPECT_EQ(probe.Notes()[2].texts, std::vector<std::string> { "group-7" });
     EXPECT_EQ(mine.Slots(), std::vector<std::string> { "OnStartCallResult" });
@@ -202,8 +219,8 @@ TEST_F(IntercomHost, videoTalkIsStartedHeldAndEnded)
     std::vector<std::string> calls = SdkCalls();
     ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[0].rfind("Vantel::IVantelCallModule::StartVtCall(1, 0x", 0), 0u) << calls[0];
-    EXPECT_NE(calls[0].find(", \"user-9\", " + Pointer(reinterpret_cast<void *>(&IntercomHost::Media))),
-        std::string::npos)
+    EXPECT_NE(
+        calls[0].find(", \"user-9\", " + Pointer(reinterpret_cast<void *>(&IntercomHost::Media))), std::string::npos)
         << calls[0];
     calls.erase(calls.begin());
     // The two talk-right requests spell their id keys differently.
@@ -217,8 +234,8 @@ TEST_F(IntercomHost, videoTalkIsStartedHeldAndEnded)
             Call("ByeVtCall", "\"user-9\", " + a + ", " + v + ", 0"),
             Call("StopVtCall", "\"user-9\", " + a + ", " + v + ", 0, 0"),
         }));
-    EXPECT_EQ(probe.Slots(),
-        (std::vector<std::string> { "OnStartVtCallResult", "OnDemandCallResult", "OnCeaseCallResult" }));
+    EXPECT_EQ(
+        probe.Slots(), (std::vector<std::string> { "OnStartVtCallResult", "OnDemandCallResult", "OnCeaseCallResult" }));
     EXPECT_EQ(probe.Notes()[1].texts, std::vector<std::string> { "user-9" });
     EXPECT_EQ(probe.Notes()[1].ints.back(), 9);
 }
@@ -304,28 +321,41 @@ TEST_F(IntercomHost, badArgumentsAndUnknownSessionsNeverReachTheSdk)
     const vbl::DRef<Calvoro::InviteVtCallInfo> noVtInvite;
     int video = 0;
     const std::vector<Operation> cases {
-        { "StartCall null group", [](CCalvoroDelegate &d) { return d.StartCall(nullptr, VANTEL_CALL_TYPE_VOICE, &Media, nullptr, 1); } },
-        { "StartCall empty group", [](CCalvoroDelegate &d) { return d.StartCall("", VANTEL_CALL_TYPE_VOICE, &Media, nullptr, 1); } },
-        { "StartCall no callback", [](CCalvoroDelegate &d) { return d.StartCall("g", VANTEL_CALL_TYPE_VOICE, nullptr, nullptr, 1); } },
-        { "StartVtCall null user", [&](CCalvoroDelegate &d) { return d.StartVtCall(nullptr, video, VANTEL_CALL_TYPE_VIDEO, &Media, nullptr, 1); } },
-        { "StartVtCall empty user", [&](CCalvoroDelegate &d) { return d.StartVtCall("", video, VANTEL_CALL_TYPE_VIDEO, &Media, nullptr, 1); } },
-        { "StartVtCall no callback", [&](CCalvoroDelegate &d) { return d.StartVtCall("u", video, VANTEL_CALL_TYPE_VIDEO, nullptr, nullptr, 1); } },
+        { "StartCall null group",
+            [](CCalvoroDelegate &d) { return d.StartCall(nullptr, VANTEL_CALL_TYPE_VOICE, &Media, nullptr, 1); } },
+        { "StartCall empty group",
+            [](CCalvoroDelegate &d) { return d.StartCall("", VANTEL_CALL_TYPE_VOICE, &Media, nullptr, 1); } },
+        { "StartCall no callback",
+            [](CCalvoroDelegate &d) { return d.StartCall("g", VANTEL_CALL_TYPE_VOICE, nullptr, nullptr, 1); } },
+        { "StartVtCall null user",
+            [&](CCalvoroDelegate &d) {
+                return d.StartVtCall(nullptr, video, VANTEL_CALL_TYPE_VIDEO, &Media, nullptr, 1);
+            } },
+        { "StartVtCall empty user",
+            [&](CCalvoroDelegate &d) { return d.StartVtCall("", video, VANTEL_CALL_TYPE_VIDEO, &Media, nullptr, 1); } },
+        { "StartVtCall no callback",
+            [&](CCalvoroDelegate &d) {
+                return d.StartVtCall("u", video, VANTEL_CALL_TYPE_VIDEO, nullptr, nullptr, 1);
+            } },
         { "InviteCall null record", [&](CCalvoroDelegate &d) { return d.InviteCall(noInvite, &Media, nullptr, 1); } },
-        { "InviteVtCall null record", [&](CCalvoroDelegate &d) { return d.InviteVtCall(noVtInvite, video, &Media, nullptr, 1); } },
+        { "InviteVtCall null record",
+            [&](CCalvoroDelegate &d) { return d.InviteVtCall(noVtInvite, video, &Media, nullptr, 1); } },
         { "SendVtCallMsg null value", [](CCalvoroDelegate &d) { return d.SendVtCallMsg(vbl::Json::Value()); } },
         { "StopCall negative", [](CCalvoroDelegate &d) { return d.StopCall(-1); } },
         { "StopCall never started", [](CCalvoroDelegate &d) { return d.StopCall(5); } },
         { "CeaseCall unknown", [](CCalvoroDelegate &d) { return d.CeaseCall(5); } },
         { "DemandCall negative", [](CCalvoroDelegate &d) { return d.DemandCall(-3); } },
         { "ByeCall unknown", [](CCalvoroDelegate &d) { return d.ByeCall(5); } },
-        { "ModifyCallStatus unknown", [](CCalvoroDelegate &d) { return d.ModifyCallStatus(5, VANTEL_CALL_STATUS_HOLD); } },
+        { "ModifyCallStatus unknown",
+            [](CCalvoroDelegate &d) { return d.ModifyCallStatus(5, VANTEL_CALL_STATUS_HOLD); } },
         { "StopVtCall negative audio", [](CCalvoroDelegate &d) { return d.StopVtCall(-1, 2, 0, 0); } },
         { "StopVtCall negative video", [](CCalvoroDelegate &d) { return d.StopVtCall(2, -1, 0, 0); } },
         { "StopVtCall unknown", [](CCalvoroDelegate &d) { return d.StopVtCall(5, 6, 0, 0); } },
         { "ReleaseVtCall unknown", [](CCalvoroDelegate &d) { return d.ReleaseVtCall(5); } },
         { "DemandVtCall unknown", [&](CCalvoroDelegate &d) { return d.DemandVtCall(5, video); } },
         { "ByeVtCall negative", [](CCalvoroDelegate &d) { return d.ByeVtCall(-2); } },
-        { "ModifyVtCallStatus unknown", [](CCalvoroDelegate &d) { return d.ModifyVtCallStatus(5, VANTEL_CALL_STATUS_HOLD); } },
+        { "ModifyVtCallStatus unknown",
+            [](CCalvoroDelegate &d) { return d.ModifyVtCallStatus(5, VANTEL_CALL_STATUS_HOLD); } },
         { "RejectVtCall call id -1", [](CCalvoroDelegate &d) { return d.RejectVtCall("door-2", -1, 0, 0); } },
         { "RejectVtCall null text", [](CCalvoroDelegate &d) { return d.RejectVtCall(nullptr, 4, 0, 0); } },
         { "CancelVtCall call id -1", [](CCalvoroDelegate &d) { return d.CancelVtCall("door-2", 0, 0, -1, 0); } },
@@ -347,7 +377,8 @@ TEST_F(IntercomHost, sdkRefusalsAndUnconnectedTalks)
     EXPECT_EQ(SdkCalls(), std::vector<std::string> { Call("StopVtCall", "\"invalid user\", 0, 0, 3, 4") });
 
     const vbl::DRef<Calvoro::InviteCallInfo> invite(new Calvoro::InviteCallInfo(Vantel::VANTEL_CALL_TYPE_VOICE, "g-1"));
-    const vbl::DRef<Calvoro::InviteVtCallInfo> vtInvite(new Calvoro::InviteVtCallInfo(Vantel::VANTEL_CALL_TYPE_VIDEO, "8003"));
+    const vbl::DRef<Calvoro::InviteVtCallInfo> vtInvite(
+        new Calvoro::InviteVtCallInfo(Vantel::VANTEL_CALL_TYPE_VIDEO, "8003"));
     int video = -1;
     Vantel::sim::FailNextCall(entity, "StartCall", -20);
     EXPECT_EQ(delegate.StartCall("g-1", Vantel::VANTEL_CALL_TYPE_VOICE, &Media, nullptr, 1), -20);

@@ -43,40 +43,67 @@ TEST_F(IntercomHost, everyNoticeReachesItsSlotWithTheMappedFields)
 {
     Bind();
     const std::vector<NoticeCase> cases {
-        { "talk granted", [&] { PostJson(SCS, R"({"method":"CallManager.dTxGranted","params":{"CalledUserID":"group-1","TransmitParty":"user-2"}})"); },
+        { "talk granted",
+            [&] {
+                PostJson(SCS,
+                    R"({"method":"CallManager.dTxGranted","params":{"CalledUserID":"group-1","TransmitParty":"user-2"}})");
+            },
             "OnTalkGranted", {}, { "group-1", "user-2" } },
-        { "talk ceased, a number and a missing member", [&] { PostJson(SCS, R"({"method":"CallManager.dTxCeased","params":{"CalledUserID":12}})"); },
+        { "talk ceased, a number and a missing member",
+            [&] { PostJson(SCS, R"({"method":"CallManager.dTxCeased","params":{"CalledUserID":12}})"); },
             "OnTalkCeased", {}, { "12", "" } },
-        { "talk interrupted, an object for a text", [&] { PostJson(SCS, R"({"method":"CallManager.dTxInterrupt","params":{"CalledUserID":"g","TransmitParty":{"a":1}}})"); },
+        { "talk interrupted, an object for a text",
+            [&] {
+                PostJson(SCS,
+                    R"({"method":"CallManager.dTxInterrupt","params":{"CalledUserID":"g","TransmitParty":{"a":1}}})");
+            },
             "OnTalkInterrupted", {}, { "g", "" } },
-        { "bye", [&] { PostJson(SCS, R"({"method":"Scs.NotifyBye","params":{"GroupID":"group-1","CallerID":"caller-3","TransID":5}})"); },
+        { "bye",
+            [&] {
+                PostJson(SCS,
+                    R"({"method":"Scs.NotifyBye","params":{"GroupID":"group-1","CallerID":"caller-3","TransID":5}})");
+            },
             "OnCallBye", {}, { "group-1", "caller-3" } },
-        { "publish progress", [&] { PostJson(SCS, R"({"method":"InstantMessage.publishInProgress","params":{"msgID":42,"publishState":{"progressRate":55,"receiver":[{"number":"8001"},{"number":"8002"}]}}})"); },
+        { "publish progress",
+            [&] {
+                PostJson(SCS,
+                    R"({"method":"InstantMessage.publishInProgress","params":{"msgID":42,"publishState":{"progressRate":55,"receiver":[{"number":"8001"},{"number":"8002"}]}}})");
+            },
             "OnPublishProgress", { 55 }, { "42" } },
-        { "publish progress, mistyped members", [&] { PostJson(SCS, R"({"method":"InstantMessage.publishInProgress","params":{"msgID":"x","publishState":3}})"); },
+        { "publish progress, mistyped members",
+            [&] {
+                PostJson(
+                    SCS, R"({"method":"InstantMessage.publishInProgress","params":{"msgID":"x","publishState":3}})");
+            },
             "OnPublishProgress", { 0 }, { "0" } },
-        { "publish started", [&] { PostJson(INFO, R"({"method":"InstantMessage.startPublish","result":0,"id":"m-1"})"); },
+        { "publish started",
+            [&] { PostJson(INFO, R"({"method":"InstantMessage.startPublish","result":0,"id":"m-1"})"); },
             "OnPublishStarted", { 0 }, { "m-1" } },
-        { "express notice, empty id", [&] { PostJson(INFO, R"({"method":"InstantMessage.expressNotice","result":3,"id":"","msgId":"m-2"})", 3); },
+        { "express notice, empty id",
+            [&] { PostJson(INFO, R"({"method":"InstantMessage.expressNotice","result":3,"id":"","msgId":"m-2"})", 3); },
             "OnExpressNotice", { 3 }, { "m-2" } },
         { "publish stopped, no id", [&] { PostJson(INFO, R"({"method":"InstantMessage.stopPublish","msgId":"m-3"})"); },
             "OnPublishStopped", { 0 }, { "m-3" } },
-        { "talk cancelled", [&] {
-             Vantel::CancelVtCallMsg message;
-             message.m_cmd = Vantel::VANTEL_CMD_VT_CALL_CANCEL;
-             message.m_nCallId = 41;
-             message.m_nReason = 2;
-             std::strcpy(message.m_szCallerID, "door-2");
-             Post(message);
-         }, "OnVtCallCancelled", { 41, 2 }, { "door-2" } },
-        { "ringing", [&] {
-             Vantel::RingResponseMsg message;
-             message.m_cmd = Vantel::VANTEL_CMD_VT_CALL_RING;
-             message.m_nCallId = 41;
-             message.m_nRingState = 1;
-             message.m_nTimeout = 30;
-             Post(message);
-         }, "OnVtCallRing", { 41, 1, 30 }, {} },
+        { "talk cancelled",
+            [&] {
+                Vantel::CancelVtCallMsg message;
+                message.m_cmd = Vantel::VANTEL_CMD_VT_CALL_CANCEL;
+                message.m_nCallId = 41;
+                message.m_nReason = 2;
+                std::strcpy(message.m_szCallerID, "door-2");
+                Post(message);
+            },
+            "OnVtCallCancelled", { 41, 2 }, { "door-2" } },
+        { "ringing",
+            [&] {
+                Vantel::RingResponseMsg message;
+                message.m_cmd = Vantel::VANTEL_CMD_VT_CALL_RING;
+                message.m_nCallId = 41;
+                message.m_nRingState = 1;
+                message.m_nTimeout = 30;
+                Post(message);
+            },
+            "OnVtCallRing", { 41, 1, 30 }, {} },
     };
     for (const NoticeCase &notice : cases) {
         SCOPED_TRACE(notice.name);
@@ -192,7 +219,8 @@ TEST_F(IntercomHost, resultsFollowTheSessionAndTheCallbackState)
     EXPECT_EQ(delegate.StopCall(failed), kInvalid);
 
     // An answered talk whose video id is 0 ends without a word.
-    const vbl::DRef<Calvoro::InviteVtCallInfo> vtInvite(new Calvoro::InviteVtCallInfo(Vantel::VANTEL_CALL_TYPE_VIDEO, "8009"));
+    const vbl::DRef<Calvoro::InviteVtCallInfo> vtInvite(
+        new Calvoro::InviteVtCallInfo(Vantel::VANTEL_CALL_TYPE_VIDEO, "8009"));
     Vantel::sim::ScriptNextSessionIds(entity, 301, 0);
     int video = -1;
     Vantel::sim::HoldAnswers(entity, true);
@@ -208,7 +236,8 @@ TEST_F(IntercomHost, resultsFollowTheSessionAndTheCallbackState)
     Settle();
     EXPECT_EQ(delegate.ByeVtCall(301), kInvalid);
     EXPECT_EQ(delegate.ByeCall(kept), kept);
-    EXPECT_EQ(mine.Slots(), (std::vector<std::string> { "OnStartCallResult", "OnInviteVtCallResult", "OnStartCallResult" }));
+    EXPECT_EQ(
+        mine.Slots(), (std::vector<std::string> { "OnStartCallResult", "OnInviteVtCallResult", "OnStartCallResult" }));
     EXPECT_EQ(probe.Slots(), mine.Slots());
     EXPECT_TRUE(other.Notes().empty());
 }

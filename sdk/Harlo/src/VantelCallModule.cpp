@@ -127,11 +127,13 @@ int CVantelCallModule::InviteVtCall(InviteVtCallRequest *pRequest)
     std::string args = "null";
     if (pRequest) {
         args = Ints({ pRequest->m_eCallType }) + ", "
-            + QuoteArg(std::string(pRequest->m_szPeerNumber, strnlen(pRequest->m_szPeerNumber, VANTEL_TEXT_SIZE)).c_str())
+            + QuoteArg(
+                std::string(pRequest->m_szPeerNumber, strnlen(pRequest->m_szPeerNumber, VANTEL_TEXT_SIZE)).c_str())
             + ", " + QuoteArg(pRequest->m_szPeerID);
         for (int value : pRequest->m_nValue)
             args += ", " + std::to_string(value);
-        args += ", " + PointerArg(reinterpret_cast<void *>(pRequest->m_pfnMedia)) + ", " + PointerArg(pRequest->m_pUser);
+        args
+            += ", " + PointerArg(reinterpret_cast<void *>(pRequest->m_pfnMedia)) + ", " + PointerArg(pRequest->m_pUser);
     }
     if (const int failure = Record("InviteVtCall", args))
         return failure;

@@ -11,8 +11,8 @@ CVantelCallbackRegistry::CVantelCallbackRegistry(int moduleId)
 
 int CVantelCallbackRegistry::Register(VantelCallback pfnCallback, void *pUser)
 {
-    vbl::sim::RecordCall("Vantel::IVantelModule::RegisterCallback",
-        std::to_string(m_moduleId) + ", " + vbl::sim::PointerArg(pUser));
+    vbl::sim::RecordCall(
+        "Vantel::IVantelModule::RegisterCallback", std::to_string(m_moduleId) + ", " + vbl::sim::PointerArg(pUser));
     if (!pfnCallback)
         return -1;
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -24,8 +24,8 @@ int CVantelCallbackRegistry::Register(VantelCallback pfnCallback, void *pUser)
 
 int CVantelCallbackRegistry::UnRegister(VantelCallback pfnCallback, void *pUser)
 {
-    vbl::sim::RecordCall("Vantel::IVantelModule::UnRegisterCallback",
-        std::to_string(m_moduleId) + ", " + vbl::sim::PointerArg(pUser));
+    vbl::sim::RecordCall(
+        "Vantel::IVantelModule::UnRegisterCallback", std::to_string(m_moduleId) + ", " + vbl::sim::PointerArg(pUser));
     std::lock_guard<std::recursive_mutex> delivering(m_delivering);
     std::lock_guard<std::mutex> lock(m_mutex);
     auto found = std::find(m_registrations.begin(), m_registrations.end(), Registration { pfnCallback, pUser });

@@ -14,7 +14,8 @@ class IVantelCallModule : public IVantelModule
 public:
     virtual int ReservedCallSlot3() = 0;
     // A new group call; the session id (0 or more) or a negative code.
-    virtual int StartCall(vantel_call_type_e eType, const char *szGroupID, VantelMediaCallback pfnMedia, void *pUser) = 0;
+    virtual int StartCall(vantel_call_type_e eType, const char *szGroupID, VantelMediaCallback pfnMedia, void *pUser)
+        = 0;
     // A new video talk; writes both session ids. 0 or a negative code.
     virtual int StartVtCall(vantel_call_type_e eType, int *pAudioSessionID, int *pVideoSessionID, const char *szUserID,
         VantelMediaCallback pfnMedia, void *pUser)
@@ -37,7 +38,8 @@ public:
     virtual int ModifyVtCallStatus(
         const char *szPeerID, vantel_call_status_e eStatus, int nAudioSessionID, int nVideoSessionID)
         = 0;
-    virtual int CancelVtCall(const char *szCallerID, unsigned int nReason, unsigned int nCode, int nCallId, int nFlag) = 0;
+    virtual int CancelVtCall(const char *szCallerID, unsigned int nReason, unsigned int nCode, int nCallId, int nFlag)
+        = 0;
     // The audio callback of calls and the record that goes with it.
     virtual int GetAudioCallback(void **ppCallback, tagAudioUserParam *pParam) = 0;
 };

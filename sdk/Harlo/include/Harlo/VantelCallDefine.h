@@ -48,7 +48,7 @@ enum VantelCallCommand
 };
 
 // Type of a JSON request of the general module that carries call signalling.
-enum { VANTEL_JSON_CALL_SIGNALLING = 14 };
+constexpr int VANTEL_JSON_CALL_SIGNALLING = 14;
 
 // Media of a call: (channel, media kind, data, length, extra, extra length, user pointer).
 typedef int (*VantelMediaCallback)(int, int, const char *, int, char *, int, void *);
@@ -60,7 +60,7 @@ struct tagAudioUserParam
     int m_nAudioHandle = 0;
 };
 
-enum { VANTEL_TEXT_SIZE = 64 };
+constexpr int VANTEL_TEXT_SIZE = 64;
 
 // JSON text of a request's answer (VANTEL_CMD_JSON_TRANSPORT); m_sequence is the session it is about.
 struct GeneralJsonTransportMsg : VantelCBMessage

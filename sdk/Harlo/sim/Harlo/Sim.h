@@ -60,7 +60,8 @@ void HoldAnswers(IVantelEntity *entity, bool hold);
 std::size_t HeldAnswerCount(IVantelEntity *entity);
 // The audio callback the call module hands out, and the values it writes into the record.
 void *AudioCallback();
-enum { kAudioChannel = 2, kAudioHandle = 50 };
+constexpr int kAudioChannel = 2;
+constexpr int kAudioHandle = 50;
 
 } // namespace sim
 } // namespace Vantel

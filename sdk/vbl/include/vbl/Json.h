@@ -13,20 +13,20 @@ namespace vbl {
 namespace Json {
 
 using ::Json::ArrayIndex;
-using ::Json::Int;
-using ::Json::Int64;
-using ::Json::UInt;
-using ::Json::UInt64;
-using ::Json::Value;
-using ::Json::ValueType;
 using ::Json::arrayValue;
 using ::Json::booleanValue;
+using ::Json::Int;
+using ::Json::Int64;
 using ::Json::intValue;
 using ::Json::nullValue;
 using ::Json::objectValue;
 using ::Json::realValue;
 using ::Json::stringValue;
+using ::Json::UInt;
+using ::Json::UInt64;
 using ::Json::uintValue;
+using ::Json::Value;
+using ::Json::ValueType;
 
 // Parses a JSON text; false (and a null value) when it is not JSON.
 bool Parse(const std::string &text, Value &value);
