@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ class IntercomHost : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // A listener that outlives the test body: the worker may still be delivering the last
+    // marker when the body ends, and TearDown detaches before the fixture goes.
+    RecordingListener &NewListener() { return m_listeners.emplace_back(); }
 
     // Init and the probe's registration.
     void Bind();
@@ -48,4 +53,7 @@ protected:
     Calvoro::CCalvoroDelegate delegate;
     RecordingListener probe;
     int userData = 0;
+
+private:
+    std::deque<RecordingListener> m_listeners;
 };

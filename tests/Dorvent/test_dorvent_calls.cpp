@@ -120,7 +120,7 @@ TEST(DorventLibrary, exportsOnlyTheDelegateTheListenerAndTheRecords)
 TEST_F(IntercomHost, groupCallIsStartedHeldAndEndedOnTheWorkerThread)
 {
     Bind();
-    RecordingListener mine, other;
+    RecordingListener &mine = NewListener(), &other = NewListener();
     ASSERT_EQ(delegate.AddListen(&mine, 7), 0);
     ASSERT_EQ(delegate.AddListen(&other, 8), 0);
     vbl::sim::ClearJournal();
@@ -190,7 +190,7 @@ TEST_F(IntercomHost, groupCallIsStartedHeldAndEndedOnTheWorkerThread)
 TEST_F(IntercomHost, videoTalkIsStartedHeldAndEnded)
 {
     Bind();
-    RecordingListener mine;
+    RecordingListener &mine = NewListener();
     ASSERT_EQ(delegate.AddListen(&mine, 9), 0);
     vbl::sim::ClearJournal();
 
@@ -415,7 +415,7 @@ TEST_F(IntercomHost, initBindsOnceAndHandsOutTheAudioCallback)
     EXPECT_EQ(param->m_nAudioChannel, Vantel::sim::kAudioChannel);
     EXPECT_EQ(param->m_nAudioHandle, Vantel::sim::kAudioHandle);
 
-    RecordingListener listener;
+    RecordingListener &listener = NewListener();
     EXPECT_EQ(delegate.AddListen(&listener, -1), 0);
     EXPECT_EQ(delegate.AddListen(&listener, 4), kInvalid);
     EXPECT_EQ(delegate.AddListen(nullptr, -1), kInvalid);
@@ -455,7 +455,7 @@ TEST_F(IntercomHost, aCopiedDelegateSharesTheEngine)
     CCalvoroDelegate copy(delegate);
     CCalvoroDelegate assigned;
     assigned = copy;
-    RecordingListener listener;
+    RecordingListener &listener = NewListener();
     ASSERT_EQ(copy.AddListen(&listener, 5), 0);
     EXPECT_EQ(assigned.AddListen(&listener, 5), kInvalid); // the same registry
     const int id = StartGroupCall("group-5", 5);
@@ -467,7 +467,7 @@ TEST_F(IntercomHost, aCopiedDelegateSharesTheEngine)
 TEST_F(IntercomHost, afterDetachEveryOperationFailsAndNoListenerHears)
 {
     Bind();
-    RecordingListener mine;
+    RecordingListener &mine = NewListener();
     ASSERT_EQ(delegate.AddListen(&mine, 6), 0);
     const int id = StartGroupCall("group-6", 6);
     int video = 0;

@@ -130,7 +130,7 @@ TEST_F(IntercomHost, everyNoticeReachesItsSlotWithTheMappedFields)
 TEST_F(IntercomHost, eachListenerGetsItsOwnInvitationWithTheMappedFields)
 {
     Bind();
-    RecordingListener second;
+    RecordingListener &second = NewListener();
     ASSERT_EQ(delegate.AddListen(&second, -1), 0);
 
     Vantel::CallInviteNotifyMsg offer;
@@ -205,7 +205,7 @@ TEST_F(IntercomHost, eachListenerGetsItsOwnInvitationWithTheMappedFields)
 TEST_F(IntercomHost, resultsFollowTheSessionAndTheCallbackState)
 {
     Bind();
-    RecordingListener mine, other;
+    RecordingListener &mine = NewListener(), &other = NewListener();
     ASSERT_EQ(delegate.AddListen(&mine, 7), 0);
     ASSERT_EQ(delegate.AddListen(&other, 8), 0);
 
@@ -277,7 +277,7 @@ TEST_F(IntercomHost, unknownAndMalformedMessagesAreIgnored)
 TEST_F(IntercomHost, aByeNoticeGivesItsTransactionToTheNextByeEvenWithoutListeners)
 {
     Bind();
-    RecordingListener mine;
+    RecordingListener &mine = NewListener();
     ASSERT_EQ(delegate.AddListen(&mine, 7), 0);
     const int id = StartGroupCall("group-7", 7);
     const int marker = StartGroupCall("group-x", 7);
@@ -301,7 +301,7 @@ TEST_F(IntercomHost, aByeNoticeGivesItsTransactionToTheNextByeEvenWithoutListene
 TEST_F(IntercomHost, listenersMayChangeTheRegistryFromANotification)
 {
     Bind();
-    RecordingListener first, second, added;
+    RecordingListener &first = NewListener(), &second = NewListener(), &added = NewListener();
     ASSERT_EQ(delegate.AddListen(&first, -1), 0);
     ASSERT_EQ(delegate.AddListen(&second, -1), 0);
     // Whichever runs first removes the other, which is then skipped; the one added is heard
@@ -327,7 +327,7 @@ TEST_F(IntercomHost, listenersMayChangeTheRegistryFromANotification)
 TEST_F(IntercomHost, detachFromANotificationReturnsAndTheEngineCanBindAgain)
 {
     Bind();
-    RecordingListener detacher;
+    RecordingListener &detacher = NewListener();
     int detached = 1;
     int startedAfter = 0;
     detacher.onBusy = [&] {
@@ -353,7 +353,7 @@ TEST_F(IntercomHost, aListenerMayDropTheLastDelegate)
 {
     auto *last = new CCalvoroDelegate;
     ASSERT_TRUE(last->Init(entity));
-    RecordingListener dropper;
+    RecordingListener &dropper = NewListener();
     dropper.onBusy = [&] {
         delete last;
         last = nullptr;
@@ -372,7 +372,7 @@ TEST_F(IntercomHost, aListenerMayDropTheLastDelegate)
 TEST_F(IntercomHost, aListenerRemovedOnAnotherThreadIsNotCalledAgain)
 {
     Bind();
-    RecordingListener leaving;
+    RecordingListener &leaving = NewListener();
     ASSERT_EQ(delegate.AddListen(&leaving, -1), 0);
     for (int i = 0; i < 300; ++i)
         PostHead(Vantel::VANTEL_CMD_VT_CALL_BUSY, 0);
