@@ -361,9 +361,11 @@ TEST_F(IntercomHost, aListenerMayDropTheLastDelegate)
     ASSERT_EQ(last->AddListen(&dropper, -1), 0);
     PostHead(Vantel::VANTEL_CMD_VT_CALL_BUSY, 0);
     ASSERT_TRUE(dropper.WaitBusy(1));
-    // The engine goes once its notification is over, and lets go of the SDK then.
-    EXPECT_TRUE(Eventually([&] { return Vantel::sim::RegistrationCount(entity, Vantel::VANTEL_MODULE_CALL) == 0; }));
-    EXPECT_EQ(Vantel::sim::RegistrationCount(entity, Vantel::VANTEL_MODULE_GENERAL), 0);
+    // The engine goes once its notification is over, and lets go of the SDK then (the general
+    // module last); the stand-in's removal has returned once a later delivery there went through.
+    EXPECT_TRUE(Eventually([&] { return Vantel::sim::RegistrationCount(entity, Vantel::VANTEL_MODULE_GENERAL) == 0; }));
+    EXPECT_EQ(Vantel::sim::RegistrationCount(entity, Vantel::VANTEL_MODULE_CALL), 0);
+    ASSERT_TRUE(Vantel::sim::PostModuleMessage(entity, Vantel::VANTEL_MODULE_GENERAL, Vantel::VANTEL_CMD_VT_CALL_BUSY));
     PostHead(Vantel::VANTEL_CMD_VT_CALL_BUSY, 0);
     Vantel::sim::WaitDelivered(entity);
     EXPECT_EQ(dropper.BusyCount(), 1u);
