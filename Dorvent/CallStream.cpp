@@ -208,8 +208,21 @@ void CCallStream::QueueSession(CALL_CMD_TYPE type, int sessionId, int audioSessi
     PushMsg(session);
 }
 
+IVantelCallModule *CCallStream::CallModuleFor(const char *name, bool argumentsValid)
+{
+    IVantelCallModule *call = m_pVantelCallInterface;
+    if (call && argumentsValid)
+        return call;
+    VBL_FAILURE("%s failed,reason: %s", name, call ? "bad argument" : "funcmdl = NULL");
+    return nullptr;
+}
+
 template <typename Operation> int CCallStream::OnSession(const char *name, int id, bool stop, Operation operation)
 {
+    VBL_PROGRESS("Enter %s, id = %d", name, id);
+    IVantelCallModule *call = CallModuleFor(name, id >= 0);
+    if (!call)
+        return CALL_RESULT_INVALID;
     vbl::DMutexGuard guard(m_sessionMutex);
     auto found = m_mapSession.find(id);
     if (found == m_mapSession.end()) {
@@ -219,7 +232,7 @@ template <typename Operation> int CCallStream::OnSession(const char *name, int i
     const Session session = found->second;
     if (stop)
         m_mapSession.erase(found);
-    operation(*session);
+    operation(*call, *session);
     VBL_PROGRESS("Leave %s,return : %d ", name, id);
     return id;
 }
@@ -228,11 +241,9 @@ int CCallStream::StartCall(const char *szGroupID, vantel_call_type_e callType, V
     void *userData, long userValue)
 {
     VBL_PROGRESS("Enter StartCall, szGroupID = %s", Printable(szGroupID));
-    IVantelCallModule *call = m_pVantelCallInterface;
-    if (!call || IsEmpty(szGroupID) || !mediaCallback) {
-        VBL_FAILURE("StartCall failed,reason: %s", call ? "bad argument" : "funcmdl = NULL");
+    IVantelCallModule *call = CallModuleFor("StartCall", !IsEmpty(szGroupID) && mediaCallback);
+    if (!call)
         return CALL_RESULT_INVALID;
-    }
     const int result = call->StartCall(callType, szGroupID, mediaCallback, userData);
     if (result >= 0)
         QueueSession(CALL_CMD_CALL_CONNECTED, result, 0, 0, szGroupID, userValue, mediaCallback, userData);
@@ -242,37 +253,33 @@ int CCallStream::StartCall(const char *szGroupID, vantel_call_type_e callType, V
 
 int CCallStream::StopCall(int nSessionID)
 {
-    VBL_PROGRESS("Enter StopCall, nSessionID = %d", nSessionID);
-    IVantelCallModule *call = m_pVantelCallInterface;
-    if (!call || nSessionID < 0) {
-        VBL_FAILURE("StopCall failed,reason: %s", call ? "bad session id" : "funcmdl = NULL");
-        return CALL_RESULT_INVALID;
-    }
-    return OnSession("StopCall", nSessionID, true,
-        [&](const CallConnectInfo &session) { call->StopCall(session.peerId.c_str(), nSessionID); });
+    return OnSession("StopCall", nSessionID, true, [&](IVantelCallModule &call, const CallConnectInfo &session) {
+        call.StopCall(session.peerId.c_str(), nSessionID);
+    });
 }
 
-int CCallStream::SendTalkRequest(
-    const char *name, int id, const char *method, bool videoTalk, bool demand, int *videoSessionOut)
+int CCallStream::SendTalkRequest(const char *name, int id, const char *method, TalkKeys keys, int *videoSessionOut)
 {
-    VBL_PROGRESS("Enter %s, id = %d", name, id);
-    IVantelCallModule *call = m_pVantelCallInterface;
     IVantelGeneralModule *general = m_pVantelGeneralInterface;
-    if (!call || !general || id < 0) {
-        VBL_FAILURE("%s failed,reason: %s", name, call && general ? "bad session id" : "funcmdl = NULL");
+    if (!general) {
+        VBL_FAILURE("%s failed,reason: funcmdl = NULL", name);
         return CALL_RESULT_INVALID;
     }
-    return OnSession(name, id, false, [&](const CallConnectInfo &session) {
+    return OnSession(name, id, false, [&](IVantelCallModule &, const CallConnectInfo &session) {
         vbl::Json::Value params(vbl::Json::objectValue);
         params["CalledUserID"] = session.peerId;
-        if (!videoTalk) {
+        switch (keys) {
+        case TalkKeys::GroupCall:
             params["SessionID"] = id;
-        } else if (demand) {
-            params["audioSessionID"] = id;
-            params["videoSessionID"] = session.videoSessionId;
-        } else {
+            break;
+        case TalkKeys::VideoTalkRelease:
             params["audioSessionId"] = id;
             params["videoSessionId"] = session.videoSessionId;
+            break;
+        case TalkKeys::VideoTalkDemand:
+            params["audioSessionID"] = id;
+            params["videoSessionID"] = session.videoSessionId;
+            break;
         }
         vbl::Json::Value request(vbl::Json::objectValue);
         request["method"] = method;
@@ -285,33 +292,31 @@ int CCallStream::SendTalkRequest(
 
 int CCallStream::CeaseCall(int nSessionID)
 {
-    return SendTalkRequest("CeaseCall", nSessionID, kMethodCeased, false, false, nullptr);
+    return SendTalkRequest("CeaseCall", nSessionID, kMethodCeased, TalkKeys::GroupCall, nullptr);
 }
 
 int CCallStream::DemandCall(int nSessionID)
 {
-    return SendTalkRequest("DemandCall", nSessionID, kMethodDemand, false, true, nullptr);
+    return SendTalkRequest("DemandCall", nSessionID, kMethodDemand, TalkKeys::GroupCall, nullptr);
 }
 
 int CCallStream::ReleaseVtCall(int audioSessionID)
 {
-    return SendTalkRequest("ReleaseVtCall", audioSessionID, kMethodCeased, true, false, nullptr);
+    return SendTalkRequest("ReleaseVtCall", audioSessionID, kMethodCeased, TalkKeys::VideoTalkRelease, nullptr);
 }
 
 int CCallStream::DemandVtCall(int audioSessionID, int &nVideoSessionID)
 {
-    return SendTalkRequest("DemandVtCall", audioSessionID, kMethodDemand, true, true, &nVideoSessionID);
+    return SendTalkRequest("DemandVtCall", audioSessionID, kMethodDemand, TalkKeys::VideoTalkDemand, &nVideoSessionID);
 }
 
 int CCallStream::InviteCall(
     const vbl::DRef<InviteCallInfo> &info, VantelMediaCallback mediaCallback, void *userData, long userValue)
 {
     VBL_PROGRESS("Enter InviteCall");
-    IVantelCallModule *call = m_pVantelCallInterface;
-    if (!call || !info) {
-        VBL_FAILURE("InviteCall failed,reason: %s", call ? "info = NULL" : "funcmdl = NULL");
+    IVantelCallModule *call = CallModuleFor("InviteCall", bool(info));
+    if (!call)
         return CALL_RESULT_INVALID;
-    }
     const int result = call->InviteCall(info->callType, info->text4.c_str(), info->text5.c_str(), info->text3.c_str(),
         info->value1, info->value5, info->value6, info->value7, mediaCallback, userData);
     if (result >= 0)
@@ -322,23 +327,16 @@ int CCallStream::InviteCall(
 
 int CCallStream::ByeCall(int nSessionID)
 {
-    VBL_PROGRESS("Enter ByeCall, nSessionID = %d", nSessionID);
-    IVantelCallModule *call = m_pVantelCallInterface;
-    if (!call || nSessionID < 0) {
-        VBL_FAILURE("ByeCall failed,reason: %s", call ? "bad session id" : "funcmdl = NULL");
-        return CALL_RESULT_INVALID;
-    }
-    return OnSession("ByeCall", nSessionID, false,
-        [&](const CallConnectInfo &session) { call->ByeCall(session.peerId.c_str(), nSessionID, session.transId); });
+    return OnSession("ByeCall", nSessionID, false, [&](IVantelCallModule &call, const CallConnectInfo &session) {
+        call.ByeCall(session.peerId.c_str(), nSessionID, session.transId);
+    });
 }
 
 int CCallStream::SendVtCallMsg(const vbl::Json::Value &message)
 {
-    IVantelCallModule *call = m_pVantelCallInterface;
-    if (!call || message.isNull()) {
-        VBL_FAILURE("SendVtCallMsg failed,reason: %s", call ? "message is null" : "funcmdl = NULL");
+    IVantelCallModule *call = CallModuleFor("SendVtCallMsg", !message.isNull());
+    if (!call)
         return CALL_RESULT_INVALID;
-    }
     call->SendVtCallMsg(message);
     return 0;
 }
@@ -347,11 +345,9 @@ int CCallStream::StartVtCall(const char *szUserId, int &nVideoSessionID, vantel_
     VantelMediaCallback mediaCallback, void *userData, long userValue)
 {
     VBL_PROGRESS("Enter StartVtCall, szUserID = %s", Printable(szUserId));
-    IVantelCallModule *call = m_pVantelCallInterface;
-    if (!call || IsEmpty(szUserId) || !mediaCallback) {
-        VBL_FAILURE("StartVtCall failed,reason: %s", call ? "bad argument" : "funcmdl = NULL");
+    IVantelCallModule *call = CallModuleFor("StartVtCall", !IsEmpty(szUserId) && mediaCallback);
+    if (!call)
         return CALL_RESULT_INVALID;
-    }
     int audioSessionId = 0;
     int videoSessionId = 0;
     const int result = call->StartVtCall(callType, &audioSessionId, &videoSessionId, szUserId, mediaCallback, userData);
@@ -369,43 +365,37 @@ int CCallStream::StartVtCall(const char *szUserId, int &nVideoSessionID, vantel_
 
 int CCallStream::ModifyCallStatus(int nSessionID, vantel_call_status_e status)
 {
-    VBL_PROGRESS("Enter ModifyCallStatus, nSessionID = %d", nSessionID);
-    IVantelCallModule *call = m_pVantelCallInterface;
-    if (!call || nSessionID < 0) {
-        VBL_FAILURE("ModifyCallStatus failed,reason: %s", call ? "bad session id" : "funcmdl = NULL");
-        return CALL_RESULT_INVALID;
-    }
-    return OnSession("ModifyCallStatus", nSessionID, false,
-        [&](const CallConnectInfo &session) { call->ModifyCallStatus(session.peerId.c_str(), status, nSessionID); });
+    return OnSession(
+        "ModifyCallStatus", nSessionID, false, [&](IVantelCallModule &call, const CallConnectInfo &session) {
+            call.ModifyCallStatus(session.peerId.c_str(), status, nSessionID);
+        });
 }
 
 int CCallStream::StopVtCall(int audioSessionID, int videoSessionId, int reason, int code)
 {
-    VBL_PROGRESS("Enter StopVtCall, audioSessionID = %d videoSessionId = %d", audioSessionID, videoSessionId);
-    IVantelCallModule *call = m_pVantelCallInterface;
-    if (!call || audioSessionID < 0 || videoSessionId < 0) {
-        VBL_FAILURE("StopVtCall failed,reason: %s", call ? "bad session id" : "funcmdl = NULL");
+    if (videoSessionId < 0) {
+        VBL_FAILURE("StopVtCall failed,reason: videoSessionId = %d", videoSessionId);
         return CALL_RESULT_INVALID;
     }
-    if (audioSessionID == 0 && videoSessionId == 0) {
+    IVantelCallModule *call = m_pVantelCallInterface;
+    if (call && audioSessionID == 0 && videoSessionId == 0) {
         // A talk that never connected: the platform still hears that the caller gave up.
         VBL_PROGRESS("StopVtCall: call is unconnected!");
         call->StopVtCall("invalid user", 0, 0, reason, code);
     }
-    return OnSession("StopVtCall", audioSessionID, true, [&](const CallConnectInfo &session) {
-        call->StopVtCall(session.peerId.c_str(), audioSessionID, videoSessionId, 0, 0);
-    });
+    return OnSession(
+        "StopVtCall", audioSessionID, true, [&](IVantelCallModule &module, const CallConnectInfo &session) {
+            module.StopVtCall(session.peerId.c_str(), audioSessionID, videoSessionId, 0, 0);
+        });
 }
 
 int CCallStream::InviteVtCall(const vbl::DRef<InviteVtCallInfo> &info, int &nVideoSessionID,
     VantelMediaCallback mediaCallback, void *userData, long userValue)
 {
     VBL_PROGRESS("Enter InviteVtCall");
-    IVantelCallModule *call = m_pVantelCallInterface;
-    if (!call || !info) {
-        VBL_FAILURE("InviteVtCall failed,reason: %s", call ? "info = NULL" : "funcmdl = NULL");
+    IVantelCallModule *call = CallModuleFor("InviteVtCall", bool(info));
+    if (!call)
         return CALL_RESULT_INVALID;
-    }
     InviteVtCallRequest request;
     request.m_eCallType = info->callType;
     const std::size_t length = std::min(info->text1.size(), sizeof request.m_szPeerNumber - 1);
@@ -432,50 +422,31 @@ int CCallStream::InviteVtCall(const vbl::DRef<InviteVtCallInfo> &info, int &nVid
 
 int CCallStream::ByeVtCall(int audioSessionID)
 {
-    VBL_PROGRESS("Enter ByeVtCall, audioSessionID = %d", audioSessionID);
-    IVantelCallModule *call = m_pVantelCallInterface;
-    if (!call || audioSessionID < 0) {
-        VBL_FAILURE("ByeVtCall failed,reason: %s", call ? "bad session id" : "funcmdl = NULL");
-        return CALL_RESULT_INVALID;
-    }
-    return OnSession("ByeVtCall", audioSessionID, false, [&](const CallConnectInfo &session) {
-        call->ByeVtCall(session.peerId.c_str(), audioSessionID, session.videoSessionId, session.transId);
+    return OnSession("ByeVtCall", audioSessionID, false, [&](IVantelCallModule &call, const CallConnectInfo &session) {
+        call.ByeVtCall(session.peerId.c_str(), audioSessionID, session.videoSessionId, session.transId);
     });
 }
 
 int CCallStream::ModifyVtCallStatus(int audioSessionID, vantel_call_status_e status)
 {
-    VBL_PROGRESS("Enter ModifyVtCallStatus, audioSessionID = %d", audioSessionID);
-    IVantelCallModule *call = m_pVantelCallInterface;
-    if (!call || audioSessionID < 0) {
-        VBL_FAILURE("ModifyVtCallStatus failed,reason: %s", call ? "bad session id" : "funcmdl = NULL");
-        return CALL_RESULT_INVALID;
-    }
-    return OnSession("ModifyVtCallStatus", audioSessionID, false, [&](const CallConnectInfo &session) {
-        call->ModifyVtCallStatus(session.peerId.c_str(), status, audioSessionID, session.videoSessionId);
-    });
+    return OnSession(
+        "ModifyVtCallStatus", audioSessionID, false, [&](IVantelCallModule &call, const CallConnectInfo &session) {
+            call.ModifyVtCallStatus(session.peerId.c_str(), status, audioSessionID, session.videoSessionId);
+        });
 }
 
 int CCallStream::RejectVtCall(const char *text, int nCallId, int reason, int code)
 {
     VBL_PROGRESS("Enter RejectVtCall, nCallId = %d", nCallId);
-    IVantelCallModule *call = m_pVantelCallInterface;
-    if (!call || IsEmpty(text) || nCallId < 0) {
-        VBL_FAILURE("RejectVtCall failed,reason: %s", call ? "bad argument" : "funcmdl = NULL");
-        return CALL_RESULT_INVALID;
-    }
-    return call->RejectVtCall(text, nCallId, reason, code);
+    IVantelCallModule *call = CallModuleFor("RejectVtCall", !IsEmpty(text) && nCallId >= 0);
+    return call ? call->RejectVtCall(text, nCallId, reason, code) : CALL_RESULT_INVALID;
 }
 
 int CCallStream::CancelVtCall(const char *text, unsigned int reason, unsigned int code, int nCallId, int flag)
 {
     VBL_PROGRESS("Enter CancelVtCall, nCallId = %d", nCallId);
-    IVantelCallModule *call = m_pVantelCallInterface;
-    if (!call || IsEmpty(text) || nCallId < 0) {
-        VBL_FAILURE("CancelVtCall failed,reason: %s", call ? "bad argument" : "funcmdl = NULL");
-        return CALL_RESULT_INVALID;
-    }
-    return call->CancelVtCall(text, reason, code, nCallId, flag);
+    IVantelCallModule *call = CallModuleFor("CancelVtCall", !IsEmpty(text) && nCallId >= 0);
+    return call ? call->CancelVtCall(text, reason, code, nCallId, flag) : CALL_RESULT_INVALID;
 }
 
 // ---- worker thread ----
@@ -537,63 +508,51 @@ void CCallStream::OnVtCallConnected(vbl::DMessage *message)
     m_mapSession[info->audioSessionId] = Session(info);
 }
 
-void CCallStream::OnStartCallResponse(vbl::DMessage *message)
+template <typename Message, typename Call> void CCallStream::OnResult(vbl::DMessage *message, Call call)
 {
-    const auto *sdk = SdkMessage<StartCallMsg>(message);
+    const auto *sdk = SdkMessage<Message>(message);
     if (!sdk)
         return;
     vbl::DMutexGuard guard(m_sessionMutex);
     const Session session = TakeResultSession(sdk->m_sequence, sdk->m_retVal);
     if (!session)
         return;
-    Notify(session->userValue, true, [&](ICallStreamListener *listener, long) {
-        listener->OnStartCallResult(sdk->m_retVal, session->peerId.c_str(), session->sessionId, sdk->m_nMediaType,
-            sdk->m_nAudioPort, sdk->m_nVideoPort, session->userValue);
-    });
+    Notify(session->userValue, true, [&](ICallStreamListener *listener, long) { call(listener, *sdk, *session); });
+}
+
+void CCallStream::OnStartCallResponse(vbl::DMessage *message)
+{
+    OnResult<StartCallMsg>(
+        message, [](ICallStreamListener *listener, const StartCallMsg &sdk, const CallConnectInfo &s) {
+            listener->OnStartCallResult(sdk.m_retVal, s.peerId.c_str(), s.sessionId, sdk.m_nMediaType, sdk.m_nAudioPort,
+                sdk.m_nVideoPort, s.userValue);
+        });
 }
 
 void CCallStream::OnInviteCallResponse(vbl::DMessage *message)
 {
-    const auto *sdk = SdkMessage<InviteCallMsg>(message);
-    if (!sdk)
-        return;
-    vbl::DMutexGuard guard(m_sessionMutex);
-    const Session session = TakeResultSession(sdk->m_sequence, sdk->m_retVal);
-    if (!session)
-        return;
-    Notify(session->userValue, true, [&](ICallStreamListener *listener, long) {
-        listener->OnInviteCallResult(sdk->m_retVal, session->peerId.c_str(), session->sessionId, session->userValue);
-    });
+    OnResult<InviteCallMsg>(
+        message, [](ICallStreamListener *listener, const InviteCallMsg &sdk, const CallConnectInfo &s) {
+            listener->OnInviteCallResult(sdk.m_retVal, s.peerId.c_str(), s.sessionId, s.userValue);
+        });
 }
 
 void CCallStream::OnStartVtCallResponse(vbl::DMessage *message)
 {
-    const auto *sdk = SdkMessage<StartVtCallMsg>(message);
-    if (!sdk)
-        return;
-    vbl::DMutexGuard guard(m_sessionMutex);
-    const Session session = TakeResultSession(sdk->m_sequence, sdk->m_retVal);
-    if (!session)
-        return;
-    Notify(session->userValue, true, [&](ICallStreamListener *listener, long) {
-        listener->OnStartVtCallResult(sdk->m_retVal, session->peerId.c_str(), session->audioSessionId,
-            session->videoSessionId, sdk->m_nMediaType, sdk->m_nAudioPort, sdk->m_nVideoPort, session->userValue);
-    });
+    OnResult<StartVtCallMsg>(
+        message, [](ICallStreamListener *listener, const StartVtCallMsg &sdk, const CallConnectInfo &s) {
+            listener->OnStartVtCallResult(sdk.m_retVal, s.peerId.c_str(), s.audioSessionId, s.videoSessionId,
+                sdk.m_nMediaType, sdk.m_nAudioPort, sdk.m_nVideoPort, s.userValue);
+        });
 }
 
 void CCallStream::OnInviteVtCallResponse(vbl::DMessage *message)
 {
-    const auto *sdk = SdkMessage<InviteVtCallMsg>(message);
-    if (!sdk)
-        return;
-    vbl::DMutexGuard guard(m_sessionMutex);
-    const Session session = TakeResultSession(sdk->m_sequence, sdk->m_retVal);
-    if (!session)
-        return;
-    Notify(session->userValue, true, [&](ICallStreamListener *listener, long) {
-        listener->OnInviteVtCallResult(sdk->m_retVal, session->peerId.c_str(), session->audioSessionId,
-            session->videoSessionId, session->userValue);
-    });
+    OnResult<InviteVtCallMsg>(
+        message, [](ICallStreamListener *listener, const InviteVtCallMsg &sdk, const CallConnectInfo &s) {
+            listener->OnInviteVtCallResult(
+                sdk.m_retVal, s.peerId.c_str(), s.audioSessionId, s.videoSessionId, s.userValue);
+        });
 }
 
 void CCallStream::OnStopCallResponse(vbl::DMessage *message)

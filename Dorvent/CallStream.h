@@ -85,17 +85,30 @@ private:
     template <typename Module> void Unbind(std::atomic<Module *> &slot);
     void QueueSession(CALL_CMD_TYPE type, int sessionId, int audioSessionId, int videoSessionId,
         const std::string &peerId, long userValue, Vantel::VantelMediaCallback mediaCallback, void *userData);
-    // Runs the operation on the recorded session under the session mutex; the id, or
-    // CALL_RESULT_INVALID when the id is not recorded. Stop removes the session.
+    // Spellings of the ids in a talk-right request.
+    enum class TalkKeys
+    {
+        GroupCall,
+        VideoTalkRelease,
+        VideoTalkDemand
+    };
+
+    // The call module for an operation whose arguments passed their checks; null (logged) when
+    // either is missing.
+    Vantel::IVantelCallModule *CallModuleFor(const char *name, bool argumentsValid);
+    // Runs the operation with the call module on the recorded session, under the session mutex;
+    // the id, or CALL_RESULT_INVALID for a missing module, a negative id or an id not recorded.
+    // Stop removes the session.
     template <typename Operation> int OnSession(const char *name, int id, bool stop, Operation operation);
-    int SendTalkRequest(
-        const char *name, int id, const char *method, bool videoTalk, bool demand, int *videoSessionOut);
+    int SendTalkRequest(const char *name, int id, const char *method, TalkKeys keys, int *videoSessionOut);
 
     // Calls each listener whose callback state admits the message, walking a copy of the
     // registrations under the listener mutex and skipping any removed meanwhile.
     template <typename Call> void Notify(long userValue, bool sessionResult, Call call);
     // The recorded session a start or answer result belongs to; a failure removes it.
     Session TakeResultSession(int sequence, int retVal);
+    // A start or answer result: the session's listeners hear it through call.
+    template <typename Message, typename Call> void OnResult(vbl::DMessage *message, Call call);
     Session RemoveSession(int key);
 
     void OnCallConnected(vbl::DMessage *message);
