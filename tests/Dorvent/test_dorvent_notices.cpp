@@ -5,8 +5,10 @@
 #include "IntercomHost.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
 
 using Calvoro::CCalvoroDelegate;
 
@@ -385,4 +387,41 @@ TEST_F(IntercomHost, aListenerRemovedOnAnotherThreadIsNotCalledAgain)
     Settle();
     EXPECT_EQ(leaving.BusyCount(), heard);
     EXPECT_EQ(probe.BusyCount(), 300u);
+}
+
+TEST_F(IntercomHost, aFullQueueDropsTheRestAndNeverHoldsUpTheSdkThread)
+{
+    Bind();
+    RecordingListener &blocker = NewListener();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool released = false;
+    blocker.onBusy = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (entered)
+            return;
+        entered = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    };
+    ASSERT_EQ(delegate.AddListen(&blocker, -1), 0);
+    PostHead(Vantel::VANTEL_CMD_VT_CALL_BUSY, 0);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return entered; }));
+    }
+    // The worker is held in a notification: 1024 notices wait, the rest are dropped, and the
+    // SDK's thread delivers all of them without waiting.
+    for (int i = 0; i < 1100; ++i)
+        PostHead(Vantel::VANTEL_CMD_VT_CALL_BUSY, 0);
+    Vantel::sim::WaitDelivered(entity);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    ASSERT_TRUE(probe.WaitBusy(1025));
+    Settle();
+    EXPECT_EQ(probe.BusyCount(), 1025u);
 }
