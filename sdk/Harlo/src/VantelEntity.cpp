@@ -1,66 +1,23 @@
 #include "VantelEntity.h"
+#include "VantelCallModule.h"
+#include "VantelGeneralModule.h"
+#include "VantelModule.h"
 
 #include "vbl/CallJournal.h"
 
-#include <algorithm>
-
 namespace Vantel {
-
-CVantelModule::CVantelModule(int id)
-    : m_id(id)
-{
-}
-
-int CVantelModule::RegisterCallback(VantelCallback pfnCallback, void *pUser)
-{
-    vbl::sim::RecordCall(
-        "Vantel::IVantelModule::RegisterCallback", std::to_string(m_id) + ", " + vbl::sim::PointerArg(pUser));
-    if (!pfnCallback)
-        return -1;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const Registration registration { pfnCallback, pUser };
-    if (std::find(m_registrations.begin(), m_registrations.end(), registration) == m_registrations.end())
-        m_registrations.push_back(registration);
-    return 0;
-}
-
-int CVantelModule::UnRegisterCallback(VantelCallback pfnCallback, void *pUser)
-{
-    vbl::sim::RecordCall(
-        "Vantel::IVantelModule::UnRegisterCallback", std::to_string(m_id) + ", " + vbl::sim::PointerArg(pUser));
-    std::lock_guard<std::recursive_mutex> delivering(m_delivering);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto found = std::find(m_registrations.begin(), m_registrations.end(), Registration { pfnCallback, pUser });
-    if (found == m_registrations.end())
-        return -1;
-    m_registrations.erase(found);
-    return 0;
-}
-
-void CVantelModule::Deliver(const VantelCBMessage &message)
-{
-    std::lock_guard<std::recursive_mutex> delivering(m_delivering);
-    std::vector<Registration> registrations;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        registrations = m_registrations;
-    }
-    for (const Registration &registration : registrations) {
-        {
-            // A callback may have removed a later registration.
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (std::find(m_registrations.begin(), m_registrations.end(), registration) == m_registrations.end())
-                continue;
-        }
-        VantelCBMessage copy = message;
-        registration.callback(m_id, &copy, registration.user);
-    }
-}
 
 CVantelEntity::CVantelEntity()
 {
-    for (int id : { VANTEL_MODULE_GENERAL, VANTEL_MODULE_DEVICE, VANTEL_MODULE_CALL })
-        m_modules[id] = std::make_unique<CVantelModule>(id);
+    auto general = std::make_unique<CVantelGeneralModule>(*this);
+    auto device = std::make_unique<CVantelModule<IVantelModule>>(VANTEL_MODULE_DEVICE);
+    auto call = std::make_unique<CVantelCallModule>(*this);
+    m_modules[VANTEL_MODULE_GENERAL].registry = &general->Registry();
+    m_modules[VANTEL_MODULE_GENERAL].module = std::move(general);
+    m_modules[VANTEL_MODULE_DEVICE].registry = &device->Registry();
+    m_modules[VANTEL_MODULE_DEVICE].module = std::move(device);
+    m_modules[VANTEL_MODULE_CALL].registry = &call->Registry();
+    m_modules[VANTEL_MODULE_CALL].module = std::move(call);
 }
 
 CVantelEntity::~CVantelEntity() { m_thread.Stop(); }
@@ -76,7 +33,10 @@ IVantelModule *CVantelEntity::GetModule(int nModuleId)
 {
     vbl::sim::RecordCall("Vantel::IVantelEntity::GetModule", std::to_string(nModuleId));
     auto found = m_modules.find(nModuleId);
-    return found == m_modules.end() ? nullptr : found->second.get();
+    if (found == m_modules.end())
+        return nullptr;
+    std::lock_guard<std::mutex> lock(m_answerMutex);
+    return found->second.hidden ? nullptr : found->second.module.get();
 }
 
 int CVantelEntity::Stop()
@@ -90,15 +50,67 @@ bool CVantelEntity::IsStarted() const { return m_thread.IsRunning(); }
 
 std::thread::id CVantelEntity::ServiceThreadId() const { return m_thread.Id(); }
 
-bool CVantelEntity::Post(int moduleId, const VantelCBMessage &message)
+bool CVantelEntity::Post(int moduleId, sim::MessageFactory make)
 {
     auto found = m_modules.find(moduleId);
-    if (found == m_modules.end())
+    if (found == m_modules.end() || !make)
         return false;
-    CVantelModule *module = found->second.get();
-    return m_thread.Post([module, message] { module->Deliver(message); });
+    CVantelCallbackRegistry *registry = found->second.registry;
+    return m_thread.Post([registry, make] { registry->Deliver(make); });
 }
 
 void CVantelEntity::WaitDelivered() { m_thread.WaitIdle(); }
+
+int CVantelEntity::RegistrationCount(int moduleId) const
+{
+    auto found = m_modules.find(moduleId);
+    return found == m_modules.end() ? -1 : found->second.registry->Count();
+}
+
+void CVantelEntity::HideModule(int moduleId)
+{
+    std::lock_guard<std::mutex> lock(m_answerMutex);
+    auto found = m_modules.find(moduleId);
+    if (found != m_modules.end())
+        found->second.hidden = true;
+}
+
+void CVantelEntity::Answer(int moduleId, sim::MessageFactory make)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_answerMutex);
+        if (m_holdAnswers) {
+            m_heldAnswers.emplace_back(moduleId, std::move(make));
+            return;
+        }
+    }
+    auto found = m_modules.find(moduleId);
+    if (found == m_modules.end())
+        return;
+    CVantelCallbackRegistry *registry = found->second.registry;
+    m_thread.Post([registry, make] {
+        std::this_thread::sleep_for(kAnswerDelay);
+        registry->Deliver(make);
+    });
+}
+
+void CVantelEntity::HoldAnswers(bool hold)
+{
+    std::vector<std::pair<int, sim::MessageFactory>> released;
+    {
+        std::lock_guard<std::mutex> lock(m_answerMutex);
+        m_holdAnswers = hold;
+        if (!hold)
+            released.swap(m_heldAnswers);
+    }
+    for (auto &answer : released)
+        Post(answer.first, std::move(answer.second));
+}
+
+std::size_t CVantelEntity::HeldAnswerCount() const
+{
+    std::lock_guard<std::mutex> lock(m_answerMutex);
+    return m_heldAnswers.size();
+}
 
 } // namespace Vantel

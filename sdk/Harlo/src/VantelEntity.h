@@ -1,40 +1,18 @@
 #pragma once
 
-#include "vbl/DTaskThread.h"
 #include "Harlo/IVantelEntity.h"
+#include "VantelCallbackRegistry.h"
+#include "VantelScript.h"
+#include "vbl/DTaskThread.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace Vantel {
-
-class CVantelModule : public IVantelModule
-{
-public:
-    explicit CVantelModule(int id);
-
-    int RegisterCallback(VantelCallback pfnCallback, void *pUser) override;
-    int UnRegisterCallback(VantelCallback pfnCallback, void *pUser) override;
-
-    // Runs on the entity's service thread.
-    void Deliver(const VantelCBMessage &message);
-
-private:
-    struct Registration
-    {
-        VantelCallback callback;
-        void *user;
-        bool operator==(const Registration &other) const { return callback == other.callback && user == other.user; }
-    };
-
-    int m_id;
-    std::mutex m_mutex;
-    std::vector<Registration> m_registrations;
-    // Held while callbacks run, so that removing a registration waits for a running callback.
-    std::recursive_mutex m_delivering;
-};
 
 class CVantelEntity : public IVantelEntity
 {
@@ -48,11 +26,35 @@ public:
 
     bool IsStarted() const;
     std::thread::id ServiceThreadId() const;
-    bool Post(int moduleId, const VantelCBMessage &message);
+    bool Post(int moduleId, sim::MessageFactory make);
     void WaitDelivered();
 
+    int RegistrationCount(int moduleId) const;
+    void HideModule(int moduleId);
+
+    CVantelScript &Script() { return m_script; }
+    // A module's result message: posted from the service thread after a short delay, or kept
+    // while answers are held.
+    void Answer(int moduleId, sim::MessageFactory make);
+    void HoldAnswers(bool hold);
+    std::size_t HeldAnswerCount() const;
+
 private:
-    std::map<int, std::unique_ptr<CVantelModule>> m_modules;
+    struct Module
+    {
+        std::unique_ptr<IVantelModule> module;
+        CVantelCallbackRegistry *registry = nullptr;
+        bool hidden = false;
+    };
+
+    // How long the simulated server takes to answer.
+    static constexpr std::chrono::milliseconds kAnswerDelay { 10 };
+
+    std::map<int, Module> m_modules;
+    CVantelScript m_script;
+    mutable std::mutex m_answerMutex;
+    bool m_holdAnswers = false;
+    std::vector<std::pair<int, sim::MessageFactory>> m_heldAnswers;
     vbl::DTaskThread m_thread;
 };
 

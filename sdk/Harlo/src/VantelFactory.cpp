@@ -101,20 +101,65 @@ std::thread::id ServiceThreadId(IVantelEntity *entity)
 
 bool PostModuleMessage(IVantelEntity *entity, int moduleId, int cmd, int retVal, int sequence)
 {
-    CVantelEntity *live = Live(entity);
-    if (!live)
-        return false;
     VantelCBMessage message;
     message.m_cmd = cmd;
     message.m_retVal = retVal;
     message.m_sequence = sequence;
-    return live->Post(moduleId, message);
+    return PostTypedMessage(entity, moduleId, message);
+}
+
+bool PostModuleMessageFrom(IVantelEntity *entity, int moduleId, MessageFactory make)
+{
+    CVantelEntity *live = Live(entity);
+    return live && live->Post(moduleId, std::move(make));
 }
 
 void WaitDelivered(IVantelEntity *entity)
 {
     if (CVantelEntity *live = Live(entity))
         live->WaitDelivered();
+}
+
+int RegistrationCount(IVantelEntity *entity, int moduleId)
+{
+    CVantelEntity *live = Live(entity);
+    return live ? live->RegistrationCount(moduleId) : -1;
+}
+
+void HideModule(IVantelEntity *entity, int moduleId)
+{
+    if (CVantelEntity *live = Live(entity))
+        live->HideModule(moduleId);
+}
+
+void FailNextCall(IVantelEntity *entity, const std::string &operation, int code)
+{
+    if (CVantelEntity *live = Live(entity))
+        live->Script().FailNext(operation, code);
+}
+
+void ScriptNextAnswer(IVantelEntity *entity, int cmd, int retVal, int extra1, int extra2, int extra3)
+{
+    if (CVantelEntity *live = Live(entity))
+        live->Script().AnswerNext(cmd, CVantelScript::Answer { retVal, { extra1, extra2, extra3 } });
+}
+
+void ScriptNextSessionIds(IVantelEntity *entity, int audioSessionId, int videoSessionId)
+{
+    if (CVantelEntity *live = Live(entity))
+        live->Script().NextVtSessionIds(audioSessionId, videoSessionId);
+}
+
+void HoldAnswers(IVantelEntity *entity, bool hold)
+{
+    if (CVantelEntity *live = Live(entity))
+        live->HoldAnswers(hold);
+}
+
+std::size_t HeldAnswerCount(IVantelEntity *entity)
+{
+    CVantelEntity *live = Live(entity);
+    return live ? live->HeldAnswerCount() : 0;
 }
 
 } // namespace sim
