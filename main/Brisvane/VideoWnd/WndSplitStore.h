@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
 // One cell of a layout grid of at most 8 x 8 cells. A pane covers the rectangle
@@ -32,13 +34,22 @@ struct WndSplitInfo
     // Same row, col and count, and the first row x col cells agree in every field.
     bool SameLayout(const WndSplitInfo &other) const;
 
-    // Grid edits; the grid never goes below 1 x 1 or beyond 8 x 8.
+    // Grid edits; the grid never goes below 1 x 1 or beyond 8 x 8. Each leaves count as the number
+    // of panes and the cells past row x col zero. A layout whose grid does not fit the 64 cells is
+    // left as it is.
     void AddRow();
     void RemoveLastRow();
     void AddColumn();
     void RemoveLastColumn();
     // Cells with enable true among the first row x col cells.
     int CountPanes() const;
+    // row and col are not negative and row x col cells fit the array.
+    bool FitsCells() const;
+
+private:
+    // Every cell of a pane points to the head again: the first cell with the same rectangle.
+    void RelinkPanes();
+    void ClearUnusedCells();
 };
 
 // The process-wide split layouts: two tables of 24 entries, read once from "VideoWndSplit.xml"
@@ -49,8 +60,15 @@ class WndSplitStore
 public:
     static constexpr int kEntries = 24;
     static constexpr int kFirstCustomEntry = 12;
+    static const char *const kVideoFileName;
+    static const char *const kRecordFileName;
 
+    // Created on the first call, reading both files from the working directory ("./"); saves go
+    // to the program's folder.
     static WndSplitStore *Instance();
+
+    // A store of its own that reads both files from readFolder and saves them to saveFolder.
+    WndSplitStore(const QString &readFolder, const QString &saveFolder);
 
     // The entry by address (changed in place by the custom split dialog); null outside 0..23.
     WndSplitInfo *GetVideoSplit(int index);
@@ -62,12 +80,16 @@ public:
     void SetVideoSplit(const WndSplitInfo &layout, int index);
     void SetRecordSplit(const WndSplitInfo &layout, int index);
 
-    // Write the whole table to its file; true when the file was written.
+    // Write the whole table to its file; true when the file was written. The file is replaced
+    // whole or not at all; a failure is logged and the table in memory stays as it is.
     bool SaveVideoSplits();
     bool SaveRecordSplits();
 
 private:
     WndSplitStore();
+    bool Save(const WndSplitInfo (&table)[kEntries], const char *fileName) const;
+
+    QString m_saveFolder;
 
     WndSplitInfo m_videoSplits[kEntries];
     WndSplitInfo m_recordSplits[kEntries];
