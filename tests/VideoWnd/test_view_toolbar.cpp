@@ -567,6 +567,9 @@ private slots:
         QCOMPARE(view.bar->GetMode(), 3);
         view.bar->findChild<QPushButton *>("btnCloseAll")->click();
         QCOMPARE(view.closed, QList<int>({ 0, 1 }));
+        // The pane menu's close acts on the active pane.
+        emit view.GetPlayWnd(1)->sgnActionCliked(Video_Menu_CloseVideo);
+        QCOMPARE(view.closed, QList<int>({ 0, 1, 0 }));
         PlayWnd *pane = view.GetPlayWnd(1);
         emit pane->sgnChildActive(pane, SmartWnd_DoubleClick);
         QCOMPARE(view.activations, QList<int>({ int(SmartWnd_DoubleClick) }));

@@ -310,6 +310,10 @@ int VideoManager::CreatePlayWnds(int count, bool with3D)
         if (with3D)
             connect(pane, &PlayWnd::sgnPtz3DTracked, this, &VideoManager::sgnPtz3DTracked);
         connect(pane, &PlayWnd::sgnChildActive, this, &VideoManager::OnChildActive);
+        connect(pane, &PlayWnd::sgnEnterEvent, this, &VideoManager::OnPlayWndEnter);
+        connect(pane, &PlayWnd::sgnLeaveEvent, this, &VideoManager::OnPlayWndLeave);
+        connect(pane, &PlayWnd::sgnSnapShot, this, &VideoManager::OnCheckSnapShot);
+        connect(pane, &PlayWnd::sgnActionCliked, this, &VideoManager::OnMenuClicked);
         pane->installEventFilter(this);
         m_playWnds.insert(i, pane);
 
@@ -745,6 +749,75 @@ void VideoManager::hideEvent(QHideEvent *event)
         wnd->ShowPtzOverlay(false);
         if (m_nViewMode != 9)
             wnd->ShowToolBar(false);
+    }
+}
+
+void VideoManager::OnPlayWndEnter(int nWndID)
+{
+    PlayWnd *wnd = GetPlayWnd(nWndID);
+    if (!wnd || !HasPaneRecord(nWndID))
+        return;
+    const PlayWndInfo &info = PaneRecord(nWndID);
+    const bool playing = info.pVideoPlay && info.pVideoPlay->GetVideoState() == 3;
+    if (!playing && m_nViewMode != 9)
+        wnd->ShowToolBar(false);
+    else if (m_nModule != 8)
+        wnd->ShowToolBar(true);
+    if (m_nModule == 8 && !info.recordMap.isEmpty()) {
+        wnd->ShowPlayButton(true);
+        if (!info.pVideoPlay)
+            wnd->SetPlayButtonPaused(true);
+        else if (playing)
+            wnd->SetPlayButtonPaused(info.paused);
+    }
+}
+
+void VideoManager::OnPlayWndLeave(int nWndID)
+{
+    PlayWnd *wnd = GetPlayWnd(nWndID);
+    if (!wnd || !HasPaneRecord(nWndID))
+        return;
+    wnd->ShowToolBar(m_nViewMode == 9);
+    if (m_nModule == 8)
+        wnd->ShowPlayButton(false);
+}
+
+void VideoManager::OnCheckSnapShot(int pane)
+{
+    if (!m_reply.View())
+        return;
+    QJsonObject params;
+    params["wndID"] = pane;
+    params["requesType"] = 1;
+    params["module"] = 0;
+    m_reply.Notify("GetAppraisalShopInfo", params);
+}
+
+void VideoManager::OnMenuClicked(Video_MenuType_t type)
+{
+    switch (type) {
+    case Video_Menu_CloseVideo:
+        CloseVideo(m_nActiveWnd, false, true, false);
+        break;
+    case Video_Menu_CloseAll:
+        CloseAllVideo("");
+        break;
+    case Video_Menu_VideoAdjust:
+        if (m_pColorAdjust && HasPaneRecord(m_nActiveWnd)) {
+            const PlayWndInfo &info = PaneRecord(m_nActiveWnd);
+            m_pColorAdjust->SetValues(info.brightness, info.contrast, info.saturation, info.hue);
+            m_pColorAdjust->show();
+            m_pColorAdjust->activateWindow();
+        }
+        break;
+    case Video_Menu_PlaySync:
+        SynchroPlay(m_nActiveWnd);
+        break;
+    case Video_Menu_Replay:
+        ReOpenVideo(m_nActiveWnd);
+        break;
+    default:
+        break;
     }
 }
 

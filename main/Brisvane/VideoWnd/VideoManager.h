@@ -277,6 +277,10 @@ public slots:
     void OnSetMode(int mode);
     void OnToolBarClicked(int id);
     void OnRemoteDoorToolBarClicked(int id);
+    void OnPlayWndEnter(int nWndID);
+    void OnPlayWndLeave(int nWndID);
+    void OnCheckSnapShot(int pane);
+    void OnMenuClicked(Video_MenuType_t type);
 
 protected slots:
     virtual void OnChildActive(PlayWnd *wnd, SmartWnd_ActiveType type, QVariant userData);
