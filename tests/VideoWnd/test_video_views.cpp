@@ -220,8 +220,9 @@ private slots:
         QCOMPARE(view.GetSplitEntry(), entry);
         QCOMPARE(view.GetPaneCount(), panes);
         QCOMPARE(view.IsGridMode(), gridMode);
-        if (custom) // the main window stores the slider position + 1 at exit
-            QCOMPARE(view.GetSplitModule() + 1, value);
+        // The main window stores the slider position + 1 at exit; the slider keeps to its 12 positions.
+        if (custom)
+            QCOMPARE(view.GetSplitModule() + 1, qMin(value, 12));
         QCOMPARE(view.ApplySplit(24, true), -1);
         QCOMPARE(view.GetSplitEntry(), entry);
     }

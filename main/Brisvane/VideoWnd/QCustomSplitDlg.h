@@ -30,6 +30,8 @@ public:
     // Takes the twelve layouts from the store again (unconfirmed edits are dropped) and shows the
     // selected preset.
     void Reload();
+    // The split table the dialog edits (0 live, 1 record).
+    int GetModule() const { return m_module; }
 
 signals:
     void sgnOnCustomSplit(int entry);

@@ -1,21 +1,29 @@
 #pragma once
 
+#include <QLabel>
 #include <QMap>
 #include <QString>
 #include <QWidget>
 
+class JWPushButton;
+class QGroupBox;
+class QPushButton;
+class QSliderX;
+class QToolButton;
+struct PlayWndInfo;
+
 // The view tool bar under the pane grid. It does no work of its own: clicks go to the view as
-// button ids, the split slider's moves as layout entries (12 + slider position). This is the
-// bar's state and interface; its buttons come with the tool-bar work.
+// button ids, the split slider's moves as layout entries (12 + slider position). The view picks
+// the visible buttons with a mode and redraws the active pane's state on them.
 class QPlaybar : public QWidget
 {
     Q_OBJECT
 public:
     explicit QPlaybar(QWidget *parent = nullptr);
+    ~QPlaybar() override;
 
-    void SetMode(int mode) { m_nMode = mode; }
     int GetMode() const { return m_nMode; }
-    void SetViewName(const QString &name) { m_strViewName = name; }
+    void SetViewName(const QString &name);
     QString GetViewName() const { return m_strViewName; }
 
     void SetSplitCount(int position, int count) { m_splitCounts.insert(position, count); }
@@ -23,15 +31,50 @@ public:
     void UpdateSplitTips();
     // Moving the slider to another position emits sgnSlipChanged with that position's entry.
     void SetSplitValue(int position);
-    int GetSplitValue() const { return m_nSplitValue; }
+    int GetSplitValue() const;
+
+    // The active pane's state on the buttons.
+    void UpdateState(const PlayWndInfo &info);
+    void SetOverTurnEnabled(bool enabled);
+    void SetResolutionText(const QString &text);
+    QPoint MapToGlobal(const QPoint &p) const;
+    QPoint GetDownloadButtonPos() const;
+
+    // The speed label's text for a play speed.
+    static QString SpeedText(float speed);
+    QLabel *SplitTip() { return &m_splitTip; }
 
 signals:
     void sgnButtonClicked(int id);
     void sgnSlipChanged(int entry);
 
+public slots:
+    void OnButtonClicked();
+    void OnSlipClicked();
+    void OnSplitValueChanged(int value);
+    void SetMode(int mode);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    struct Form;
+
+    void BuildForm();
+    void ApplySkin();
+    void ShowSplitTip(int value);
+    // The slider value under a pointer at x, or -1 when x lies outside the slider.
+    int SliderValueUnder(const QPoint &pos) const;
+    void SetRecordSourceText(int recordSource);
+    void SetButtonImages(QWidget *button, const QString &normal, const QString &hover, const QString &pressed,
+        const QString &disabled = QString(), bool whiteText = false);
+
+    bool m_bRecordWidgetShown = false;
+    Form *m_pForm = nullptr;
     int m_nMode = 0;
+    QLabel m_splitTip;
     QMap<int, int> m_splitCounts;
-    int m_nSplitValue = 0;
+    QSliderX *m_pSplitSlider = nullptr;
     QString m_strViewName;
 };

@@ -3,6 +3,7 @@
 #include "Browser/PageRouter.h"
 
 #include "Browser/CBrowser.h"
+#include "CommonModule/LocalConfig.h"
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/UserSettings.h"
 #include "CommonModule/WindowMaskRegion.h"
@@ -16,11 +17,16 @@
 #include "VideoWnd/QDisplayZoom.h"
 #include "VideoWnd/QInstantReplayControl.h"
 #include "VideoWnd/QPlaybar.h"
+#include "VideoWnd/PtzStep.h"
 #include "VideoWnd/QVideoColorAdjustCtrl.h"
 #include "VideoWnd/VideoGeometry.h"
 #include "vbl/DPrintLog.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -44,6 +50,7 @@ VideoManager::VideoManager(QWidget *parent, CBrowser *page, int module)
     m_nModule = module;
     InitMembers();
     m_pPlaybar = new QPlaybar(this);
+    connect(m_pPlaybar, &QPlaybar::sgnButtonClicked, this, &VideoManager::OnToolBarClicked);
 
     // Overlays of the panes are top-level windows: the view follows its ancestors' moves.
     for (QObject *ancestor = parent; ancestor; ancestor = ancestor->parent())
@@ -74,7 +81,7 @@ VideoManager::VideoManager(QWidget *parent, CBrowser *page, int module)
 
     SetViewName("videoShop");
 
-    m_pCustomSplitDlg = new QCustomSplitDlg(WndSplitStore::Instance(), this, kMaxPanes, m_nModule);
+    m_pCustomSplitDlg = new QCustomSplitDlg(WndSplitStore::Instance(), this, kMaxPanes, m_nSplitTable);
     connect(m_pCustomSplitDlg, &QCustomSplitDlg::sgnOnCustomSplit, this, &VideoManager::OnCustomSplitChanged);
 
     CreateMaskHost();
@@ -112,6 +119,7 @@ void VideoManager::InitMembers()
     m_aspectTable.insert("16:9", 7);
     m_aspectTable.insert("9:16", 8);
     m_b64BitOs = LoginSession::Instance()->Is64BitOS();
+    m_nSplitTable = m_nModule == 0 ? 0 : 1;
 }
 
 void VideoManager::SetOsdOptions(const VideoShowConfig &config)
@@ -302,6 +310,10 @@ int VideoManager::CreatePlayWnds(int count, bool with3D)
         if (with3D)
             connect(pane, &PlayWnd::sgnPtz3DTracked, this, &VideoManager::sgnPtz3DTracked);
         connect(pane, &PlayWnd::sgnChildActive, this, &VideoManager::OnChildActive);
+        connect(pane, &PlayWnd::sgnEnterEvent, this, &VideoManager::OnPlayWndEnter);
+        connect(pane, &PlayWnd::sgnLeaveEvent, this, &VideoManager::OnPlayWndLeave);
+        connect(pane, &PlayWnd::sgnSnapShot, this, &VideoManager::OnCheckSnapShot);
+        connect(pane, &PlayWnd::sgnActionCliked, this, &VideoManager::OnMenuClicked);
         pane->installEventFilter(this);
         m_playWnds.insert(i, pane);
 
@@ -344,11 +356,16 @@ QRectF VideoManager::GetVideoAreaRect(bool withToolBar)
 void VideoManager::UpdateLayout(bool showBars)
 {
     LayoutPlayWnds(GetVideoAreaRect(showBars), -1);
+    const QRect widget = rect();
     if (m_pPlaybar) {
-        const QRect widget = rect();
         m_pPlaybar->move(widget.left(), widget.bottom() - kToolBarHeight);
         m_pPlaybar->resize(widget.width(), kToolBarHeight + 1);
         m_pPlaybar->setVisible(showBars && m_nViewMode != 9);
+    }
+    if (m_pRemoteDoorBar) {
+        m_pRemoteDoorBar->setGeometry(
+            widget.left(), widget.bottom() - kToolBarHeight, widget.width(), kToolBarHeight + 1);
+        m_pRemoteDoorBar->setVisible(showBars);
     }
 }
 
@@ -428,7 +445,7 @@ void VideoManager::FillSplitCounts()
     if (!m_pPlaybar)
         return;
     for (int position = 0; position < kSliderPositions; ++position) {
-        const WndSplitInfo *layout = WndSplitStore::Instance()->GetSplit(m_nModule, kFirstSliderEntry + position);
+        const WndSplitInfo *layout = WndSplitStore::Instance()->GetSplit(m_nSplitTable, kFirstSliderEntry + position);
         m_pPlaybar->SetSplitCount(position, layout ? layout->count : 0);
     }
     m_pPlaybar->UpdateSplitTips();
@@ -445,7 +462,7 @@ int VideoManager::SetCustomSplit(int type, bool relayout)
 
 int VideoManager::ApplySplit(int entry, bool relayout)
 {
-    const WndSplitInfo *layout = WndSplitStore::Instance()->GetSplit(m_nModule, entry);
+    const WndSplitInfo *layout = WndSplitStore::Instance()->GetSplit(m_nSplitTable, entry);
     if (!layout)
         return -1;
     m_nSplitEntry = entry;
@@ -502,13 +519,7 @@ void VideoManager::SetActiveWnd(int pane, bool notify)
         m_nActiveWnd = pane;
     }
     update();
-    ShowSelection(m_nActiveWnd, notify);
-}
-
-void VideoManager::ShowSelection(int pane, bool notify)
-{
-    Q_UNUSED(notify);
-    emit sgnPlayWndSeclect(pane);
+    NotifyWndSelected(m_nActiveWnd, notify);
 }
 
 void VideoManager::SelectFirstWnd() { SetActiveWnd(0, true); }
@@ -529,15 +540,34 @@ void VideoManager::SetWndToolBarShown(int pane, bool shown)
 
 // ---- pane activations and digital zoom ----
 
+// ---- view events and tool bar ----
+
 void VideoManager::OnChildActive(PlayWnd *wnd, SmartWnd_ActiveType type, QVariant userData)
 {
     if (!wnd)
         return;
+    // Any touch of the video closes the page's floating dialogs first.
+    emit sgnHideWebDlg();
     const int pane = wnd->Index();
     switch (type) {
     case SmartWnd_Press:
-        SetActiveWnd(pane, true);
-        emit sgnPlayWndMousePress(pane);
+        if (m_nModule == 0)
+            emit sgnPlayWndMousePress(pane);
+        if (m_nGridMode == 1)
+            SetActiveWnd(pane, true);
+        break;
+    case SmartWnd_DoubleClick:
+        if (m_nGridMode == 0) {
+            m_nGridMode = 1;
+            LayoutPlayWnds(GetVideoAreaRect(m_bPlaybarVisible), pane);
+            SetActiveWnd(pane, true);
+        } else {
+            m_nGridMode = 0;
+            LayoutPlayWnds(GetVideoAreaRect(m_bPlaybarVisible), -1);
+        }
+        OnUpdateSplitWnd();
+        update();
+        OnUpdateSplitWnd();
         break;
     case SmartWnd_Wheel:
         emit sgnOnMouseWheel(pane, userData.toInt());
@@ -553,9 +583,393 @@ void VideoManager::OnChildActive(PlayWnd *wnd, SmartWnd_ActiveType type, QVarian
         emit sgnRangeSelect(pane, range.left(), range.top(), range.right(), range.bottom());
         break;
     }
+    case SmartWnd_ToolClose:
+        SetActiveWnd(pane, true);
+        CloseVideo(pane, false, true, false);
+        emit sgnCloseManual(pane);
+        if (m_nViewMode == 9)
+            emit sgnCloseRemoteDoorPreview();
+        break;
+    case SmartWnd_PlayButton:
+        PauseResume(-1, false);
+        if (HasPaneRecord(pane))
+            wnd->SetPlayButtonPaused(PaneRecord(pane).paused);
+        break;
     default:
         break;
     }
+}
+
+void VideoManager::NotifyWndSelected(int pane, bool notify)
+{
+    m_nLastSelectedWnd = pane;
+    if (!HasPaneRecord(pane))
+        return;
+    const PlayWndInfo info = PaneRecord(pane);
+    const int state = info.pVideoPlay ? info.pVideoPlay->GetVideoState() : 0;
+    if (m_reply.View() && notify) {
+        QJsonObject params;
+        params["wndID"] = pane;
+        params["channelCode"] = info.channelCode;
+        params["shopCode"] = info.shopCode;
+        params["shopName"] = info.shopName;
+        params["videoStatus"] = state;
+        params["deviceId"] = info.deviceId;
+        params["channelID"] = info.channel;
+        params["module"] = m_nModule;
+        m_reply.Notify("PlayWndSelected", params);
+    }
+    if (m_nViewMode == 9)
+        emit sgnRemoteDoorAudioState(info);
+    else if (m_pPlaybar)
+        m_pPlaybar->UpdateState(info);
+
+    emit sgnPlayWndSeclect(pane);
+    emit sgnSetCurWndFishModel(info.fishMountMode, info.fishShowMode);
+    emit sgnSetVideoInfo(
+        pane, state, info.deviceId, info.channel, info.userName, info.password, m_strToken, info.accessSource);
+    emit sgnVideoChangeToPtzManager(info.brand);
+    emit sgnPtzControShow(false);
+    emit sgnSetPtzDisabled(false);
+    if (info.playKind == 1) {
+        emit sgnSetPtzDisabled(true);
+    } else {
+        const bool ptzModule = m_nModule == 0 || m_nModule == 1 || m_nModule == 14;
+        if (info.accessSource == 2 || info.accessSource == 3
+            || (info.playKind == 0 && info.chnAbility.contains("PT") && ptzModule))
+            emit sgnPtzControShow(true);
+    }
+    // The flip button waits for the channel's flip state.
+    if (m_nViewMode != 9 && m_pPlaybar)
+        m_pPlaybar->SetOverTurnEnabled(false);
+}
+
+bool VideoManager::PaneIdle(int pane) const
+{
+    const auto it = m_playWndInfos.constFind(pane);
+    return it != m_playWndInfos.constEnd() && it->pVideoPlay && it->pVideoPlay->GetVideoState() == 0;
+}
+
+void VideoManager::SelectNextPane(int pane, bool notify)
+{
+    if (pane == -1)
+        pane = m_nActiveWnd;
+    int target = -1;
+    for (int i = pane + 1; i < m_nPaneCount && target < 0; ++i) {
+        if (PaneIdle(i))
+            target = i;
+    }
+    for (int i = 0; i <= pane && i < m_nPaneCount && target < 0; ++i) {
+        if (PaneIdle(i))
+            target = i;
+    }
+    if (target < 0)
+        target = m_nPaneCount == 0 ? 0 : pane + 1;
+    // A target past the layout leaves the active pane where it is.
+    SetActiveWnd(target, notify);
+}
+
+QRect VideoManager::PaneCellRect(int pane)
+{
+    const QRect area = GetVideoAreaRect(true).toRect();
+    const QRect paneRect = m_nGridMode == 1 ? VideoGeometry::PaneRect(area, m_currentLayout, GetPaneCell(pane))
+                                            : VideoGeometry::FullPaneRect(area);
+    return paneRect.adjusted(-1, -1, 1, 1);
+}
+
+QRegion VideoManager::BorderRegion(int pane)
+{
+    if (pane < 0)
+        return QRegion(rect());
+    const QRect cell = PaneCellRect(pane);
+    return QRegion(cell.adjusted(-2, -2, 2, 2)).xored(QRegion(cell.adjusted(1, 1, -1, -1)));
+}
+
+QColor VideoManager::BorderColour(const QString &program)
+{
+    if (program == "NimbrelCommunity")
+        return QColor(61, 126, 255);
+    if (program == "NimbrelSeravo")
+        return QColor(242, 56, 56);
+    return QColor(43, 88, 249);
+}
+
+void VideoManager::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(32, 34, 39));
+    if (m_nActiveWnd < 0 || m_nModule == 8 || m_nModule == 11)
+        return;
+    painter.setPen(QPen(BorderColour(LocalConfig::Instance()->GetProgram()), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(PaneCellRect(m_nActiveWnd));
+}
+
+void VideoManager::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && isFullScreen()) {
+        ToggleFullScreen();
+        return;
+    }
+    QCustomWidget::keyPressEvent(event);
+}
+
+void VideoManager::ToggleFullScreen()
+{
+    if (isFullScreen()) {
+        m_bPlaybarVisible = true;
+        setWindowFlags(Qt::SubWindow);
+        showNormal();
+        setGeometry(m_wndRect);
+    } else {
+        m_bPlaybarVisible = false;
+        setWindowFlags(Qt::Window);
+        showFullScreen();
+        setAttribute(Qt::WA_Mapped);
+    }
+    emit sgnSizeChange();
+}
+
+void VideoManager::showEvent(QShowEvent *event)
+{
+    QCustomWidget::showEvent(event);
+    if (!HasPaneRecord(m_nActiveWnd))
+        return;
+    for (PlayWnd *wnd : qAsConst(m_playWnds))
+        wnd->ShowPtzOverlay(true);
+}
+
+void VideoManager::hideEvent(QHideEvent *event)
+{
+    QCustomWidget::hideEvent(event);
+    if (!HasPaneRecord(m_nActiveWnd))
+        return;
+    for (PlayWnd *wnd : qAsConst(m_playWnds)) {
+        wnd->ShowPtzOverlay(false);
+        if (m_nViewMode != 9)
+            wnd->ShowToolBar(false);
+    }
+}
+
+void VideoManager::OnPlayWndEnter(int nWndID)
+{
+    PlayWnd *wnd = GetPlayWnd(nWndID);
+    if (!wnd || !HasPaneRecord(nWndID))
+        return;
+    const PlayWndInfo &info = PaneRecord(nWndID);
+    const bool playing = info.pVideoPlay && info.pVideoPlay->GetVideoState() == 3;
+    if (!playing && m_nViewMode != 9)
+        wnd->ShowToolBar(false);
+    else if (m_nModule != 8)
+        wnd->ShowToolBar(true);
+    if (m_nModule == 8 && !info.recordMap.isEmpty()) {
+        wnd->ShowPlayButton(true);
+        if (!info.pVideoPlay)
+            wnd->SetPlayButtonPaused(true);
+        else if (playing)
+            wnd->SetPlayButtonPaused(info.paused);
+    }
+}
+
+void VideoManager::OnPlayWndLeave(int nWndID)
+{
+    PlayWnd *wnd = GetPlayWnd(nWndID);
+    if (!wnd || !HasPaneRecord(nWndID))
+        return;
+    wnd->ShowToolBar(m_nViewMode == 9);
+    if (m_nModule == 8)
+        wnd->ShowPlayButton(false);
+}
+
+void VideoManager::OnCheckSnapShot(int pane)
+{
+    if (!m_reply.View())
+        return;
+    QJsonObject params;
+    params["wndID"] = pane;
+    params["requesType"] = 1;
+    params["module"] = 0;
+    m_reply.Notify("GetAppraisalShopInfo", params);
+}
+
+void VideoManager::OnMenuClicked(Video_MenuType_t type)
+{
+    switch (type) {
+    case Video_Menu_CloseVideo:
+        CloseVideo(m_nActiveWnd, false, true, false);
+        break;
+    case Video_Menu_CloseAll:
+        CloseAllVideo("");
+        break;
+    case Video_Menu_VideoAdjust:
+        if (m_pColorAdjust && HasPaneRecord(m_nActiveWnd)) {
+            const PlayWndInfo &info = PaneRecord(m_nActiveWnd);
+            m_pColorAdjust->SetValues(info.brightness, info.contrast, info.saturation, info.hue);
+            m_pColorAdjust->show();
+            m_pColorAdjust->activateWindow();
+        }
+        break;
+    case Video_Menu_PlaySync:
+        SynchroPlay(m_nActiveWnd);
+        break;
+    case Video_Menu_Replay:
+        ReOpenVideo(m_nActiveWnd);
+        break;
+    default:
+        break;
+    }
+}
+
+void VideoManager::OnToolBarClicked(int id)
+{
+    switch (id) {
+    case 5:
+        ToggleFullScreen();
+        break;
+    case 6:
+        CloseAllVideo("");
+        emit sgnCloseAllVideo();
+        break;
+    case 7:
+        PauseResume(-1, false);
+        break;
+    case 8:
+        CloseVideo(m_nActiveWnd, false, true, false);
+        emit sgnCloseManual(m_nActiveWnd);
+        break;
+    case 12:
+        emit sgnHideWebDlg();
+        break;
+    case 18:
+        ShowAspectMenu();
+        break;
+    case 19:
+        if (m_pCustomSplitDlg) {
+            m_pCustomSplitDlg->Reload();
+            m_pCustomSplitDlg->exec();
+        }
+        break;
+    case 20:
+        emit sgnPrePageChannels();
+        break;
+    case 21:
+        emit sgnNextPageChannels();
+        break;
+    default:
+        break;
+    }
+}
+
+void VideoManager::OnRemoteDoorToolBarClicked(int id)
+{
+    if (id == 4)
+        ShowAspectMenu();
+}
+
+void VideoManager::OnSetMode(int mode)
+{
+    if (m_nViewMode == 9 || !m_pPlaybar)
+        return;
+    if (m_nModule == 7 || m_nModule == 8)
+        mode = m_nModule;
+    m_pPlaybar->SetMode(mode);
+}
+
+void VideoManager::SetRemoteDoorMode(QWidget *bar)
+{
+    m_nViewMode = 9;
+    m_pRemoteDoorBar = bar;
+    if (bar)
+        connect(bar, SIGNAL(sgnButtonClicked(int)), this, SLOT(OnRemoteDoorToolBarClicked(int)));
+}
+
+void VideoManager::ShowAspectMenu()
+{
+    QWidget *anchor = m_nViewMode == 9 ? m_pRemoteDoorBar : m_pPlaybar;
+    if (!anchor)
+        return;
+    QMenu menu(this);
+    QFont menuFont = font();
+    menuFont.setPixelSize(12);
+    menu.setFont(menuFont);
+    menu.setWindowFlags(menu.windowFlags() | Qt::FramelessWindowHint);
+    for (const QString &text : { tr("full"), QString("1:1"), QString("4:3"), QString("3:4"), QString("5:4"),
+             QString("4:5"), QString("16:9"), QString("9:16") })
+        menu.addAction(text)->setData(text);
+    const QPoint origin(0, -menu.sizeHint().height());
+    QPoint at;
+    if (m_nViewMode == 9) {
+        QWidget *button = m_pRemoteDoorBar->findChild<QWidget *>("btnResolution");
+        at = (button ? button : m_pRemoteDoorBar)->mapToGlobal(origin);
+    } else {
+        at = m_pPlaybar->MapToGlobal(origin);
+    }
+    const QAction *chosen = menu.exec(at);
+    if (chosen)
+        ApplyAspect(chosen->data().toString());
+}
+
+void VideoManager::ApplyAspect(const QString &text)
+{
+    static const int kRatios[][2]
+        = { { 0, 0 }, { 1, 1 }, { 4, 3 }, { 3, 4 }, { 5, 4 }, { 4, 5 }, { 16, 9 }, { 9, 16 } };
+    const int index = m_aspectTable.value(text, 0);
+    if (index < 1 || index > 8)
+        return;
+    for (int pane = 0; pane < m_nCreatedPanes; ++pane) {
+        if (PlayWnd *wnd = GetPlayWnd(pane))
+            wnd->SetAspectRatio(kRatios[index - 1][0], kRatios[index - 1][1]);
+    }
+    if (m_nViewMode == 9)
+        emit sgnRemoteDoorStreamText(text);
+    else if (m_pPlaybar)
+        m_pPlaybar->SetResolutionText(text);
+}
+
+void VideoManager::SetToolButtonEnabled(const QString &objectName, bool enabled)
+{
+    if (!m_pPlaybar)
+        return;
+    if (QPushButton *button = m_pPlaybar->findChild<QPushButton *>(objectName))
+        button->setEnabled(enabled);
+}
+
+int VideoManager::GetSplitCount(int entry)
+{
+    const WndSplitInfo *layout = WndSplitStore::Instance()->GetSplit(m_nSplitTable, entry);
+    return layout ? layout->count : 0;
+}
+
+void VideoManager::GrowSplitFor(int needed, int start)
+{
+    if (!m_pPlaybar)
+        return;
+    for (int entry = start + 1; entry < WndSplitStore::kEntries; ++entry) {
+        if (GetSplitCount(entry) - m_nPaneCount >= needed) {
+            m_pPlaybar->SetSplitValue(entry - kFirstSliderEntry);
+            return;
+        }
+    }
+    m_pPlaybar->SetSplitValue(kSliderPositions - 1);
+}
+
+void VideoManager::OnPtzBtnClick(int nCmd, int nStatus, int nStep)
+{
+    const auto it = m_playWndInfos.constFind(m_nActiveWnd);
+    if (it == m_playWndInfos.constEnd() || !it->pVideoPlay || it->pVideoPlay->GetVideoState() != 3 || !m_pPtzControl)
+        return;
+    const PtzStep step = PtzStep::For(nCmd, nStatus, nStep);
+    Fluxar::PtzParam param;
+    param.deviceId = it->deviceId.toStdString();
+    param.token = LoginSession::Instance()->GetZylToken().toStdString();
+    param.channel = it->channel;
+    param.operation = "move";
+    param.x = step.x;
+    param.y = step.y;
+    param.zoom = 1.0;
+    param.duration = step.duration.toStdString();
+    m_pPtzControl->PtzControl(param);
 }
 
 int VideoManager::OnZoomWheel(int wndID, int steps)
@@ -740,11 +1154,6 @@ void VideoManager::CloseActiveAudio()
 
 void VideoManager::SetMode(int mode) { emit sgnSetMode(mode); }
 
-void VideoManager::OnSetMode(int mode)
-{
-    // Chooses the tool bar's button set; nothing without a tool bar.
-    Q_UNUSED(mode);
-}
 
 void VideoManager::SetTokens(const QString &token, const QString &zylToken)
 {
@@ -769,14 +1178,6 @@ void VideoManager::OnSetWndInfo(const QString &user, const QString &password)
     PlayWndInfo &info = PaneRecord(m_nActiveWnd);
     info.userName = user;
     info.password = password;
-}
-
-void VideoManager::OnPtzBtnClick(int nCmd, int nStatus, int nStep)
-{
-    Q_UNUSED(nCmd);
-    Q_UNUSED(nStatus);
-    Q_UNUSED(nStep);
-    // Acts only on a playing active pane; nothing plays before the live-view work.
 }
 
 void VideoManager::OnDealWithPtz(bool bStart, int nCruiseCode)

@@ -13,7 +13,9 @@
 
 #include <QJsonObject>
 #include <QMap>
+#include <QColor>
 #include <QRect>
+#include <QRegion>
 #include <QRectF>
 #include <QString>
 
@@ -172,7 +174,10 @@ public:
     bool IsAllWndPtzEnabled() const { return m_bAllWndPtzEnabled; }
     void SetPosMode() { m_nViewMode = 7; }
     // Door-station view: its own bar replaces the tool bar (the bar arrives with the preview work).
-    void SetRemoteDoorMode() { m_nViewMode = 9; }
+    // bar: the door-station bar that replaces the tool bar; its sgnButtonClicked(int) reaches
+    // OnRemoteDoorToolBarClicked and it takes the pane state through sgnRemoteDoorAudioState and
+    // sgnRemoteDoorStreamText.
+    void SetRemoteDoorMode(QWidget *bar = nullptr);
     int GetViewMode() const { return m_nViewMode; }
     void SetMode(int mode);
 
@@ -191,6 +196,25 @@ public:
     static QString OsdUserName();
 
     void CloseActiveAudio();
+
+    // ---- view events and tool bar ----
+    // Tells the page, the tool bar and the PTZ panel which pane is selected.
+    void NotifyWndSelected(int pane, bool notify);
+    // After an open: the next pane whose player is idle (-1: from the active pane).
+    void SelectNextPane(int pane, bool notify);
+    // The repaint region of the active border around a pane (the whole view for pane < 0).
+    QRegion BorderRegion(int pane);
+    void ToggleFullScreen();
+    void ShowAspectMenu();
+    void SetToolButtonEnabled(const QString &objectName, bool enabled);
+    void GrowSplitFor(int needed, int start);
+    // The pane count of an entry of the view's own split table.
+    int GetSplitCount(int entry);
+    // The split table the view and its custom split dialog use, fixed at construction.
+    int GetSplitTable() const { return m_nSplitTable; }
+    QWidget *GetRemoteDoorBar() const { return m_pRemoteDoorBar; }
+    // The border colour of the active pane for an edition name.
+    static QColor BorderColour(const QString &program);
 
     // Media library callbacks (library threads): copy and re-emit queued on the GUI thread.
     void OnVideoObserverNotify(const Param &param) override;
@@ -239,6 +263,8 @@ signals:
     void sgnSetPtzDisabled(bool disabled);
     void sgnPreVideoPlayComplete(int nWnd);
     void sgnPreVideoPlayFailed(int nWnd);
+    void sgnRemoteDoorAudioState(const PlayWndInfo &info);
+    void sgnRemoteDoorStreamText(const QString &text);
 
 public slots:
     void OnSlipChanged(int entry);
@@ -249,6 +275,12 @@ public slots:
     void OnDealWithPtz(bool bStart, int nCruiseCode);
     void OnFishEyeModelChanged(bool bOpen, int nMountMode, int nShowMode);
     void OnSetMode(int mode);
+    void OnToolBarClicked(int id);
+    void OnRemoteDoorToolBarClicked(int id);
+    void OnPlayWndEnter(int nWndID);
+    void OnPlayWndLeave(int nWndID);
+    void OnCheckSnapShot(int pane);
+    void OnMenuClicked(Video_MenuType_t type);
 
 protected slots:
     virtual void OnChildActive(PlayWnd *wnd, SmartWnd_ActiveType type, QVariant userData);
@@ -263,6 +295,10 @@ protected slots:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
     // The record of a pane, created with the defaults when missing.
     PlayWndInfo &PaneRecord(int pane) { return m_playWndInfos[pane]; }
@@ -275,7 +311,9 @@ protected:
 
 private:
     void InitMembers();
-    void ShowSelection(int pane, bool notify);
+    bool PaneIdle(int pane) const;
+    QRect PaneCellRect(int pane);
+    void ApplyAspect(const QString &text);
     void FillSplitCounts();
     void PlaceInstantReplayBar(int pane, const QRect &paneRect);
     void UnbindLibraryObservers();
@@ -319,4 +357,11 @@ private:
     bool m_bIvsVisible = true;
     bool m_bAllWndPtzEnabled = false;
     QMap<QString, int> m_aspectTable;
+
+    // ---- view events and tool bar ----
+    // 0 the live table, 1 the record table: chosen by the module at construction, so that a view
+    // whose module number changes later keeps editing the table it lays its panes out by.
+    int m_nSplitTable = 0;
+    int m_nLastSelectedWnd = -1;
+    QWidget *m_pRemoteDoorBar = nullptr;
 };

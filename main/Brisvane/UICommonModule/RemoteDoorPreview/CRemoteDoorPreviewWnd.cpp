@@ -5,6 +5,7 @@
 
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/SkinStyleSheet.h"
+#include "UICommonModule/RemoteDoorPreview/QRemoteDoorPlayBar.h"
 #include "VideoWnd/VideoManager.h"
 #include "vbl/DPrintLog.h"
 
@@ -58,7 +59,10 @@ void CRemoteDoorPreviewWnd::ResetVideoManager()
         return;
     }
     m_pVideoManager = new VideoManager(m_pRoot, nullptr, 0);
-    m_pVideoManager->SetRemoteDoorMode();
+    auto *doorBar = new QRemoteDoorPlayBar(m_pVideoManager);
+    m_pVideoManager->SetRemoteDoorMode(doorBar);
+    connect(m_pVideoManager, &VideoManager::sgnRemoteDoorAudioState, doorBar, &QRemoteDoorPlayBar::SetAudioState);
+    connect(m_pVideoManager, &VideoManager::sgnRemoteDoorStreamText, doorBar, &QRemoteDoorPlayBar::SetStreamText);
     m_pVideoManager->SetSplit(1, true);
     m_pVideoManager->resize(size());
     m_pVideoManager->SetPlaybarVisible(true);
