@@ -192,6 +192,29 @@ public:
 
     void CloseActiveAudio();
 
+    // ---- live streams: opening, closing, the page's channel lists and stream status ----
+    // Opens the live stream into a pane (-1: the active pane): 0 started, -1 refused or failed.
+    int OpenVideo(int pane, const QString &token, const QString &deviceId, int channel, int definitionMode,
+        const QString &coverPicture);
+    int SwitchStreamType(int pane, int unused);
+    // Only a 32-bit process can run out of address space for more players.
+    bool IsMemoryExhausted();
+    void ApplyPlayOptions(Fluxar::VideoPlay *player);
+    int FindWndForParam(const Param &param) const;
+    static QString GetVideoErrorText(const QString &errorText, int errorNo);
+    void appendVideoErrMsg(const Param &param);
+    int openStoreVideoChannelList(const QJsonObject &params);
+    int OpenVideoByClickDevice(QJsonObject channel, bool last);
+    // Sound, talk and local recording of a pane; closing a pane stops them in this order.
+    int Talk(int pane, bool stopOnly);
+    int Record(int pane, bool forceStop, bool quiet);
+    int OpenAudio(int pane, bool forceClose, bool notify);
+    // The "VideoStatusChanged" notice of a pane's record with that status.
+    void SendVideoStatus(int pane, int status);
+    // The working-set size in MiB used by the memory check; tests replace it.
+    void SetWorkingSetQuery(std::function<long()> query) { m_workingSetMiB = std::move(query); }
+    void Set64BitOs(bool is64Bit) { m_b64BitOs = is64Bit; }
+
     // Media library callbacks (library threads): copy and re-emit queued on the GUI thread.
     void OnVideoObserverNotify(const Param &param) override;
     void OnTalkObserverNotify(const TalkParam &param) override;
@@ -319,4 +342,12 @@ private:
     bool m_bIvsVisible = true;
     bool m_bAllWndPtzEnabled = false;
     QMap<QString, int> m_aspectTable;
+
+    // ---- live streams ----
+    void AdvanceActivePane(bool last);
+    void GrowLayoutFor(int count);
+    QString SaveCoverPicture(int pane);
+    void OnStreamPlaying(int pane, PlayWnd *wnd);
+    void OnStreamFailed(int pane, PlayWnd *wnd, const Param &param);
+    std::function<long()> m_workingSetMiB;
 };
