@@ -12,9 +12,11 @@
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
 #include "VideoWnd/CGlobalPlayInfo.h"
+#include "VideoWnd/FrameReverseRegistry.h"
 #include "VideoWnd/PlayVideo.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/VideoManager.h"
+#include "VideoWnd/XorLatin1String.h"
 #include "VogGUI/Sim.h"
 #include "vbl/CallJournal.h"
 
@@ -67,6 +69,8 @@ private slots:
     void storeListGrowsTheLayout();
     void offlineInPlaybackModuleQueriesRecords();
     void deviceDisconnectedClosesOnlyItsPlayingPanes();
+    void flipStateIsAskedOncePerChannel();
+    void xorKeepsEveryByte();
 
 private:
     QList<QJsonObject> StatusNotices(int from);
@@ -93,7 +97,8 @@ void TestLiveStreams::initTestCase()
     m_clips->WriteFile("Devices.json", R"({"devices":[
         {"deviceId":"CAM1","channels":[{"channel":0,"live":"good.mp4"},{"channel":1,"live":"good.mp4"}]},
         {"deviceId":"CAM2","channels":[{"channel":0,"live":"bad.mp4"}]},
-        {"deviceId":"CAM3","channels":[{"channel":0,"live":"good.mp4"}]}]})");
+        {"deviceId":"CAM3","channels":[{"channel":0,"live":"good.mp4"}]},
+        {"deviceId":"CAM4","channels":[{"channel":0,"live":"good.mp4"}]}]})");
     Fluxar::sim::Reset();
     m_library = Fluxar::IFluxar::GetInstance();
     m_library->SetDeviceMap(m_clips->File("Devices.json").c_str());
@@ -406,6 +411,38 @@ void TestLiveStreams::deviceDisconnectedClosesOnlyItsPlayingPanes()
     QVERIFY(!m_view->GetPlayWndInfo(0).pVideoPlay);
     QCOMPARE(m_view->GetPlayWnd(0)->Surface()->Text(), QString("Device disconnected,playback failed!"));
     QVERIFY(m_view->GetPlayWndInfo(1).pVideoPlay);
+}
+
+void TestLiveStreams::flipStateIsAskedOncePerChannel()
+{
+    QCOMPARE(FrameReverseRegistry::Instance()->GetState("CAM4", 0), -1);
+    // Opening from pane 0 makes pane 1 the active one, where the stream then plays.
+    QJsonObject channel = Channel(1, "CAM4");
+    channel["devType"] = 1;
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(channel));
+    WaitPlaying(1);
+    QTRY_COMPARE_WITH_TIMEOUT(FrameReverseRegistry::Instance()->GetState("CAM4", 0), 0, kStreamTimeoutMs);
+
+    // Known now: a second stream of the channel does not ask again (an answer would say "normal").
+    FrameReverseRegistry::Instance()->SetState("CAM4", 0, 1);
+    m_view->SetActiveWnd(0, false);
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(channel));
+    WaitPlaying(1);
+    // The library answers in order: once this query is answered, an earlier one would have been.
+    m_library->FrameReverseStatus(9, 0, "CAM3", "cloud-token");
+    QTRY_COMPARE_WITH_TIMEOUT(FrameReverseRegistry::Instance()->GetState("CAM3", 0), 0, kStreamTimeoutMs);
+    QCOMPARE(FrameReverseRegistry::Instance()->GetState("CAM4", 0), 1);
+}
+
+void TestLiveStreams::xorKeepsEveryByte()
+{
+    const QString text = QString::fromLatin1("ab\x07"
+                                             "c\xe9");
+    const QString encoded = XorLatin1String(text, 0x107);
+    QCOMPARE(encoded.size(), text.size());
+    QCOMPARE(encoded.at(2), QChar(0));
+    QCOMPARE(encoded.at(0), QChar('a' ^ 7));
+    QCOMPARE(XorLatin1String(encoded, 7), text);
 }
 
 QTEST_MAIN(TestLiveStreams)

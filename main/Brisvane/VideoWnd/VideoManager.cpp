@@ -3,6 +3,9 @@
 #include "Browser/PageRouter.h"
 
 #include "Browser/CBrowser.h"
+#include "CommonModule/CCommonBasis.h"
+#include "CommonModule/CReportMsgManager.h"
+#include "CommonModule/ErrorCodeTable.h"
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/UserSettings.h"
 #include "CommonModule/WindowMaskRegion.h"
@@ -11,6 +14,8 @@
 #include "Fluxar/PtzControlDll.h"
 #include "Fluxar/VideoPlay.h"
 #include "PublicManager/QShadowWidget.h"
+#include "VideoWnd/CGlobalPlayInfo.h"
+#include "VideoWnd/FrameReverseRegistry.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/QCustomSplitDlg.h"
 #include "VideoWnd/QDisplayZoom.h"
@@ -18,12 +23,9 @@
 #include "VideoWnd/QPlaybar.h"
 #include "VideoWnd/QVideoColorAdjustCtrl.h"
 #include "VideoWnd/VideoGeometry.h"
-#include "vbl/DPrintLog.h"
 #include "VogGUI/VogGui.h"
-#include "CommonModule/CCommonBasis.h"
-#include "CommonModule/CReportMsgManager.h"
-#include "CommonModule/ErrorCodeTable.h"
-#include "VideoWnd/CGlobalPlayInfo.h"
+#include "vbl/DPrintLog.h"
+#include <QJsonDocument>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,6 +67,10 @@ VideoManager::VideoManager(QWidget *parent, CBrowser *page, int module)
     // The library calls the observers on its own threads: these connections then deliver queued.
     RegisterFluxarMetaTypes();
     connect(this, &VideoManager::sgnVideoStatusNotify, this, &VideoManager::OnVideoStatusNotify);
+    connect(this, &VideoManager::sgnTalkStatusNotify, this, &VideoManager::OnTalkStatusNotify);
+    connect(this, &VideoManager::sgnModifyFrameReverseStatus, this, &VideoManager::OnModifyFrameReverseStatus);
+    connect(this, &VideoManager::sgnFrameReverseStatus, this, &VideoManager::OnFrameReverseStatus);
+    connect(this, &VideoManager::sgnGetDeviceInfo, this, &VideoManager::OnGetDeviceInfo);
     connect(this, &VideoManager::sgnSizeChange, this, &VideoManager::OnUpdateSplitWnd);
     connect(this, &VideoManager::sgnOnMouseWheel, this, &VideoManager::OnSWMouseWheel);
     connect(this, &VideoManager::sgnOnMouseMove, this, &VideoManager::OnMoveMouse);
@@ -699,7 +705,10 @@ constexpr int kStoreFirstEntry = 12;
 constexpr int kStoreLastEntry = 22;
 constexpr int kStoreMaxEntry = 23;
 
-void Toast(const QString &text) { VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(text); }
+void Toast(const QString &text)
+{
+    VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(text);
+}
 
 QByteArray Utf8(const QString &text) { return text.toUtf8(); }
 
@@ -738,8 +747,8 @@ void VideoManager::ApplyPlayOptions(Fluxar::VideoPlay *player)
         player->SetHardDecoding(true);
 }
 
-int VideoManager::OpenVideo(
-    int pane, const QString &token, const QString &deviceId, int channel, int definitionMode, const QString &coverPicture)
+int VideoManager::OpenVideo(int pane, const QString &token, const QString &deviceId, int channel, int definitionMode,
+    const QString &coverPicture)
 {
     if (pane == -1)
         pane = m_nActiveWnd;
@@ -827,8 +836,8 @@ int VideoManager::CloseVideo(int pane, bool quiet, bool resetDefinition, bool re
     PaneRecord(pane).speed = 1.0f;
 
     const PlayWndInfo closed = PaneRecord(pane);
-    emit sgnSetVideoInfo(pane, 0, closed.deviceId, closed.channel, closed.userName, closed.password, m_strToken,
-        closed.accessSource);
+    emit sgnSetVideoInfo(
+        pane, 0, closed.deviceId, closed.channel, closed.userName, closed.password, m_strToken, closed.accessSource);
     PlayWndInfo &cleared = PaneRecord(pane);
     cleared.cruising = false;
     cleared.cruiseCode = 0;
@@ -982,11 +991,95 @@ void VideoManager::OnStreamPlaying(int pane, PlayWnd *wnd)
         VBL_PROGRESS("VideoManager,deviceID[%s],channelID[%d] windowInformation is NULL",
             Utf8(playing.deviceId).constData(), playing.channel);
     else
-        VBL_PROGRESS("VideoManager,deviceID[%s],channelID[%d] plays in the active pane", Utf8(playing.deviceId).constData(),
-            playing.channel);
+        VBL_PROGRESS("VideoManager,deviceID[%s],channelID[%d] plays in the active pane",
+            Utf8(playing.deviceId).constData(), playing.channel);
     emit sgnSetVideoInfo(pane, 3, playing.deviceId, playing.channel, playing.userName, playing.password, m_strToken,
         playing.accessSource);
     emit sgnVideoChangeToPtzManager(playing.brand);
+    // The flip button's state is asked of the library once per channel and process.
+    if (m_nViewMode != 9 && m_pFluxar && playing.accessSource == 0 && playing.devType == 1
+        && FrameReverseRegistry::Instance()->GetState(playing.deviceId, playing.channel) == -1)
+        m_pFluxar->FrameReverseStatus(pane, playing.channel, Utf8(playing.deviceId).constData(), zylToken.constData());
+}
+
+void VideoManager::OnGetDeviceInfo(const MediaParam &param)
+{
+    if (!m_pFluxar)
+        return;
+    // The device's credentials stay in memory: this text is never logged.
+    const QJsonArray tunnels { QJsonObject { { "dstPort", 80 }, { "type", 0 } },
+        QJsonObject { { "dstPort", 37777 }, { "type", 0 } } };
+    const auto text = [](const std::string &value) {
+        return QJsonDocument(QJsonArray { QString::fromStdString(value) })
+            .toJson(QJsonDocument::Compact)
+            .mid(1)
+            .chopped(1);
+    };
+    // The library reads the keys in this order; a QJsonObject would sort them.
+    const QByteArray json = "[{\"Sn\":" + text(param.deviceId) + ",\"Type\":1,\"Port\":"
+        + QByteArray::number(param.port) + ",\"User\":" + text(param.user) + ",\"Pwd\":" + text(param.password)
+        + ",\"extP2PInfo\":" + QJsonDocument(tunnels).toJson(QJsonDocument::Compact) + "}]";
+    const QByteArray zylToken = Utf8(LoginSession::Instance()->GetZylToken());
+    m_pFluxar->AddDevices(zylToken.constData(), json.constData());
+    const std::string deviceId = param.deviceId;
+    QTimer::singleShot(2000, this, [this, deviceId]() {
+        if (m_pFluxar)
+            m_pFluxar->GetNetSdkP2pPort(
+                Utf8(LoginSession::Instance()->GetZylToken()).constData(), deviceId.c_str(), -1, 0);
+    });
+}
+
+void VideoManager::OnModifyFrameReverseStatus(const MediaParam &param)
+{
+    FrameReverseRegistry::Instance()->SetState(
+        QString::fromStdString(param.deviceId), param.channel, param.flipState == "normal" ? 0 : 1);
+}
+
+void VideoManager::OnFrameReverseStatus(const MediaParam &param)
+{
+    OnModifyFrameReverseStatus(param);
+    // Enabling the tool bar's flip button for the active pane belongs to the tool bar.
+}
+
+void VideoManager::OnTalkStatusNotify(const TalkParam &param)
+{
+    const int pane = GetWndIDByPlayHandle(param.handle);
+    if (pane < 0 || !m_pAudioTalk)
+        return;
+    PlayWndInfo &info = PaneRecord(pane);
+    QString failure;
+    if (param.result != 0) {
+        VBL_PROGRESS("here in m_pAudiaTalk->OnTalkStatusNotify result -1");
+        failure = tr("open talk fialed");
+        if (info.accessSource == 2 && !info.soundOpen && info.pVideoPlay)
+            info.pVideoPlay->CloseAudio();
+        info.talking = false;
+    } else {
+        info.talking = true;
+        if (m_pAudioTalk->StartSampleAudio() != 1) {
+            failure = tr("Failed to open talk,please check your micophone!");
+            m_pAudioTalk->StopTalk();
+            info.talking = false;
+        } else {
+            bool soundOk = true;
+            if (info.accessSource == 2) {
+                if (!info.soundOpen && info.pVideoPlay)
+                    soundOk = info.pVideoPlay->OpenAudio() == 0;
+            } else {
+                soundOk = m_pAudioTalk->OpenSound() == 1;
+            }
+            if (!soundOk) {
+                failure = tr("talk open sound failed");
+                m_pAudioTalk->StopSampleAudio();
+                m_pAudioTalk->StopTalk();
+                info.talking = false;
+            }
+        }
+    }
+    if (!failure.isEmpty()) {
+        VBL_PROGRESS("Failed to open talk");
+        Toast(failure);
+    }
 }
 
 void VideoManager::OnStreamFailed(int pane, PlayWnd *wnd, const Param &param)
@@ -1191,8 +1284,8 @@ QString VideoManager::SaveCoverPicture(int pane)
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/tmp");
     if (!QDir().mkpath(folder))
         return QString();
-    const QString kind = info.playKind == 0 ? QStringLiteral("video")
-                                            : (info.playKind == 1 ? QStringLiteral("record") : QString());
+    const QString kind
+        = info.playKind == 0 ? QStringLiteral("video") : (info.playKind == 1 ? QStringLiteral("record") : QString());
     const QString path = QStringLiteral("%1/%2_%3_wndID%4_%5.jpg")
                              .arg(folder, m_strViewName, kind)
                              .arg(pane)
@@ -1358,8 +1451,7 @@ int VideoManager::Talk(int pane, bool stopOnly)
     }
     int talkChannel = -1;
     if (info.deviceModel.contains(QLatin1String("NVR"))
-        && (info.chnAbility.contains(QLatin1String("AudioTalkV1"))
-            || UserSettings::Instance()->GetTalkType() == 1))
+        && (info.chnAbility.contains(QLatin1String("AudioTalkV1")) || UserSettings::Instance()->GetTalkType() == 1))
         talkChannel = info.channel;
     m_pAudioTalk->StartTalk(Utf8(LoginSession::Instance()->GetZylToken()).constData(), Utf8(info.deviceId).constData(),
         talkChannel, info.pVideoPlay->GetObjectHandle());

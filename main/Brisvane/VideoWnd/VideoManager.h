@@ -212,6 +212,11 @@ public:
     // The "VideoStatusChanged" notice of a pane's record with that status.
     void SendVideoStatus(int pane, int status);
     // The working-set size in MiB used by the memory check; tests replace it.
+    // Answers of the library to the view's own queries (GUI thread, queued).
+    void OnGetDeviceInfo(const MediaParam &param);
+    void OnModifyFrameReverseStatus(const MediaParam &param);
+    void OnFrameReverseStatus(const MediaParam &param);
+    void OnTalkStatusNotify(const TalkParam &param);
     void SetWorkingSetQuery(std::function<long()> query) { m_workingSetMiB = std::move(query); }
     void Set64BitOs(bool is64Bit) { m_b64BitOs = is64Bit; }
 
