@@ -358,6 +358,20 @@ void TestLiveStreams::recordingFoldersStayUnderTheRoot()
     // Stopping a pane that does not record still asks the player, which refuses: status 3.
     QCOMPARE(m_view->Record(0, true, true), 0);
     QCOMPARE(recordStatus.at(2).at(1).toInt(), 3);
+
+    // Empty names leave their folder levels out: the file lies in the date folder.
+    channel["shopName"] = "";
+    channel["channelName"] = "";
+    m_view->SetActiveWnd(0, false);
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(channel));
+    WaitPlaying(0);
+    QCOMPARE(m_view->Record(0, false, true), 0);
+    QCOMPARE(recordStatus.last().at(1).toInt(), 0);
+    const QFileInfo dated(recordStatus.last().at(3).toString());
+    QCOMPARE(dated.dir().dirName(), QDate::currentDate().toString("yyyyMMdd"));
+    QCOMPARE(QDir::cleanPath(dated.dir().absolutePath() + "/.."), QDir::cleanPath(root));
+    QVERIFY(dated.fileName().startsWith("_"));
+    m_view->Record(0, true, true);
 }
 
 void TestLiveStreams::storeListGrowsTheLayout()

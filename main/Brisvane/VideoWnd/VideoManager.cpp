@@ -956,8 +956,11 @@ void VideoManager::OnVideoStatusNotify(const Param &param)
         Fluxar::VideoPlay *player = info.pPreOpenVideoPlay;
         info.pPreOpenVideoPlay = nullptr;
         info.preOpen.playHandle = -1;
-        player->StopPlay();
-        DestroyVideoPlay(player);
+        // A notice that names the pane's own player has no pre-opened player to release.
+        if (player) {
+            player->StopPlay();
+            DestroyVideoPlay(player);
+        }
         emit sgnPreVideoPlayFailed(pane);
         break;
     }
@@ -1341,27 +1344,21 @@ QString MakeDatedFolder(const QString &root, const QString &shopName, const QStr
     const QString base = QDir::cleanPath(root);
     if (!QDir().mkpath(base))
         return QString();
-    QString folder = base + QLatin1Char('/') + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-    if (!QDir().mkpath(folder)) {
-        VBL_PROGRESS("Create TimeDir failed!");
+    QString folder = base;
+    // One level more; an empty name leaves its level out.
+    const auto descend = [&folder](const QString &level, const char *failure) {
+        if (level.isEmpty())
+            return true;
+        folder += QLatin1Char('/') + level;
+        if (QDir().mkpath(folder))
+            return true;
+        VBL_PROGRESS("%s", failure);
+        return false;
+    };
+    if (!descend(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")), "Create TimeDir failed!")
+        || !descend(SafeNameLevel(shopName), "Create shopNameDir failed!")
+        || !descend(SafeNameLevel(channelName), "Create ChannelNamedir failed!"))
         return QString();
-    }
-    const QString shop = SafeNameLevel(shopName);
-    if (!shop.isEmpty()) {
-        folder += QLatin1Char('/') + shop;
-        if (!QDir().mkpath(folder)) {
-            VBL_PROGRESS("Create shopNameDir failed!");
-            return QString();
-        }
-    }
-    const QString channel = SafeNameLevel(channelName);
-    if (!channel.isEmpty()) {
-        folder += QLatin1Char('/') + channel;
-        if (!QDir().mkpath(folder)) {
-            VBL_PROGRESS("Create ChannelNamedir failed!");
-            return QString();
-        }
-    }
     // The names were cleaned; the folder must still lie under the root.
     if (!QDir::cleanPath(folder).startsWith(base + QLatin1Char('/')))
         return QString();
