@@ -107,7 +107,8 @@ void TestLiveStreams::initTestCase()
 
     m_page.reset(new ScriptedWebPage());
     m_host.reset(new QWidget());
-    m_host->resize(1000, 700);
+    // Clear of the top-left area where the screen-reading pane tests place their views.
+    m_host->setGeometry(1000, 400, 1000, 700);
     m_browser = new CBrowser(m_host.get());
     m_browser->setGeometry(0, 0, 200, 100);
     m_browser->load(m_page->url());
