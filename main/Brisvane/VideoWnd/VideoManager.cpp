@@ -4,6 +4,9 @@
 
 #include "Browser/CBrowser.h"
 #include "CommonModule/LocalConfig.h"
+#include "CommonModule/CCommonBasis.h"
+#include "CommonModule/CReportMsgManager.h"
+#include "CommonModule/ErrorCodeTable.h"
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/UserSettings.h"
 #include "CommonModule/WindowMaskRegion.h"
@@ -12,6 +15,8 @@
 #include "Fluxar/PtzControlDll.h"
 #include "Fluxar/VideoPlay.h"
 #include "PublicManager/QShadowWidget.h"
+#include "VideoWnd/CGlobalPlayInfo.h"
+#include "VideoWnd/FrameReverseRegistry.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/QCustomSplitDlg.h"
 #include "VideoWnd/QDisplayZoom.h"
@@ -20,7 +25,15 @@
 #include "VideoWnd/PtzStep.h"
 #include "VideoWnd/QVideoColorAdjustCtrl.h"
 #include "VideoWnd/VideoGeometry.h"
+#include "VogGUI/VogGui.h"
 #include "vbl/DPrintLog.h"
+#include <QJsonDocument>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <unistd.h>
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -61,6 +74,10 @@ VideoManager::VideoManager(QWidget *parent, CBrowser *page, int module)
     // The library calls the observers on its own threads: these connections then deliver queued.
     RegisterFluxarMetaTypes();
     connect(this, &VideoManager::sgnVideoStatusNotify, this, &VideoManager::OnVideoStatusNotify);
+    connect(this, &VideoManager::sgnTalkStatusNotify, this, &VideoManager::OnTalkStatusNotify);
+    connect(this, &VideoManager::sgnModifyFrameReverseStatus, this, &VideoManager::OnModifyFrameReverseStatus);
+    connect(this, &VideoManager::sgnFrameReverseStatus, this, &VideoManager::OnFrameReverseStatus);
+    connect(this, &VideoManager::sgnGetDeviceInfo, this, &VideoManager::OnGetDeviceInfo);
     connect(this, &VideoManager::sgnSizeChange, this, &VideoManager::OnUpdateSplitWnd);
     connect(this, &VideoManager::sgnOnMouseWheel, this, &VideoManager::OnSWMouseWheel);
     connect(this, &VideoManager::sgnOnMouseMove, this, &VideoManager::OnMoveMouse);
@@ -205,6 +222,7 @@ void VideoManager::DestroyVideoPlay(Fluxar::VideoPlay *player)
     if (!m_pFluxar || !player)
         return;
     player->RemoveVideoObserver(this);
+    CGlobalPlayInfo::Instance()->Forget(player);
     m_pFluxar->DestroyVideoPlay(player);
 }
 
@@ -254,15 +272,6 @@ void VideoManager::OnMediaObserverNotify(const MediaParam &param)
     }
 }
 
-void VideoManager::OnVideoStatusNotify(const Param &param)
-{
-    // A notification for a player no pane holds any more is stale.
-    const int pane = GetWndIDByPlayHandle(param.handle);
-    if (pane < 0)
-        return;
-    // Pane updates and the page notice arrive with the live-stream work.
-}
-
 // ---- page calls ----
 
 void VideoManager::RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params)
@@ -270,9 +279,9 @@ void VideoManager::RPCCallHandler(const QString &method, int id, bool async, con
     Q_UNUSED(id);
     Q_UNUSED(async);
     if (method == "OpenVideo") {
-        VBL_WARNING("OpenVideo for module %d not served: panes not available yet", m_nModule);
+        openStoreVideoChannelList(params);
     } else if (method == "CloseVideo") {
-        const int pane = params.value("wndID").toInt(0);
+        const int pane = PageCall::IntOf(params, "wndID");
         if (pane != -1)
             CloseVideo(pane, false, true, false);
     } else if (method == "DecodePic") {
@@ -1102,21 +1111,174 @@ void VideoManager::PauseResume(int pane, bool keepPaused)
     Q_UNUSED(keepPaused);
 }
 
+// ---- live streams ----
+
+namespace {
+
+constexpr int kStoreFirstEntry = 12;
+constexpr int kStoreLastEntry = 22;
+constexpr int kStoreMaxEntry = 23;
+
+void Toast(const QString &text)
+{
+    VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(text);
+}
+
+QByteArray Utf8(const QString &text) { return text.toUtf8(); }
+
+// Resident set of this process in MiB; -1 when the kernel does not say.
+long ResidentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().simplified().split(' ');
+    bool ok = false;
+    const qint64 pages = fields.value(1).toLongLong(&ok);
+    if (!ok)
+        return -1;
+    return static_cast<long>((pages * sysconf(_SC_PAGESIZE)) >> 20);
+}
+
+} // namespace
+
+bool VideoManager::IsMemoryExhausted()
+{
+    if (m_b64BitOs)
+        return false;
+    const long used = m_workingSetMiB ? m_workingSetMiB() : ResidentMiB();
+    return used >= 0 && used > m_nMemoryLimitMiB;
+}
+
+void VideoManager::ApplyPlayOptions(Fluxar::VideoPlay *player)
+{
+    if (!player)
+        return;
+    const VideoShowConfig show = UserSettings::Instance()->GetVideoShow();
+    player->SetIvsOpenStatue(show.ivsDraw);
+    player->SetOSDOpenStatue(LoginSession::Instance()->IsWaterMark());
+    if (show.decodingType == 1)
+        player->SetHardDecoding(true);
+}
+
+int VideoManager::OpenVideo(int pane, const QString &token, const QString &deviceId, int channel, int definitionMode,
+    const QString &coverPicture)
+{
+    if (pane == -1)
+        pane = m_nActiveWnd;
+    PlayWnd *wnd = GetPlayWnd(pane);
+    // A player needs the pane's window to draw into, and only a pane with a widget can be closed.
+    if (!HasPaneRecord(pane) || !wnd)
+        return -1;
+    if (IsMemoryExhausted()) {
+        Toast(tr("Client Memory Exhaustion!"));
+        return -1;
+    }
+    wnd->SetLogoVisible(true);
+    wnd->SetStatusText(QString());
+    emit sgnStartOpenVideo(pane);
+    if (m_nViewMode == 7)
+        wnd->SetPosMode();
+
+    // The close clears the device account; the new stream is of the same device.
+    const PlayWndInfo kept = PaneRecord(pane);
+    CloseVideo(pane, false, true, true);
+    PlayWndInfo &info = PaneRecord(pane);
+    info.userName = kept.userName;
+    info.password = kept.password;
+    info.brand = kept.brand;
+    info.platForm = kept.platForm;
+    if (info.deviceId != deviceId || info.channel != channel)
+        info.queryList.clear();
+    info.deviceId = deviceId;
+    info.channel = channel;
+
+    Fluxar::VideoPlay *player = CreateVideoPlay(wnd->GetHwnd(), 0);
+    if (!player)
+        return -1;
+    ApplyPlayOptions(player);
+    const bool special = info.accessSource == 2 || info.accessSource == 3;
+    if (player->StartRealPlay(Utf8(token).constData(), Utf8(deviceId).constData(), channel, definitionMode, special)
+        < 0) {
+        DestroyVideoPlay(player);
+        return -1;
+    }
+    PlayWndInfo &opened = PaneRecord(pane);
+    opened.definitionMode = definitionMode;
+    opened.pVideoPlay = player;
+    opened.playHandle = player->GetObjectHandle();
+    opened.coverPath = coverPicture;
+    wnd->SetVideoLoading(true, coverPicture);
+    return 0;
+}
+
 int VideoManager::CloseVideo(int pane, bool quiet, bool resetDefinition, bool reopening)
 {
-    Q_UNUSED(quiet);
-    Q_UNUSED(resetDefinition);
-    Q_UNUSED(reopening);
-    Q_UNUSED(pane);
-    // A pane is closed through its widget and player, which arrive with the live-view work; until
-    // then no pane has anything to close.
-    return -1;
+    PlayWnd *wnd = GetPlayWnd(pane);
+    if (!wnd || !HasPaneRecord(pane) || !m_pDisplayZoom)
+        return -1;
+    wnd->SetVideoStarted(false);
+    m_pDisplayZoom->Unregister(wnd->GetHwnd());
+    Talk(pane, true);
+    Record(pane, true, false);
+    OpenAudio(pane, true, false);
+    PauseResume(pane, true);
+
+    PlayWndInfo &info = PaneRecord(pane);
+    info.recording = false;
+    if (info.cruising)
+        emit sgnCloseCruise(info.deviceId, info.channel, info.cruiseCode);
+    PlayWndInfo &record = PaneRecord(pane);
+    if (record.pVideoPlay) {
+        Fluxar::VideoPlay *player = record.pVideoPlay;
+        record.pVideoPlay = nullptr;
+        record.playHandle = -1;
+        player->StopPlay();
+        DestroyVideoPlay(player);
+        wnd->SetVideoLoading(false, QString());
+    }
+    if (resetDefinition)
+        record.definitionMode = 1;
+    record.playKind = 3;
+    record.fishEye = false;
+    if (!quiet)
+        wnd->RefreshVideo();
+    wnd->SetVideoUpdatesEnabled(true);
+    wnd->RefitVideo();
+    wnd->SetVideoState(3);
+    emit sgnCloseVideo(pane, reopening);
+    PaneRecord(pane).speed = 1.0f;
+
+    const PlayWndInfo closed = PaneRecord(pane);
+    emit sgnSetVideoInfo(
+        pane, 0, closed.deviceId, closed.channel, closed.userName, closed.password, m_strToken, closed.accessSource);
+    PlayWndInfo &cleared = PaneRecord(pane);
+    cleared.cruising = false;
+    cleared.cruiseCode = 0;
+    cleared.userName.clear();
+    cleared.password.clear();
+    cleared.coverPath.clear();
+    cleared.platForm = 0;
+    cleared.brightness = cleared.contrast = cleared.saturation = cleared.hue = 64;
+    SendVideoStatus(pane, 0);
+    return 0;
+}
+
+void VideoManager::SendVideoStatus(int pane, int status)
+{
+    const PlayWndInfo info = m_playWndInfos.value(pane);
+    const QJsonObject params { { "wndID", pane }, { "deviceID", info.deviceId }, { "channelID", info.channel },
+        { "shopCode", info.shopCode }, { "definitionMode", info.definitionMode }, { "module", m_nModule },
+        { "status", status } };
+    m_reply.Notify(QStringLiteral("VideoStatusChanged"), params);
 }
 
 void VideoManager::CloseAllVideo(QString text)
 {
     Q_UNUSED(text);
     for (int pane = 0; pane < m_nCreatedPanes; ++pane) {
+        if (PlayWnd *wnd = GetPlayWnd(pane))
+            wnd->SetStatusText(QString());
         CloseVideo(pane, false, true, false);
         emit sgnCloseManual(pane);
     }
@@ -1132,22 +1294,597 @@ void VideoManager::OnDeviceDisconnected(QString deviceId, int channel)
             continue;
         if (it->playKind != 0 && it->playKind != 2 && it->playKind != 4)
             continue;
+        if (it->pVideoPlay->GetVideoState() != 3)
+            continue;
         CloseVideo(pane, false, true, false);
+        if (PlayWnd *wnd = GetPlayWnd(pane))
+            wnd->SetStatusText(tr("Device disconnected,playback failed!"));
     }
 }
 
 int VideoManager::ReOpenVideo(int pane)
 {
     const auto it = m_playWndInfos.constFind(pane);
-    if (it == m_playWndInfos.constEnd() || it->token.isEmpty() || it->deviceId.isEmpty())
+    if (!GetPlayWnd(pane) || it == m_playWndInfos.constEnd() || it->token.isEmpty() || it->deviceId.isEmpty())
         return -1;
-    // Opening a stream needs a pane widget and a player.
+    const PlayWndInfo info = *it;
+    return OpenVideo(pane, LoginSession::Instance()->GetZylToken(), info.deviceId, info.channel, info.definitionMode,
+        info.coverPath);
+}
+
+int VideoManager::SwitchStreamType(int pane, int unused)
+{
+    Q_UNUSED(unused);
+    if (pane == -1)
+        pane = m_nActiveWnd;
+    if (!HasPaneRecord(pane) || !m_pFluxar)
+        return -1;
+    PlayWndInfo &info = PaneRecord(pane);
+    if (!info.pVideoPlay || info.pVideoPlay->GetVideoState() != 3)
+        return -1;
+    info.retry = true;
+    const int mode = info.definitionMode == 0 ? 1 : 0;
+    const QString deviceId = info.deviceId;
+    const int channel = info.channel;
+    return OpenVideo(pane, LoginSession::Instance()->GetZylToken(), deviceId, channel, mode, QString());
+}
+
+int VideoManager::FindWndForParam(const Param &param) const
+{
+    if (param.isPreOpen != 1)
+        return GetWndIDByPlayHandle(param.handle);
+    for (auto it = m_playWndInfos.constBegin(); it != m_playWndInfos.constEnd(); ++it) {
+        if (it->pPreOpenVideoPlay && it->preOpen.playHandle == param.handle)
+            return it.key();
+    }
     return -1;
 }
 
-void VideoManager::CloseActiveAudio()
+void VideoManager::OnVideoStatusNotify(const Param &param)
 {
-    // Only a playing pane has sound to close; players arrive with the live-view work.
+    // A notification for a player no pane holds any more is stale.
+    const int pane = FindWndForParam(param);
+    PlayWnd *wnd = GetPlayWnd(pane);
+    if (!wnd || !HasPaneRecord(pane))
+        return;
+    if (param.type == 1 && param.isPreOpen != 1) {
+        wnd->SetVideoState(3);
+        PaneRecord(pane).playKind = 3;
+        return;
+    }
+    if (param.type != 0)
+        return;
+    switch (param.state) {
+    case 3:
+        OnStreamPlaying(pane, wnd);
+        break;
+    case 4:
+        OnStreamFailed(pane, wnd, param);
+        break;
+    case 5:
+        emit sgnPreVideoPlayComplete(pane);
+        break;
+    case 6: {
+        appendVideoErrMsg(param);
+        PlayWndInfo &info = PaneRecord(pane);
+        Fluxar::VideoPlay *player = info.pPreOpenVideoPlay;
+        info.pPreOpenVideoPlay = nullptr;
+        info.preOpen.playHandle = -1;
+        // A notice that names the pane's own player has no pre-opened player to release.
+        if (player) {
+            player->StopPlay();
+            DestroyVideoPlay(player);
+        }
+        emit sgnPreVideoPlayFailed(pane);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void VideoManager::OnStreamPlaying(int pane, PlayWnd *wnd)
+{
+    wnd->SetVideoUpdatesEnabled(false);
+    wnd->SetVideoState(0);
+    wnd->SetVideoStarted(true);
+    PlayWndInfo &info = PaneRecord(pane);
+    if (m_pDisplayZoom) {
+        m_pDisplayZoom->Unregister(wnd->GetHwnd());
+        m_pDisplayZoom->Register(wnd->GetHwnd(), info.pVideoPlay);
+    }
+    info.playKind = 0;
+    info.retry = false;
+    wnd->SetVideoLoading(false, info.coverPath);
+    SendVideoStatus(pane, 3);
+
+    const PlayWndInfo playing = PaneRecord(pane);
+    const QByteArray zylToken = Utf8(LoginSession::Instance()->GetZylToken());
+    if (m_pFluxar)
+        m_pFluxar->GetDeviceInfo(Utf8(playing.deviceId).constData(), zylToken.constData(), 0);
+    if (pane != m_nActiveWnd)
+        return;
+    if (playing.userName.isEmpty() || playing.password.isEmpty())
+        VBL_PROGRESS("VideoManager,deviceID[%s],channelID[%d] windowInformation is NULL",
+            Utf8(playing.deviceId).constData(), playing.channel);
+    else
+        VBL_PROGRESS("VideoManager,deviceID[%s],channelID[%d] plays in the active pane",
+            Utf8(playing.deviceId).constData(), playing.channel);
+    emit sgnSetVideoInfo(pane, 3, playing.deviceId, playing.channel, playing.userName, playing.password, m_strToken,
+        playing.accessSource);
+    emit sgnVideoChangeToPtzManager(playing.brand);
+    // The flip button's state is asked of the library once per channel and process.
+    if (m_nViewMode != 9 && m_pFluxar && playing.accessSource == 0 && playing.devType == 1
+        && FrameReverseRegistry::Instance()->GetState(playing.deviceId, playing.channel) == -1)
+        m_pFluxar->FrameReverseStatus(pane, playing.channel, Utf8(playing.deviceId).constData(), zylToken.constData());
+}
+
+void VideoManager::OnGetDeviceInfo(const MediaParam &param)
+{
+    if (!m_pFluxar)
+        return;
+    // The device's credentials stay in memory: this text is never logged.
+    const QJsonArray tunnels { QJsonObject { { "dstPort", 80 }, { "type", 0 } },
+        QJsonObject { { "dstPort", 37777 }, { "type", 0 } } };
+    const auto text = [](const std::string &value) {
+        return QJsonDocument(QJsonArray { QString::fromStdString(value) })
+            .toJson(QJsonDocument::Compact)
+            .mid(1)
+            .chopped(1);
+    };
+    // The library reads the keys in this order; a QJsonObject would sort them.
+    const QByteArray json = "[{\"Sn\":" + text(param.deviceId) + ",\"Type\":1,\"Port\":"
+        + QByteArray::number(param.port) + ",\"User\":" + text(param.user) + ",\"Pwd\":" + text(param.password)
+        + ",\"extP2PInfo\":" + QJsonDocument(tunnels).toJson(QJsonDocument::Compact) + "}]";
+    const QByteArray zylToken = Utf8(LoginSession::Instance()->GetZylToken());
+    m_pFluxar->AddDevices(zylToken.constData(), json.constData());
+    const std::string deviceId = param.deviceId;
+    QTimer::singleShot(2000, this, [this, deviceId]() {
+        if (m_pFluxar)
+            m_pFluxar->GetNetSdkP2pPort(
+                Utf8(LoginSession::Instance()->GetZylToken()).constData(), deviceId.c_str(), -1, 0);
+    });
+}
+
+void VideoManager::OnModifyFrameReverseStatus(const MediaParam &param)
+{
+    FrameReverseRegistry::Instance()->SetState(
+        QString::fromStdString(param.deviceId), param.channel, param.flipState == "normal" ? 0 : 1);
+}
+
+void VideoManager::OnFrameReverseStatus(const MediaParam &param)
+{
+    OnModifyFrameReverseStatus(param);
+    // Enabling the tool bar's flip button for the active pane belongs to the tool bar.
+}
+
+void VideoManager::OnTalkStatusNotify(const TalkParam &param)
+{
+    const int pane = GetWndIDByPlayHandle(param.handle);
+    if (pane < 0 || !m_pAudioTalk)
+        return;
+    PlayWndInfo &info = PaneRecord(pane);
+    QString failure;
+    if (param.result != 0) {
+        VBL_PROGRESS("here in m_pAudiaTalk->OnTalkStatusNotify result -1");
+        failure = tr("open talk fialed");
+        if (info.accessSource == 2 && !info.soundOpen && info.pVideoPlay)
+            info.pVideoPlay->CloseAudio();
+        info.talking = false;
+    } else {
+        info.talking = true;
+        if (m_pAudioTalk->StartSampleAudio() != 1) {
+            failure = tr("Failed to open talk,please check your micophone!");
+            m_pAudioTalk->StopTalk();
+            info.talking = false;
+        } else {
+            bool soundOk = true;
+            if (info.accessSource == 2) {
+                if (!info.soundOpen && info.pVideoPlay)
+                    soundOk = info.pVideoPlay->OpenAudio() == 0;
+            } else {
+                soundOk = m_pAudioTalk->OpenSound() == 1;
+            }
+            if (!soundOk) {
+                failure = tr("talk open sound failed");
+                m_pAudioTalk->StopSampleAudio();
+                m_pAudioTalk->StopTalk();
+                info.talking = false;
+            }
+        }
+    }
+    if (!failure.isEmpty()) {
+        VBL_PROGRESS("Failed to open talk");
+        Toast(failure);
+    }
+}
+
+void VideoManager::OnStreamFailed(int pane, PlayWnd *wnd, const Param &param)
+{
+    appendVideoErrMsg(param);
+    if (PaneRecord(pane).definitionMode == 0)
+        emit sgnOpenVideoFailed(pane);
+    const PlayWndInfo kept = PaneRecord(pane);
+    CloseVideo(pane, false, false, true);
+    if (kept.definitionMode == 1 && kept.retry) {
+        // One fallback to the main stream, without a message; no further retry follows.
+        PlayWndInfo &info = PaneRecord(pane);
+        info.retry = false;
+        info.userName = kept.userName;
+        info.password = kept.password;
+        info.brand = kept.brand;
+        info.platForm = kept.platForm;
+        if (m_pFluxar) {
+            info.definitionMode = 0;
+            OpenVideo(pane, LoginSession::Instance()->GetZylToken(), kept.deviceId, kept.channel, 0, kept.coverPath);
+        }
+        return;
+    }
+    if (!kept.coverPath.isEmpty())
+        CCommonBasis::RemoveFile(kept.coverPath);
+    wnd->SetLogoVisible(false);
+    const QString errorText = QString::fromStdString(param.errorText);
+    wnd->SetStatusText(errorText == QLatin1String("open timeout") ? tr("Request timeout!")
+                                                                  : GetVideoErrorText(errorText, param.errorNo));
+}
+
+QString VideoManager::GetVideoErrorText(const QString &errorText, int errorNo)
+{
+    QString text = QStringLiteral("[%1,%2]").arg(errorText).arg(errorNo);
+    if (errorText == QLatin1String("100") && errorNo == 0)
+        text += tr("User information exception!");
+    else if (errorText == QLatin1String("11") && errorNo == 1)
+        text += tr("playback timeout!");
+    else
+        text += ErrorCodeTable::Instance()->GetMessage(errorText);
+    return text;
+}
+
+void VideoManager::appendVideoErrMsg(const Param &param)
+{
+    if (param.state != 4 && param.state != 6)
+        return;
+    const int pane = FindWndForParam(param);
+    if (!GetPlayWnd(pane) || !HasPaneRecord(pane))
+        return;
+    const PlayWndInfo &info = PaneRecord(pane);
+    ReportMsg msg;
+    msg.success = false;
+    msg.startTime = QDateTime::currentSecsSinceEpoch() * 1000;
+    msg.errorCode = QString::fromStdString(param.errorText);
+    msg.streamUrl = QString::fromStdString(param.streamUrl);
+    if (param.state == 4) {
+        msg.deviceId = info.deviceId;
+        msg.channelId = info.channel;
+        msg.accessSource = info.accessSource;
+    } else {
+        msg.deviceId = info.preOpen.deviceId;
+        msg.channelId = info.preOpen.channel;
+        msg.accessSource = info.preOpen.accessSource;
+    }
+    if (param.type == 0) {
+        msg.op = QStringLiteral("realPlay");
+        CReportMsgManager::Instance()->AppendMsg(msg);
+        VBL_PROGRESS("here append realPlayError");
+    } else if (param.type == 2) {
+        msg.op = QStringLiteral("recordPlay");
+        if (info.pVideoPlay)
+            msg.recordBeginTime = static_cast<qint32>(info.pVideoPlay->GetCurRecordBeginPlayTime());
+        CReportMsgManager::Instance()->AppendMsg(msg);
+        VBL_PROGRESS("here append RecordError");
+    }
+}
+
+int VideoManager::openStoreVideoChannelList(const QJsonObject &params)
+{
+    const bool isStore = PageCall::BoolOf(params, "isStore");
+    if (!isStore) {
+        const QJsonArray channels = params.value(QStringLiteral("channels")).toArray();
+        OpenVideoByClickDevice(channels.isEmpty() ? QJsonObject() : channels.first().toObject(), true);
+        return 0;
+    }
+    if (!params.contains(QStringLiteral("channels")))
+        return 0;
+    if (!params.value(QStringLiteral("channels")).isArray()) {
+        VBL_PROGRESS("open video failed, channels is not array");
+        return -1;
+    }
+    const QJsonArray channels = params.value(QStringLiteral("channels")).toArray();
+    const int count = channels.size();
+    GrowLayoutFor(count);
+    const int n = qMin(count, m_nPaneCount - m_nActiveWnd);
+    for (int i = 0; i < n; ++i)
+        OpenVideoByClickDevice(channels.at(i).toObject(), i == n - 1);
+    return 0;
+}
+
+void VideoManager::GrowLayoutFor(int count)
+{
+    const int free = m_nPaneCount - m_nActiveWnd;
+    if (free >= count)
+        return;
+    const auto panesOf = [this](int entry) { return GetSplitCount(entry); };
+    int current = -1;
+    for (int entry = kStoreFirstEntry; entry <= kStoreLastEntry && current < 0; ++entry) {
+        if (panesOf(entry) == m_nPaneCount)
+            current = entry;
+    }
+    if (current < 0)
+        return;
+    int chosen = kStoreMaxEntry;
+    for (int entry = current + 1; entry <= kStoreMaxEntry; ++entry) {
+        if (panesOf(entry) - m_nPaneCount >= count - free) {
+            chosen = entry;
+            break;
+        }
+    }
+    if (m_pPlaybar)
+        m_pPlaybar->SetSplitValue(chosen - kStoreFirstEntry);
+    else
+        OnSlipChanged(chosen);
+}
+
+int VideoManager::OpenVideoByClickDevice(QJsonObject channel, bool last)
+{
+    if (!channel.contains(QStringLiteral("wndID")) || !channel.contains(QStringLiteral("deviceID"))
+        || !channel.contains(QStringLiteral("channelID"))) {
+        VBL_PROGRESS("open video param exception!");
+        return -1;
+    }
+    using PageCall::IntOf;
+    using PageCall::TextOf;
+    int pane = IntOf(channel, "wndID");
+    const QString deviceId = TextOf(channel, "deviceID");
+    const int channelId = IntOf(channel, "channelID");
+    QString userName;
+    QString password;
+    if (!channel.contains(QStringLiteral("password"))) {
+        VBL_PROGRESS("get deviceID user or password is NULL");
+    } else {
+        userName = TextOf(channel, "account");
+        password = TextOf(channel, "password");
+        if (userName.isEmpty() || password.isEmpty())
+            VBL_PROGRESS("get deviceId user or password is NULL");
+    }
+    if (pane == -1)
+        pane = m_nActiveWnd;
+    if (!HasPaneRecord(pane))
+        return -1;
+    SendVideoStatus(pane, 0);
+
+    PlayWndInfo &info = PaneRecord(pane);
+    info.channelCode = TextOf(channel, "channelCode");
+    info.shopCode = TextOf(channel, "shopCode");
+    if (info.deviceId != deviceId || info.channel != channelId)
+        info.queryList.clear();
+    info.deviceId = deviceId;
+    info.channel = channelId;
+    info.token = TextOf(channel, "token");
+    info.channelName = TextOf(channel, "channelName");
+    info.shopName = TextOf(channel, "shopName");
+    info.devAbility = TextOf(channel, "devAbility");
+    info.chnAbility = TextOf(channel, "chnAbility");
+    info.deviceModel = TextOf(channel, "deviceModel");
+    info.definitionMode = UserSettings::Instance()->GetStreamType();
+    info.deviceName = TextOf(channel, "devName");
+    info.retry = true;
+    info.userName = userName;
+    info.password = password;
+    info.brand = TextOf(channel, "brand");
+    info.platForm = IntOf(channel, "platForm");
+    info.accessSource = IntOf(channel, "accessSource");
+    info.devType = IntOf(channel, "devType");
+    info.recordSource = UserSettings::Instance()->GetRecordConfig().recType == 1 ? 1 : 0;
+
+    const int module = IntOf(channel, "module");
+    if ((module == 1 || module == 7) && IntOf(channel, "isOnline") == 0) {
+        emit sgnCurrentDayQueryRecord(pane);
+        SelectNextPane(-1, last);
+        return 0;
+    }
+    const QString cover = SaveCoverPicture(pane);
+    const PlayWndInfo opening = PaneRecord(pane);
+    const int result = OpenVideo(pane, opening.token, opening.deviceId, opening.channel, opening.definitionMode, cover);
+    SelectNextPane(-1, last);
+    return result;
+}
+
+QString VideoManager::SaveCoverPicture(int pane)
+{
+    const PlayWndInfo info = m_playWndInfos.value(pane);
+    if (!info.pVideoPlay || info.pVideoPlay->GetVideoState() != 3)
+        return QString();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/tmp");
+    if (!QDir().mkpath(folder))
+        return QString();
+    const QString kind
+        = info.playKind == 0 ? QStringLiteral("video") : (info.playKind == 1 ? QStringLiteral("record") : QString());
+    const QString path = QStringLiteral("%1/%2_%3_wndID%4_%5.jpg")
+                             .arg(folder, m_strViewName, kind)
+                             .arg(pane)
+                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")));
+    return info.pVideoPlay->SnapShot(path.toLocal8Bit().constData(), 1) == 0 ? path : QString();
+}
+
+// ---- sound, talk and local recording ----
+
+namespace {
+
+// A shop or channel name from the page as one folder or file name level: no separators, no
+// control or reserved characters, never "." or "..".
+QString SafeNameLevel(const QString &name)
+{
+    QString safe;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c == QChar(0x7f) || QStringLiteral("/\\:*?\"<>|").contains(c))
+            continue;
+        safe += c;
+    }
+    safe = safe.trimmed();
+    while (safe.startsWith(QLatin1Char('.')))
+        safe.remove(0, 1);
+    return safe;
+}
+
+// Creates root/yyyyMMdd/shop/channel (empty names leave their level out); empty on failure.
+QString MakeDatedFolder(const QString &root, const QString &shopName, const QString &channelName)
+{
+    const QString base = QDir::cleanPath(root);
+    if (!QDir().mkpath(base))
+        return QString();
+    QString folder = base;
+    // One level more; an empty name leaves its level out.
+    const auto descend = [&folder](const QString &level, const char *failure) {
+        if (level.isEmpty())
+            return true;
+        folder += QLatin1Char('/') + level;
+        if (QDir().mkpath(folder))
+            return true;
+        VBL_PROGRESS("%s", failure);
+        return false;
+    };
+    if (!descend(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")), "Create TimeDir failed!")
+        || !descend(SafeNameLevel(shopName), "Create shopNameDir failed!")
+        || !descend(SafeNameLevel(channelName), "Create ChannelNamedir failed!"))
+        return QString();
+    // The names were cleaned; the folder must still lie under the root.
+    if (!QDir::cleanPath(folder).startsWith(base + QLatin1Char('/')))
+        return QString();
+    return folder;
+}
+
+QString TimedFileName(const QString &channelName, const char *suffix)
+{
+    return SafeNameLevel(channelName) + QLatin1Char('_')
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) + QLatin1String(suffix);
+}
+
+} // namespace
+
+int VideoManager::OpenAudio(int pane, bool forceClose, bool notify)
+{
+    if (pane == -1)
+        pane = m_nActiveWnd;
+    if (!GetPlayWnd(pane) || !HasPaneRecord(pane))
+        return -1;
+    if (m_pAudioTalk && m_pAudioTalk->IsTalking()) {
+        if (notify)
+            Toast(tr("Can't operator audio during talking"));
+        return -1;
+    }
+    PlayWndInfo &info = PaneRecord(pane);
+    int result = -1;
+    if (info.pVideoPlay) {
+        if (info.soundOpen || forceClose) {
+            result = info.pVideoPlay->CloseAudio();
+            if (result == 0) {
+                info.soundOpen = false;
+                CGlobalPlayInfo::Instance()->Reset();
+            }
+        } else {
+            result = info.pVideoPlay->OpenAudio();
+            if (result == 0) {
+                CGlobalPlayInfo::Instance()->SetAudioPlay(m_nModule, info.pVideoPlay);
+                info.soundOpen = true;
+            } else {
+                Toast(tr("Failed to open audio!"));
+            }
+        }
+    }
+    return result;
+}
+
+void VideoManager::CloseActiveAudio() { OpenAudio(m_nActiveWnd, true, true); }
+
+int VideoManager::Talk(int pane, bool stopOnly)
+{
+    if (!m_pAudioTalk)
+        return -1;
+    if (pane == -1)
+        pane = m_nActiveWnd;
+    if (!HasPaneRecord(pane))
+        return -1;
+    PlayWndInfo &info = PaneRecord(pane);
+    if (!info.pVideoPlay)
+        return -1;
+    const int state = info.pVideoPlay->GetVideoState();
+    if (state != 3)
+        return state;
+    if (info.talking) {
+        m_pAudioTalk->StopSampleAudio();
+        if (stopOnly || info.accessSource != 2)
+            m_pAudioTalk->CloseSound();
+        if (m_pAudioTalk->StopTalk() != 0)
+            return 0;
+        PlayWndInfo &stopped = PaneRecord(pane);
+        stopped.talking = false;
+        if (!stopOnly && stopped.accessSource == 2) {
+            if (!stopped.soundOpen)
+                stopped.pVideoPlay->CloseAudio();
+        } else if (stopped.soundOpen) {
+            // The talk took the sound over; give it back to the stream.
+            stopped.soundOpen = false;
+            OpenAudio(pane, false, true);
+        }
+        return 0;
+    }
+    if (stopOnly)
+        return 0;
+    if (m_pAudioTalk->IsTalking()) {
+        Toast(tr("Other device is talking!"));
+        return 0;
+    }
+    int talkChannel = -1;
+    if (info.deviceModel.contains(QLatin1String("NVR"))
+        && (info.chnAbility.contains(QLatin1String("AudioTalkV1")) || UserSettings::Instance()->GetTalkType() == 1))
+        talkChannel = info.channel;
+    m_pAudioTalk->StartTalk(Utf8(LoginSession::Instance()->GetZylToken()).constData(), Utf8(info.deviceId).constData(),
+        talkChannel, info.pVideoPlay->GetObjectHandle());
+    return 0;
+}
+
+int VideoManager::Record(int pane, bool forceStop, bool quiet)
+{
+    if (pane == -1)
+        pane = m_nActiveWnd;
+    if (!GetPlayWnd(pane) || !HasPaneRecord(pane))
+        return -1;
+    PlayWndInfo &info = PaneRecord(pane);
+    if (!info.pVideoPlay)
+        return 0;
+    if (info.recording || forceStop) {
+        const int result = info.pVideoPlay->StopRecord();
+        info.recording = false;
+        const QString path = info.recordPath;
+        if (result != 0) {
+            emit sgnLocalRecordStatusNotify(pane, 3, m_nModule, path);
+        } else {
+            if (!quiet)
+                VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddRecordNotification(
+                    tr("Save Record Succeed"), path);
+            emit sgnLocalRecordStatusNotify(pane, 2, m_nModule, path);
+        }
+        return 0;
+    }
+    const QString folder
+        = MakeDatedFolder(UserSettings::Instance()->GetRecordConfig().recPath, info.shopName, info.channelName);
+    if (folder.isEmpty()) {
+        Toast(tr("Failed to open record!"));
+        return 0;
+    }
+    const QString file = folder + QLatin1Char('/') + TimedFileName(info.channelName, ".mp4");
+    if (info.pVideoPlay->StartRecord(file.toLocal8Bit().constData()) != 0) {
+        Toast(tr("Failed to open record!"));
+        emit sgnLocalRecordStatusNotify(pane, 1, m_nModule, PaneRecord(pane).recordPath);
+        return 0;
+    }
+    PlayWndInfo &started = PaneRecord(pane);
+    started.recording = true;
+    started.recordPath = file;
+    started.recordTime = QDateTime::currentDateTime();
+    Toast(tr("Success to open record!"));
+    emit sgnLocalRecordStatusNotify(pane, 0, m_nModule, file);
+    return 0;
 }
 
 // ---- settings ----

@@ -215,6 +215,33 @@ public:
     QWidget *GetRemoteDoorBar() const { return m_pRemoteDoorBar; }
     // The border colour of the active pane for an edition name.
     static QColor BorderColour(const QString &program);
+    // ---- live streams: opening, closing, the page's channel lists and stream status ----
+    // Opens the live stream into a pane (-1: the active pane): 0 started, -1 refused or failed.
+    int OpenVideo(int pane, const QString &token, const QString &deviceId, int channel, int definitionMode,
+        const QString &coverPicture);
+    int SwitchStreamType(int pane, int unused);
+    // Only a 32-bit process can run out of address space for more players.
+    bool IsMemoryExhausted();
+    void ApplyPlayOptions(Fluxar::VideoPlay *player);
+    int FindWndForParam(const Param &param) const;
+    static QString GetVideoErrorText(const QString &errorText, int errorNo);
+    void appendVideoErrMsg(const Param &param);
+    int openStoreVideoChannelList(const QJsonObject &params);
+    int OpenVideoByClickDevice(QJsonObject channel, bool last);
+    // Sound, talk and local recording of a pane; closing a pane stops them in this order.
+    int Talk(int pane, bool stopOnly);
+    int Record(int pane, bool forceStop, bool quiet);
+    int OpenAudio(int pane, bool forceClose, bool notify);
+    // The "VideoStatusChanged" notice of a pane's record with that status.
+    void SendVideoStatus(int pane, int status);
+    // The working-set size in MiB used by the memory check; tests replace it.
+    // Answers of the library to the view's own queries (GUI thread, queued).
+    void OnGetDeviceInfo(const MediaParam &param);
+    void OnModifyFrameReverseStatus(const MediaParam &param);
+    void OnFrameReverseStatus(const MediaParam &param);
+    void OnTalkStatusNotify(const TalkParam &param);
+    void SetWorkingSetQuery(std::function<long()> query) { m_workingSetMiB = std::move(query); }
+    void Set64BitOs(bool is64Bit) { m_b64BitOs = is64Bit; }
 
     // Media library callbacks (library threads): copy and re-emit queued on the GUI thread.
     void OnVideoObserverNotify(const Param &param) override;
@@ -364,4 +391,10 @@ private:
     int m_nSplitTable = 0;
     int m_nLastSelectedWnd = -1;
     QWidget *m_pRemoteDoorBar = nullptr;
+    // ---- live streams ----
+    void GrowLayoutFor(int count);
+    QString SaveCoverPicture(int pane);
+    void OnStreamPlaying(int pane, PlayWnd *wnd);
+    void OnStreamFailed(int pane, PlayWnd *wnd, const Param &param);
+    std::function<long()> m_workingSetMiB;
 };

@@ -1,0 +1,161 @@
+#include "BrisvaneTestAccess.h"
+#include "FluxarClips.h"
+#include "ScriptedWebPage.h"
+#include "TempProgramFolder.h"
+#include "WebPageScripts.h"
+
+#include "Browser/CBrowser.h"
+#include "CommonModule/CReportMsgManager.h"
+#include "CommonModule/LocalConfig.h"
+#include "VideoWnd/RecordManager.h"
+#include "VogGUI/Sim.h"
+#include "VogGUI/VogGui.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+#include <memory>
+
+using A = BrisvaneTestAccess;
+
+namespace {
+
+constexpr int kLoadTimeoutMs = 60000;
+constexpr int kStreamTimeoutMs = 30000;
+
+QString OpenCall(int pane, const QString &device)
+{
+    const QJsonObject channel { { "wndID", pane }, { "deviceID", device }, { "channelID", 0 }, { "token", "tok" },
+        { "shopCode", "S9" }, { "module", 1 }, { "isOnline", 1 } };
+    const QJsonObject call { { "method", "OpenVideo" }, { "id", 3 }, { "async", false },
+        { "params", QJsonObject { { "module", 1 }, { "channels", QJsonArray { channel } } } } };
+    return QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+class TestBrisvaneLiveVideo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pageOpensLiveVideoInThePlaybackView();
+
+private:
+    QList<QJsonObject> StatusParams(int from, int count);
+    void Rpc(const QString &text);
+
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<fluxartest::ClipFolder> m_clips;
+    std::unique_ptr<ScriptedWebPage> m_page;
+    std::unique_ptr<Brisvane> m_window;
+};
+
+void TestBrisvaneLiveVideo::initTestCase()
+{
+    m_folder.reset(new TempProgramFolder);
+    m_clips.reset(new fluxartest::ClipFolder);
+    QVERIFY(m_clips->SolidClip("shop.mp4", "blue", 60, 160, 120));
+    m_clips->WriteFile("broken.mp4", std::string(8192, '\x33'));
+    m_clips->WriteFile("Devices.json", R"({"devices":[
+        {"deviceId":"CAM1","channels":[{"channel":0,"live":"shop.mp4"}]},
+        {"deviceId":"CAM2","channels":[{"channel":0,"live":"broken.mp4"}]}]})");
+    m_page.reset(new ScriptedWebPage(QString(), "main"));
+    const QByteArray url = m_page->url().toString().toUtf8();
+    m_folder->writeFile("Localcfg.ini",
+        "[URL]\nLoginUrl=" + url + "\nWebDlgUrl=" + url + "\nAlarmUrl=" + url
+            + "\nPlatformUrl=http://127.0.0.1:9\n[Media]\nDeviceMap="
+            + QByteArray::fromStdString(m_clips->File("Devices.json"))
+            + "\n[Type]\nLanguage=en\nProgram=NimbrelLiveVideoTest\n");
+    QCoreApplication::setOrganizationName("NimbrelLiveVideoTest");
+    QCoreApplication::setApplicationName("NimbrelLiveVideoTest");
+    VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
+
+    m_window.reset(new Brisvane(nullptr, OnScreen(QRect(0, 0, 1280, 1000))));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    CBrowser *page = A::m_pBrowser(*m_window);
+    QTRY_COMPARE_WITH_TIMEOUT(page->url(), m_page->url(), kLoadTimeoutMs);
+    QVERIFY(WaitForJavaScript(page->page(), "window.channelReady === true", kLoadTimeoutMs));
+}
+
+void TestBrisvaneLiveVideo::cleanupTestCase()
+{
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestBrisvaneLiveVideo::Rpc(const QString &text)
+{
+    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact));
+    EvaluateJavaScript(
+        A::m_pBrowser(*m_window)->page(), QStringLiteral("window.rpc(%1)").arg(literal.mid(1).chopped(1)));
+}
+
+QList<QJsonObject> TestBrisvaneLiveVideo::StatusParams(int from, int count)
+{
+    QWebEnginePage *page = A::m_pBrowser(*m_window)->page();
+    const QString statusTexts
+        = QStringLiteral("window.notified.slice(%1).filter(t => JSON.parse(t).method === 'VideoStatusChanged')")
+              .arg(from);
+    if (!WaitForJavaScript(page, statusTexts + QStringLiteral(".length >= %1").arg(count), kStreamTimeoutMs))
+        return {};
+    QList<QJsonObject> notices;
+    for (const QString &text : EvaluateJavaScript(page, statusTexts).toStringList())
+        notices << QJsonDocument::fromJson(text.toUtf8()).object();
+    return notices;
+}
+
+void TestBrisvaneLiveVideo::pageOpensLiveVideoInThePlaybackView()
+{
+    QWebEnginePage *page = A::m_pBrowser(*m_window)->page();
+    int mark = EvaluateJavaScript(page, "window.notified.length").toInt();
+    Rpc(OpenCall(0, "CAM1"));
+    QList<QJsonObject> notices = StatusParams(mark, 3);
+    QCOMPARE(notices.size(), 3);
+    QList<int> statuses;
+    int lastId = 0;
+    for (const QJsonObject &notice : notices) {
+        statuses << notice.value("params").toObject().value("status").toInt();
+        QVERIFY(notice.value("id").toInt() > lastId);
+        lastId = notice.value("id").toInt();
+    }
+    QCOMPARE(statuses, (QList<int> { 0, 0, 3 }));
+    QCOMPARE(notices[0].value("params").toObject().value("deviceID").toString(), QString());
+    const QJsonObject closing = notices[1].value("params").toObject();
+    QCOMPARE(closing.value("deviceID").toString(), QString("CAM1"));
+    QCOMPARE(closing.value("definitionMode").toInt(), 1);
+    const QJsonObject playing = notices[2].value("params").toObject();
+    QCOMPARE(playing.value("module").toInt(), 1);
+    QCOMPARE(playing.value("shopCode").toString(), QString("S9"));
+    QCOMPARE(playing.value("wndID").toInt(), 0);
+    RecordManager *view = A::m_pRecordManager(*m_window);
+    QVERIFY(view);
+    QCOMPARE(view->GetPlayWndInfo(0).playKind, 0);
+
+    // A clip that cannot be decoded: the sub stream, the one fallback to the main stream, then
+    // the failure, each closing the pane.
+    CReportMsgManager::Instance()->ClearMsgs();
+    mark = EvaluateJavaScript(page, "window.notified.length").toInt();
+    QSignalSpy failed(view, &VideoManager::sgnOpenVideoFailed);
+    Rpc(OpenCall(1, "CAM2"));
+    QVERIFY(failed.wait(kStreamTimeoutMs));
+    notices = StatusParams(mark, 5);
+    QCOMPARE(notices.size(), 5);
+    for (const QJsonObject &notice : notices) {
+        QCOMPARE(notice.value("params").toObject().value("status").toInt(), 0);
+        QCOMPARE(notice.value("params").toObject().value("wndID").toInt(), 1);
+    }
+    QCOMPARE(notices.last().value("params").toObject().value("definitionMode").toInt(), 0);
+    QString body;
+    CReportMsgManager::Instance()->PrepareReportMsg(body);
+    QCOMPARE(body.count("realPlay"), 2);
+    // Pane 0 still plays.
+    QCOMPARE(view->GetPlayWndInfo(0).playKind, 0);
+}
+
+QTEST_MAIN(TestBrisvaneLiveVideo)
+#include "test_brisvane_live_video.moc"

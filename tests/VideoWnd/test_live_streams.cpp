@@ -1,0 +1,464 @@
+#include "FluxarClips.h"
+#include "ScriptedWebPage.h"
+#include "SplitLayoutFixture.h"
+#include "TempProgramFolder.h"
+#include "WebPageScripts.h"
+
+#include "Browser/CBrowser.h"
+#include "CommonModule/CReportMsgManager.h"
+#include "CommonModule/ErrorCodeTable.h"
+#include "CommonModule/LoginSession.h"
+#include "CommonModule/UserSettings.h"
+#include "Fluxar/Fluxar.h"
+#include "Fluxar/Sim.h"
+#include "VideoWnd/CGlobalPlayInfo.h"
+#include "VideoWnd/FrameReverseRegistry.h"
+#include "VideoWnd/PlayVideo.h"
+#include "VideoWnd/PlayWnd.h"
+#include "VideoWnd/VideoManager.h"
+#include "VideoWnd/XorLatin1String.h"
+#include "VogGUI/Sim.h"
+#include "vbl/CallJournal.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kLoadTimeoutMs = 60000;
+constexpr int kStreamTimeoutMs = 20000;
+
+QJsonObject Channel(int pane, const QString &device, int channel = 0)
+{
+    return QJsonObject { { "wndID", pane }, { "deviceID", device }, { "channelID", channel }, { "token", "tok" },
+        { "shopCode", "S1" }, { "shopName", "Shop" }, { "channelName", "Door" }, { "account", "admin" },
+        { "password", "pw" }, { "isOnline", 1 }, { "accessSource", 0 } };
+}
+
+void SetRecordRoot(const QString &root)
+{
+    RecordConfig config = UserSettings::Instance()->GetRecordConfig();
+    config.recPath = root;
+    UserSettings::Instance()->SetRecordConfig(config);
+}
+
+QJsonObject Single(const QJsonObject &channel) { return QJsonObject { { "channels", QJsonArray { channel } } }; }
+
+} // namespace
+
+class TestLiveStreams : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void openFromThePageNoticesInOrder();
+    void failedOpenFallsBackOnceThenReports();
+    void openTimeoutShowsRequestTimeoutAndDropsCover();
+    void errorTexts_data();
+    void errorTexts();
+    void closeStopsRecordingAndSoundAndAlwaysNotifies();
+    void recordingFoldersStayUnderTheRoot();
+    void storeListGrowsTheLayout();
+    void offlineInPlaybackModuleQueriesRecords();
+    void deviceDisconnectedClosesOnlyItsPlayingPanes();
+    void flipStateIsAskedOncePerChannel();
+    void xorKeepsEveryByte();
+
+private:
+    QList<QJsonObject> StatusNotices(int from);
+    int Mark() { return EvaluateJavaScript(m_browser->page(), "window.notified.length").toInt(); }
+    bool WaitNotices(int from, int count);
+    void WaitPlaying(int pane);
+
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<fluxartest::ClipFolder> m_clips;
+    std::unique_ptr<ScriptedWebPage> m_page;
+    std::unique_ptr<QWidget> m_host;
+    CBrowser *m_browser = nullptr;
+    VideoManager *m_view = nullptr;
+    Fluxar::IFluxar *m_library = nullptr;
+};
+
+void TestLiveStreams::initTestCase()
+{
+    m_folder.reset(new TempProgramFolder());
+    splittest::InstallStandardLayouts();
+    m_clips.reset(new fluxartest::ClipFolder());
+    QVERIFY(m_clips->SolidClip("good.mp4", "green", 60, 160, 120));
+    m_clips->WriteFile("bad.mp4", std::string(4096, '\x5a'));
+    m_clips->WriteFile("Devices.json", R"({"devices":[
+        {"deviceId":"CAM1","channels":[{"channel":0,"live":"good.mp4"},{"channel":1,"live":"good.mp4"}]},
+        {"deviceId":"CAM2","channels":[{"channel":0,"live":"bad.mp4"}]},
+        {"deviceId":"CAM3","channels":[{"channel":0,"live":"good.mp4"}]},
+        {"deviceId":"CAM4","channels":[{"channel":0,"live":"good.mp4"}]}]})");
+    Fluxar::sim::Reset();
+    m_library = Fluxar::IFluxar::GetInstance();
+    m_library->SetDeviceMap(m_clips->File("Devices.json").c_str());
+    m_library->InitApi("", 0, "", false);
+    LoginSession::Instance()->SetZylToken("cloud-token");
+
+    m_page.reset(new ScriptedWebPage());
+    m_host.reset(new QWidget());
+    // Clear of the top-left area where the screen-reading pane tests place their views.
+    m_host->setGeometry(1000, 400, 1000, 700);
+    m_browser = new CBrowser(m_host.get());
+    m_browser->setGeometry(0, 0, 200, 100);
+    m_browser->load(m_page->url());
+    QVERIFY(WaitForJavaScript(m_browser->page(), "window.channelReady === true", kLoadTimeoutMs));
+
+    m_view = new VideoManager(m_host.get(), m_browser, 1);
+    m_view->setGeometry(200, 0, 800, 600);
+    m_view->SetMediaLibrary(m_library, 0);
+    m_view->CreatePlayWnds(VideoManager::kMaxPanes, false);
+    m_view->ApplySplit(13, true);
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+}
+
+void TestLiveStreams::cleanupTestCase()
+{
+    if (m_view)
+        m_view->ReleaseMediaLibrary();
+    m_host.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Fluxar::sim::Reset();
+}
+
+void TestLiveStreams::init()
+{
+    m_view->CloseAllVideo(QString());
+    m_view->ApplySplit(13, true);
+    m_view->SetActiveWnd(0, false);
+    VogGUI::sim::ClearNotifications();
+    CReportMsgManager::Instance()->ClearMsgs();
+}
+
+QList<QJsonObject> TestLiveStreams::StatusNotices(int from)
+{
+    QList<QJsonObject> notices;
+    const QStringList texts
+        = EvaluateJavaScript(m_browser->page(), QStringLiteral("window.notified.slice(%1)").arg(from)).toStringList();
+    for (const QString &text : texts) {
+        const QJsonObject notice = QJsonDocument::fromJson(text.toUtf8()).object();
+        if (notice.value("method").toString() == "VideoStatusChanged")
+            notices << notice;
+    }
+    return notices;
+}
+
+bool TestLiveStreams::WaitNotices(int from, int count)
+{
+    return WaitForJavaScript(m_browser->page(),
+        QStringLiteral("window.notified.slice(%1).filter(t => t.indexOf('VideoStatusChanged') >= 0).length >= %2")
+            .arg(from)
+            .arg(count),
+        kStreamTimeoutMs);
+}
+
+void TestLiveStreams::WaitPlaying(int pane)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(m_view->GetPlayWndInfo(pane).playKind, 0, kStreamTimeoutMs);
+}
+
+void TestLiveStreams::openFromThePageNoticesInOrder()
+{
+    const int mark = Mark();
+    m_view->RPCCallHandler("OpenVideo", 7, false, Single(Channel(1, "CAM1")));
+    QVERIFY(WaitNotices(mark, 3));
+    const QList<QJsonObject> notices = StatusNotices(mark);
+    QCOMPARE(notices.size(), 3);
+
+    const QJsonObject replaced = notices[0].value("params").toObject();
+    QCOMPARE(replaced.value("status").toInt(), 0);
+    QCOMPARE(replaced.value("wndID").toInt(), 1);
+    QCOMPARE(replaced.value("deviceID").toString(), QString());
+    const QJsonObject closing = notices[1].value("params").toObject();
+    QCOMPARE(closing.value("status").toInt(), 0);
+    QCOMPARE(closing.value("deviceID").toString(), QString("CAM1"));
+    QCOMPARE(closing.value("definitionMode").toInt(), 1);
+    const QJsonObject playing = notices[2].value("params").toObject();
+    QCOMPARE(playing.keys(),
+        (QStringList { "channelID", "definitionMode", "deviceID", "module", "shopCode", "status", "wndID" }));
+    QCOMPARE(playing.value("status").toInt(), 3);
+    QCOMPARE(playing.value("shopCode").toString(), QString("S1"));
+    QCOMPARE(playing.value("module").toInt(), 1);
+    QCOMPARE(playing.value("definitionMode").toInt(), UserSettings::Instance()->GetStreamType());
+    for (const QJsonObject &notice : notices) {
+        QCOMPARE(notice.value("result").toBool(), true);
+        QCOMPARE(notice.value("async").toBool(), false);
+    }
+    QVERIFY(notices[0].value("id").toInt() < notices[1].value("id").toInt());
+    QVERIFY(notices[1].value("id").toInt() < notices[2].value("id").toInt());
+
+    const PlayWndInfo info = m_view->GetPlayWndInfo(1);
+    QCOMPARE(info.playKind, 0);
+    QVERIFY(!info.retry);
+    QVERIFY(info.pVideoPlay);
+    QCOMPARE(m_view->GetWndIDByPlayHandle(info.playHandle), 1);
+    // The device is asked for its access data once the stream plays.
+    QTRY_VERIFY(vbl::sim::CallCount("Fluxar::IFluxar::GetDeviceInfo") > 0);
+    // The next pane became the active one.
+    QCOMPARE(m_view->GetActiveWnd(), 1);
+}
+
+void TestLiveStreams::failedOpenFallsBackOnceThenReports()
+{
+    QSignalSpy failed(m_view, &VideoManager::sgnOpenVideoFailed);
+    const int mark = Mark();
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(Channel(2, "CAM2")));
+    QVERIFY(failed.wait(kStreamTimeoutMs));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toInt(), 2);
+    QVERIFY(WaitNotices(mark, 5));
+
+    const QList<QJsonObject> notices = StatusNotices(mark);
+    QCOMPARE(notices.size(), 5);
+    QList<int> modes;
+    for (const QJsonObject &notice : notices) {
+        QCOMPARE(notice.value("params").toObject().value("status").toInt(), 0);
+        modes << notice.value("params").toObject().value("definitionMode").toInt();
+    }
+    QCOMPARE(modes.last(), 0);
+
+    const PlayWndInfo info = m_view->GetPlayWndInfo(2);
+    QCOMPARE(info.definitionMode, 0);
+    QVERIFY(!info.pVideoPlay);
+    QVERIFY(info.userName.isEmpty() && info.password.isEmpty());
+    QVERIFY(m_view->GetPlayWnd(2)->Surface()->Text().startsWith("["));
+
+    const QList<ReportMsg> reports = CReportMsgManager::Instance()->Messages();
+    QCOMPARE(reports.size(), 2);
+    for (const ReportMsg &report : reports) {
+        QCOMPARE(report.op, QString("realPlay"));
+        QCOMPARE(report.deviceId, QString("CAM2"));
+        QVERIFY(!report.success);
+        QCOMPARE(report.startTime % 1000, 0);
+    }
+    // No further open follows the second failure.
+    QTest::qWait(200);
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(!m_view->GetPlayWndInfo(2).pVideoPlay);
+}
+
+void TestLiveStreams::openTimeoutShowsRequestTimeoutAndDropsCover()
+{
+    Fluxar::sim::Outcome outcome;
+    outcome.errorText = "open timeout";
+    outcome.errorNo = 7;
+    outcome.times = 1;
+    Fluxar::sim::ScriptOutcome("CAM3", 0, outcome);
+    const QString cover = m_folder->filePath("cover.jpg");
+    QFile file(cover);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("jpg");
+    file.close();
+
+    QSignalSpy failed(m_view, &VideoManager::sgnOpenVideoFailed);
+    QCOMPARE(m_view->OpenVideo(3, "tok", "CAM3", 0, 0, cover), 0);
+    QVERIFY(failed.wait(kStreamTimeoutMs));
+    QCOMPARE(m_view->GetPlayWnd(3)->Surface()->Text(), QString("Request timeout!"));
+    QVERIFY(!QFile::exists(cover));
+}
+
+void TestLiveStreams::errorTexts_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("user information") << "100" << 0 << "[100,0]User information exception!";
+    QTest::newRow("playback timeout") << "11" << 1 << "[11,1]playback timeout!";
+    QTest::newRow("100 with another number") << "100" << 1 << "[100,1]" + ErrorCodeTable::Instance()->GetMessage("100");
+    QTest::newRow("table") << "0" << 0 << "[0,0]" + ErrorCodeTable::Instance()->GetMessage("0");
+}
+
+void TestLiveStreams::errorTexts()
+{
+    QFETCH(QString, code);
+    QFETCH(int, number);
+    QFETCH(QString, expected);
+    QCOMPARE(VideoManager::GetVideoErrorText(code, number), expected);
+}
+
+void TestLiveStreams::closeStopsRecordingAndSoundAndAlwaysNotifies()
+{
+    // A pane without a player still resets its record and tells the page.
+    int mark = Mark();
+    QCOMPARE(m_view->CloseVideo(3, false, true, false), 0);
+    QVERIFY(WaitNotices(mark, 1));
+    QCOMPARE(StatusNotices(mark).first().value("params").toObject().value("status").toInt(), 0);
+    QCOMPARE(m_view->CloseVideo(70, false, true, false), -1);
+
+    SetRecordRoot(m_folder->filePath("records"));
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(Channel(0, "CAM1", 1)));
+    WaitPlaying(0);
+    QCOMPARE(m_view->OpenAudio(0, false, true), 0);
+    QVERIFY(m_view->GetPlayWndInfo(0).soundOpen);
+    QCOMPARE(CGlobalPlayInfo::Instance()->Player(), m_view->GetPlayWndInfo(0).pVideoPlay);
+    QSignalSpy recordStatus(m_view, &VideoManager::sgnLocalRecordStatusNotify);
+    QCOMPARE(m_view->Record(0, false, false), 0);
+    QCOMPARE(recordStatus.count(), 1);
+    QCOMPARE(recordStatus.at(0).at(1).toInt(), 0);
+    const QString file = recordStatus.at(0).at(3).toString();
+    QVERIFY(m_view->GetPlayWndInfo(0).recording);
+    QTest::qWait(1500); // a second of pictures in the file
+
+    // Recording stops before the sound closes, both before the player stops.
+    bool soundOpenAtRecordStop = false;
+    connect(m_view, &VideoManager::sgnLocalRecordStatusNotify, this,
+        [&]() { soundOpenAtRecordStop = m_view->GetPlayWndInfo(0).pVideoPlay->IsOpenAudio(); });
+    vbl::sim::ClearJournal();
+    mark = Mark();
+    QCOMPARE(m_view->CloseVideo(0, false, true, false), 0);
+    QCOMPARE(recordStatus.count(), 2);
+    QCOMPARE(recordStatus.at(1).at(1).toInt(), 2);
+    QCOMPARE(recordStatus.at(1).at(3).toString(), file);
+    QVERIFY(QFileInfo(file).size() > 0);
+    const std::vector<std::string> calls = vbl::sim::JournalCalls("Fluxar::VideoPlay::");
+    const auto at = [&calls](const char *name) {
+        return std::find(calls.begin(), calls.end(), std::string("Fluxar::VideoPlay::") + name) - calls.begin();
+    };
+    QVERIFY(at("StopRecord") < at("StopPlay"));
+    QVERIFY(at("StopPlay") < qsizetype(calls.size()));
+    QVERIFY(soundOpenAtRecordStop);
+    disconnect(m_view, &VideoManager::sgnLocalRecordStatusNotify, this, nullptr);
+    QVERIFY(VogGUI::sim::Notifications().size() >= 1);
+    const PlayWndInfo info = m_view->GetPlayWndInfo(0);
+    QVERIFY(!info.soundOpen && !info.recording && !info.pVideoPlay);
+    QCOMPARE(info.deviceId, QString("CAM1"));
+    QVERIFY(info.userName.isEmpty());
+    QVERIFY(!CGlobalPlayInfo::Instance()->Player());
+    QVERIFY(WaitNotices(mark, 1));
+}
+
+void TestLiveStreams::recordingFoldersStayUnderTheRoot()
+{
+    const QString root = m_folder->filePath("hostile");
+    SetRecordRoot(root);
+    QJsonObject channel = Channel(0, "CAM1");
+    channel["shopName"] = "../../..";
+    channel["channelName"] = "a/../../b\\c:*\x01";
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(channel));
+    WaitPlaying(0);
+    QSignalSpy recordStatus(m_view, &VideoManager::sgnLocalRecordStatusNotify);
+    QCOMPARE(m_view->Record(0, false, true), 0);
+    QCOMPARE(recordStatus.count(), 1);
+    QCOMPARE(recordStatus.at(0).at(1).toInt(), 0);
+    const QString file = recordStatus.at(0).at(3).toString();
+    QVERIFY2(QDir::cleanPath(file).startsWith(QDir::cleanPath(root) + "/"), qPrintable(file));
+    QCOMPARE(QFileInfo(file).dir().dirName(), QString("a....bc"));
+    QCOMPARE(m_view->Record(0, false, true), 0);
+    QCOMPARE(recordStatus.at(1).at(1).toInt(), 2);
+    // Stopping a pane that does not record still asks the player, which refuses: status 3.
+    QCOMPARE(m_view->Record(0, true, true), 0);
+    QCOMPARE(recordStatus.at(2).at(1).toInt(), 3);
+
+    // Empty names leave their folder levels out: the file lies in the date folder.
+    channel["shopName"] = "";
+    channel["channelName"] = "";
+    m_view->SetActiveWnd(0, false);
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(channel));
+    WaitPlaying(0);
+    QCOMPARE(m_view->Record(0, false, true), 0);
+    QCOMPARE(recordStatus.last().at(1).toInt(), 0);
+    const QFileInfo dated(recordStatus.last().at(3).toString());
+    QCOMPARE(dated.dir().dirName(), QDate::currentDate().toString("yyyyMMdd"));
+    QCOMPARE(QDir::cleanPath(dated.dir().absolutePath() + "/.."), QDir::cleanPath(root));
+    QVERIFY(dated.fileName().startsWith("_"));
+    m_view->Record(0, true, true);
+}
+
+void TestLiveStreams::storeListGrowsTheLayout()
+{
+    m_view->SetActiveWnd(2, false);
+    QCOMPARE(m_view->GetPaneCount(), 4);
+    QJsonArray channels;
+    for (int i = 0; i < 6; ++i) {
+        QJsonObject channel = Channel(-1, "CAM1", i % 2);
+        channel["isOnline"] = 0;
+        channels.append(channel);
+    }
+    QSignalSpy queries(m_view, &VideoManager::sgnCurrentDayQueryRecord);
+    QCOMPARE(m_view->openStoreVideoChannelList(QJsonObject { { "isStore", true }, { "channels", channels } }), 0);
+    QCOMPARE(m_view->GetSplitEntry(), 15);
+    QCOMPARE(m_view->GetPaneCount(), 8);
+    // Module 0 is not a record module: the channels opened into consecutive panes.
+    for (int pane = 2; pane < 8; ++pane)
+        QCOMPARE(m_view->GetPlayWndInfo(pane).deviceId, QString("CAM1"));
+    QCOMPARE(queries.count(), 0);
+
+    QCOMPARE(m_view->openStoreVideoChannelList(QJsonObject { { "isStore", true }, { "channels", "x" } }), -1);
+    QCOMPARE(m_view->openStoreVideoChannelList(QJsonObject { { "isStore", true } }), 0);
+    QCOMPARE(m_view->OpenVideoByClickDevice(QJsonObject { { "wndID", 0 } }, true), -1);
+    QCOMPARE(m_view->OpenVideoByClickDevice(Channel(99, "CAM1"), true), -1);
+}
+
+void TestLiveStreams::offlineInPlaybackModuleQueriesRecords()
+{
+    QSignalSpy queries(m_view, &VideoManager::sgnCurrentDayQueryRecord);
+    for (const QJsonValue &online : { QJsonValue(true), QJsonValue(0), QJsonValue("1") }) {
+        QJsonObject channel = Channel(1, "CAM1");
+        channel["module"] = 1;
+        channel["isOnline"] = online;
+        m_view->SetActiveWnd(0, false);
+        QCOMPARE(m_view->OpenVideoByClickDevice(channel, true), 0);
+    }
+    QCOMPARE(queries.count(), 3);
+    QVERIFY(!m_view->GetPlayWndInfo(1).pVideoPlay);
+}
+
+void TestLiveStreams::deviceDisconnectedClosesOnlyItsPlayingPanes()
+{
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(Channel(0, "CAM1")));
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(Channel(1, "CAM3")));
+    WaitPlaying(0);
+    WaitPlaying(1);
+    m_view->OnDeviceDisconnected("cam1", -1); // exact text only
+    QVERIFY(m_view->GetPlayWndInfo(0).pVideoPlay);
+    m_view->OnDeviceDisconnected("CAM1", -1);
+    QVERIFY(!m_view->GetPlayWndInfo(0).pVideoPlay);
+    QCOMPARE(m_view->GetPlayWnd(0)->Surface()->Text(), QString("Device disconnected,playback failed!"));
+    QVERIFY(m_view->GetPlayWndInfo(1).pVideoPlay);
+}
+
+void TestLiveStreams::flipStateIsAskedOncePerChannel()
+{
+    QCOMPARE(FrameReverseRegistry::Instance()->GetState("CAM4", 0), -1);
+    // Opening from pane 0 makes pane 1 the active one, where the stream then plays.
+    QJsonObject channel = Channel(1, "CAM4");
+    channel["devType"] = 1;
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(channel));
+    WaitPlaying(1);
+    QTRY_COMPARE_WITH_TIMEOUT(FrameReverseRegistry::Instance()->GetState("CAM4", 0), 0, kStreamTimeoutMs);
+
+    // Known now: a second stream of the channel does not ask again (an answer would say "normal").
+    FrameReverseRegistry::Instance()->SetState("CAM4", 0, 1);
+    m_view->SetActiveWnd(0, false);
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(channel));
+    WaitPlaying(1);
+    // The library answers in order: once this query is answered, an earlier one would have been.
+    m_library->FrameReverseStatus(9, 0, "CAM3", "cloud-token");
+    QTRY_COMPARE_WITH_TIMEOUT(FrameReverseRegistry::Instance()->GetState("CAM3", 0), 0, kStreamTimeoutMs);
+    QCOMPARE(FrameReverseRegistry::Instance()->GetState("CAM4", 0), 1);
+}
+
+void TestLiveStreams::xorKeepsEveryByte()
+{
+    const QString text = QString::fromLatin1("ab\x07"
+                                             "c\xe9");
+    const QString encoded = XorLatin1String(text, 0x107);
+    QCOMPARE(encoded.size(), text.size());
+    QCOMPARE(encoded.at(2), QChar(0));
+    QCOMPARE(encoded.at(0), QChar('a' ^ 7));
+    QCOMPARE(XorLatin1String(encoded, 7), text);
+}
+
+QTEST_MAIN(TestLiveStreams)
+#include "test_live_streams.moc"
