@@ -1,0 +1,163 @@
+#include "VideoWnd/CalendarWidget.h"
+
+#include "CommonModule/SkinStyleSheet.h"
+#include "VogGUI/VogDateTimeCalendar.h"
+#include "VogGUI/VogPushButton.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleOption>
+
+namespace {
+const QString kDayFormat = QStringLiteral("yyyy.MM.dd");
+}
+
+CalendarWidget::CalendarWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_backBtn(new VogGUI::VogPushButton(this))
+    , m_previousBtn(new VogGUI::VogPushButton(this))
+    , m_monthLabel(new QLabel(this))
+    , m_nextBtn(new VogGUI::VogPushButton(this))
+    , m_calendar(new VogGUI::VogDateTimeCalendar(this))
+{
+    setObjectName(QStringLiteral("CalendarWidget"));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    m_smallScreen = screen && screen->geometry().width() < 1280;
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 1, 0, 1);
+    layout->setSpacing(0);
+
+    // The next button may shrink with the row; the other two keep their 30 x 30.
+    SetUpButton(m_backBtn, QStringLiteral("backBtn"), tr("Live"), tr("open real play"), &CalendarWidget::startRealPlay);
+    SetUpButton(m_nextBtn, QStringLiteral("nextBtn"), QStringLiteral(">"), tr("open next month record"),
+        &CalendarWidget::showNextMonth);
+    m_nextBtn->setMinimumSize(0, 0);
+    SetUpButton(m_previousBtn, QStringLiteral("previousBtn"), QStringLiteral("<"), tr("open previous month record"),
+        &CalendarWidget::showPreMonth);
+
+    m_monthLabel->setObjectName(QStringLiteral("monthLabel"));
+    m_monthLabel->setFixedSize(30, 28);
+    m_monthLabel->setAlignment(Qt::AlignCenter);
+
+    const QDate today = QDate::currentDate();
+    m_calendar->setMaximumSize(110, 30);
+    m_calendar->setToolTip(tr("calendar search"));
+    m_calendar->SetSelDate(QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59)));
+    m_calendar->setText(today.toString(kDayFormat));
+    m_calendar->OnlyShowStartCalendar();
+    connect(m_calendar, &VogGUI::VogDateTimeCalendar::SgnQueryRecord, this,
+        &CalendarWidget::calendarPopDialogTimeChanged, Qt::UniqueConnection);
+    connect(m_calendar, &VogGUI::VogDateTimeCalendar::SgnEndYearMonthChanged, this,
+        &CalendarWidget::onStartYearMonthChanged, Qt::UniqueConnection);
+    connect(m_calendar, &VogGUI::VogDateTimeCalendar::SgnCalendarShow, this, &CalendarWidget::onCalendarShow,
+        Qt::UniqueConnection);
+
+    layout->addWidget(m_backBtn);
+    layout->addWidget(m_previousBtn);
+    layout->addWidget(m_monthLabel);
+    layout->addStretch(1); // the day strip's place
+    layout->addWidget(m_nextBtn);
+    layout->addWidget(m_calendar);
+    setFixedHeight(30);
+
+    SetDate(today);
+
+    const QString style = SkinStyleSheet::Read(objectName());
+    if (!style.isEmpty())
+        setStyleSheet(style);
+}
+
+void CalendarWidget::SetUpButton(
+    QPushButton *button, const QString &name, const QString &text, const QString &tip, void (CalendarWidget::*slot)())
+{
+    button->setObjectName(name);
+    button->setFixedSize(30, 30);
+    button->setText(text);
+    button->setToolTip(tip);
+    connect(button, &QPushButton::pressed, this, slot);
+}
+
+void CalendarWidget::SetDate(const QDate &date)
+{
+    if (!date.isValid())
+        return;
+    m_date = date;
+    m_monthLabel->setText(QString::number(date.month()) + QStringLiteral("月"));
+    if (!m_calendar->isVogCalendarExVisible())
+        SelectWholeDay(date);
+}
+
+void CalendarWidget::SelectWholeDay(const QDate &date)
+{
+    m_calendar->SetSelDate(QDateTime(date, QTime(0, 0)), QDateTime(date, QTime(23, 59, 59)));
+    m_calendar->setText(date.toString(kDayFormat));
+}
+
+void CalendarWidget::SetRecordDate(int year, int month, int day, bool hasRecord)
+{
+    // The months the pop-up shows, which are those of the chosen range until the user turns the
+    // page; marks for the month turned to must land too.
+    const QDate start = m_calendar->StartShownMonth();
+    const QDate end = m_calendar->EndShownMonth();
+    if (year == start.year() && month == start.month())
+        m_calendar->SetStartRecordDate(year, month, day, hasRecord);
+    if (year == end.year() && month == end.month())
+        m_calendar->SetEndRecordDate(year, month, day, hasRecord);
+}
+
+void CalendarWidget::ClearRecord() { m_calendar->ClearRecord(); }
+
+void CalendarWidget::SetSmallScreen(bool small) { m_smallScreen = small; }
+
+void CalendarWidget::SetBackButtonHidden(bool hidden) { m_backBtn->setHidden(hidden); }
+
+void CalendarWidget::calendarBarTimeChanged(int, QString)
+{
+    SelectWholeDay(m_date);
+    emit sgncalendarBarTimeChanged(QDateTime(m_date, QTime(0, 0)));
+}
+
+void CalendarWidget::calendarPopDialogTimeChanged(QDateTime &time)
+{
+    m_calendar->setText(time.toString(kDayFormat));
+    SetDate(time.date());
+    emit sgncalendarPopDialogTimeChanged(time);
+}
+
+void CalendarWidget::ShowMonthOf(const QDate &date)
+{
+    SetDate(date);
+    calendarBarTimeChanged(date.day() - 1, QString::asprintf("%02d", date.day()));
+}
+
+void CalendarWidget::showNextMonth()
+{
+    const QDate next = m_date.addMonths(1);
+    ShowMonthOf(QDate(next.year(), next.month(), 1));
+}
+
+void CalendarWidget::showPreMonth()
+{
+    const QDate previous = m_date.addMonths(-1);
+    ShowMonthOf(QDate(previous.year(), previous.month(), previous.daysInMonth()));
+}
+
+void CalendarWidget::startRealPlay() { emit sgnStartRealPlay(); }
+
+void CalendarWidget::timerBarPressed() { emit sgnTimerBarPressed(); }
+
+void CalendarWidget::onStartYearMonthChanged(int year, int month) { emit sgnStartYearMonthChanged(year, month); }
+
+void CalendarWidget::onCalendarShow() { emit SgnCalendarShow(); }
+
+void CalendarWidget::paintEvent(QPaintEvent *)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
