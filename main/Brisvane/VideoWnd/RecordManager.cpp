@@ -8,6 +8,8 @@
 #include "VideoWnd/RecordStore.h"
 
 #include "Fluxar/Fluxar.h"
+#include "Fluxar/VideoPlay.h"
+#include "VideoWnd/QPlaybar.h"
 
 #include <QShowEvent>
 
@@ -26,6 +28,7 @@ RecordManager::RecordManager(QWidget *parent, CBrowser *page, int module)
     DownloadInfo::RegisterMetaType();
     SetViewName("recordBack");
     setObjectName("RecordManager");
+    CreateTimeBar(false);
     ConnectRecordAnswers();
 }
 
@@ -34,14 +37,28 @@ RecordManager::RecordManager(QWidget *parent, CBrowser *page)
     , m_nViewModule(0)
 {
     DownloadInfo::RegisterMetaType();
-    ConnectRecordAnswers();
+}
+
+void RecordManager::CreateTimeBar(bool single)
+{
+    if (m_pTimeProgress)
+        return;
+    m_pTimeProgress = new QRecordTimeProgress(this);
+    if (single)
+        m_pTimeProgress->SetSingleMode();
+    m_pTimeProgress->CreateTimeAxes(kMaxPanes);
 }
 
 void RecordManager::ConnectRecordAnswers()
 {
     RegisterFluxarMetaTypes();
-    m_pTimeProgress = new QRecordTimeProgress(this);
-    m_pTimeProgress->CreateTimeAxes(kMaxPanes);
+    if (m_nViewModule == 14) {
+        // Shop inspection: the bar stays folded away until its button opens it.
+        m_pTimeProgress->hide();
+        m_pTimeProgress->SetVisibleRows(6);
+        m_pTimeProgress->SetRealPlayButtonHidden(true);
+    }
+    connect(this, &VideoManager::sgnPlayWndSeclect, this, &RecordManager::OnPlayWndSeclect);
     // Answers come on the library's thread and are handled here on the GUI thread.
     connect(this, &RecordManager::sgnHandRecordInfoState, this, &RecordManager::OnHandRecordInfoState,
         Qt::QueuedConnection);
@@ -51,7 +68,19 @@ RecordManager::~RecordManager() = default;
 
 void RecordManager::InitView(int type)
 {
-    Q_UNUSED(type);
+    if (type == 1) {
+        m_bBareLayout = true;
+        m_bCompactLayout = false;
+        SetPlaybarVisible(false);
+    } else if (type == 2) {
+        m_bBareLayout = false;
+        m_bCompactLayout = true;
+        SetPlaybarVisible(true);
+    }
+    if (GetPlaybar())
+        GetPlaybar()->SetMode(11);
+    CreateTimeBar(type == 2);
+    ConnectRecordAnswers();
     SetViewName("recordBack");
     setObjectName("RecordManager");
 }
@@ -322,4 +351,72 @@ void RecordManager::OnHandRecordInfoState(const MediaParam &param)
         return;
     }
     emit sgnHandleRecordInfoStateFinish(param);
+}
+
+RecordManager::BarLayout RecordManager::CurrentLayout() const
+{
+    if (m_bDialogLayout)
+        return { 40, 40, 41, 0, 0, true };
+    if (m_bCompactLayout)
+        return { 57, 57, 40, 17, 17, false };
+    if (m_bBareLayout)
+        return { 40, 57, 40, 0, 0, true };
+    if (m_nViewModule == 14)
+        return m_bTimeBarExpanded ? BarLayout { 170, 170, 41, 130, 130, false } : BarLayout { 40, 40, 41, 0, 0, true };
+    return { 140, 140, 41, 100, 100, false };
+}
+
+QRectF RecordManager::GetVideoAreaRect(bool withToolBar)
+{
+    QRect area = rect();
+    if (withToolBar)
+        area.setHeight(area.height() - CurrentLayout().paneCut);
+    return QRectF(area.adjusted(1, 1, -1, -2));
+}
+
+void RecordManager::UpdateLayout(bool showBars)
+{
+    LayoutPlayWnds(GetVideoAreaRect(showBars), -1);
+    const BarLayout layout = CurrentLayout();
+    const QRect view = rect();
+    if (QPlaybar *bar = GetPlaybar()) {
+        bar->setGeometry(view.left(), view.bottom() - layout.toolBarOffset, view.width(), layout.toolBarHeight);
+        bar->setVisible(showBars);
+    }
+    if (!m_pTimeProgress)
+        return;
+    if (layout.timeBarOffset > 0)
+        m_pTimeProgress->setGeometry(
+            view.left(), view.bottom() - layout.timeBarOffset, view.width(), layout.timeBarHeight);
+    if (layout.timeBarHidden)
+        m_pTimeProgress->hide();
+    else if (!m_bCompactLayout)
+        m_pTimeProgress->setVisible(showBars);
+}
+
+void RecordManager::OnPlayWndSeclect(int index)
+{
+    if (!m_pTimeProgress)
+        return;
+    m_pTimeProgress->SetSelectedWindow(index);
+    m_pTimeProgress->ExitOperMode();
+    QDateTime t = QDateTime::fromMSecsSinceEpoch(m_pTimeProgress->GetPlayIndicatorTime(index));
+    qDebug("OnPlayWndSeclect, current Wnd dateTime:%s", qPrintable(t.toString(kTimeFormat)));
+    // A row never played reads the epoch: the calendar shows today instead.
+    if (!t.isValid() || t.date() == QDate(1970, 1, 1))
+        t = QDateTime::currentDateTime();
+    m_pTimeProgress->SetCalendarDate(t);
+    m_nSelectedRow = index;
+    if (!HasPaneRecord(index))
+        return;
+    const PlayWndInfo &info = PaneRecord(index);
+    const int idle = m_bCompactLayout ? 11 : 3;
+    int mode = idle;
+    if (info.pVideoPlay && info.pVideoPlay->GetVideoState() == 3) {
+        if (info.pVideoPlay->GetPlayMode() == 1)
+            mode = m_bCompactLayout ? 11 : (info.accessSource == 2 ? 100 : info.accessSource == 3 ? 101 : 1);
+        else if (info.pVideoPlay->GetPlayMode() == 0)
+            mode = 2;
+    }
+    emit sgnSetMode(mode);
 }

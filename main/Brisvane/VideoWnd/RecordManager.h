@@ -46,6 +46,11 @@ public:
     bool IsTimeBarExpanded() const { return m_bTimeBarExpanded; }
     void DisconnectPaneSignals();
 
+    QRectF GetVideoAreaRect(bool withToolBar) override;
+    void UpdateLayout(bool showBars) override;
+    // A pane was selected: its row, the calendar's day and the tool-bar mode follow it.
+    void OnPlayWndSeclect(int index);
+
     // Record queries of a pane; the clearing ones empty the pane's store and row first.
     void OnQueryRecordInfo(int wndID, QDate day);
     void QueryDayRecords(int wndID, QDate day, int action, int requester);
@@ -86,6 +91,18 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // Heights of the panes' cut, the tool bar and the time bar of the layout in use.
+    struct BarLayout
+    {
+        int paneCut;
+        int toolBarOffset;
+        int toolBarHeight;
+        int timeBarOffset; // 0: the time bar is not placed
+        int timeBarHeight;
+        bool timeBarHidden;
+    };
+    BarLayout CurrentLayout() const;
+    void CreateTimeBar(bool single);
     void ConnectRecordAnswers();
     void SendRecordQuery(int wndID, const QString &begin, const QString &end, int action, int anchor, int requester);
     void ClearPaneRecords(int wndID);
@@ -102,5 +119,8 @@ private:
     QString m_strProductName;
     int m_nCompactCalendar = 0;
     bool m_bDialogLayout = false;
+    bool m_bCompactLayout = false;
+    bool m_bBareLayout = false;
+    int m_nSelectedRow = 0;
     bool m_bTimeBarExpanded = false;
 };
