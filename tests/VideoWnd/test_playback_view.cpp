@@ -1,9 +1,11 @@
 // The playback view's layouts: where the panes, the tool bar and the record time bar go, and the
 // tool-bar mode a selected pane asks for.
 
+#include "VideoWnd/CalendarWidget.h"
 #include "VideoWnd/QPlaybar.h"
 #include "VideoWnd/QRecordTimeProgress.h"
 #include "VideoWnd/RecordManager.h"
+#include "VogGUI/VogDateTimeCalendar.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -73,6 +75,24 @@ private slots:
         // A pane without a play record changes no mode.
         emit view.sgnPlayWndSeclect(9);
         QCOMPARE(modes.count(), 1);
+    }
+
+    // A "1" at position k marks day k + 1; a bitmap longer than its month marks only real days.
+    void monthBitmapMarksDays()
+    {
+        RecordManager view(nullptr, nullptr, 1);
+        QRecordTimeProgress *bar = view.GetTimeProgress();
+        const QDate shown = bar->GetCalendar()->Calendar()->StartShownMonth();
+        MediaParam bitmap;
+        bitmap.type = 7;
+        bitmap.year = shown.year();
+        bitmap.month = shown.month();
+        bitmap.monthBitmap = "001" + std::string(size_t(shown.daysInMonth() - 4), '0') + "1" + "1111";
+        view.OnQueryRecordBitmap(bitmap);
+        const QList<QDate> marks = bar->GetCalendar()->Calendar()->StartRecordDates();
+        QCOMPARE(QSet<QDate>(marks.begin(), marks.end()),
+            QSet<QDate>(
+                { QDate(shown.year(), shown.month(), 3), QDate(shown.year(), shown.month(), shown.daysInMonth()) }));
     }
 };
 

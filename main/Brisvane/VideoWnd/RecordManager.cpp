@@ -59,6 +59,11 @@ void RecordManager::ConnectRecordAnswers()
         m_pTimeProgress->SetRealPlayButtonHidden(true);
     }
     connect(this, &VideoManager::sgnPlayWndSeclect, this, &RecordManager::OnPlayWndSeclect);
+    connect(
+        this, &RecordManager::sgnQueryRecordBitmap, this, &RecordManager::OnQueryRecordBitmap, Qt::QueuedConnection);
+    connect(m_pTimeProgress, &QRecordTimeProgress::SgnCalendarShow, this, &RecordManager::OnCalendarShow);
+    connect(
+        m_pTimeProgress, &QRecordTimeProgress::sgnStartYearMonthChanged, this, &RecordManager::OnStartYearMonthChanged);
     // Answers come on the library's thread and are handled here on the GUI thread.
     connect(this, &RecordManager::sgnHandRecordInfoState, this, &RecordManager::OnHandRecordInfoState,
         Qt::QueuedConnection);
@@ -419,4 +424,38 @@ void RecordManager::OnPlayWndSeclect(int index)
             mode = 2;
     }
     emit sgnSetMode(mode);
+}
+
+void RecordManager::OnCalendarShow()
+{
+    m_pTimeProgress->ClearCalendarRecord();
+    const QDate month = m_pTimeProgress->GetCalendarDate();
+    OnStartYearMonthChanged(month.year(), month.month());
+}
+
+void RecordManager::OnStartYearMonthChanged(int year, int month)
+{
+    const int pane = m_nSelectedRow;
+    if (!m_pFluxar || !HasPaneRecord(pane))
+        return;
+    const PlayWndInfo &info = PaneRecord(pane);
+    if (info.deviceId.isEmpty() || info.channel < 0 || info.token.isEmpty() || info.accessSource == 2
+        || info.accessSource == 3)
+        return;
+    m_pFluxar->QueryRecordBitmap(info.recordSource, info.token.toStdString().c_str(),
+        info.deviceId.toStdString().c_str(), info.channel, year, month);
+}
+
+void RecordManager::OnQueryRecordBitmap(const MediaParam &param)
+{
+    if (!m_pTimeProgress)
+        return;
+    // A bitmap longer than its month marks only the month's real days.
+    const QDate first(param.year, param.month, 1);
+    const int days = first.isValid() ? first.daysInMonth() : 0;
+    const int count = std::min<int>(days, static_cast<int>(param.monthBitmap.size()));
+    for (int k = 0; k < count; ++k) {
+        if (param.monthBitmap[k] == '1')
+            m_pTimeProgress->SetCalendarRecordDay(param.year, param.month, k + 1, true);
+    }
 }

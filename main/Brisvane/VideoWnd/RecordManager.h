@@ -46,6 +46,11 @@ public:
     bool IsTimeBarExpanded() const { return m_bTimeBarExpanded; }
     void DisconnectPaneSignals();
 
+    // Month marks of the pop-up calendar: rebuilt when it opens, from the selected pane's recordings.
+    void OnCalendarShow();
+    void OnStartYearMonthChanged(int year, int month);
+    void OnQueryRecordBitmap(const MediaParam &param);
+
     QRectF GetVideoAreaRect(bool withToolBar) override;
     void UpdateLayout(bool showBars) override;
     // A pane was selected: its row, the calendar's day and the tool-bar mode follow it.
