@@ -6,6 +6,10 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <atomic>
+
+class QRecordTimeProgress;
+
 // The playback view: record search, playback by time or file, the record time bar and download
 // requests, built on the video view. The point-of-sale, vehicle, ticket and video-dialog views
 // derive from it. Search, playback and the time bar arrive with the playback work.
@@ -42,6 +46,38 @@ public:
     bool IsTimeBarExpanded() const { return m_bTimeBarExpanded; }
     void DisconnectPaneSignals();
 
+    // Month marks of the pop-up calendar: rebuilt when it opens, from the selected pane's recordings.
+    void OnCalendarShow();
+    void OnStartYearMonthChanged(int year, int month);
+    void OnQueryRecordBitmap(const MediaParam &param);
+
+    QRectF GetVideoAreaRect(bool withToolBar) override;
+    void UpdateLayout(bool showBars) override;
+    // A pane was selected: its row, the calendar's day and the tool-bar mode follow it.
+    void OnPlayWndSeclect(int index);
+
+    // Record queries of a pane; the clearing ones empty the pane's store and row first.
+    void OnQueryRecordInfo(int wndID, QDate day);
+    void QueryDayRecords(int wndID, QDate day, int action, int requester);
+    void QueryRangeRecords(int wndID, QDateTime begin, QDateTime end, int action);
+    void PosLinkQueryRecordInfo(int wndID, QDateTime t, int action, int seconds);
+    void queryRecord(int wndID, int dayTime, int reserved, int action, int anchor);
+    void OnProgressBarQueryRecord(int wndID, int time, int reserved);
+    void OnDownloadQueryRecord(int wndID, QDate day);
+
+    // Lookups on a pane's record store (see RecordStore).
+    int FindRecordAt(int wndID, int time) const;
+    int GetDayFirstRecordTime(int wndID, int time, int &out) const;
+    void CollectRecordsFrom(int wndID, QDateTime from, QDateTime to, QList<Fluxar::RecordInfo> &out) const;
+    void PaintRecords(int wndID);
+    void OnClearTimeSection(int wndID);
+    QRecordTimeProgress *GetTimeProgress() const { return m_pTimeProgress; }
+
+    // Library thread: passes record answers and month bitmaps on, queued, unless the view is hidden.
+    void OnMediaObserverNotify(const MediaParam &param) override;
+    // An answer on the GUI thread; record-linked views replace it.
+    virtual void OnHandRecordInfoState(const MediaParam &param);
+
 signals:
     void sgnQueryRecordInfo(int wndID, QDate day);
     void sgnHandRecordInfoState(const MediaParam &param);
@@ -55,11 +91,41 @@ signals:
     void sgnRecordConverToCircle();
     void sgnHandleRecordInfoStateFinish(const MediaParam &param);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
+    // Heights of the panes' cut, the tool bar and the time bar of the layout in use.
+    struct BarLayout
+    {
+        int paneCut;
+        int toolBarOffset;
+        int toolBarHeight;
+        int timeBarOffset; // 0: the time bar is not placed
+        int timeBarHeight;
+        bool timeBarHidden;
+    };
+    BarLayout CurrentLayout() const;
+    void CreateTimeBar(bool single);
+    void ConnectRecordAnswers();
+    void SendRecordQuery(int wndID, const QString &begin, const QString &end, int action, int anchor, int requester);
+    void ClearPaneRecords(int wndID);
+    void AddTimeInterval(int wndID, int level, int begin, int end);
+    void ShowEmptyDay(int wndID, const QDate &day);
+
+    QRecordTimeProgress *m_pTimeProgress = nullptr;
+    // Sequence numbers of record queries; read by the library's answers' matching only on the GUI thread.
+    std::atomic<int> m_nQuerySequence { 0 };
+    // Read on the library's thread, so not the widget's own flag.
+    std::atomic<bool> m_bViewHidden { true };
     int m_nViewModule = 0;
     int m_nPlaybarMode = 3;
     QString m_strProductName;
     int m_nCompactCalendar = 0;
     bool m_bDialogLayout = false;
+    bool m_bCompactLayout = false;
+    bool m_bBareLayout = false;
+    int m_nSelectedRow = 0;
     bool m_bTimeBarExpanded = false;
 };
