@@ -1,5 +1,6 @@
 #include "CommonModule/CircleDisplayConfig.h"
 #include "DownCenter/DownloadInfo.h"
+#include "SplitLayoutFixture.h"
 #include "TempProgramFolder.h"
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/Dialog/LogisticsInfoTracingManager.h"
@@ -66,6 +67,7 @@ private slots:
         m_folder.reset(new TempProgramFolder());
         // Cloud recordings: new pane records take record source 1; pages zoom their masks by 2.
         m_folder->writeFile("Config.ini", "[RecordConfig]\nRecType=1\n[WebInfo]\nZoomFactor=2\n");
+        splittest::InstallStandardLayouts();
     }
 
     void libraryNotificationsArriveQueuedOnTheGuiThread_data()

@@ -1,21 +1,13 @@
 #include "CommonModule/SkinStyleSheet.h"
 
 #include "VogGUI/VogGlobal.h"
+#include "VogGUI/VogSkin.h"
 
-#include <QDir>
-#include <QFile>
+QString SkinStyleSheet::Folder() { return VogGUI::GetSkinFolder(); }
 
-QString SkinStyleSheet::Folder() { return QDir::currentPath() + "/Skin/" + VogGUI::GetSkinVersion(); }
+QString SkinStyleSheet::FilePath(const QString &fileName) { return VogGUI::GetSkinFile(fileName); }
 
-QString SkinStyleSheet::FilePath(const QString &fileName) { return Folder() + "/" + fileName; }
-
-QString SkinStyleSheet::Read(const QString &objectName)
-{
-    QFile file(FilePath(objectName + ".qss"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLatin1(file.readAll());
-}
+QString SkinStyleSheet::Read(const QString &objectName) { return VogGUI::ReadSkinStyleSheet(objectName); }
 
 QString SkinStyleSheet::RelativeUrl(const QString &fileName)
 {

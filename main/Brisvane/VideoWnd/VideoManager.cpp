@@ -6,19 +6,31 @@
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/UserSettings.h"
 #include "CommonModule/WindowMaskRegion.h"
+#include "Fluxar/AudioTalk.h"
+#include "Fluxar/IFluxar.h"
+#include "Fluxar/PtzControlDll.h"
+#include "Fluxar/VideoPlay.h"
 #include "PublicManager/QShadowWidget.h"
+#include "VideoWnd/PlayWnd.h"
+#include "VideoWnd/QCustomSplitDlg.h"
+#include "VideoWnd/QDisplayZoom.h"
+#include "VideoWnd/QInstantReplayControl.h"
+#include "VideoWnd/QPlaybar.h"
+#include "VideoWnd/QVideoColorAdjustCtrl.h"
+#include "VideoWnd/VideoGeometry.h"
 #include "vbl/DPrintLog.h"
 
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QTimer>
 
 namespace {
 
-// Pane counts of the standard layouts, entry by entry; the slider layouts (entries 12..23) start
-// from the same counts. The split layout files may define others once they are read.
-const int kDefaultLayoutPanes[12] = { 1, 4, 6, 8, 9, 13, 16, 20, 25, 36, 49, 64 };
-constexpr int kLayoutEntries = 24;
 constexpr int kToolBarHeight = 40;
+constexpr int kFirstSliderEntry = WndSplitStore::kFirstCustomEntry;
+constexpr int kSliderPositions = 12;
+constexpr int kInstantReplayBarHeight = 20;
+constexpr int kInstantReplayIntervalMs = 100;
 
 QString g_osdUserName;
 QString g_osdTimeText;
@@ -31,20 +43,42 @@ VideoManager::VideoManager(QWidget *parent, CBrowser *page, int module)
     m_reply.SetView(page);
     m_nModule = module;
     InitMembers();
+    m_pPlaybar = new QPlaybar(this);
 
+    // Overlays of the panes are top-level windows: the view follows its ancestors' moves.
+    for (QObject *ancestor = parent; ancestor; ancestor = ancestor->parent())
+        ancestor->installEventFilter(this);
+
+    connect(m_pPlaybar, &QPlaybar::sgnSlipChanged, this, &VideoManager::OnSlipChanged);
     connect(this, &VideoManager::sgnSetMode, this, &VideoManager::OnSetMode);
     // The library calls the observers on its own threads: these connections then deliver queued.
     RegisterFluxarMetaTypes();
     connect(this, &VideoManager::sgnVideoStatusNotify, this, &VideoManager::OnVideoStatusNotify);
     connect(this, &VideoManager::sgnSizeChange, this, &VideoManager::OnUpdateSplitWnd);
+    connect(this, &VideoManager::sgnOnMouseWheel, this, &VideoManager::OnSWMouseWheel);
+    connect(this, &VideoManager::sgnOnMouseMove, this, &VideoManager::OnMoveMouse);
+    connect(this, &VideoManager::sgnRangeSelect, this, &VideoManager::OnSWRangeSelect);
 
     ensurePolished();
     SetOsdOptions(UserSettings::Instance()->GetVideoShow());
     // The rule overlay is on unless the settings' page write turns it off.
     m_bIvsVisible = true;
 
+    m_pInstantReplayTimer = new QTimer(this);
+    m_pInstantReplayTimer->setInterval(kInstantReplayIntervalMs);
+
+    m_pDisplayZoom = new Pkr::QDisplayZoom(this);
+    m_pColorAdjust = new QVideoColorAdjustCtrl(this);
+    m_pColorAdjust->setModal(true);
+    m_pColorAdjust->hide();
+
     SetViewName("videoShop");
+
+    m_pCustomSplitDlg = new QCustomSplitDlg(WndSplitStore::Instance(), this, kMaxPanes, m_nModule);
+    connect(m_pCustomSplitDlg, &QCustomSplitDlg::sgnOnCustomSplit, this, &VideoManager::OnCustomSplitChanged);
+
     CreateMaskHost();
+    m_pPtzControl = new Fluxar::PtzControlDll(1);
     setObjectName("VideoManager");
 }
 
@@ -62,6 +96,9 @@ VideoManager::~VideoManager()
 {
     // No reply after this point; players were released by the owner (ReleaseMediaLibrary).
     m_reply.SetView(nullptr);
+    // A view still bound must not be called from a library thread once it is gone.
+    UnbindLibraryObservers();
+    delete m_pPtzControl;
 }
 
 void VideoManager::InitMembers()
@@ -92,22 +129,82 @@ void VideoManager::SetMediaLibrary(Fluxar::IFluxar *library, int reserved)
     m_nReserved = reserved;
     if (!library)
         return;
-    // Observer registration and the shared talk object come with the library's player interface.
+    // A second binding (a second login) replaces the first instead of observing twice.
+    if (m_pFluxar && m_pFluxar != library)
+        UnbindLibraryObservers();
     m_pFluxar = library;
+    if (!m_bMediaObserverBound) {
+        m_pFluxar->AddMediaObserver(this);
+        m_bMediaObserverBound = true;
+    }
+    if (!m_pAudioTalk) {
+        m_pAudioTalk = m_pFluxar->InitAudioTalk();
+        if (m_pAudioTalk)
+            m_pAudioTalk->AddTalkObserver(this);
+    }
+}
+
+void VideoManager::UnbindLibraryObservers()
+{
+    if (!m_pFluxar)
+        return;
+    if (m_pAudioTalk) {
+        m_pAudioTalk->RemoveTalkObserver(this);
+        m_pAudioTalk = nullptr;
+    }
+    if (m_bMediaObserverBound) {
+        m_pFluxar->RemoveMediaObserver(this);
+        m_bMediaObserverBound = false;
+    }
 }
 
 void VideoManager::ReleaseMediaLibrary()
 {
     if (!m_pFluxar)
         return;
-    DestroyAllVideoPlay();
+    CloseAllVideo(QString());
+    for (auto it = m_playWndInfos.begin(); it != m_playWndInfos.end(); ++it) {
+        DestroyVideoPlay(it->pVideoPlay);
+        it->pVideoPlay = nullptr;
+        DestroyVideoPlay(it->pPreOpenVideoPlay);
+        it->pPreOpenVideoPlay = nullptr;
+    }
+    m_playWndInfos.clear();
+    UnbindLibraryObservers();
+    m_pFluxar->UnitAudioTalk();
     m_pFluxar = nullptr;
 }
 
 void VideoManager::DestroyAllVideoPlay()
 {
     CloseAllVideo(QString());
+    for (auto it = m_playWndInfos.begin(); it != m_playWndInfos.end(); ++it) {
+        DestroyVideoPlay(it->pVideoPlay);
+        it->pVideoPlay = nullptr;
+        DestroyVideoPlay(it->pPreOpenVideoPlay);
+        it->pPreOpenVideoPlay = nullptr;
+    }
     m_playWndInfos.clear();
+}
+
+Fluxar::VideoPlay *VideoManager::CreateVideoPlay(std::uintptr_t window, int playMode)
+{
+    if (!m_pFluxar)
+        return nullptr;
+    Fluxar::VideoPlay *player = m_pFluxar->CreateVideoPlay(playMode);
+    if (!player)
+        return nullptr;
+    player->InitVideoPlay(window);
+    player->AddVideoObserver(this);
+    return player;
+}
+
+void VideoManager::DestroyVideoPlay(Fluxar::VideoPlay *player)
+{
+    if (!m_pFluxar || !player)
+        return;
+    player->RemoveVideoObserver(this);
+    m_pFluxar->DestroyVideoPlay(player);
 }
 
 void VideoManager::OnVideoObserverNotify(const Param &param)
@@ -202,20 +299,45 @@ void VideoManager::onSetMask(QRect rt, QString strName, bool bShow, bool bShade)
 
 int VideoManager::CreatePlayWnds(int count, bool with3D)
 {
-    Q_UNUSED(with3D);
     m_nCreatedPanes = qBound(0, count, kMaxPanes);
     const int recordSource = UserSettings::Instance()->GetRecordConfig().recType == 1 ? 1 : 0;
     for (int i = 0; i < m_nCreatedPanes; ++i) {
+        if (m_playWnds.contains(i))
+            continue;
+        auto *pane = new PlayWnd(i, this, 0, with3D);
+        pane->resize(size());
+        if (with3D)
+            connect(pane, &PlayWnd::sgnPtz3DTracked, this, &VideoManager::sgnPtz3DTracked);
+        connect(pane, &PlayWnd::sgnChildActive, this, &VideoManager::OnChildActive);
+        pane->installEventFilter(this);
+        m_playWnds.insert(i, pane);
+
+        m_bInstantReplayShown[i] = false;
+        auto *bar = new QInstantReplayControl(pane);
+        bar->SetWndID(i);
+        bar->hide();
+        m_pInstantReplayBars[i] = bar;
+
         PlayWndInfo info;
         info.recordSource = recordSource;
         m_playWndInfos.insert(i, info);
     }
+    // The library sets itself up for native windows on its first player.
+    if (PlayWnd *first = GetPlayWnd(0))
+        DestroyVideoPlay(CreateVideoPlay(first->GetHwnd(), 0));
     return 0;
 }
 
 void VideoManager::OnUpdateSplitWnd()
 {
-    // Refreshes the tool bars of idle panes; the pane widgets arrive with the live-view work.
+    for (int pane = 1; pane < m_nPaneCount; ++pane) {
+        PlayWnd *wnd = GetPlayWnd(pane);
+        const auto it = m_playWndInfos.constFind(pane);
+        if (!wnd || it == m_playWndInfos.constEnd() || !it->pVideoPlay)
+            continue;
+        if (it->pVideoPlay->GetVideoState() != 3)
+            wnd->ShowToolBar(false);
+    }
 }
 
 QRectF VideoManager::GetVideoAreaRect(bool withToolBar)
@@ -226,11 +348,67 @@ QRectF VideoManager::GetVideoAreaRect(bool withToolBar)
     return QRectF(area.adjusted(1, 1, -1, -2));
 }
 
-void VideoManager::UpdateLayout(bool showBars) { LayoutPlayWnds(GetVideoAreaRect(showBars), -1); }
+void VideoManager::UpdateLayout(bool showBars)
+{
+    LayoutPlayWnds(GetVideoAreaRect(showBars), -1);
+    if (m_pPlaybar) {
+        const QRect widget = rect();
+        m_pPlaybar->move(widget.left(), widget.bottom() - kToolBarHeight);
+        m_pPlaybar->resize(widget.width(), kToolBarHeight + 1);
+        m_pPlaybar->setVisible(showBars && m_nViewMode != 9);
+    }
+}
+
+void VideoManager::PlaceInstantReplayBar(int pane, const QRect &paneRect)
+{
+    if (pane < 0 || pane >= kMaxPanes || !m_bInstantReplayShown[pane] || !m_pInstantReplayBars[pane])
+        return;
+    QInstantReplayControl *bar = m_pInstantReplayBars[pane];
+    bar->setGeometry(
+        paneRect.left(), paneRect.bottom() - (kInstantReplayBarHeight - 1), paneRect.width(), kInstantReplayBarHeight);
+}
 
 void VideoManager::LayoutPlayWnds(const QRectF &area, int pane)
 {
-    Q_UNUSED(pane);
+    const QRect box = area.toRect();
+    const bool small = m_nPaneCount <= 4;
+    if (m_nGridMode == 1) {
+        for (int i = 0; i < m_nPaneCount && i < kMaxPanes; ++i) {
+            const QRect cell = VideoGeometry::PaneRect(box, m_currentLayout, m_paneCells[i]);
+            PlayWnd *wnd = GetPlayWnd(i);
+            // A layout without rows or columns has no cells to place a pane in.
+            if (!wnd || !cell.isValid())
+                continue;
+            wnd->move(cell.topLeft());
+            wnd->SetPosCoverAllowed(small);
+            wnd->resize(cell.size());
+            wnd->show();
+            PlaceInstantReplayBar(i, cell);
+        }
+        for (auto it = m_playWnds.constBegin(); it != m_playWnds.constEnd(); ++it) {
+            if (it.key() < m_nPaneCount)
+                continue;
+            it.value()->hide();
+            it.value()->SetPosCoverAllowed(small);
+            it.value()->resize(1, 1);
+        }
+    } else {
+        const int target = pane == -1 ? m_nActiveWnd : pane;
+        const QRect full = VideoGeometry::FullPaneRect(box);
+        for (auto it = m_playWnds.constBegin(); it != m_playWnds.constEnd(); ++it) {
+            PlayWnd *wnd = it.value();
+            if (it.key() == target) {
+                wnd->move(full.topLeft());
+                wnd->resize(full.size());
+                wnd->show();
+                PlaceInstantReplayBar(it.key(), full);
+            } else {
+                wnd->hide();
+                wnd->SetPosCoverAllowed(false);
+                wnd->resize(1, 1);
+            }
+        }
+    }
     m_areaRect = area;
 }
 
@@ -252,20 +430,37 @@ int VideoManager::SetSplit(int paneCount, bool relayout)
     return ApplySplit(entry, relayout);
 }
 
+void VideoManager::FillSplitCounts()
+{
+    if (!m_pPlaybar)
+        return;
+    for (int position = 0; position < kSliderPositions; ++position) {
+        const WndSplitInfo *layout = WndSplitStore::Instance()->GetSplit(m_nModule, kFirstSliderEntry + position);
+        m_pPlaybar->SetSplitCount(position, layout ? layout->count : 0);
+    }
+    m_pPlaybar->UpdateSplitTips();
+}
+
 int VideoManager::SetCustomSplit(int type, bool relayout)
 {
-    const int entry = (type >= 1 && type <= 12) ? 11 + type : 15;
-    // The split slider's position; it stands for the tool bar's slider until that exists.
-    m_nSplitValue = type - 1;
+    const int entry = (type >= 1 && type <= kSliderPositions) ? 11 + type : 15;
+    FillSplitCounts();
+    if (m_pPlaybar)
+        m_pPlaybar->SetSplitValue(type - 1);
     return ApplySplit(entry, relayout);
 }
 
 int VideoManager::ApplySplit(int entry, bool relayout)
 {
-    if (entry < 0 || entry >= kLayoutEntries)
+    const WndSplitInfo *layout = WndSplitStore::Instance()->GetSplit(m_nModule, entry);
+    if (!layout)
         return -1;
     m_nSplitEntry = entry;
-    m_nPaneCount = kDefaultLayoutPanes[entry % 12];
+    m_currentLayout = *layout;
+    const QVector<int> cells = VideoGeometry::MapPanesToCells(m_currentLayout, m_currentLayout.count);
+    std::fill(std::begin(m_paneCells), std::end(m_paneCells), 0);
+    std::copy(cells.begin(), cells.end(), m_paneCells);
+    m_nPaneCount = qBound(0, int(m_currentLayout.count), int(kMaxPanes));
     m_nGridMode = (m_nPaneCount != 1) ? 1 : 0;
     if (relayout) {
         LayoutPlayWnds(GetVideoAreaRect(m_bPlaybarVisible), -1);
@@ -274,23 +469,39 @@ int VideoManager::ApplySplit(int entry, bool relayout)
     return 0;
 }
 
+void VideoManager::OnSlipChanged(int entry)
+{
+    ApplySplit(entry, true);
+    update();
+    if (m_nActiveWnd >= m_nPaneCount && m_nGridMode == 1)
+        SetActiveWnd(0, true);
+}
+
 void VideoManager::OnCustomSplitChanged(int nWndSplitNum)
 {
-    if (nWndSplitNum >= 12 && nWndSplitNum < kLayoutEntries)
-        m_nSplitValue = nWndSplitNum - 12;
+    if (nWndSplitNum >= kFirstSliderEntry && nWndSplitNum < WndSplitStore::kEntries && m_pPlaybar)
+        m_pPlaybar->SetSplitValue(nWndSplitNum - kFirstSliderEntry);
+    FillSplitCounts();
     ApplySplit(nWndSplitNum, true);
     update();
     if (m_nActiveWnd >= m_nPaneCount && m_nGridMode == 1)
         SetActiveWnd(0, true);
 }
 
-int VideoManager::GetSplitModule() { return m_nSplitValue; }
+int VideoManager::GetSplitModule() { return m_pPlaybar ? m_pPlaybar->GetSplitValue() : -1; }
+
+void VideoManager::SetViewName(const QString &name)
+{
+    m_strViewName = name;
+    if (m_nViewMode != 9 && m_pPlaybar)
+        m_pPlaybar->SetViewName(name);
+}
 
 // ---- active pane ----
 
 void VideoManager::SetActiveWnd(int pane, bool notify)
 {
-    if (pane < 0 || pane >= m_nPaneCount || pane >= m_nCreatedPanes)
+    if (pane < 0 || pane >= m_nPaneCount || !m_playWnds.contains(pane))
         return;
     if (m_nActiveWnd == -1) {
         m_nActiveWnd = pane;
@@ -308,6 +519,90 @@ void VideoManager::ShowSelection(int pane, bool notify)
 }
 
 void VideoManager::SelectFirstWnd() { SetActiveWnd(0, true); }
+
+void VideoManager::SetPaneFlags(int pane, int flags)
+{
+    if (PlayWnd *wnd = GetPlayWnd(pane))
+        wnd->SetMenuFlags(flags);
+}
+
+void VideoManager::SetWndToolBarShown(int pane, bool shown)
+{
+    if (PlayWnd *wnd = GetPlayWnd(pane)) {
+        wnd->SetToolBarAllowed(shown);
+        wnd->ShowToolBar(shown);
+    }
+}
+
+// ---- pane activations and digital zoom ----
+
+void VideoManager::OnChildActive(PlayWnd *wnd, SmartWnd_ActiveType type, QVariant userData)
+{
+    if (!wnd)
+        return;
+    const int pane = wnd->Index();
+    switch (type) {
+    case SmartWnd_Press:
+        SetActiveWnd(pane, true);
+        emit sgnPlayWndMousePress(pane);
+        break;
+    case SmartWnd_Wheel:
+        emit sgnOnMouseWheel(pane, userData.toInt());
+        break;
+    case SmartWnd_RangeMoving: {
+        const QRect range = userData.toRect();
+        emit sgnOnMouseMove(pane, range.left(), range.top(), range.right(), range.bottom());
+        break;
+    }
+    case SmartWnd_RangeSelected: {
+        const QRect range = userData.toRect();
+        SetActiveWnd(pane, true);
+        emit sgnRangeSelect(pane, range.left(), range.top(), range.right(), range.bottom());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int VideoManager::OnZoomWheel(int wndID, int steps)
+{
+    PlayWnd *wnd = GetPlayWnd(wndID);
+    if (!wnd || !m_pDisplayZoom)
+        return -1;
+    const int level = m_pDisplayZoom->Wheel(wnd->GetHwnd(), steps > 0);
+    // A refused step and a step back to the whole picture both end dragging on the pane.
+    wnd->SetZoomed(level > 0);
+    return 0;
+}
+
+int VideoManager::OnZoomMove(int wndID, int left, int top, int right, int bottom)
+{
+    PlayWnd *wnd = GetPlayWnd(wndID);
+    if (!wnd || !m_pDisplayZoom)
+        return -1;
+    return m_pDisplayZoom->Move(wnd->GetHwnd(), left, top, right, bottom);
+}
+
+int VideoManager::OnZoomRangeSelect(int wndID, int left, int top, int right, int bottom)
+{
+    PlayWnd *wnd = GetPlayWnd(wndID);
+    if (!wnd || !m_pDisplayZoom)
+        return -1;
+    return m_pDisplayZoom->Commit(wnd->GetHwnd(), left, top, right, bottom);
+}
+
+void VideoManager::OnSWMouseWheel(int nWndNum, int nDelta) { OnZoomWheel(nWndNum, nDelta); }
+
+void VideoManager::OnMoveMouse(int nWndNum, int nLeft, int nTop, int nRight, int nBottom)
+{
+    OnZoomMove(nWndNum, nLeft, nTop, nRight, nBottom);
+}
+
+void VideoManager::OnSWRangeSelect(int nWndNum, int nLeft, int nTop, int nRight, int nBottom)
+{
+    OnZoomRangeSelect(nWndNum, nLeft, nTop, nRight, nBottom);
+}
 
 // ---- records ----
 

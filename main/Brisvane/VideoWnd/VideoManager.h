@@ -8,6 +8,8 @@
 #include "PublicManager/QCustomWidget.h"
 #include "VideoWnd/FluxarMetaTypes.h"
 #include "VideoWnd/PlayWndInfo.h"
+#include "VideoWnd/PlayWndTypes.h"
+#include "VideoWnd/WndSplitStore.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -15,25 +17,39 @@
 #include <QRectF>
 #include <QString>
 
+#include <QVariant>
+
+#include <cstdint>
 #include <functional>
 
 class CBrowser;
 class PageRouter;
 template <class T> class ModuleSlot;
+class PlayWnd;
+class QCustomSplitDlg;
+class QInstantReplayControl;
+class QPlaybar;
 class QShadowWidget;
+class QTimer;
+class QVideoColorAdjustCtrl;
 class WindowMaskRegion;
 
 namespace Fluxar {
+class AudioTalk;
 class IFluxar;
+class PtzControlDll;
+class VideoPlay;
+}
+namespace Pkr {
+class QDisplayZoom;
 }
 
 // The base of every video view: a grid of up to 64 panes, one play record per pane, the page
 // calls of its module, and the media library's observers. Subclasses (live page, playback views,
 // alarm views) override its virtual operations.
 //
-// The pane widgets, the tool bar and the players arrive with the live-view work; until then a
-// view keeps its records, layout, active pane, tokens and overlay flags, answers mask requests,
-// and re-emits the library's notifications on the GUI thread.
+// The view lays its panes out by the split layout in use, keeps the active pane, binds the media
+// library's observers and re-emits the library's notifications on the GUI thread.
 class VideoManager : public QCustomWidget,
                      public Fluxar::IVideoObserver,
                      public Fluxar::ITalkObserver,
@@ -58,6 +74,10 @@ public:
     virtual void CloseAllVideo(QString text);
     virtual int CreatePlayWnds(int count, bool with3D);
     virtual int ReOpenVideo(int pane);
+    // Digital zoom of a pane: -1 when the view has no pane with that index.
+    virtual int OnZoomWheel(int wndID, int steps);
+    virtual int OnZoomMove(int wndID, int left, int top, int right, int bottom);
+    virtual int OnZoomRangeSelect(int wndID, int left, int top, int right, int bottom);
     virtual void SetActiveWnd(int pane, bool notify);
     virtual void PauseResume(int pane, bool keepPaused);
 
@@ -65,6 +85,9 @@ public:
     Fluxar::IFluxar *MediaLibrary() const { return m_pFluxar; }
     void ReleaseMediaLibrary();
     void DestroyAllVideoPlay();
+    // A player drawing into the window, observed by the view; none without a library.
+    Fluxar::VideoPlay *CreateVideoPlay(std::uintptr_t window, int playMode);
+    void DestroyVideoPlay(Fluxar::VideoPlay *player);
 
     // Page calls of the view's module.
     virtual void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params);
@@ -90,6 +113,22 @@ public:
     int GetSplitEntry() const { return m_nSplitEntry; }
     int GetPaneCount() const { return m_nPaneCount; }
     int GetCreatedPaneCount() const { return m_nCreatedPanes; }
+    const WndSplitInfo &GetCurrentLayout() const { return m_currentLayout; }
+    // The grid cell of a pane of the current layout (0 outside it).
+    int GetPaneCell(int pane) const { return pane >= 0 && pane < kMaxPanes ? m_paneCells[pane] : 0; }
+
+    // The pane widget of an index, null when there is none.
+    PlayWnd *GetPlayWnd(int pane) const { return m_playWnds.value(pane, nullptr); }
+    void SetPaneFlags(int pane, int flags);
+    void SetWndToolBarShown(int pane, bool shown);
+    QPlaybar *GetPlaybar() const { return m_pPlaybar; }
+    Pkr::QDisplayZoom *GetDisplayZoom() const { return m_pDisplayZoom; }
+    QCustomSplitDlg *GetCustomSplitDlg() const { return m_pCustomSplitDlg; }
+    QVideoColorAdjustCtrl *GetColorAdjustCtrl() const { return m_pColorAdjust; }
+    QInstantReplayControl *GetInstantReplayBar(int pane) const
+    {
+        return pane >= 0 && pane < kMaxPanes ? m_pInstantReplayBars[pane] : nullptr;
+    }
 
     // Active pane.
     void SelectFirstWnd();
@@ -112,7 +151,7 @@ public:
     void SetModuleType(int module) { m_nModule = module; }
     void SetMenuModule(int module) { m_nMenuModule = module; }
     int GetMenuModule() const { return m_nMenuModule; }
-    void SetViewName(const QString &name) { m_strViewName = name; }
+    void SetViewName(const QString &name);
     QString GetViewName() const { return m_strViewName; }
     void SetPlaybarVisible(bool visible) { m_bPlaybarVisible = visible; }
     bool IsPlaybarVisible() const { return m_bPlaybarVisible; }
@@ -159,6 +198,7 @@ public:
     void OnMediaObserverNotify(const MediaParam &param) override;
 
 signals:
+    void sgnPtz3DTracked(const PTZ3DLocationParam &param);
     void sgnTalkStatusNotify(const TalkParam &param);
     void sgnVideoStatusNotify(const Param &param);
     void sgnVideoEncChangeNotify(const Param &param);
@@ -201,6 +241,7 @@ signals:
     void sgnPreVideoPlayFailed(int nWnd);
 
 public slots:
+    void OnSlipChanged(int entry);
     void OnCustomSplitChanged(int nWndSplitNum);
     int GetSplitModule();
     void OnSetWndInfo(const QString &user, const QString &password);
@@ -210,7 +251,11 @@ public slots:
     void OnSetMode(int mode);
 
 protected slots:
+    virtual void OnChildActive(PlayWnd *wnd, SmartWnd_ActiveType type, QVariant userData);
     void OnUpdateSplitWnd();
+    void OnSWMouseWheel(int nWndNum, int nDelta);
+    void OnMoveMouse(int nWndNum, int nLeft, int nTop, int nRight, int nBottom);
+    void OnSWRangeSelect(int nWndNum, int nLeft, int nTop, int nRight, int nBottom);
     virtual void OnVideoStatusNotify(const Param &param);
     void onSetMask(QRect rt, QString strName, bool bShow, bool bShade, int iRound);
     void onSetMask(QRect rt, QString strName, bool bShow, bool bShade);
@@ -231,6 +276,24 @@ protected:
 private:
     void InitMembers();
     void ShowSelection(int pane, bool notify);
+    void FillSplitCounts();
+    void PlaceInstantReplayBar(int pane, const QRect &paneRect);
+    void UnbindLibraryObservers();
+
+    QPlaybar *m_pPlaybar = nullptr;
+    Fluxar::AudioTalk *m_pAudioTalk = nullptr;
+    Fluxar::PtzControlDll *m_pPtzControl = nullptr;
+    QMap<int, PlayWnd *> m_playWnds;
+    bool m_bInstantReplayShown[kMaxPanes] = {};
+    QInstantReplayControl *m_pInstantReplayBars[kMaxPanes] = {};
+    QVideoColorAdjustCtrl *m_pColorAdjust = nullptr;
+    Pkr::QDisplayZoom *m_pDisplayZoom = nullptr;
+    QTimer *m_pInstantReplayTimer = nullptr;
+    QCustomSplitDlg *m_pCustomSplitDlg = nullptr;
+    WndSplitInfo m_currentLayout;
+    int m_paneCells[kMaxPanes] = {};
+    bool m_bMediaObserverBound = false;
+    int m_fishSubCamConfig[4] = { 280, 280, 20, 100 };
 
     int m_nModule = 0;
     int m_nReserved = 0;
@@ -240,7 +303,6 @@ private:
     QRectF m_areaRect;
     int m_nPaneCount = 4;
     int m_nSplitEntry = 1;
-    int m_nSplitValue = -1;
     int m_nActiveWnd = 0;
     int m_nMenuModule = 0;
     int m_nGridMode = 1;

@@ -15,6 +15,7 @@ struct KitState
     int defaultAnswer = 0;
     QList<ShownBox> boxes;
     QList<QPair<QString, QString>> notifications;
+    QList<FileNotice> fileNotifications;
 };
 
 KitState &State();

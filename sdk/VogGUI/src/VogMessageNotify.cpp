@@ -2,6 +2,7 @@
 #include "SimState.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -24,10 +25,17 @@ QList<QPair<QString, QString>> Notifications()
     return State().notifications;
 }
 
+QList<FileNotice> FileNotifications()
+{
+    QMutexLocker lock(&State().mutex);
+    return State().fileNotifications;
+}
+
 void ClearNotifications()
 {
     QMutexLocker lock(&State().mutex);
     State().notifications.clear();
+    State().fileNotifications.clear();
 }
 
 } // namespace sim
@@ -79,29 +87,35 @@ void VogMessageNotify::SetParam(const QStringList &translationFiles, const QStri
     m_language = language;
 }
 
-void VogMessageNotify::StartMessageProcess()
-{
-    m_started = true;
-}
+void VogMessageNotify::StartMessageProcess() { m_started = true; }
 
-void VogMessageNotify::SetMessageNotifyTitle(const QString &title)
-{
-    m_title = title;
-}
+void VogMessageNotify::SetMessageNotifyTitle(const QString &title) { m_title = title; }
 
-void VogMessageNotify::AddTextNotification(const QString &text)
-{
-    ShowToast(text, QString());
-}
+void VogMessageNotify::AddTextNotification(const QString &text) { ShowToast(text, QString()); }
 
-void VogMessageNotify::AddLinkTextNotification(const QString &text, const QString &linkId)
-{
-    ShowToast(text, linkId);
-}
+void VogMessageNotify::AddLinkTextNotification(const QString &text, const QString &linkId) { ShowToast(text, linkId); }
 
-void VogMessageNotify::ShowToast(const QString &text, const QString &linkId)
+void VogMessageNotify::AddFileNotification(const QString &text, const QString &filePath)
 {
     {
+        QMutexLocker lock(&sim::State().mutex);
+        sim::State().fileNotifications.append({ QStringLiteral("file"), text, filePath });
+    }
+    ShowToast(text, QString(), filePath);
+}
+
+void VogMessageNotify::AddRecordNotification(const QString &text, const QString &filePath)
+{
+    {
+        QMutexLocker lock(&sim::State().mutex);
+        sim::State().fileNotifications.append({ QStringLiteral("record"), text, filePath });
+    }
+    ShowToast(text, QString(), filePath);
+}
+
+void VogMessageNotify::ShowToast(const QString &text, const QString &linkId, const QString &filePath)
+{
+    if (filePath.isEmpty()) {
         QMutexLocker lock(&sim::State().mutex);
         sim::State().notifications.append(qMakePair(text, linkId));
     }
@@ -137,6 +151,14 @@ void VogMessageNotify::ShowToast(const QString &text, const QString &linkId)
     }
     layout->addWidget(title);
     layout->addWidget(body);
+    if (!filePath.isEmpty()) {
+        auto *path = new QLabel(toast);
+        path->setObjectName("toastFile");
+        path->setWordWrap(true);
+        path->setTextFormat(Qt::PlainText);
+        path->setText(QDir::toNativeSeparators(filePath));
+        layout->addWidget(path);
+    }
     toast->adjustSize();
 
     m_toasts.removeAll(QPointer<QWidget>());

@@ -22,6 +22,9 @@ public:
     void SetMessageNotifyTitle(const QString &title);
     void AddTextNotification(const QString &text);
     void AddLinkTextNotification(const QString &text, const QString &linkId);
+    // A notice naming a saved snapshot or recording; the file's path is shown under the text.
+    void AddFileNotification(const QString &text, const QString &filePath);
+    void AddRecordNotification(const QString &text, const QString &filePath);
 
     QString Title() const { return m_title; }
     bool IsStarted() const { return m_started; }
@@ -34,7 +37,7 @@ public slots:
     void CloseToasts();
 
 private:
-    void ShowToast(const QString &text, const QString &linkId);
+    void ShowToast(const QString &text, const QString &linkId, const QString &filePath = QString());
 
     QString m_title;
     QStringList m_translationFiles;

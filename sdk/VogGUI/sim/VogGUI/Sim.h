@@ -26,6 +26,15 @@ void ClearShownBoxes();
 
 // Every toast text, in order, with its link identifier ("" for a plain text toast).
 QList<QPair<QString, QString>> Notifications();
+// Every file notice, in order: kind "file" (snapshot) or "record" (recording), text and path.
+struct FileNotice
+{
+    QString kind;
+    QString text;
+    QString path;
+};
+QList<FileNotice> FileNotifications();
+// Forgets the toasts and the file notices.
 void ClearNotifications();
 
 } // namespace sim

@@ -1,0 +1,7 @@
+#include "VideoWnd/QInstantReplayControl.h"
+
+QInstantReplayControl::QInstantReplayControl(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName("QInstantReplayControl");
+}

@@ -1,0 +1,13 @@
+# Panes of the video views: grid, gestures, surface, overlays and digital zoom (offscreen), and
+# the panes with real clips drawn by the media library into their windows (X server).
+set(VIDEO_PANES_CLIPS ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.cpp ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.h)
+nimbrel_qt_test(test_video_panes SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_video_panes.cpp
+                ${CMAKE_CURRENT_LIST_DIR}/SplitLayoutFixture.h ${VIDEO_PANES_CLIPS}
+                LIBS NimbrelModules FluxarSim vblSim)
+target_include_directories(test_video_panes PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
+set_tests_properties(test_video_panes PROPERTIES TIMEOUT 120)
+nimbrel_qt_test(test_video_panes_x11 SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_video_panes_x11.cpp
+                ${CMAKE_CURRENT_LIST_DIR}/SplitLayoutFixture.h ${VIDEO_PANES_CLIPS}
+                LIBS NimbrelModules FluxarSim)
+target_include_directories(test_video_panes_x11 PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
+set_tests_properties(test_video_panes_x11 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 180)
