@@ -90,8 +90,8 @@ void FluxarThreadTest::initialisesOnItsOwnThreadAndReportsOnceOnTheGuiThread()
     }
     QVERIFY(initApi.thread != std::this_thread::get_id());
     QCOMPARE(vbl::sim::JournalCalls("Fluxar::"),
-        (std::vector<std::string> {
-            "Fluxar::IFluxar::GetInstance", "Fluxar::IFluxar::SetDeviceMap", "Fluxar::IFluxar::InitApi" }));
+        (std::vector<std::string> { "Fluxar::IFluxar::GetInstance", "Fluxar::IFluxar::SetDeviceMap",
+            "Fluxar::IFluxar::SetAudioDevice", "Fluxar::IFluxar::InitApi" }));
     QVERIFY(Fluxar::sim::IsApiInitialised());
 }
 

@@ -50,6 +50,7 @@ LocalConfig::LocalConfig(const QString &fileName)
     m_strZylOpenHost = QString::fromLatin1(kDefaultZylOpenHost);
     m_strHeartBeatUrl = QString::fromLatin1(kDefaultHeartBeatOrigin) + QStringLiteral("/heartbeat/upload");
     m_strDeviceMap = QStringLiteral("./Devices.json");
+    m_strAudioDevice = QStringLiteral("default");
 
     QSettings settings(m_strFileName, QSettings::IniFormat);
     const QString fault = SettingsFileCheck::FileFault(m_strFileName, settings.status());
@@ -82,6 +83,7 @@ LocalConfig::LocalConfig(const QString &fileName)
     number("InstantReplay/Time", m_nInstantReplayTime);
     text("HeartBeatUrl/Url", m_strHeartBeatUrl);
     text("Media/DeviceMap", m_strDeviceMap);
+    text("Media/AudioDevice", m_strAudioDevice);
 
     // These name folders: the program's configuration and cache folders, the skin and the translations.
     auto folderName = [this](const char *key, QString &member, const QString &fallback) {

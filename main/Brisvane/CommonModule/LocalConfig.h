@@ -40,6 +40,8 @@ public:
     QString GetHeartBeatUrl() const { return m_strHeartBeatUrl; }
     // The media library's device map (Media/DeviceMap, "./Devices.json" by default).
     QString GetDeviceMap() const { return m_strDeviceMap; }
+    // The sound output the media library plays to (Media/AudioDevice, an ALSA PCM name, "default").
+    QString GetAudioDevice() const { return m_strAudioDevice; }
 
     // One line for each fault met while reading: a file that could not be used, or a value refused (its default
     // applies). Empty when the file was fine or missing.
@@ -72,5 +74,6 @@ private:
     int m_nInstantReplayTime = 30;
     QString m_strHeartBeatUrl;
     QString m_strDeviceMap;
+    QString m_strAudioDevice;
     QStringList m_loadFaults;
 };

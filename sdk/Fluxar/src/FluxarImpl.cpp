@@ -220,6 +220,12 @@ public:
         state.mapPath = Text(path);
     }
 
+    void SetAudioDevice(const char *pcmName) override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::SetAudioDevice", vbl::sim::QuoteArg(pcmName));
+        MediaContext::Instance().SetAudioDevice(Text(pcmName));
+    }
+
     void InitApi(const char *szHost, int nPort, const char *szAppInfo, bool bLog) override
     {
         vbl::sim::RecordCall("Fluxar::IFluxar::InitApi",
@@ -345,14 +351,8 @@ public:
                 answer.count = -1;
                 return;
             }
-            for (const Segment &segment : RecordFolder(channel->records).Between(begin, end)) {
-                RecordInfo info;
-                info.beginTime = RecordFolder::TimeText(segment.begin);
-                info.endTime = RecordFolder::TimeText(segment.end);
-                info.channel = query.nChannel;
-                info.size = segment.size;
-                answer.records.push_back(info);
-            }
+            for (const Segment &segment : RecordFolder(channel->records).Between(begin, end))
+                answer.records.push_back(RecordFolder::Info(segment, query.strDeviceId, query.nChannel));
             answer.count = int(answer.records.size());
         });
         return 0;
@@ -379,7 +379,7 @@ public:
             if (!entry)
                 return;
             for (const Segment &segment : RecordFolder(entry->records).All()) {
-                for (std::int64_t t = segment.begin; t < segment.end; t = NextMidnight(t)) {
+                for (std::int64_t t = segment.begin; t < segment.end; t = RecordFolder::NextDayStart(t)) {
                     const std::time_t when = std::time_t(t);
                     std::tm tm {};
                     localtime_r(&when, &tm);
@@ -490,17 +490,6 @@ private:
         static const int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
         const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
         return month == 2 && leap ? 29 : days[month - 1];
-    }
-
-    static std::int64_t NextMidnight(std::int64_t t)
-    {
-        const std::time_t when = std::time_t(t);
-        std::tm tm {};
-        localtime_r(&when, &tm);
-        tm.tm_mday += 1;
-        tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
-        tm.tm_isdst = -1;
-        return std::int64_t(std::mktime(&tm));
     }
 
     int NextHandle()
@@ -625,6 +614,13 @@ std::uint64_t AudioFramesDecoded(int handle)
     std::uint64_t frames = 0;
     MediaContext::Instance().WithPlayer(handle, [&](Player *player) { frames = player->AudioFramesDecoded(); });
     return frames;
+}
+
+std::int64_t FrameTimeMs(int handle)
+{
+    std::int64_t ms = -1;
+    MediaContext::Instance().WithPlayer(handle, [&](Player *player) { ms = player->FrameTimeMs(); });
+    return ms;
 }
 
 bool LastPicture(int handle, Picture *picture)

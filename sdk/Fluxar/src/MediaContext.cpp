@@ -40,6 +40,18 @@ void MediaContext::SetOpenTimeoutMs(int ms)
     m_openTimeoutMs = ms;
 }
 
+std::string MediaContext::AudioDevice() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_audioDevice;
+}
+
+void MediaContext::SetAudioDevice(const std::string &device)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_audioDevice = device.empty() ? "default" : device;
+}
+
 bool MediaContext::Paced() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -156,6 +168,7 @@ void MediaContext::Reset()
     m_devices.reset();
     m_openTimeoutMs = 10000;
     m_paced = true;
+    m_audioDevice = "default";
     m_outcomes.clear();
     m_flipped.clear();
     m_motions.clear();

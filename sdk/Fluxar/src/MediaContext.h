@@ -26,6 +26,9 @@ public:
 
     int OpenTimeoutMs() const;
     void SetOpenTimeoutMs(int ms);
+    // The ALSA PCM device players' sound goes to ("default").
+    std::string AudioDevice() const;
+    void SetAudioDevice(const std::string &device);
     bool Paced() const;
     void SetPaced(bool paced);
 
@@ -71,6 +74,7 @@ private:
     std::shared_ptr<const DeviceMap> m_devices;
     int m_openTimeoutMs = 10000;
     bool m_paced = true;
+    std::string m_audioDevice = "default";
     std::map<Key, sim::Outcome> m_outcomes;
     std::map<Key, bool> m_flipped;
     std::map<Key, Motion> m_motions;

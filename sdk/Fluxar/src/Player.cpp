@@ -34,6 +34,10 @@ const char *const kUndecodable = "400000";
 const char *const kOpenTimeout = "open timeout";
 const char *const kNoRecords = "OP1019";
 
+// Playback speeds a player accepts.
+constexpr float kMinSpeed = 0.25f;
+constexpr float kMaxSpeed = 8.0f;
+
 // Decode faults tolerated before the first picture before the source counts as undecodable.
 constexpr int kMaxDecodeFaults = 50;
 
@@ -110,6 +114,7 @@ int Player::Start(const Session &session)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_state = Video_State_Opening;
         m_frameTime = -1;
+        m_frameTimeMs = -1;
         m_paused = false;
         m_speed = 1.0f;
         m_seekTo = -1;
@@ -202,6 +207,7 @@ int Player::StartPlaybackByTime(int, const char *, const char *deviceId, int cha
     session.begin = begin;
     session.end = end;
     session.list = list;
+    session.byList = !list.empty();
     return Start(session);
 }
 
@@ -215,6 +221,7 @@ int Player::StartPlaybackByFile(
     Session session;
     session.kind = Kind::Playback;
     session.byTime = false;
+    session.byList = true;
     session.deviceId = Text(deviceId);
     session.channel = list.empty() ? 0 : list.front().channel;
     session.begin = begin;
@@ -232,6 +239,8 @@ int Player::StopPlay()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_state = Video_State_Idle;
+        m_audioWanted = false;
+        ReleaseSink();
     }
     m_wake.notify_all();
     return 0;
@@ -244,11 +253,18 @@ void Player::Shutdown()
         m_session->Wait();
         m_session.reset();
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_recorder) {
-        m_recorder->Close();
-        m_recorder.reset();
+    std::vector<SessionThreads::Done> sinks;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_recorder) {
+            m_recorder->Close();
+            m_recorder.reset();
+        }
+        sinks.swap(m_sinksClosing);
     }
+    // The sound outputs stop within a device wait; none outlives the player.
+    for (SessionThreads::Done &done : sinks)
+        done.Wait();
 }
 
 int Player::Pause()
@@ -278,7 +294,8 @@ int Player::Seek(int seconds)
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_playMode != PlayMode_Playback || m_state != Video_State_Playing || seconds < 0)
             return -1;
-        m_seekTo = m_recordBegin + seconds;
+        // By time the offset counts from the playback's begin, by file from the current recording's.
+        m_seekTo = (m_byTime ? m_recordBegin : m_segmentBegin) + seconds;
     }
     m_wake.notify_all();
     return 0;
@@ -286,7 +303,7 @@ int Player::Seek(int seconds)
 
 int Player::SetPlaySpeed(float speed)
 {
-    if (!(speed > 0.0f) || speed > 64.0f)
+    if (!(speed >= kMinSpeed && speed <= kMaxSpeed))
         return -1;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -308,6 +325,12 @@ std::int64_t Player::GetFrameTime()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_frameTime;
+}
+
+std::int64_t Player::FrameTimeMs()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_frameTimeMs;
 }
 
 bool Player::IsPlayByTime()
@@ -333,13 +356,8 @@ bool Player::GetCurrentRecordInfo(RecordInfo &info, int &index)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_segmentIndex < 0 || m_segmentIndex >= int(m_segments.size()))
         return false;
-    const Segment &segment = m_segments[std::size_t(m_segmentIndex)];
-    info = RecordInfo();
-    info.beginTime = RecordFolder::TimeText(segment.begin);
-    info.endTime = RecordFolder::TimeText(segment.end);
-    info.channel = m_channel;
-    info.size = segment.size;
-    index = m_segmentIndex;
+    info = RecordFolder::Info(m_segments[std::size_t(m_segmentIndex)], m_deviceId, m_channel);
+    index = info.index;
     return true;
 }
 
@@ -496,6 +514,9 @@ int Player::OpenAudio()
     if (m_state != Video_State_Playing || !m_hasAudio)
         return -1;
     m_audioWanted = true;
+    // The device opens on the sink's own thread: a sound server may take its time to answer.
+    if (!m_sink)
+        m_sink = std::make_shared<AudioSink>(MediaContext::Instance().AudioDevice());
     return 0;
 }
 
@@ -503,7 +524,16 @@ int Player::CloseAudio()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_audioWanted = false;
+    ReleaseSink();
     return 0;
+}
+
+void Player::ReleaseSink()
+{
+    if (!m_sink)
+        return;
+    m_sinksClosing.push_back(m_sink->Finished());
+    m_sink.reset();
 }
 
 bool Player::IsOpenAudio()
@@ -630,6 +660,27 @@ void Player::Run(Session session)
     }
 
     std::vector<Segment> segments = RecordFolder(channel->records).Between(session.begin, session.end);
+    if (session.byList) {
+        // The caller's recordings, as far as they reach into the range; one the folder cannot
+        // offer (gone, or not readable as video) fails the playback.
+        std::vector<Segment> listed;
+        for (const RecordInfo &record : session.list) {
+            const std::int64_t recordBegin = RecordFolder::ParseTimeText(record.beginTime);
+            const std::int64_t recordEnd = RecordFolder::ParseTimeText(record.endTime);
+            if (recordBegin < 0 || recordEnd <= session.begin || recordBegin >= session.end)
+                continue;
+            const auto found = std::find_if(
+                segments.begin(), segments.end(), [&](const Segment &segment) { return segment.begin == recordBegin; });
+            if (found == segments.end())
+                return Fail(session, kUndecodable, 0, RecordFolder::SegmentPath(channel->records, recordBegin));
+            listed.push_back(*found);
+        }
+        std::sort(listed.begin(), listed.end(), [](const Segment &a, const Segment &b) { return a.begin < b.begin; });
+        listed.erase(std::unique(listed.begin(), listed.end(),
+                         [](const Segment &a, const Segment &b) { return a.begin == b.begin; }),
+            listed.end());
+        segments.swap(listed);
+    }
     if (segments.empty())
         return Fail(session, kNoRecords, 0, "");
     {
@@ -653,6 +704,7 @@ void Player::Run(Session session)
             std::lock_guard<std::mutex> lock(m_mutex);
             from = m_seekTo;
             m_seekTo = -1;
+            m_seekLanding = true;
             index = 0;
             while (index + 1 < segments.size() && segments[index].end <= from)
                 ++index;
@@ -684,6 +736,8 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
         Fail(session, code, 0, url);
         return SourceEnd::Failed;
     }
+    // Each source has its own sound format: the resampler is made again from its first samples.
+    swr_free(&m_resampler);
     AVStream *stream = input.format->streams[input.videoIndex];
     const AVRational timeBase = stream->time_base;
     const double unit = av_q2d(timeBase);
@@ -698,12 +752,15 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
         m_hasAudio = input.audioIndex >= 0;
     }
     std::int64_t skipBefore = std::numeric_limits<std::int64_t>::min();
+    bool landing = m_seekLanding; // the next picture shown is where a seek landed
+    m_seekLanding = false;
     const auto seekInside = [&](std::int64_t offsetSeconds) {
         const std::int64_t target = startPts + std::int64_t(double(offsetSeconds) / unit);
         av_seek_frame(input.format, input.videoIndex, target, AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers(input.video);
         skipBefore = target;
         m_rebase = true;
+        landing = true;
     };
     if (startOffset > 0)
         seekInside(startOffset);
@@ -734,16 +791,9 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
         // Pace the pictures by their timestamps.
         if (context.Paced()) {
             float speed;
-            bool paused;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 speed = m_speed;
-                paused = m_paused;
-            }
-            if (paused) {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_stop.load() || !m_paused || m_seekTo >= 0; });
-                m_rebase = true;
             }
             const Clock::time_point now = Clock::now();
             if (m_rebase || m_speedSeen != speed) {
@@ -760,12 +810,27 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
             if (now - due > std::chrono::seconds(1))
                 m_rebase = true;
         }
-        if (m_stop)
-            return false;
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_frameTime = session.kind == Kind::Playback ? sourceBegin + std::int64_t(seconds)
-                                                         : std::int64_t(std::time(nullptr));
+            std::unique_lock<std::mutex> lock(m_mutex);
+            // A paused player holds this picture back (checked under the lock Pause takes, so no
+            // picture follows a Pause that returned); only the picture a seek lands on is shown.
+            if (m_paused && !landing) {
+                m_wake.wait(lock, [&] { return m_stop.load() || !m_paused || m_seekTo >= 0; });
+                m_rebase = true;
+            }
+            if (m_stop)
+                return false;
+            if (m_seekTo >= 0)
+                return true; // a seek came while this picture waited: it is not shown
+            landing = false;
+            if (session.kind == Kind::Playback) {
+                m_frameTime = sourceBegin + std::int64_t(seconds);
+                m_frameTimeMs = sourceBegin * 1000 + std::llround(seconds * 1000.0);
+            } else {
+                const auto now = std::chrono::system_clock::now().time_since_epoch();
+                m_frameTimeMs = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+                m_frameTime = m_frameTimeMs / 1000;
+            }
         }
         // The picture is kept (and drawn) before the views hear that the stream plays.
         Present(session, frame.get());
@@ -874,10 +939,12 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
 
 void Player::DecodeAudio(MediaInput &input, AVPacket *packet)
 {
+    std::shared_ptr<AudioSink> sink;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_audioWanted)
             return;
+        sink = m_sink;
     }
     if (!input.OpenAudio())
         return;
@@ -886,11 +953,10 @@ void Player::DecodeAudio(MediaInput &input, AVPacket *packet)
     if (avcodec_send_packet(input.audio, packet) < 0)
         return;
     while (avcodec_receive_frame(input.audio, m_audioFrame) == 0) {
-        // Sound is brought to 48 kHz stereo 16-bit, what an output device takes; without one
-        // (this stand-in has no sound output) the samples end here.
+        // Sound is brought to what the output takes (48 kHz stereo 16-bit).
         if (!m_resampler) {
             AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-            swr_alloc_set_opts2(&m_resampler, &stereo, AV_SAMPLE_FMT_S16, 48000, &m_audioFrame->ch_layout,
+            swr_alloc_set_opts2(&m_resampler, &stereo, AV_SAMPLE_FMT_S16, AudioSink::kRate, &m_audioFrame->ch_layout,
                 AVSampleFormat(m_audioFrame->format), m_audioFrame->sample_rate, 0, nullptr);
             if (!m_resampler || swr_init(m_resampler) < 0) {
                 swr_free(&m_resampler);
@@ -899,12 +965,15 @@ void Player::DecodeAudio(MediaInput &input, AVPacket *packet)
             }
         }
         const int capacity = swr_get_out_samples(m_resampler, m_audioFrame->nb_samples);
-        std::vector<std::uint8_t> samples(std::size_t(std::max(capacity, 0)) * 4);
-        std::uint8_t *out[1] = { samples.data() };
-        if (swr_convert(m_resampler, out, capacity, const_cast<const std::uint8_t **>(m_audioFrame->extended_data),
-                m_audioFrame->nb_samples)
-            >= 0)
+        m_audioSamples.resize(std::size_t(std::max(capacity, 0)) * AudioSink::kChannels);
+        std::uint8_t *out[1] = { reinterpret_cast<std::uint8_t *>(m_audioSamples.data()) };
+        const int converted = swr_convert(m_resampler, out, capacity,
+            const_cast<const std::uint8_t **>(m_audioFrame->extended_data), m_audioFrame->nb_samples);
+        if (converted >= 0) {
             ++m_audioFrames;
+            if (sink)
+                sink->Write(m_audioSamples.data(), converted);
+        }
         av_frame_unref(m_audioFrame);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioSink.h"
 #include "DeviceMap.h"
 #include "FisheyeDewarp.h"
 #include "Fluxar/Sim.h"
@@ -100,6 +101,7 @@ public:
     std::uint64_t FramesDecoded() const { return m_framesDecoded; }
     std::uint64_t FramesDrawn() const { return m_framesDrawn; }
     std::uint64_t AudioFramesDecoded() const { return m_audioFrames; }
+    std::int64_t FrameTimeMs();
     bool LastPicture(BgraPicture *picture);
 
 private:
@@ -118,6 +120,7 @@ private:
         std::int64_t begin = 0; // playback range, epoch seconds
         std::int64_t end = 0;
         bool byTime = true;
+        bool byList = false; // only the listed recordings are played
         std::vector<RecordInfo> list;
     };
     // What the picture path reads once per frame.
@@ -162,6 +165,8 @@ private:
     // The text callback's lines for the next picture (on the session thread, outside the lock).
     std::vector<PlayWndDrawFuncParam> AskLines(const View &view);
     void DecodeAudio(MediaInput &input, AVPacket *packet);
+    // Lets the sound output go (under m_mutex); it stops on its own thread.
+    void ReleaseSink();
     void AdjustColour(AVFrame *frame, const int colour[4]);
     bool WaitUntil(Clock::time_point when);
     bool Stopping() const { return m_stop.load(); }
@@ -176,6 +181,7 @@ private:
     View m_view;
     int m_state = Video_State_Idle;
     std::int64_t m_frameTime = -1;
+    std::int64_t m_frameTimeMs = -1; // the same in milliseconds
     std::int64_t m_recordBegin = 0;
     std::int64_t m_segmentBegin = 0;
     std::string m_segmentPath;
@@ -186,6 +192,8 @@ private:
     float m_speed = 1.0f;
     std::int64_t m_seekTo = -1; // epoch seconds requested by Seek
     bool m_audioWanted = false;
+    std::shared_ptr<AudioSink> m_sink; // while the sound is open
+    std::vector<SessionThreads::Done> m_sinksClosing; // of sinks let go, waited for by Shutdown
     bool m_hasAudio = false;
     bool m_fisheyeChannel = false;
     std::string m_deviceId;
@@ -215,7 +223,9 @@ private:
     FisheyeDewarp m_snapDewarp; // under m_mutex
     SwrContext *m_resampler = nullptr; // session thread only
     AVFrame *m_audioFrame = nullptr; // session thread only
+    std::vector<std::int16_t> m_audioSamples; // session thread only
     BgraPicture m_drawBuffer; // session thread only
+    bool m_seekLanding = false; // session thread: a seek left the source, the next one shows its landing
     bool m_rebase = true; // session thread: pacing starts again from the next picture
     Clock::time_point m_paceStart;
     double m_pacePts = 0;

@@ -1,5 +1,7 @@
 #include "RecordFolder.h"
 
+#include "vbl/DPrintLog.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
@@ -49,6 +51,8 @@ std::int64_t Duration(const std::string &path, long long size)
             seconds = (format->duration + AV_TIME_BASE / 2) / AV_TIME_BASE;
         avformat_close_input(&format);
     }
+    if (seconds <= 0)
+        VBL_WARNING("recording %s cannot be read; it is left out", path.c_str());
     std::lock_guard<std::mutex> lock(mutex);
     known[{ path, size }] = seconds;
     return seconds;
@@ -89,6 +93,14 @@ std::vector<Segment> RecordFolder::All() const
     }
     closedir(dir);
     std::sort(segments.begin(), segments.end(), [](const Segment &a, const Segment &b) { return a.begin < b.begin; });
+    // The index counts the earlier segments a query of that day lists: those reaching into it.
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const std::int64_t dayStart = DayStart(segments[i].begin);
+        int index = 0;
+        for (std::size_t j = i; j > 0 && segments[j - 1].end > dayStart; --j)
+            ++index;
+        segments[i].index = index;
+    }
     return segments;
 }
 
@@ -99,6 +111,34 @@ std::vector<Segment> RecordFolder::Between(std::int64_t begin, std::int64_t end)
                        [&](const Segment &s) { return s.end <= begin || s.begin >= end; }),
         segments.end());
     return segments;
+}
+
+RecordInfo RecordFolder::Info(const Segment &segment, const std::string &deviceId, int channel)
+{
+    RecordInfo info;
+    info.beginTime = TimeText(segment.begin);
+    info.endTime = TimeText(segment.end);
+    info.deviceId = deviceId;
+    info.channel = channel;
+    info.size = static_cast<unsigned long long>(segment.size);
+    info.index = segment.index;
+    return info;
+}
+
+std::int64_t RecordFolder::DayStart(std::int64_t seconds)
+{
+    const std::time_t when = std::time_t(seconds);
+    std::tm tm {};
+    localtime_r(&when, &tm);
+    return LocalEpoch(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, 0, 0, 0);
+}
+
+std::int64_t RecordFolder::NextDayStart(std::int64_t seconds)
+{
+    const std::time_t when = std::time_t(seconds);
+    std::tm tm {};
+    localtime_r(&when, &tm);
+    return LocalEpoch(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday + 1, 0, 0, 0);
 }
 
 std::string RecordFolder::TimeText(std::int64_t seconds)
@@ -121,6 +161,16 @@ std::int64_t RecordFolder::ParseTimeText(const std::string &text)
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60)
         return -1;
     return LocalEpoch(y, mo, d, h, mi, s);
+}
+
+std::string RecordFolder::SegmentPath(const std::string &folder, std::int64_t begin)
+{
+    const std::time_t t = static_cast<std::time_t>(begin);
+    std::tm tm {};
+    localtime_r(&t, &tm);
+    char name[32];
+    std::strftime(name, sizeof name, "%Y%m%d-%H%M%S.mp4", &tm);
+    return folder + "/" + name;
 }
 
 std::int64_t RecordFolder::ParseSegmentName(const std::string &name)

@@ -74,6 +74,7 @@ void Recorder::OnMediaObserverNotify(const MediaParam &param)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_media.push_back(param);
+    m_mediaThreads.push_back(std::this_thread::get_id());
     m_changed.notify_all();
 }
 
@@ -106,6 +107,22 @@ bool Recorder::WaitMedia(int type, MediaParam *answer, std::chrono::milliseconds
         for (const MediaParam &param : m_media) {
             if (param.type == type) {
                 *answer = param;
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+bool Recorder::WaitAnswer(int sequence, MediaParam *answer, std::thread::id *thread, std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] {
+        for (std::size_t i = 0; i < m_media.size(); ++i) {
+            if (m_media[i].sequence == sequence) {
+                *answer = m_media[i];
+                if (thread)
+                    *thread = m_mediaThreads[i];
                 return true;
             }
         }

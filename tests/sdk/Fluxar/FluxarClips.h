@@ -55,6 +55,9 @@ public:
     // The first notice of that type and state (state -2: any), waiting up to the timeout.
     bool WaitFor(int type, int state, Seen *seen, std::chrono::milliseconds timeout = std::chrono::seconds(15));
     bool WaitMedia(int type, MediaParam *answer, std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    // The answer carrying that sequence number, and the thread it came on.
+    bool WaitAnswer(int sequence, MediaParam *answer, std::thread::id *thread = nullptr,
+        std::chrono::milliseconds timeout = std::chrono::seconds(15));
     bool WaitTalk(::TalkParam *answer, std::chrono::milliseconds timeout = std::chrono::seconds(15));
     std::vector<Seen> Notices();
     int Calls();
@@ -64,6 +67,7 @@ private:
     std::condition_variable m_changed;
     std::vector<Seen> m_notices;
     std::vector<MediaParam> m_media;
+    std::vector<std::thread::id> m_mediaThreads;
     std::vector<::TalkParam> m_talk;
 };
 

@@ -11,3 +11,8 @@ set_tests_properties(test_fluxar_video PROPERTIES TIMEOUT 240)
 nimbrel_qt_test(test_fluxar_network SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_network.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.cpp ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.h
                 LIBS FluxarSim)
+# Playback of recording segments made at run time: queries, gaps, seeks, speed and pause.
+nimbrel_gtest(test_fluxar_playback SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_playback.cpp
+              ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.cpp ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.h
+              LIBS FluxarSim Qt5::Gui)
+set_tests_properties(test_fluxar_playback PROPERTIES TIMEOUT 180)

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -508,6 +510,66 @@ TEST_F(FluxarVideoTest, DroppedStreamSizeChangeAndSound)
     Fluxar::VideoPlay *silent = Live("CAM1", 1, 0, &quad);
     ASSERT_TRUE(quad.WaitFor(0, 3, nullptr));
     EXPECT_NE(silent->OpenAudio(), 0);
+}
+
+// The tone of a recording reaches the sound output: ALSA's file plugin stands in for the device
+// and keeps the raw samples (48 kHz, stereo, 16-bit) the player wrote.
+TEST_F(FluxarVideoTest, SoundOfARecordingIsWrittenToTheOutputDevice)
+{
+    const std::string raw = Clips::Get().folder.File("sound-out.raw");
+    library->SetAudioDevice(("file:FILE=" + raw + ",FORMAT=raw").c_str());
+    const std::time_t start = Clips::Get().segmentStart;
+    Fluxar::VideoPlay *play = library->CreateVideoPlay(Fluxar::PlayMode_Playback);
+    Recorder observer;
+    play->AddVideoObserver(&observer);
+    ASSERT_EQ(play->StartPlaybackByTime(0, "t", "CAM1", 0, start, start + 2), 0);
+    ASSERT_TRUE(observer.WaitFor(Fluxar::Notify_PlaybackStatus, 3, nullptr));
+    ASSERT_EQ(play->OpenAudio(), 0);
+    ASSERT_TRUE(observer.WaitFor(Fluxar::Notify_PlaybackEnd, -2, nullptr));
+    EXPECT_EQ(play->CloseAudio(), 0);
+    EXPECT_FALSE(play->IsOpenAudio());
+    library->DestroyVideoPlay(play); // returns once the output is closed
+
+    std::ifstream file(raw, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t frames = bytes.size() / 4;
+    const double seconds = double(frames) / 48000.0;
+    // Sound was open from the first picture to the end of the 2-second segment.
+    EXPECT_GT(seconds, 1.0);
+    EXPECT_LT(seconds, 2.2);
+    const auto *samples = reinterpret_cast<const std::int16_t *>(bytes.data());
+    double energy = 0;
+    int crossings = 0;
+    for (std::size_t i = 1; i < frames; ++i) {
+        const int left = samples[2 * i], before = samples[2 * (i - 1)];
+        energy += double(left) * left;
+        crossings += (before < 0) != (left < 0);
+        EXPECT_EQ(samples[2 * i + 1], left) << "a mono tone fills both channels alike";
+        if (samples[2 * i + 1] != left)
+            break;
+    }
+    ASSERT_GT(frames, 0u);
+    EXPECT_GT(std::sqrt(energy / double(frames)), 1000.0) << "silence";
+    // A 440 Hz tone crosses zero 880 times a second at the rate the device was opened with.
+    EXPECT_NEAR(double(crossings) / seconds, 880.0, 20.0);
+}
+
+// Without the output device the sound is decoded and dropped; the stream goes on.
+TEST_F(FluxarVideoTest, SoundWithoutAnOutputDeviceIsDroppedQuietly)
+{
+    library->SetAudioDevice("hw:97,3");
+    Recorder observer;
+    Fluxar::VideoPlay *play = Live("CAM1", 0, 0, &observer);
+    ASSERT_TRUE(observer.WaitFor(0, 3, nullptr));
+    ASSERT_EQ(play->OpenAudio(), 0);
+    const std::uint64_t decoded = Fluxar::sim::AudioFramesDecoded(play->GetObjectHandle());
+    const std::uint64_t pictures = Fluxar::sim::FramesDecoded(play->GetObjectHandle());
+    EXPECT_TRUE(Eventually([&] {
+        return Fluxar::sim::AudioFramesDecoded(play->GetObjectHandle()) > decoded + 10
+            && Fluxar::sim::FramesDecoded(play->GetObjectHandle()) > pictures + 10;
+    }));
+    EXPECT_EQ(play->StopPlay(), 0);
+    EXPECT_FALSE(play->IsOpenAudio());
 }
 
 TEST_F(FluxarVideoTest, PlaybackSpansSegmentsAndAnEmptyRangeFails)

@@ -39,9 +39,11 @@ struct RecordInfo
     std::string text; // reported with the recording, passed back unchanged
     std::string beginTime; // local time, "yyyy-MM-dd HH:mm:ss"
     std::string endTime;
+    std::string deviceId;
     int channel = 0;
     std::string lastText; // passed back unchanged
-    long long size = 0; // bytes
+    unsigned long long size = 0; // bytes
+    int index = 0; // place among the recordings of the day it begins on, from 0
 };
 
 // Stream state of a player.

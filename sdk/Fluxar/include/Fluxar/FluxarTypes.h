@@ -95,7 +95,7 @@ struct RecordParam
     int nQueryTime = 0; // epoch seconds, passed back as the answer's anchor time
     int nReserved3 = 0;
     int nQueryMode = 1; // the caller's search tag, passed back as the answer's requester code
-    int nReserved4 = 0;
+    int nAccessSource = 0; // the pane's access source
     int nSequence = -1; // passed back as the answer's sequence number
 };
 

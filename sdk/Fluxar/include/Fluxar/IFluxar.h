@@ -24,6 +24,9 @@ public:
     // The device map (Devices.json) that names the sources of every device and channel; read by
     // InitApi. Relative source paths start at the map's folder. Without a map no device is known.
     virtual void SetDeviceMap(const char *path) = 0;
+    // The sound output device (an ALSA PCM name, "default" when empty or never set); sound
+    // opened afterwards plays there. Without such a device the sound is decoded and dropped.
+    virtual void SetAudioDevice(const char *pcmName) = 0;
 
     // Sets the library up: the consumer-cloud open-API host (8-bit text) and port, a text the
     // library passes to its cloud module (callers pass ""), and whether the library writes its

@@ -64,6 +64,8 @@ struct Picture
 std::uint64_t FramesDecoded(int handle);
 std::uint64_t FramesDrawn(int handle); // pictures made for the window (or kept without one)
 std::uint64_t AudioFramesDecoded(int handle);
+// Wall time of the picture shown in epoch milliseconds (GetFrameTime to the millisecond); -1 before.
+std::int64_t FrameTimeMs(int handle);
 // The last picture made for the window (the shown region, scaled to the window; the decoded
 // size without a window). False before the first.
 bool LastPicture(int handle, Picture *picture);
