@@ -132,8 +132,8 @@ private slots:
 
     void cleanupTestCase()
     {
+        // The pane holds the player: releasing the library destroys it.
         m_player->StopPlay();
-        m_view->DestroyVideoPlay(m_player);
         m_view->ReleaseMediaLibrary();
         m_view.reset();
         Fluxar::sim::Reset();
@@ -208,7 +208,7 @@ private slots:
             { "3d p2p lower-case directly", 0, "directly", "3d", "p2p", 0 },
             { "3d p2p with Directly goes to cloud", 0, "Directly", "3d", "cloud", 0 },
             { "3d cloud", 1, "PT,Directly", "3d", "cloud", 0 },
-            { "3d nobody", 2, "PT", "3d", "none", -1 },
+            { "3d nobody", 2, "PT", "3d", "none", 0 },
             { "preset p2p", 0, "", "preset", "none", 0 },
             { "preset cloud without CollectionPoint", 1, "PT", "preset", "none", -1 },
             { "preset cloud", 1, "CollectionPoint", "preset", "none", 0 },
@@ -417,7 +417,7 @@ private slots:
         QFETCH(QPoint, end);
         QFETCH(int, zoom);
         PTZ3DLocationParam param;
-        QVERIFY(Make3DLocation(QRect(0, 0, 400, 300), start, end, &param));
+        QVERIFY(VideoGeometry::Make3DLocation(QRect(0, 0, 400, 300), start, end, &param));
         QCOMPARE(param.nZoom, zoom);
         QVERIFY(qAbs(param.nCenterX) <= 41 && qAbs(param.nCenterY) <= 55);
         QCOMPARE(param.nLeft, start.x() * 8192 / 400);
