@@ -257,11 +257,11 @@ private slots:
         QCOMPARE(got, result);
 
         const char *p2p = chain == "dir" ? "Fluxar::DeviceControl::PtzControl"
-            : chain == "visual"         ? "Fluxar::DeviceControl::PtzControl"
-                                        : "Fluxar::DeviceControl::PtzExt2Control";
+            : chain == "visual"          ? "Fluxar::DeviceControl::PtzControl"
+                                         : "Fluxar::DeviceControl::PtzExt2Control";
         const char *cloud = chain == "dir" ? "Fluxar::PtzControlDll::PtzControl"
-            : chain == "visual"           ? "Fluxar::PtzControlDll::PtzMoveControl"
-                                          : "Fluxar::PtzControlDll::Ptz3DLocation";
+            : chain == "visual"            ? "Fluxar::PtzControlDll::PtzMoveControl"
+                                           : "Fluxar::PtzControlDll::Ptz3DLocation";
         if (road == "p2p")
             QTRY_COMPARE(Calls(p2p), 1);
         if (road == "cloud")
@@ -330,16 +330,18 @@ private slots:
         QTest::addColumn<bool>("portCleared");
         QTest::newRow("refused account") << -1 << 0 << false << QString() << 1 << false;
         QTest::newRow("refused account, quiet") << -1 << 0 << true << QString() << 1 << false;
-        QTest::newRow("unknown code") << -2 << 0 << false << "Device" "CAM1 unKnown error." << 0 << false;
-        QTest::newRow("logged in elsewhere") << -4 << 0 << false << "Device:CAM1 the account has logged in." << 0
-                                             << false;
-        QTest::newRow("protocol typo kept") << -11 << 0 << false
-                                            << "Device:CAM1 supoort for only three generations of protocols" << 0
-                                            << false;
+        QTest::newRow("unknown code") << -2 << 0 << false
+                                      << "Device"
+                                         "CAM1 unKnown error."
+                                      << 0 << false;
+        QTest::newRow("logged in elsewhere")
+            << -4 << 0 << false << "Device:CAM1 the account has logged in." << 0 << false;
+        QTest::newRow("protocol typo kept")
+            << -11 << 0 << false << "Device:CAM1 supoort for only three generations of protocols" << 0 << false;
         QTest::newRow("subconnection") << -8 << 0 << false << "Device:CAM1 subconnection error" << 0 << true;
         QTest::newRow("subconnection, quiet") << -8 << 0 << true << QString() << 0 << true;
-        QTest::newRow("tunnel not ready") << 0 << 2 << false << "The device is connected,please do it later" << 0
-                                          << false;
+        QTest::newRow("tunnel not ready")
+            << 0 << 2 << false << "The device is connected,please do it later" << 0 << false;
         QTest::newRow("no tunnel") << 0 << 1 << false
                                    << "Failed to establish communication with the device,you can try again Later,"
                                       "if you first operation"

@@ -112,7 +112,8 @@ QHttpMultiPart *StorageForm(
         multipart->append(part);
     }
     QHttpPart file;
-    file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"file\"; filename=\"" + fileName + "\"");
+    file.setHeader(
+        QNetworkRequest::ContentDispositionHeader, "form-data; name=\"file\"; filename=\"" + fileName + "\"");
     file.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
     file.setBody(content);
     multipart->append(file);
@@ -236,9 +237,8 @@ void test_devplatform::gatewayDefaults_data()
                                         "data/list/4/channels/0/chnAbility=PT,CollectionPoint,Directly",
                                         "data/list/5/channels/0/accessSource=2",
                                         "data/list/5/channels/0/chnAbility=CollectionPoint" };
-    QTest::newRow("rotation of a gateway camera")
-        << QByteArray("POST") << "/gateway/device/cruise/rotationPTZ" << 200
-        << QStringList { "code=200", "success=true" };
+    QTest::newRow("rotation of a gateway camera") << QByteArray("POST") << "/gateway/device/cruise/rotationPTZ" << 200
+                                                  << QStringList { "code=200", "success=true" };
     QTest::newRow("demo shop for the pages")
         << QByteArray("GET") << "/devplatform/shop" << 200
         << QStringList { "success=true", "data/shopName=Harbour Street", "data/shopCode=HS-0001" };
@@ -840,8 +840,8 @@ void test_devplatform::headerLinesAreBounded()
 void test_devplatform::deeplyNestedJsonIsRefused()
 {
     const QByteArray nested = QByteArray(100000, '[') + QByteArray(100000, ']');
-    const HttpResult login = Send(*m_manager, "POST", base() + "/devplatform/login", nested,
-        { { "Content-Type", "application/json" } });
+    const HttpResult login
+        = Send(*m_manager, "POST", base() + "/devplatform/login", nested, { { "Content-Type", "application/json" } });
     QVERIFY(login.finished);
     QCOMPARE(login.status, 400);
     QCOMPARE(login.json().value("success").toBool(true), false);
@@ -890,7 +890,8 @@ void test_devplatform::recordIsBounded()
     const std::vector<RecordedRequest> requests = m_platform->Requests();
     QCOMPARE(requests.size(), DevPlatform::kMaxRecordedRequests);
     QCOMPARE(ToQ(requests.front().path), QStringLiteral("/oss/object/n%1").arg(extra));
-    QCOMPARE(ToQ(requests.back().path), QStringLiteral("/oss/object/n%1").arg(DevPlatform::kMaxRecordedRequests + extra - 1));
+    QCOMPARE(ToQ(requests.back().path),
+        QStringLiteral("/oss/object/n%1").arg(DevPlatform::kMaxRecordedRequests + extra - 1));
 }
 
 QTEST_GUILESS_MAIN(test_devplatform)

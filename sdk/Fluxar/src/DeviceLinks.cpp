@@ -83,8 +83,8 @@ void DeviceLinks::ClearAllPorts()
     m_stale.clear();
 }
 
-std::int32_t DeviceLinks::Login(const std::string &deviceId, int port, const std::string &user,
-    const std::string &password)
+std::int32_t DeviceLinks::Login(
+    const std::string &deviceId, int port, const std::string &user, const std::string &password)
 {
     const auto map = MediaContext::Instance().Devices();
     const DeviceEntry *device = map->Device(deviceId);

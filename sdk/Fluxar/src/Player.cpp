@@ -1,8 +1,8 @@
 #include "Player.h"
 
 #include "MediaContext.h"
-#include "PtzCamera.h"
 #include "MediaInput.h"
+#include "PtzCamera.h"
 #include "StreamRecorder.h"
 #include "XWindowPainter.h"
 #include "vbl/DPrintLog.h"

@@ -2,8 +2,8 @@
 
 #include "DeviceLinks.h"
 #include "MediaContext.h"
-#include "PtzCamera.h"
 #include "ObserverList.h"
+#include "PtzCamera.h"
 #include "vbl/CallJournal.h"
 #include "vbl/DTaskThread.h"
 

@@ -32,8 +32,8 @@ void Move(const std::string &id, int channel, bool stop, double x, double y)
 
 } // namespace
 
-std::int32_t SimDeviceControl::LoginDevice(const char *deviceId, std::uint16_t port, const char *user,
-    const char *password)
+std::int32_t SimDeviceControl::LoginDevice(
+    const char *deviceId, std::uint16_t port, const char *user, const char *password)
 {
     vbl::sim::RecordCall("Fluxar::DeviceControl::LoginDevice", Text(deviceId) + ", " + std::to_string(port));
     return DeviceLinks::Instance().Login(Text(deviceId), port, Text(user), Text(password));
@@ -58,10 +58,18 @@ std::int32_t SimDeviceControl::PtzControl(
     const double s = param;
     PtzCamera &camera = PtzCamera::Instance();
     switch (command) {
-    case 0: Move(id, channel, stop, 0, s); break;
-    case 1: Move(id, channel, stop, 0, -s); break;
-    case 2: Move(id, channel, stop, -s, 0); break;
-    case 3: Move(id, channel, stop, s, 0); break;
+    case 0:
+        Move(id, channel, stop, 0, s);
+        break;
+    case 1:
+        Move(id, channel, stop, 0, -s);
+        break;
+    case 2:
+        Move(id, channel, stop, -s, 0);
+        break;
+    case 3:
+        Move(id, channel, stop, s, 0);
+        break;
     case 4:
     case 5:
         if (stop)
@@ -79,7 +87,8 @@ std::int32_t SimDeviceControl::PtzControl(
         if (!stop)
             camera.StepIris(id, channel, command == 8 ? 1 : -1);
         break;
-    default: return 0;
+    default:
+        return 0;
     }
     return 1;
 }
@@ -96,11 +105,20 @@ std::int32_t SimDeviceControl::PtzExtControl(const char *deviceId, std::uint32_t
     const bool stop = param4 != 0;
     const double h = param1, v = param2;
     switch (command) {
-    case 32: Move(id, channel, stop, -h, v); break;
-    case 33: Move(id, channel, stop, h, v); break;
-    case 34: Move(id, channel, stop, -h, -v); break;
-    case 35: Move(id, channel, stop, h, -v); break;
-    default: break; // presets and cruises are taken and change nothing yet
+    case 32:
+        Move(id, channel, stop, -h, v);
+        break;
+    case 33:
+        Move(id, channel, stop, h, v);
+        break;
+    case 34:
+        Move(id, channel, stop, -h, -v);
+        break;
+    case 35:
+        Move(id, channel, stop, h, -v);
+        break;
+    default:
+        break; // presets and cruises are taken and change nothing yet
     }
     return 1;
 }

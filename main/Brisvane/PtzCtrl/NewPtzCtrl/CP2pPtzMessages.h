@@ -7,7 +7,13 @@
 
 #include <QString>
 
-enum CP2pMsgType { P2pMsgControl = 0, P2pMsgExtControl = 1, P2pMsgExt2Control = 2, P2pMsgCheckPrepoint = 3 };
+enum CP2pMsgType
+{
+    P2pMsgControl = 0,
+    P2pMsgExtControl = 1,
+    P2pMsgExt2Control = 2,
+    P2pMsgCheckPrepoint = 3
+};
 
 // Who a command is for, copied into every message.
 struct P2pTarget

@@ -54,10 +54,7 @@ CPtzCtrlManager::CPtzCtrlManager(QObject *parent, IPtzControlListener *listener)
     m_pOmbrikCruise->SetNext(m_pLocalCruise);
 }
 
-bool CPtzCtrlManager::Playing() const
-{
-    return m_pVideoManager && m_pVideoManager->GetCurrentVideoState() == kPlaying;
-}
+bool CPtzCtrlManager::Playing() const { return m_pVideoManager && m_pVideoManager->GetCurrentVideoState() == kPlaying; }
 
 void CPtzCtrlManager::PushDeviceInfo()
 {

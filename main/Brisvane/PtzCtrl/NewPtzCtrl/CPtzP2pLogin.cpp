@@ -95,8 +95,8 @@ int CPtzP2pLogin::CheckPtzLogin(const P2pTarget &target, bool force, bool quiet,
     }
 
     const QByteArray user = target.strUser.toUtf8(), password = target.strPassWord.toUtf8();
-    const std::int32_t result
-        = m_pDeviceControl->LoginDevice(id.constData(), std::uint16_t(port.port), user.constData(), password.constData());
+    const std::int32_t result = m_pDeviceControl->LoginDevice(
+        id.constData(), std::uint16_t(port.port), user.constData(), password.constData());
     if (result > 0)
         return LoginOk;
     if (result == -1) {

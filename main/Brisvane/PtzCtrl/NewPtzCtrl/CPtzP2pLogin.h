@@ -16,7 +16,12 @@ class IPtzControlListener;
 class CPtzP2pLogin
 {
 public:
-    enum Result { LoginFailed = 0, LoginOk = 1, LoginNotNow = 2 };
+    enum Result
+    {
+        LoginFailed = 0,
+        LoginOk = 1,
+        LoginNotNow = 2
+    };
 
     // Takes the library's objects.
     void Init();

@@ -10,10 +10,7 @@ const int kQueueThreads = 1;
 const int kQueueMessages = 1024;
 
 // Commands that open a tunnel synchronously when none is there.
-bool ForcesLogin(unsigned int command)
-{
-    return command == 10 || command == 13 || (command >= 32 && command <= 35);
-}
+bool ForcesLogin(unsigned int command) { return command == 10 || command == 13 || (command >= 32 && command <= 35); }
 
 } // namespace
 
@@ -40,10 +37,17 @@ void CPtzP2pQueue::OnMessage(vbl::DMessage *message)
     if (!message)
         return;
     switch (message->GetType()) {
-    case P2pMsgControl: RunControl(*static_cast<CP2pPTZControlMsg *>(message)); break;
-    case P2pMsgExtControl: RunExtControl(*static_cast<CP2pPtzExtControlMsg *>(message)); break;
-    case P2pMsgExt2Control: RunExt2Control(*static_cast<CP2pPtzExtControlMsg *>(message)); break;
-    default: break;
+    case P2pMsgControl:
+        RunControl(*static_cast<CP2pPTZControlMsg *>(message));
+        break;
+    case P2pMsgExtControl:
+        RunExtControl(*static_cast<CP2pPtzExtControlMsg *>(message));
+        break;
+    case P2pMsgExt2Control:
+        RunExt2Control(*static_cast<CP2pPtzExtControlMsg *>(message));
+        break;
+    default:
+        break;
     }
 }
 
@@ -54,7 +58,8 @@ void CPtzP2pQueue::RunControl(const CP2pPTZControlMsg &msg)
     const QByteArray id = msg.target.strDeviceId.toUtf8();
     // Moves carry their speed; lens commands always 1.
     const int param = msg.nCommand >= 0 && msg.nCommand <= 3 ? msg.nParam : 1;
-    const int result = m_login.Control()->PtzControl(id.constData(), msg.nCommand, msg.bStop, msg.target.nChannelId, param);
+    const int result
+        = m_login.Control()->PtzControl(id.constData(), msg.nCommand, msg.bStop, msg.target.nChannelId, param);
     m_login.CheckCommandResult(msg.target.strDeviceId, result);
 }
 
@@ -64,8 +69,8 @@ void CPtzP2pQueue::RunExtControl(const CP2pPtzExtControlMsg &msg)
         != CPtzP2pLogin::LoginOk)
         return;
     const QByteArray id = msg.target.strDeviceId.toUtf8();
-    const int result = m_login.Control()->PtzExtControl(id.constData(), msg.nCommand, msg.target.nChannelId,
-        msg.nParam1, msg.nParam2, msg.nParam3, msg.nParam4);
+    const int result = m_login.Control()->PtzExtControl(
+        id.constData(), msg.nCommand, msg.target.nChannelId, msg.nParam1, msg.nParam2, msg.nParam3, msg.nParam4);
     m_login.CheckCommandResult(msg.target.strDeviceId, result);
 }
 
@@ -74,7 +79,7 @@ void CPtzP2pQueue::RunExt2Control(const CP2pPtzExtControlMsg &msg)
     if (m_login.CheckPtzLogin(msg.target, true, false, QueueListener()) != CPtzP2pLogin::LoginOk)
         return;
     const QByteArray id = msg.target.strDeviceId.toUtf8();
-    const int result = m_login.Control()->PtzExt2Control(id.constData(), msg.nCommand, msg.target.nChannelId,
-        msg.nParam1, msg.nParam2, msg.nParam3, msg.nParam4);
+    const int result = m_login.Control()->PtzExt2Control(
+        id.constData(), msg.nCommand, msg.target.nChannelId, msg.nParam1, msg.nParam2, msg.nParam3, msg.nParam4);
     m_login.CheckCommandResult(msg.target.strDeviceId, result);
 }

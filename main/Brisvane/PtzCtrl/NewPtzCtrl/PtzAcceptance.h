@@ -6,7 +6,10 @@
 // words match case-sensitively, anywhere in the text.
 namespace PtzAcceptance {
 
-inline bool Has(const PtzChannelInfo &info, const char *word) { return info.strChnAbility.contains(QLatin1String(word)); }
+inline bool Has(const PtzChannelInfo &info, const char *word)
+{
+    return info.strChnAbility.contains(QLatin1String(word));
+}
 
 // P2P direction and lens: a device channel without the consumer cloud's PT ability.
 inline bool TakesP2pMove(const PtzChannelInfo &info)
@@ -28,7 +31,8 @@ namespace PtzAcceptance {
 // direction outside 0..7, which moves nothing.
 inline bool DirectionSpeeds(int direction, double speed, double *horizontal, double *vertical)
 {
-    static const int kSigns[8][2] = { { 0, 1 }, { 0, -1 }, { -1, 0 }, { 1, 0 }, { -1, 1 }, { -1, -1 }, { 1, 1 }, { 1, -1 } };
+    static const int kSigns[8][2]
+        = { { 0, 1 }, { 0, -1 }, { -1, 0 }, { 1, 0 }, { -1, 1 }, { -1, -1 }, { 1, 1 }, { 1, -1 } };
     if (direction < 0 || direction > 7)
         return false;
     *horizontal = kSigns[direction][0] * speed;

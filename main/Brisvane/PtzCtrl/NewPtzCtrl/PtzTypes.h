@@ -49,7 +49,8 @@ struct Cruiset_Info_t
 };
 
 // Device command codes.
-enum Quor_PTZ_ControlType {
+enum Quor_PTZ_ControlType
+{
     PTZ_UP = 0,
     PTZ_DOWN = 1,
     PTZ_LEFT = 2,
@@ -74,7 +75,8 @@ enum Quor_PTZ_ControlType {
 };
 
 // The direction pad's codes and actions (not device codes).
-enum PtzDirection {
+enum PtzDirection
+{
     PtzDirUp = 0,
     PtzDirDown,
     PtzDirLeft,
@@ -84,7 +86,11 @@ enum PtzDirection {
     PtzDirUpRight,
     PtzDirDownRight,
 };
-enum PtzDirAction { PtzActionStart = 1, PtzActionStop = 2 };
+enum PtzDirAction
+{
+    PtzActionStart = 1,
+    PtzActionStop = 2
+};
 
 // The consumer cloud's PTZ result.
 using PtzControlParam = Fluxar::PtzControlParam;

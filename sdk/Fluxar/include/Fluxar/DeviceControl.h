@@ -23,8 +23,8 @@ public:
     virtual std::int32_t LoginOut(const char *deviceId) = 0;
     // Basic commands 0..9: move up, down, left, right, zoom in, out, focus +, -, iris +, -; they
     // run until the same command arrives with stop set.
-    virtual std::int32_t PtzControl(const char *deviceId, std::int32_t command, bool stop, std::int32_t channel,
-        std::int32_t param)
+    virtual std::int32_t PtzControl(
+        const char *deviceId, std::int32_t command, bool stop, std::int32_t channel, std::int32_t param)
         = 0;
     // Extended commands: 10 go to preset, 11 set, 12 clear, 13 cruise, 32..35 diagonal moves
     // (up-left, up-right, down-left, down-right; param4 1 stops), 36, 38 cruise programming.

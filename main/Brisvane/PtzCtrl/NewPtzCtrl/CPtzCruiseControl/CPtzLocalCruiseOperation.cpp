@@ -7,10 +7,7 @@ CPtzLocalCruiseOperation::CPtzLocalCruiseOperation(QObject *parent)
 {
 }
 
-void CPtzLocalCruiseOperation::Init()
-{
-    m_bInit = true;
-}
+void CPtzLocalCruiseOperation::Init() { m_bInit = true; }
 
 int CPtzLocalCruiseOperation::CruiseControl(QCruiseSetWidget *pCruiseSetWidget, Cruiset_Info_t &info, int nType)
 {

@@ -7,10 +7,7 @@ CPtzOmbrikSDKCruiseOperation::CPtzOmbrikSDKCruiseOperation(QObject *parent)
 {
 }
 
-void CPtzOmbrikSDKCruiseOperation::Init()
-{
-    m_bInit = true;
-}
+void CPtzOmbrikSDKCruiseOperation::Init() { m_bInit = true; }
 
 int CPtzOmbrikSDKCruiseOperation::CruiseControl(QCruiseSetWidget *pCruiseSetWidget, Cruiset_Info_t &info, int nType)
 {

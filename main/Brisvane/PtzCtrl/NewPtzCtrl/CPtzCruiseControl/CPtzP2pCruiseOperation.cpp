@@ -7,10 +7,7 @@ CPtzP2pCruiseOperation::CPtzP2pCruiseOperation(QObject *parent)
 {
 }
 
-void CPtzP2pCruiseOperation::Init()
-{
-    m_bInit = true;
-}
+void CPtzP2pCruiseOperation::Init() { m_bInit = true; }
 
 int CPtzP2pCruiseOperation::CruiseControl(QCruiseSetWidget *pCruiseSetWidget, Cruiset_Info_t &info, int nType)
 {

@@ -115,8 +115,8 @@ void CPtzZylDirManager::onPtzControlState(PtzControlParam struParam)
         } else if (struParam.result == -1) {
             if (m_nCurStatus == PtzActionStop)
                 m_bIdle = true;
-            VBL_PROGRESS("here first get error[%d] struParam.strErrorCode[%s]", m_nCurStatus,
-                struParam.strErrorCode.c_str());
+            VBL_PROGRESS(
+                "here first get error[%d] struParam.strErrorCode[%s]", m_nCurStatus, struParam.strErrorCode.c_str());
             Finish();
         } else if (struParam.result == 0) {
             if (m_nCurStatus == PtzActionStop)

@@ -7,10 +7,7 @@ CPtzLocalPrepointOperation::CPtzLocalPrepointOperation(QObject *parent)
 {
 }
 
-void CPtzLocalPrepointOperation::Init()
-{
-    m_bInit = true;
-}
+void CPtzLocalPrepointOperation::Init() { m_bInit = true; }
 
 int CPtzLocalPrepointOperation::PrepointControl(Prepoint_Info_t &info, int nType)
 {

@@ -7,10 +7,7 @@ CPtzOmbrikSDKPrepointOperation::CPtzOmbrikSDKPrepointOperation(QObject *parent)
 {
 }
 
-void CPtzOmbrikSDKPrepointOperation::Init()
-{
-    m_bInit = true;
-}
+void CPtzOmbrikSDKPrepointOperation::Init() { m_bInit = true; }
 
 int CPtzOmbrikSDKPrepointOperation::PrepointControl(Prepoint_Info_t &info, int nType)
 {

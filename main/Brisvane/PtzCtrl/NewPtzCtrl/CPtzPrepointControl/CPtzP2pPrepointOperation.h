@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PtzCtrl/NewPtzCtrl/CPtzPrepointControl/CPtzPrepointControlBase.h"
 #include "PtzCtrl/NewPtzCtrl/CPtzP2pQueue.h"
+#include "PtzCtrl/NewPtzCtrl/CPtzPrepointControl/CPtzPrepointControlBase.h"
 #include <QObject>
 
 // Presets of a P2P camera (access source 0). The preset work itself comes with the preset handlers;

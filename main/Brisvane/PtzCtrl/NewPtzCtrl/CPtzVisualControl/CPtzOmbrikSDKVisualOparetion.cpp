@@ -6,7 +6,12 @@
 
 namespace {
 const int kZoomDurationMs = 600000;
-enum { ZoomIn = 8, ZoomOut = 9, ZoomStop = 10 };
+enum
+{
+    ZoomIn = 8,
+    ZoomOut = 9,
+    ZoomStop = 10
+};
 } // namespace
 
 CPtzOmbrikSDKVisualOparetion::CPtzOmbrikSDKVisualOparetion(QObject *parent)
