@@ -23,7 +23,7 @@ const double kSpeedDivisor = 8.0;
 const char *const CPtzPassDirManager::kRotationPath = "/gateway/device/cruise/rotationPTZ";
 
 CPtzPassDirManager::CPtzPassDirManager(QObject *parent)
-    : QObject(parent)
+    : CPtzDirMover(parent)
     , m_pCalTimer(new QTimer(this))
     , m_pSleepTimer(new QTimer(this))
     , m_pNetWork(new Common::CNetWork(QString(), kNetworkTimeOutMs))
@@ -36,6 +36,7 @@ CPtzPassDirManager::CPtzPassDirManager(QObject *parent)
     connect(m_pCalTimer, &QTimer::timeout, this, &CPtzPassDirManager::OnCalTimeout);
     connect(m_pSleepTimer, &QTimer::timeout, this, &CPtzPassDirManager::OnSleepTimeout);
     m_pNetWork->setListener(this);
+    m_bLogRequests = true;
 }
 
 CPtzPassDirManager::~CPtzPassDirManager()
@@ -51,27 +52,6 @@ bool CPtzPassDirManager::IsIdle() const
 {
     VBL_PROGRESS("the idle is [%d]", m_bIdle);
     return m_bIdle;
-}
-
-void CPtzPassDirManager::startDirRequest(int nDirection, int nAction, int nSpeed, const PtzChannelInfo &info)
-{
-    if (nAction == PtzActionStart) {
-        m_bIdle = false;
-        VBL_PROGRESS("here m_bIdle = false");
-    }
-    m_nPendingDirection = nDirection;
-    m_nPendingStatus = nAction;
-    m_nPendingSpeed = nSpeed;
-    m_nRetry = 0;
-    m_channelInfo = info;
-    VBL_PROGRESS("OnPtzControlRequst m_bRequestReturned[%d]", m_bReady);
-    if (!m_bReady) {
-        m_bPending = true;
-        return;
-    }
-    m_bReady = false;
-    m_bPending = false;
-    handDirRequest(m_nPendingDirection, m_nPendingStatus, m_nPendingSpeed);
 }
 
 QByteArray CPtzPassDirManager::Body(double horizontal, double vertical, int duration) const
@@ -116,9 +96,7 @@ int CPtzPassDirManager::handDirRequest(int nDirection, int nAction, int nSpeed)
         }
     } else {
         if (!PtzAcceptance::DirectionSpeeds(nDirection, nSpeed / kSpeedDivisor, &horizontal, &vertical)) {
-            // Nothing goes out for an unknown direction: ready and idle for the next press.
-            m_bReady = true;
-            m_bIdle = true;
+            Refused(); // nothing goes out for an unknown direction
             return -1;
         }
         m_pCalTimer->start(kRenewMs);
@@ -135,7 +113,7 @@ void CPtzPassDirManager::OnCalTimeout()
     if (m_nCurStatus != PtzActionStart)
         return;
     VBL_PROGRESS("here OnCalTimeout handDirRequest");
-    handDirRequest(m_nCurDirection, m_nCurStatus, m_nCurSpeed);
+    SendCurrent();
 }
 
 void CPtzPassDirManager::OnSleepTimeout()
@@ -187,7 +165,7 @@ void CPtzPassDirManager::OnResult(bool success, bool timedOut)
         }
         VBL_PROGRESS("get here frist failed m_status[%d]", m_nCurStatus);
         m_nRetry = 1;
-        handDirRequest(m_nCurDirection, m_nCurStatus, m_nCurSpeed);
+        SendCurrent();
         return;
     }
     if (m_nCurStatus == PtzActionStop) {
@@ -199,15 +177,4 @@ void CPtzPassDirManager::OnResult(bool success, bool timedOut)
         VBL_PROGRESS("get here second failed timeout m_status[%d]", m_nCurStatus);
     else if (!success)
         VBL_PROGRESS("get here second failed m_status[%d]", m_nCurStatus);
-}
-
-void CPtzPassDirManager::Finish()
-{
-    if (!m_bPending) {
-        m_bReady = true;
-        return;
-    }
-    m_bPending = false;
-    m_bReady = false;
-    handDirRequest(m_nPendingDirection, m_nPendingStatus, m_nPendingSpeed);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "CommonModule/CNetWorkListener.h"
-#include "PtzCtrl/NewPtzCtrl/PtzTypes.h"
+#include "PtzCtrl/NewPtzCtrl/CPtzDirControl/CPtzDirMover.h"
 
 #include <QByteArray>
-#include <QObject>
 
 namespace Common {
 class CNetWork;
@@ -14,7 +13,7 @@ class QTimer;
 // Turns a camera of the platform gateway: a press posts a 5000 ms rotation renewed every
 // 4000 ms while held; a release posts a 100 ms zero rotation, 350 ms later when the start went
 // out less than 1000 ms before (the gateway would otherwise lose it behind the start).
-class CPtzPassDirManager : public QObject, public Common::CNetWorkListener
+class CPtzPassDirManager : public CPtzDirMover, public Common::CNetWorkListener
 {
     Q_OBJECT
 public:
@@ -22,9 +21,7 @@ public:
     ~CPtzPassDirManager() override;
 
     bool IsIdle() const;
-    int GetStatus() const { return m_nCurStatus; }
-    void startDirRequest(int nDirection, int nAction, int nSpeed, const PtzChannelInfo &info);
-    int handDirRequest(int nDirection, int nAction, int nSpeed);
+    int handDirRequest(int nDirection, int nAction, int nSpeed) override;
 
     static const char *const kRotationPath;
 
@@ -41,22 +38,10 @@ private:
     QByteArray Body(double horizontal, double vertical, int duration) const;
     void Post(const QByteArray &body);
     void OnResult(bool success, bool timedOut);
-    void Finish();
 
-    bool m_bReady = true;
-    bool m_bPending = false;
     QTimer *m_pCalTimer = nullptr;
     QTimer *m_pSleepTimer = nullptr;
     qint64 m_nStartTime = 0;
-    bool m_bIdle = true;
-    int m_nCurSpeed = 0;
-    int m_nCurStatus = 0;
-    int m_nCurDirection = 0;
-    int m_nPendingSpeed = 0;
-    int m_nPendingStatus = 0;
-    int m_nPendingDirection = 0;
-    PtzChannelInfo m_channelInfo;
-    int m_nRetry = 0;
     Common::CNetWork *m_pNetWork = nullptr;
     QByteArray m_reply; // the body of the running reply so far
     bool m_bAborting = false; // our own abort reports a cancellation: no failed move

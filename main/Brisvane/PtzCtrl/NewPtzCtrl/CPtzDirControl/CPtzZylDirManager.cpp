@@ -15,7 +15,7 @@ const char *const kCloudTimeout = "JW1001";
 } // namespace
 
 CPtzZylDirManager::CPtzZylDirManager(QObject *parent)
-    : QObject(parent)
+    : CPtzDirMover(parent)
     , m_pPtzControl(new Fluxar::PtzControlDll)
     , m_pTimer(new QTimer(this))
 {
@@ -42,40 +42,22 @@ bool CPtzZylDirManager::IsIdle() const
     return m_bIdle;
 }
 
-void CPtzZylDirManager::startDirRequest(int nDirection, int nAction, int nSpeed, const PtzChannelInfo &info)
-{
-    if (nAction == PtzActionStart)
-        m_bIdle = false;
-    m_nPendingDirection = nDirection;
-    m_nPendingStatus = nAction;
-    m_nPendingSpeed = nSpeed;
-    m_nRetry = 0;
-    m_channelInfo = info;
-    if (!m_bReady) {
-        m_bPending = true;
-        return;
-    }
-    m_bReady = false;
-    m_bPending = false;
-    if (handDirRequest(m_nPendingDirection, m_nPendingStatus, m_nPendingSpeed) != 0) {
-        // Nothing was sent, so no result will come: take the next press as if this one never was.
-        m_bReady = true;
-        m_bIdle = true;
-    }
-}
-
 int CPtzZylDirManager::handDirRequest(int nDirection, int nAction, int nSpeed)
 {
-    if (!PtzAcceptance::Has(m_channelInfo, "PT") && !PtzAcceptance::Has(m_channelInfo, "PTZ"))
+    if (!PtzAcceptance::Has(m_channelInfo, "PT") && !PtzAcceptance::Has(m_channelInfo, "PTZ")) {
+        Refused();
         return -1;
+    }
     Fluxar::PtzParam param;
     if (nAction == PtzActionStop) {
         m_pTimer->stop();
         param.duration = kStopDuration;
         param.x = param.y = 0;
     } else {
-        if (!PtzAcceptance::DirectionSpeeds(nDirection, double(nSpeed), &param.x, &param.y))
+        if (!PtzAcceptance::DirectionSpeeds(nDirection, double(nSpeed), &param.x, &param.y)) {
+            Refused();
             return -1;
+        }
         m_pTimer->start(kRenewMs);
         param.duration = kMoveDuration;
     }
@@ -96,7 +78,7 @@ void CPtzZylDirManager::OnTimeOut()
     if (m_nCurStatus != PtzActionStart)
         return;
     VBL_PROGRESS("here OnTimeOut start handleDirRequest");
-    handDirRequest(m_nCurDirection, m_nCurStatus, m_nCurSpeed);
+    SendCurrent();
 }
 
 void CPtzZylDirManager::OnPtzControlObserverNotify(const Fluxar::PtzControlParam &param)
@@ -110,7 +92,7 @@ void CPtzZylDirManager::onPtzControlState(PtzControlParam struParam)
     if (m_nRetry == 0) {
         if (struParam.result == -1 && struParam.strErrorCode == kCloudTimeout) {
             VBL_PROGRESS("here first timeout m_nStatu[%d]", m_nCurStatus);
-            handDirRequest(m_nCurDirection, m_nCurStatus, m_nCurSpeed);
+            SendCurrent();
             m_nRetry = 1;
         } else if (struParam.result == -1) {
             if (m_nCurStatus == PtzActionStop)
@@ -130,18 +112,4 @@ void CPtzZylDirManager::onPtzControlState(PtzControlParam struParam)
     Finish();
     if (struParam.result == -1)
         VBL_PROGRESS("here get second request err");
-}
-
-void CPtzZylDirManager::Finish()
-{
-    if (!m_bPending) {
-        m_bReady = true;
-        return;
-    }
-    m_bPending = false;
-    m_bReady = false;
-    if (handDirRequest(m_nPendingDirection, m_nPendingStatus, m_nPendingSpeed) != 0) {
-        m_bReady = true;
-        m_bIdle = true;
-    }
 }

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "Fluxar/FluxarObserver.h"
-#include "PtzCtrl/NewPtzCtrl/PtzTypes.h"
-
-#include <QObject>
+#include "PtzCtrl/NewPtzCtrl/CPtzDirControl/CPtzDirMover.h"
 
 namespace Fluxar {
 class PtzControlDll;
@@ -13,7 +11,7 @@ class QTimer;
 // Turns a consumer-cloud camera: a press becomes a 5000 ms move renewed every 3500 ms while
 // held, a release a 100 ms zero move. One request waits for its result at a time; the latest
 // request received meanwhile follows it.
-class CPtzZylDirManager : public QObject, public Fluxar::IPtzControlObserver
+class CPtzZylDirManager : public CPtzDirMover, public Fluxar::IPtzControlObserver
 {
     Q_OBJECT
 public:
@@ -21,9 +19,7 @@ public:
     ~CPtzZylDirManager() override;
 
     bool IsIdle() const;
-    int GetStatus() const { return m_nCurStatus; }
-    void startDirRequest(int nDirection, int nAction, int nSpeed, const PtzChannelInfo &info);
-    int handDirRequest(int nDirection, int nAction, int nSpeed);
+    int handDirRequest(int nDirection, int nAction, int nSpeed) override;
 
 signals:
     void sgnPtzControlState(PtzControlParam struParam);
@@ -34,20 +30,7 @@ public slots:
 
 private:
     void OnPtzControlObserverNotify(const Fluxar::PtzControlParam &param) override;
-    // A result has been dealt with: send what waits, or become ready.
-    void Finish();
 
     Fluxar::PtzControlDll *m_pPtzControl = nullptr;
-    bool m_bReady = true;
-    bool m_bPending = false;
     QTimer *m_pTimer = nullptr;
-    bool m_bIdle = true;
-    int m_nCurSpeed = 0;
-    int m_nCurStatus = 0;
-    int m_nCurDirection = 0;
-    int m_nPendingSpeed = 0;
-    int m_nPendingStatus = 0;
-    int m_nPendingDirection = 0;
-    PtzChannelInfo m_channelInfo;
-    int m_nRetry = 0;
 };
