@@ -353,7 +353,7 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << live << ""
         << "Open whole shop"
         << "OpenVideo" << QJsonObject { { "module", 1 }, { "isStore", true } }
-        << QJsonObject { { "deviceID", "DEMO0001" } } << 5;
+        << QJsonObject { { "deviceID", "DEMO0001" } } << 8; // five shop channels and the three PTZ domes
     QTest::newRow("live: today's recordings are queried, not streamed")
         << live << ""
         << "Play back today"
