@@ -73,6 +73,9 @@ const DemoChannel kChannels[] = {
     { "DEMO0001", 1, "Entrance", "DEMO0001-1.mp4", true },
     { "DEMO0001", 2, "Cash desk", "DEMO0001-2.mp4", false },
     { "DEMO0002", 1, "Stock room", "DEMO0002-1.mp4", false },
+    { "DEMO0101", 1, "Sales floor", "DEMO0101-1.mp4", true },
+    { "DEMO0102", 1, "Back entrance", "DEMO0102-1.mp4", true },
+    { "DEMO0103", 1, "Loading bay", "DEMO0103-1.mp4", true },
 };
 
 } // namespace
@@ -122,7 +125,15 @@ std::string DemoMedia::RenderMap() const
            "\"DemoMedia/records/DEMO0001-2\","
            " \"talk\": false}]},\n"
            "    {\"deviceId\": \"DEMO0002\", \"online\": false, \"channels\": [\n"
-           "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0002-1.mp4\"}]}\n"
+           "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0002-1.mp4\"}]},\n"
+           // The PTZ domes: the device-link one answers its demo account through a tunnel.
+           "    {\"deviceId\": \"DEMO0101\", \"user\": \"admin\", \"password\": \"demo-ptz\", \"port\": 37778,"
+           " \"channels\": [\n"
+           "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0101-1.mp4\", \"ptz\": true}]},\n"
+           "    {\"deviceId\": \"DEMO0102\", \"channels\": [\n"
+           "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0102-1.mp4\", \"ptz\": true}]},\n"
+           "    {\"deviceId\": \"DEMO0103\", \"channels\": [\n"
+           "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0103-1.mp4\", \"ptz\": true}]}\n"
            "  ]\n"
            "}\n";
 }

@@ -22,6 +22,8 @@ struct DemoChannel
     int number;
     const char *name;
     bool online;
+    int accessSource = 0; // 0 device link, 1 consumer cloud, 2 platform gateway
+    const char *ability = "";
 };
 
 struct DemoDevice
@@ -43,6 +45,11 @@ const std::vector<DemoDevice> &Devices()
             { { 1, "Entrance", true }, { 2, "Cash desk", true }, { 3, "Aisle 1", true }, { 4, "Aisle 2", true } } },
         { "DEMO0002", "Stock room camera", "IPC-2120", false, { { 1, "Stock room", false } } },
         { "DEMO0003", "Car park camera", "IPC-4230", true, { { 1, "Car park", true } } },
+        // One PTZ camera for each road its commands can take.
+        { "DEMO0101", "PTZ dome (device link)", "SD-2204", true, { { 1, "Sales floor", true, 0, "" } } },
+        { "DEMO0102", "PTZ dome (cloud)", "SD-2204", true,
+            { { 1, "Back entrance", true, 1, "PT,CollectionPoint,Directly" } } },
+        { "DEMO0103", "PTZ dome (gateway)", "SD-2204", true, { { 1, "Loading bay", true, 2, "CollectionPoint" } } },
     };
     return devices;
 }
@@ -68,6 +75,8 @@ Json::Value DeviceEntry(const DemoDevice &device, const DeviceKeys &keys)
         item[keys.channelId] = channel.number;
         item["channelName"] = channel.name;
         item[keys.online] = channel.online ? 1 : 0;
+        item["accessSource"] = channel.accessSource;
+        item["chnAbility"] = channel.ability;
         entry["channels"].append(item);
     }
     return entry;

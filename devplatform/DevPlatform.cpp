@@ -358,6 +358,9 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
         return PrivateUrl(request);
     if (path == "/heartbeat/upload")
         return GatewayReply(Json::Value());
+    // Rotations are recorded like every request and answered; no picture moves on this road.
+    if (path == "/gateway/device/cruise/rotationPTZ")
+        return GatewayReply(Json::Value());
     if (path == "/oss/upload")
         return StorageUpload(request);
     if (StartsWith(path, "/oss/object/"))

@@ -74,7 +74,7 @@ TEST(DemoMedia, MakesClipsRecordingsAndAMapTheLibraryPlays)
     Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
     library->SetDeviceMap(media.MapPath().c_str());
     library->InitApi("", 0, "", false);
-    ASSERT_EQ(Fluxar::sim::DeviceCount(), 2) << Fluxar::sim::DeviceMapError();
+    ASSERT_EQ(Fluxar::sim::DeviceCount(), 5) << Fluxar::sim::DeviceMapError();
 
     struct Case
     {
@@ -84,7 +84,8 @@ TEST(DemoMedia, MakesClipsRecordingsAndAMapTheLibraryPlays)
         const char *error;
     };
     for (const Case &c :
-        { Case { "DEMO0001", 1, 3, "" }, Case { "DEMO0001", 2, 3, "" }, Case { "DEMO0002", 1, 4, "DV1007" } }) {
+        { Case { "DEMO0001", 1, 3, "" }, Case { "DEMO0001", 2, 3, "" }, Case { "DEMO0002", 1, 4, "DV1007" },
+            Case { "DEMO0101", 1, 3, "" }, Case { "DEMO0102", 1, 3, "" }, Case { "DEMO0103", 1, 3, "" } }) {
         SCOPED_TRACE(std::string(c.device) + "/" + std::to_string(c.channel));
         Answers answers;
         Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
@@ -94,6 +95,12 @@ TEST(DemoMedia, MakesClipsRecordingsAndAMapTheLibraryPlays)
         EXPECT_EQ(answers.error, c.error);
         library->DestroyVideoPlay(play);
     }
+
+    // The device-link PTZ dome takes its demo account through its tunnel.
+    Fluxar::DeviceControl *control = library->InitDeviceControl();
+    ASSERT_EQ(library->HandleGetNetSdkP2pPortMsg("t", "DEMO0101", -1, 0), 0);
+    EXPECT_EQ(library->GetDevP2pPort("DEMO0101").port, 37778);
+    EXPECT_GT(control->LoginDevice("DEMO0101", 37778, "admin", "demo-ptz"), 0);
 
     // Recordings around the last midnight and through today, each segment named by its start.
     Answers answers;

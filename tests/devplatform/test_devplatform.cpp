@@ -112,19 +112,23 @@ QHttpMultiPart *StorageForm(
         multipart->append(part);
     }
     QHttpPart file;
-    file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"file\"; filename=\"" + fileName + "\"");
+    file.setHeader(
+        QNetworkRequest::ContentDispositionHeader, "form-data; name=\"file\"; filename=\"" + fileName + "\"");
     file.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
     file.setBody(content);
     multipart->append(file);
     return multipart;
 }
 
-// The value at a "/"-separated path of members, as text ("" when absent).
+// The value at a "/"-separated path of members (numbers index lists), as text ("" when absent).
 QJsonValue ValueAt(const QJsonObject &object, const QString &path)
 {
     QJsonValue value(object);
-    for (const QString &member : path.split(QLatin1Char('/')))
-        value = value.toObject().value(member);
+    for (const QString &member : path.split(QLatin1Char('/'))) {
+        bool index = false;
+        const int at = member.toInt(&index);
+        value = value.isArray() && index ? value.toArray().at(at) : value.toObject().value(member);
+    }
     return value;
 }
 
@@ -228,7 +232,13 @@ void test_devplatform::gatewayDefaults_data()
         << QByteArray("GET") << "/gateway//patrolshop/captureEvaluation/privatePicUrl" << 400
         << QStringList { "success=false" };
     QTest::newRow("device list") << QByteArray("GET") << "/gateway/device/ombrik/deviceList" << 200
-                                 << QStringList { "code=200", "data/total=3" };
+                                 << QStringList { "code=200", "data/total=6", "data/list/3/channels/0/accessSource=0",
+                                        "data/list/4/channels/0/accessSource=1",
+                                        "data/list/4/channels/0/chnAbility=PT,CollectionPoint,Directly",
+                                        "data/list/5/channels/0/accessSource=2",
+                                        "data/list/5/channels/0/chnAbility=CollectionPoint" };
+    QTest::newRow("rotation of a gateway camera") << QByteArray("POST") << "/gateway/device/cruise/rotationPTZ" << 200
+                                                  << QStringList { "code=200", "success=true" };
     QTest::newRow("demo shop for the pages")
         << QByteArray("GET") << "/devplatform/shop" << 200
         << QStringList { "success=true", "data/shopName=Harbour Street", "data/shopCode=HS-0001" };
@@ -830,8 +840,8 @@ void test_devplatform::headerLinesAreBounded()
 void test_devplatform::deeplyNestedJsonIsRefused()
 {
     const QByteArray nested = QByteArray(100000, '[') + QByteArray(100000, ']');
-    const HttpResult login = Send(*m_manager, "POST", base() + "/devplatform/login", nested,
-        { { "Content-Type", "application/json" } });
+    const HttpResult login
+        = Send(*m_manager, "POST", base() + "/devplatform/login", nested, { { "Content-Type", "application/json" } });
     QVERIFY(login.finished);
     QCOMPARE(login.status, 400);
     QCOMPARE(login.json().value("success").toBool(true), false);
@@ -880,7 +890,8 @@ void test_devplatform::recordIsBounded()
     const std::vector<RecordedRequest> requests = m_platform->Requests();
     QCOMPARE(requests.size(), DevPlatform::kMaxRecordedRequests);
     QCOMPARE(ToQ(requests.front().path), QStringLiteral("/oss/object/n%1").arg(extra));
-    QCOMPARE(ToQ(requests.back().path), QStringLiteral("/oss/object/n%1").arg(DevPlatform::kMaxRecordedRequests + extra - 1));
+    QCOMPARE(ToQ(requests.back().path),
+        QStringLiteral("/oss/object/n%1").arg(DevPlatform::kMaxRecordedRequests + extra - 1));
 }
 
 QTEST_GUILESS_MAIN(test_devplatform)

@@ -353,7 +353,7 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << live << ""
         << "Open whole shop"
         << "OpenVideo" << QJsonObject { { "module", 1 }, { "isStore", true } }
-        << QJsonObject { { "deviceID", "DEMO0001" } } << 5;
+        << QJsonObject { { "deviceID", "DEMO0001" } } << 8; // five shop channels and the three PTZ domes
     QTest::newRow("live: today's recordings are queried, not streamed")
         << live << ""
         << "Play back today"
@@ -422,7 +422,8 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls()
     QVERIFY(page.LogIn() >= 0);
     page.Js(QStringLiteral("devplatform.switchModule('%1'); true").arg(route));
     // The shop's cameras are listed once the platform has answered.
-    QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#deviceTree .channel').length === 6"));
+    // Six channels of the shop cameras and one for each demo PTZ dome.
+    QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#deviceTree .channel').length === 9"));
     if (!pick.isEmpty()) {
         page.Js(QStringLiteral("document.querySelector('#deviceTree .channel[data-channel=\"%1\"]').click(); true")
                     .arg(pick));

@@ -1095,6 +1095,12 @@ int VideoManager::GetCurrentAccessSource() const { return m_playWndInfos.value(m
 
 QString VideoManager::GetCurrentChnAbility() const { return m_playWndInfos.value(m_nActiveWnd).chnAbility; }
 
+int VideoManager::GetCurrentVideoState() const
+{
+    Fluxar::VideoPlay *player = m_playWndInfos.value(m_nActiveWnd).pVideoPlay;
+    return player ? player->GetVideoState() : 0;
+}
+
 bool VideoManager::IsPtzChannel(int pane) const
 {
     const auto it = m_playWndInfos.constFind(pane);

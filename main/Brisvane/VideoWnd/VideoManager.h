@@ -146,6 +146,8 @@ public:
     int GetCurrentChannlID() const;
     int GetCurrentAccessSource() const;
     QString GetCurrentChnAbility() const;
+    // The state of the active pane's player (3 playing), 0 without one.
+    int GetCurrentVideoState() const;
     bool IsPtzChannel(int pane) const;
 
     // Small settings.

@@ -1,10 +1,13 @@
+#include "DeviceLinks.h"
 #include "DeviceMap.h"
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
 #include "MediaContext.h"
 #include "ObserverList.h"
 #include "Player.h"
+#include "PtzCamera.h"
 #include "RecordFolder.h"
+#include "SimDeviceControl.h"
 #include "vbl/DPrintLog.h"
 #include "vbl/DTaskThread.h"
 
@@ -145,54 +148,6 @@ private:
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
 };
 
-class CDeviceControl : public DeviceControl
-{
-public:
-    long LoginDevice(const char *deviceId, int port, const char *user, const char *password) override
-    {
-        vbl::sim::RecordCall("Fluxar::DeviceControl::LoginDevice", Text(deviceId) + ", " + std::to_string(port));
-        const auto map = MediaContext::Instance().Devices();
-        const DeviceEntry *device = map->Device(Text(deviceId));
-        if (!device || !device->online)
-            return -1;
-        if (device->user != Text(user) || device->password != Text(password))
-            return -2;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_logins.insert(++m_nextLogin);
-        return m_nextLogin;
-    }
-    int LoginOut(long loginId) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_logins.erase(loginId) ? 1 : 0;
-    }
-    int PtzControl(const char *deviceId, int, bool, int channel, int) override { return Known(deviceId, channel); }
-    int PtzExtControl(const char *deviceId, int, int channel, int, int, int, int) override
-    {
-        return Known(deviceId, channel);
-    }
-    int PtzExt2Control(const char *deviceId, int, int channel, int, int, int, int) override
-    {
-        return Known(deviceId, channel);
-    }
-    int PtzQueryPrepoint(const char *deviceId, int channel, std::string &presets) override
-    {
-        presets = "[]";
-        return Known(deviceId, channel);
-    }
-
-private:
-    static int Known(const char *deviceId, int channel)
-    {
-        const auto map = MediaContext::Instance().Devices();
-        const ChannelEntry *entry = FindChannel(*map, Text(deviceId), channel);
-        return entry && entry->ptz ? 1 : 0;
-    }
-    std::mutex m_mutex;
-    std::set<long> m_logins;
-    long m_nextLogin = 0;
-};
-
 class CFluxar : public IFluxar
 {
 public:
@@ -317,7 +272,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_control)
-            m_control = new CDeviceControl;
+            m_control = new SimDeviceControl;
         return m_control;
     }
 
@@ -443,35 +398,22 @@ public:
 
     int GetNetSdkP2pPort(const char *, const char *deviceId, int, int) override
     {
-        const auto map = MediaContext::Instance().Devices();
-        const DeviceEntry *device = map->Device(Text(deviceId));
-        if (!device || !device->online)
-            return -1;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_ports[device->deviceId] = PortState { device->port > 0 ? device->port : 37777, 3 };
-        return 0;
+        vbl::sim::RecordCall("Fluxar::IFluxar::GetNetSdkP2pPort", Text(deviceId));
+        return DeviceLinks::Instance().RequestPort(Text(deviceId), false);
     }
-    int HandleGetNetSdkP2pPortMsg(const char *token, const char *deviceId, int channel, int kind) override
+    int HandleGetNetSdkP2pPortMsg(const char *, const char *deviceId, int, int) override
     {
-        return GetNetSdkP2pPort(token, deviceId, channel, kind);
+        vbl::sim::RecordCall("Fluxar::IFluxar::HandleGetNetSdkP2pPortMsg", Text(deviceId));
+        return DeviceLinks::Instance().RequestPort(Text(deviceId), true);
     }
-    PortState GetDevP2pPort(const char *deviceId) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_ports.find(Text(deviceId));
-        return it == m_ports.end() ? PortState() : it->second;
-    }
+    PortState GetDevP2pPort(const char *deviceId) override { return DeviceLinks::Instance().Port(Text(deviceId)); }
     void ClearDevPort(const char *deviceId) override
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_ports.erase(Text(deviceId));
+        vbl::sim::RecordCall("Fluxar::IFluxar::ClearDevPort", Text(deviceId));
+        DeviceLinks::Instance().ClearPort(Text(deviceId));
     }
-    void ClearDevLoginInfo(const char *) override { }
-    void ClearAllDevP2pPort() override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_ports.clear();
-    }
+    void ClearDevLoginInfo(const char *deviceId) override { DeviceLinks::Instance().ClearLogin(Text(deviceId)); }
+    void ClearAllDevP2pPort() override { DeviceLinks::Instance().ClearAllPorts(); }
 
 private:
     template <typename Fill> void Answer(Fill fill)
@@ -500,10 +442,9 @@ private:
 
     std::mutex m_mutex;
     std::map<int, Player *> m_players;
-    std::map<std::string, PortState> m_ports;
     std::shared_ptr<ObserverList<IMediaObserver>> m_media = std::make_shared<ObserverList<IMediaObserver>>();
     CAudioTalk *m_talk = nullptr;
-    CDeviceControl *m_control = nullptr;
+    SimDeviceControl *m_control = nullptr;
 };
 
 } // namespace

@@ -1,13 +1,11 @@
 #include "MediaContext.h"
 
+#include "DeviceLinks.h"
+#include "PtzCamera.h"
+
 #include <algorithm>
 
 namespace Fluxar {
-
-namespace {
-// Share of the movable range a PTZ speed of 1 crosses in one second.
-constexpr double kPanPerSpeedSecond = 0.1;
-} // namespace
 
 MediaContext &MediaContext::Instance()
 {
@@ -98,52 +96,6 @@ void MediaContext::SetFlipped(const std::string &deviceId, int channel, bool fli
     m_flipped[{ deviceId, channel }] = flipped;
 }
 
-void MediaContext::Advance(Motion &motion, std::chrono::steady_clock::time_point now)
-{
-    const auto until = std::min(now, motion.end);
-    if (until > motion.start) {
-        const double seconds = std::chrono::duration<double>(until - motion.start).count();
-        motion.x = std::clamp(motion.x + motion.vx * seconds, 0.0, 1.0);
-        motion.y = std::clamp(motion.y + motion.vy * seconds, 0.0, 1.0);
-    }
-    motion.start = until;
-}
-
-void MediaContext::StartMove(const std::string &deviceId, int channel, double x, double y, int durationMs)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Motion &motion = m_motions[{ deviceId, channel }];
-    const auto now = std::chrono::steady_clock::now();
-    Advance(motion, now);
-    motion.vx = x * kPanPerSpeedSecond;
-    motion.vy = -y * kPanPerSpeedSecond; // positive y turns up: the view moves to smaller rows
-    motion.start = now;
-    motion.end = now + std::chrono::milliseconds(std::max(0, durationMs));
-}
-
-void MediaContext::StopMove(const std::string &deviceId, int channel)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_motions.find({ deviceId, channel });
-    if (it == m_motions.end())
-        return;
-    Advance(it->second, std::chrono::steady_clock::now());
-    it->second.end = it->second.start;
-}
-
-void MediaContext::ViewportPosition(const std::string &deviceId, int channel, double *x, double *y)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_motions.find({ deviceId, channel });
-    if (it == m_motions.end()) {
-        *x = *y = 0.5;
-        return;
-    }
-    Advance(it->second, std::chrono::steady_clock::now());
-    *x = it->second.x;
-    *y = it->second.y;
-}
-
 void MediaContext::AddPlayer(int handle, Player *player)
 {
     std::lock_guard<std::mutex> lock(m_playersMutex);
@@ -171,7 +123,8 @@ void MediaContext::Reset()
     m_audioDevice = "default";
     m_outcomes.clear();
     m_flipped.clear();
-    m_motions.clear();
+    PtzCamera::Instance().Reset();
+    DeviceLinks::Instance().Reset();
 }
 
 } // namespace Fluxar

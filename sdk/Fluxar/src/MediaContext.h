@@ -15,7 +15,7 @@ namespace Fluxar {
 class Player;
 
 // What the library's players share: the device map, the settings, the flip state of channels,
-// the PTZ viewports, scripted outcomes and the players alive (for their counters).
+// scripted outcomes and the players alive (for their counters).
 class MediaContext
 {
 public:
@@ -39,11 +39,6 @@ public:
     bool Flipped(const std::string &deviceId, int channel) const;
     void SetFlipped(const std::string &deviceId, int channel, bool flipped);
 
-    // PTZ viewport: the position (0..1 each way, 0.5 centre) of the half-size view of a channel.
-    void StartMove(const std::string &deviceId, int channel, double x, double y, int durationMs);
-    void StopMove(const std::string &deviceId, int channel);
-    void ViewportPosition(const std::string &deviceId, int channel, double *x, double *y);
-
     void AddPlayer(int handle, Player *player);
     void RemovePlayer(int handle);
     // Runs f with the player of that handle while it cannot go away; false when none.
@@ -62,14 +57,6 @@ public:
 
 private:
     using Key = std::pair<std::string, int>;
-    struct Motion
-    {
-        double x = 0.5, y = 0.5; // position when the motion started
-        double vx = 0, vy = 0; // per second
-        std::chrono::steady_clock::time_point start, end;
-    };
-    static void Advance(Motion &motion, std::chrono::steady_clock::time_point now);
-
     mutable std::mutex m_mutex;
     std::shared_ptr<const DeviceMap> m_devices;
     int m_openTimeoutMs = 10000;
@@ -77,7 +64,6 @@ private:
     std::string m_audioDevice = "default";
     std::map<Key, sim::Outcome> m_outcomes;
     std::map<Key, bool> m_flipped;
-    std::map<Key, Motion> m_motions;
 
     std::mutex m_playersMutex;
     std::map<int, Player *> m_players;

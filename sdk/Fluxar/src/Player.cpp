@@ -2,6 +2,7 @@
 
 #include "MediaContext.h"
 #include "MediaInput.h"
+#include "PtzCamera.h"
 #include "StreamRecorder.h"
 #include "XWindowPainter.h"
 #include "vbl/DPrintLog.h"
@@ -1026,9 +1027,10 @@ bool Player::Compose(
         const DeviceEntry *device = map->Device(m_deviceId);
         const ChannelEntry *channel = device ? device->Channel(m_channel) : nullptr;
         if (channel && channel->ptz) {
-            double x, y;
-            context.ViewportPosition(m_deviceId, m_channel, &x, &y);
-            const long w = frame->width / 2, h = frame->height / 2;
+            double x, y, scale;
+            PtzCamera::Instance().Viewport(m_deviceId, m_channel, &x, &y, &scale);
+            const long w = std::max(2L, std::lround(frame->width * scale));
+            const long h = std::max(2L, std::lround(frame->height * scale));
             left = long(std::lround(x * double(frame->width - w)));
             top = long(std::lround(y * double(frame->height - h)));
             right = left + w;

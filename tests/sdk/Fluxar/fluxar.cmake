@@ -16,3 +16,5 @@ nimbrel_gtest(test_fluxar_playback SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar
               ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.cpp ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.h
               LIBS FluxarSim Qt5::Gui)
 set_tests_properties(test_fluxar_playback PROPERTIES TIMEOUT 180)
+# The simulated PTZ cameras: tunnels, logins, device commands and consumer-cloud requests.
+nimbrel_gtest(test_fluxar_ptz SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_ptz.cpp LIBS FluxarSim)

@@ -1,27 +1,42 @@
 #pragma once
 
-#include <string>
+#include "vbl/Json.h"
+
+#include <cstdint>
 
 namespace Fluxar {
 
-// Direct device access through a P2P tunnel port. Commands answer 1 when accepted.
+// Direct device access through a P2P tunnel port (IFluxar::GetDevP2pPort). Every call may come
+// from any thread, several at once. Commands answer 1 when accepted; 0x10002008 from any
+// command means the device's tunnel port is stale: clear it and ask for a new one.
 class DeviceControl
 {
 public:
+    static constexpr std::int32_t kStaleTunnel = 0x10002008;
+
     virtual ~DeviceControl() = default;
 
-    // Above 0: a login id; negative: refused.
-    virtual long LoginDevice(const char *deviceId, int port, const char *user, const char *password) = 0;
-    virtual int LoginOut(long loginId) = 0;
-    virtual int PtzControl(const char *deviceId, int command, bool stop, int channel, int param) = 0;
-    virtual int PtzExtControl(
-        const char *deviceId, int command, int channel, int param1, int param2, int param3, int param4)
+    // Above 0 when logged in (a repeated login of a logged-in device is accepted); -1 user name
+    // or password refused, -3 time-out, -4 .. -18 further refusals of the device.
+    virtual std::int32_t LoginDevice(const char *deviceId, std::uint16_t port, const char *user, const char *password)
         = 0;
-    virtual int PtzExt2Control(
-        const char *deviceId, int command, int channel, int param1, int param2, int param3, int param4)
+    virtual std::int32_t LoginOut(const char *deviceId) = 0;
+    // Basic commands 0..9: move up, down, left, right, zoom in, out, focus +, -, iris +, -; they
+    // run until the same command arrives with stop set.
+    virtual std::int32_t PtzControl(
+        const char *deviceId, std::int32_t command, bool stop, std::int32_t channel, std::int32_t param)
         = 0;
-    // Presets of a channel as a JSON array text.
-    virtual int PtzQueryPrepoint(const char *deviceId, int channel, std::string &presets) = 0;
+    // Extended commands: 10 go to preset, 11 set, 12 clear, 13 cruise, 32..35 diagonal moves
+    // (up-left, up-right, down-left, down-right; param4 1 stops), 36, 38 cruise programming.
+    virtual std::int32_t PtzExtControl(const char *deviceId, std::uint32_t command, std::int32_t channel,
+        std::int32_t param1, std::int32_t param2, std::int32_t param3, std::uint32_t param4)
+        = 0;
+    // 51: 3D positioning (centre offsets in 1/16384 of the picture, signed zoom ratio).
+    virtual std::int32_t PtzExt2Control(const char *deviceId, std::uint32_t command, std::int32_t channel,
+        std::int32_t param1, std::int32_t param2, std::int32_t param3, std::uint32_t param4)
+        = 0;
+    // The channel's presets as a JSON array.
+    virtual std::int32_t PtzQueryPrepoint(const char *deviceId, std::int32_t channel, vbl::Json::Value &presets) = 0;
 };
 
 } // namespace Fluxar

@@ -135,29 +135,45 @@ struct PtzParam
     std::string duration; // milliseconds, decimal text
 };
 
-// Answer to a PTZ request (IPtzControlObserver).
-struct PtzControlParam
-{
-    int type = 0; // 0 direction/move, 1 preset, 2 3D positioning
-    int result = -1; // 0 done
-    std::string deviceId;
-    int channel = 0;
-    std::string operation;
-    std::string errorText;
-};
-
-// A 3D-positioning request: a rectangle in pane pixels of a pane of the given size.
-struct PTZ3DLocationParam
+// A consumer-cloud lens request (PtzControlDll::PtzMoveControl).
+struct PtzMoveParam
 {
     std::string deviceId;
     std::string token;
     int channel = 0;
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int paneWidth = 0;
-    int paneHeight = 0;
+    int duration = 100; // milliseconds the lens keeps moving without a stop
+    int operation = 10; // 8 zoom in, 9 zoom out, 10 stop
+};
+
+// A consumer-cloud go-to-preset request (PtzControlDll::PtzPrepointLocation).
+struct PtzPrepointLocationParam
+{
+    std::string deviceId;
+    std::string token;
+    int channel = 0;
+    int presetIndex = 0;
+};
+
+// A consumer-cloud 3D-positioning request: two corners in a 0..8192 space of the picture.
+struct Ptz3DLocateParam
+{
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    std::string deviceId;
+    std::string token;
+    int channel = 0;
+};
+
+// Answer to a consumer-cloud PTZ request (IPtzControlObserver).
+struct PtzControlParam
+{
+    int result = -1; // 0 done, -1 failed
+    int kind = 0; // 0 move, 2 zoom, 3 3D positioning, 4 go to preset, 5..7 cruise
+    std::string strErrorCode; // on failure
+    std::string strDeviceId;
+    std::string strOperation;
 };
 
 // State of a device's P2P tunnel (GetDevP2pPort).

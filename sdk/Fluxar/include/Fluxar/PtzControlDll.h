@@ -9,7 +9,8 @@ namespace Fluxar {
 
 // Consumer-cloud PTZ. Requests return at once (0 when taken); the answer arrives through the
 // PTZ observers on the library's thread. A "move" pans the picture of a PTZ channel's players
-// by (x, y) until its duration ends or a stop arrives.
+// by (x, y) until its duration ends or a stop arrives; a lens move zooms until its duration ends
+// or operation 10; a 3D request frames the rectangle of its two corners.
 class PtzControlDll
 {
 public:
@@ -24,9 +25,9 @@ public:
     void RemovePtzControlObserver(IPtzControlObserver *observer);
 
     int PtzControl(const PtzParam &param);
-    int PtzMoveControl(const PtzParam &param);
-    int PtzPrepointLocation(const PtzParam &param, int presetIndex);
-    int Ptz3DLocation(const PTZ3DLocationParam &param);
+    int PtzMoveControl(const PtzMoveParam &param);
+    int PtzPrepointLocation(const PtzPrepointLocationParam &param);
+    int Ptz3DLocation(const Ptz3DLocateParam &param);
 
     struct Private;
 

@@ -72,6 +72,36 @@ bool LastPicture(int handle, Picture *picture);
 // Players alive (created and not destroyed).
 int LivePlayers();
 
+// PTZ cameras and device links.
+// How long an asynchronous tunnel request (GetNetSdkP2pPort) reports state 2 before its port is
+// usable (200 ms); the synchronous request returns with a usable port at once.
+void SetTunnelDelay(int milliseconds);
+// The next reads of a device's tunnel (GetDevP2pPort) answer this state instead ("times" reads;
+// -1 for all until Reset).
+void ScriptTunnelState(const std::string &deviceId, int port, int state, int times = 1);
+// The next logins of a device answer this code ("times" logins).
+void ScriptLoginResult(const std::string &deviceId, int result, int times = 1);
+// The device's tunnel goes stale: its next device command answers 0x10002008.
+void MakeTunnelStale(const std::string &deviceId);
+// The next consumer-cloud PTZ requests fail with this error code ("times" requests).
+void ScriptCloudError(const std::string &errorCode, int times = 1);
+// Devices logged in through the device-control object now.
+int LoggedInDevices();
+
+// A PTZ camera as it stands: its viewport's place (0..1 each way, 0.5 centred), the share of the
+// source picture it covers (0.5 at start, smaller when zoomed in), its lens steps, and whether a
+// move or zoom is running.
+struct CameraState
+{
+    double x = 0.5;
+    double y = 0.5;
+    double scale = 0.5;
+    int focus = 0;
+    int iris = 0;
+    bool moving = false;
+};
+CameraState CameraPosition(const std::string &deviceId, int channel);
+
 // Releases the hold, clears scripts and settings, and destroys the process-wide object.
 void Reset();
 

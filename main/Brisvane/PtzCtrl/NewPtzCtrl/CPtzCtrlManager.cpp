@@ -1,0 +1,129 @@
+#include "PtzCtrl/NewPtzCtrl/CPtzCtrlManager.h"
+
+#include "PtzCtrl/NewPtzCtrl/CPtz3DLocation/CPtzOmbrikSDK3DLocation.h"
+#include "PtzCtrl/NewPtzCtrl/CPtz3DLocation/CPtzP2p3DLocation.h"
+#include "PtzCtrl/NewPtzCtrl/CPtzCruiseControl/CPtzLocalCruiseOperation.h"
+#include "PtzCtrl/NewPtzCtrl/CPtzCruiseControl/CPtzOmbrikSDKCruiseOperation.h"
+#include "PtzCtrl/NewPtzCtrl/CPtzCruiseControl/CPtzP2pCruiseOperation.h"
+#include "PtzCtrl/NewPtzCtrl/CPtzDirControl/CPtzOmbrikSDKDirControl.h"
+#include "PtzCtrl/NewPtzCtrl/CPtzDirControl/CPtzP2pDirControl.h"
+#include "PtzCtrl/NewPtzCtrl/CPtzPrepointControl/CPtzLocalPrepointOperation.h"
+#include "PtzCtrl/NewPtzCtrl/CPtzPrepointControl/CPtzOmbrikSDKPrepointOperation.h"
+#include "PtzCtrl/NewPtzCtrl/CPtzPrepointControl/CPtzP2pPrepointOperation.h"
+#include "PtzCtrl/NewPtzCtrl/CPtzVisualControl/CPtzOmbrikSDKVisualOparetion.h"
+#include "PtzCtrl/NewPtzCtrl/CPtzVisualControl/CPtzP2pVisualOperation.h"
+#include "VideoWnd/VideoManager.h"
+
+namespace {
+const int kPlaying = 3;
+const int kCruiseStopOnClose = 3;
+
+template <typename Handler> Handler *Make(QObject *parent, IPtzControlListener *listener)
+{
+    auto *handler = new Handler(parent);
+    handler->SetListener(listener);
+    return handler;
+}
+} // namespace
+
+CPtzCtrlManager::CPtzCtrlManager(QObject *parent, IPtzControlListener *listener)
+    : QObject(parent)
+{
+    m_pP2pDirControl = Make<CPtzP2pDirControl>(this, listener);
+    m_pOmbrikDirControl = Make<CPtzOmbrikSDKDirControl>(this, listener);
+    m_pP2pDirControl->SetNext(m_pOmbrikDirControl);
+
+    m_pP2pPrepoint = Make<CPtzP2pPrepointOperation>(this, listener);
+    m_pLocalPrepoint = Make<CPtzLocalPrepointOperation>(this, listener);
+    m_pOmbrikPrepoint = Make<CPtzOmbrikSDKPrepointOperation>(this, listener);
+    m_pP2pPrepoint->SetNext(m_pOmbrikPrepoint);
+    m_pOmbrikPrepoint->SetNext(m_pLocalPrepoint);
+
+    m_pP2pVisual = Make<CPtzP2pVisualOperation>(this, listener);
+    m_pOmbrikVisual = Make<CPtzOmbrikSDKVisualOparetion>(this, listener);
+    m_pP2pVisual->SetNext(m_pOmbrikVisual);
+
+    m_pOmbrik3DLocation = Make<CPtzOmbrikSDK3DLocation>(this, listener);
+    m_pP2p3DLocation = Make<CPtzP2p3DLocation>(this, listener);
+    m_pP2p3DLocation->SetNext(m_pOmbrik3DLocation);
+
+    m_pOmbrikCruise = Make<CPtzOmbrikSDKCruiseOperation>(this, listener);
+    m_pLocalCruise = Make<CPtzLocalCruiseOperation>(this, listener);
+    m_pP2pCruise = Make<CPtzP2pCruiseOperation>(this, listener);
+    m_pP2pCruise->SetNext(m_pOmbrikCruise);
+    m_pOmbrikCruise->SetNext(m_pLocalCruise);
+}
+
+bool CPtzCtrlManager::Playing() const { return m_pVideoManager && m_pVideoManager->GetCurrentVideoState() == kPlaying; }
+
+void CPtzCtrlManager::PushDeviceInfo()
+{
+    m_pP2pDirControl->SetDeviceInfo(m_channelInfo);
+    m_pP2pPrepoint->SetDeviceInfo(m_channelInfo);
+    m_pP2pVisual->SetDeviceInfo(m_channelInfo);
+    m_pP2p3DLocation->SetDeviceInfo(m_channelInfo);
+    m_pP2pCruise->SetDeviceInfo(m_channelInfo);
+}
+
+void CPtzCtrlManager::SetVideoInfo(int, QString deviceId, int, QString userName, QString password, QString token)
+{
+    if (!m_pP2pDirControl)
+        return;
+    PtzChannelInfo info;
+    info.strChnAbility = m_pVideoManager ? m_pVideoManager->GetCurrentChnAbility() : QString();
+    info.nAccessSource = m_pVideoManager ? m_pVideoManager->GetCurrentAccessSource() : 0;
+    info.strDeviceId = deviceId;
+    info.nChannelId = m_pVideoManager ? m_pVideoManager->GetCurrentChannlID() : -1;
+    info.strToken = token;
+    info.strPassWord = password;
+    info.strUser = userName;
+    m_channelInfo = info;
+    PushDeviceInfo();
+}
+
+void CPtzCtrlManager::OnDeviceInfoChanged(QString strDevice, int nChannelId, QString userName, QString passwd)
+{
+    if (strDevice != m_channelInfo.strDeviceId || nChannelId != m_channelInfo.nChannelId)
+        return;
+    m_channelInfo.strPassWord = passwd;
+    m_channelInfo.strUser = userName;
+    PushDeviceInfo();
+}
+
+int CPtzCtrlManager::DirControl(int nDirection, int nAction, int nSpeed)
+{
+    if (!Playing() || !m_pP2pDirControl)
+        return -1;
+    return m_pP2pDirControl->DirControl(nDirection, nAction, nSpeed);
+}
+
+int CPtzCtrlManager::Location3D(PTZ3DLocationParam &param)
+{
+    if (!Playing() || !m_pP2p3DLocation)
+        return -1;
+    return m_pP2p3DLocation->Location3D(param);
+}
+
+void CPtzCtrlManager::OnPrepointControl(Prepoint_Info_t &info, int nType)
+{
+    if (!Playing() || !m_pP2pPrepoint)
+        return;
+    info.channelId = m_pVideoManager->GetCurrentChannlID();
+    m_pP2pPrepoint->PrepointControl(info, nType);
+}
+
+void CPtzCtrlManager::OnCruiseControl(QCruiseSetWidget *pCruiseSetWidget, Cruiset_Info_t &info, int nType)
+{
+    if (!Playing() || !m_pP2pCruise)
+        return;
+    if (nType != kCruiseStopOnClose)
+        info.channelId = m_pVideoManager->GetCurrentChannlID();
+    m_pP2pCruise->CruiseControl(pCruiseSetWidget, info, nType);
+}
+
+void CPtzCtrlManager::OnPtzVisualControl(bool bStop, Quor_PTZ_ControlType command)
+{
+    if (!Playing() || !m_pP2pVisual)
+        return;
+    m_pP2pVisual->VisualControl(bStop, command);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "PtzCtrl/NewPtzCtrl/CP2pPtzMessages.h"
+
+#include <QString>
+
+namespace Fluxar {
+class DeviceControl;
+class IFluxar;
+} // namespace Fluxar
+class IPtzControlListener;
+
+// The login every P2P command goes through: open the device's tunnel port, log in through it
+// with the device account, and renew a tunnel the device calls stale. One routine for all the
+// P2P handlers; it keeps no state beyond the library's objects, so it runs on any thread.
+class CPtzP2pLogin
+{
+public:
+    enum Result
+    {
+        LoginFailed = 0,
+        LoginOk = 1,
+        LoginNotNow = 2
+    };
+
+    // Takes the library's objects.
+    void Init();
+
+    // 1 logged in; 2 not now (tunnel not ready or missing, or account refused); 0 no library or
+    // another refusal. Quiet shows no message, but a refused account still asks for a new one.
+    int CheckPtzLogin(const P2pTarget &target, bool force, bool quiet, IPtzControlListener *listener) const;
+    // A device result of 0x10002008: the tunnel is stale; forget it and ask for a new one. The
+    // command is not repeated.
+    void CheckCommandResult(const QString &deviceId, int result) const;
+
+    // The text shown for a login result below -1 (other than -3, -8, -9 it keeps the tunnel).
+    static QString LoginFailureText(const QString &deviceId, int result);
+
+    Fluxar::DeviceControl *Control() const { return m_pDeviceControl; }
+
+private:
+    void RequestPort(const QByteArray &deviceId) const;
+
+    Fluxar::IFluxar *m_pFluxar = nullptr;
+    Fluxar::DeviceControl *m_pDeviceControl = nullptr;
+};

@@ -1,0 +1,136 @@
+#include "PtzCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Fluxar {
+
+namespace {
+constexpr double kPanPerSpeedSecond = 0.1;
+constexpr double kZoomOctavesPerSecond = 1.0;
+constexpr double kMinScale = 0.125;
+constexpr double kMaxScale = 1.0;
+} // namespace
+
+PtzCamera &PtzCamera::Instance()
+{
+    // Never destroyed: players and device threads may end after static objects went away.
+    static PtzCamera *camera = new PtzCamera;
+    return *camera;
+}
+
+PtzCamera::Camera &PtzCamera::Advanced(const Key &key)
+{
+    Camera &c = m_cameras[key];
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point moveTo = std::min(now, c.moveUntil);
+    if (moveTo > c.moveFrom) {
+        const double seconds = std::chrono::duration<double>(moveTo - c.moveFrom).count();
+        c.x = std::clamp(c.x + c.vx * seconds, 0.0, 1.0);
+        c.y = std::clamp(c.y + c.vy * seconds, 0.0, 1.0);
+        c.moveFrom = moveTo;
+    }
+    const Clock::time_point zoomTo = std::min(now, c.zoomUntil);
+    if (zoomTo > c.zoomFrom) {
+        const double seconds = std::chrono::duration<double>(zoomTo - c.zoomFrom).count();
+        c.scale = std::clamp(c.scale * std::exp2(-c.zoomRate * seconds), kMinScale, kMaxScale);
+        c.zoomFrom = zoomTo;
+    }
+    return c;
+}
+
+void PtzCamera::StartMove(const std::string &deviceId, int channel, double x, double y, int durationMs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Camera &c = Advanced({ deviceId, channel });
+    c.vx = x * kPanPerSpeedSecond;
+    c.vy = -y * kPanPerSpeedSecond; // turning up shows smaller rows
+    c.moveFrom = Clock::now();
+    c.moveUntil = c.moveFrom + std::chrono::milliseconds(std::max(0, durationMs));
+}
+
+void PtzCamera::StopMove(const std::string &deviceId, int channel)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Camera &c = Advanced({ deviceId, channel });
+    c.moveUntil = c.moveFrom;
+}
+
+void PtzCamera::StartZoom(const std::string &deviceId, int channel, int direction, int durationMs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Camera &c = Advanced({ deviceId, channel });
+    c.zoomRate = direction > 0 ? kZoomOctavesPerSecond : direction < 0 ? -kZoomOctavesPerSecond : 0;
+    c.zoomFrom = Clock::now();
+    c.zoomUntil = c.zoomFrom + std::chrono::milliseconds(std::max(0, durationMs));
+}
+
+void PtzCamera::StopZoom(const std::string &deviceId, int channel)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Camera &c = Advanced({ deviceId, channel });
+    c.zoomUntil = c.zoomFrom;
+}
+
+void PtzCamera::StepFocus(const std::string &deviceId, int channel, int step)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Advanced({ deviceId, channel }).focus += step;
+}
+
+void PtzCamera::StepIris(const std::string &deviceId, int channel, int step)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Advanced({ deviceId, channel }).iris += step;
+}
+
+void PtzCamera::Locate(const std::string &deviceId, int channel, double centreX, double centreY, double ratio)
+{
+    if (!std::isfinite(centreX) || !std::isfinite(centreY) || !std::isfinite(ratio) || ratio == 0)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Camera &c = Advanced({ deviceId, channel });
+    // The target centre as a share of the whole frame.
+    const double left = c.x * (1.0 - c.scale), top = c.y * (1.0 - c.scale);
+    const double cx = left + c.scale * (0.5 + std::clamp(centreX, -0.5, 0.5));
+    const double cy = top + c.scale * (0.5 + std::clamp(centreY, -0.5, 0.5));
+    const double factor = ratio > 0 ? 1.0 / std::sqrt(ratio) : std::sqrt(-ratio);
+    c.scale = std::clamp(c.scale * factor, kMinScale, kMaxScale);
+    const double room = 1.0 - c.scale;
+    c.x = room > 0 ? std::clamp((cx - c.scale / 2) / room, 0.0, 1.0) : 0.5;
+    c.y = room > 0 ? std::clamp((cy - c.scale / 2) / room, 0.0, 1.0) : 0.5;
+    c.moveUntil = c.moveFrom;
+    c.zoomUntil = c.zoomFrom;
+}
+
+void PtzCamera::Viewport(const std::string &deviceId, int channel, double *x, double *y, double *scale)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Camera &c = Advanced({ deviceId, channel });
+    *x = c.x;
+    *y = c.y;
+    *scale = c.scale;
+}
+
+sim::CameraState PtzCamera::State(const std::string &deviceId, int channel)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Clock::time_point now = Clock::now();
+    const Camera &c = Advanced({ deviceId, channel });
+    sim::CameraState state;
+    state.x = c.x;
+    state.y = c.y;
+    state.scale = c.scale;
+    state.focus = c.focus;
+    state.iris = c.iris;
+    state.moving = now < c.moveUntil || now < c.zoomUntil;
+    return state;
+}
+
+void PtzCamera::Reset()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cameras.clear();
+}
+
+} // namespace Fluxar
