@@ -278,12 +278,12 @@ void TestBrisvaneDispatch::pageCallsThroughTheChannel()
     QTRY_COMPARE(switched.size(), 2);
     QCOMPARE(A::m_strCurrentMenuPath(w), QString());
 
-    // A video call from the page reaches the view of its module, which says what it cannot do yet.
+    // A video call without a channel reaches the view of its module, which refuses it with its line.
     m_log.clear();
     EvaluateJavaScript(page, R"(window.rpc(JSON.stringify({method: 'OpenVideo', id: 42, async: true,
                                params: {module: 4, wndID: 2}})))");
     QTRY_VERIFY(std::any_of(m_log.cbegin(), m_log.cend(), [](const vbl::sim::LogLine &line) {
-        return line.text == "OpenVideo for module 4 not served: panes not available yet";
+        return line.text == "open video param exception!";
     }));
     QCOMPARE(A::m_pFaceManager(w)->GetMenuModule(), 4);
 
