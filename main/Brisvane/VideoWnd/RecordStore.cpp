@@ -34,10 +34,9 @@ int RecordStore::StoreAnswer(PlayWndInfo &info, const MediaParam &answer)
         return before;
     info.recordMap[day] = QVector<Fluxar::RecordInfo>(answer.records.begin(), answer.records.end());
     if (info.recordMap.size() > 2) {
-        if (day <= info.recordMap.firstKey())
-            info.recordMap.remove(info.recordMap.lastKey());
-        else
-            info.recordMap.remove(info.recordMap.firstKey());
+        // The key is copied: QMap::remove keeps comparing with it after freeing the node it came from.
+        const QDate farthest = day <= info.recordMap.firstKey() ? info.recordMap.lastKey() : info.recordMap.firstKey();
+        info.recordMap.remove(farthest);
     }
     return before;
 }
