@@ -443,9 +443,12 @@
         params.isRead = false;
         return dp.send('LocalConfig', params);
     };
+    // The client learns the new module before the page places the module's view: a view rect
+    // for a module the client does not show yet is dropped, and the page sends each rect once.
     dp.switchModule = function (menuPath) {
+        const sent = dp.send('NotifySwitchMoudle', { menuPath: menuPath });
         goTo(menuPath);
-        return dp.send('NotifySwitchMoudle', { menuPath: menuPath });
+        return sent;
     };
     dp.closeApp = function () {
         return dp.send('CloseApp', {});

@@ -12,6 +12,24 @@ inline BrisvaneCollaborators OnScreen(const QRect &availableArea)
     return collaborators;
 }
 
+#ifdef NIMBREL_SHIPPED_DIR
+#include "TempProgramFolder.h"
+
+#include <QFile>
+
+// The split layout files the program ships, put into the program folder the window reads them from.
+inline bool InstallShippedSplitLayouts(const TempProgramFolder &folder)
+{
+    for (const char *name : { "VideoWndSplit.xml", "RecordWndSplit.xml" }) {
+        QFile shipped(QStringLiteral(NIMBREL_SHIPPED_DIR "/") + QLatin1String(name));
+        if (!shipped.open(QIODevice::ReadOnly))
+            return false;
+        folder.writeFile(QLatin1String(name), shipped.readAll());
+    }
+    return true;
+}
+#endif
+
 // Reads and writes the main window's members for the tests: BrisvaneTestAccess::m_pBrowser(window)
 // names the member of the same name.
 struct BrisvaneTestAccess
