@@ -6,3 +6,4 @@ nimbrel_qt_test(test_brisvane_live_video SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_
                 LIBS NimbrelMain FluxarSim VogGUISim WEBENGINE)
 target_include_directories(test_brisvane_live_video PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
 set_tests_properties(test_brisvane_live_video PROPERTIES TIMEOUT 240)
+target_compile_definitions(test_brisvane_live_video PRIVATE NIMBREL_SHIPPED_DIR="${CMAKE_SOURCE_DIR}/main/Brisvane")

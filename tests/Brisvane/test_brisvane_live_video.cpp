@@ -7,6 +7,8 @@
 #include "Browser/CBrowser.h"
 #include "CommonModule/CReportMsgManager.h"
 #include "CommonModule/LocalConfig.h"
+#include "Fluxar/VideoPlay.h"
+#include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/RecordManager.h"
 #include "VogGUI/Sim.h"
 #include "VogGUI/VogGui.h"
@@ -23,6 +25,20 @@ namespace {
 
 constexpr int kLoadTimeoutMs = 60000;
 constexpr int kStreamTimeoutMs = 30000;
+
+QJsonObject Parse(const QString &text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
+
+QString StoreCall(const QStringList &devices)
+{
+    QJsonArray channels;
+    for (const QString &device : devices)
+        channels.append(QJsonObject { { "wndID", -1 }, { "deviceID", device }, { "channelID", 0 }, { "token", "tok" },
+            { "shopCode", "S9" }, { "shopName", "North store" }, { "channelCode", device + "$0" }, { "module", 1 },
+            { "isOnline", 1 } });
+    const QJsonObject call { { "method", "OpenVideo" }, { "id", 4 }, { "async", false },
+        { "params", QJsonObject { { "module", 1 }, { "isStore", true }, { "channels", channels } } } };
+    return QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact));
+}
 
 QString OpenCall(int pane, const QString &device)
 {
@@ -43,6 +59,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void pageOpensLiveVideoInThePlaybackView();
+    void selectionIsAnnouncedAndTakesTheSound();
 
 private:
     QList<QJsonObject> StatusParams(int from, int count);
@@ -57,12 +74,14 @@ private:
 void TestBrisvaneLiveVideo::initTestCase()
 {
     m_folder.reset(new TempProgramFolder);
+    QVERIFY(InstallShippedSplitLayouts(*m_folder));
     m_clips.reset(new fluxartest::ClipFolder);
     QVERIFY(m_clips->SolidClip("shop.mp4", "blue", 60, 160, 120));
     m_clips->WriteFile("broken.mp4", std::string(8192, '\x33'));
     m_clips->WriteFile("Devices.json", R"({"devices":[
         {"deviceId":"CAM1","channels":[{"channel":0,"live":"shop.mp4"}]},
-        {"deviceId":"CAM2","channels":[{"channel":0,"live":"broken.mp4"}]}]})");
+        {"deviceId":"CAM2","channels":[{"channel":0,"live":"broken.mp4"}]},
+        {"deviceId":"CAM3","channels":[{"channel":0,"live":"shop.mp4"}]}]})");
     m_page.reset(new ScriptedWebPage(QString(), "main"));
     const QByteArray url = m_page->url().toString().toUtf8();
     m_folder->writeFile("Localcfg.ini",
@@ -155,6 +174,70 @@ void TestBrisvaneLiveVideo::pageOpensLiveVideoInThePlaybackView()
     QCOMPARE(body.count("realPlay"), 2);
     // Pane 0 still plays.
     QCOMPARE(view->GetPlayWndInfo(0).playKind, 0);
+}
+
+void TestBrisvaneLiveVideo::selectionIsAnnouncedAndTakesTheSound()
+{
+    QWebEnginePage *page = A::m_pBrowser(*m_window)->page();
+    RecordManager *view = A::m_pRecordManager(*m_window);
+    QVERIFY(view);
+    view->CloseAllVideo(QString());
+    view->SetActiveWnd(0, false);
+    view->SetWndGeometry(0, 60, 1000, 800);
+    view->show();
+    const int mark = EvaluateJavaScript(page, "window.notified.length").toInt();
+    Rpc(StoreCall({ "CAM1", "CAM3" }));
+    const QString since = QStringLiteral("window.notified.slice(%1).map(t => JSON.parse(t))").arg(mark);
+    QVERIFY(WaitForJavaScript(page,
+        since + ".filter(m => m.method === 'VideoStatusChanged' && m.params.status === 3).length >= 2",
+        kStreamTimeoutMs));
+    // The view moved on after the last channel of the list and said so.
+    const QStringList selected = EvaluateJavaScript(page,
+        QStringLiteral("window.notified.slice(%1).filter(t => JSON.parse(t).method === "
+                       "'PlayWndSelected')")
+            .arg(mark))
+                                     .toStringList();
+    QCOMPARE(selected.size(), 1);
+    const QJsonObject next = Parse(selected.first()).value("params").toObject();
+    QStringList keys = next.keys();
+    keys.sort();
+    QCOMPARE(keys,
+        QStringList(
+            { "channelCode", "channelID", "deviceId", "module", "shopCode", "shopName", "videoStatus", "wndID" }));
+    QCOMPARE(next.value("wndID").toInt(), view->GetActiveWnd());
+    QCOMPARE(next.value("module").toInt(), 1);
+    QCOMPARE(view->GetPlayWndInfo(0).deviceId, QString("CAM1"));
+    QCOMPARE(view->GetPlayWndInfo(1).deviceId, QString("CAM3"));
+
+    // Sound on pane 0 from the tool bar's sound button.
+    view->SetActiveWnd(0, false);
+    view->OnToolBarClicked(2);
+    Fluxar::VideoPlay *loud = view->GetPlayWndInfo(0).pVideoPlay;
+    QVERIFY(loud && view->GetPlayWndInfo(0).soundOpen);
+    QVERIFY(loud->IsOpenAudio());
+
+    // A click on the playing, silent pane 1 selects it, tells the page and closes pane 0's sound.
+    const int clickMark = EvaluateJavaScript(page, "window.notified.length").toInt();
+    PlayWnd *pane = view->GetPlayWnd(1);
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(pane->width() / 2, pane->height() / 2));
+    QVERIFY(WaitForJavaScript(page,
+        QStringLiteral("window.notified.slice(%1).some(t => JSON.parse(t).method === 'PlayWndSelected')")
+            .arg(clickMark),
+        kStreamTimeoutMs));
+    const QJsonObject click = Parse(
+        EvaluateJavaScript(page,
+            QStringLiteral("window.notified.slice(%1).filter(t => JSON.parse(t).method === 'PlayWndSelected')[0]")
+                .arg(clickMark))
+            .toString())
+                                  .value("params")
+                                  .toObject();
+    QCOMPARE(click.value("wndID").toInt(), 1);
+    QCOMPARE(click.value("videoStatus").toInt(), 3);
+    QCOMPARE(click.value("deviceId").toString(), QString("CAM3"));
+    QCOMPARE(click.value("channelCode").toString(), QString("CAM3$0"));
+    QCOMPARE(click.value("shopName").toString(), QString("North store"));
+    QVERIFY(!loud->IsOpenAudio());
+    view->CloseAllVideo(QString());
 }
 
 QTEST_MAIN(TestBrisvaneLiveVideo)

@@ -15,6 +15,7 @@
 #include "VideoWnd/FrameReverseRegistry.h"
 #include "VideoWnd/PlayVideo.h"
 #include "VideoWnd/PlayWnd.h"
+#include "VideoWnd/QPlaybar.h"
 #include "VideoWnd/VideoManager.h"
 #include "VideoWnd/XorLatin1String.h"
 #include "VogGUI/Sim.h"
@@ -24,8 +25,12 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+#include <QPushButton>
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -66,6 +71,8 @@ private slots:
     void errorTexts();
     void closeStopsRecordingAndSoundAndAlwaysNotifies();
     void recordingFoldersStayUnderTheRoot();
+    void toolBarSnapsAndRecordsTheActivePane();
+    void overlayTextComesFromThePaneSnapshot();
     void storeListGrowsTheLayout();
     void offlineInPlaybackModuleQueriesRecords();
     void deviceDisconnectedClosesOnlyItsPlayingPanes();
@@ -373,6 +380,110 @@ void TestLiveStreams::recordingFoldersStayUnderTheRoot()
     QCOMPARE(QDir::cleanPath(dated.dir().absolutePath() + "/.."), QDir::cleanPath(root));
     QVERIFY(dated.fileName().startsWith("_"));
     m_view->Record(0, true, true);
+}
+
+void TestLiveStreams::toolBarSnapsAndRecordsTheActivePane()
+{
+    SetRecordRoot(m_folder->filePath("records"));
+    const QString pictures = m_folder->filePath("pictures");
+    UserSettings::Instance()->SetPicturePath(pictures);
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(Channel(0, "CAM1")));
+    WaitPlaying(0);
+    m_view->SetActiveWnd(0, false);
+    const QString today = QDate::currentDate().toString("yyyyMMdd");
+
+    // Snapshot button: a real picture in root/date/shop/channel, and the file notice.
+    m_view->OnToolBarClicked(10);
+    const QList<VogGUI::sim::FileNotice> files = VogGUI::sim::FileNotifications();
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files[0].kind, QString("file"));
+    QCOMPARE(files[0].text, QString("Door Success to Snap "));
+    const QFileInfo snap(files[0].path);
+    QCOMPARE(QDir::cleanPath(snap.absolutePath()), QDir::cleanPath(pictures + "/" + today + "/Shop/Door"));
+    QVERIFY(snap.fileName().startsWith("Door_") && snap.fileName().endsWith(".jpg"));
+    QVERIFY(!QImage(snap.filePath()).isNull());
+    // The path form: the library's answer, -1 for a pane that plays nothing.
+    const QString given = m_folder->filePath("given.jpg");
+    QCOMPARE(m_view->SnapPictrue(given, 0), 0);
+    QVERIFY(!QImage(given).isNull());
+    QCOMPARE(m_view->SnapPictrue(given, 5), -1);
+    QCOMPARE(m_view->SnapPictrue(5), -1);
+
+    // Record button: starts and stops, and the bar shows which.
+    QPushButton *record = m_view->GetPlaybar()->findChild<QPushButton *>("btnRecord");
+    QVERIFY(record);
+    QSignalSpy status(m_view, &VideoManager::sgnLocalRecordStatusNotify);
+    m_view->OnToolBarClicked(0);
+    QCOMPARE(status.count(), 1);
+    QCOMPARE(status[0][1].toInt(), 0);
+    QCOMPARE(record->toolTip(), QString::fromUtf8("停止录像"));
+    QTest::qWait(1200);
+    m_view->OnToolBarClicked(0);
+    QCOMPARE(status[1][1].toInt(), 2);
+    QCOMPARE(record->toolTip(), QString::fromUtf8("本地录像"));
+    const QString saved = status[1][3].toString();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(saved).size() > 0, kStreamTimeoutMs);
+    QVERIFY(m_clips->Duration(saved.toStdString()) > 0);
+
+    // A file the player cannot open: status 1 with the previous recording's path, nothing recorded.
+    m_view->StartLocalRecord(m_folder->filePath("missing/dir/x.mp4"), 0);
+    QCOMPARE(status.count(), 3);
+    QCOMPARE(status[2][1].toInt(), 1);
+    QCOMPARE(status[2][3].toString(), saved);
+    QVERIFY(!m_view->GetPlayWndInfo(0).recording);
+    const QString given2 = m_folder->filePath("given.mp4");
+    m_view->StartLocalRecord(given2, 0);
+    QCOMPARE(status[3][1].toInt(), 0);
+    QCOMPARE(m_view->GetPlayWndInfo(0).recordPath, given2);
+    QCOMPARE(m_view->Record(0, false, true), 0);
+    QCOMPARE(status[4][1].toInt(), 2);
+}
+
+void TestLiveStreams::overlayTextComesFromThePaneSnapshot()
+{
+    SetRecordRoot(m_folder->filePath("records"));
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(Channel(0, "CAM1")));
+    WaitPlaying(0);
+    const int handle = m_view->GetPlayWndInfo(0).playHandle;
+    const auto line = [&](int kind) {
+        Fluxar::PlayWndDrawFuncParam param;
+        param.kind = kind;
+        // The callback's own thread, as the library calls it.
+        std::thread([&]() { VideoManager::OnDrawTextCallback(handle, 0, param, m_view); }).join();
+        return param;
+    };
+    QVERIFY(!line(1).show);
+    QVERIFY(!line(2).show);
+    m_view->SetOsdLine1Visible(true);
+    m_view->SetOsdLine2Visible(true);
+    Fluxar::PlayWndDrawFuncParam info = line(2);
+    QVERIFY(info.show);
+    QCOMPARE(QString::fromStdString(info.text), QString("\n  \n  Door"));
+    const QSize surface = m_view->GetPlayWnd(0)->GetVideoSize();
+    QCOMPARE(info.size, surface.height());
+    QCOMPARE(info.width, surface.width());
+
+    QCOMPARE(m_view->Record(0, false, true), 0);
+    Fluxar::PlayWndDrawFuncParam time = line(1);
+    QVERIFY(time.show);
+    QVERIFY(QRegularExpression("^ 00:00:0[0-2]$").match(QString::fromStdString(time.text)).hasMatch());
+    QCOMPARE(time.size, int(surface.height() * 5 * 1.8 / 600));
+    QCOMPARE(time.c2, 255);
+    // A new surface size reaches the callback without it reading the widgets.
+    m_view->GetPlayWnd(0)->SetAspectRatio(1, 1);
+    const QSize square = m_view->GetPlayWnd(0)->GetVideoSize();
+    QVERIFY(square != surface);
+    QCOMPARE(line(1).width, square.width());
+    m_view->GetPlayWnd(0)->SetAspectRatio(0, 0);
+    m_view->Record(0, true, true);
+    QVERIFY(!line(1).show);
+    m_view->SetOsdLine1Visible(false);
+    m_view->SetOsdLine2Visible(false);
+
+    // A closed pane's player is forgotten: the callback leaves the line alone.
+    m_view->CloseVideo(0, false, true, false);
+    Fluxar::PlayWndDrawFuncParam stale = line(1);
+    QVERIFY(!stale.show && stale.text.empty());
 }
 
 void TestLiveStreams::storeListGrowsTheLayout()

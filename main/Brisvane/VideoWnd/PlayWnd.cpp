@@ -122,8 +122,10 @@ void PlayWnd::SetAspectRatio(int w, int h)
 
 void PlayWnd::RefitVideo()
 {
-    if (m_pPlayVideo)
-        m_pPlayVideo->setGeometry(VideoGeometry::FitSurface(size(), m_nAspectW, m_nAspectH));
+    if (!m_pPlayVideo)
+        return;
+    m_pPlayVideo->setGeometry(VideoGeometry::FitSurface(size(), m_nAspectW, m_nAspectH));
+    emit sgnSurfaceResized(m_nIndex, m_pPlayVideo->size());
 }
 
 QSize PlayWnd::GetVideoSize() const { return m_pPlayVideo ? m_pPlayVideo->geometry().size() : QSize(0, 0); }

@@ -80,6 +80,8 @@ signals:
     void sgnPosInfoShow(QString pPosInfo);
     void sgnPosCurrentWndID(int iWndID, QString strPosInfo);
     void sgnPtz3DTracked(const PTZ3DLocationParam &param);
+    // The video surface took a new size (the players' overlay text is laid out by it).
+    void sgnSurfaceResized(int index, QSize size);
 
 public slots:
     void OnToolClicked(int index);

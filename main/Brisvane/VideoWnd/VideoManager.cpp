@@ -17,6 +17,7 @@
 #include "PublicManager/QShadowWidget.h"
 #include "VideoWnd/CGlobalPlayInfo.h"
 #include "VideoWnd/FrameReverseRegistry.h"
+#include "VideoWnd/LocalMediaPaths.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/QCustomSplitDlg.h"
 #include "VideoWnd/QDisplayZoom.h"
@@ -214,6 +215,7 @@ Fluxar::VideoPlay *VideoManager::CreateVideoPlay(std::uintptr_t window, int play
         return nullptr;
     player->InitVideoPlay(window);
     player->AddVideoObserver(this);
+    RegisterOverlay(player);
     return player;
 }
 
@@ -222,6 +224,7 @@ void VideoManager::DestroyVideoPlay(Fluxar::VideoPlay *player)
     if (!m_pFluxar || !player)
         return;
     player->RemoveVideoObserver(this);
+    m_overlay.Unbind(player->GetObjectHandle());
     CGlobalPlayInfo::Instance()->Forget(player);
     m_pFluxar->DestroyVideoPlay(player);
 }
@@ -323,6 +326,8 @@ int VideoManager::CreatePlayWnds(int count, bool with3D)
         connect(pane, &PlayWnd::sgnLeaveEvent, this, &VideoManager::OnPlayWndLeave);
         connect(pane, &PlayWnd::sgnSnapShot, this, &VideoManager::OnCheckSnapShot);
         connect(pane, &PlayWnd::sgnActionCliked, this, &VideoManager::OnMenuClicked);
+        connect(pane, &PlayWnd::sgnSurfaceResized, this,
+            [this](int index, QSize surface) { m_overlay.SetSurfaceSize(index, surface); });
         pane->installEventFilter(this);
         m_playWnds.insert(i, pane);
 
@@ -632,6 +637,7 @@ void VideoManager::NotifyWndSelected(int pane, bool notify)
         emit sgnRemoteDoorAudioState(info);
     else if (m_pPlaybar)
         m_pPlaybar->UpdateState(info);
+    FollowSelectionWithSound(info);
 
     emit sgnPlayWndSeclect(pane);
     emit sgnSetCurWndFishModel(info.fishMountMode, info.fishShowMode);
@@ -651,6 +657,7 @@ void VideoManager::NotifyWndSelected(int pane, bool notify)
     // The flip button waits for the channel's flip state.
     if (m_nViewMode != 9 && m_pPlaybar)
         m_pPlaybar->SetOverTurnEnabled(false);
+    OfferFrameReverse(m_nActiveWnd);
 }
 
 bool VideoManager::PaneIdle(int pane) const
@@ -747,6 +754,11 @@ void VideoManager::showEvent(QShowEvent *event)
         return;
     for (PlayWnd *wnd : qAsConst(m_playWnds))
         wnd->ShowPtzOverlay(true);
+    const PlayWndInfo &info = PaneRecord(m_nActiveWnd);
+    if (!IsTalkRunning() && info.soundOpen && info.pVideoPlay && info.pVideoPlay->GetVideoState() == 3) {
+        info.pVideoPlay->OpenAudio();
+        CGlobalPlayInfo::Instance()->SetAudioPlay(m_nModule, info.pVideoPlay);
+    }
 }
 
 void VideoManager::hideEvent(QHideEvent *event)
@@ -758,6 +770,11 @@ void VideoManager::hideEvent(QHideEvent *event)
         wnd->ShowPtzOverlay(false);
         if (m_nViewMode != 9)
             wnd->ShowToolBar(false);
+    }
+    const PlayWndInfo &info = PaneRecord(m_nActiveWnd);
+    if (info.soundOpen && info.pVideoPlay && info.pVideoPlay->GetVideoState() == 3) {
+        CGlobalPlayInfo::Instance()->CloseOtherAudio();
+        CGlobalPlayInfo::Instance()->Reset();
     }
 }
 
@@ -833,6 +850,24 @@ void VideoManager::OnMenuClicked(Video_MenuType_t type)
 void VideoManager::OnToolBarClicked(int id)
 {
     switch (id) {
+    case 0:
+        Record(-1, false, false);
+        break;
+    case 2:
+        OpenAudio(-1, false, true);
+        break;
+    case 3:
+        Talk(-1, false);
+        break;
+    case 4:
+        SwitchStreamType(-1, 1);
+        break;
+    case 10:
+        SnapPictrue(m_nActiveWnd);
+        break;
+    case 22:
+        ToggleFrameReverse();
+        break;
     case 5:
         ToggleFullScreen();
         break;
@@ -872,8 +907,10 @@ void VideoManager::OnToolBarClicked(int id)
 
 void VideoManager::OnRemoteDoorToolBarClicked(int id)
 {
-    if (id == 4)
-        ShowAspectMenu();
+    // The door bar's buttons do what the tool bar's sound, talk, definition, snapshot and aspect do.
+    static const int kToolBarIds[] = { 2, 3, 4, 10, 18 };
+    if (id >= 0 && id < 5)
+        OnToolBarClicked(kToolBarIds[id]);
 }
 
 void VideoManager::OnSetMode(int mode)
@@ -1052,6 +1089,7 @@ void VideoManager::ResetAllPlayWndInfo()
         info.recordMap.clear();
         info.queryList.clear();
         info.recordSource = recordSource;
+        ShowRecordOnBar(info, true);
     }
 }
 
@@ -1214,6 +1252,7 @@ int VideoManager::OpenVideo(int pane, const QString &token, const QString &devic
     opened.pVideoPlay = player;
     opened.playHandle = player->GetObjectHandle();
     opened.coverPath = coverPicture;
+    BindOverlay(pane, player);
     wnd->SetVideoLoading(true, coverPicture);
     return 0;
 }
@@ -1254,6 +1293,14 @@ int VideoManager::CloseVideo(int pane, bool quiet, bool resetDefinition, bool re
     wnd->SetVideoState(3);
     emit sgnCloseVideo(pane, reopening);
     PaneRecord(pane).speed = 1.0f;
+    if (pane == m_nActiveWnd) {
+        ShowRecordOnBar(PaneRecord(pane), true);
+        if (m_nViewMode != 9) {
+            if (m_pPlaybar)
+                m_pPlaybar->SetOverTurnEnabled(false);
+            wnd->ShowToolBar(false);
+        }
+    }
 
     const PlayWndInfo closed = PaneRecord(pane);
     emit sgnSetVideoInfo(
@@ -1419,10 +1466,11 @@ void VideoManager::OnStreamPlaying(int pane, PlayWnd *wnd)
     emit sgnSetVideoInfo(pane, 3, playing.deviceId, playing.channel, playing.userName, playing.password, m_strToken,
         playing.accessSource);
     emit sgnVideoChangeToPtzManager(playing.brand);
-    // The flip button's state is asked of the library once per channel and process.
-    if (m_nViewMode != 9 && m_pFluxar && playing.accessSource == 0 && playing.devType == 1
-        && FrameReverseRegistry::Instance()->GetState(playing.deviceId, playing.channel) == -1)
-        m_pFluxar->FrameReverseStatus(pane, playing.channel, Utf8(playing.deviceId).constData(), zylToken.constData());
+    ShowRecordOnBar(playing, true);
+    if (m_nViewMode != 9 && m_pPlaybar) {
+        m_pPlaybar->SetOverTurnEnabled(false);
+        OfferFrameReverse(pane);
+    }
 }
 
 void VideoManager::OnGetDeviceInfo(const MediaParam &param)
@@ -1461,7 +1509,12 @@ void VideoManager::OnModifyFrameReverseStatus(const MediaParam &param)
 void VideoManager::OnFrameReverseStatus(const MediaParam &param)
 {
     OnModifyFrameReverseStatus(param);
-    // Enabling the tool bar's flip button for the active pane belongs to the tool bar.
+    const int pane = param.wndId;
+    if (!m_pPlaybar || pane != m_nActiveWnd || !GetPlayWnd(pane) || !HasPaneRecord(pane))
+        return;
+    const PlayWndInfo &info = PaneRecord(pane);
+    if (info.deviceId == QString::fromStdString(param.deviceId) && info.channel == param.channel)
+        m_pPlaybar->SetOverTurnEnabled(true);
 }
 
 void VideoManager::OnTalkStatusNotify(const TalkParam &param)
@@ -1714,59 +1767,6 @@ QString VideoManager::SaveCoverPicture(int pane)
 
 // ---- sound, talk and local recording ----
 
-namespace {
-
-// A shop or channel name from the page as one folder or file name level: no separators, no
-// control or reserved characters, never "." or "..".
-QString SafeNameLevel(const QString &name)
-{
-    QString safe;
-    for (const QChar c : name) {
-        if (c.unicode() < 0x20 || c == QChar(0x7f) || QStringLiteral("/\\:*?\"<>|").contains(c))
-            continue;
-        safe += c;
-    }
-    safe = safe.trimmed();
-    while (safe.startsWith(QLatin1Char('.')))
-        safe.remove(0, 1);
-    return safe;
-}
-
-// Creates root/yyyyMMdd/shop/channel (empty names leave their level out); empty on failure.
-QString MakeDatedFolder(const QString &root, const QString &shopName, const QString &channelName)
-{
-    const QString base = QDir::cleanPath(root);
-    if (!QDir().mkpath(base))
-        return QString();
-    QString folder = base;
-    // One level more; an empty name leaves its level out.
-    const auto descend = [&folder](const QString &level, const char *failure) {
-        if (level.isEmpty())
-            return true;
-        folder += QLatin1Char('/') + level;
-        if (QDir().mkpath(folder))
-            return true;
-        VBL_PROGRESS("%s", failure);
-        return false;
-    };
-    if (!descend(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")), "Create TimeDir failed!")
-        || !descend(SafeNameLevel(shopName), "Create shopNameDir failed!")
-        || !descend(SafeNameLevel(channelName), "Create ChannelNamedir failed!"))
-        return QString();
-    // The names were cleaned; the folder must still lie under the root.
-    if (!QDir::cleanPath(folder).startsWith(base + QLatin1Char('/')))
-        return QString();
-    return folder;
-}
-
-QString TimedFileName(const QString &channelName, const char *suffix)
-{
-    return SafeNameLevel(channelName) + QLatin1Char('_')
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) + QLatin1String(suffix);
-}
-
-} // namespace
-
 int VideoManager::OpenAudio(int pane, bool forceClose, bool notify)
 {
     if (pane == -1)
@@ -1797,6 +1797,8 @@ int VideoManager::OpenAudio(int pane, bool forceClose, bool notify)
             }
         }
     }
+    if (pane == m_nActiveWnd)
+        ShowRecordOnBar(PaneRecord(pane), true);
     return result;
 }
 
@@ -1832,6 +1834,8 @@ int VideoManager::Talk(int pane, bool stopOnly)
             stopped.soundOpen = false;
             OpenAudio(pane, false, true);
         }
+        if (pane == m_nActiveWnd)
+            ShowRecordOnBar(PaneRecord(pane), true);
         return 0;
     }
     if (stopOnly)
@@ -1846,6 +1850,8 @@ int VideoManager::Talk(int pane, bool stopOnly)
         talkChannel = info.channel;
     m_pAudioTalk->StartTalk(Utf8(LoginSession::Instance()->GetZylToken()).constData(), Utf8(info.deviceId).constData(),
         talkChannel, info.pVideoPlay->GetObjectHandle());
+    if (pane == m_nActiveWnd)
+        ShowRecordOnBar(PaneRecord(pane), true);
     return 0;
 }
 
@@ -1856,11 +1862,15 @@ int VideoManager::Record(int pane, bool forceStop, bool quiet)
     if (!GetPlayWnd(pane) || !HasPaneRecord(pane))
         return -1;
     PlayWndInfo &info = PaneRecord(pane);
-    if (!info.pVideoPlay)
+    if (!info.pVideoPlay) {
+        if (pane == m_nActiveWnd)
+            ShowRecordOnBar(info, false);
         return 0;
+    }
     if (info.recording || forceStop) {
         const int result = info.pVideoPlay->StopRecord();
         info.recording = false;
+        m_overlay.SetRecording(pane, false, 0);
         const QString path = info.recordPath;
         if (result != 0) {
             emit sgnLocalRecordStatusNotify(pane, 3, m_nModule, path);
@@ -1870,33 +1880,33 @@ int VideoManager::Record(int pane, bool forceStop, bool quiet)
                     tr("Save Record Succeed"), path);
             emit sgnLocalRecordStatusNotify(pane, 2, m_nModule, path);
         }
+        if (pane == m_nActiveWnd)
+            ShowRecordOnBar(PaneRecord(pane), false);
         return 0;
     }
-    const QString folder
-        = MakeDatedFolder(UserSettings::Instance()->GetRecordConfig().recPath, info.shopName, info.channelName);
+    const QString folder = LocalMediaPaths::MakeDatedFolder(
+        UserSettings::Instance()->GetRecordConfig().recPath, info.shopName, info.channelName);
     if (folder.isEmpty()) {
         Toast(tr("Failed to open record!"));
         return 0;
     }
-    const QString file = folder + QLatin1Char('/') + TimedFileName(info.channelName, ".mp4");
+    const QString file = folder + QLatin1Char('/') + LocalMediaPaths::TimedFileName(info.channelName, ".mp4");
     if (info.pVideoPlay->StartRecord(file.toLocal8Bit().constData()) != 0) {
         Toast(tr("Failed to open record!"));
         emit sgnLocalRecordStatusNotify(pane, 1, m_nModule, PaneRecord(pane).recordPath);
-        return 0;
+    } else {
+        MarkRecordingStarted(pane, file);
+        Toast(tr("Success to open record!"));
+        emit sgnLocalRecordStatusNotify(pane, 0, m_nModule, file);
     }
-    PlayWndInfo &started = PaneRecord(pane);
-    started.recording = true;
-    started.recordPath = file;
-    started.recordTime = QDateTime::currentDateTime();
-    Toast(tr("Success to open record!"));
-    emit sgnLocalRecordStatusNotify(pane, 0, m_nModule, file);
+    if (pane == m_nActiveWnd)
+        ShowRecordOnBar(PaneRecord(pane), false);
     return 0;
 }
 
 // ---- settings ----
 
 void VideoManager::SetMode(int mode) { emit sgnSetMode(mode); }
-
 
 void VideoManager::SetTokens(const QString &token, const QString &zylToken)
 {

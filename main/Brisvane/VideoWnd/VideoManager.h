@@ -7,6 +7,7 @@
 #include "Fluxar/FluxarObserver.h"
 #include "PublicManager/QCustomWidget.h"
 #include "VideoWnd/FluxarMetaTypes.h"
+#include "VideoWnd/PaneOverlaySnapshot.h"
 #include "VideoWnd/PlayWndInfo.h"
 #include "VideoWnd/PlayWndTypes.h"
 #include "VideoWnd/WndSplitStore.h"
@@ -161,11 +162,23 @@ public:
     bool IsPlaybarVisible() const { return m_bPlaybarVisible; }
     void SetGridMode(int mode) { m_nGridMode = mode; }
     int IsGridMode() const { return m_nGridMode; }
-    void SetOsdLine1Visible(bool visible) { m_bOsdChannelName = visible; }
+    void SetOsdLine1Visible(bool visible)
+    {
+        m_bOsdChannelName = visible;
+        SyncOverlayLines();
+    }
     bool IsOsdLine1Visible() const { return m_bOsdChannelName; }
-    void SetOsdLine2Visible(bool visible) { m_bOsdDeviceName = visible; }
+    void SetOsdLine2Visible(bool visible)
+    {
+        m_bOsdDeviceName = visible;
+        SyncOverlayLines();
+    }
     bool IsOsdLine2Visible() const { return m_bOsdDeviceName; }
-    void SetOsdStreamInfoVisible(bool visible) { m_bOsdFrameRate = visible; }
+    void SetOsdStreamInfoVisible(bool visible)
+    {
+        m_bOsdFrameRate = visible;
+        SyncOverlayLines();
+    }
     bool IsOsdStreamInfoVisible() const { return m_bOsdFrameRate; }
     void SetIvsVisible(bool visible) { m_bIvsVisible = visible; }
     bool IsIvsVisible() const { return m_bIvsVisible; }
@@ -242,6 +255,13 @@ public:
     void OnModifyFrameReverseStatus(const MediaParam &param);
     void OnFrameReverseStatus(const MediaParam &param);
     void OnTalkStatusNotify(const TalkParam &param);
+    // ---- snapshots, local recording into a given file, picture flip ----
+    // Snapshot of the pane (-1: active) into the dated snapshot folder; -1 when nothing plays.
+    int SnapPictrue(int pane);
+    // Snapshot into the given file: -1 without a record or a playing player, else the library's answer.
+    int SnapPictrue(const QString &path, int pane);
+    void StartLocalRecord(const QString &path, int pane);
+    void ToggleFrameReverse();
     void SetWorkingSetQuery(std::function<long()> query) { m_workingSetMiB = std::move(query); }
     void Set64BitOs(bool is64Bit) { m_b64BitOs = is64Bit; }
 
@@ -399,4 +419,25 @@ private:
     void OnStreamPlaying(int pane, PlayWnd *wnd);
     void OnStreamFailed(int pane, PlayWnd *wnd, const Param &param);
     std::function<long()> m_workingSetMiB;
+    // ---- snapshots, sound following the selection, picture flip ----
+    bool IsTalkRunning() const;
+    // The tool bar (with doorBarToo, in view mode 9 the door bar instead) shows the record.
+    void ShowRecordOnBar(const PlayWndInfo &info, bool doorBarToo);
+    void FollowSelectionWithSound(const PlayWndInfo &info);
+    // Enables the flip button for a playing pane whose flip state is known, or asks for it.
+    void OfferFrameReverse(int pane);
+    void MarkRecordingStarted(int pane, const QString &file);
+    // ---- overlay text of the players ----
+    void SyncOverlayLines();
+    void BindOverlay(int pane, Fluxar::VideoPlay *player);
+    void RegisterOverlay(Fluxar::VideoPlay *player);
+    PaneOverlaySnapshot m_overlay;
+
+public:
+    // Registered on every player; run on the library's threads and read only the snapshot.
+    static void OnDrawCallback(int handle, void *deviceContext, void *reserved, void *user);
+    static void OnDrawTextCallback(
+        int handle, Fluxar::WindowHandle window, Fluxar::PlayWndDrawFuncParam &line, void *user);
+    // The overlay state the text callback reads (tests look at it).
+    const PaneOverlaySnapshot &OverlaySnapshot() const { return m_overlay; }
 };
