@@ -11,6 +11,7 @@
 #include "CommonModule/UserSettings.h"
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
+#include "Fluxar/VideoPlay.h"
 #include "VideoWnd/CGlobalPlayInfo.h"
 #include "VideoWnd/FrameReverseRegistry.h"
 #include "VideoWnd/PlayVideo.h"
@@ -408,6 +409,27 @@ void TestLiveStreams::toolBarSnapsAndRecordsTheActivePane()
     QVERIFY(!QImage(given).isNull());
     QCOMPARE(m_view->SnapPictrue(given, 5), -1);
     QCOMPARE(m_view->SnapPictrue(5), -1);
+    // The door bar's snapshot and sound buttons act the same way; its unknown ids do nothing.
+    m_view->OnRemoteDoorToolBarClicked(3);
+    QCOMPARE(VogGUI::sim::FileNotifications().size(), 2);
+    m_view->OnRemoteDoorToolBarClicked(0);
+    QVERIFY(m_view->GetPlayWndInfo(0).soundOpen);
+    m_view->OnRemoteDoorToolBarClicked(0);
+    QVERIFY(!m_view->GetPlayWndInfo(0).soundOpen);
+    m_view->OnRemoteDoorToolBarClicked(7);
+    m_view->OnRemoteDoorToolBarClicked(-1);
+    QCOMPARE(VogGUI::sim::FileNotifications().size(), 2);
+
+    // Sound of the active pane goes with the view hidden and comes back when it shows again.
+    m_view->OnToolBarClicked(2);
+    Fluxar::VideoPlay *player = m_view->GetPlayWndInfo(0).pVideoPlay;
+    QVERIFY(player->IsOpenAudio());
+    m_view->hide();
+    QVERIFY(!player->IsOpenAudio());
+    m_view->show();
+    QVERIFY(player->IsOpenAudio());
+    m_view->OnToolBarClicked(2);
+    QVERIFY(!player->IsOpenAudio());
 
     // Record button: starts and stops, and the bar shows which.
     QPushButton *record = m_view->GetPlaybar()->findChild<QPushButton *>("btnRecord");
@@ -558,6 +580,13 @@ void TestLiveStreams::flipStateIsAskedOncePerChannel()
     m_library->FrameReverseStatus(9, 0, "CAM3", "cloud-token");
     QTRY_COMPARE_WITH_TIMEOUT(FrameReverseRegistry::Instance()->GetState("CAM3", 0), 0, kStreamTimeoutMs);
     QCOMPARE(FrameReverseRegistry::Instance()->GetState("CAM4", 0), 1);
+
+    // The flip button asks for the other state; the answer updates the table.
+    m_view->SetActiveWnd(1, false);
+    m_view->OnToolBarClicked(22);
+    QTRY_COMPARE_WITH_TIMEOUT(FrameReverseRegistry::Instance()->GetState("CAM4", 0), 0, kStreamTimeoutMs);
+    m_view->OnToolBarClicked(22);
+    QTRY_COMPARE_WITH_TIMEOUT(FrameReverseRegistry::Instance()->GetState("CAM4", 0), 1, kStreamTimeoutMs);
 }
 
 void TestLiveStreams::xorKeepsEveryByte()
