@@ -352,6 +352,18 @@ private slots:
         QCOMPARE(QString::fromStdString(task.record.beginTime),
             QDateTime::fromSecsSinceEpoch(m_noon + 600).toString("yyyy-MM-dd HH:mm:ss"));
         QVERIFY(task.record.size > 0);
+
+        // An answer belongs to the pane that asked, whichever pane is active.
+        PlayWndInfo other = m_view->GetPlayWndInfo(0);
+        other.channelName = "Back";
+        m_view->SetPlayWndInfo(1, other);
+        dialog->SetChannelInfo(1, 2, "Back", "Shop1", "NVR1", "", "", "", 0, 0);
+        dialog->RequestRecordQuery(yesterday);
+        QTRY_COMPARE(dialog->GetQueryDay(), yesterday);
+        QCOMPARE(rows->rowCount(), 2);
+        QCOMPARE(m_view->GetActiveWnd(), 0);
+        QCOMPARE(dialog->GetWindowIndex(), 1);
+        QVERIFY(rows->item(0, QAddFileDownload::ColFileName)->text().startsWith("Shop1_Back_"));
     }
 
 private:

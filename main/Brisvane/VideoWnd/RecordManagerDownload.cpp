@@ -194,7 +194,9 @@ void RecordManager::ShowFileDownload()
 void RecordManager::FillFileDownload(const MediaParam &param)
 {
     const QList<Fluxar::RecordInfo> records(param.records.begin(), param.records.end());
-    const int pane = GetActiveWnd();
+    // The pane that asked, whose channel the records belong to, even if another pane became
+    // active while the answer was on its way.
+    const int pane = param.wndId;
     if (!m_pFileDownload || !HasPaneRecord(pane))
         return;
     PassChannel(m_pFileDownload, pane, PaneRecord(pane));
