@@ -30,6 +30,7 @@ RecordManager::RecordManager(QWidget *parent, CBrowser *page, int module)
     setObjectName("RecordManager");
     CreateTimeBar(false);
     ConnectRecordAnswers();
+    CreateDownloadDialogs();
 }
 
 RecordManager::RecordManager(QWidget *parent, CBrowser *page)
@@ -86,6 +87,7 @@ void RecordManager::InitView(int type)
         GetPlaybar()->SetMode(11);
     CreateTimeBar(type == 2);
     ConnectRecordAnswers();
+    CreateDownloadDialogs();
     SetViewName("recordBack");
     setObjectName("RecordManager");
 }
@@ -306,7 +308,7 @@ void RecordManager::OnHandRecordInfoState(const MediaParam &param)
         return;
     const int action = param.action;
     if (action == 4) {
-        // The file-download dialog arrives with downloads from playback.
+        FillFileDownload(param);
         return;
     }
     if (param.count < 1) {

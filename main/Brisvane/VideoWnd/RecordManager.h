@@ -9,6 +9,10 @@
 #include <atomic>
 
 class QRecordTimeProgress;
+// Downloads from playback
+class QAddFileDownload;
+class QAddTimeDownload;
+class QMenu;
 
 // The playback view: record search, playback by time or file, the record time bar and download
 // requests, built on the video view. The point-of-sale, vehicle, ticket and video-dialog views
@@ -78,6 +82,31 @@ public:
     // An answer on the GUI thread; record-linked views replace it.
     virtual void OnHandRecordInfoState(const MediaParam &param);
 
+    // ---- Downloads from playback (RecordManagerDownload.cpp) ----
+    // Tool-bar button 9: "Download by time" (device recordings, access source other than 3) and
+    // "Download by file", above the button.
+    void ShowDownloadMenu();
+    // The menu of the active pane, or none when the pane has no play record; owned by the caller.
+    QMenu *CreateDownloadMenu();
+    QPoint DownloadMenuPos(const QMenu *menu) const;
+    // Range marking (mode 2) on the active pane's row; the cut opens the time-download dialog.
+    void StartTimeSelection();
+    void ShowFileDownload();
+    void OnSelectBorn(int wndID, int begin, int end);
+    void OnAddDownloadTime(int wndID, int begin, int end);
+    void OnHandleCancelAddTime(int wndID);
+    QAddFileDownload *GetFileDownloadDialog() const { return m_pFileDownload; }
+    QAddTimeDownload *GetTimeDownloadDialog() const { return m_pTimeDownload; }
+    // A record [b, e] is in the range [B, E] when either end lies in it or it covers it (all ends
+    // included).
+    static bool RecordOverlaps(int b, int e, int B, int E);
+    // The pane's stored records in the range, days ascending; records whose times do not read,
+    // or that end before they begin, are left out.
+    static QList<Fluxar::RecordInfo> RecordsInRange(const PlayWndInfo &info, int B, int E);
+    // Bytes of the range: records inside count whole, records cut by B or E by their share of time.
+    static quint64 EstimateDownloadSize(int B, int E, const QList<Fluxar::RecordInfo> &records);
+    // ---- end of downloads from playback ----
+
 signals:
     void sgnQueryRecordInfo(int wndID, QDate day);
     void sgnHandRecordInfoState(const MediaParam &param);
@@ -115,6 +144,14 @@ private:
     void ShowEmptyDay(int wndID, const QDate &day);
 
     QRecordTimeProgress *m_pTimeProgress = nullptr;
+    // ---- Downloads from playback (RecordManagerDownload.cpp) ----
+    void CreateDownloadDialogs();
+    void OnDownloadToolButton(int id);
+    // An answer of the file-download dialog's query (action 4) fills the dialog.
+    void FillFileDownload(const MediaParam &param);
+    QAddFileDownload *m_pFileDownload = nullptr;
+    QAddTimeDownload *m_pTimeDownload = nullptr;
+    // ---- end of downloads from playback ----
     // Sequence numbers of record queries; read by the library's answers' matching only on the GUI thread.
     std::atomic<int> m_nQuerySequence { 0 };
     // Read on the library's thread, so not the widget's own flag.
