@@ -1,10 +1,15 @@
 #include "PtzCtrl/QPtzCtrlManager.h"
 
 #include "CommonModule/SkinStyleSheet.h"
+#include "Fluxar/VideoPlay.h"
+#include "PtzCtrl/NewPtzCtrl/CPtzCtrlManager.h"
+#include "VideoWnd/QPtzWnd.h"
 #include "VideoWnd/VideoManager.h"
+#include "vbl/DPrintLog.h"
 
 #include <QPainter>
 #include <QStyleOption>
+#include <QVBoxLayout>
 
 QPtzCtrlManager::QPtzCtrlManager(QWidget *parent)
     : QWidget(parent)
@@ -22,8 +27,23 @@ void QPtzCtrlManager::SetMediaLibrary(Fluxar::IFluxar *library)
 
 void QPtzCtrlManager::InitUI()
 {
-    // The bar, the panel and the handler chains arrive with the PTZ work.
     m_bInited = true;
+    m_pPtzWnd = new QPtzWnd(this);
+    m_pPtzWnd->move(0, 0);
+    connect(m_pPtzWnd, &QPtzWnd::sgnShow, this, &QPtzCtrlManager::OnPtzControShow);
+    connect(m_pPtzWnd, &QPtzWnd::sgnPtzBtnClick, this, &QPtzCtrlManager::OnPtzBtnClick);
+    connect(this, &QPtzCtrlManager::sgnVideoChange, m_pPtzWnd, &QPtzWnd::OnVideoChange);
+    connect(m_pPtzWnd, &QPtzWnd::sgnLocalEnabled, this, &QPtzCtrlManager::OnLocalEnabled);
+
+    connect(this, &QPtzCtrlManager::sgnSetVideoInfo, this, &QPtzCtrlManager::OnSetVideoInfo);
+    m_pPtzCtrlManager = new CPtzCtrlManager(this, nullptr);
+    if (m_pVideoManager)
+        m_pPtzCtrlManager->SetVideoManager(m_pVideoManager);
+
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(m_pPtzWnd);
     setObjectName("QPtzCtrlManager");
     const QString styleSheet = SkinStyleSheet::Read(objectName());
     if (!styleSheet.isEmpty())
@@ -48,7 +68,15 @@ void QPtzCtrlManager::SetAccountType(int type)
     Q_UNUSED(type);
 }
 
-void QPtzCtrlManager::SetVideoManager(VideoManager *view) { m_pVideoManager = view; }
+void QPtzCtrlManager::SetVideoManager(VideoManager *view)
+{
+    m_pVideoManager = view;
+    if (!view)
+        return;
+    connect(view, &VideoManager::sgnPtz3DTracked, this, &QPtzCtrlManager::OnPtz3DTracked, Qt::UniqueConnection);
+    if (m_pPtzCtrlManager)
+        m_pPtzCtrlManager->SetVideoManager(view);
+}
 
 void QPtzCtrlManager::SetShowType(QPtzCtrl_ShowType_e type)
 {
@@ -78,13 +106,40 @@ void QPtzCtrlManager::OnPtzControMoreFuncShow(bool more)
 
 void QPtzCtrlManager::OnPtzBtnClick(int nCmd, int nStatus, int nStep)
 {
-    // Direction steps go to the handler chain, which arrives with the PTZ work.
-    Q_UNUSED(nCmd);
-    Q_UNUSED(nStatus);
-    Q_UNUSED(nStep);
+    if (m_pPtzCtrlManager)
+        m_pPtzCtrlManager->DirControl(nCmd, nStatus, nStep);
 }
 
-void QPtzCtrlManager::OnSetPtzDisabled(bool disabled) { Q_UNUSED(disabled); }
+void QPtzCtrlManager::OnSetPtzDisabled(bool disabled)
+{
+    if (m_pPtzWnd)
+        m_pPtzWnd->OnSetPtzDisabled(disabled);
+}
+
+void QPtzCtrlManager::OnPtz3DTracked(const PTZ3DLocationParam &param)
+{
+    if (!m_bLocalEnabled || !m_pPtzCtrlManager || !m_pVideoManager)
+        return;
+    const PlayWndInfo info = m_pVideoManager->GetCurrentPlayWndInfo();
+    if (!info.pVideoPlay || info.deviceId.isEmpty() || info.pVideoPlay->GetVideoState() != 3) {
+        VBL_PROGRESS("no Video is playing now");
+        return;
+    }
+    PTZ3DLocationParam request = param;
+    m_pPtzCtrlManager->Location3D(request);
+}
+
+void QPtzCtrlManager::OnSetVideoInfo(int nWnd, int nStatus, const QString &strDeviceId, int nChannelID,
+    const QString &strUser, const QString &strPassWord, const QString &strLocalToken, int nAccessSource)
+{
+    Q_UNUSED(nAccessSource);
+    if (!m_pPtzCtrlManager || !m_pVideoManager)
+        return;
+    const PlayWndInfo current = m_pVideoManager->GetCurrentPlayWndInfo();
+    if (strDeviceId != current.deviceId || nChannelID != current.channel || nWnd != m_pVideoManager->GetActiveWnd())
+        return;
+    m_pPtzCtrlManager->SetVideoInfo(nStatus, strDeviceId, nChannelID, strUser, strPassWord, strLocalToken);
+}
 
 void QPtzCtrlManager::OnLocalEnabled(bool enabled)
 {
