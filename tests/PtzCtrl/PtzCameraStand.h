@@ -13,6 +13,9 @@
 #include "vbl/DPrintLog.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,13 +25,17 @@ class PtzCameraStand
 {
 public:
     // True when the camera plays in pane 0 of a view with 'panes' panes.
-    bool Start(const std::string &deviceId, const std::string &password, CBrowser *page = nullptr, int panes = 1)
+    // The device takes only the account given here.
+    bool Start(const std::string &deviceId, const QString &user, const QString &password, CBrowser *page = nullptr,
+        int panes = 1)
     {
         if (!m_clips.QuadrantClip("quad.mp4", 30))
             return false;
-        m_clips.WriteFile("Devices.json",
-            R"({"devices":[{"deviceId":")" + deviceId + R"(","user":"admin","password":")" + password
-                + R"(","port":40001,"channels":[{"channel":1,"live":"quad.mp4","ptz":true}]}]})");
+        const QJsonObject channel { { "channel", 1 }, { "live", "quad.mp4" }, { "ptz", true } };
+        const QJsonObject device { { "deviceId", QString::fromStdString(deviceId) }, { "user", user },
+            { "password", password }, { "port", 40001 }, { "channels", QJsonArray { channel } } };
+        m_clips.WriteFile(
+            "Devices.json", QJsonDocument(QJsonObject { { "devices", QJsonArray { device } } }).toJson().toStdString());
         Fluxar::sim::Reset();
         Fluxar::sim::SetTunnelDelay(0);
         LoginSession::Instance()->SetZylToken("zyl-token");

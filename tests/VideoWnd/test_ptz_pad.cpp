@@ -205,7 +205,7 @@ private slots:
     void padSteersThePlayingCamera()
     {
         PtzCameraStand stand;
-        QVERIFY(stand.Start("DOME", "pw"));
+        QVERIFY(stand.Start("DOME", "admin", "pw"));
         Fluxar::IFluxar *library = stand.Library();
         VideoManager *view = stand.View();
         Fluxar::VideoPlay *player = stand.Player();

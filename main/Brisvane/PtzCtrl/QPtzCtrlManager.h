@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class CPtzCtrlManager;
+class QPtzControlEx2;
 class QPtzWnd;
 class VideoManager;
 struct PTZ3DLocationParam;
@@ -52,6 +53,7 @@ public:
     void ReleaseMediaLibrary();
     bool IsLocalEnabled() const { return m_bLocalEnabled; }
     QPtzWnd *PtzBar() const { return m_pPtzWnd; }
+    QPtzControlEx2 *PtzPanel() const { return m_pPtzControl; }
     CPtzCtrlManager *HandlerManager() const { return m_pPtzCtrlManager; }
 
 signals:
@@ -81,7 +83,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void ShowCruisingNotice();
+
     QPtzWnd *m_pPtzWnd = nullptr;
+    QPtzControlEx2 *m_pPtzControl = nullptr;
     Fluxar::IFluxar *m_pFluxar = nullptr;
     VideoManager *m_pVideoManager = nullptr;
     int m_nAccountType = 0;
