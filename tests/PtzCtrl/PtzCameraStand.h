@@ -24,9 +24,28 @@
 class PtzCameraStand
 {
 public:
-    // True when the camera plays in pane 0 of a view with 'panes' panes.
-    // The device takes only the account given here.
+    // True when the camera plays in pane 0 of a view with 'panes' panes. The device takes only the
+    // account given here.
     bool Start(const std::string &deviceId, const QString &user, const QString &password, CBrowser *page = nullptr,
+        int panes = 1)
+    {
+        if (!Prepare(deviceId, user, password, page, panes))
+            return false;
+        m_player = m_view->CreateVideoPlay(m_view->GetPlayWnd(0)->GetHwnd(), 0);
+        if (!m_player || m_player->StartRealPlay("t", deviceId.c_str(), 1, 0, false) != 0)
+            return false;
+        if (!QTest::qWaitFor([this] { return m_player->GetVideoState() == 3; }, 15000))
+            return false;
+        PlayWndInfo info = m_view->GetPlayWndInfo(0);
+        info.pVideoPlay = m_player;
+        info.deviceId = QString::fromStdString(deviceId);
+        info.channel = 1;
+        m_view->SetPlayWndInfo(0, info);
+        return true;
+    }
+
+    // The library and the view, with nothing playing yet.
+    bool Prepare(const std::string &deviceId, const QString &user, const QString &password, CBrowser *page = nullptr,
         int panes = 1)
     {
         if (!m_clips.QuadrantClip("quad.mp4", 30))
@@ -46,16 +65,6 @@ public:
         m_view.reset(new VideoManager(nullptr, page, 1));
         m_view->SetMediaLibrary(m_library, 0);
         m_view->CreatePlayWnds(panes, false);
-        m_player = m_view->CreateVideoPlay(m_view->GetPlayWnd(0)->GetHwnd(), 0);
-        if (!m_player || m_player->StartRealPlay("t", deviceId.c_str(), 1, 0, false) != 0)
-            return false;
-        if (!QTest::qWaitFor([this] { return m_player->GetVideoState() == 3; }, 15000))
-            return false;
-        PlayWndInfo info = m_view->GetPlayWndInfo(0);
-        info.pVideoPlay = m_player;
-        info.deviceId = QString::fromStdString(deviceId);
-        info.channel = 1;
-        m_view->SetPlayWndInfo(0, info);
         return true;
     }
 

@@ -2,10 +2,12 @@
 // asks for the account, the page is told to keep it, and the next press moves the lens. A page of
 // another origin is told nothing, and no log line holds the password.
 #include "Browser/CBrowser.h"
+#include "Browser/PageCall.h"
 #include "CommonModule/LocalConfig.h"
 #include "LoopbackHttpServer.h"
 #include "PtzCameraStand.h"
 #include "PtzCtrl/DevInfoDlg.h"
+#include "PtzCtrl/PtzPanelDock.h"
 #include "PtzCtrl/QPtzControlEx2.h"
 #include "PtzCtrl/QPtzCtrlManager.h"
 #include "ScriptedWebPage.h"
@@ -17,6 +19,7 @@
 #include "vbl/CallJournal.h"
 #include "vbl/DPrintLog.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -64,15 +67,38 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, kLoadTimeoutMs);
         QVERIFY(WaitForJavaScript(browser.page(), "window.channelReady === true"));
         PtzCameraStand stand;
-        QVERIFY(stand.Start("DEMO0101", "operator", kPassword, &browser));
+        QVERIFY(stand.Prepare("DEMO0101", "operator", kPassword, &browser));
         Fluxar::IFluxar *library = stand.Library();
         VideoManager *view = stand.View();
+        // The page's calls reach the view as the window's router hands them on.
+        connect(&browser, &CBrowser::request, view, [view](CBrowser *, const QString &text) {
+            QJsonObject object;
+            if (PageCall::Parse(text, object) != PageCall::Check::Valid)
+                return;
+            const PageCall::Call call = PageCall::Take(object);
+            view->RPCCallHandler(call.method, call.id, call.async, call.params.toObject());
+        });
 
         auto dock = std::make_unique<QPtzCtrlManager>();
         dock->SetMediaLibrary(library);
         dock->InitUI();
+        PtzPanelDock::ConnectPtzPanel(view, dock.get());
         dock->SetVideoManager(view);
-        emit dock->sgnSetVideoInfo(0, 3, "DEMO0101", 1, "admin", "stored", "tok", 0);
+
+        // The page opens the camera with an account the device does not take.
+        const QJsonObject channel { { "wndID", 0 }, { "deviceID", "DEMO0101" }, { "channelID", 1 }, { "token", "tok" },
+            { "channelName", "Dome" }, { "account", "admin" }, { "password", "stale" }, { "isOnline", 1 },
+            { "accessSource", 0 } };
+        const QJsonObject open { { "method", "OpenVideo" }, { "id", 3 }, { "async", false },
+            { "params", QJsonObject { { "channels", QJsonArray { channel } } } } };
+        const QString rpc = QString::fromUtf8(QJsonDocument(open).toJson(QJsonDocument::Compact));
+        EvaluateJavaScript(browser.page(),
+            QString("window.rpc(%1); true")
+                .arg(QString::fromUtf8(QJsonDocument(QJsonArray { rpc }).toJson(QJsonDocument::Compact))
+                         .mid(1)
+                         .chopped(1)));
+        QTRY_VERIFY_WITH_TIMEOUT(view->GetCurrentVideoState() == 3, 20000);
+        QTRY_COMPARE(dock->PtzPanel()->VideoStatus(), 3);
         QPtzControlEx2 *panel = dock->PtzPanel();
 
         // The view's stored account is not the device's: the device refuses it.
@@ -96,6 +122,7 @@ private slots:
                     { "module", 0 } } } };
         QCOMPARE(QJsonDocument::fromJson(text.toUtf8()).object(), expected);
 
+        QCOMPARE(view->GetCurrentPlayWndInfo().password, QString(kPassword)); // the view keeps it too
         const int focusBefore = Fluxar::sim::CameraPosition("DEMO0101", 1).focus;
         Click(focus);
         QTRY_VERIFY(Fluxar::sim::CameraPosition("DEMO0101", 1).focus != focusBefore);
