@@ -184,9 +184,6 @@ void QPtzControlEx2::BuildForm()
     m_pBtnPrepoint->setObjectName("btnPrepoint");
     m_pBtnCruise = new QRadioButton(tabs);
     m_pBtnCruise->setObjectName("btnCruise");
-    // The panel decides which tab is checked, not the radio group.
-    m_pBtnPrepoint->setAutoExclusive(false);
-    m_pBtnCruise->setAutoExclusive(false);
     tabRow->addWidget(m_pBtnPrepoint);
     tabRow->addWidget(m_pBtnCruise);
     tabRow->addItem(new QSpacerItem(113, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
