@@ -241,6 +241,8 @@ void TestBrisvaneLifecycle::startsAndReleasesTheOutsideLibrariesInOrder()
     window.reset();
 
     const std::vector<std::string> releaseOrder = {
+        "Fluxar::IFluxar::UnitDeviceControl()", // the two PTZ docks, before the library goes
+        "Fluxar::IFluxar::UnitDeviceControl()",
         "Fluxar::IFluxar::UnitApi()",
         "Fluxar::IFluxar::ReleaseInstance()",
         "KeltoLogic::IVideoWallLogic::RemoveObserver(ptr)", // the video-wall page

@@ -1,3 +1,4 @@
+#include "Fluxar/IFluxar.h"
 #include "PtzCtrl/QPtzCtrlManager.h"
 #include "VideoWnd/VideoManager.h"
 
@@ -36,7 +37,7 @@ private slots:
         QPtzCtrlManager dock;
         dock.SetModuleName("recordBack");
         QCOMPARE(dock.GetModuleName(), QString("recordBack"));
-        auto *library = reinterpret_cast<Fluxar::IFluxar *>(0x10);
+        Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
         dock.SetMediaLibrary(library);
         dock.SetMediaLibrary(nullptr); // a null library leaves the stored one
         QCOMPARE(dock.MediaLibrary(), library);

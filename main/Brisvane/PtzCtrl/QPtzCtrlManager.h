@@ -4,7 +4,11 @@
 #include <QString>
 #include <QWidget>
 
+class CPtzCtrlManager;
+class QPtzControlEx2;
+class QPtzWnd;
 class VideoManager;
+struct PTZ3DLocationParam;
 
 namespace Fluxar {
 class IFluxar;
@@ -23,8 +27,7 @@ Q_DECLARE_METATYPE(QPtzCtrl_ShowType_e)
 
 // The PTZ corner of a video view, anchored by the main window at the bottom-left of its client
 // area: it stacks the PTZ bar and the PTZ panel and relays between them, the bound view and the
-// PTZ handlers. The bar, the panel and the handlers arrive with the PTZ work; until then the dock
-// keeps its name, library, view and flags and relays what needs no panel.
+// PTZ handlers. Nothing of it exists before InitUI, which the main window runs at the first login.
 class QPtzCtrlManager : public QWidget
 {
     Q_OBJECT
@@ -49,6 +52,9 @@ public:
     void ClearDeviceLogins();
     void ReleaseMediaLibrary();
     bool IsLocalEnabled() const { return m_bLocalEnabled; }
+    QPtzWnd *PtzBar() const { return m_pPtzWnd; }
+    QPtzControlEx2 *PtzPanel() const { return m_pPtzControl; }
+    CPtzCtrlManager *HandlerManager() const { return m_pPtzCtrlManager; }
 
 signals:
     void sgnPtzBtnClick(int nCmd, int nStatus, int nStep);
@@ -68,16 +74,24 @@ public slots:
     void OnPtzControMoreFuncShow(bool more);
     void OnPtzBtnClick(int nCmd, int nStatus, int nStep);
     void OnSetPtzDisabled(bool disabled);
+    void OnPtz3DTracked(const PTZ3DLocationParam &param);
     void OnLocalEnabled(bool enabled);
+    void OnSetVideoInfo(int nWnd, int nStatus, const QString &strDeviceId, int nChannelID, const QString &strUser,
+        const QString &strPassWord, const QString &strLocalToken, int nAccessSource);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void ShowCruisingNotice();
+
+    QPtzWnd *m_pPtzWnd = nullptr;
+    QPtzControlEx2 *m_pPtzControl = nullptr;
     Fluxar::IFluxar *m_pFluxar = nullptr;
     VideoManager *m_pVideoManager = nullptr;
     int m_nAccountType = 0;
     bool m_bInited = false;
     QString m_strModuleName;
+    CPtzCtrlManager *m_pPtzCtrlManager = nullptr;
     bool m_bLocalEnabled = false;
 };

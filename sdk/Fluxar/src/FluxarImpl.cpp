@@ -276,7 +276,8 @@ public:
         return m_control;
     }
 
-    void UnitDeviceControl() override { }
+    // PTZ dock: the logout and release calls are journalled for its tests.
+    void UnitDeviceControl() override { vbl::sim::RecordCall("Fluxar::IFluxar::UnitDeviceControl", ""); }
 
     void AddMediaObserver(IMediaObserver *observer) override { m_media->Add(observer); }
     void RemoveMediaObserver(IMediaObserver *observer) override { m_media->Remove(observer); }
@@ -412,8 +413,17 @@ public:
         vbl::sim::RecordCall("Fluxar::IFluxar::ClearDevPort", Text(deviceId));
         DeviceLinks::Instance().ClearPort(Text(deviceId));
     }
-    void ClearDevLoginInfo(const char *deviceId) override { DeviceLinks::Instance().ClearLogin(Text(deviceId)); }
-    void ClearAllDevP2pPort() override { DeviceLinks::Instance().ClearAllPorts(); }
+    // PTZ dock: journalled for its tests.
+    void ClearDevLoginInfo(const char *deviceId) override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::ClearDevLoginInfo", vbl::sim::QuoteArg(deviceId));
+        DeviceLinks::Instance().ClearLogin(Text(deviceId));
+    }
+    void ClearAllDevP2pPort() override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::ClearAllDevP2pPort", "");
+        DeviceLinks::Instance().ClearAllPorts();
+    }
 
 private:
     template <typename Fill> void Answer(Fill fill)

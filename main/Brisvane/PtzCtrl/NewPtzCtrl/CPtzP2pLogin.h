@@ -23,12 +23,24 @@ public:
         LoginNotNow = 2
     };
 
+    // How a caller's check differs from the handlers' own (the PTZ panel's check).
+    struct Variant
+    {
+        bool firstPortRequest = true; // ask for a tunnel before the first port query
+        int failureButtons = 1024; // buttons of the boxes for refused logins
+    };
+
     // Takes the library's objects.
     void Init();
 
     // 1 logged in; 2 not now (tunnel not ready or missing, or account refused); 0 no library or
     // another refusal. Quiet shows no message, but a refused account still asks for a new one.
-    int CheckPtzLogin(const P2pTarget &target, bool force, bool quiet, IPtzControlListener *listener) const;
+    int CheckPtzLogin(const P2pTarget &target, bool force, bool quiet, IPtzControlListener *listener) const
+    {
+        return CheckPtzLogin(target, force, quiet, listener, Variant());
+    }
+    int CheckPtzLogin(
+        const P2pTarget &target, bool force, bool quiet, IPtzControlListener *listener, const Variant &variant) const;
     // A device result of 0x10002008: the tunnel is stale; forget it and ask for a new one. The
     // command is not repeated.
     void CheckCommandResult(const QString &deviceId, int result) const;

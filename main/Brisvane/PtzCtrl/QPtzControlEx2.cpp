@@ -1,0 +1,717 @@
+#include "PtzCtrl/QPtzControlEx2.h"
+
+#include "Browser/CBrowser.h"
+#include "CommonModule/LoginSession.h"
+#include "CommonModule/PlatformOrigin.h"
+#include "CommonModule/UserSettings.h"
+#include "Fluxar/DeviceControl.h"
+#include "Fluxar/IFluxar.h"
+#include "Fluxar/VideoPlay.h"
+#include "PtzCtrl/DevInfoDlg.h"
+#include "PtzCtrl/SearchBox.h"
+#include "VideoWnd/VideoManager.h"
+#include "VogGUI/VogMessageBox.h"
+#include "vbl/DPrintLog.h"
+#include "vbl/DRef.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+namespace {
+
+const int kQueueThreads = 1;
+const int kQueueMessages = 1024;
+const int kPlaying = 3;
+const int kButtonOk = 1024;
+const int kButtonCancel = 8192;
+const int kPresetPage = 0;
+const int kCruisePage = 1;
+const int kEmptyPage = 2;
+
+// Extended commands that go through the panel's worker.
+bool IsQueuedExtCommand(unsigned int command)
+{
+    return command == 10 || command == 13 || (command >= 32 && command <= 35);
+}
+
+bool MayEdit(int accountType) { return accountType == 3 || accountType == 4; }
+
+QPushButton *CommandButton(QWidget *parent, const char *name)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFixedSize(20, 20);
+    return button;
+}
+
+QFrame *VerticalLine(QWidget *parent, const char *name)
+{
+    auto *line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setMaximumHeight(20);
+    return line;
+}
+
+QString Cruising() { return QPtzControlEx2::tr("Is currently cruising, please stop cruising first! "); }
+
+} // namespace
+
+QPtzControlEx2::QPtzControlEx2(QWidget *parent, const QString &token)
+    : QWidget(parent)
+    , vbl::DMessageQueue(kQueueThreads, kQueueMessages)
+    , m_strToken(token)
+{
+    qRegisterMetaType<Quor_PTZ_ControlType>("Quor_PTZ_ControlType");
+    BuildForm();
+
+    m_pSearchBox = new SearchBox(m_pWidget5);
+    static_cast<QHBoxLayout *>(m_pWidget5->layout())->addWidget(m_pSearchBox);
+    m_pWidget5->layout()->setAlignment(Qt::AlignLeft);
+    connect(m_pSearchBox, &SearchBox::sgnSearchText, this, &QPtzControlEx2::OnSearchPreointAndCruise);
+
+    ResetPanel();
+    m_pStackedWidget->setCurrentIndex(kEmptyPage);
+    m_bHidden = false;
+
+    for (QObject *watched :
+        std::initializer_list<QObject *> { m_pLabMore, m_pWidget2, m_pBtnFocusUp, m_pBtnFocusDown, m_pBtnScale1,
+            m_pBtnScale2, m_pBtnApertureUp, m_pBtnApertureDown, m_pBtnAdd, m_pBtnAdd1, m_pBtnPrepoint, m_pBtnCruise })
+        watched->installEventFilter(this);
+    connect(m_pChkShow, &QCheckBox::stateChanged, this, &QPtzControlEx2::OnExtendsMoreFunc);
+    connect(this, &QPtzControlEx2::sgnPTZControl, this, &QPtzControlEx2::OnPTZControl);
+
+    m_pDevInfoDlg = new DevInfoDlg(this, m_strDeviceId, m_strDevUser, m_strDevPassword);
+    m_pDevInfoDlg->hide();
+    connect(m_pDevInfoDlg, &DevInfoDlg::sgnSetDeviceInfo, this, &QPtzControlEx2::OnSetDeviceInfo);
+    // Handlers and the panel's worker report from their threads: boxes open on the GUI thread,
+    // after the reporting call has returned.
+    connect(this, &QPtzControlEx2::sgnShowInformation, this, &QPtzControlEx2::OnShowInformation, Qt::QueuedConnection);
+    connect(this, &QPtzControlEx2::sgnShowDevInfoDlg, this, &QPtzControlEx2::OnShowDevInfoDlg, Qt::QueuedConnection);
+}
+
+QPtzControlEx2::~QPtzControlEx2()
+{
+    // The worker reports to this object: it ends before any member goes.
+    Stop();
+}
+
+void QPtzControlEx2::BuildForm()
+{
+    setObjectName("QPtzControlEx2");
+    setWindowTitle("QPtzControlEx2");
+    resize(222, 372);
+    setMinimumSize(205, 30);
+    setMaximumSize(222, 372);
+    auto *column = new QVBoxLayout(this);
+    column->setObjectName("verticalLayout");
+    column->setSpacing(0);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto *commands = new QWidget(this);
+    commands->setObjectName("widget");
+    commands->setFixedHeight(30);
+    auto *commandRow = new QHBoxLayout(commands);
+    commandRow->setObjectName("horizontalLayout");
+    commandRow->setSpacing(6);
+    commandRow->setContentsMargins(10, 5, 10, 5);
+    auto spacer = [] { return new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum); };
+    m_pBtnFocusUp = CommandButton(commands, "btnFocusUp");
+    m_pBtnFocusDown = CommandButton(commands, "btnFocusDown");
+    m_pBtnScale1 = CommandButton(commands, "btnScale1");
+    m_pBtnScale2 = CommandButton(commands, "btnScale2");
+    m_pBtnApertureUp = CommandButton(commands, "btnApertureUp");
+    m_pBtnApertureDown = CommandButton(commands, "btnApertureDown");
+    auto *line2 = VerticalLine(commands, "line_2");
+    line2->setFixedHeight(20);
+    commandRow->addWidget(m_pBtnFocusUp);
+    commandRow->addWidget(m_pBtnFocusDown);
+    commandRow->addItem(spacer());
+    commandRow->addWidget(VerticalLine(commands, "line_3"));
+    commandRow->addItem(spacer());
+    commandRow->addWidget(m_pBtnScale1);
+    commandRow->addWidget(m_pBtnScale2);
+    commandRow->addItem(spacer());
+    commandRow->addWidget(line2);
+    commandRow->addItem(spacer());
+    commandRow->addWidget(m_pBtnApertureUp);
+    commandRow->addWidget(m_pBtnApertureDown);
+    column->addWidget(commands);
+
+    m_pWidget2 = new QWidget(this);
+    m_pWidget2->setObjectName("widget_2");
+    m_pWidget2->setFixedHeight(30);
+    auto *moreRow = new QHBoxLayout(m_pWidget2);
+    moreRow->setObjectName("horizontalLayout_2");
+    moreRow->setSpacing(0);
+    moreRow->setContentsMargins(10, 5, 10, 5);
+    m_pLabMore = new QLabel(m_pWidget2);
+    m_pLabMore->setObjectName("labMore");
+    m_pChkShow = new QCheckBox(m_pWidget2);
+    m_pChkShow->setObjectName("chkShow");
+    moreRow->addWidget(m_pLabMore, 1);
+    moreRow->addWidget(m_pChkShow);
+    column->addWidget(m_pWidget2);
+
+    m_pWidget3 = new QWidget(this);
+    m_pWidget3->setObjectName("widget_3");
+    m_pWidget3->setFixedWidth(222);
+    auto *more = new QVBoxLayout(m_pWidget3);
+    more->setObjectName("verticalLayout_2");
+    more->setSpacing(0);
+    more->setContentsMargins(0, 0, 0, 0);
+
+    auto *tabs = new QWidget(m_pWidget3);
+    tabs->setObjectName("widget_4");
+    tabs->setFixedHeight(30);
+    auto *tabRow = new QHBoxLayout(tabs);
+    tabRow->setObjectName("horizontalLayout_3");
+    tabRow->setSpacing(30);
+    tabRow->setContentsMargins(10, 5, 10, 5);
+    m_pBtnPrepoint = new QRadioButton(tabs);
+    m_pBtnPrepoint->setObjectName("btnPrepoint");
+    m_pBtnCruise = new QRadioButton(tabs);
+    m_pBtnCruise->setObjectName("btnCruise");
+    tabRow->addWidget(m_pBtnPrepoint);
+    tabRow->addWidget(m_pBtnCruise);
+    tabRow->addItem(new QSpacerItem(113, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    more->addWidget(tabs);
+
+    m_pWidget5 = new QWidget(m_pWidget3);
+    m_pWidget5->setObjectName("widget_5");
+    m_pWidget5->setFixedHeight(34);
+    auto *searchRow = new QHBoxLayout(m_pWidget5);
+    searchRow->setObjectName("searchLayout");
+    searchRow->setSpacing(10);
+    searchRow->setContentsMargins(10, 3, 10, 3);
+    m_pBtnAdd = new QPushButton(m_pWidget5);
+    m_pBtnAdd->setObjectName("btnAdd");
+    m_pBtnAdd->setFixedSize(14, 14);
+    searchRow->addWidget(m_pBtnAdd);
+    more->addWidget(m_pWidget5);
+
+    m_pStackedWidget = new QStackedWidget(m_pWidget3);
+    m_pStackedWidget->setObjectName("stackedWidget");
+    auto listPage = [this](const char *page, const char *area, const char *contents, const char *holder,
+                        const char *list, QVBoxLayout **layout) {
+        auto *pageWidget = new QWidget;
+        pageWidget->setObjectName(page);
+        auto *pageColumn = new QVBoxLayout(pageWidget);
+        auto *scroll = new QScrollArea(pageWidget);
+        scroll->setObjectName(area);
+        scroll->setMaximumWidth(205);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        auto *inner = new QWidget;
+        inner->setObjectName(contents);
+        auto *innerColumn = new QVBoxLayout(inner);
+        auto *rows = new QWidget(inner);
+        rows->setObjectName(holder);
+        auto *rowsColumn = new QVBoxLayout(rows);
+        *layout = new QVBoxLayout;
+        (*layout)->setObjectName(list);
+        rowsColumn->addLayout(*layout);
+        rowsColumn->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+        innerColumn->addWidget(rows);
+        scroll->setWidget(inner);
+        pageColumn->addWidget(scroll);
+        m_pStackedWidget->addWidget(pageWidget);
+    };
+    listPage("page", "scrollArea", "scrollAreaWidgetContents", "widget_6", "PrepointList", &m_pPrepointList);
+    m_pPrepointList->setSpacing(0);
+    listPage("page_2", "scrollArea_2", "scrollAreaWidgetContents_2", "widget_7", "CruiseList", &m_pCruiseList);
+    m_pCruiseList->setSpacing(6);
+
+    auto *empty = new QWidget;
+    empty->setObjectName("page_3");
+    auto *grid = new QGridLayout(empty);
+    grid->setObjectName("gridLayout");
+    grid->setSpacing(6);
+    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 0);
+    auto *middle = new QVBoxLayout;
+    middle->setObjectName("verticalLayout_5");
+    middle->setSpacing(5);
+    middle->setContentsMargins(0, 0, 20, 0);
+    middle->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    m_pLabel = new QLabel(empty);
+    m_pLabel->setObjectName("label");
+    m_pBtnAdd1 = new QPushButton(tr("immediately add"), empty);
+    m_pBtnAdd1->setObjectName("btnAdd1");
+    middle->addWidget(m_pLabel);
+    middle->addWidget(m_pBtnAdd1);
+    grid->addLayout(middle, 0, 1);
+    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
+    grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 1);
+    m_pStackedWidget->addWidget(empty);
+    m_pStackedWidget->setCurrentIndex(kEmptyPage);
+    more->addWidget(m_pStackedWidget);
+    column->addWidget(m_pWidget3);
+
+    m_pBtnFocusUp->setToolTip(tr("Focus+"));
+    m_pBtnFocusDown->setToolTip(tr("Focus-"));
+    m_pBtnScale1->setToolTip(tr("Scale+"));
+    m_pBtnScale2->setToolTip(tr("Scale-"));
+    m_pBtnApertureUp->setToolTip(tr("Aperture+"));
+    m_pBtnApertureDown->setToolTip(tr("Aperture-"));
+    m_pLabMore->setText(tr("More"));
+    m_pBtnPrepoint->setToolTip(tr("Prepoint"));
+    m_pBtnCruise->setToolTip(tr("Cruise"));
+    m_pBtnAdd->setToolTip(tr("Add"));
+}
+
+// ---- the dock's operations ----
+
+void QPtzControlEx2::SetMediaLibrary(Fluxar::IFluxar *library, Fluxar::DeviceControl *deviceControl, VideoManager *view)
+{
+    // The worker uses the library's objects: it ends before they change (or go).
+    Stop();
+    m_pFluxar = library;
+    m_pDeviceControl = deviceControl;
+    m_pVideoManager = view;
+    if (library)
+        m_login.Init();
+}
+
+void QPtzControlEx2::SetUserToken(const QString &token, const QString &zylToken)
+{
+    m_strToken = token;
+    m_strZylToken = zylToken;
+}
+
+QString QPtzControlEx2::PresetHint() const
+{
+    return MayEdit(m_nAccountType) ? tr("Preset point is empty,") : tr("Preset point is empty!");
+}
+
+QString QPtzControlEx2::CruiseHint() const
+{
+    return MayEdit(m_nAccountType) ? tr("Cruise is empty,") : tr("Cruise is empty");
+}
+
+void QPtzControlEx2::SetHint(const QString &hint)
+{
+    m_pLabel->setText(hint);
+    m_pLabel->setAlignment(Qt::AlignCenter);
+}
+
+void QPtzControlEx2::SetAccountType(int type)
+{
+    m_nAccountType = type;
+    ApplyAccountView();
+}
+
+void QPtzControlEx2::ApplyAccountView()
+{
+    const bool edit = MayEdit(m_nAccountType);
+    m_pBtnAdd->setVisible(edit);
+    m_pBtnAdd1->setVisible(edit);
+    m_pSearchBox->setFixedSize(edit ? QSize(160, 24) : QSize(185, 24));
+    SetHint(m_pBtnCruise->isChecked() ? CruiseHint() : PresetHint());
+}
+
+void QPtzControlEx2::ResetPanel()
+{
+    m_pBtnPrepoint->setChecked(true);
+    m_pBtnCruise->setChecked(false);
+    m_pChkShow->setChecked(false);
+    m_pStackedWidget->setCurrentIndex(kPresetPage);
+    m_pSearchBox->SetText(QString());
+    if (m_pVideoManager) {
+        const PlayWndInfo info = m_pVideoManager->GetCurrentPlayWndInfo();
+        if (!info.pVideoPlay || info.pVideoPlay->GetVideoState() != kPlaying) {
+            ClearPrepointList();
+            ClearCruiseList();
+        }
+        ShowEmptyHint(true);
+    } else {
+        ClearPrepointList();
+        ClearCruiseList();
+    }
+}
+
+void QPtzControlEx2::SetShow(bool more)
+{
+    show();
+    m_pWidget3->setVisible(more);
+    m_pBtnPrepoint->setChecked(true);
+}
+
+void QPtzControlEx2::OnExtendsMoreFunc(int state)
+{
+    if (m_bHidden) {
+        m_bHidden = false;
+        return;
+    }
+    SetShow(state != 0);
+    emit sgnPtzCtrShowMore(state != 0);
+    m_bHidden = false;
+}
+
+void QPtzControlEx2::ClearPrepointList()
+{
+    for (QWidget *row : qAsConst(m_prepointRows))
+        row->deleteLater();
+    m_prepointRows.clear();
+    m_prepoints.clear();
+    m_pStackedWidget->setCurrentIndex(kEmptyPage);
+}
+
+void QPtzControlEx2::ClearCruiseList()
+{
+    for (QWidget *row : qAsConst(m_cruiseRows))
+        row->deleteLater();
+    m_cruiseRows.clear();
+    m_cruises.clear();
+    m_pStackedWidget->setCurrentIndex(kEmptyPage);
+}
+
+void QPtzControlEx2::ShowEmptyHint(bool presets)
+{
+    if (presets ? !m_prepointRows.isEmpty() : !m_cruiseRows.isEmpty())
+        return;
+    SetHint(presets ? PresetHint() : CruiseHint());
+    m_pStackedWidget->setCurrentIndex(kEmptyPage);
+}
+
+void QPtzControlEx2::SwitchPage(int page)
+{
+    if (page == 1 && !m_prepointRows.isEmpty())
+        m_pStackedWidget->setCurrentIndex(kPresetPage);
+    else if (page == 2 && !m_cruiseRows.isEmpty())
+        m_pStackedWidget->setCurrentIndex(kCruisePage);
+    else if (page == 0)
+        m_pStackedWidget->setCurrentIndex(kEmptyPage);
+    else
+        ShowEmptyHint(page == 1);
+}
+
+bool QPtzControlEx2::IsCruiseNameUsed(const QString &name, const QString &number) const
+{
+    for (const Cruiset_Info_t &cruise : m_cruises) {
+        if (cruise.name == name && cruise.number != number)
+            return true;
+    }
+    return false;
+}
+
+void QPtzControlEx2::OnSetVideoInfo(int nStatus, const QString &strDeviceId, int nChannelId, const QString &strUser,
+    const QString &strPassword, const QString &strToken, int nAccessSource)
+{
+    Q_UNUSED(strToken);
+    m_bCruising = false;
+    const bool lens = nAccessSource != 2 && nAccessSource != 3; // gateway channels have no focus or iris
+    for (QPushButton *button : { m_pBtnFocusUp, m_pBtnFocusDown, m_pBtnApertureUp, m_pBtnApertureDown })
+        button->setVisible(lens);
+    if (nStatus != kPlaying || nChannelId != m_nChannelId) {
+        ClearPrepointList();
+        ClearCruiseList();
+    }
+    ApplyAccountView();
+    m_nVideoStatus = nStatus;
+    m_nChannelId = nChannelId;
+    m_strDeviceId = strDeviceId;
+    m_strDevUser = strUser;
+    m_strDevPassword = strPassword;
+    if (UserSettings::Instance()->IsWebDebug()) {
+        const QByteArray id = strDeviceId.toUtf8();
+        if (strUser.isEmpty() || strPassword.isEmpty())
+            VBL_PROGRESS("QPtzControlEx2::OnSetVideoInfo,deviceID[%s],channelID[%d] windowInformation is NULL",
+                id.constData(), nChannelId);
+        else // the account never reaches the log
+            VBL_PROGRESS(
+                "QPtzControlEx2::OnSetVideoInfo,[%s],[%d] ,[%s],[%s]", id.constData(), nChannelId, "***", "***");
+    }
+}
+
+// ---- buttons ----
+
+bool QPtzControlEx2::PressCommand(QObject *watched, bool press)
+{
+    struct Entry
+    {
+        QObject *button;
+        bool visual; // zoom goes to the handler chain, focus and iris to the panel's worker
+        int code;
+    };
+    const Entry entries[]
+        = { { m_pBtnFocusUp, false, 6 }, { m_pBtnFocusDown, false, 7 }, { m_pBtnApertureUp, false, 8 },
+              { m_pBtnApertureDown, false, 9 }, { m_pBtnScale1, true, 4 }, { m_pBtnScale2, true, 5 } };
+    const Entry *command = nullptr;
+    for (const Entry &entry : entries) {
+        if (entry.button == watched)
+            command = &entry;
+    }
+    if (!command)
+        return false;
+    // One press gives one start, its release one stop; a second press before the release is
+    // ignored, and so is a release without a press.
+    if (press == m_bPressed)
+        return true;
+    m_bPressed = press;
+    const auto type = Quor_PTZ_ControlType(command->code);
+    if (command->visual)
+        emit sgnPtzVisualControl(!press, type);
+    else
+        emit sgnPTZControl(type, !press, 0);
+    return true;
+}
+
+bool QPtzControlEx2::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(watched, event);
+    const bool press = type == QEvent::MouseButtonPress;
+    if (PressCommand(watched, press))
+        return true;
+    if (!press)
+        return true;
+    if (watched == m_pLabMore || watched == m_pWidget2) {
+        m_pChkShow->setChecked(!m_pChkShow->isChecked());
+    } else if (watched == m_pBtnPrepoint || watched == m_pBtnCruise) {
+        const bool presets = watched == m_pBtnPrepoint;
+        m_pSearchBox->SetText(QString());
+        m_pBtnPrepoint->setChecked(presets);
+        m_pBtnCruise->setChecked(!presets);
+        SwitchPage(presets ? 1 : 2);
+    }
+    // The add buttons open the preset and cruise editors, which this panel does not carry yet.
+    return true;
+}
+
+void QPtzControlEx2::paintEvent(QPaintEvent *event)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    QWidget::paintEvent(event);
+}
+
+// ---- commands ----
+
+Fluxar::PtzPanelSnapshot QPtzControlEx2::Snapshot() const
+{
+    Fluxar::PtzPanelSnapshot snapshot;
+    snapshot.target.strDeviceId = m_strDeviceId;
+    snapshot.target.nChannelId = m_nChannelId;
+    if (m_pVideoManager) {
+        const int current = m_pVideoManager->GetCurrentChannlID();
+        if (current < 0)
+            VBL_PROGRESS("Current WndInfo channID < 0");
+        else if (current != m_nChannelId)
+            VBL_PROGRESS("Current WndInfo channID != iChannelID");
+        if (current >= 0)
+            snapshot.target.nChannelId = current;
+    }
+    snapshot.target.strUser = m_strDevUser;
+    snapshot.target.strPassWord = m_strDevPassword;
+    snapshot.videoStatus = m_nVideoStatus;
+    snapshot.cruising = m_bCruising;
+    snapshot.deviceControl = m_pFluxar ? m_pDeviceControl : nullptr;
+    return snapshot;
+}
+
+void QPtzControlEx2::Post(vbl::DMessage *message)
+{
+    vbl::DRef<vbl::DMessage> hold(message);
+    if (!IsRunning())
+        Start();
+    if (!PushMsg(hold))
+        VBL_WARNING("PTZ panel command type %d dropped: the queue is full", message->GetType());
+}
+
+void QPtzControlEx2::OnPTZControl(Quor_PTZ_ControlType type, bool bStop, int nParam)
+{
+    auto *message = new Fluxar::CPTZControlMsg;
+    message->nCommand = type;
+    message->bStop = bStop;
+    message->nParam = nParam;
+    message->snapshot = Snapshot();
+    Post(message);
+}
+
+int QPtzControlEx2::OnPtzExtControl(QString strDevID, uint dwCommand, int iChannelID, long lparam1, long lparam2,
+    long lparam3, uint dwParam, bool bStop)
+{
+    auto *message = new Fluxar::CPtzExtControlMsg;
+    message->strDeviceId = strDevID;
+    message->dwCommand = dwCommand;
+    message->iChannelId = iChannelID;
+    message->lParam1 = lparam1;
+    message->lParam2 = lparam2;
+    message->lParam3 = lparam3;
+    message->dwParam = dwParam;
+    message->bStop = bStop;
+    message->snapshot = Snapshot();
+    if (IsQueuedExtCommand(dwCommand)) {
+        Post(message);
+        return 1;
+    }
+    vbl::DRef<vbl::DMessage> hold(message);
+    return sendPtzExtControl(*message);
+}
+
+void QPtzControlEx2::OnDirectionCtrl(int nCmd, int nStatus, int nStep)
+{
+    const bool stop = nStatus == 2;
+    static const unsigned int kDiagonals[] = { 32, 34, 33, 35 }; // up-left, down-left, up-right, down-right
+    if (nCmd >= 0 && nCmd <= 3)
+        OnPTZControl(Quor_PTZ_ControlType(nCmd), stop, nStep);
+    else if (nCmd >= 4 && nCmd <= 7)
+        OnPtzExtControl(m_strDeviceId, kDiagonals[nCmd - 4], m_nChannelId, nStep, nStep, 0, stop, stop);
+}
+
+void QPtzControlEx2::OnMessage(vbl::DMessage *message)
+{
+    if (!message)
+        return;
+    if (message->GetType() == 0)
+        sendPTZControl(*static_cast<Fluxar::CPTZControlMsg *>(message));
+    else if (message->GetType() == 1)
+        sendPtzExtControl(*static_cast<Fluxar::CPtzExtControlMsg *>(message));
+}
+
+int QPtzControlEx2::CheckLogin(const Fluxar::PtzPanelSnapshot &snapshot, bool force, bool quiet)
+{
+    if (!snapshot.deviceControl || snapshot.videoStatus != kPlaying)
+        return CPtzP2pLogin::LoginFailed;
+    CPtzP2pLogin::Variant variant;
+    variant.firstPortRequest = false;
+    variant.failureButtons = kButtonOk + kButtonCancel;
+    return m_login.CheckPtzLogin(snapshot.target, force, quiet, this, variant);
+}
+
+int QPtzControlEx2::CheckPtzLogin(bool force, bool quiet) { return CheckLogin(Snapshot(), force, quiet); }
+
+void QPtzControlEx2::sendPTZControl(const Fluxar::CPTZControlMsg &msg)
+{
+    const Fluxar::PtzPanelSnapshot &snapshot = msg.snapshot;
+    if (CheckLogin(snapshot, true, msg.bStop) != CPtzP2pLogin::LoginOk)
+        return;
+    if (msg.nCommand >= 0 && msg.nCommand <= 5 && snapshot.cruising) {
+        if (!msg.bStop)
+            emit sgnShowInformation(tr("Notice"), Cruising(), kButtonOk);
+        return;
+    }
+    const int value = msg.nCommand >= 0 && msg.nCommand <= 3 ? msg.nParam : 1;
+    VBL_PROGRESS(
+        "PtzControl channelID Value:%d ,cmdType:%d param2:%d", snapshot.target.nChannelId, msg.nCommand, value);
+    const QByteArray id = snapshot.target.strDeviceId.toUtf8();
+    const int result = snapshot.deviceControl->PtzControl(
+        id.constData(), msg.nCommand, msg.bStop, snapshot.target.nChannelId, value);
+    m_login.CheckCommandResult(snapshot.target.strDeviceId, result);
+}
+
+int QPtzControlEx2::sendPtzExtControl(const Fluxar::CPtzExtControlMsg &msg)
+{
+    const Fluxar::PtzPanelSnapshot &snapshot = msg.snapshot;
+    if (CheckLogin(snapshot, IsQueuedExtCommand(msg.dwCommand), msg.bStop) != CPtzP2pLogin::LoginOk)
+        return 4;
+    const int channel = snapshot.target.nChannelId;
+    VBL_PROGRESS("PtzExtControl channelID Value:%d ,cmdType:%d param1:%ld param2:%ld param3:%ld", channel,
+        msg.dwCommand, msg.lParam1, msg.lParam2, msg.lParam3);
+    if (msg.dwCommand >= 32 && msg.dwCommand <= 35 && snapshot.cruising) {
+        if (msg.dwParam == 0)
+            emit sgnShowInformation(tr("Notice"), Cruising(), kButtonOk);
+        return 2;
+    }
+    const QByteArray id = msg.strDeviceId.toUtf8();
+    const int result = snapshot.deviceControl->PtzExtControl(
+        id.constData(), msg.dwCommand, channel, int(msg.lParam1), int(msg.lParam2), int(msg.lParam3), msg.dwParam);
+    if (result == 1)
+        return 1;
+    m_login.CheckCommandResult(msg.strDeviceId, result);
+    return 0;
+}
+
+// ---- device account ----
+
+void QPtzControlEx2::OnShowDevInfoDlg()
+{
+    m_pDevInfoDlg->SetDeviceInfo(m_strDeviceId, m_strDevUser, m_strDevPassword);
+    m_pDevInfoDlg->activateWindow();
+    m_pDevInfoDlg->raise();
+    m_pDevInfoDlg->show();
+}
+
+void QPtzControlEx2::OnSetDeviceInfo(QString &strDevUserName, QString &strDevPassword)
+{
+    m_strDevUser = strDevUserName;
+    m_strDevPassword = strDevPassword;
+    emit sgnSetWndInfo(strDevUserName, strDevPassword);
+    emit sgnDeviceInfoChanged(m_strDeviceId, m_nChannelId, strDevUserName, strDevPassword);
+    const QByteArray id = m_strDeviceId.toUtf8();
+    if (strDevUserName.isEmpty() || strDevPassword.isEmpty())
+        VBL_PROGRESS("QPtzControlEx2::OnSetDeviceInfo,deviceID[%s],channelID[%d] windowInformation is NULL",
+            id.constData(), m_nChannelId);
+    else // the account never reaches the log
+        VBL_PROGRESS(
+            "QPtzControlEx2::OnSetDeviceInfo,[%s],[%d] ,[%s],[%s]", id.constData(), m_nChannelId, "***", "***");
+
+    // The page keeps the account; it goes only to the platform's own page.
+    CBrowser *page = m_pVideoManager ? m_pVideoManager->Browser() : nullptr;
+    if (!page)
+        return;
+    if (!PlatformOrigin::IsPlatformUrl(page->url().toString())) {
+        VBL_WARNING("SaveDevPassword not sent: the view's page is not the platform's");
+        return;
+    }
+    QJsonObject params;
+    params.insert("deviceID", m_strDeviceId);
+    params.insert("devUsername", strDevUserName);
+    params.insert("devPassword", strDevPassword);
+    params.insert("module", 0);
+    m_pVideoManager->SendToWeb(BuildRpcNotice("SaveDevPassword", m_pageCounter, &params));
+}
+
+// ---- listener ----
+
+void QPtzControlEx2::OnShowInformation(QString strTitle, QString strMsg, int enumButtons)
+{
+    VogGUI::VogMessageBox::ShowInformation(this, strTitle, strMsg, enumButtons);
+}
+
+void QPtzControlEx2::ShowInformation(QString title, QString text, int buttons)
+{
+    emit sgnShowInformation(title, text, buttons);
+}
+
+void QPtzControlEx2::ShowDevInfoDlg() { emit sgnShowDevInfoDlg(); }
+
+void QPtzControlEx2::OnCloseCruise(const QString &strDeviceId, int nChannelId, int nCruiseCode)
+{
+    Q_UNUSED(strDeviceId);
+    Q_UNUSED(nChannelId);
+    Q_UNUSED(nCruiseCode);
+}
+
+void QPtzControlEx2::OnSearchPreointAndCruise(QString strName) { Q_UNUSED(strName); }
+
+// The preset and cruise lists are not carried by this panel yet: their reports change nothing.
+void QPtzControlEx2::getHttpPrepointInfoResult(QString, int) { }
+void QPtzControlEx2::getHttpCruiseInfoResult(QString) { }
+void QPtzControlEx2::RemovePrepoint(QString) { }
+void QPtzControlEx2::AddCruisePointFailed() { }
+void QPtzControlEx2::RemoveCruise(QString) { }
+void QPtzControlEx2::ResetOtherCruises(int) { }
+void QPtzControlEx2::OnCruiseStateResult(bool, Cruiset_Info_t &) { }
+void QPtzControlEx2::AddPrepointFailed() { }
+void QPtzControlEx2::RevertPrepoint(Prepoint_Info_t &) { }
+void QPtzControlEx2::UpdatePrepoint(Prepoint_Info_t &) { }
+void QPtzControlEx2::GetPrepointId(Prepoint_Info_t &) { }
+bool QPtzControlEx2::FindCruise(Cruiset_Info_t &, int) { return false; }
+void QPtzControlEx2::WaitReply() { }
+void QPtzControlEx2::QuitWait() { }

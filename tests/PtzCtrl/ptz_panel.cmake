@@ -1,0 +1,13 @@
+# The PTZ dock with its bar and panel, the account dialog and the search box (offscreen), driving
+# the PTZ cameras of the media library stand-in with real clips.
+nimbrel_qt_test(test_ptz_panel SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ptz_panel.cpp
+                ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.cpp ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.h
+                LIBS NimbrelModules FluxarSim vblSim VogGUISim)
+target_include_directories(test_ptz_panel PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
+set_tests_properties(test_ptz_panel PROPERTIES TIMEOUT 180)
+# The refused device account through a real page in the embedded browser (X server).
+nimbrel_qt_test(test_ptz_account_page SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ptz_account_page.cpp
+                ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.cpp ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.h
+                LIBS NimbrelModules FluxarSim vblSim VogGUISim WEBENGINE)
+target_include_directories(test_ptz_account_page PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
+set_tests_properties(test_ptz_account_page PROPERTIES TIMEOUT 240)
