@@ -57,14 +57,15 @@ QString CPtzP2pLogin::LoginFailureText(const QString &deviceId, int result)
     return Tr("Device") + deviceId + " " + Tr("unKnown error.");
 }
 
-int CPtzP2pLogin::CheckPtzLogin(const P2pTarget &target, bool force, bool quiet, IPtzControlListener *listener) const
+int CPtzP2pLogin::CheckPtzLogin(
+    const P2pTarget &target, bool force, bool quiet, IPtzControlListener *listener, int refusalButtons) const
 {
     if (!m_pFluxar || !m_pDeviceControl)
         return LoginFailed;
     const QByteArray id = target.strDeviceId.toUtf8();
-    auto show = [&](const QString &text) {
+    auto show = [&](const QString &text, int buttons = kButtonOk) {
         if (!quiet && listener)
-            listener->ShowInformation(Tr("Notice"), text, kButtonOk);
+            listener->ShowInformation(Tr("Notice"), text, buttons);
     };
 
     RequestPort(id);
@@ -116,14 +117,14 @@ int CPtzP2pLogin::CheckPtzLogin(const P2pTarget &target, bool force, bool quiet,
     if (result == -3 || result == -8 || result == -9) {
         if (!quiet) {
             VBL_PROGRESS("%s and return failed", text.toUtf8().constData());
-            show(text);
+            show(text, refusalButtons);
         }
         m_pFluxar->ClearDevPort(id.constData());
         m_pDeviceControl->LoginOut(id.constData());
         RequestPort(id);
         return LoginFailed;
     }
-    show(text);
+    show(text, refusalButtons);
     return LoginFailed;
 }
 

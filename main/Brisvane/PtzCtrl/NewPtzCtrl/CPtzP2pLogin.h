@@ -28,7 +28,9 @@ public:
 
     // 1 logged in; 2 not now (tunnel not ready or missing, or account refused); 0 no library or
     // another refusal. Quiet shows no message, but a refused account still asks for a new one.
-    int CheckPtzLogin(const P2pTarget &target, bool force, bool quiet, IPtzControlListener *listener) const;
+    // A failed connection and a device refusal are shown with refusalButtons.
+    int CheckPtzLogin(const P2pTarget &target, bool force, bool quiet, IPtzControlListener *listener,
+        int refusalButtons = 0x400) const;
     // A device result of 0x10002008: the tunnel is stale; forget it and ask for a new one. The
     // command is not repeated.
     void CheckCommandResult(const QString &deviceId, int result) const;
