@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 #include <time.h>
 
 namespace {
@@ -473,6 +474,9 @@ private slots:
         QVERIFY(m_server->waitForRequests(4));
         QTRY_COMPARE(m_listener.Replies().size(), 3);
         QCOMPARE(vbl::sim::CallCount("Fluxar::DeviceControl::PtzQueryPrepoint"), std::size_t(1));
+        vbl::sim::JournalEntry read;
+        QVERIFY(vbl::sim::LastCall("Fluxar::DeviceControl::PtzQueryPrepoint", &read));
+        QVERIFY(read.thread != std::this_thread::get_id()); // on the handler's worker
         const QList<LoopbackHttpServer::Request> requests = m_server->requests();
         // The uploads leave in the camera's order on parallel connections; the list follows their answers.
         QStringList uploads;
@@ -512,13 +516,20 @@ private slots:
         QCOMPARE(handler.PrepointControl(other, 1), 0);
         QTRY_COMPARE(m_listener.Calls(), QStringList { "reply|1|" + empty });
         QCOMPARE(m_server->requestCount(), 1);
+        // Nor when the read's login fails: the read shows nothing, whatever the login says.
+        m_listener.Clear();
+        Fluxar::sim::ScriptLoginResult("CAM3", -4);
+        Script(kP2p, { empty });
+        QCOMPARE(handler.PrepointControl(other, 1), 0);
+        QTRY_COMPARE(m_listener.Calls(), QStringList { "reply|1|" + empty });
+        QCOMPARE(m_server->requestCount(), 2);
 
         // A list answer that is not JSON, or not an object, goes nowhere.
         m_listener.Clear();
         Script(kP2p, { "oops", "[1]" });
         QCOMPARE(handler.PrepointControl(other, 1), 0);
         QCOMPARE(handler.PrepointControl(other, 1), 0);
-        QVERIFY(m_server->waitForRequests(3));
+        QVERIFY(m_server->waitForRequests(4));
         QTest::qWait(200);
         QVERIFY(m_listener.Calls().isEmpty());
     }
