@@ -67,6 +67,20 @@ void DeferredDeletes()
     QCoreApplication::processEvents();
 }
 
+// The panel's add: a new row, not yet listed, and its dialog connected to it; shown.
+QPreSetPosDlg *OpenAdd(
+    PrepointWidget **row, const QString &code, const QList<Prepoint_Info_t> &presets, IPrepointPanel *panel)
+{
+    *row = new PrepointWidget(nullptr, presets);
+    (*row)->SetPrepointInfo(Preset(code, "New Prepoint", -1), true);
+    (*row)->SetPtzPanel(panel);
+    auto *dialog = new QPreSetPosDlg(*row, presets);
+    dialog->SetPrepointInfo((*row)->GetPrepointInfo(), false);
+    QObject::connect(dialog, &QPreSetPosDlg::sgnPrepointCtrl, *row, &PrepointWidget::OnPrepointCtrl);
+    dialog->show();
+    return dialog;
+}
+
 // What a dialog reported, copied.
 struct Reports
 {
@@ -196,16 +210,12 @@ private slots:
     void overwriteQuestion()
     {
         FakePanel panel;
-        QPointer<PrepointWidget> row = new PrepointWidget(nullptr, Listed());
-        row->SetPrepointInfo(Preset("10", "New Prepoint", -1), true);
-        row->SetPtzPanel(&panel);
+        PrepointWidget *added = nullptr;
+        QPointer<QPreSetPosDlg> dialog = OpenAdd(&added, "10", Listed(), &panel);
+        QPointer<PrepointWidget> row = added;
         QList<QPair<int, Prepoint_Info_t>> edits;
         connect(row, &PrepointWidget::sgnPrepointEdit,
             [&edits](Prepoint_Info_t &info, int type) { edits << qMakePair(type, info); });
-        QPointer<QPreSetPosDlg> dialog = new QPreSetPosDlg(row, Listed());
-        dialog->SetPrepointInfo(row->GetPrepointInfo(), false);
-        connect(dialog, &QPreSetPosDlg::sgnPrepointCtrl, row, &PrepointWidget::OnPrepointCtrl);
-        dialog->show();
         auto *numberEdit = dialog->findChild<QLineEdit *>("orderEdit");
         auto *nameEdit = dialog->findChild<QLineEdit *>("nameEdit");
         QVERIFY(numberEdit->isEnabled());
@@ -381,15 +391,11 @@ private slots:
     void newRowConfirmedOrCancelled()
     {
         FakePanel panel;
-        QPointer<PrepointWidget> row = new PrepointWidget(nullptr, {});
-        row->SetPrepointInfo(Preset("1", "New Prepoint", -1), true);
-        row->SetPtzPanel(&panel);
+        PrepointWidget *added = nullptr;
+        QPreSetPosDlg *dialog = OpenAdd(&added, "1", {}, &panel);
+        QPointer<PrepointWidget> row = added;
         QList<int> types;
         connect(row, &PrepointWidget::sgnPrepointEdit, [&types](Prepoint_Info_t &, int type) { types << type; });
-        auto *dialog = new QPreSetPosDlg(row, {});
-        dialog->SetPrepointInfo(row->GetPrepointInfo(), false);
-        connect(dialog, &QPreSetPosDlg::sgnPrepointCtrl, row, &PrepointWidget::OnPrepointCtrl);
-        dialog->show();
         dialog->findChild<QLineEdit *>("orderEdit")->setText("7");
         dialog->findChild<QLineEdit *>("nameEdit")->setText("door");
         QTest::keyClick(dialog->findChild<QLineEdit *>("orderEdit"), Qt::Key_Return);
@@ -400,13 +406,8 @@ private slots:
         QCOMPARE(row->GetPointCode(), QString("7"));
         delete row;
 
-        row = new PrepointWidget(nullptr, {});
-        row->SetPrepointInfo(Preset("1", "New Prepoint", -1), true);
-        row->SetPtzPanel(&panel);
-        dialog = new QPreSetPosDlg(row, {});
-        dialog->SetPrepointInfo(row->GetPrepointInfo(), false);
-        connect(dialog, &QPreSetPosDlg::sgnPrepointCtrl, row, &PrepointWidget::OnPrepointCtrl);
-        dialog->show();
+        dialog = OpenAdd(&added, "1", {}, &panel);
+        row = added;
         QTest::mouseClick(dialog->findChild<QPushButton *>("cancelButton"), Qt::LeftButton);
         DeferredDeletes();
         QVERIFY(row.isNull());

@@ -13,7 +13,7 @@
 #include "PtzCtrl/NewPtzCtrl/CPtzPrepointControl/CPtzLocalPrepointOperation.h"
 #include "PtzCtrl/NewPtzCtrl/CPtzPrepointControl/CPtzOmbrikSDKPrepointOperation.h"
 #include "PtzCtrl/NewPtzCtrl/CPtzPrepointControl/CPtzP2pPrepointOperation.h"
-#include "PtzCtrl/NewPtzCtrl/IPtzControlListener.h"
+#include "PtzListenerStub.h"
 #include "SigningOracle.h"
 #include "TempProgramFolder.h"
 #include "vbl/CallJournal.h"
@@ -37,7 +37,7 @@ const char kLocal[] = "/gateway/device/cruise/collectionPoint";
 const char kP2p[] = "/gateway/device/cruise/preset";
 
 // Records every report, in order, as one text each.
-class RecordingListener : public IPtzControlListener
+class RecordingListener : public PtzListenerStub
 {
 public:
     QStringList Calls() const
@@ -86,14 +86,6 @@ public:
         Add("getId|" + preset.pointCode);
         preset.id = idForGetId;
     }
-    void getHttpCruiseInfoResult(QString) override { }
-    void AddCruisePointFailed() override { }
-    void RemoveCruise(QString) override { }
-    void ResetOtherCruises(int) override { }
-    void OnCruiseStateResult(bool, Cruiset_Info_t &) override { }
-    bool FindCruise(Cruiset_Info_t &, int) override { return false; }
-    void WaitReply() override { }
-    void QuitWait() override { }
 
 private:
     void Add(const QString &call)

@@ -6,7 +6,7 @@
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
 #include "PtzCtrl/NewPtzCtrl/CPtzPrepointControl/CPtzP2pPrepointOperation.h"
-#include "PtzCtrl/NewPtzCtrl/IPtzControlListener.h"
+#include "PtzListenerStub.h"
 #include "TempProgramFolder.h"
 #include "vbl/CallJournal.h"
 
@@ -57,7 +57,7 @@ QByteArray Body(const QString &code, const QString &name, const QString &device 
 }
 
 // The panel as far as presets go: the list answers it is given.
-class ListListener : public IPtzControlListener
+class ListListener : public PtzListenerStub
 {
 public:
     QStringList replies;
@@ -66,20 +66,6 @@ public:
         replies << QString("%1|%2").arg(operation).arg(reply);
     }
     void ShowInformation(QString, QString text, int) override { replies << "info|" + text; }
-    void ShowDevInfoDlg() override { }
-    void getHttpCruiseInfoResult(QString) override { }
-    void RemovePrepoint(QString) override { }
-    void AddCruisePointFailed() override { }
-    void RemoveCruise(QString) override { }
-    void ResetOtherCruises(int) override { }
-    void OnCruiseStateResult(bool, Cruiset_Info_t &) override { }
-    void AddPrepointFailed() override { }
-    void RevertPrepoint(Prepoint_Info_t &) override { }
-    void UpdatePrepoint(Prepoint_Info_t &) override { }
-    void GetPrepointId(Prepoint_Info_t &) override { }
-    bool FindCruise(Cruiset_Info_t &, int) override { return false; }
-    void WaitReply() override { }
-    void QuitWait() override { }
 };
 
 } // namespace
