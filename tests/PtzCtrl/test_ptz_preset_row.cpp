@@ -266,29 +266,20 @@ private slots:
         QCOMPARE(reports.list.at(0).editState, 3);
         QCOMPARE(reports.list.at(0).pointCode, QString("11"));
 
-        QPointer<QPreSetPosDlg> cancelled = new QPreSetPosDlg(nullptr, Listed());
-        Reports cancels;
-        cancels.Watch(cancelled);
-        cancelled->SetPrepointInfo(Preset("12", "yard"), false);
-        cancelled->show();
-        QTest::mouseClick(cancelled->findChild<QPushButton *>("cancelButton"), Qt::LeftButton);
-        DeferredDeletes();
-        QVERIFY(cancelled.isNull());
-        QCOMPARE(cancels.list.size(), 1);
-        QCOMPARE(cancels.list.at(0).editState, 7);
-        QCOMPARE(cancels.list.at(0).pointName, QString("yard"));
-
-        // The title bar's close button reports the same way.
-        QPointer<QPreSetPosDlg> closed = new QPreSetPosDlg(nullptr, Listed());
-        Reports closes;
-        closes.Watch(closed);
-        closed->SetPrepointInfo(Preset("13", "lane"), false);
-        closed->show();
-        QTest::mouseClick(closed->findChild<QPushButton *>("VogDialogCloseBtn"), Qt::LeftButton);
-        DeferredDeletes();
-        QVERIFY(closed.isNull());
-        QCOMPARE(closes.list.size(), 1);
-        QCOMPARE(closes.list.at(0).editState, 7);
+        // Cancel, and the title bar's close button, report 7 once and the dialog goes.
+        for (const char *button : { "cancelButton", "VogDialogCloseBtn" }) {
+            QPointer<QPreSetPosDlg> closed = new QPreSetPosDlg(nullptr, Listed());
+            Reports closes;
+            closes.Watch(closed);
+            closed->SetPrepointInfo(Preset("12", "yard"), false);
+            closed->show();
+            QTest::mouseClick(closed->findChild<QPushButton *>(button), Qt::LeftButton);
+            DeferredDeletes();
+            QVERIFY(closed.isNull());
+            QCOMPARE(closes.list.size(), 1);
+            QCOMPARE(closes.list.at(0).editState, 7);
+            QCOMPARE(closes.list.at(0).pointName, QString("yard"));
+        }
         DeferredDeletes();
         delete dialog;
     }
