@@ -63,7 +63,6 @@ int CPtzP2pPrepointOperation::PrepointControl(Prepoint_Info_t &info, int nType)
     if (!PtzAcceptance::TakesP2pPreset(DeviceInfo()))
         return PassOn(m_pNext, [&](CPtzPrepointControlBase *next) { return next->PrepointControl(info, nType); });
 
-    m_bList = false;
     const bool numbered = nType >= OpModify && nType <= OpLocate;
     if (numbered && !PresetNumber(info.pointCode, &m_nNumber)) {
         VBL_WARNING("preset operation %d refused: point code [%s]", nType, info.pointCode.toUtf8().constData());
@@ -72,7 +71,6 @@ int CPtzP2pPrepointOperation::PrepointControl(Prepoint_Info_t &info, int nType)
     }
     switch (nType) {
     case OpList:
-        m_bList = true;
         handPrepointCheck(m_current.deviceId, m_current.channelId, true);
         break;
     case OpModify:

@@ -80,7 +80,6 @@ private:
     Prepoint_Info_t m_current;
     QNetworkAccessManager *m_pManager = nullptr;
     QString m_strUrl;
-    bool m_bList = false;
     int m_nCode = 0;
     int m_nNumber = 0; // the current request's preset number
     CPtzP2pLogin m_login;
