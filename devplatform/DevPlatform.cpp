@@ -3,6 +3,7 @@
 #include "DemoShop.h"
 #include "LocalcfgWriter.h"
 #include "PageFiles.h"
+#include "PresetStore.h"
 
 #include <httplib.h>
 #include <json/json.h>
@@ -177,8 +178,9 @@ std::size_t RecordedBytes(const RecordedRequest &request)
 
 struct DevPlatform::Private
 {
-    explicit Private(const std::string &pagesDir)
+    Private(const std::string &pagesDir, const std::string &dataDir)
         : pages(pagesDir.empty() ? std::string(DEVPLATFORM_PAGES_DIR) : pagesDir)
+        , presets(dataDir)
         , random(std::random_device {}())
     {
         accounts["demo"] = "demo";
@@ -191,6 +193,7 @@ struct DevPlatform::Private
     };
 
     PageFiles pages;
+    PresetStore presets; // PTZ presets
 
     mutable std::mutex mutex;
     std::condition_variable wake;
@@ -239,6 +242,7 @@ struct DevPlatform::Private
     ScriptedReply StorageUpload(const RecordedRequest &request);
     ScriptedReply StoredObjectReply(const RecordedRequest &request);
     ScriptedReply PageFile(const RecordedRequest &request);
+    ScriptedReply Presets(const RecordedRequest &request);
 };
 
 void DevPlatform::Private::Serve(
@@ -361,6 +365,8 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
     // Rotations are recorded like every request and answered; no picture moves on this road.
     if (path == "/gateway/device/cruise/rotationPTZ")
         return GatewayReply(Json::Value());
+    if (PresetStore::Serves(path))
+        return Presets(request);
     if (path == "/oss/upload")
         return StorageUpload(request);
     if (StartsWith(path, "/oss/object/"))
@@ -556,6 +562,17 @@ ScriptedReply DevPlatform::Private::StoredObjectReply(const RecordedRequest &req
     return StorageError(404, "NoSuchKey", "The object does not exist.");
 }
 
+// PTZ presets, kept by the store per device and channel.
+ScriptedReply DevPlatform::Private::Presets(const RecordedRequest &request)
+{
+    Json::Value body;
+    if (!ParseJson(request.body, body))
+        body = Json::Value();
+    const PresetStore::Answer answer = presets.Serve(
+        request.method, request.path, request.QueryParam("deviceId"), request.QueryParam("channelId"), body);
+    return JsonReply(answer.status, answer.body);
+}
+
 ScriptedReply DevPlatform::Private::PageFile(const RecordedRequest &request)
 {
     ScriptedReply reply;
@@ -589,7 +606,7 @@ DevPlatform::DevPlatform()
 }
 
 DevPlatform::DevPlatform(Options options)
-    : d(new Private(options.pagesDir))
+    : d(new Private(options.pagesDir, options.dataDir))
 {
     d->headerTimeoutMs = options.headerTimeoutMs > 0 ? options.headerTimeoutMs : 5000;
 }

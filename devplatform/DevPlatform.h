@@ -22,9 +22,9 @@ namespace devplatform {
 //     QTRY_VERIFY(platform.CountRequests("/heartbeat/upload") >= 1);
 //     platform.RequestsTo("/heartbeat/upload").at(0).Header("Authorization");
 //
-// Every request is recorded, also page loads and refused ones (the latest kMaxRecordedRequests). Answers come, first match wins,
-// from: a reply queued with PushReply (used once), a reply set with SetReply, the built-in
-// service of the path, the page folder.
+// Every request is recorded, also page loads and refused ones (the latest kMaxRecordedRequests). Answers come, first
+// match wins, from: a reply queued with PushReply (used once), a reply set with SetReply, the built-in service of the
+// path, the page folder.
 class DevPlatform
 {
 public:
@@ -32,6 +32,7 @@ public:
     {
         std::string pagesDir; // empty: the pages of the source tree
         int headerTimeoutMs = 5000; // a request's header lines must all arrive within this time
+        std::string dataDir; // PTZ presets are kept here ("presets.json"); empty: in memory only
     };
 
     // Bounds of a server that any program of this computer can reach.

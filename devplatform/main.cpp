@@ -1,7 +1,7 @@
 // devplatform: runs the local platform stand-in until SIGINT or SIGTERM.
 //
 //   devplatform [--port N] [--pages DIR] [--user NAME:PASSWORD]... [--write-localcfg FILE]
-//               [--print-localcfg] [--port-file FILE] [--quiet]
+//               [--print-localcfg] [--port-file FILE] [--data DIR] [--quiet]
 //
 // Exit codes: 0 stopped by a signal, 1 bad arguments, 2 the port cannot be bound, 3 a file
 // cannot be written.
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -34,6 +35,8 @@ void PrintUsage(std::ostream &out)
            "  --write-localcfg FILE write a Localcfg.ini that points the client here\n"
            "  --print-localcfg      print that Localcfg.ini on standard output\n"
            "  --port-file FILE      write the port in use to FILE once listening\n"
+           "  --data DIR            keep the PTZ presets in DIR (default: DevPlatformData beside the\n"
+           "                        --write-localcfg file; without either they live in memory)\n"
            "  --quiet               do not print a line per request\n";
 }
 
@@ -90,6 +93,9 @@ int main(int argc, char **argv)
         } else if (argument == "--write-localcfg") {
             if (!NextArgument(argc, argv, i, localcfgFile))
                 return 1;
+        } else if (argument == "--data") {
+            if (!NextArgument(argc, argv, i, options.dataDir))
+                return 1;
         } else if (argument == "--port-file") {
             if (!NextArgument(argc, argv, i, portFile))
                 return 1;
@@ -111,6 +117,20 @@ int main(int argc, char **argv)
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+    // PTZ presets outlive a restart in the data folder.
+    if (options.dataDir.empty() && !localcfgFile.empty()) {
+        const std::size_t slash = localcfgFile.find_last_of('/');
+        options.dataDir
+            = (slash == std::string::npos ? std::string(".") : localcfgFile.substr(0, slash)) + "/DevPlatformData";
+    }
+    if (!options.dataDir.empty()) {
+        std::error_code made;
+        std::filesystem::create_directories(options.dataDir, made);
+        if (made) {
+            std::cerr << "devplatform: cannot make " << options.dataDir << ": " << made.message() << "\n";
+            return 3;
+        }
+    }
     devplatform::DevPlatform platform(options);
     for (const auto &user : users)
         platform.AddAccount(user.first, user.second);

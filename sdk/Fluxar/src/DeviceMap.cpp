@@ -57,6 +57,39 @@ struct Reader
         *out = value.asInt();
         return true;
     }
+    // PTZ presets: [{"number": 1..255, "name": text, "x", "y", "scale": numbers}], all optional
+    // but the number.
+    bool Presets(const Json::Value &channel, std::vector<PresetEntry> *out)
+    {
+        const Json::Value &list = channel["presets"];
+        if (list.isNull())
+            return true;
+        if (!list.isArray())
+            return Fail("\"presets\" is not a list");
+        for (const Json::Value &item : list) {
+            PresetEntry preset;
+            if (!item.isObject() || item["number"].isNull() || !Number(item, "number", &preset.number)
+                || !Text(item, "name", &preset.name) || !Share(item, "x", &preset.x) || !Share(item, "y", &preset.y)
+                || !Share(item, "scale", &preset.scale))
+                return Fail("a preset is not an object with a number, a name and a position");
+            if (preset.number < 1 || preset.number > 255)
+                return Fail("a preset number lies outside 1..255");
+            if (preset.scale <= 0)
+                return Fail("a preset's \"scale\" is not above 0");
+            out->push_back(preset);
+        }
+        return true;
+    }
+    bool Share(const Json::Value &object, const char *name, double *out)
+    {
+        const Json::Value &value = object[name];
+        if (value.isNull())
+            return true;
+        if (!value.isNumeric() || value.asDouble() < 0 || value.asDouble() > 1)
+            return Fail(std::string("\"") + name + "\" is not a number from 0 to 1");
+        *out = value.asDouble();
+        return true;
+    }
     bool Fail(const std::string &text)
     {
         if (error.empty())
@@ -123,7 +156,7 @@ bool DeviceMap::Parse(const std::string &text, const std::string &baseDir)
                 if (!read.Number(channel, "channel", &c.channel) || !read.Text(channel, "live", &c.live)
                     || !read.Text(channel, "liveSub", &c.liveSub) || !read.Text(channel, "records", &c.records)
                     || !read.Flag(channel, "ptz", &c.ptz) || !read.Flag(channel, "fisheye", &c.fisheye)
-                    || !read.Flag(channel, "talk", &c.talk))
+                    || !read.Flag(channel, "talk", &c.talk) || !read.Presets(channel, &c.presets))
                     return false;
                 c.live = Resolve(c.live, baseDir);
                 c.liveSub = Resolve(c.liveSub, baseDir);

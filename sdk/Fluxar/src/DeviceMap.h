@@ -5,6 +5,14 @@
 
 namespace Fluxar {
 
+// PTZ presets: one stored view of a PTZ channel, as the map may list it ("presets").
+struct PresetEntry
+{
+    int number = 0; // 1..255
+    std::string name;
+    double x = 0.5, y = 0.5, scale = 0.5; // as sim::CameraState
+};
+
 // One channel of a device as the device map names it.
 struct ChannelEntry
 {
@@ -15,6 +23,7 @@ struct ChannelEntry
     bool ptz = false;
     bool fisheye = false;
     bool talk = true;
+    std::vector<PresetEntry> presets; // PTZ presets
 };
 
 struct DeviceEntry

@@ -1,5 +1,8 @@
 #include "PtzCamera.h"
 
+#include "DeviceMap.h"
+#include "MediaContext.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -131,6 +134,112 @@ void PtzCamera::Reset()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_cameras.clear();
+    m_presets.clear();
+    m_refusals.clear();
+}
+
+// PTZ presets.
+
+std::map<int, PtzCamera::Preset> &PtzCamera::PresetsOf(const Key &key, const DeviceMap *map)
+{
+    auto found = m_presets.find(key);
+    if (found != m_presets.end())
+        return found->second;
+    std::map<int, Preset> &presets = m_presets[key];
+    const DeviceEntry *device = map ? map->Device(key.first) : nullptr;
+    const ChannelEntry *entry = device ? device->Channel(key.second) : nullptr;
+    if (entry) {
+        for (const PresetEntry &listed : entry->presets)
+            presets[listed.number] = Preset { listed.name, listed.x, listed.y, listed.scale };
+    }
+    return presets;
+}
+
+bool PtzCamera::Refused(const std::string &deviceId, int command)
+{
+    auto found = m_refusals.find({ deviceId, command });
+    if (found == m_refusals.end())
+        return false;
+    if (--found->second <= 0)
+        m_refusals.erase(found);
+    return true;
+}
+
+bool PtzCamera::SetPreset(const std::string &deviceId, int channel, int number)
+{
+    // The map is read before the lock: resetting the library takes its lock, then this one.
+    const auto map = MediaContext::Instance().Devices();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (number < 1 || number > 255 || Refused(deviceId, 11))
+        return false;
+    const Camera &c = Advanced({ deviceId, channel });
+    std::map<int, Preset> &presets = PresetsOf({ deviceId, channel }, map.get());
+    Preset &preset = presets[number];
+    if (preset.name.empty())
+        preset.name = "Preset" + std::to_string(number);
+    preset.x = c.x;
+    preset.y = c.y;
+    preset.scale = c.scale;
+    return true;
+}
+
+bool PtzCamera::GoToPreset(const std::string &deviceId, int channel, int number)
+{
+    // The map is read before the lock: resetting the library takes its lock, then this one.
+    const auto map = MediaContext::Instance().Devices();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (Refused(deviceId, 10))
+        return false;
+    const std::map<int, Preset> &presets = PresetsOf({ deviceId, channel }, map.get());
+    const auto found = presets.find(number);
+    if (found == presets.end())
+        return false;
+    Camera &c = Advanced({ deviceId, channel });
+    c.x = found->second.x;
+    c.y = found->second.y;
+    c.scale = std::clamp(found->second.scale, kMinScale, kMaxScale);
+    c.moveUntil = c.moveFrom;
+    c.zoomUntil = c.zoomFrom;
+    return true;
+}
+
+bool PtzCamera::ClearPreset(const std::string &deviceId, int channel, int number)
+{
+    // The map is read before the lock: resetting the library takes its lock, then this one.
+    const auto map = MediaContext::Instance().Devices();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (Refused(deviceId, 12))
+        return false;
+    if (number < 1 || number > 255)
+        return false;
+    PresetsOf({ deviceId, channel }, map.get()).erase(number);
+    return true;
+}
+
+std::vector<sim::CameraPreset> PtzCamera::Presets(const std::string &deviceId, int channel)
+{
+    const auto map = MediaContext::Instance().Devices();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<sim::CameraPreset> list;
+    for (const auto &stored : PresetsOf({ deviceId, channel }, map.get())) {
+        sim::CameraPreset preset;
+        preset.number = stored.first;
+        preset.name = stored.second.name;
+        preset.x = stored.second.x;
+        preset.y = stored.second.y;
+        preset.scale = stored.second.scale;
+        list.push_back(preset);
+    }
+    return list;
+}
+
+void PtzCamera::RefuseCommand(const std::string &deviceId, int command, int times)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (times > 0)
+        m_refusals[{ deviceId, command }] = times;
+    else
+        m_refusals.erase({ deviceId, command });
 }
 
 } // namespace Fluxar

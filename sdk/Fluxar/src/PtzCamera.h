@@ -7,8 +7,11 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Fluxar {
+
+class DeviceMap;
 
 // The simulated PTZ cameras: for each PTZ channel the part of the source picture the camera
 // sees (its viewport) and its lens. Panning right moves the viewport right, so the picture's
@@ -38,7 +41,28 @@ public:
 
     void Reset();
 
+    // PTZ presets: views stored under a number 1..255. A channel starts with the presets its
+    // device map entry lists. False when the number is out of range or, for a go-to, not
+    // stored; a scripted refusal (RefuseCommand) also gives false.
+    bool SetPreset(const std::string &deviceId, int channel, int number);
+    bool GoToPreset(const std::string &deviceId, int channel, int number);
+    bool ClearPreset(const std::string &deviceId, int channel, int number);
+    std::vector<sim::CameraPreset> Presets(const std::string &deviceId, int channel);
+    // The next 'times' preset commands (10 go to, 11 set, 12 clear) of the device fail.
+    void RefuseCommand(const std::string &deviceId, int command, int times);
+
 private:
+    struct Preset
+    {
+        std::string name;
+        double x = 0.5, y = 0.5, scale = 0.5;
+    };
+    // With m_mutex held: the channel's presets, seeded from the device map on first use.
+    std::map<int, Preset> &PresetsOf(const std::pair<std::string, int> &key, const DeviceMap *map);
+    bool Refused(const std::string &deviceId, int command); // with m_mutex held
+    std::map<std::pair<std::string, int>, std::map<int, Preset>> m_presets;
+    std::map<std::pair<std::string, int>, int> m_refusals;
+
     using Key = std::pair<std::string, int>;
     using Clock = std::chrono::steady_clock;
     struct Camera

@@ -115,9 +115,21 @@ int PtzControlDll::PtzMoveControl(const PtzMoveParam &param)
     return 0;
 }
 
-int PtzControlDll::PtzPrepointLocation(const PtzPrepointLocationParam &)
+// PTZ presets: the cloud turns the camera to a stored view; an unknown number fails.
+int PtzControlDll::PtzPrepointLocation(const PtzPrepointLocationParam &param)
 {
-    return -1; // presets come with their own work
+    vbl::sim::RecordCall("Fluxar::PtzControlDll::PtzPrepointLocation",
+        param.deviceId + ", " + std::to_string(param.channel) + ", " + param.presetIndex + ", " + param.token + ", "
+            + std::to_string(param.accessSource));
+    std::string fault = CloudFault(param.deviceId, param.channel);
+    const std::string &index = param.presetIndex;
+    const bool digits
+        = !index.empty() && index.size() <= 3 && index.find_first_not_of("0123456789") == std::string::npos;
+    if (fault.empty()
+        && (!digits || !PtzCamera::Instance().GoToPreset(param.deviceId, param.channel, std::atoi(index.c_str()))))
+        fault = "PT1002";
+    d->Answer(Answer(4, param.deviceId, "preset", fault));
+    return 0;
 }
 
 int PtzControlDll::Ptz3DLocation(const Ptz3DLocateParam &param)

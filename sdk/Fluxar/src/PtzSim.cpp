@@ -36,5 +36,16 @@ CameraState CameraPosition(const std::string &deviceId, int channel)
     return PtzCamera::Instance().State(deviceId, channel);
 }
 
+// PTZ presets.
+std::vector<CameraPreset> CameraPresets(const std::string &deviceId, int channel)
+{
+    return PtzCamera::Instance().Presets(deviceId, channel);
+}
+
+void RefusePresetCommand(const std::string &deviceId, int command, int times)
+{
+    PtzCamera::Instance().RefuseCommand(deviceId, command, times);
+}
+
 } // namespace sim
 } // namespace Fluxar

@@ -117,8 +117,15 @@ std::int32_t SimDeviceControl::PtzExtControl(const char *deviceId, std::uint32_t
     case 35:
         Move(id, channel, stop, h, -v);
         break;
+    // PTZ presets: parameter 2 is the number.
+    case 10:
+        return PtzCamera::Instance().GoToPreset(id, channel, param2) ? 1 : 0;
+    case 11:
+        return PtzCamera::Instance().SetPreset(id, channel, param2) ? 1 : 0;
+    case 12:
+        return PtzCamera::Instance().ClearPreset(id, channel, param2) ? 1 : 0;
     default:
-        break; // presets and cruises are taken and change nothing yet
+        break; // cruises are taken and change nothing yet
     }
     return 1;
 }
@@ -141,8 +148,20 @@ std::int32_t SimDeviceControl::PtzExt2Control(const char *deviceId, std::uint32_
 std::int32_t SimDeviceControl::PtzQueryPrepoint(const char *deviceId, std::int32_t channel, vbl::Json::Value &presets)
 {
     vbl::sim::RecordCall("Fluxar::DeviceControl::PtzQueryPrepoint", Text(deviceId) + ", " + std::to_string(channel));
-    presets = vbl::Json::Value(vbl::Json::arrayValue);
-    return DeviceLinks::Instance().Command(Text(deviceId), channel);
+    // PTZ presets: {"retData": [{"index": number, "szName": name}, ...]}, names in UTF-8.
+    presets = vbl::Json::Value(vbl::Json::objectValue);
+    const std::int32_t result = DeviceLinks::Instance().Command(Text(deviceId), channel);
+    if (result != 1)
+        return result;
+    vbl::Json::Value list(vbl::Json::arrayValue);
+    for (const sim::CameraPreset &preset : PtzCamera::Instance().Presets(Text(deviceId), channel)) {
+        vbl::Json::Value entry(vbl::Json::objectValue);
+        entry["index"] = preset.number;
+        entry["szName"] = preset.name;
+        list.append(entry);
+    }
+    presets["retData"] = list;
+    return result;
 }
 
 } // namespace Fluxar

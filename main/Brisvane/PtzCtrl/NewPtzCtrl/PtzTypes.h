@@ -34,6 +34,8 @@ struct Prepoint_Info_t
     int position = 0; // 1-based place inside a cruise
     int editState = 0;
     int nReserved2 = 1;
+    // Presets: the name stored before a rename or an overwrite, put back when the new one cannot be stored.
+    QString previousName;
 };
 
 // One cruise: a tour over presets.

@@ -35,7 +35,7 @@ public:
     virtual std::int32_t PtzExt2Control(const char *deviceId, std::uint32_t command, std::int32_t channel,
         std::int32_t param1, std::int32_t param2, std::int32_t param3, std::uint32_t param4)
         = 0;
-    // The channel's presets as a JSON array.
+    // The channel's presets: {"retData": [{"index": number, "szName": name in the local 8-bit code}]}.
     virtual std::int32_t PtzQueryPrepoint(const char *deviceId, std::int32_t channel, vbl::Json::Value &presets) = 0;
 };
 

@@ -151,7 +151,8 @@ struct PtzPrepointLocationParam
     std::string deviceId;
     std::string token;
     int channel = 0;
-    int presetIndex = 0;
+    std::string presetIndex; // the preset number, decimal text
+    int accessSource = 0;
 };
 
 // A consumer-cloud 3D-positioning request: two corners in a 0..8192 space of the picture.

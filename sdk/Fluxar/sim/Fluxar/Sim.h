@@ -102,6 +102,21 @@ struct CameraState
 };
 CameraState CameraPosition(const std::string &deviceId, int channel);
 
+// PTZ presets: the views a PTZ channel keeps under numbers 1..255 (device commands 10 go to, 11
+// set, 12 clear; PtzQueryPrepoint lists them; the consumer cloud's PtzPrepointLocation goes to
+// one). A channel starts with the "presets" its device map entry lists.
+struct CameraPreset
+{
+    int number = 0;
+    std::string name;
+    double x = 0.5;
+    double y = 0.5;
+    double scale = 0.5;
+};
+std::vector<CameraPreset> CameraPresets(const std::string &deviceId, int channel);
+// The device's next 'times' preset commands of this code (10, 11 or 12) are refused.
+void RefusePresetCommand(const std::string &deviceId, int command, int times = 1);
+
 // Releases the hold, clears scripts and settings, and destroys the process-wide object.
 void Reset();
 

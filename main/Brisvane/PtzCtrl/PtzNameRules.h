@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+
+// What the PTZ editors accept as a preset or cruise number and name; one place for the preset
+// dialog and the cruise editor.
+namespace PtzNameRules {
+
+const int kMaxNameLength = 20;
+
+// Digits only; an empty field is still being typed.
+inline QRegularExpression NumberPattern() { return QRegularExpression(QStringLiteral("^[0-9]*$")); }
+
+// Letters and digits of any script, the underscore, the hyphen, '@', '#' and the parentheses.
+// The hyphen is escaped: unescaped between '_' and '@' it would make a reversed range, which
+// refuses every text.
+inline QRegularExpression NamePattern()
+{
+    return QRegularExpression(
+        QStringLiteral("^[a-zA-Z0-9_\\-@#()\\w]+$"), QRegularExpression::UseUnicodePropertiesOption);
+}
+
+// The characters the platform cannot keep in a name: \ % " & < > ' ^
+inline bool HasForbiddenCharacter(const QString &name)
+{
+    static const QRegularExpression forbidden(QStringLiteral("[\\\\%\"&<>'^]"));
+    return name.contains(forbidden);
+}
+
+} // namespace PtzNameRules
