@@ -5,6 +5,7 @@
 #include "CommonModule/CircleDisplayConfig.h"
 #include "SplitLayoutFixture.h"
 #include "TempProgramFolder.h"
+#include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/QPlaybar.h"
 #include "VideoWnd/RealVideoManager.h"
 #include "VogGUI/Sim.h"
@@ -333,6 +334,20 @@ private slots:
         QCOMPARE(live.GetActiveWnd(), entry < 0 ? 3 : 0);
         QCOMPARE(live.GetPlanEditDlg()->TaskItemState("T1"),
             entry < 0 ? int(CirclePlanEditDlg::Idle) : int(CirclePlanEditDlg::Running));
+    }
+
+    void liveTaskEndClosesEveryPaneAndTheSplitGoesBack()
+    {
+        RealVideoManager live(nullptr, nullptr);
+        live.CreatePlayWnds(VideoManager::kMaxPanes, false);
+        live.SetContextMenuPolicy();
+        for (int pane = 0; pane < VideoManager::kMaxPanes; ++pane)
+            QCOMPARE(live.GetPlayWnd(pane)->contextMenuPolicy(), Qt::NoContextMenu);
+        live.GetPlaybar()->SetSplitValue(6);
+        QSignalSpy closed(&live, &VideoManager::sgnCloseManual);
+        emit live.GetCircleDisplayManager()->sgnStopTask();
+        QCOMPARE(closed.count(), VideoManager::kMaxPanes);
+        QCOMPARE(live.GetPlaybar()->GetSplitValue(), 1);
     }
 
     void liveRecordButtonAsksFirst_data()

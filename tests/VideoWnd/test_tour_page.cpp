@@ -9,6 +9,7 @@
 #include "Browser/PageCall.h"
 #include "Browser/PageRouter.h"
 #include "CircleDisplay/CircleDisplayEvent.h"
+#include "CircleDisplay/CircleDisplayManager.h"
 #include "CircleDisplay/CirclePlanEditDlg.h"
 #include "CircleDisplay/NonePlanTipsDlg.h"
 #include "CommonModule/LoginSession.h"
@@ -17,6 +18,7 @@
 #include "VideoWnd/PlayVideo.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/RealVideoManager.h"
+#include "VogGUI/Sim.h"
 
 #include <QImage>
 #include <QJsonDocument>
@@ -217,6 +219,17 @@ void TestTourPage::configurationRoundTripRebuildsOnce()
     const QList<QJsonObject> asks = Notices("GetCircleDisplayConfig");
     QCOMPARE(asks[1].value("id").toInt(), asks[0].value("id").toInt() + 1);
     QVERIFY(menu.value("id").toInt() > asks[1].value("id").toInt());
+
+    // The page's task of 5 windows, started: layout 2, pane 0 active, its row running.
+    m_view->GetPlanEditDlg()->onTaskCtrlBtnclicked("T1", "start");
+    m_view->SetActiveWnd(2, false);
+    emit m_view->GetCircleDisplayManager()->sgnCircleMessage(
+        PlanOrTaskMessage { 1, config->tasks.value("T1").windowCount, QString() });
+    QCOMPARE(m_view->GetSplitEntry(), 2);
+    QCOMPARE(m_view->GetActiveWnd(), 0);
+    QCOMPARE(m_view->GetPlanEditDlg()->TaskItemState("T1"), int(CirclePlanEditDlg::Running));
+    m_view->StopCircleDisplay();
+    m_view->SetSplit(4, true);
 }
 
 void TestTourPage::openNowCoversWithTheLastPicture()
@@ -329,6 +342,16 @@ void TestTourPage::failedPreOpensReachTheHub()
     Post(Step(6, 1)); // refused by the library at once
     QCOMPARE(failed.count(), 3);
     QCOMPARE(failed.at(2).at(0).toInt(), 6);
+    // A 32-bit process out of memory opens nothing and says so.
+    VogGUI::sim::ClearNotifications();
+    m_view->Set64BitOs(false);
+    m_view->SetWorkingSetQuery([] { return 4096L; });
+    Post(Step(7, 1, "RED"));
+    m_view->Set64BitOs(true);
+    QCOMPARE(failed.count(), 4);
+    QCOMPARE(failed.at(3).at(0).toInt(), 7);
+    QVERIFY(!Info(7).pPreOpenVideoPlay);
+    QCOMPARE(VogGUI::sim::Notifications().value(0).first, QString("Client Memory Exhaustion!"));
     QCOMPARE(complete.count(), 0);
 }
 
