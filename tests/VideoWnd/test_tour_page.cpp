@@ -300,6 +300,18 @@ void TestTourPage::preOpenedChannelIsSwappedIn()
     QCOMPARE(swapped.playKind, 0);
     QVERIFY(QTest::qWaitFor([&] { return PaneShows(2, 255, 0, 0); }, kStreamTimeoutMs));
     QVERIFY(!m_view->GetPlayWnd(2)->Surface()->IsLoading());
+
+    // A swapped-in stream that drops later is the pane's own: the pane hears of it.
+    Fluxar::sim::Outcome drop;
+    drop.dropAfterFrames = 30;
+    drop.times = 1;
+    Fluxar::sim::ScriptOutcome("BLUE", 0, drop);
+    Post(Step(2, 1, "BLUE"));
+    QTRY_COMPARE_WITH_TIMEOUT(complete.count(), 2, kStreamTimeoutMs);
+    Post(Step(2, 2));
+    QCOMPARE(Info(2).deviceId, QString("BLUE"));
+    QTRY_COMPARE_WITH_TIMEOUT(Info(2).playKind, 3, kStreamTimeoutMs);
+    QCOMPARE(m_view->GetPlayWnd(2)->VideoState(), 3);
 }
 
 void TestTourPage::swapWaitsForThePreOpenAndCancelReleasesIt()

@@ -670,13 +670,15 @@ void Player::Run(Session session)
         url = MediaInput::WithAccount(url, device->user, device->password);
         const SourceEnd end = PlaySource(session, url, 0, 0, std::numeric_limits<std::int64_t>::max(), !IsRemote(url));
         if (end == SourceEnd::Ended || end == SourceEnd::Dropped) {
+            bool hidden;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_state = Video_State_Idle;
+                hidden = !m_view.shown; // a pre-open swapped in (StartPlayPreVideo) plays live
             }
             Param param;
             param.type = Notify_LiveClosed;
-            param.isPreOpen = session.kind == Kind::PreOpen ? 1 : 0;
+            param.isPreOpen = session.kind == Kind::PreOpen && hidden ? 1 : 0;
             param.streamUrl = MediaInput::PublicUrl(url);
             Notify(param);
         }
