@@ -23,6 +23,7 @@
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QPoint>
+#include <QSharedPointer>
 #include <QRect>
 #include <QString>
 #include <QUrl>
@@ -239,7 +240,7 @@ public slots:
     void OnBrowseLoadProgressChanged(int progress);
     void OnShowMaskWidget(bool show);
     void OnCloseRemoteDoorPreview();
-    void OnCircleConfigDataUpdate(CircleDisplayConfig_t *config);
+    void OnCircleConfigDataUpdate(QSharedPointer<CircleDisplayConfig_t> config);
     // The overlay options the page stored, on every open view.
     void ApplyVideoShow(const VideoShowConfig &show);
     void onHandlePasswordNull();

@@ -274,7 +274,7 @@ void Brisvane::OnCloseRemoteDoorPreview()
     VBL_PROGRESS("1:Json_Method_CloseRemoteDoorPreview");
 }
 
-void Brisvane::OnCircleConfigDataUpdate(CircleDisplayConfig_t *config)
+void Brisvane::OnCircleConfigDataUpdate(QSharedPointer<CircleDisplayConfig_t> config)
 {
     Q_UNUSED(config);
     if (m_pVideoWallPage)

@@ -347,7 +347,7 @@ private slots:
         live.RPCCallHandler("CircleDisplayConfig", 1, false, config);
         live.RPCCallHandler("CircleDisplayConfig", 2, false, config); // unchanged: a running tour is left alone
         QCOMPARE(updates.count(), 1);
-        auto *parsed = updates.at(0).at(0).value<CircleDisplayConfig_t *>();
+        const auto parsed = updates.at(0).at(0).value<QSharedPointer<CircleDisplayConfig_t>>();
         QCOMPARE(parsed, live.CircleDisplayConfig());
         QVERIFY(parsed->tasks.contains("T1"));
 
@@ -356,6 +356,9 @@ private slots:
         live.RPCCallHandler("OtherMethod", 3, false, other); // parsed but not announced
         QCOMPARE(updates.count(), 1);
         QVERIFY(live.CircleDisplayConfig() != nullptr);
+        // The video wall's copy outlives the next configuration.
+        QVERIFY(parsed->tasks.contains("T1"));
+        QVERIFY(live.CircleDisplayConfig() != parsed);
     }
 
     void liveLayoutForTourWindows_data()

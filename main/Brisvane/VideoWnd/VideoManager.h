@@ -265,6 +265,18 @@ public:
     void SetWorkingSetQuery(std::function<long()> query) { m_workingSetMiB = std::move(query); }
     void Set64BitOs(bool is64Bit) { m_b64BitOs = is64Bit; }
 
+    // ---- video tour: a pane's next channel opened in the background, then swapped in ----
+    // A player without a window, observed by the view; none without a library.
+    Fluxar::VideoPlay *CreatePreOpenPlay();
+    // 0 started; -1 without a record, out of memory or refused by the library.
+    int PreOpenVideo(int pane, const PreOpenSlot_t &slot);
+    // Shows the pane's pre-opened stream in place of its own: -1 unless the pane has a pre-opened
+    // player that has reached its first picture (state 5).
+    int SwapPreOpenVideo(int pane);
+    int CancelPreOpenVideo(int pane);
+    // The pane's loading overlay on (flag non-zero) or off, without picture; the text is not shown.
+    void MarkPaneLoading(int pane, int flag, const QString &text);
+
     // Media library callbacks (library threads): copy and re-emit queued on the GUI thread.
     void OnVideoObserverNotify(const Param &param) override;
     void OnTalkObserverNotify(const TalkParam &param) override;

@@ -180,12 +180,31 @@ int Player::StartPlayPreVideo()
             return -1;
         m_view.shown = true;
         m_state = Video_State_Playing;
+        ShowKeptPicture();
     }
     Param param;
     param.type = Notify_LiveStatus;
     param.state = NotifyState_Playing;
     Notify(param);
     return 0;
+}
+
+// Tour pre-open: the picture decoded while hidden is the pane's first, drawn at once rather
+// than when the next one is due (caller holds m_mutex; the session thread draws without it).
+void Player::ShowKeptPicture()
+{
+    if (!m_lastFrame->data[0])
+        return;
+    int width = 0, height = 0;
+    if (m_view.window && XWindowPainter::Instance().WindowSize(m_view.window, &width, &height)) {
+        BgraPicture picture;
+        if (!Compose(m_lastFrame, m_view, width, height, &picture, &m_snapScaler))
+            return;
+        Finish(m_view, &m_snapDewarp, &picture);
+        XWindowPainter::Instance().Draw(m_view.window, picture.pixels.data(), width, height);
+        m_lastDrawn = std::move(picture);
+    }
+    ++m_framesDrawn;
 }
 
 int Player::StartPlaybackByTime(
@@ -651,13 +670,15 @@ void Player::Run(Session session)
         url = MediaInput::WithAccount(url, device->user, device->password);
         const SourceEnd end = PlaySource(session, url, 0, 0, std::numeric_limits<std::int64_t>::max(), !IsRemote(url));
         if (end == SourceEnd::Ended || end == SourceEnd::Dropped) {
+            bool hidden;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_state = Video_State_Idle;
+                hidden = !m_view.shown; // a pre-open swapped in (StartPlayPreVideo) plays live
             }
             Param param;
             param.type = Notify_LiveClosed;
-            param.isPreOpen = session.kind == Kind::PreOpen ? 1 : 0;
+            param.isPreOpen = session.kind == Kind::PreOpen && hidden ? 1 : 0;
             param.streamUrl = MediaInput::PublicUrl(url);
             Notify(param);
         }

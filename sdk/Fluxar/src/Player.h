@@ -169,6 +169,7 @@ private:
     void ReleaseSink();
     void AdjustColour(AVFrame *frame, const int colour[4]);
     bool WaitUntil(Clock::time_point when);
+    void ShowKeptPicture();
     bool Stopping() const { return m_stop.load(); }
     static int InterruptCallback(void *opaque);
 
