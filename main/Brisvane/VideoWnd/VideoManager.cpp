@@ -90,6 +90,7 @@ VideoManager::VideoManager(QWidget *parent, CBrowser *page, int module)
 
     m_pInstantReplayTimer = new QTimer(this);
     m_pInstantReplayTimer->setInterval(kInstantReplayIntervalMs);
+    ConnectInstantReplay(); // instant replay
 
     m_pDisplayZoom = new Pkr::QDisplayZoom(this);
     m_pColorAdjust = new QVideoColorAdjustCtrl(this);
@@ -282,8 +283,10 @@ void VideoManager::RPCCallHandler(const QString &method, int id, bool async, con
         openStoreVideoChannelList(params);
     } else if (method == "CloseVideo") {
         const int pane = PageCall::IntOf(params, "wndID");
-        if (pane != -1)
+        if (pane != -1) {
             CloseVideo(pane, false, true, false);
+            CloseInstantReplay(pane); // instant replay
+        }
     } else if (method == "DecodePic") {
         VBL_WARNING("DecodePic not served: picture decryption not available yet");
     } else if (method == "OpenSnapDialog" || method == "PutSnapList" || method == "SetSnapDialogSize") {
@@ -331,6 +334,7 @@ int VideoManager::CreatePlayWnds(int count, bool with3D)
         bar->SetWndID(i);
         bar->hide();
         m_pInstantReplayBars[i] = bar;
+        BindInstantReplayBar(pane, bar); // instant replay
 
         PlayWndInfo info;
         info.recordSource = recordSource;
@@ -382,9 +386,11 @@ void VideoManager::PlaceInstantReplayBar(int pane, const QRect &paneRect)
 {
     if (pane < 0 || pane >= kMaxPanes || !m_bInstantReplayShown[pane] || !m_pInstantReplayBars[pane])
         return;
+    // The bar is a child of the pane: it covers the pane's own bottom rows.
+    const QRect local(QPoint(0, 0), paneRect.size());
     QInstantReplayControl *bar = m_pInstantReplayBars[pane];
     bar->setGeometry(
-        paneRect.left(), paneRect.bottom() - (kInstantReplayBarHeight - 1), paneRect.width(), kInstantReplayBarHeight);
+        local.left(), local.bottom() - (kInstantReplayBarHeight - 1), local.width(), kInstantReplayBarHeight);
 }
 
 void VideoManager::LayoutPlayWnds(const QRectF &area, int pane)
@@ -595,10 +601,19 @@ void VideoManager::OnChildActive(PlayWnd *wnd, SmartWnd_ActiveType type, QVarian
     case SmartWnd_ToolClose:
         SetActiveWnd(pane, true);
         CloseVideo(pane, false, true, false);
+        CloseInstantReplay(pane); // instant replay
+        ResetInstantReplayButton(pane);
         emit sgnCloseManual(pane);
         if (m_nViewMode == 9)
             emit sgnCloseRemoteDoorPreview();
         break;
+    case SmartWnd_ToolInstantReplay: {
+        // instant replay: check state 2 is on; a refused entry unchecks the box again
+        const bool on = userData.toInt() == 2;
+        if (!SwitchInstantReplay(pane, on) && on)
+            ResetInstantReplayButton(pane);
+        break;
+    }
     case SmartWnd_PlayButton:
         PauseResume(-1, false);
         if (HasPaneRecord(pane))
@@ -807,6 +822,7 @@ void VideoManager::OnMenuClicked(Video_MenuType_t type)
     switch (type) {
     case Video_Menu_CloseVideo:
         CloseVideo(m_nActiveWnd, false, true, false);
+        CloseInstantReplay(m_nActiveWnd); // instant replay
         break;
     case Video_Menu_CloseAll:
         CloseAllVideo("");
@@ -1180,6 +1196,11 @@ int VideoManager::OpenVideo(int pane, const QString &token, const QString &devic
         Toast(tr("Client Memory Exhaustion!"));
         return -1;
     }
+    // instant replay: a new stream ends the pane's replay
+    if (m_bInstantReplayMode) {
+        ResetInstantReplayButton(pane);
+        CloseInstantReplay(pane);
+    }
     wnd->SetLogoVisible(true);
     wnd->SetStatusText(QString());
     emit sgnStartOpenVideo(pane);
@@ -1286,6 +1307,7 @@ void VideoManager::CloseAllVideo(QString text)
         if (PlayWnd *wnd = GetPlayWnd(pane))
             wnd->SetStatusText(QString());
         CloseVideo(pane, false, true, false);
+        CloseInstantReplay(pane); // instant replay
         emit sgnCloseManual(pane);
     }
 }
@@ -1897,7 +1919,6 @@ int VideoManager::Record(int pane, bool forceStop, bool quiet)
 
 void VideoManager::SetMode(int mode) { emit sgnSetMode(mode); }
 
-
 void VideoManager::SetTokens(const QString &token, const QString &zylToken)
 {
     m_strToken = token;
@@ -1938,10 +1959,25 @@ void VideoManager::OnDealWithPtz(bool bStart, int nCruiseCode)
 
 void VideoManager::OnFishEyeModelChanged(bool bOpen, int nMountMode, int nShowMode)
 {
-    Q_UNUSED(bOpen);
-    Q_UNUSED(nMountMode);
-    Q_UNUSED(nShowMode);
     // Dewarping acts on the active pane's playing player only.
+    const auto it = m_playWndInfos.find(m_nActiveWnd);
+    if (it == m_playWndInfos.end() || !it->pVideoPlay || it->pVideoPlay->GetVideoState() != 3)
+        return;
+    if (!bOpen) {
+        it->pVideoPlay->CloseFisheye();
+        it->fishEye = false;
+        it->fishMountMode = 0;
+        it->fishShowMode = 0;
+        emit sgnSetCurWndFishModel(0, 0);
+        return;
+    }
+    if (!it->fishEye) {
+        // A channel that cannot dewarp keeps its plain picture, silently.
+        if (!it->pVideoPlay->StartFisheyeEx(Fluxar::Fish_Type_Software))
+            return;
+        it->fishEye = true;
+    }
+    SetFishEyeParams(m_nActiveWnd, nMountMode, nShowMode);
 }
 
 // ---- events ----
