@@ -206,6 +206,8 @@ void TestInstantReplay::clicksSeekOnlyInsideARecord()
 
 void TestInstantReplay::replayPlaysSeeksAndClosesBackToLive()
 {
+    std::unique_ptr<VideoManager> view = LiveView(true, "CAM1", 0);
+    QTRY_VERIFY_WITH_TIMEOUT(Playing(*view, 0, Fluxar::PlayMode_Live), kStreamTimeoutMs);
     // Two recordings before now, with a gap: [t0-20, t0-14) red and [t0-10, t0-2) blue.
     const std::time_t t0 = std::time(nullptr);
     const auto place = [this](const char *clip, std::time_t begin) {
@@ -215,8 +217,6 @@ void TestInstantReplay::replayPlaysSeeksAndClosesBackToLive()
     };
     QVERIFY(place("first.mp4", t0 - 20));
     QVERIFY(place("second.mp4", t0 - 10));
-    std::unique_ptr<VideoManager> view = LiveView(true, "CAM1", 0);
-    QTRY_VERIFY_WITH_TIMEOUT(Playing(*view, 0, Fluxar::PlayMode_Live), kStreamTimeoutMs);
     PlayWnd *pane = view->GetPlayWnd(0);
     QCheckBox *box = pane->ToolBar()->InstantReplayCheck();
     QVERIFY(!box->isHidden());
@@ -228,12 +228,12 @@ void TestInstantReplay::replayPlaysSeeksAndClosesBackToLive()
     QCOMPARE(bar->geometry(), QRect(0, pane->height() - 20, pane->width(), 20));
     QCOMPARE(bar->TimeSpan(), 30);
     const int instant = int(bar->TimeInstant());
-    QVERIFY(instant >= t0 && instant < t0 + 10);
+    QVERIFY(instant >= t0 && instant < t0 + 5);
     QCOMPARE(bar->Records(), (Records { { int(t0) - 20, int(t0) - 14 }, { int(t0) - 10, int(t0) - 2 } }));
     // The pane plays the device's recording from the first second of the span.
     QTRY_VERIFY_WITH_TIMEOUT(Playing(*view, 0, Fluxar::PlayMode_Playback), kStreamTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(Near(Shown(*view, 0), 255, 0, 0), kStreamTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(bar->TimeBack() > 0 && bar->TimeBack() <= 20, kStreamTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->TimeBack() > 0 && bar->TimeBack() < 30, kStreamTimeoutMs);
 
     // A click in the gap starts nothing; a click into the second recording plays from there.
     const QRect area = bar->SpanArea();

@@ -10,13 +10,11 @@
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/QInstantReplayControl.h"
 #include "VogGUI/VogGui.h"
-#include "vbl/DPrintLog.h"
 
 #include <QTimer>
 
 namespace {
 
-constexpr int kReplayBarHeight = 20;
 const char kTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
 
 void Notify(const QString &text)
@@ -276,19 +274,18 @@ void VideoManager::ShowInstantReplayControl(int pane, bool show)
     if (pane < 0 || pane >= kMaxPanes || !m_pInstantReplayBars[pane])
         return;
     QInstantReplayControl *bar = m_pInstantReplayBars[pane];
-    if (show) {
-        bar->ResetButtons();
-        const QWidget *wnd = bar->parentWidget();
-        const QRect area = wnd ? wnd->rect() : QRect();
-        bar->setGeometry(area.left(), area.bottom() - (kReplayBarHeight - 1), area.width(), kReplayBarHeight);
-        // The player's surface is a native window: the bar needs one of its own above it.
-        bar->winId();
-        bar->raise();
-        bar->show();
-    } else {
-        bar->hide();
-    }
     m_bInstantReplayShown[pane] = show;
+    if (!show) {
+        bar->hide();
+        return;
+    }
+    bar->ResetButtons();
+    if (const QWidget *wnd = bar->parentWidget())
+        PlaceInstantReplayBar(pane, wnd->rect());
+    // The player's surface is a native window: the bar needs one of its own above it.
+    bar->winId();
+    bar->raise();
+    bar->show();
 }
 
 void VideoManager::SetInstantReplayTimes(int pane, uint64_t instant)
