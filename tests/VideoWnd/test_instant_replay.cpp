@@ -246,6 +246,8 @@ void TestInstantReplay::replayPlaysSeeksAndClosesBackToLive()
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(xOf(t0 - 7), 10));
     QVERIFY(view->GetPlayWndInfo(0).playHandle != handle);
     QTRY_VERIFY_WITH_TIMEOUT(Near(Shown(*view, 0), 0, 0, 255), kStreamTimeoutMs);
+    // The first picture is shown before the player says it plays; Pause needs it playing.
+    QTRY_VERIFY_WITH_TIMEOUT(Playing(*view, 0, Fluxar::PlayMode_Playback), kStreamTimeoutMs);
 
     // Pause holds the picture's time until Resume.
     QTest::mouseClick(bar->PauseButton(), Qt::LeftButton);
