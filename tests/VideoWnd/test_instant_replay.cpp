@@ -11,6 +11,7 @@
 #include "Fluxar/Sim.h"
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/CVideoWndToolBar.h"
+#include "VideoWnd/PlayVideo.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/QFishWnd.h"
 #include "VideoWnd/QInstantReplayControl.h"
@@ -75,6 +76,7 @@ private slots:
     void clicksSeekOnlyInsideARecord();
     void replayPlaysSeeksAndClosesBackToLive();
     void answerWithoutRecordsKeepsTheLiveStream();
+    void failedPlaybackShowsItsErrorUnderTheBar();
     void switchedOffIgnoresTheAnswer();
     void wallTabDewarpsTheInspectionPane();
     void plainChannelIgnoresTheTabSilently();
@@ -100,11 +102,14 @@ void TestInstantReplay::initTestCase()
     // Recordings get their names (their begin times) just before the replay that reads them.
     QVERIFY(m_clips->SolidClip("first.mp4", "red", 6));
     QVERIFY(m_clips->SolidClip("second.mp4", "blue", 8));
+    QVERIFY(m_clips->SolidClip("third.mp4", "blue", 8));
     QDir(QString::fromStdString(m_clips->Path())).mkpath("rec");
     QDir(QString::fromStdString(m_clips->Path())).mkpath("empty");
+    QDir(QString::fromStdString(m_clips->Path())).mkpath("rec2");
     m_clips->WriteFile("Devices.json", R"({"devices":[
         {"deviceId":"CAM1","channels":[{"channel":0,"live":"live.mp4","records":"rec"},
-                                       {"channel":1,"live":"live.mp4","records":"empty"}]},
+                                       {"channel":1,"live":"live.mp4","records":"empty"},
+                                       {"channel":2,"live":"live.mp4","records":"rec2"}]},
         {"deviceId":"FISH1","channels":[{"channel":0,"live":"fish.mp4","fisheye":true},
                                         {"channel":1,"live":"fish.mp4"}]}]})");
     Fluxar::sim::Reset();
@@ -282,6 +287,35 @@ void TestInstantReplay::answerWithoutRecordsKeepsTheLiveStream()
     QVERIFY(!view->IsInstantReplayShown(0));
     QCOMPARE(view->GetPlayWndInfo(0).pVideoPlay, live);
     QVERIFY(Playing(*view, 0, Fluxar::PlayMode_Live));
+    view->ReleaseMediaLibrary();
+}
+
+void TestInstantReplay::failedPlaybackShowsItsErrorUnderTheBar()
+{
+    std::unique_ptr<VideoManager> view = LiveView(true, "CAM1", 2);
+    QTRY_VERIFY_WITH_TIMEOUT(Playing(*view, 0, Fluxar::PlayMode_Live), kStreamTimeoutMs);
+    const std::time_t t0 = std::time(nullptr);
+    QVERIFY(std::rename(m_clips->File("third.mp4").c_str(),
+                m_clips->File("rec2/" + LocalTimeText(t0 - 10, "%Y%m%d-%H%M%S") + ".mp4").c_str())
+        == 0);
+    // The next open of the channel is the replay's: it fails.
+    Fluxar::sim::Outcome failure;
+    failure.errorText = "DV1007";
+    failure.times = 1;
+    Fluxar::sim::ScriptOutcome("CAM1", 2, failure);
+
+    view->GetPlayWnd(0)->ToolBar()->InstantReplayCheck()->setChecked(true);
+    PlayVideo *surface = view->GetPlayWnd(0)->Surface();
+    const QString error = VideoManager::GetVideoErrorText("DV1007", 0);
+    QTRY_COMPARE_WITH_TIMEOUT(surface->Text(), error, kStreamTimeoutMs);
+    QVERIFY(!surface->IsLogoVisible());
+    QVERIFY(!view->GetPlayWndInfo(0).pVideoPlay);
+    QVERIFY(view->IsInstantReplayShown(0));
+
+    // Close brings the live stream back.
+    QTest::mouseClick(view->GetInstantReplayBar(0)->CloseButton(), Qt::LeftButton);
+    QVERIFY(!view->IsInstantReplayShown(0));
+    QTRY_VERIFY_WITH_TIMEOUT(Playing(*view, 0, Fluxar::PlayMode_Live), kStreamTimeoutMs);
     view->ReleaseMediaLibrary();
 }
 
