@@ -25,6 +25,7 @@
 #include "VideoWnd/Dialog/LogisticsInfoTracingManager.h"
 #include "VideoWnd/Dialog/QCarDetailInfoDlg.h"
 #include "VideoWnd/Kessor/CKessorManager.h"
+#include "VideoWnd/QFishEyeSnapShot.h"
 #include "VideoWnd/QFishWnd.h"
 #include "VideoWnd/RealVideoManager.h"
 #include "VideoWnd/RecordManager.h"
@@ -199,6 +200,8 @@ Brisvane::~Brisvane()
         delete m_pFluxarThread;
         m_pFluxarThread = nullptr;
     }
+    // fish-eye heat maps: a request still waiting for its snapshot holds a player of the library.
+    qDeleteAll(findChildren<QFishEyeSnapShot *>(QString(), Qt::FindDirectChildrenOnly));
     ReleaseFluxar();
 
     // The library's pages observe the logic library: they go before it is released.

@@ -1100,7 +1100,8 @@ void TestBrisvanePageCalls::heatMapBasePicture()
     QDir(folder).removeRecursively();
     QFile::remove(QCoreApplication::applicationDirPath() + "/evil-3.bmp");
 
-    // No base picture: a snapshot is asked for (and, without a player, answered as failed).
+    // No base picture: a snapshot is asked for. "AB" is in no device map: its stream fails after
+    // starting, and the snapshot taken 3 s after that notice fails too.
     QList<QFishEyeSnapShot *> before = W().findChildren<QFishEyeSnapShot *>();
     int mark = Mark();
     const QJsonObject params { { "channelId", 3 }, { "channelName", "Hall" }, { "token", "page-token" },
@@ -1117,7 +1118,11 @@ void TestBrisvanePageCalls::heatMapBasePicture()
     QCOMPARE(request.online, true);
     QCOMPARE(request.snapShot, false);
     QCOMPARE(request.width, -1);
-    QCOMPARE(SettledNotices(mark), QStringList { "ReplyComposedImage" });
+    const QJsonObject failed = WaitNotice("CheckBaseImage", mark);
+    QCOMPARE(failed.value("params").toObject(),
+        (QJsonObject { { "channelId", 3 }, { "hasBaseBmp", false }, { "token", "page-token" }, { "deviceID", "AB" },
+            { "snapShot", true }, { "isOnline", true } }));
+    QVERIFY(!QFileInfo::exists(folder + "/AB-3.bmp"));
 
     // AB and channel 3: the file AB-3.bmp in the folder.
     QFile base(folder + "/AB-3.bmp");

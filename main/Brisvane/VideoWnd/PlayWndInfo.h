@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QVector>
 #include <cstdint>
@@ -78,7 +79,7 @@ struct PlayWndInfo
     int instantReplayBegin = 0;
     int instantReplayEnd = 0;
     int instantReplayInstant = 0;
-    QVector<Fluxar::RecordInfo> instantReplayRecords;
+    QVector<QPair<int, int>> instantReplayRecords; // (start, end), seconds since the epoch
     QList<int> queryList; // record queries in flight for the pane
     int playHandle = -1;
     PreOpenSlot_t preOpen;

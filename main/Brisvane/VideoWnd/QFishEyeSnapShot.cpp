@@ -8,6 +8,8 @@
 #include "Browser/PageHost.h"
 #include "Browser/PageRouter.h"
 #include "Browser/RpcEnvelope.h"
+#include "Fluxar/IFluxar.h"
+#include "Fluxar/VideoPlay.h"
 #include "VideoWnd/FluxarMetaTypes.h"
 #include "vbl/DPrintLog.h"
 
@@ -21,6 +23,9 @@
 
 namespace {
 constexpr int kSnapDelayMs = 3000;
+constexpr int kGiveUpMs = 20000;
+// Far beyond any heat grid of a camera picture; larger ones are refused before anything is read.
+constexpr qint64 kMaxGridCells = 4096 * 4096;
 const char kFolder[] = "/FishEyePicture/";
 
 QString TimeText() { return CCommonBasis::FileTimeText(); }
@@ -33,9 +38,34 @@ QString FishEyeBasePicture(const QString &deviceId, int channelId)
         FishEyeFolder(), deviceId + QLatin1Char('-') + QString::number(channelId) + QStringLiteral(".bmp"));
 }
 
+// The envelope counter of the heat-map answers, shared by every request object.
+RpcEnvelopeCounter &ReplyCounter()
+{
+    static RpcEnvelopeCounter counter;
+    return counter;
+}
+
+QFishEyeSnapShot *MakeRequest(PageHost &host, const HeatPicParam &request)
+{
+    auto *snapShot = new QFishEyeSnapShot(host.HostWindow(), host.MediaLibrary(), host.PageView());
+    snapShot->SetHeatPicParam(request);
+    return snapShot;
+}
+
+// A device id that would name a file outside the folder is answered before any path is built.
+bool RefuseUnsafe(PageHost &host, const HeatPicParam &request)
+{
+    if (QFishEyeSnapShot::IsSafeDeviceId(request.deviceId))
+        return false;
+    VBL_WARNING("fish-eye request refused: device id unusable as a file name");
+    QFishEyeSnapShot *snapShot = MakeRequest(host, request);
+    snapShot->ReplyComposedImage();
+    snapShot->deleteLater();
+    return true;
+}
+
 void CheckBaseImage(PageHost &host, const QJsonObject &params)
 {
-    QDir().mkpath(FishEyeFolder());
     HeatPicParam request;
     request.channelId = PageCall::IntOf(params, "channelId");
     request.channelName = PageCall::TextOf(params, "channelName");
@@ -43,13 +73,12 @@ void CheckBaseImage(PageHost &host, const QJsonObject &params)
     request.deviceId = PageCall::TextOf(params, "deviceID");
     request.online = PageCall::BoolOf(params, "isOnline");
     request.snapShot = false;
+    if (RefuseUnsafe(host, request))
+        return;
+    QDir().mkpath(FishEyeFolder());
     const QString basePicture = FishEyeBasePicture(request.deviceId, request.channelId);
-
-    Fluxar::IFluxar *library = host.MediaLibrary();
-    auto *snapShot = new QFishEyeSnapShot(host.HostWindow(), library, host.PageView());
-    snapShot->SetHeatPicParam(request);
-
-    if (basePicture.isEmpty() || !QFileInfo::exists(basePicture)) {
+    QFishEyeSnapShot *snapShot = MakeRequest(host, request);
+    if (!QFileInfo::exists(basePicture)) {
         snapShot->SnapBaseImage(host.CloudToken(), request.deviceId, request.channelId);
         return;
     }
@@ -58,12 +87,15 @@ void CheckBaseImage(PageHost &host, const QJsonObject &params)
         { QStringLiteral("deviceID"), request.deviceId }, { QStringLiteral("snapShot"), false },
         { QStringLiteral("isOnline"), true } };
     host.SendToPage(QStringLiteral("CheckBaseImage"), false, &reply);
+    snapShot->deleteLater();
 }
+
 void ComposedImage(PageHost &host, const QJsonObject &params)
 {
-    QDir().mkpath(FishEyeFolder());
     HeatPicParam request;
-    request.heatData = QByteArray::fromBase64(PageCall::TextOf(params, "imgData").toLatin1());
+    const auto decoded = QByteArray::fromBase64Encoding(
+        PageCall::TextOf(params, "imgData").toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    request.heatData = decoded.decoded;
     request.channelId = PageCall::IntOf(params, "channelId");
     request.width = PageCall::IntOf(params, "width");
     request.height = PageCall::IntOf(params, "height");
@@ -74,15 +106,22 @@ void ComposedImage(PageHost &host, const QJsonObject &params)
     request.deviceId = PageCall::TextOf(params, "deviceID");
     request.snapShot = PageCall::BoolOf(params, "snapShot");
     request.online = PageCall::BoolOf(params, "isOnline");
+    if (RefuseUnsafe(host, request))
+        return;
+    if (!decoded) {
+        VBL_WARNING("ComposedImage refused: imgData is not Base64");
+        QFishEyeSnapShot *snapShot = MakeRequest(host, request);
+        snapShot->ReplyComposedImage();
+        snapShot->deleteLater();
+        return;
+    }
+    QDir().mkpath(FishEyeFolder());
     const QString basePicture = FishEyeBasePicture(request.deviceId, request.channelId);
-    const bool hasBase = !basePicture.isEmpty() && QFileInfo::exists(basePicture);
-
-    Fluxar::IFluxar *library = host.MediaLibrary();
-    auto *snapShot = new QFishEyeSnapShot(host.HostWindow(), library, host.PageView());
-    snapShot->SetHeatPicParam(request);
-
+    const bool hasBase = QFileInfo::exists(basePicture);
+    QFishEyeSnapShot *snapShot = MakeRequest(host, request);
     if (!hasBase && !request.online) {
         snapShot->ReplyComposedImage();
+        snapShot->deleteLater();
         return;
     }
     if (!hasBase && request.snapShot) {
@@ -107,17 +146,42 @@ QFishEyeSnapShot::QFishEyeSnapShot(QObject *parent, Fluxar::IFluxar *library, CB
     , m_reply(page)
 {
     m_renderer.SetOpacity(0.7f);
-    // The hidden player for base pictures comes with the library's player interface.
+    if (m_pFluxar) {
+        // Live mode, no window: the player only decodes and keeps the last picture.
+        m_pVideoPlay = m_pFluxar->CreateVideoPlay(Fluxar::PlayMode_Live);
+        if (m_pVideoPlay) {
+            m_pVideoPlay->InitVideoPlay(0);
+            m_pVideoPlay->AddVideoObserver(this);
+        }
+    }
     RegisterFluxarMetaTypes();
     connect(this, &QFishEyeSnapShot::sgnVideoStatusNotify, this, &QFishEyeSnapShot::OnVideoStatusNotify);
     connect(this, &QFishEyeSnapShot::sgnStartTimer, this, &QFishEyeSnapShot::OnStartTimer);
     m_pSnapTimer = new QTimer(this);
     m_pSnapTimer->setInterval(kSnapDelayMs);
     m_pSnapTimer->setSingleShot(true);
+    // The page is told the picture comes no sooner than 3 s after the stream's last notice.
+    m_pSnapTimer->setTimerType(Qt::PreciseTimer);
     connect(m_pSnapTimer, &QTimer::timeout, this, &QFishEyeSnapShot::OnSnaplot);
+    m_pGiveUpTimer = new QTimer(this);
+    m_pGiveUpTimer->setInterval(kGiveUpMs);
+    m_pGiveUpTimer->setSingleShot(true);
+    connect(m_pGiveUpTimer, &QTimer::timeout, this, &QFishEyeSnapShot::OnGiveUp);
 }
 
-QFishEyeSnapShot::~QFishEyeSnapShot() = default;
+QFishEyeSnapShot::~QFishEyeSnapShot() { ReleasePlayer(); }
+
+void QFishEyeSnapShot::ReleasePlayer()
+{
+    if (!m_pFluxar || !m_pVideoPlay)
+        return;
+    Fluxar::VideoPlay *player = m_pVideoPlay;
+    m_pVideoPlay = nullptr;
+    player->CloseAudio();
+    player->StopPlay();
+    player->RemoveVideoObserver(this);
+    m_pFluxar->DestroyVideoPlay(player);
+}
 
 void QFishEyeSnapShot::SetHeatPicParam(const HeatPicParam &param) { m_request = param; }
 
@@ -145,12 +209,20 @@ QJsonObject QFishEyeSnapShot::ComposedImageParams(const QString &imgData, bool s
 
 int QFishEyeSnapShot::SnapBaseImage(const QString &token, const QString &deviceId, int channel)
 {
-    Q_UNUSED(token);
-    Q_UNUSED(deviceId);
-    Q_UNUSED(channel);
-    // No player: the snapshot cannot be taken.
-    ReplyComposedImage();
-    return -1;
+    if (!m_pVideoPlay || !IsSafeDeviceId(deviceId)) {
+        ReplyComposedImage();
+        deleteLater();
+        return -1;
+    }
+    if (m_pVideoPlay->StartRealPlay(token.toUtf8().constData(), deviceId.toUtf8().constData(), channel, 1, false) < 0) {
+        ReplyComposedImage();
+        ReleasePlayer();
+        deleteLater();
+        return -1;
+    }
+    m_pVideoPlay->CloseAudio();
+    m_pGiveUpTimer->start();
+    return 0;
 }
 
 void QFishEyeSnapShot::ReplyComposedImage() { SendToPage("ReplyComposedImage", ComposedImageParams(QString(), false)); }
@@ -161,9 +233,10 @@ QString QFishEyeSnapShot::ComposeHeatMap(const QString &basePicturePath)
     if (!IsSafeDeviceId(m_request.deviceId))
         return QString();
     m_renderer.SetBackgroundPath(basePicturePath);
-    const int gridBytes = m_request.width * m_request.height;
-    if (m_request.width < 1 || m_request.height < 1 || m_request.dataLength < 1
-        || m_request.heatData.size() < gridBytes) {
+    // In 64 bits: the page's sizes multiplied as int could wrap and let the renderer read past the grid.
+    const qint64 gridBytes = qint64(m_request.width) * qint64(m_request.height);
+    if (m_request.width < 1 || m_request.height < 1 || m_request.dataLength < 1 || gridBytes > kMaxGridCells
+        || m_request.dataLength > kMaxGridCells || m_request.heatData.size() < gridBytes) {
         VBL_PROGRESS("2: HeatPicParam error");
         return QString();
     }
@@ -209,7 +282,11 @@ void QFishEyeSnapShot::ReplyHotPicToweb(const QString &basePicturePath)
     deleteLater();
 }
 
-void QFishEyeSnapShot::SendToPage(const QString &method, const QJsonObject &params) { m_reply.Notify(method, params); }
+void QFishEyeSnapShot::SendToPage(const QString &method, const QJsonObject &params)
+{
+    if (m_reply.View())
+        m_reply.Send(BuildRpcNotice(method, ReplyCounter(), &params));
+}
 
 void QFishEyeSnapShot::OnVideoObserverNotify(const Param &param)
 {
@@ -227,9 +304,35 @@ void QFishEyeSnapShot::OnReply() { ReplyHotPicToweb(BasePicturePath()); }
 
 void QFishEyeSnapShot::OnStartTimer() { OnReply(); }
 
+void QFishEyeSnapShot::SendCheckBaseImage(bool hasBaseBmp)
+{
+    const QJsonObject params { { QStringLiteral("channelId"), m_request.channelId },
+        { QStringLiteral("hasBaseBmp"), hasBaseBmp }, { QStringLiteral("token"), m_request.token },
+        { QStringLiteral("deviceID"), m_request.deviceId }, { QStringLiteral("snapShot"), true },
+        { QStringLiteral("isOnline"), true } };
+    SendToPage(QStringLiteral("CheckBaseImage"), params);
+}
+
 void QFishEyeSnapShot::OnSnaplot()
 {
-    // Taking the snapshot needs the hidden player, which comes with the library's player interface.
-    VBL_PROGRESS("Snaplot FishEye pictrue failed!");
+    m_pGiveUpTimer->stop();
+    const QString path = BasePicturePath();
+    const bool taken = m_pVideoPlay && IsSafeDeviceId(m_request.deviceId)
+        && m_pVideoPlay->SnapShot(path.toLocal8Bit().constData(), Fluxar::PictureFormat_Bmp) == 0;
+    if (taken)
+        VBL_PROGRESS("Snaplot FishEye pictrue success!");
+    else
+        VBL_PROGRESS("Snaplot FishEye pictrue failed!");
+    SendCheckBaseImage(taken);
+    ReleasePlayer();
+    deleteLater();
+}
+
+void QFishEyeSnapShot::OnGiveUp()
+{
+    VBL_WARNING("no snapshot of the fish-eye stream within %d s", kGiveUpMs / 1000);
+    m_pSnapTimer->stop();
+    SendCheckBaseImage(false);
+    ReleasePlayer();
     deleteLater();
 }

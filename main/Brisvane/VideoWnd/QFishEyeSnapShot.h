@@ -15,6 +15,7 @@ class QTimer;
 
 namespace Fluxar {
 class IFluxar;
+class VideoPlay;
 }
 
 // One fish-eye heat-map request of the page: takes a base picture of the channel when none exists,
@@ -34,6 +35,8 @@ public:
     HeatPicParam Request() const { return m_request; }
     // 0 when the snapshot stream started, -1 after the failure answer.
     int SnapBaseImage(const QString &token, const QString &deviceId, int channel);
+    // The hidden live player of the base picture; none without a media library.
+    Fluxar::VideoPlay *Player() const { return m_pVideoPlay; }
     void ReplyHotPicToweb(const QString &basePicturePath);
     void ReplyComposedImage();
 
@@ -62,10 +65,16 @@ public slots:
 
 private:
     void SendToPage(const QString &method, const QJsonObject &params);
+    void SendCheckBaseImage(bool hasBaseBmp);
+    void ReleasePlayer();
+    void OnGiveUp();
 
+    Fluxar::VideoPlay *m_pVideoPlay = nullptr;
     Fluxar::IFluxar *m_pFluxar = nullptr;
     CBmp m_renderer;
     PageReply m_reply;
     HeatPicParam m_request;
     QTimer *m_pSnapTimer = nullptr;
+    // A stream that never reports would leave the page waiting and the player running.
+    QTimer *m_pGiveUpTimer = nullptr;
 };

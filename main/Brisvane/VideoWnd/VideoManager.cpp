@@ -91,6 +91,7 @@ VideoManager::VideoManager(QWidget *parent, CBrowser *page, int module)
 
     m_pInstantReplayTimer = new QTimer(this);
     m_pInstantReplayTimer->setInterval(kInstantReplayIntervalMs);
+    ConnectInstantReplay(); // instant replay
 
     m_pDisplayZoom = new Pkr::QDisplayZoom(this);
     m_pColorAdjust = new QVideoColorAdjustCtrl(this);
@@ -285,8 +286,10 @@ void VideoManager::RPCCallHandler(const QString &method, int id, bool async, con
         openStoreVideoChannelList(params);
     } else if (method == "CloseVideo") {
         const int pane = PageCall::IntOf(params, "wndID");
-        if (pane != -1)
+        if (pane != -1) {
             CloseVideo(pane, false, true, false);
+            CloseInstantReplay(pane); // instant replay
+        }
     } else if (method == "DecodePic") {
         VBL_WARNING("DecodePic not served: picture decryption not available yet");
     } else if (method == "OpenSnapDialog" || method == "PutSnapList" || method == "SetSnapDialogSize") {
@@ -336,6 +339,7 @@ int VideoManager::CreatePlayWnds(int count, bool with3D)
         bar->SetWndID(i);
         bar->hide();
         m_pInstantReplayBars[i] = bar;
+        BindInstantReplayBar(pane, bar); // instant replay
 
         PlayWndInfo info;
         info.recordSource = recordSource;
@@ -387,9 +391,11 @@ void VideoManager::PlaceInstantReplayBar(int pane, const QRect &paneRect)
 {
     if (pane < 0 || pane >= kMaxPanes || !m_bInstantReplayShown[pane] || !m_pInstantReplayBars[pane])
         return;
+    // The bar is a child of the pane: it covers the pane's own bottom rows.
+    const QRect local(QPoint(0, 0), paneRect.size());
     QInstantReplayControl *bar = m_pInstantReplayBars[pane];
     bar->setGeometry(
-        paneRect.left(), paneRect.bottom() - (kInstantReplayBarHeight - 1), paneRect.width(), kInstantReplayBarHeight);
+        local.left(), local.bottom() - (kInstantReplayBarHeight - 1), local.width(), kInstantReplayBarHeight);
 }
 
 void VideoManager::LayoutPlayWnds(const QRectF &area, int pane)
@@ -600,10 +606,19 @@ void VideoManager::OnChildActive(PlayWnd *wnd, SmartWnd_ActiveType type, QVarian
     case SmartWnd_ToolClose:
         SetActiveWnd(pane, true);
         CloseVideo(pane, false, true, false);
+        CloseInstantReplay(pane); // instant replay
+        ResetInstantReplayButton(pane);
         emit sgnCloseManual(pane);
         if (m_nViewMode == 9)
             emit sgnCloseRemoteDoorPreview();
         break;
+    case SmartWnd_ToolInstantReplay: {
+        // instant replay: check state 2 is on; a refused entry unchecks the box again
+        const bool on = userData.toInt() == 2;
+        if (!SwitchInstantReplay(pane, on) && on)
+            ResetInstantReplayButton(pane);
+        break;
+    }
     case SmartWnd_PlayButton:
         PauseResume(-1, false);
         if (HasPaneRecord(pane))
@@ -824,6 +839,7 @@ void VideoManager::OnMenuClicked(Video_MenuType_t type)
     switch (type) {
     case Video_Menu_CloseVideo:
         CloseVideo(m_nActiveWnd, false, true, false);
+        CloseInstantReplay(m_nActiveWnd); // instant replay
         break;
     case Video_Menu_CloseAll:
         CloseAllVideo("");
@@ -1218,6 +1234,11 @@ int VideoManager::OpenVideo(int pane, const QString &token, const QString &devic
         Toast(tr("Client Memory Exhaustion!"));
         return -1;
     }
+    // instant replay: a new stream ends the pane's replay
+    if (m_bInstantReplayMode) {
+        ResetInstantReplayButton(pane);
+        CloseInstantReplay(pane);
+    }
     wnd->SetLogoVisible(true);
     wnd->SetStatusText(QString());
     emit sgnStartOpenVideo(pane);
@@ -1333,6 +1354,7 @@ void VideoManager::CloseAllVideo(QString text)
         if (PlayWnd *wnd = GetPlayWnd(pane))
             wnd->SetStatusText(QString());
         CloseVideo(pane, false, true, false);
+        CloseInstantReplay(pane); // instant replay
         emit sgnCloseManual(pane);
     }
 }
@@ -1948,10 +1970,25 @@ void VideoManager::OnDealWithPtz(bool bStart, int nCruiseCode)
 
 void VideoManager::OnFishEyeModelChanged(bool bOpen, int nMountMode, int nShowMode)
 {
-    Q_UNUSED(bOpen);
-    Q_UNUSED(nMountMode);
-    Q_UNUSED(nShowMode);
     // Dewarping acts on the active pane's playing player only.
+    const auto it = m_playWndInfos.find(m_nActiveWnd);
+    if (it == m_playWndInfos.end() || !it->pVideoPlay || it->pVideoPlay->GetVideoState() != 3)
+        return;
+    if (!bOpen) {
+        it->pVideoPlay->CloseFisheye();
+        it->fishEye = false;
+        it->fishMountMode = 0;
+        it->fishShowMode = 0;
+        emit sgnSetCurWndFishModel(0, 0);
+        return;
+    }
+    if (!it->fishEye) {
+        // A channel that cannot dewarp keeps its plain picture, silently.
+        if (!it->pVideoPlay->StartFisheyeEx(Fluxar::Fish_Type_Software))
+            return;
+        it->fishEye = true;
+    }
+    SetFishEyeParams(m_nActiveWnd, nMountMode, nShowMode);
 }
 
 // ---- events ----

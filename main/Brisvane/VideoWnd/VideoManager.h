@@ -19,6 +19,10 @@
 #include <QRegion>
 #include <QRectF>
 #include <QString>
+// instant replay
+#include <QDateTime>
+#include <QPair>
+#include <QVector>
 
 #include <QVariant>
 
@@ -282,6 +286,22 @@ public:
     void OnTalkObserverNotify(const TalkParam &param) override;
     void OnMediaObserverNotify(const MediaParam &param) override;
 
+    // ---- instant replay and fish-eye ----
+    // Enters (the pane's record query goes out) or leaves a pane's instant replay; true only when
+    // entering went ahead.
+    bool SwitchInstantReplay(int pane, bool on);
+    bool QueryInstantReplayRecord(int pane, const QDateTime &begin, const QDateTime &end);
+    int StartInstantReplay(int pane, uint64_t begin, uint64_t end);
+    void ShowInstantReplayControl(int pane, bool show);
+    void SetInstantReplayTimes(int pane, uint64_t instant);
+    void SetInstantReplayRecords(int pane, const QVector<QPair<int, int>> &records);
+    void RestoreLiveVideo(int pane);
+    void CloseInstantReplay(int pane);
+    void ResetInstantReplayButton(int pane);
+    bool IsInstantReplayShown(int pane) const { return pane >= 0 && pane < kMaxPanes && m_bInstantReplayShown[pane]; }
+    // 1 applied, 0 refused by the library, -1 without record, pane widget or playing player.
+    int SetFishEyeParams(int wndID, int mount, int mode);
+
 signals:
     void sgnPtz3DTracked(const PTZ3DLocationParam &param);
     void sgnTalkStatusNotify(const TalkParam &param);
@@ -342,6 +362,15 @@ public slots:
     void OnPlayWndLeave(int nWndID);
     void OnCheckSnapShot(int pane);
     void OnMenuClicked(Video_MenuType_t type);
+    // ---- instant replay ----
+    void OnHandInstantReplayRecordInfoState(const MediaParam &param);
+    void OnInstantReplayTimeout();
+    void OnInstantReplayPlaybackSuccess(int pane);
+    void OndInstantReplayPlaybackStatusNotify(const Param &param);
+    void OnSeekInstantReplay(int pane, uint64_t time, uint64_t instant);
+    void OnResumeInstantReplay(int pane);
+    void OnPauseInstantReplay(int pane);
+    void OnCloseInstantReplay(int pane);
 
 protected slots:
     virtual void OnChildActive(PlayWnd *wnd, SmartWnd_ActiveType type, QVariant userData);
@@ -377,6 +406,9 @@ private:
     void ApplyAspect(const QString &text);
     void FillSplitCounts();
     void PlaceInstantReplayBar(int pane, const QRect &paneRect);
+    // ---- instant replay ----
+    void ConnectInstantReplay();
+    void BindInstantReplayBar(PlayWnd *pane, QInstantReplayControl *bar);
     void UnbindLibraryObservers();
 
     QPlaybar *m_pPlaybar = nullptr;
