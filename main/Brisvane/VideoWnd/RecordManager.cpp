@@ -3,6 +3,7 @@
 #include "Browser/ModuleSlot.h"
 #include "Browser/PageRouter.h"
 #include "CommonModule/CCommonBasis.h"
+#include "CommonModule/SkinStyleSheet.h"
 #include "VideoWnd/FluxarMetaTypes.h"
 #include "VideoWnd/QRecordTimeProgress.h"
 #include "VideoWnd/RecordStore.h"
@@ -29,6 +30,9 @@ RecordManager::RecordManager(QWidget *parent, CBrowser *page, int module)
     DownloadInfo::RegisterMetaType();
     SetViewName("recordBack");
     setObjectName("RecordManager");
+    const QString style = SkinStyleSheet::Read(objectName());
+    if (!style.isEmpty())
+        setStyleSheet(style);
     if (GetPlaybar())
         GetPlaybar()->SetMode(3);
     CreateTimeBar(false);

@@ -175,6 +175,8 @@ private:
     QString SnapShotOfPane(int wndID, const QString &name);
     void ShowSpeedMenu();
     void ToggleTimeBar();
+    // A day picked in the calendar: its whole day on the row, then its records asked for.
+    void QueryPickedDay(int wndID, const QDateTime &time, int action);
 
     QRecordTimeProgress *m_pTimeProgress = nullptr;
     // Sequence numbers of record queries; read by the library's answers' matching only on the GUI thread.

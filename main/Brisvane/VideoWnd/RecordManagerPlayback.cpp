@@ -626,7 +626,7 @@ void RecordManager::OnStartOpenVideo(int wndID)
 
 // ---- calendar picks ----
 
-void RecordManager::OnCalendarBarTimeChanged(int wndID, QDateTime time)
+void RecordManager::QueryPickedDay(int wndID, const QDateTime &time, int action)
 {
     PaneRecord(wndID).recordMap.clear();
     SetTimeBarRange(wndID, DayStart(time.date()), DayLast(time.date()));
@@ -636,20 +636,14 @@ void RecordManager::OnCalendarBarTimeChanged(int wndID, QDateTime time)
         return;
     }
     const int t = static_cast<int>(time.toSecsSinceEpoch());
-    queryRecord(wndID, t, 0, 2, t);
+    queryRecord(wndID, t, 0, action, t);
 }
+
+void RecordManager::OnCalendarBarTimeChanged(int wndID, QDateTime time) { QueryPickedDay(wndID, time, 2); }
 
 void RecordManager::OnCalendarPopDialogTimeChanged(int wndID, int time)
 {
-    const QDateTime picked = QDateTime::fromSecsSinceEpoch(time);
-    PaneRecord(wndID).recordMap.clear();
-    SetTimeBarRange(wndID, DayStart(picked.date()), DayLast(picked.date()));
-    if (picked.date() > QDate::currentDate()) {
-        CCommonBasis::Toast(tr("No Video Record"));
-        CloseVideo(wndID, false, false, false);
-        return;
-    }
-    queryRecord(wndID, time, 0, 3, time);
+    QueryPickedDay(wndID, QDateTime::fromSecsSinceEpoch(time), 3);
 }
 
 void RecordManager::OnCalendarBarVideoSeek(int wndID, int time)
