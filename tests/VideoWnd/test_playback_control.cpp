@@ -63,6 +63,7 @@ private slots:
     void emptyAnswersCloseThePane();
     void failingSegmentIsShownAndReported();
     void noticesAreMatchedOnTheGuiThread();
+    void hiddenViewDropsAnswers();
 
 private:
     // Pane 0 shows NVR1 channel 2 (today's segments) or channel 5 (no recordings folder).
@@ -401,6 +402,15 @@ void TestPlaybackControl::noticesAreMatchedOnTheGuiThread()
     QCOMPARE(handledOn, QCoreApplication::instance()->thread());
     QCOMPARE(m_view->GetPlayWndInfo(0).playKind, 1);
     QVERIFY(m_view->GetIndicatorTimer()->isActive());
+    // Selecting a pane that plays back asks for the playback mode of its access source.
+    QSignalSpy modes(m_view, &VideoManager::sgnSetMode);
+    emit m_view->sgnPlayWndSeclect(0);
+    QCOMPARE(modes.last().first().toInt(), 1);
+    PlayWndInfo gateway = m_view->GetPlayWndInfo(0);
+    gateway.accessSource = 3;
+    m_view->SetPlayWndInfo(0, gateway);
+    emit m_view->sgnPlayWndSeclect(0);
+    QCOMPARE(modes.last().first().toInt(), 101);
 
     Param playing;
     playing.type = 2;
@@ -411,6 +421,22 @@ void TestPlaybackControl::noticesAreMatchedOnTheGuiThread()
     m_view->CloseVideo(0, false, true, false);
     QTest::qWait(100);
     QCOMPARE(successes, 1);
+}
+
+// A hidden view drops record answers: the pane keeps what it had.
+void TestPlaybackControl::hiddenViewDropsAnswers()
+{
+    QueryToday();
+    m_top->hide();
+    QSignalSpy finished(m_view, &RecordManager::sgnHandleRecordInfoStateFinish);
+    PlayWndInfo info = m_view->GetPlayWndInfo(0);
+    info.recordMap.clear();
+    m_view->SetPlayWndInfo(0, info);
+    m_view->queryRecord(0, int(m_first), 0, 0, 0);
+    QTest::qWait(1500);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(m_view->GetPlayWndInfo(0).recordMap.isEmpty());
+    QCOMPARE(m_view->GetTimeProgress()->GetTimeAxis(0)->TimeList(0).size(), 2);
 }
 
 QTEST_MAIN(TestPlaybackControl)
