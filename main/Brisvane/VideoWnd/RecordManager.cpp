@@ -30,9 +30,7 @@ RecordManager::RecordManager(QWidget *parent, CBrowser *page, int module)
     DownloadInfo::RegisterMetaType();
     SetViewName("recordBack");
     setObjectName("RecordManager");
-    const QString style = SkinStyleSheet::Read(objectName());
-    if (!style.isEmpty())
-        setStyleSheet(style);
+    ApplySkinStyleSheet();
     if (GetPlaybar())
         GetPlaybar()->SetMode(3);
     CreateTimeBar(false);
@@ -100,6 +98,15 @@ void RecordManager::InitView(int type)
     ConnectRecordAnswers();
     SetViewName("recordBack");
     setObjectName("RecordManager");
+    ApplySkinStyleSheet();
+}
+
+void RecordManager::ApplySkinStyleSheet()
+{
+    // Only a sheet the skin has: without one the view keeps what its parent gives it.
+    const QString style = SkinStyleSheet::Read(objectName());
+    if (!style.isEmpty())
+        setStyleSheet(style);
 }
 
 void RecordManager::SetMediaLibrary(Fluxar::IFluxar *library) { VideoManager::SetMediaLibrary(library, 0); }

@@ -166,6 +166,7 @@ private:
     BarLayout CurrentLayout() const;
     void CreateTimeBar(bool single);
     void ConnectRecordAnswers();
+    void ApplySkinStyleSheet();
     void SendRecordQuery(int wndID, const QString &begin, const QString &end, int action, int anchor, int requester);
     void ClearPaneRecords(int wndID);
     void ShowEmptyDay(int wndID, const QDate &day);
