@@ -2,10 +2,13 @@
 // tool-bar mode a selected pane asks for.
 
 #include "VideoWnd/CalendarWidget.h"
+#include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/QPlaybar.h"
 #include "VideoWnd/QRecordTimeProgress.h"
 #include "VideoWnd/RecordManager.h"
+#include "VogGUI/Sim.h"
 #include "VogGUI/VogDateTimeCalendar.h"
+#include "VogGUI/VogGui.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -93,6 +96,164 @@ private slots:
         QCOMPARE(QSet<QDate>(marks.begin(), marks.end()),
             QSet<QDate>(
                 { QDate(shown.year(), shown.month(), 3), QDate(shown.year(), shown.month(), shown.daysInMonth()) }));
+    }
+
+    // The tool-bar mode a started playback asks for: the form's own, else by access source.
+    void playbackStartMode_data()
+    {
+        QTest::addColumn<int>("form"); // 0 page view, 1 dialog, 3 compact
+        QTest::addColumn<int>("menuModule");
+        QTest::addColumn<int>("accessSource");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("dialog") << 1 << 12 << 2 << 8;
+        QTest::newRow("compact") << 3 << 12 << 2 << 11;
+        QTest::newRow("logistics") << 0 << 12 << 2 << 12;
+        QTest::newRow("gateway 2") << 0 << 1 << 2 << 100;
+        QTest::newRow("gateway 3") << 0 << 1 << 3 << 101;
+        QTest::newRow("device") << 0 << 1 << 0 << 1;
+    }
+
+    void playbackStartMode()
+    {
+        QFETCH(int, form);
+        QFETCH(int, menuModule);
+        QFETCH(int, accessSource);
+        QFETCH(int, mode);
+        std::unique_ptr<RecordManager> view;
+        if (form == 3) {
+            view.reset(new RecordManager(nullptr, nullptr));
+            view->InitEmbedded(2);
+        } else {
+            view.reset(new RecordManager(nullptr, nullptr, 1));
+            if (form == 1)
+                view->SetDialogMode();
+        }
+        view->CreatePlayWnds(4, false);
+        view->SetMenuModule(menuModule);
+        PlayWndInfo info = view->GetPlayWndInfo(1);
+        info.accessSource = accessSource;
+        info.deviceId = "D";
+        view->SetPlayWndInfo(1, info);
+        QSignalSpy modes(view.get(), &VideoManager::sgnSetMode);
+        QSignalSpy ptzDisabled(view.get(), &VideoManager::sgnSetPtzDisabled);
+        view->OnPlaybackSuccess(1);
+        QVERIFY(!modes.isEmpty());
+        QCOMPARE(modes.last().first().toInt(), mode);
+        QCOMPARE(view->GetPlayWndInfo(1).playKind, 1);
+        QCOMPARE(view->GetActiveWnd(), 1);
+        QVERIFY(view->GetIndicatorTimer()->isActive());
+        QCOMPARE(view->GetIndicatorTimer()->interval(), 1000);
+        // No PTZ while the active pane plays back.
+        QVERIFY(!ptzDisabled.isEmpty());
+        QCOMPARE(ptzDisabled.last().first().toBool(), true);
+    }
+
+    // Button 16 asks first; 23 unfolds the shop inspection's time bar and folds it again, going
+    // back to live video; 14 and 15 skip nothing on a paused pane.
+    void toolBarButtons()
+    {
+        QWidget top;
+        top.resize(800, 900);
+        RecordManager *view = new RecordManager(&top, nullptr, 14);
+        view->CreatePlayWnds(4, false);
+        view->setGeometry(0, 0, 800, 600);
+        top.show();
+        QSignalSpy circle(view, &RecordManager::sgnRecordConverToCircle);
+        VogGUI::sim::ClearShownBoxes();
+        VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
+        emit view->GetPlaybar()->sgnButtonClicked(16);
+        QCOMPARE(circle.count(), 0);
+        QCOMPARE(VogGUI::sim::ShownBoxes().size(), 1);
+        QCOMPARE(VogGUI::sim::ShownBoxes().first().title, QString("Notice"));
+        QCOMPARE(VogGUI::sim::ShownBoxes().first().text,
+            QString("this will go to Round robin view,would you like to continue"));
+        QCOMPARE(VogGUI::sim::ShownBoxes().first().buttons, 1024 | 8192);
+        VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Ok);
+        emit view->GetPlaybar()->sgnButtonClicked(16);
+        QCOMPARE(circle.count(), 1);
+
+        QRecordTimeProgress *bar = view->GetTimeProgress();
+        QVERIFY(bar->isHidden());
+        PlayWndInfo info = view->GetPlayWndInfo(0);
+        info.deviceId = "D";
+        view->SetPlayWndInfo(0, info);
+        view->SelectFirstWnd();
+        emit view->GetPlaybar()->sgnButtonClicked(23);
+        QVERIFY(view->IsTimeBarExpanded());
+        QCOMPARE(view->geometry(), QRect(0, 0, 800, 730));
+        QVERIFY(!bar->isHidden());
+        QCOMPARE(bar->y(), 729 - 130);
+        QCOMPARE(view->GetPlaybar()->geometry(), QRect(0, 729 - 170, 800, 41));
+        // Folding it goes back to live video on the panes with a device: the active one gets its
+        // PTZ back.
+        QSignalSpy ptzDisabled(view, &VideoManager::sgnSetPtzDisabled);
+        emit view->GetPlaybar()->sgnButtonClicked(23);
+        QVERIFY(!view->IsTimeBarExpanded());
+        QCOMPARE(view->geometry(), QRect(0, 0, 800, 600));
+        QVERIFY(bar->isHidden());
+        QCOMPARE(ptzDisabled.count(), 1);
+        QCOMPARE(ptzDisabled.first().first().toBool(), false);
+    }
+
+    // A day picked in the calendar: the pane's store is emptied and the row shows that day; a
+    // future day is refused without a query.
+    void calendarPicksAndRecordSource()
+    {
+        RecordManager view(nullptr, nullptr, 1);
+        view.CreatePlayWnds(4, false);
+        PlayWndInfo info = view.GetPlayWndInfo(0);
+        info.deviceId = "D";
+        info.channel = 1;
+        info.token = "t";
+        info.recordSource = 0;
+        info.recordMap.insert(QDate::currentDate(), {});
+        view.SetPlayWndInfo(0, info);
+        VogGUI::sim::ClearNotifications();
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        view.OnCalendarBarTimeChanged(0, QDateTime(tomorrow, QTime(0, 0)));
+        QVERIFY(view.GetPlayWndInfo(0).recordMap.isEmpty());
+        QCOMPARE(VogGUI::sim::Notifications().size(), 1);
+        QCOMPARE(VogGUI::sim::Notifications().first().first, QString("No Video Record"));
+        VogGUI::VogTimeAxis *axis = view.GetTimeProgress()->GetTimeAxis(0);
+        QCOMPARE(axis->RangeBegin(), QDateTime(tomorrow, QTime(0, 0)).toMSecsSinceEpoch());
+        QCOMPARE(axis->RangeEnd(), QDateTime(tomorrow, QTime(23, 59, 59)).toMSecsSinceEpoch());
+
+        // Button 11 flips the active pane between device and cloud recordings.
+        view.SelectFirstWnd();
+        emit view.GetPlaybar()->sgnButtonClicked(11);
+        QCOMPARE(view.GetPlayWndInfo(0).recordSource, 1);
+        emit view.GetPlaybar()->sgnButtonClicked(11);
+        QCOMPARE(view.GetPlayWndInfo(0).recordSource, 0);
+    }
+
+    // A record-linked view's pane: another channel forgets the queries in flight.
+    void recordLinkInfo()
+    {
+        RecordManager view(nullptr, nullptr, 1);
+        PlayWndInfo info;
+        info.deviceId = "D";
+        info.channel = 1;
+        info.queryList = { 3, 4 };
+        view.SetPlayWndInfo(2, info);
+        RecordLinkInfo link;
+        link.deviceId = "D";
+        link.channel = 1;
+        link.time = "2026-03-10 08:30:00";
+        link.channelName = "Till";
+        link.deviceName = "NVR";
+        link.recordSource = 1;
+        view.SetRecordLinkInfo(2, link, "tok");
+        QCOMPARE(view.GetPlayWndInfo(2).queryList, QList<int>({ 3, 4 }));
+        link.channel = 2;
+        view.SetRecordLinkInfo(2, link, "tok");
+        const PlayWndInfo linked = view.GetPlayWndInfo(2);
+        QVERIFY(linked.queryList.isEmpty());
+        QCOMPARE(linked.channel, 2);
+        QCOMPARE(linked.token, QString("tok"));
+        QCOMPARE(linked.channelName, QString("Till"));
+        QCOMPARE(linked.recordSource, 1);
+        QCOMPARE(linked.definitionMode, 1);
+        QCOMPARE(linked.recordTime, QDateTime(QDate(2026, 3, 10), QTime(8, 30)));
     }
 };
 

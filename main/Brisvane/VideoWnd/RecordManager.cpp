@@ -3,6 +3,7 @@
 #include "Browser/ModuleSlot.h"
 #include "Browser/PageRouter.h"
 #include "CommonModule/CCommonBasis.h"
+#include "CommonModule/SkinStyleSheet.h"
 #include "VideoWnd/FluxarMetaTypes.h"
 #include "VideoWnd/QRecordTimeProgress.h"
 #include "VideoWnd/RecordStore.h"
@@ -12,6 +13,7 @@
 #include "VideoWnd/QPlaybar.h"
 
 #include <QShowEvent>
+#include <QTimer>
 
 namespace {
 const char *const kTimeFormat = "yyyy-MM-dd HH:mm:ss";
@@ -28,6 +30,9 @@ RecordManager::RecordManager(QWidget *parent, CBrowser *page, int module)
     DownloadInfo::RegisterMetaType();
     SetViewName("recordBack");
     setObjectName("RecordManager");
+    ApplySkinStyleSheet();
+    if (GetPlaybar())
+        GetPlaybar()->SetMode(3);
     CreateTimeBar(false);
     ConnectRecordAnswers();
     CreateDownloadDialogs();
@@ -68,9 +73,14 @@ void RecordManager::ConnectRecordAnswers()
     // Answers come on the library's thread and are handled here on the GUI thread.
     connect(this, &RecordManager::sgnHandRecordInfoState, this, &RecordManager::OnHandRecordInfoState,
         Qt::QueuedConnection);
+    ConnectPlayback();
 }
 
-RecordManager::~RecordManager() = default;
+RecordManager::~RecordManager()
+{
+    if (m_pIndicatorTimer)
+        m_pIndicatorTimer->stop();
+}
 
 void RecordManager::InitView(int type)
 {
@@ -90,17 +100,18 @@ void RecordManager::InitView(int type)
     CreateDownloadDialogs();
     SetViewName("recordBack");
     setObjectName("RecordManager");
+    ApplySkinStyleSheet();
+}
+
+void RecordManager::ApplySkinStyleSheet()
+{
+    // Only a sheet the skin has: without one the view keeps what its parent gives it.
+    const QString style = SkinStyleSheet::Read(objectName());
+    if (!style.isEmpty())
+        setStyleSheet(style);
 }
 
 void RecordManager::SetMediaLibrary(Fluxar::IFluxar *library) { VideoManager::SetMediaLibrary(library, 0); }
-
-void RecordManager::OpenPlayback(int wndID, const QDateTime &begin, const QDateTime &end)
-{
-    Q_UNUSED(wndID);
-    Q_UNUSED(begin);
-    Q_UNUSED(end);
-    // Playback needs a pane widget and a player, which arrive with the playback work.
-}
 
 void RecordManager::EnterKessorMode()
 {
@@ -112,12 +123,8 @@ void RecordManager::EnterKessorMode()
 
 void RecordManager::ResetTimeBar()
 {
-    // The record time bar arrives with the playback work; there are no intervals to clear yet.
-}
-
-void RecordManager::DisconnectPaneSignals()
-{
-    // Applies to the pane widgets, which arrive with the live-view work.
+    if (m_pTimeProgress)
+        m_pTimeProgress->ResetToToday();
 }
 
 void RecordManager::RegisterPageCalls(PageRouter &router, ModuleSlot<RecordManager> &slot)
@@ -247,12 +254,6 @@ void RecordManager::CollectRecordsFrom(int wndID, QDateTime from, QDateTime to, 
     Q_UNUSED(to);
     const auto info = m_playWndInfos.constFind(wndID);
     out.append(RecordStore::CollectRecordsFrom(info == m_playWndInfos.constEnd() ? nullptr : &*info, from));
-}
-
-void RecordManager::AddTimeInterval(int wndID, int level, int begin, int end)
-{
-    if (m_pTimeProgress)
-        m_pTimeProgress->InsertTimeInterval(wndID, level, begin, end);
 }
 
 void RecordManager::PaintRecords(int wndID)
@@ -392,9 +393,11 @@ void RecordManager::UpdateLayout(bool showBars)
     }
     if (!m_pTimeProgress)
         return;
+    // The slot starts at its offset; the bar keeps its own minimum height (calendar row and its
+    // visible rows whole), reaching past the slot's foot when that is higher than the slot.
     if (layout.timeBarOffset > 0)
-        m_pTimeProgress->setGeometry(
-            view.left(), view.bottom() - layout.timeBarOffset, view.width(), layout.timeBarHeight);
+        m_pTimeProgress->setGeometry(view.left(), view.bottom() - layout.timeBarOffset, view.width(),
+            qMax(layout.timeBarHeight, m_pTimeProgress->minimumHeight()));
     if (layout.timeBarHidden)
         m_pTimeProgress->hide();
     else if (!m_bCompactLayout)

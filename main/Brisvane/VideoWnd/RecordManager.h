@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Browser/PageReply.h"
 #include "DownCenter/DownloadInfo.h"
 #include "VideoWnd/VideoManager.h"
 
@@ -8,11 +9,24 @@
 
 #include <atomic>
 
+class QMenu;
 class QRecordTimeProgress;
 // Downloads from playback
 class QAddFileDownload;
 class QAddTimeDownload;
-class QMenu;
+class QTimer;
+
+// What a record-linked view (vehicle records, ticket links) hands the playback view for a pane.
+struct RecordLinkInfo
+{
+    int channel = 0;
+    int seconds = 0; // the link window around the time
+    QString time; // "yyyy-MM-dd HH:mm:ss"
+    QString channelName;
+    QString deviceId;
+    QString deviceName;
+    int recordSource = 0;
+};
 
 // The playback view: record search, playback by time or file, the record time bar and download
 // requests, built on the video view. The point-of-sale, vehicle, ticket and video-dialog views
@@ -39,7 +53,7 @@ public:
     void EnterKessorMode();
     int GetViewModule() const { return m_nViewModule; }
     void ResetTimeBar();
-    void SetPlaybarMode(int mode) { m_nPlaybarMode = mode; }
+    void SetPlaybarMode(int mode);
     int GetPlaybarMode() const { return m_nPlaybarMode; }
     void SetProductName(const QString &name) { m_strProductName = name; }
     QString GetProductName() const { return m_strProductName; }
@@ -49,6 +63,10 @@ public:
     void SetDialogMode() { m_bDialogLayout = true; }
     bool IsTimeBarExpanded() const { return m_bTimeBarExpanded; }
     void DisconnectPaneSignals();
+    void SetTimeBarRange(int wndID, QDateTime begin, QDateTime end);
+    void SetChannelName(int wndID, const QString &name);
+    void AddTimeInterval(int wndID, int level, int begin, int end);
+    void OpenRealPlayAll();
 
     // Month marks of the pop-up calendar: rebuilt when it opens, from the selected pane's recordings.
     void OnCalendarShow();
@@ -107,6 +125,42 @@ public:
     static quint64 EstimateDownloadSize(int B, int E, const QList<Fluxar::RecordInfo> &records);
     // ---- end of downloads from playback ----
 
+    // ---- playback: opening, seeking and controlling ----
+    void SynchroPlay(int wndID) override;
+    int ReOpenVideo(int wndID) override;
+    void PauseResume(int wndID, bool clearOnly) override;
+    // Skips on the active pane (the tool bar passes -15 and 15), across gaps and days.
+    void Seek(int seconds);
+    void SetSpeed(float speed);
+    void EmitPlaybackMode(const PlayWndInfo &info);
+    // Library thread: the notice travels queued; its pane is found on the GUI thread.
+    void OnVideoObserverNotify(const Param &param) override;
+    void OnVideoNotify(const Param &param);
+    void OnPlaybackStatusNotify(const Param &param);
+    void OnPlaybackSuccess(int wndID);
+    void OnTimeOut();
+    void OnDbClickedProgressBar(int wndID, int time);
+    void OnPlayProgressVideoSeek(int wndID, int time, bool unused = true);
+    void OnPlayProgressRelease(int wndID, QDateTime &releaseTime, QDateTime &midTime);
+    void OnPlayProgressMouseMove(int wndID, int time);
+    void OnOpenRealPlay(int wndID);
+    void OnOpenRealPlaySuccess(int wndID);
+    void OnToolBarClickedEx(int id);
+    void OnStartOpenVideo(int wndID);
+    QTimer *GetIndicatorTimer() const { return m_pIndicatorTimer; }
+    QMenu *GetSpeedMenu() const { return m_pSpeedMenu; }
+
+    // ---- playback: calendar picks and record links ----
+    void OnCalendarBarTimeChanged(int wndID, QDateTime time);
+    void OnCalendarPopDialogTimeChanged(int wndID, int time);
+    void OnCalendarBarVideoSeek(int wndID, int time);
+    void OnCalendarPopDialogVideoSeek(int wndID, int time);
+    void OnCalendarDateitmeChangedToUpdateTimerBar(QDateTime time);
+    void OnCalendarbarPressed();
+    void OnCurrentDayQueryRecord(int wndID);
+    void SwitchRecordSource();
+    void SetRecordLinkInfo(int wndID, const RecordLinkInfo &link, const QString &token);
+
 signals:
     void sgnQueryRecordInfo(int wndID, QDate day);
     void sgnHandRecordInfoState(const MediaParam &param);
@@ -119,6 +173,8 @@ signals:
     void sgnQueryRecordBitmap(const MediaParam &param);
     void sgnRecordConverToCircle();
     void sgnHandleRecordInfoStateFinish(const MediaParam &param);
+    // Carries a player's notice from the library's thread to the GUI thread.
+    void sgnVideoNotifyQueued(const Param &param);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -138,10 +194,18 @@ private:
     BarLayout CurrentLayout() const;
     void CreateTimeBar(bool single);
     void ConnectRecordAnswers();
+    void ApplySkinStyleSheet();
     void SendRecordQuery(int wndID, const QString &begin, const QString &end, int action, int anchor, int requester);
     void ClearPaneRecords(int wndID);
-    void AddTimeInterval(int wndID, int level, int begin, int end);
     void ShowEmptyDay(int wndID, const QDate &day);
+    // ---- playback ----
+    void ConnectPlayback();
+    // The picture a pane shows now, for the loading overlay; empty when it shows none.
+    QString SnapShotOfPane(int wndID, const QString &name);
+    void ShowSpeedMenu();
+    void ToggleTimeBar();
+    // A day picked in the calendar: its whole day on the row, then its records asked for.
+    void QueryPickedDay(int wndID, const QDateTime &time, int action);
 
     QRecordTimeProgress *m_pTimeProgress = nullptr;
     // ---- Downloads from playback (RecordManagerDownload.cpp) ----
@@ -165,4 +229,9 @@ private:
     bool m_bBareLayout = false;
     int m_nSelectedRow = 0;
     bool m_bTimeBarExpanded = false;
+    // ---- playback ----
+    QTimer *m_pIndicatorTimer = nullptr;
+    QMenu *m_pSpeedMenu = nullptr;
+    // The playback notices to the page count on their own.
+    PageReply m_playbackReply;
 };

@@ -213,11 +213,13 @@ int Player::StartPlaybackByTime(
     return StartPlaybackByTime(recordSource, token, deviceId, channel, begin, end, {});
 }
 
-int Player::StartPlaybackByTime(int, const char *, const char *deviceId, int channel, std::int64_t begin,
+int Player::StartPlaybackByTime(int recordSource, const char *, const char *deviceId, int channel, std::int64_t begin,
     std::int64_t end, const std::vector<RecordInfo> &list)
 {
+    // The journal names the list's length: the form without a list passes none.
     vbl::sim::RecordCall("Fluxar::VideoPlay::StartPlaybackByTime",
-        Text(deviceId) + ", " + std::to_string(channel) + ", " + std::to_string(begin) + ", " + std::to_string(end));
+        "source " + std::to_string(recordSource) + ", " + Text(deviceId) + ", " + std::to_string(channel) + ", "
+            + std::to_string(begin) + ", " + std::to_string(end) + ", list " + std::to_string(list.size()));
     if (end <= begin)
         return -1;
     Session session;
@@ -231,11 +233,12 @@ int Player::StartPlaybackByTime(int, const char *, const char *deviceId, int cha
     return Start(session);
 }
 
-int Player::StartPlaybackByFile(
-    int, const char *, const char *deviceId, std::int64_t begin, std::int64_t end, const std::vector<RecordInfo> &list)
+int Player::StartPlaybackByFile(int recordSource, const char *, const char *deviceId, std::int64_t begin,
+    std::int64_t end, const std::vector<RecordInfo> &list)
 {
     vbl::sim::RecordCall("Fluxar::VideoPlay::StartPlaybackByFile",
-        Text(deviceId) + ", " + std::to_string(begin) + ", " + std::to_string(end));
+        "source " + std::to_string(recordSource) + ", " + Text(deviceId) + ", " + std::to_string(begin) + ", "
+            + std::to_string(end) + ", list " + std::to_string(list.size()));
     if (end <= begin)
         return -1;
     Session session;
