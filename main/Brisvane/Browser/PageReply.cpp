@@ -13,7 +13,7 @@ CBrowser *PageReply::View() const { return m_view; }
 
 QString PageReply::Notice(const QString &method, const QJsonObject *params)
 {
-    return BuildRpcNotice(method, m_counter, params);
+    return BuildRpcNotice(method, Counter(), params);
 }
 
 bool PageReply::Notify(const QString &method, const QJsonObject *params)
@@ -34,6 +34,6 @@ bool PageReply::Send(const QString &text)
 
 int PageReply::NextId() const
 {
-    RpcEnvelopeCounter copy = m_counter;
+    RpcEnvelopeCounter copy = m_shared ? *m_shared : m_counter;
     return copy.Next();
 }

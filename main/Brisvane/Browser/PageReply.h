@@ -27,11 +27,15 @@ public:
     bool Send(const QString &text);
 
     // For the envelopes a unit shapes itself (another async flag or result).
-    RpcEnvelopeCounter &Counter() { return m_counter; }
+    RpcEnvelopeCounter &Counter() { return m_shared ? *m_shared : m_counter; }
     // The id the next envelope will carry.
     int NextId() const;
+    // Units of one kind that number their envelopes together (the video views) count with that
+    // counter from now on instead of their own.
+    void ShareCounter(RpcEnvelopeCounter &counter) { m_shared = &counter; }
 
 private:
     QPointer<CBrowser> m_view;
     RpcEnvelopeCounter m_counter;
+    RpcEnvelopeCounter *m_shared = nullptr;
 };

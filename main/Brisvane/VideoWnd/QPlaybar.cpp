@@ -245,7 +245,9 @@ void QPlaybar::SetButtonImages(QWidget *button, const QString &normal, const QSt
                         .arg(cls, SkinUrl(normal), colour, SkinUrl(hover), SkinUrl(pressed));
     if (!disabled.isEmpty())
         sheet += QString("%1:disabled{border-image:%2;%3}").arg(cls, SkinUrl(disabled), colour);
-    button->setStyleSheet(sheet);
+    // Store lists select 64 panes in a row: setting an unchanged sheet would restyle the button each time.
+    if (button->styleSheet() != sheet)
+        button->setStyleSheet(sheet);
 }
 
 void QPlaybar::ApplySkin()

@@ -27,14 +27,13 @@
 #include "VideoWnd/QVideoColorAdjustCtrl.h"
 #include "VideoWnd/VideoGeometry.h"
 #include "VogGUI/VogGui.h"
+#include "platform/ProcessMemory.h"
 #include "vbl/DPrintLog.h"
 #include <QJsonDocument>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
-#include <unistd.h>
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -61,6 +60,7 @@ VideoManager::VideoManager(QWidget *parent, CBrowser *page, int module)
     : QCustomWidget(parent)
 {
     m_reply.SetView(page);
+    m_reply.ShareCounter(NoticeCounter());
     m_nModule = module;
     InitMembers();
     m_pPlaybar = new QPlaybar(this);
@@ -97,6 +97,7 @@ VideoManager::VideoManager(QWidget *parent, CBrowser *page, int module)
     m_pColorAdjust = new QVideoColorAdjustCtrl(this);
     m_pColorAdjust->setModal(true);
     m_pColorAdjust->hide();
+    connect(m_pColorAdjust, &QVideoColorAdjustCtrl::SignalColorValueChange, this, &VideoManager::OnColorValueChange);
 
     SetViewName("videoShop");
 
@@ -113,6 +114,7 @@ VideoManager::VideoManager(int marker, QWidget *parent, CBrowser *page, int modu
 {
     Q_UNUSED(marker);
     m_reply.SetView(page);
+    m_reply.ShareCounter(NoticeCounter());
     m_nModule = module;
     InitMembers();
     RegisterFluxarMetaTypes();
@@ -291,7 +293,7 @@ void VideoManager::RPCCallHandler(const QString &method, int id, bool async, con
             CloseInstantReplay(pane); // instant replay
         }
     } else if (method == "DecodePic") {
-        VBL_WARNING("DecodePic not served: picture decryption not available yet");
+        DecodePic(params);
     } else if (method == "OpenSnapDialog" || method == "PutSnapList" || method == "SetSnapDialogSize") {
         emit sgnFacePicInfo(params, method);
     } else if (method == "SetMask") {
@@ -1186,27 +1188,17 @@ void Toast(const QString &text)
 
 QByteArray Utf8(const QString &text) { return text.toUtf8(); }
 
-// Resident set of this process in MiB; -1 when the kernel does not say.
-long ResidentMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().simplified().split(' ');
-    bool ok = false;
-    const qint64 pages = fields.value(1).toLongLong(&ok);
-    if (!ok)
-        return -1;
-    return static_cast<long>((pages * sysconf(_SC_PAGESIZE)) >> 20);
-}
-
 } // namespace
 
 bool VideoManager::IsMemoryExhausted()
 {
     if (m_b64BitOs)
         return false;
-    const long used = m_workingSetMiB ? m_workingSetMiB() : ResidentMiB();
+    long used = -1;
+    if (m_workingSetMiB)
+        used = m_workingSetMiB();
+    else if (const qint64 bytes = platform::ProcessWorkingSetBytes(); bytes >= 0)
+        used = static_cast<long>(bytes >> 20);
     return used >= 0 && used > m_nMemoryLimitMiB;
 }
 

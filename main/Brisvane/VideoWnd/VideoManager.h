@@ -253,7 +253,6 @@ public:
     int OpenAudio(int pane, bool forceClose, bool notify);
     // The "VideoStatusChanged" notice of a pane's record with that status.
     void SendVideoStatus(int pane, int status);
-    // The working-set size in MiB used by the memory check; tests replace it.
     // Answers of the library to the view's own queries (GUI thread, queued).
     void OnGetDeviceInfo(const MediaParam &param);
     void OnModifyFrameReverseStatus(const MediaParam &param);
@@ -266,6 +265,8 @@ public:
     int SnapPictrue(const QString &path, int pane);
     void StartLocalRecord(const QString &path, int pane);
     void ToggleFrameReverse();
+    // The working-set size in MiB used by the memory check (platform::ProcessWorkingSetBytes);
+    // tests replace it.
     void SetWorkingSetQuery(std::function<long()> query) { m_workingSetMiB = std::move(query); }
     void Set64BitOs(bool is64Bit) { m_b64BitOs = is64Bit; }
 
@@ -484,4 +485,19 @@ public:
         int handle, Fluxar::WindowHandle window, Fluxar::PlayWndDrawFuncParam &line, void *user);
     // The overlay state the text callback reads (tests look at it).
     const PaneOverlaySnapshot &OverlaySnapshot() const { return m_overlay; }
+
+    // ---- face pictures, colour adjustment and the views' notice counter ----
+public:
+    // The picture decryption of "DecodePic" (PictureDecryption::DecodePicture).
+    static int DecodePicture(
+        const unsigned char *data, int length, const char *deviceId, unsigned char *output, int &outputLength);
+    // The one reply counter of all video views: their notices number on from each other's.
+    static RpcEnvelopeCounter &NoticeCounter();
+public slots:
+    // From the colour dialog: applied to the active pane's player while it plays, and kept.
+    void OnColorValueChange(int iBrightness, int iContrast, int iSaturation, int iHue);
+
+private:
+    // Answers the page's "DecodePic" with "PicDecoded".
+    void DecodePic(const QJsonObject &params);
 };

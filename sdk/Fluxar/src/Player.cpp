@@ -424,6 +424,9 @@ bool Player::SetDisplayRegion(const RECT *region, WindowHandle, bool enable)
 
 int Player::SetColor(int brightness, int contrast, int saturation, int hue)
 {
+    // Colour adjustment: tests read the values the views send from the journal.
+    vbl::sim::RecordCall("Fluxar::VideoPlay::SetColor", std::to_string(brightness) + ", " + std::to_string(contrast)
+            + ", " + std::to_string(saturation) + ", " + std::to_string(hue));
     std::lock_guard<std::mutex> lock(m_mutex);
     const int values[4] = { brightness, contrast, saturation, hue };
     for (int i = 0; i < 4; ++i)
