@@ -246,10 +246,11 @@ private slots:
             const bool toCome = QDate(date.year(), date.month(), i + 1) > today;
             QVERIFY2(future == toCome && normal != toCome, qPrintable(cells[i].text));
         }
-        // The round marker sits under the chosen day only.
-        const QPointF marker(cells.front().rect.center().x(), 6);
-        QCOMPARE(image.pixel(marker.toPoint()), kMarker);
-        QCOMPARE(image.pixel(QPointF(cells.at(5).rect.center().x(), 6).toPoint()), qRgb(0, 0, 0));
+        // The round marker sits under the chosen day only, from the first paint on.
+        const int chosen = date.day() - 1;
+        const int other = chosen == 0 ? 1 : 0;
+        QCOMPARE(image.pixel(QPointF(cells.at(chosen).rect.center().x(), 6).toPoint()), kMarker);
+        QCOMPARE(image.pixel(QPointF(cells.at(other).rect.center().x(), 6).toPoint()), qRgb(0, 0, 0));
     }
 
     void rowColoursAndFlatStrip()

@@ -214,8 +214,11 @@ void CalendarBar::paintEvent(QPaintEvent *)
     painter.drawRect(rect());
 
     layoutCells();
+    // Until a day is chosen the marker waits on the first cell; a choice made before the first
+    // paint keeps its place.
     if (m_firstPaint && !m_cells.empty()) {
-        m_barRect = m_cells.front().rect;
+        if (m_barRect.isEmpty())
+            m_barRect = m_cells.front().rect;
         m_firstPaint = false;
     }
 
