@@ -404,6 +404,7 @@ private slots:
         b.bar.SetCalendarDate(QDateTime(QDate(2024, 1, 31), QTime(8, 0)));
         emit calendar->findChild<QPushButton *>("nextBtn")->pressed();
         QCOMPARE(b.bar.GetCalendarDate(), QDate(2024, 2, 1));
+        QTRY_COMPARE(day.size(), 1); // the strip chooses the new month's day 100 ms later
         QCOMPARE(day.takeFirst(), (QList<QVariant> { 3, QDateTime(QDate(2024, 2, 1), QTime(0, 0)) }));
         QCOMPARE(calendar->findChild<QLabel *>("monthLabel")->text(), QString::fromUtf8("2月"));
         b.bar.SetCalendarDate(QDateTime(QDate(2024, 3, 1), QTime(8, 0)));

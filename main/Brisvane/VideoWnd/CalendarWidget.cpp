@@ -1,31 +1,46 @@
 #include "VideoWnd/CalendarWidget.h"
 
+#include "CommonModule/LocalConfig.h"
 #include "CommonModule/SkinStyleSheet.h"
+#include "VideoWnd/CalendarBar.h"
 #include "VogGUI/VogDateTimeCalendar.h"
 #include "VogGUI/VogPushButton.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QStyleOption>
+#include <QTimer>
 
 namespace {
 const QString kDayFormat = QStringLiteral("yyyy.MM.dd");
+const int kSelectDelayMs = 100;
+
+QColor BarColorFor(const QString &program)
+{
+    if (program == QLatin1String("NimbrelCommunity"))
+        return QColor(QStringLiteral("#3d7eff"));
+    if (program == QLatin1String("NimbrelSeravo"))
+        return QColor(QStringLiteral("#f23838"));
+    return QColor(QStringLiteral("#2b58f9"));
 }
+} // namespace
 
 CalendarWidget::CalendarWidget(QWidget *parent)
     : QWidget(parent)
     , m_backBtn(new VogGUI::VogPushButton(this))
     , m_previousBtn(new VogGUI::VogPushButton(this))
     , m_monthLabel(new QLabel(this))
+    , m_bar(new CalendarBar(this))
     , m_nextBtn(new VogGUI::VogPushButton(this))
     , m_calendar(new VogGUI::VogDateTimeCalendar(this))
 {
     setObjectName(QStringLiteral("CalendarWidget"));
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    m_smallScreen = screen && screen->geometry().width() < 1280;
+    m_bar->setBarColorStart(QColor(24, 189, 155));
+    m_bar->setBarColorEnd(QColor(26, 188, 156));
+    connect(m_bar, &CalendarBar::mousePreseeed, this, &CalendarWidget::timerBarPressed);
+    connect(
+        m_bar, &CalendarBar::currentItemChanged, this, &CalendarWidget::calendarBarTimeChanged, Qt::UniqueConnection);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 1, 0, 1);
@@ -59,12 +74,21 @@ CalendarWidget::CalendarWidget(QWidget *parent)
     layout->addWidget(m_backBtn);
     layout->addWidget(m_previousBtn);
     layout->addWidget(m_monthLabel);
-    layout->addStretch(1); // the day strip's place
+    layout->addWidget(m_bar, 1);
     layout->addWidget(m_nextBtn);
     layout->addWidget(m_calendar);
     setFixedHeight(30);
 
     SetDate(today);
+
+    setBgColorStart(Qt::white);
+    setBgColorEnd(Qt::white);
+    const QColor bar = BarColorFor(LocalConfig::Instance()->GetProgram());
+    setBarColorStart(bar);
+    setBarColorEnd(bar);
+    setTextNormalColor(QColor(QStringLiteral("#2E2C2C")));
+    setTextSelectColor(Qt::white);
+    setTextFutureColor(QColor(QStringLiteral("#a0a2a4")));
 
     const QString style = SkinStyleSheet::Read(objectName());
     if (!style.isEmpty())
@@ -85,11 +109,46 @@ void CalendarWidget::SetDate(const QDate &date)
 {
     if (!date.isValid())
         return;
-    m_date = date;
+    m_bar->clearItem();
+    m_bar->setDate(date);
     m_monthLabel->setText(QString::number(date.month()) + QStringLiteral("月"));
     if (!m_calendar->isVogCalendarExVisible())
         SelectWholeDay(date);
+    m_bar->setItems(CalendarBar::itemsForMonth(date));
+    QTimer::singleShot(kSelectDelayMs, this, &CalendarWidget::setCalendarIndex);
 }
+
+QDate CalendarWidget::GetDate() const { return m_bar->getDate(); }
+
+void CalendarWidget::setCalendarIndex()
+{
+    m_bar->setCurrentIndex(m_bar->getDate().day() - 1);
+    m_bar->update();
+}
+
+void CalendarWidget::moveToIndex(int) { QTimer::singleShot(kSelectDelayMs, this, &CalendarWidget::setCalendarIndex); }
+
+void CalendarWidget::moveToNext() { m_bar->moveNext(); }
+
+void CalendarWidget::moveToPre() { m_bar->movePrevious(); }
+
+void CalendarWidget::moveToFirst() { m_bar->moveFirst(); }
+
+void CalendarWidget::moveToLast() { m_bar->moveLast(); }
+
+void CalendarWidget::setBgColorStart(const QColor &color) { m_bar->setBgColorStart(color); }
+
+void CalendarWidget::setBgColorEnd(const QColor &color) { m_bar->setBgColorEnd(color); }
+
+void CalendarWidget::setBarColorStart(const QColor &color) { m_bar->setBarColorStart(color); }
+
+void CalendarWidget::setBarColorEnd(const QColor &color) { m_bar->setBarColorEnd(color); }
+
+void CalendarWidget::setTextNormalColor(const QColor &color) { m_bar->setTextNormalColor(color); }
+
+void CalendarWidget::setTextSelectColor(const QColor &color) { m_bar->setTextSelectColor(color); }
+
+void CalendarWidget::setTextFutureColor(const QColor &color) { m_bar->setTextFutureColor(color); }
 
 void CalendarWidget::SelectWholeDay(const QDate &date)
 {
@@ -111,14 +170,17 @@ void CalendarWidget::SetRecordDate(int year, int month, int day, bool hasRecord)
 
 void CalendarWidget::ClearRecord() { m_calendar->ClearRecord(); }
 
-void CalendarWidget::SetSmallScreen(bool small) { m_smallScreen = small; }
+void CalendarWidget::SetSmallScreen(bool small) { m_bar->setSmallScreen(small); }
+
+bool CalendarWidget::IsSmallScreen() const { return m_bar->isSmallScreen(); }
 
 void CalendarWidget::SetBackButtonHidden(bool hidden) { m_backBtn->setHidden(hidden); }
 
 void CalendarWidget::calendarBarTimeChanged(int, QString)
 {
-    SelectWholeDay(m_date);
-    emit sgncalendarBarTimeChanged(QDateTime(m_date, QTime(0, 0)));
+    const QDate date = m_bar->getDate();
+    SelectWholeDay(date);
+    emit sgncalendarBarTimeChanged(QDateTime(date, QTime(0, 0)));
 }
 
 void CalendarWidget::calendarPopDialogTimeChanged(QDateTime &time)
@@ -130,19 +192,19 @@ void CalendarWidget::calendarPopDialogTimeChanged(QDateTime &time)
 
 void CalendarWidget::ShowMonthOf(const QDate &date)
 {
+    m_bar->armNotify();
     SetDate(date);
-    calendarBarTimeChanged(date.day() - 1, QString::asprintf("%02d", date.day()));
 }
 
 void CalendarWidget::showNextMonth()
 {
-    const QDate next = m_date.addMonths(1);
+    const QDate next = GetDate().addMonths(1);
     ShowMonthOf(QDate(next.year(), next.month(), 1));
 }
 
 void CalendarWidget::showPreMonth()
 {
-    const QDate previous = m_date.addMonths(-1);
+    const QDate previous = GetDate().addMonths(-1);
     ShowMonthOf(QDate(previous.year(), previous.month(), previous.daysInMonth()));
 }
 
