@@ -1,5 +1,6 @@
 #include "DemoMedia.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -140,18 +141,51 @@ std::string DemoMedia::RenderMap() const
 
 namespace {
 
+// Point-of-sale text: the cash desk's clip carries what its register rings up as a text track,
+// a sale over the first half of the clip, so that the pane's box closes 10 s after its last line
+// before the clip starts over.
+const char *const kRegisterClip = "DEMO0001-2.mp4";
+const char *const kRegisterText
+    = "1\n00:00:01,000 --> 00:00:02,000\nMilk 1L        1 x 1.20\n\n"
+      "2\n00:00:03,000 --> 00:00:04,000\nMilk 1L        1 x 1.20\nBread          2 x 0.90\n\n"
+      "3\n00:00:05,000 --> 00:00:06,000\nMilk 1L        1 x 1.20\nBread          2 x 0.90\n"
+      "Coffee 250g    1 x 4.50\n\n"
+      "4\n00:00:08,000 --> 00:00:09,000\nTotal 7.50\nCash 10.00\nChange 2.50\n\n";
+
+bool IsRegisterClip(const std::string &path)
+{
+    const std::string name = kRegisterClip;
+    return path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
+}
+
+// The encoder's arguments with an SRT file muxed in as the clip's text track: its input follows
+// the picture's input (before the first output option), its mapping goes before the output.
+bool RunWithTextTrack(std::vector<std::string> arguments, const std::string &textTrack)
+{
+    if (!textTrack.empty()) {
+        const std::string output = arguments.back();
+        arguments.pop_back();
+        arguments.insert(arguments.end(), { "-map", "0:v", "-map", "1:s", "-c:s", "mov_text", output });
+        const auto firstOutputOption = std::find(arguments.begin(), arguments.end(), std::string("-vf"));
+        arguments.insert(firstOutputOption, { "-i", textTrack });
+    }
+    return Run(arguments);
+}
+
 // Encodes a test pattern with a text line (ffmpeg drawtext; plain without the font) into path.
 bool Encode(const std::string &path, const std::string &text, const std::string &size, int seconds, const char *preset,
-    std::string *error)
+    std::string *error, const std::string &textTrack = std::string())
 {
     std::string filter = "drawtext=fontfile=" + std::string(kFont) + ":text='" + text
         + "':fontsize=18:fontcolor=white:box=1:boxcolor=black@0.6:x=8:y=h-th-8";
     if (access(kFont, R_OK) != 0)
         filter = "null";
     const std::string temporary = path + ".part.mp4";
-    const bool made = Run({ "ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                          "testsrc2=s=" + size + ":r=25:d=" + std::to_string(seconds), "-vf", filter, "-c:v", "libx264",
-                          "-preset", preset, "-g", "25", "-pix_fmt", "yuv420p", temporary })
+    const bool made
+        = RunWithTextTrack({ "ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                               "testsrc2=s=" + size + ":r=25:d=" + std::to_string(seconds), "-vf", filter, "-c:v",
+                               "libx264", "-preset", preset, "-g", "25", "-pix_fmt", "yuv420p", temporary },
+              textTrack)
         && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!made) {
         std::remove(temporary.c_str());
@@ -165,8 +199,18 @@ bool Encode(const std::string &path, const std::string &text, const std::string 
 
 bool DemoMedia::MakeClip(const std::string &path, const std::string &label, int seconds, std::string *error) const
 {
+    if (Exists(path))
+        return true;
+    std::string textTrack;
+    if (IsRegisterClip(path)) {
+        textTrack = path + ".srt";
+        std::ofstream(textTrack, std::ios::binary | std::ios::trunc) << kRegisterText;
+    }
     // A test pattern with the channel's name and a running clock (hours:minutes:seconds.ms).
-    return Exists(path) || Encode(path, label + "  %{pts\\:hms}", "480x270", seconds, "veryfast", error);
+    const bool made = Encode(path, label + "  %{pts\\:hms}", "480x270", seconds, "veryfast", error, textTrack);
+    if (!textTrack.empty())
+        std::remove(textTrack.c_str());
+    return made;
 }
 
 bool DemoMedia::MakeSegment(const std::string &path, const Span &span, std::string *error) const

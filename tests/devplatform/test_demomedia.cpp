@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <string>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -94,6 +97,38 @@ TEST(DemoMedia, MakesClipsRecordingsAndAMapTheLibraryPlays)
         EXPECT_TRUE(answers.Wait([&] { return answers.state == c.state; }));
         EXPECT_EQ(answers.error, c.error);
         library->DestroyVideoPlay(play);
+    }
+
+    // The cash desk's register text arrives on the library's own thread, line breaks kept.
+    {
+        struct PosTexts
+        {
+            std::mutex mutex;
+            std::condition_variable changed;
+            std::vector<std::string> texts;
+            bool offThread = true;
+            std::thread::id caller = std::this_thread::get_id();
+        } seen;
+        Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
+        play->EnablePosInfo(
+            true,
+            [](void *userData, void *user, const char *text, int length) {
+                auto *into = static_cast<PosTexts *>(user);
+                std::lock_guard<std::mutex> lock(into->mutex);
+                into->texts.emplace_back(text, std::size_t(length));
+                into->offThread = into->offThread && std::this_thread::get_id() != into->caller && !userData;
+                into->changed.notify_all();
+            },
+            nullptr, &seen);
+        ASSERT_EQ(play->StartRealPlay("t", "DEMO0001", 2, 0, false), 0);
+        std::unique_lock<std::mutex> lock(seen.mutex);
+        EXPECT_TRUE(seen.changed.wait_for(lock, std::chrono::seconds(30), [&] { return seen.texts.size() >= 4; }));
+        lock.unlock();
+        library->DestroyVideoPlay(play);
+        ASSERT_GE(seen.texts.size(), 4u);
+        EXPECT_EQ(seen.texts[0], "Milk 1L        1 x 1.20");
+        EXPECT_EQ(seen.texts[3], "Total 7.50\nCash 10.00\nChange 2.50");
+        EXPECT_TRUE(seen.offThread);
     }
 
     // The device-link PTZ dome takes its demo account through its tunnel.

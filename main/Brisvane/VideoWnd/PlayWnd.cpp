@@ -2,6 +2,7 @@
 
 #include "CommonModule/SkinStyleSheet.h"
 #include "VideoWnd/CVideoWndToolBar.h"
+#include "VideoWnd/Kessor/PosCover/CPosCoverWidget.h"
 #include "VideoWnd/PlayVideo.h"
 #include "VideoWnd/VideoGeometry.h"
 #include "VideoWnd/VideoPlayBtn.h"
@@ -60,9 +61,23 @@ PlayWnd::PlayWnd(int index, QWidget *parent, int kind, bool with3DPositioning)
     connect(m_pPlayBtn, &VideoPlayBtn::sgnPlayBtnClicked, this, &PlayWnd::OnPlayBtnClicked);
     m_pPlayBtn->hide();
 
+    // Point-of-sale text cover
+    m_pPosCover = new CPosCoverWidget(this);
+    MakeOverlayWindow(m_pPosCover);
+    m_pPosCover->hide();
+    connect(m_pPosCover, &CPosCoverWidget::sgnClosePoscoversSatus, this, &PlayWnd::OnClosePoscoverStatus);
+    connect(this, &PlayWnd::sgnPosInfoShow, this, &PlayWnd::UpdatePosCoverInfo);
+
     // Point-of-sale texts are shown by the view's cover; the view learns which pane has one.
     if (parent && parent->metaObject()->indexOfSlot("onSoltPosCurrentWndID(int,QString)") >= 0)
         connect(this, SIGNAL(sgnPosCurrentWndID(int, QString)), parent, SLOT(onSoltPosCurrentWndID(int, QString)));
+}
+
+PlayWnd::~PlayWnd()
+{
+    // The cover filters the pane's events: it goes before the pane starts taking itself apart.
+    delete m_pPosCover;
+    m_pPosCover = nullptr;
 }
 
 void PlayWnd::MakeOverlayWindow(QWidget *overlay)
@@ -373,6 +388,8 @@ void PlayWnd::resizeEvent(QResizeEvent *event)
         m_pPlayBtn->resize(kPlayButtonSide, kPlayButtonSide);
         PlaceOverlay(m_pPlayBtn, VideoGeometry::PlayButtonPos(size()));
     }
+    if (m_bPosCoverActive && m_pPosCover)
+        PlaceOverlay(m_pPosCover, PosCoverOffset());
 }
 
 QMenu *PlayWnd::BuildContextMenu()
@@ -421,4 +438,51 @@ void PlayWnd::contextMenuEvent(QContextMenuEvent *event)
     Q_UNUSED(event);
     if (QMenu *menu = BuildContextMenu())
         menu->exec(QCursor::pos());
+}
+
+// ---- point-of-sale text cover ----------------------------------------------------------------
+
+QPoint PlayWnd::PosCoverOffset() const { return QPoint(width() - m_pPosCover->width() - 40, 40); }
+
+void PlayWnd::ShowPosCover(bool show)
+{
+    if (!m_bPosCoverActive || !m_pPosCover)
+        return;
+    if (show) {
+        PlaceOverlay(m_pPosCover, PosCoverOffset());
+        m_pPosCover->show();
+    } else {
+        m_pPosCover->hide();
+    }
+}
+
+void PlayWnd::SetPosCoverAllowed(bool allowed)
+{
+    m_bPosCoverAllowed = allowed;
+    if (!m_pPosCover)
+        return;
+    m_pPosCover->hide();
+    if (allowed && m_nKind == 7 && m_pPosCover->IsHideTimerActive())
+        ShowPosCover(true);
+}
+
+void PlayWnd::UpdatePosCoverInfo(QString pPosInfo)
+{
+    m_bPosCoverActive = true;
+    if (m_nKind != 7 || !m_pPosCover)
+        return;
+    ShowPosCover(true);
+    m_pPosCover->UpDateUIInfo(pPosInfo);
+    emit sgnPosCurrentWndID(m_nIndex, pPosInfo);
+    if (m_bPosCoverAllowed)
+        m_pPosCover->show();
+}
+
+void PlayWnd::OnClosePoscoverStatus()
+{
+    m_bPosCoverActive = false;
+    if (!m_pPosCover)
+        return;
+    m_pPosCover->hide();
+    m_pPosCover->update();
 }

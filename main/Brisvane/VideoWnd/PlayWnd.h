@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class CPosCoverWidget;
 class CVideoWndToolBar;
 class PlayVideo;
 class QMenu;
@@ -25,6 +26,7 @@ class PlayWnd : public QWidget
 public:
     // kind: 0 ordinary views, 13 the alarm record view (7 and 9 are set later by the views).
     PlayWnd(int index, QWidget *parent, int kind, bool with3DPositioning);
+    ~PlayWnd() override;
 
     int Index() const { return m_nIndex; }
     int Kind() const { return m_nKind; }
@@ -54,9 +56,13 @@ public:
     void ShowPlayButton(bool show);
     void SetPlayButtonPaused(bool paused);
     void SetPosMode() { m_nKind = 7; }
+    // Point-of-sale text cover
     // Whether the point-of-sale cover may show: the view's layout has at most four panes.
-    void SetPosCoverAllowed(bool allowed) { m_bPosCoverAllowed = allowed; }
+    void SetPosCoverAllowed(bool allowed);
     bool IsPosCoverAllowed() const { return m_bPosCoverAllowed; }
+    void ShowPosCover(bool show);
+    bool IsPosCoverActive() const { return m_bPosCoverActive; }
+    CPosCoverWidget *PosCover() const { return m_pPosCover; }
     void Set3DPositioning(bool on) { m_b3DPositioning = on; }
     void ShowPtzOverlay(bool show);
     void SetMenuFlags(int flags) { m_nMenuFlags = flags; }
@@ -88,6 +94,8 @@ public slots:
     void OnPlayBtnClicked(bool toggled);
     void OnBtnSnapClicked();
     void OnPlayBackInstanceStateChange(int state);
+    void UpdatePosCoverInfo(QString pPosInfo);
+    void OnClosePoscoverStatus();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -105,6 +113,7 @@ private:
     static void MakeOverlayWindow(QWidget *overlay);
     void PlaceOverlay(QWidget *overlay, const QPoint &paneOffset);
     void Place3DOverlay();
+    QPoint PosCoverOffset() const;
     QPoint SurfacePoint(const QPoint &panePoint) const;
     QPoint ClampToSurface(const QPoint &surfacePoint) const;
     QPoint Clamp3DEnd(const QPoint &panePoint) const;
@@ -133,4 +142,7 @@ private:
     int m_nMenuFlags = 0;
     bool m_bToolBarAllowed = true;
     bool m_bPosCoverAllowed = true;
+    // Point-of-sale text cover
+    CPosCoverWidget *m_pPosCover = nullptr;
+    bool m_bPosCoverActive = false;
 };

@@ -131,6 +131,7 @@ VideoManager::~VideoManager()
 
 void VideoManager::InitMembers()
 {
+    connect(this, &VideoManager::sgnPosInfo, this, &VideoManager::OnCallBackPosInfo);
     m_aspectTable.insert(tr("full"), 1);
     m_aspectTable.insert("1:1", 2);
     m_aspectTable.insert("4:3", 3);
@@ -1260,6 +1261,8 @@ int VideoManager::OpenVideo(int pane, const QString &token, const QString &devic
         DestroyVideoPlay(player);
         return -1;
     }
+    if (m_nViewMode == 7)
+        player->EnablePosInfo(true, &VideoManager::OnPosInfoCallback, wnd, this);
     PlayWndInfo &opened = PaneRecord(pane);
     opened.definitionMode = definitionMode;
     opened.pVideoPlay = player;
@@ -1304,6 +1307,7 @@ int VideoManager::CloseVideo(int pane, bool quiet, bool resetDefinition, bool re
     wnd->SetVideoUpdatesEnabled(true);
     wnd->RefitVideo();
     wnd->SetVideoState(3);
+    wnd->OnClosePoscoverStatus();
     emit sgnCloseVideo(pane, reopening);
     PaneRecord(pane).speed = 1.0f;
     if (pane == m_nActiveWnd) {

@@ -327,7 +327,7 @@ signals:
     void sgnOnMouseWheel(int nWndNum, int nDelta);
     void sgnOnMouseMove(int nWndNum, int nLeft, int nTop, int nRight, int nBottom);
     void sgnRangeSelect(int nWndNum, int nLeft, int nTop, int nRight, int nBottom);
-    void sgnPosInfo(void *pUserData, char *pPosInfo, int len);
+    void sgnPosInfo(void *pUserData, QByteArray pPosInfo, int len);
     void sgnCloseRemoteDoorPreview();
     void sgnQueryInstantReplayInfo();
     void sgnHandInstantReplayRecordInfoState(const MediaParam &param);
@@ -372,6 +372,13 @@ public slots:
     void OnResumeInstantReplay(int pane);
     void OnPauseInstantReplay(int pane);
     void OnCloseInstantReplay(int pane);
+    // Point-of-sale text overlay
+    void OnCallBackPosInfo(void *pane, QByteArray text, int length);
+
+public:
+    // Point-of-sale text overlay: on the media library's thread. Copies the text up to its zero
+    // byte or the given length, whichever comes first, and hands the copy to the GUI thread.
+    static void OnPosInfoCallback(void *userData, void *user, const char *text, int length);
 
 protected slots:
     virtual void OnChildActive(PlayWnd *wnd, SmartWnd_ActiveType type, QVariant userData);

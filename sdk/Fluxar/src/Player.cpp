@@ -2,6 +2,7 @@
 
 #include "MediaContext.h"
 #include "MediaInput.h"
+#include "PosTextTrack.h"
 #include "PtzCamera.h"
 #include "StreamRecorder.h"
 #include "XWindowPainter.h"
@@ -97,11 +98,25 @@ int Player::RegisterDrawFun(DrawCallback draw, DrawTextCallback drawText, void *
     return 0;
 }
 
-int Player::EnablePosInfo(bool, PosInfoCallback, void *, void *)
+int Player::EnablePosInfo(bool enable, PosInfoCallback callback, void *userData, void *user)
 {
-    // Point-of-sale text comes from recorders that send it with the stream; the sources of the
-    // device map carry none.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_posInfo = enable && callback ? PosInfoTarget { callback, userData, user } : PosInfoTarget {};
     return 0;
+}
+
+void Player::DeliverPosInfo(PosTextTrack &track, AVPacket *packet)
+{
+    PosInfoTarget target;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        target = m_posInfo;
+    }
+    // The track is decoded only while someone listens, so that a later listener starts fresh.
+    if (!target.callback)
+        return;
+    for (const std::string &text : track.Decode(packet))
+        target.callback(target.userData, target.user, text.c_str(), int(text.size()));
 }
 
 // ---- starting and stopping ------------------------------------------------------------------
@@ -783,6 +798,7 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
         m_timeBaseDen = timeBase.den;
         m_hasAudio = input.audioIndex >= 0;
     }
+    PosTextTrack posText(input.format); // point-of-sale text of the source
     std::int64_t skipBefore = std::numeric_limits<std::int64_t>::min();
     bool landing = m_seekLanding; // the next picture shown is where a seek landed
     m_seekLanding = false;
@@ -961,6 +977,9 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
                 return SourceEnd::Dropped;
         } else if (packet->stream_index == input.audioIndex) {
             DecodeAudio(input, packet.get());
+            av_packet_unref(packet.get());
+        } else if (packet->stream_index == posText.StreamIndex() && session.kind == Kind::Live) {
+            DeliverPosInfo(posText, packet.get());
             av_packet_unref(packet.get());
         } else {
             av_packet_unref(packet.get());

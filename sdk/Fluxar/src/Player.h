@@ -27,6 +27,7 @@ struct SwsContext;
 namespace Fluxar {
 
 class MediaInput;
+class PosTextTrack;
 class StreamRecorder;
 
 // A player: each start runs a session on the player's own thread that opens the source,
@@ -234,6 +235,16 @@ private:
     int m_dropAfter = 0; // session thread: a scripted drop after that many pictures
     Clock::time_point m_rateStart;
     std::uint64_t m_rateBytes = 0;
+
+    // Point-of-sale text: the callback given by EnablePosInfo (under m_mutex).
+    struct PosInfoTarget
+    {
+        PosInfoCallback callback = nullptr;
+        void *userData = nullptr;
+        void *user = nullptr;
+    };
+    PosInfoTarget m_posInfo;
+    void DeliverPosInfo(PosTextTrack &track, AVPacket *packet);
 };
 
 } // namespace Fluxar

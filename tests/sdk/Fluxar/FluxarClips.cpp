@@ -26,6 +26,15 @@ bool ClipFolder::Ffmpeg(const std::string &arguments) const
     return std::system(command.c_str()) == 0;
 }
 
+bool ClipFolder::TextTrackClip(const std::string &name, double seconds, const std::string &srt) const
+{
+    const std::string srtName = name + ".srt";
+    WriteFile(srtName, srt);
+    return Ffmpeg("-f lavfi -i testsrc2=size=160x120:rate=10:duration=" + std::to_string(seconds) + " -i '"
+        + File(srtName) + "' -map 0:v -map 1:s -c:v libx264 -preset ultrafast -g 10 -pix_fmt yuv420p -c:s mov_text '"
+        + File(name) + "'");
+}
+
 bool ClipFolder::SolidClip(
     const std::string &name, const std::string &colour, double seconds, int width, int height) const
 {

@@ -33,6 +33,8 @@ public:
     // Four quadrants: red top-left, lime top-right, blue bottom-left, white bottom-right.
     bool QuadrantClip(const std::string &name, double seconds) const;
     void WriteFile(const std::string &name, const std::string &content) const;
+    // Point-of-sale text: a small H.264 clip with a mov_text track made from SRT text.
+    bool TextTrackClip(const std::string &name, double seconds, const std::string &srt) const;
     // Length of a media file in seconds (ffprobe), -1 when unreadable.
     double Duration(const std::string &path) const;
 
