@@ -136,6 +136,10 @@ void TestPageLog::pageCall_data()
         << R"({"method":"SaveDev","params":{"devPassword":"s3cret"}})"
         << R"(request[{"method":"SaveDev","params":{"devPassword":"******"}}])"
         << R"(request[{"method":"SaveDev","params":{"devPassword":"******"}}])";
+    QTest::newRow("DecodePic: picture and its key withheld")
+        << R"({"method":"DecodePic","params":{"type":1,"deviceId":"DEV123","picData":"c2VjcmV0"},"id":4,"async":false})"
+        << "request[picture decryption, picture and device withheld]"
+        << "request[picture decryption, picture and device withheld]";
     const QString lower = QStringLiteral(R"({"method":"openvideo","deviceID":"D"})");
     QTest::newRow("rules are case-sensitive") << lower << "request[" + lower + "]"
                                               << "request[" + lower + "]";
@@ -180,6 +184,9 @@ void TestPageLog::clientText_data()
     QTest::newRow("100,001 characters") << big << "this face compare response"
                                         << "this face compare response";
 
+    QTest::newRow("PicDecoded: decrypted picture withheld")
+        << "{\"result\":true,\"method\":\"PicDecoded\",\"params\":{\"diviceId\":\"DEV123\",\"picData\":\"/9j/4AAQ\"}}"
+        << "response[PicDecoded, picture withheld]" << "response[PicDecoded, picture withheld]";
     QTest::newRow("VideoStatusChanged only when debugging")
         << R"({"method":"VideoStatusChanged","params":{"wndID":1,"deviceID":"DEV1","channelID":"3","status":1}})"
         << kNone << R"(response[{"method":"VideoStatusChanged","params":{"wndID":1,""channelID":"3","status":1}}])";

@@ -36,6 +36,9 @@ std::optional<QByteArray> RequestLine(const QString &text, bool webDebug)
 {
     if (text.size() > kMaxLoggedRequest)
         return QByteArray("this is a big data request");
+    // An encrypted face picture travels with the device id that decrypts it: never log the pair.
+    if (text.contains(QLatin1String("DecodePic")) || text.contains(QLatin1String("DecryptPictrue")))
+        return QByteArray("request[picture decryption, picture and device withheld]");
     if (text.contains(QLatin1String("OpenVideo"))) {
         // Video calls carry the device identity and the account; only a debugging user sees
         // what is left of them.
@@ -63,6 +66,8 @@ std::optional<QByteArray> ResponseLine(const QString &text, bool webDebug)
 {
     if (text.size() > kMaxLoggedResponse)
         return QByteArray("this face compare response");
+    if (text.contains(QLatin1String("PicDecoded")))
+        return QByteArray("response[PicDecoded, picture withheld]");
     const bool videoStatus = text.contains(QLatin1String("VideoStatusChanged"));
     if (videoStatus || text.contains(QLatin1String("PlayWndSelectedReply"))) {
         if (!webDebug)

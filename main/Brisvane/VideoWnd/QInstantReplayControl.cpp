@@ -1,6 +1,7 @@
 #include "VideoWnd/QInstantReplayControl.h"
 
 #include "CommonModule/SkinStyleSheet.h"
+#include "VideoWnd/CPixmapButtonEx.h"
 #include "vbl/DPrintLog.h"
 
 #include <QMouseEvent>
@@ -44,7 +45,7 @@ ScaleStyle StyleFor(int span)
 
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &tip)
 {
-    auto *button = new QPushButton(parent);
+    auto *button = new CPixmapButtonEx(parent);
     button->setObjectName(name);
     button->setToolTip(tip);
     return button;
