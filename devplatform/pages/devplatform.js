@@ -29,7 +29,9 @@
             title: 'Home', intro: 'Your shop at a glance and every module of your account.', home: true
         },
         '/basic/#/client/videoPlayBack': {
-            title: 'Live & Playback', module: 1, native: true, devices: true,
+            // The client draws this view from the area's top-left corner to the window's right and
+            // bottom edges: it takes the whole page beside the device list.
+            title: 'Live & Playback', module: 1, native: true, devices: true, fillsWindow: true,
             intro: 'Watch any camera live, a whole shop at once, or play back today\'s recordings.',
             nativeNote: 'The live and playback view of the client appears here.',
             actions: [
@@ -781,6 +783,16 @@
             runAction(primary);
     }
 
+    // A view that fills the window leaves only the device list of the page visible: the module's
+    // buttons move under it.
+    function placeActions(fillsWindow) {
+        byId('mainView').classList.toggle('fills-native', fillsWindow);
+        const bar = byId('moduleActions');
+        const home = fillsWindow ? byId('panelActions') : byId('moduleHead');
+        if (bar.parentNode !== home)
+            home.appendChild(bar);
+    }
+
     function renderActions(module) {
         const bar = byId('moduleActions');
         bar.textContent = '';
@@ -881,6 +893,7 @@
         byId('devicePanel').hidden = !module.devices;
         if (module.devices)
             renderDevices(!!module.actions);
+        placeActions(!!module.fillsWindow);
         renderActions(module);
         renderSelection(module);
         byId('homeContent').hidden = !module.home;
