@@ -33,11 +33,7 @@ namespace {
 constexpr int kLoadTimeoutMs = 60000;
 constexpr int kStreamTimeoutMs = 30000;
 
-QString Call(const QString &method, const QJsonObject &params)
-{
-    const QJsonObject call { { "method", method }, { "id", 3 }, { "async", false }, { "params", params } };
-    return QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact));
-}
+QString Call(const QString &method, const QJsonObject &params) { return PageCallText(method, params); }
 
 struct Segment
 {
@@ -114,12 +110,7 @@ void TestBrisvanePlayback::cleanupTestCase()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TestBrisvanePlayback::Rpc(const QString &text)
-{
-    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact));
-    EvaluateJavaScript(
-        A::m_pBrowser(*m_window)->page(), QStringLiteral("window.rpc(%1)").arg(literal.mid(1).chopped(1)));
-}
+void TestBrisvanePlayback::Rpc(const QString &text) { CallFromPage(A::m_pBrowser(*m_window)->page(), text); }
 
 qint64 TestBrisvanePlayback::FrameTime() const
 {
