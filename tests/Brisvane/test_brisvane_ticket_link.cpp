@@ -2,6 +2,7 @@
 // page call through the main window that opens the ticket dialog with the receipt page of a
 // loopback platform beside the recording around the sale, one dialog at a time.
 
+#include "BrisvanePageClient.h"
 #include "BrisvaneTestAccess.h"
 #include "FluxarClips.h"
 #include "LoopbackHttpServer.h"
@@ -86,20 +87,14 @@ void TestBrisvaneTicketLink::initTestCase()
     m_page.reset(new ScriptedWebPage(QString(), "main"));
     const QByteArray url = m_page->url().toString().toUtf8();
     const QByteArray platform = m_platform->url(QString()).toUtf8();
-    m_folder->writeFile("Localcfg.ini",
-        "[URL]\nLoginUrl=" + url + "\nWebDlgUrl=" + url + "\nAlarmUrl=" + url + "\nPlatformUrl=" + platform
-            + "\n[Media]\nDeviceMap=" + QByteArray::fromStdString(m_clips->File("Devices.json"))
-            + "\n[Type]\nLanguage=en\nProgram=NimbrelTicketTest\n");
+    m_folder->writeFile(
+        "Localcfg.ini", PageClientSettings(url, platform, m_clips->File("Devices.json"), "NimbrelTicketTest"));
     QCoreApplication::setOrganizationName("NimbrelTicketTest");
     QCoreApplication::setApplicationName("NimbrelTicketTest");
     VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
 
     m_window.reset(new Brisvane(nullptr, OnScreen(QRect(0, 0, 1280, 1000))));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    CBrowser *page = A::m_pBrowser(*m_window);
-    QTRY_COMPARE_WITH_TIMEOUT(page->url(), m_page->url(), kLoadTimeoutMs);
-    QVERIFY(WaitForJavaScript(page->page(), "window.channelReady === true", kLoadTimeoutMs));
+    QVERIFY(ShowOnPage(*m_window, m_page->url(), kLoadTimeoutMs));
 }
 
 void TestBrisvaneTicketLink::cleanupTestCase()

@@ -102,15 +102,13 @@ void CKessorManager::OnLinkVideoDlgClose()
     m_pTicketDialog->deleteLater();
     m_pTicketDialog = nullptr;
 }
+
 void CKessorManager::ReleaseMediaLibrary()
 {
-    // The library goes right after this; a dialog left to the view's own destruction would
-    // close players that no longer exist.
-    if (m_pTicketDialog) {
-        CTicketsLinkVideo *dialog = m_pTicketDialog;
-        OnLinkVideoDlgClose();
-        delete dialog;
-    }
+    // The library goes right after this; a dialog left to the view's own destruction (the open
+    // one, or one closed but not yet deleted) would close players that no longer exist.
+    OnLinkVideoDlgClose();
+    qDeleteAll(findChildren<CTicketsLinkVideo *>(QString(), Qt::FindDirectChildrenOnly));
     VideoManager::ReleaseMediaLibrary();
 }
 // ---- end of point-of-sale ticket linkage ----
