@@ -1,3 +1,4 @@
+#include "BrisvanePageClient.h"
 #include "BrisvaneTestAccess.h"
 #include "FluxarClips.h"
 #include "ScriptedWebPage.h"
@@ -85,20 +86,13 @@ void TestBrisvaneLiveVideo::initTestCase()
     m_page.reset(new ScriptedWebPage(QString(), "main"));
     const QByteArray url = m_page->url().toString().toUtf8();
     m_folder->writeFile("Localcfg.ini",
-        "[URL]\nLoginUrl=" + url + "\nWebDlgUrl=" + url + "\nAlarmUrl=" + url
-            + "\nPlatformUrl=http://127.0.0.1:9\n[Media]\nDeviceMap="
-            + QByteArray::fromStdString(m_clips->File("Devices.json"))
-            + "\n[Type]\nLanguage=en\nProgram=NimbrelLiveVideoTest\n");
+        PageClientSettings(url, "http://127.0.0.1:9", m_clips->File("Devices.json"), "NimbrelLiveVideoTest"));
     QCoreApplication::setOrganizationName("NimbrelLiveVideoTest");
     QCoreApplication::setApplicationName("NimbrelLiveVideoTest");
     VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
 
     m_window.reset(new Brisvane(nullptr, OnScreen(QRect(0, 0, 1280, 1000))));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    CBrowser *page = A::m_pBrowser(*m_window);
-    QTRY_COMPARE_WITH_TIMEOUT(page->url(), m_page->url(), kLoadTimeoutMs);
-    QVERIFY(WaitForJavaScript(page->page(), "window.channelReady === true", kLoadTimeoutMs));
+    QVERIFY(ShowOnPage(*m_window, m_page->url(), kLoadTimeoutMs));
 }
 
 void TestBrisvaneLiveVideo::cleanupTestCase()

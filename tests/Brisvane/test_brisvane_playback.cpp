@@ -2,6 +2,7 @@
 // video with the day's recordings on the time bar; a double click in a recording plays it back,
 // a 15-second skip crosses a gap, and pause holds the picture.
 
+#include "BrisvanePageClient.h"
 #include "BrisvaneTestAccess.h"
 #include "FluxarClips.h"
 #include "ScriptedWebPage.h"
@@ -33,11 +34,7 @@ namespace {
 constexpr int kLoadTimeoutMs = 60000;
 constexpr int kStreamTimeoutMs = 30000;
 
-QString Call(const QString &method, const QJsonObject &params)
-{
-    const QJsonObject call { { "method", method }, { "id", 3 }, { "async", false }, { "params", params } };
-    return QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact));
-}
+QString Call(const QString &method, const QJsonObject &params) { return PageCallText(method, params); }
 
 struct Segment
 {
@@ -92,20 +89,13 @@ void TestBrisvanePlayback::initTestCase()
     m_page.reset(new ScriptedWebPage(QString(), "main"));
     const QByteArray url = m_page->url().toString().toUtf8();
     m_folder->writeFile("Localcfg.ini",
-        "[URL]\nLoginUrl=" + url + "\nWebDlgUrl=" + url + "\nAlarmUrl=" + url
-            + "\nPlatformUrl=http://127.0.0.1:9\n[Media]\nDeviceMap="
-            + QByteArray::fromStdString(m_clips->File("Devices.json"))
-            + "\n[Type]\nLanguage=en\nProgram=NimbrelPlaybackTest\n");
+        PageClientSettings(url, "http://127.0.0.1:9", m_clips->File("Devices.json"), "NimbrelPlaybackTest"));
     QCoreApplication::setOrganizationName("NimbrelPlaybackTest");
     QCoreApplication::setApplicationName("NimbrelPlaybackTest");
     VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
 
     m_window.reset(new Brisvane(nullptr, OnScreen(QRect(0, 0, 1280, 1000))));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    CBrowser *page = A::m_pBrowser(*m_window);
-    QTRY_COMPARE_WITH_TIMEOUT(page->url(), m_page->url(), kLoadTimeoutMs);
-    QVERIFY(WaitForJavaScript(page->page(), "window.channelReady === true", kLoadTimeoutMs));
+    QVERIFY(ShowOnPage(*m_window, m_page->url(), kLoadTimeoutMs));
 }
 
 void TestBrisvanePlayback::cleanupTestCase()
@@ -114,12 +104,7 @@ void TestBrisvanePlayback::cleanupTestCase()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TestBrisvanePlayback::Rpc(const QString &text)
-{
-    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact));
-    EvaluateJavaScript(
-        A::m_pBrowser(*m_window)->page(), QStringLiteral("window.rpc(%1)").arg(literal.mid(1).chopped(1)));
-}
+void TestBrisvanePlayback::Rpc(const QString &text) { CallFromPage(A::m_pBrowser(*m_window)->page(), text); }
 
 qint64 TestBrisvanePlayback::FrameTime() const
 {

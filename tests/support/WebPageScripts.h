@@ -5,6 +5,9 @@
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QTimer>
@@ -47,4 +50,18 @@ inline bool WaitForJavaScript(QWebEnginePage *page, const QString &condition, in
         loop.exec();
     }
     return false;
+}
+
+// Page calls sent the way a platform page sends them: a call's text, and the page's
+// window.rpc (ScriptedWebPage) run with it.
+inline QString PageCallText(const QString &method, const QJsonObject &params, int id = 3)
+{
+    const QJsonObject call { { "method", method }, { "id", id }, { "async", false }, { "params", params } };
+    return QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact));
+}
+
+inline void CallFromPage(QWebEnginePage *page, const QString &text)
+{
+    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact));
+    EvaluateJavaScript(page, QStringLiteral("window.rpc(%1)").arg(literal.mid(1).chopped(1)));
 }
