@@ -4,6 +4,7 @@
 
 #include "BrisvaneTestAccess.h"
 #include "FluxarClips.h"
+#include "PageWindowFixture.h"
 #include "ScriptedWebPage.h"
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
@@ -90,22 +91,9 @@ void TestBrisvanePlayback::initTestCase()
     m_clips->WriteFile("Devices.json", R"({"devices":[
         {"deviceId":"CAM1","channels":[{"channel":0,"live":"shop.mp4","records":"rec"}]}]})");
     m_page.reset(new ScriptedWebPage(QString(), "main"));
-    const QByteArray url = m_page->url().toString().toUtf8();
-    m_folder->writeFile("Localcfg.ini",
-        "[URL]\nLoginUrl=" + url + "\nWebDlgUrl=" + url + "\nAlarmUrl=" + url
-            + "\nPlatformUrl=http://127.0.0.1:9\n[Media]\nDeviceMap="
-            + QByteArray::fromStdString(m_clips->File("Devices.json"))
-            + "\n[Type]\nLanguage=en\nProgram=NimbrelPlaybackTest\n");
-    QCoreApplication::setOrganizationName("NimbrelPlaybackTest");
-    QCoreApplication::setApplicationName("NimbrelPlaybackTest");
-    VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
+    pagewindow::WriteSettings(*m_folder, *m_page, m_clips->File("Devices.json"), "NimbrelPlaybackTest");
 
-    m_window.reset(new Brisvane(nullptr, OnScreen(QRect(0, 0, 1280, 1000))));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    CBrowser *page = A::m_pBrowser(*m_window);
-    QTRY_COMPARE_WITH_TIMEOUT(page->url(), m_page->url(), kLoadTimeoutMs);
-    QVERIFY(WaitForJavaScript(page->page(), "window.channelReady === true", kLoadTimeoutMs));
+    QVERIFY(pagewindow::StartWindow(m_window, *m_page));
 }
 
 void TestBrisvanePlayback::cleanupTestCase()
@@ -114,12 +102,7 @@ void TestBrisvanePlayback::cleanupTestCase()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TestBrisvanePlayback::Rpc(const QString &text)
-{
-    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact));
-    EvaluateJavaScript(
-        A::m_pBrowser(*m_window)->page(), QStringLiteral("window.rpc(%1)").arg(literal.mid(1).chopped(1)));
-}
+void TestBrisvanePlayback::Rpc(const QString &text) { pagewindow::Rpc(*m_window, text); }
 
 qint64 TestBrisvanePlayback::FrameTime() const
 {
