@@ -13,6 +13,7 @@
 #include "VogGUI/VogGui.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -55,6 +56,19 @@ inline bool StartWindow(std::unique_ptr<Brisvane> &window, const ScriptedWebPage
         QTest::qWait(50);
     return browser->url() == page.url()
         && WaitForJavaScript(browser->page(), "window.channelReady === true", kLoadTimeoutMs);
+}
+
+// The begin of test recordings that lie in today's past: five minutes ago, or just after midnight
+// once at least two minutes of today have passed (waited for).
+inline qint64 RecordingsBeginToday()
+{
+    const qint64 midnight = QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch();
+    qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now - midnight < 120) {
+        QTest::qWait(int(midnight + 120 - now) * 1000);
+        now = QDateTime::currentSecsSinceEpoch();
+    }
+    return qMax(now - 300, midnight + 1);
 }
 
 // A call of the page's JSON protocol, as the page sends it.

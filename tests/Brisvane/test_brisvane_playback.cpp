@@ -73,14 +73,7 @@ void TestBrisvanePlayback::initTestCase()
 {
     m_folder.reset(new TempProgramFolder);
     m_clips.reset(new fluxartest::ClipFolder);
-    const qint64 midnight = QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch();
-    qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (now - midnight < 120) {
-        // All three recordings must lie in today's past.
-        QTest::qWait(int(midnight + 120 - now) * 1000);
-        now = QDateTime::currentSecsSinceEpoch();
-    }
-    const qint64 first = qMax(now - 300, midnight + 1);
+    const qint64 first = pagewindow::RecordingsBeginToday();
     m_segments = { { first, 5 }, { first + 20, 13 }, { first + 70, 6 } };
     mkdir(m_clips->File("rec").c_str(), 0755);
     for (const Segment &segment : m_segments)

@@ -77,14 +77,7 @@ void TestBrisvaneRecordLinks::initTestCase()
 {
     m_folder.reset(new TempProgramFolder);
     m_clips.reset(new fluxartest::ClipFolder);
-    const qint64 midnight = QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch();
-    qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (now - midnight < 120) {
-        // The recordings must lie in today's past.
-        QTest::qWait(int(midnight + 120 - now) * 1000);
-        now = QDateTime::currentSecsSinceEpoch();
-    }
-    const qint64 first = qMax(now - 300, midnight + 1);
+    const qint64 first = pagewindow::RecordingsBeginToday();
     m_recorded = QDateTime::fromSecsSinceEpoch(first);
     mkdir(m_clips->File("rec1").c_str(), 0755);
     mkdir(m_clips->File("rec2").c_str(), 0755);
