@@ -1,6 +1,6 @@
-#include "BrisvanePageClient.h"
 #include "BrisvaneTestAccess.h"
 #include "FluxarClips.h"
+#include "PageWindowFixture.h"
 #include "ScriptedWebPage.h"
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
@@ -84,15 +84,9 @@ void TestBrisvaneLiveVideo::initTestCase()
         {"deviceId":"CAM2","channels":[{"channel":0,"live":"broken.mp4"}]},
         {"deviceId":"CAM3","channels":[{"channel":0,"live":"shop.mp4"}]}]})");
     m_page.reset(new ScriptedWebPage(QString(), "main"));
-    const QByteArray url = m_page->url().toString().toUtf8();
-    m_folder->writeFile("Localcfg.ini",
-        PageClientSettings(url, "http://127.0.0.1:9", m_clips->File("Devices.json"), "NimbrelLiveVideoTest"));
-    QCoreApplication::setOrganizationName("NimbrelLiveVideoTest");
-    QCoreApplication::setApplicationName("NimbrelLiveVideoTest");
-    VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
+    pagewindow::WriteSettings(*m_folder, *m_page, m_clips->File("Devices.json"), "NimbrelLiveVideoTest");
 
-    m_window.reset(new Brisvane(nullptr, OnScreen(QRect(0, 0, 1280, 1000))));
-    QVERIFY(ShowOnPage(*m_window, m_page->url(), kLoadTimeoutMs));
+    QVERIFY(pagewindow::StartWindow(m_window, *m_page));
 }
 
 void TestBrisvaneLiveVideo::cleanupTestCase()
@@ -101,12 +95,7 @@ void TestBrisvaneLiveVideo::cleanupTestCase()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TestBrisvaneLiveVideo::Rpc(const QString &text)
-{
-    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact));
-    EvaluateJavaScript(
-        A::m_pBrowser(*m_window)->page(), QStringLiteral("window.rpc(%1)").arg(literal.mid(1).chopped(1)));
-}
+void TestBrisvaneLiveVideo::Rpc(const QString &text) { pagewindow::Rpc(*m_window, text); }
 
 QList<QJsonObject> TestBrisvaneLiveVideo::StatusParams(int from, int count)
 {

@@ -2,9 +2,9 @@
 // video with the day's recordings on the time bar; a double click in a recording plays it back,
 // a 15-second skip crosses a gap, and pause holds the picture.
 
-#include "BrisvanePageClient.h"
 #include "BrisvaneTestAccess.h"
 #include "FluxarClips.h"
+#include "PageWindowFixture.h"
 #include "ScriptedWebPage.h"
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
@@ -34,7 +34,11 @@ namespace {
 constexpr int kLoadTimeoutMs = 60000;
 constexpr int kStreamTimeoutMs = 30000;
 
-QString Call(const QString &method, const QJsonObject &params) { return PageCallText(method, params); }
+QString Call(const QString &method, const QJsonObject &params)
+{
+    const QJsonObject call { { "method", method }, { "id", 3 }, { "async", false }, { "params", params } };
+    return QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact));
+}
 
 struct Segment
 {
@@ -69,14 +73,7 @@ void TestBrisvanePlayback::initTestCase()
 {
     m_folder.reset(new TempProgramFolder);
     m_clips.reset(new fluxartest::ClipFolder);
-    const qint64 midnight = QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch();
-    qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (now - midnight < 120) {
-        // All three recordings must lie in today's past.
-        QTest::qWait(int(midnight + 120 - now) * 1000);
-        now = QDateTime::currentSecsSinceEpoch();
-    }
-    const qint64 first = qMax(now - 300, midnight + 1);
+    const qint64 first = pagewindow::RecordingsBeginToday();
     m_segments = { { first, 5 }, { first + 20, 13 }, { first + 70, 6 } };
     mkdir(m_clips->File("rec").c_str(), 0755);
     for (const Segment &segment : m_segments)
@@ -87,15 +84,9 @@ void TestBrisvanePlayback::initTestCase()
     m_clips->WriteFile("Devices.json", R"({"devices":[
         {"deviceId":"CAM1","channels":[{"channel":0,"live":"shop.mp4","records":"rec"}]}]})");
     m_page.reset(new ScriptedWebPage(QString(), "main"));
-    const QByteArray url = m_page->url().toString().toUtf8();
-    m_folder->writeFile("Localcfg.ini",
-        PageClientSettings(url, "http://127.0.0.1:9", m_clips->File("Devices.json"), "NimbrelPlaybackTest"));
-    QCoreApplication::setOrganizationName("NimbrelPlaybackTest");
-    QCoreApplication::setApplicationName("NimbrelPlaybackTest");
-    VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
+    pagewindow::WriteSettings(*m_folder, *m_page, m_clips->File("Devices.json"), "NimbrelPlaybackTest");
 
-    m_window.reset(new Brisvane(nullptr, OnScreen(QRect(0, 0, 1280, 1000))));
-    QVERIFY(ShowOnPage(*m_window, m_page->url(), kLoadTimeoutMs));
+    QVERIFY(pagewindow::StartWindow(m_window, *m_page));
 }
 
 void TestBrisvanePlayback::cleanupTestCase()
@@ -104,7 +95,7 @@ void TestBrisvanePlayback::cleanupTestCase()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TestBrisvanePlayback::Rpc(const QString &text) { CallFromPage(A::m_pBrowser(*m_window)->page(), text); }
+void TestBrisvanePlayback::Rpc(const QString &text) { pagewindow::Rpc(*m_window, text); }
 
 qint64 TestBrisvanePlayback::FrameTime() const
 {

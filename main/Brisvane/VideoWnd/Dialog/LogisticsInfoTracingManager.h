@@ -4,6 +4,7 @@
 #include "CommonModule/UserSettingsTypes.h"
 #include "DownCenter/DownloadInfo.h"
 #include "VideoWnd/FluxarMetaTypes.h"
+#include "VideoWnd/PlayWndInfo.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -66,6 +67,22 @@ public slots:
     void OnHandleRecordInfoStateFinish(const MediaParam &param);
 
 private:
+    static constexpr int kLogisticsTag = 20;
+    static constexpr int kTraceTag = 30;
+    static constexpr int kCustomLayouts = 12;
+    static constexpr int kAxisHalfSpan = 43200;
+    // The pane's context menu offers only "PlaySynchronization".
+    static constexpr int kPlaySyncMenuOnly = 0x10000;
+
+    PlayWndInfo PaneRecordOf(const QJsonObject &channel) const;
+    // The first custom layout with at least this many panes.
+    void ChooseSplit(int panes);
+    // Fills the pane, searches the day of the time and centres the pane's axis on it.
+    void SearchPane(int pane, const QJsonObject &channel, const QDateTime &time, int tag);
+    // How many of the wanted channels fit from the first pane on; the rest are logged.
+    static int PlaceableCount(int wanted, int firstPane);
+    void OpenLogisticsVideo(const QJsonObject &params);
+
     RecordManager *m_pRecordManager = nullptr;
     int m_nBoundCount = 0;
     int m_nOtherCount = 0;

@@ -5,6 +5,8 @@
 #include "Browser/PageHost.h"
 #include "Browser/PageRouter.h"
 #include "CommonModule/LocalConfig.h"
+#include "CommonModule/PlatformOrigin.h"
+#include "VideoWnd/Dialog/CDlgVideoManager.h"
 #include "vbl/DPrintLog.h"
 
 #include <QDateTime>
@@ -34,6 +36,7 @@ QVideoDlg::QVideoDlg(QWidget *parent, const QString &title)
     m_pVideoArea = new QWidget(linkWidget);
     m_pVideoArea->setObjectName("TicketLinkVideo");
     m_pVideoArea->setMaximumSize(632, 457);
+    m_pVideoArea->setFixedSize(632, 457);
     m_pBrowser = new CBrowser(linkWidget);
     m_pBrowser->setObjectName("TicketInfo");
     m_pBrowser->setMaximumSize(312, 469);
@@ -43,7 +46,14 @@ QVideoDlg::QVideoDlg(QWidget *parent, const QString &title)
     AddCentralWidget(form);
 }
 
-QVideoDlg::~QVideoDlg() = default;
+QVideoDlg::~QVideoDlg()
+{
+    if (m_pManager) {
+        m_pManager->DestroyAllVideoPlay();
+        delete m_pManager;
+        m_pManager = nullptr;
+    }
+}
 
 void QVideoDlg::SetMediaLibrary(Fluxar::IFluxar *library, const QString &zylToken)
 {
@@ -55,35 +65,69 @@ void QVideoDlg::SetMediaLibrary(Fluxar::IFluxar *library, const QString &zylToke
 
 void QVideoDlg::InitVideoManager()
 {
-    // The dialog's playback view arrives with the playback work.
+    if (m_pManager)
+        return;
+    m_pManager = new CDlgVideoManager(m_pVideoArea);
+    m_pManager->SetSplit(1, true);
+    m_pManager->setGeometry(QRect(QPoint(0, 0), m_pVideoArea->size()));
+    m_pManager->SetDialogMode();
+    m_pManager->SetPlaybarVisible(false);
+    m_pManager->CreatePlayWnds(1, false);
+    m_pManager->SetMediaLibrary(m_pFluxar);
+    m_pManager->SetModuleType(8);
 }
 
 void QVideoDlg::LoadUrl(const QString &path)
 {
-    m_pBrowser->load(QUrl(m_strPlatformUrl + path));
+    // The page is the platform's: a path that leads elsewhere (another host, a user name in the
+    // address) is not loaded.
+    const QString url = m_strPlatformUrl + path;
+    if (!PlatformOrigin::IsSameOrigin(QUrl(url), QUrl(m_strPlatformUrl))) {
+        VBL_WARNING("video dialog page not loaded: it leaves the platform");
+        return;
+    }
+    m_pBrowser->load(QUrl(url));
     m_pBrowser->show();
+}
+
+void QVideoDlg::LayOutFirstPane()
+{
+    m_pManager->LayoutPlayWnds(m_pManager->GetVideoAreaRect(true), -1);
+    m_pManager->SetActiveWnd(0, true);
 }
 
 int QVideoDlg::OpenRealVideo(const QString &deviceId, const QString &deviceName, const QString &channelId,
     const QString &channelName, int definitionMode, int online)
 {
-    Q_UNUSED(deviceId);
-    Q_UNUSED(deviceName);
-    Q_UNUSED(channelId);
-    Q_UNUSED(channelName);
-    Q_UNUSED(definitionMode);
-    Q_UNUSED(online);
-    return -1;
+    if (!m_pManager)
+        return -1;
+    CDlgVideoManager::LiveRequest request;
+    request.deviceId = deviceId;
+    request.deviceName = deviceName;
+    request.channelName = channelName;
+    request.channel = channelId.toInt();
+    request.definitionMode = definitionMode;
+    request.online = online;
+    m_pManager->OpenLiveVideo(0, request, m_strZylToken);
+    LayOutFirstPane();
+    return 0;
 }
 
 int QVideoDlg::OpenRecordVideo(
     const QString &queryTime, const QString &deviceId, const QString &channelId, const QString &recordLinkTime)
 {
-    Q_UNUSED(queryTime);
-    Q_UNUSED(deviceId);
-    Q_UNUSED(channelId);
-    Q_UNUSED(recordLinkTime);
-    return -1;
+    if (!m_pManager)
+        return -1;
+    CDlgVideoManager::RecordRequest request;
+    request.deviceId = deviceId;
+    request.channel = channelId.toInt();
+    request.linkTime = recordLinkTime.toInt();
+    request.queryTime = queryTime;
+    m_pManager->SetRecordPane(0, request, m_strZylToken);
+    const QDateTime time = QDateTime::fromString(queryTime, "yyyy-MM-dd HH:mm:ss");
+    m_pManager->QueryRecordInfo(0, time, 1, request.linkTime);
+    LayOutFirstPane();
+    return 0;
 }
 
 void QVideoDlg::OnCloseBtmClicked() { emit sgnDlgClose(); }
