@@ -66,6 +66,7 @@ Json::Value Shown(const Json::Value &record)
 
 const char *const PresetStore::kPresetPath = "/gateway/device/cruise/preset";
 const char *const PresetStore::kCollectionPointPath = "/gateway/device/cruise/collectionPoint";
+const char *const PresetStore::kPlanPath = "/gateway/device/cruise/presetPlan";
 
 PresetStore::PresetStore(std::string dataDir)
     : m_file(dataDir.empty() ? std::string() : dataDir + "/" + kFileName)
@@ -76,7 +77,7 @@ PresetStore::PresetStore(std::string dataDir)
 
 bool PresetStore::Serves(const std::string &path)
 {
-    for (const std::string base : { kPresetPath, kCollectionPointPath }) {
+    for (const std::string base : { kPresetPath, kCollectionPointPath, kPlanPath }) {
         if (path == base || path.compare(0, base.size() + 1, base + "/") == 0)
             return true;
     }
@@ -86,6 +87,10 @@ bool PresetStore::Serves(const std::string &path)
 PresetStore::Answer PresetStore::Serve(const std::string &method, const std::string &path, const std::string &deviceId,
     const std::string &channelId, const Json::Value &body)
 {
+    const std::string plans(kPlanPath);
+    if (path.compare(0, plans.size(), plans) == 0)
+        return ServePlan(method, path.size() > plans.size() ? path.substr(plans.size() + 1) : std::string(), deviceId,
+            channelId, body);
     const bool collection = path.compare(0, std::string(kCollectionPointPath).size(), kCollectionPointPath) == 0;
     const std::string store = collection ? "collectionPoint" : "preset";
     const std::string base = collection ? kCollectionPointPath : kPresetPath;
@@ -202,6 +207,155 @@ PresetStore::Answer PresetStore::Delete(const std::string &store, const std::str
         return Success(Json::Value());
     }
     return Refusal("5", "No preset has this id.");
+}
+
+// ---- PTZ cruise plans ----
+
+namespace {
+
+const char *const kPlanStore = "presetPlan";
+
+bool CruiseNumber(const Json::Value &value)
+{
+    return value.isString() && Digits(value.asString(), 1) && value.asString() <= "7";
+}
+
+// The presets of a plan as stored: {"pointId", "sort"} numbers; false for anything else.
+bool PlanPoints(const Json::Value &value, Json::Value *points)
+{
+    if (!value.isArray() || value.size() > 255)
+        return false;
+    *points = Json::Value(Json::arrayValue);
+    for (const Json::Value &entry : value) {
+        if (!entry.isObject() || !entry["pointId"].isIntegral() || !entry["sort"].isIntegral())
+            return false;
+        Json::Value point(Json::objectValue);
+        point["pointId"] = entry["pointId"].asInt64();
+        point["sort"] = entry["sort"].asInt();
+        points->append(point);
+    }
+    return true;
+}
+
+bool SameChannel(const Json::Value &a, const Json::Value &b)
+{
+    return a["deviceId"] == b["deviceId"] && a["channelId"] == b["channelId"];
+}
+
+} // namespace
+
+PresetStore::Answer PresetStore::ServePlan(const std::string &method, const std::string &id,
+    const std::string &deviceId, const std::string &channelId, const Json::Value &body)
+{
+    if (method == "DELETE" && !id.empty()) {
+        Answer answer = Delete(kPlanStore, id);
+        if (answer.body["data"].isObject())
+            answer.body["data"]["failType"] = "12";
+        return answer;
+    }
+    if (!id.empty()) {
+        Answer answer = Refusal("10", "No such service.");
+        answer.status = 404;
+        return answer;
+    }
+    if (method == "GET")
+        return ListPlans(deviceId, channelId);
+    if (method == "POST")
+        return CreatePlan(body);
+    if (method == "PUT")
+        return body.isObject() && body.isMember("isEnableCruise") ? SwitchPlan(body) : ChangePlan(body);
+    Answer answer;
+    answer.status = 405;
+    answer.body = Envelope(false, "Method not allowed.");
+    answer.body["code"] = 405;
+    return answer;
+}
+
+PresetStore::Answer PresetStore::ListPlans(const std::string &deviceId, const std::string &channelId)
+{
+    Answer answer = List(kPlanStore, deviceId, channelId);
+    if (answer.body["data"].isObject())
+        answer.body["data"]["failType"] = "10";
+    return answer;
+}
+
+PresetStore::Answer PresetStore::CreatePlan(const Json::Value &body)
+{
+    Json::Value points;
+    if (!body.isObject() || Text(body["name"]).empty() || !CruiseNumber(body["number"])
+        || Text(body["deviceId"]).empty() || ChannelKey(Text(body["channelId"])).empty() || body.isMember("id")
+        || !PlanPoints(body["pointPlanPrePointRels"], &points))
+        return Refusal("9", "A plan needs name, number 0..7, deviceId, channelId and its presets, and no id.");
+    Json::Value record(Json::objectValue);
+    record["store"] = kPlanStore;
+    record["deviceId"] = Text(body["deviceId"]);
+    record["channelId"] = ChannelKey(Text(body["channelId"]));
+    record["name"] = Text(body["name"]);
+    record["number"] = Text(body["number"]);
+    record["isEnableCruise"] = 0;
+    record["pointPlanPrePointRels"] = points;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const Json::Value &stored : m_records) {
+        if (stored["store"].asString() == kPlanStore && SameChannel(stored, record)
+            && stored["number"] == record["number"])
+            return Refusal("9", "The channel has a plan of this number.");
+    }
+    record["id"] = m_nextId++;
+    m_records.append(record);
+    if (!Save()) {
+        m_records.resize(m_records.size() - 1);
+        return Refusal("9", "The plan could not be stored.");
+    }
+    return Success(Shown(record));
+}
+
+PresetStore::Answer PresetStore::ChangePlan(const Json::Value &body)
+{
+    Json::Value points;
+    if (!body.isObject() || !body["id"].isIntegral() || Text(body["name"]).empty()
+        || !PlanPoints(body["pointPlanPrePointRels"], &points))
+        return Refusal("11", "A change needs id, name and the presets.");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (Json::Value &stored : m_records) {
+        if (stored["store"].asString() != kPlanStore || stored["id"].asInt64() != body["id"].asInt64())
+            continue;
+        const Json::Value before = stored;
+        stored["name"] = Text(body["name"]);
+        stored["pointPlanPrePointRels"] = points;
+        if (!Save()) {
+            stored = before;
+            return Refusal("11", "The plan could not be stored.");
+        }
+        return Success(Shown(stored));
+    }
+    return Refusal("11", "No plan has this id.");
+}
+
+PresetStore::Answer PresetStore::SwitchPlan(const Json::Value &body)
+{
+    if (!body["id"].isIntegral() || !body["isEnableCruise"].isIntegral())
+        return Refusal("11", "A switch needs id and isEnableCruise.");
+    const bool enable = body["isEnableCruise"].asInt() != 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Json::Value *target = nullptr;
+    for (Json::Value &stored : m_records) {
+        if (stored["store"].asString() == kPlanStore && stored["id"].asInt64() == body["id"].asInt64())
+            target = &stored;
+    }
+    if (!target)
+        return Refusal("11", "No plan has this id.");
+    const Json::Value before = m_records;
+    // A camera runs one cruise at a time.
+    for (Json::Value &stored : m_records) {
+        if (enable && stored["store"].asString() == kPlanStore && SameChannel(stored, *target))
+            stored["isEnableCruise"] = 0;
+    }
+    (*target)["isEnableCruise"] = enable ? 1 : 0;
+    if (!Save()) {
+        m_records = before;
+        return Refusal("11", "The plan could not be stored.");
+    }
+    return Success(Shown(*target));
 }
 
 void PresetStore::Load()

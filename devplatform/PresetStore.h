@@ -17,6 +17,8 @@ class PresetStore
 public:
     static const char *const kPresetPath;
     static const char *const kCollectionPointPath;
+    // PTZ cruise plans: list, create, change, delete by id, switch on or off.
+    static const char *const kPlanPath;
 
     struct Answer
     {
@@ -40,6 +42,13 @@ private:
     Answer Add(const std::string &store, const Json::Value &body);
     Answer Change(const std::string &store, const Json::Value &body);
     Answer Delete(const std::string &store, const std::string &id);
+    // PTZ cruise plans, kept beside the presets as records of the store "presetPlan".
+    Answer ServePlan(const std::string &method, const std::string &id, const std::string &deviceId,
+        const std::string &channelId, const Json::Value &body);
+    Answer ListPlans(const std::string &deviceId, const std::string &channelId);
+    Answer CreatePlan(const Json::Value &body);
+    Answer ChangePlan(const Json::Value &body);
+    Answer SwitchPlan(const Json::Value &body);
     void Load();
     bool Save();
 

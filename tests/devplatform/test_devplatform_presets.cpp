@@ -149,6 +149,61 @@ private slots:
         QCOMPARE(Send("GET", preset + query).body.value("data").toArray().size(), 0);
     }
 
+    // Cruise plans: created, changed, switched (one running per channel), deleted by id, kept per
+    // device and channel through a restart; refusals carry the "failType" the panel and editor read.
+    void cruisePlans()
+    {
+        QTemporaryDir data;
+        DevPlatform::Options options;
+        options.dataDir = data.path().toStdString();
+        auto platform = std::make_unique<DevPlatform>(options);
+        QVERIFY(platform->Start(0));
+        const int port = platform->Port();
+        const QString plan = QString::fromStdString(platform->Url("/gateway/device/cruise/presetPlan"));
+        const QString query = "?deviceId=D1&channelId=1";
+        auto body = [](const QString &number, const QString &name, const QString &channel = "1") {
+            return QString(R"({"channelId":"%1","deviceId":"D1","name":"%2","number":"%3",)"
+                           R"("pointPlanPrePointRels":[{"pointId":11,"sort":2},{"pointId":12,"sort":1}]})")
+                .arg(channel, name, number)
+                .toUtf8();
+        };
+        Answer first = Send("POST", plan, body("0", "Tour"));
+        QVERIFY(first.success());
+        const int id = first.body.value("data").toObject().value("id").toInt();
+        QVERIFY(id > 0);
+        Answer second = Send("POST", plan, body("3", "Back"));
+        QVERIFY(second.success());
+        QVERIFY(Send("POST", plan, body("0", "Other", "2")).success()); // another channel
+        for (const QByteArray &refused : { body("0", "Again"), body("8", "Big"), body("a", "Bad"), body("1", "") })
+            QCOMPARE(Send("POST", plan, refused).failType(), QString("9"));
+
+        QByteArray change = body("0", "Renamed");
+        change.insert(1, QString(R"("id":%1,)").arg(id).toUtf8());
+        QVERIFY(Send("PUT", plan + query, change).success());
+        const int backId = second.body.value("data").toObject().value("id").toInt();
+        const QString on = R"({"id":%1,"isEnableCruise":1})";
+        QVERIFY(Send("PUT", plan, on.arg(id).toUtf8()).success());
+        QVERIFY(Send("PUT", plan, on.arg(backId).toUtf8()).success()); // the first one stops
+        QCOMPARE(Send("PUT", plan, on.arg(999).toUtf8()).failType(), QString("11"));
+        QCOMPARE(Send("DELETE", plan + "/999").failType(), QString("12"));
+
+        platform.reset();
+        platform = std::make_unique<DevPlatform>(options);
+        QVERIFY(platform->Start(port));
+        const QJsonArray listed = Send("GET", plan + query).body.value("data").toArray();
+        QCOMPARE(listed.size(), 2);
+        const QJsonObject renamed = listed.at(0).toObject();
+        QCOMPARE(renamed.value("name").toString(), QString("Renamed"));
+        QCOMPARE(renamed.value("number").toString(), QString("0"));
+        QCOMPARE(renamed.value("channelId").toString(), QString("1"));
+        QCOMPARE(renamed.value("isEnableCruise").toInt(-1), 0);
+        QCOMPARE(renamed.value("pointPlanPrePointRels").toArray().at(0).toObject().value("sort").toInt(), 2);
+        QCOMPARE(listed.at(1).toObject().value("isEnableCruise").toInt(), 1);
+        QVERIFY(Send("DELETE", plan + "/" + QString::number(id)).success());
+        QCOMPARE(Send("GET", plan + query).body.value("data").toArray().size(), 1);
+        QCOMPARE(Send("GET", plan + "?deviceId=D1&channelId=2").body.value("data").toArray().size(), 1);
+    }
+
     // The client stores a preset on the camera and the platform; after both restart, with one
     // data folder, the platform still lists it. A data file that cannot be read is kept aside.
     void presetsOutliveRestarts()

@@ -1,13 +1,17 @@
 #include "PtzCtrl/QPtzControlEx2.h"
 
 #include "Browser/CBrowser.h"
+#include "CommonModule/CCommonBasis.h"
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/PlatformOrigin.h"
 #include "CommonModule/UserSettings.h"
 #include "Fluxar/DeviceControl.h"
 #include "Fluxar/IFluxar.h"
 #include "Fluxar/VideoPlay.h"
+#include "PtzCtrl/CruiseWidget.h"
 #include "PtzCtrl/DevInfoDlg.h"
+#include "PtzCtrl/PrepointWidget.h"
+#include "PtzCtrl/QPreSetPosDlg.h"
 #include "PtzCtrl/SearchBox.h"
 #include "VideoWnd/VideoManager.h"
 #include "VogGUI/VogMessageBox.h"
@@ -18,6 +22,9 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -100,6 +107,9 @@ QPtzControlEx2::QPtzControlEx2(QWidget *parent, const QString &token)
     // after the reporting call has returned.
     connect(this, &QPtzControlEx2::sgnShowInformation, this, &QPtzControlEx2::OnShowInformation, Qt::QueuedConnection);
     connect(this, &QPtzControlEx2::sgnShowDevInfoDlg, this, &QPtzControlEx2::OnShowDevInfoDlg, Qt::QueuedConnection);
+    m_waitTimer.setSingleShot(true);
+    m_waitTimer.setInterval(1000);
+    connect(&m_waitTimer, &QTimer::timeout, this, [this] { m_bWaiting = false; });
 }
 
 QPtzControlEx2::~QPtzControlEx2()
@@ -379,7 +389,7 @@ void QPtzControlEx2::ClearCruiseList()
 
 void QPtzControlEx2::ShowEmptyHint(bool presets)
 {
-    if (presets ? !m_prepointRows.isEmpty() : !m_cruiseRows.isEmpty())
+    if (presets ? !m_prepointRows.isEmpty() : !m_cruises.isEmpty())
         return;
     SetHint(presets ? PresetHint() : CruiseHint());
     m_pStackedWidget->setCurrentIndex(kEmptyPage);
@@ -486,8 +496,9 @@ bool QPtzControlEx2::eventFilter(QObject *watched, QEvent *event)
         m_pBtnPrepoint->setChecked(presets);
         m_pBtnCruise->setChecked(!presets);
         SwitchPage(presets ? 1 : 2);
+    } else if (watched == m_pBtnAdd || watched == m_pBtnAdd1) {
+        OnAddCmd();
     }
-    // The add buttons open the preset and cruise editors, which this panel does not carry yet.
     return true;
 }
 
@@ -691,27 +702,712 @@ void QPtzControlEx2::ShowInformation(QString title, QString text, int buttons)
 
 void QPtzControlEx2::ShowDevInfoDlg() { emit sgnShowDevInfoDlg(); }
 
-void QPtzControlEx2::OnCloseCruise(const QString &strDeviceId, int nChannelId, int nCruiseCode)
+// ---- preset and cruise lists ----
+
+bool QPtzControlEx2::ActivePane(PlayWndInfo *info) const
 {
-    Q_UNUSED(strDeviceId);
-    Q_UNUSED(nChannelId);
-    Q_UNUSED(nCruiseCode);
+    if (!m_pVideoManager)
+        return false;
+    *info = m_pVideoManager->GetCurrentPlayWndInfo();
+    return true;
 }
 
-void QPtzControlEx2::OnSearchPreointAndCruise(QString strName) { Q_UNUSED(strName); }
+bool QPtzControlEx2::RequestList(const QString &strDeviceId, int nChannelId, bool presets)
+{
+    const QByteArray id = strDeviceId.toUtf8();
+    PlayWndInfo info;
+    if (!ActivePane(&info)) {
+        VBL_PROGRESS(
+            "UpdateCruiseList:the current window(devId:[%s],channelId[%d] ),query failure", id.constData(), nChannelId);
+        return false;
+    }
+    if (info.deviceId.isEmpty()) {
+        CCommonBasis::Toast(tr("Failed to find preset point,please switch window to try aagin"));
+        VBL_PROGRESS("UpdateCruiseList: the current window devID is NULL,query failure");
+        return false;
+    }
+    if (!info.pVideoPlay)
+        return false;
+    if (info.pVideoPlay->GetVideoState() != kPlaying) {
+        const QByteArray paneId = info.deviceId.toUtf8();
+        VBL_PROGRESS("UpdateCruiseList: the current window(devId:[%s],channelId[%d] )does not play a video,query "
+                     "failure",
+            paneId.constData(), info.channel);
+        return false;
+    }
+    m_strDeviceId = info.deviceId;
+    m_strDevUser = info.userName;
+    m_strDevPassword = info.password;
+    m_nChannelId = info.channel;
+    if (presets) {
+        Prepoint_Info_t request;
+        request.deviceId = info.deviceId;
+        request.channelId = info.channel;
+        emit sgnPrepointControl(request, 1);
+    } else {
+        Cruiset_Info_t request;
+        request.deviceId = info.deviceId;
+        request.channelId = info.channel;
+        emit sgnCruiseControl(nullptr, request, 0);
+    }
+    return true;
+}
 
-// The preset and cruise lists are not carried by this panel yet: their reports change nothing.
-void QPtzControlEx2::getHttpPrepointInfoResult(QString, int) { }
-void QPtzControlEx2::getHttpCruiseInfoResult(QString) { }
-void QPtzControlEx2::RemovePrepoint(QString) { }
-void QPtzControlEx2::AddCruisePointFailed() { }
-void QPtzControlEx2::RemoveCruise(QString) { }
-void QPtzControlEx2::ResetOtherCruises(int) { }
-void QPtzControlEx2::OnCruiseStateResult(bool, Cruiset_Info_t &) { }
-void QPtzControlEx2::AddPrepointFailed() { }
-void QPtzControlEx2::RevertPrepoint(Prepoint_Info_t &) { }
-void QPtzControlEx2::UpdatePrepoint(Prepoint_Info_t &) { }
-void QPtzControlEx2::GetPrepointId(Prepoint_Info_t &) { }
-bool QPtzControlEx2::FindCruise(Cruiset_Info_t &, int) { return false; }
-void QPtzControlEx2::WaitReply() { }
-void QPtzControlEx2::QuitWait() { }
+void QPtzControlEx2::UpdatePrepointList(const QString &strDeviceId, int nChannelId)
+{
+    RequestList(strDeviceId, nChannelId, true);
+}
+
+void QPtzControlEx2::UpdateCruiseList(const QString &strDeviceId, int nChannelId)
+{
+    RequestList(strDeviceId, nChannelId, false);
+}
+
+Prepoint_Info_t QPtzControlEx2::FindPrepointById(int id) const
+{
+    for (const Prepoint_Info_t &preset : m_prepoints) {
+        if (preset.id == id)
+            return preset;
+    }
+    Prepoint_Info_t none;
+    none.pointCode = QStringLiteral("-1");
+    return none;
+}
+
+PrepointWidget *QPtzControlEx2::MakePrepointRow(const Prepoint_Info_t &preset)
+{
+    auto *row = new PrepointWidget(this, m_prepoints);
+    row->SetEditable(MayEdit(m_nAccountType));
+    connect(row, &PrepointWidget::sgnPrepointEdit, this, &QPtzControlEx2::OnPrepointEdit);
+    row->SetPrepointInfo(preset, false);
+    row->SetPtzPanel(this);
+    m_pPrepointList->addWidget(row);
+    m_prepointRows.append(row);
+    return row;
+}
+
+CruiseWidget *QPtzControlEx2::MakeCruiseRow(const Cruiset_Info_t &cruise)
+{
+    auto *row = new CruiseWidget(this);
+    row->SetEditable(MayEdit(m_nAccountType));
+    connect(row, &CruiseWidget::sgnCruiseEdit, this, &QPtzControlEx2::OnCruiseEdit);
+    row->SetCruiseInfo(cruise);
+    row->UpdateCruiseName();
+    row->SetCruiseState(cruise.running, true);
+    m_pCruiseList->addWidget(row);
+    m_cruiseRows.append(row);
+    return row;
+}
+
+void QPtzControlEx2::AddPrepointRow(const Prepoint_Info_t &preset)
+{
+    MakePrepointRow(preset);
+    m_prepoints.append(preset);
+    m_pStackedWidget->setCurrentIndex(kPresetPage);
+}
+
+void QPtzControlEx2::AddCruiseRow(const Cruiset_Info_t &cruise)
+{
+    MakeCruiseRow(cruise);
+    m_cruises.append(cruise);
+}
+
+namespace {
+
+// Takes the row out of its list and layout; it goes once its events are done.
+void DropRow(QWidget *row, QLayout *layout)
+{
+    layout->removeWidget(row);
+    row->hide();
+    row->deleteLater();
+}
+
+// Drops the first record and the first row that show the number.
+template <typename Record, typename Row, typename RecordNumber, typename RowNumber>
+void DropNumber(QList<Record> &records, QList<Row *> &rows, QLayout *layout, const QString &number,
+    RecordNumber recordNumber, RowNumber rowNumber)
+{
+    for (int i = 0; i < records.size(); ++i) {
+        if (recordNumber(records.at(i)) == number) {
+            records.removeAt(i);
+            break;
+        }
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rowNumber(rows.at(i)) == number) {
+            DropRow(rows.takeAt(i), layout);
+            break;
+        }
+    }
+}
+
+template <typename Row> void DropAll(QList<Row *> &rows, QLayout *layout)
+{
+    for (Row *row : qAsConst(rows))
+        DropRow(row, layout);
+    rows.clear();
+}
+
+} // namespace
+
+void QPtzControlEx2::RemovePrepointByCode(const QString &code)
+{
+    DropNumber(
+        m_prepoints, m_prepointRows, m_pPrepointList, code, [](const Prepoint_Info_t &p) { return p.pointCode; },
+        [](PrepointWidget *row) { return row->GetPointCode(); });
+    if (m_pBtnPrepoint->isChecked())
+        ShowEmptyHint(true);
+}
+
+void QPtzControlEx2::RemoveCruiseByNumber(const QString &number)
+{
+    DropNumber(
+        m_cruises, m_cruiseRows, m_pCruiseList, number, [](const Cruiset_Info_t &c) { return c.number; },
+        [](CruiseWidget *row) { return row->GetCruiseInfo().number; });
+    if (m_pBtnCruise->isChecked())
+        ShowEmptyHint(false);
+}
+
+void QPtzControlEx2::RemoveAllPrepointRows()
+{
+    DropAll(m_prepointRows, m_pPrepointList);
+    if (m_pBtnPrepoint->isChecked())
+        ShowEmptyHint(true);
+}
+
+void QPtzControlEx2::RemoveAllCruiseRows()
+{
+    DropAll(m_cruiseRows, m_pCruiseList);
+    if (m_pBtnCruise->isChecked())
+        ShowEmptyHint(false);
+}
+
+namespace {
+
+// The reply as an object; false (logged) when it does not parse or is no object.
+bool ParseReply(const QString &reply, QJsonObject *object)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(reply.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        const QByteArray message = error.errorString().toUtf8();
+        VBL_FAILURE("Json error[%s]", message.constData());
+        return false;
+    }
+    if (!document.isObject()) {
+        const QByteArray text = QStringLiteral("Json format error[%1]").arg(reply).toUtf8();
+        VBL_FAILURE("%s", text.constData());
+        return false;
+    }
+    *object = document.object();
+    return true;
+}
+
+int IntOfString(const QJsonValue &value) { return value.toString().toInt(); }
+
+} // namespace
+
+void QPtzControlEx2::getHttpPrepointInfoResult(QString reply, int operation)
+{
+    auto failureHint = [&] {
+        if (operation == 1 && m_pBtnPrepoint->isChecked())
+            ShowEmptyHint(true);
+    };
+    QJsonObject object;
+    if (!ParseReply(reply, &object)) {
+        failureHint();
+        return;
+    }
+    if (object.value(QStringLiteral("success")) == QJsonValue(false))
+        failureHint();
+    if (!object.contains(QStringLiteral("data")))
+        return;
+    const QJsonValue data = object.value(QStringLiteral("data"));
+    if (data.isArray()) {
+        const QJsonArray list = data.toArray();
+        const QJsonValue first = list.isEmpty() ? QJsonValue() : list.first();
+        if (first.isObject() && first.toObject().contains(QStringLiteral("defaultMsg")))
+            return;
+        PlayWndInfo pane;
+        ActivePane(&pane);
+        if (!first.isObject()) {
+            VBL_FAILURE("QPtzControlEx2,get Prepoint exception!");
+            RemoveAllPrepointRows();
+            m_prepoints.clear();
+            return;
+        }
+        const QJsonObject head = first.toObject();
+        if (IntOfString(head.value(QStringLiteral("channelId"))) != pane.channel
+            || head.value(QStringLiteral("deviceId")).toString() != pane.deviceId) {
+            VBL_FAILURE("Current Window and retrun infomation inconsistent");
+            return;
+        }
+        if (m_pBtnPrepoint->isChecked()) {
+            SetHint(PresetHint());
+            m_pStackedWidget->setCurrentIndex(kEmptyPage);
+        }
+        RemoveAllPrepointRows();
+        m_prepoints.clear();
+        if (!m_pVideoManager || m_pVideoManager->GetCurrentVideoState() != kPlaying)
+            return;
+        for (const QJsonValue &entry : list) {
+            if (!entry.isObject())
+                continue;
+            const QJsonObject item = entry.toObject();
+            Prepoint_Info_t preset;
+            preset.channelId = IntOfString(item.value(QStringLiteral("channelId")));
+            preset.deviceId = item.value(QStringLiteral("deviceId")).toString();
+            preset.id = item.value(QStringLiteral("id")).toInt();
+            preset.pointCode = item.value(QStringLiteral("pointCode")).toString();
+            preset.pointName = item.value(QStringLiteral("pointName")).toString();
+            AddPrepointRow(preset);
+        }
+        m_pBtnPrepoint->setChecked(true);
+        m_pBtnCruise->setChecked(false);
+        if (!m_prepoints.isEmpty() && m_pBtnPrepoint->isChecked())
+            m_pStackedWidget->setCurrentIndex(kPresetPage);
+        return;
+    }
+    if (!data.isObject())
+        return;
+    const QJsonObject item = data.toObject();
+    if (item.contains(QStringLiteral("failType"))) {
+        static const QMap<int, const char *> texts { { 2, "Service add preset point exception!" },
+            { 3, "Service select preset point exception!" }, { 4, "Service update preset point exception!" },
+            { 5, "Service delete preset point exception!" } };
+        const char *text = texts.value(IntOfString(item.value(QStringLiteral("failType"))), "");
+        ShowInformation(tr("Notice"), tr(text), kButtonOk);
+        return;
+    }
+    if (item.contains(QStringLiteral("id")) && item.contains(QStringLiteral("pointCode"))
+        && item.contains(QStringLiteral("pointName"))) {
+        Prepoint_Info_t preset;
+        preset.channelId = IntOfString(item.value(QStringLiteral("channelId")));
+        preset.deviceId = item.value(QStringLiteral("deviceId")).toString();
+        preset.id = item.value(QStringLiteral("id")).toInt();
+        preset.pointCode = item.value(QStringLiteral("pointCode")).toString();
+        preset.pointName = item.value(QStringLiteral("pointName")).toString();
+        bool matched = false;
+        for (Prepoint_Info_t &listed : m_prepoints) {
+            if (listed.id == preset.id) {
+                listed.pointName = preset.pointName;
+                listed.pointCode = preset.pointCode;
+                matched = true;
+            }
+        }
+        for (PrepointWidget *row : qAsConst(m_prepointRows)) {
+            if (row->GetPointCode() == preset.pointCode) {
+                Prepoint_Info_t shown = row->GetPrepointInfo();
+                shown.id = preset.id;
+                shown.pointName = preset.pointName;
+                row->SetPrepointInfo(shown, false);
+                matched = true;
+            }
+        }
+        if (!matched) {
+            preset.editState = 3;
+            MakePrepointRow(preset);
+            m_prepoints.append(preset);
+            // The platform stored the new preset: the add button's own row has served.
+            if (m_pNewPrepointRow) {
+                DropRow(m_pNewPrepointRow, m_pPrepointList);
+                m_pNewPrepointRow = nullptr;
+            }
+        }
+        return;
+    }
+    RemovePrepointByCode(m_strPendingCode);
+}
+
+void QPtzControlEx2::getHttpCruiseInfoResult(QString reply)
+{
+    QJsonObject object;
+    if (!ParseReply(reply, &object) || !object.contains(QStringLiteral("data")))
+        return;
+    const QJsonValue data = object.value(QStringLiteral("data"));
+    if (data.isArray()) {
+        const QJsonArray list = data.toArray();
+        if (!list.isEmpty()) {
+            if (!list.first().isObject()) {
+                VBL_FAILURE("QPtzControlEx2,get Cruise exception!");
+                return;
+            }
+            PlayWndInfo pane;
+            ActivePane(&pane);
+            const QJsonObject head = list.first().toObject();
+            if (IntOfString(head.value(QStringLiteral("channelId"))) != pane.channel
+                || head.value(QStringLiteral("deviceId")).toString() != pane.deviceId) {
+                VBL_FAILURE("Current Window and retrun infomation inconsistent");
+                return;
+            }
+        }
+        if (m_pBtnCruise->isChecked()) {
+            SetHint(CruiseHint());
+            m_pStackedWidget->setCurrentIndex(kEmptyPage);
+        }
+        RemoveAllCruiseRows();
+        m_cruises.clear();
+        if (!m_pVideoManager || m_pVideoManager->GetCurrentVideoState() != kPlaying || list.size() > 8
+            || list.isEmpty())
+            return;
+        for (const QJsonValue &entry : list) {
+            if (!entry.isObject())
+                continue;
+            const QJsonObject item = entry.toObject();
+            Cruiset_Info_t cruise;
+            cruise.channelId = IntOfString(item.value(QStringLiteral("channelId")));
+            cruise.deviceId = item.value(QStringLiteral("deviceId")).toString();
+            cruise.id = item.value(QStringLiteral("id")).toInt();
+            cruise.name = item.value(QStringLiteral("name")).toString();
+            cruise.number = item.value(QStringLiteral("number")).toString();
+            cruise.running = item.value(QStringLiteral("isEnableCruise")).toInt() != 0;
+            const QJsonValue rels = item.value(QStringLiteral("pointPlanPrePointRels"));
+            if (rels.isArray()) {
+                const QJsonArray points = rels.toArray();
+                if (points.size() > 255)
+                    continue;
+                for (const QJsonValue &point : points) {
+                    if (!point.isObject())
+                        continue;
+                    const QJsonObject rel = point.toObject();
+                    const int pointId = rel.value(QStringLiteral("pointId")).toInt();
+                    Prepoint_Info_t preset = FindPrepointById(pointId);
+                    if (preset.pointCode == QLatin1String("-1"))
+                        continue;
+                    if (rel.contains(QStringLiteral("sort")))
+                        preset.position = rel.value(QStringLiteral("sort")).toInt();
+                    if (preset.position == 0)
+                        continue;
+                    cruise.presets.insert(pointId, preset);
+                }
+            }
+            AddCruiseRow(cruise);
+            if (cruise.running)
+                m_bCruising = true;
+        }
+        if (m_pBtnCruise->isChecked() && !m_cruises.isEmpty()) {
+            m_pStackedWidget->setCurrentIndex(kCruisePage);
+            m_pBtnCruise->setChecked(true);
+            m_pBtnPrepoint->setChecked(false);
+        }
+        return;
+    }
+    if (!data.isObject())
+        return;
+    const QJsonObject item = data.toObject();
+    if (item.contains(QStringLiteral("failType"))) {
+        static const QMap<int, const char *> texts { { 10, "Service select cruise exception!" },
+            { 12, "Service delete cruise exception!" } };
+        const char *text = texts.value(IntOfString(item.value(QStringLiteral("failType"))), "");
+        ShowInformation(tr("Notice"), tr(text), kButtonOk);
+        return;
+    }
+    if (item.contains(QStringLiteral("id")) && item.contains(QStringLiteral("number"))
+        && item.contains(QStringLiteral("name"))) {
+        Cruiset_Info_t cruise;
+        cruise.id = item.value(QStringLiteral("id")).toInt();
+        cruise.number = item.value(QStringLiteral("number")).toString();
+        cruise.name = item.value(QStringLiteral("name")).toString();
+        OnCruiseSqlIDchanged(cruise);
+    }
+}
+
+void QPtzControlEx2::OnCruiseSqlIDchanged(Cruiset_Info_t &info)
+{
+    for (Cruiset_Info_t &listed : m_cruises) {
+        if (listed.number == info.number && listed.name == info.name)
+            listed.id = info.id;
+    }
+    for (CruiseWidget *row : qAsConst(m_cruiseRows)) {
+        Cruiset_Info_t shown = row->GetCruiseInfo();
+        if (shown.number == info.number && shown.name == info.name) {
+            shown.id = info.id;
+            row->SetCruiseInfo(shown);
+        }
+    }
+}
+
+void QPtzControlEx2::OnPrepointEdit(Prepoint_Info_t &info, int type)
+{
+    PlayWndInfo pane;
+    if (!ActivePane(&pane))
+        return;
+    if (IsGatewayAccess(pane.accessSource) && (type == 2 || type == 4)) {
+        ShowInformation(tr("Notice"),
+            tr("this Device do not support modify Prepoint,you can try delete prepoint and then reAdd"), kButtonOk);
+        return;
+    }
+    if (type == 3 || type == 4 || info.id > 0) {
+        if (type == 3) {
+            for (const Prepoint_Info_t &listed : qAsConst(m_prepoints)) {
+                if (listed.pointCode.toInt() == info.pointCode.toInt())
+                    return;
+            }
+        }
+        if (type == 4)
+            GetPrepointId(info); // the name before the overwrite stays in previousName
+        emit sgnPrepointControl(info, type);
+        return;
+    }
+    ShowInformation(QString(), tr(" PrePoint information exception!"), kButtonOk);
+}
+
+void QPtzControlEx2::OnCruiseEdit(Cruiset_Info_t &info, int type)
+{
+    m_pStackedWidget->setCurrentIndex(kCruisePage);
+    auto *row = qobject_cast<CruiseWidget *>(sender());
+    if (m_bWaiting && row) {
+        // A switch is still on its way: the row goes back to what the camera does.
+        if (type == 13)
+            row->SetCruiseState(!info.running, true);
+        return;
+    }
+    if (info.id <= 0 && type != 1000) {
+        ShowInformation(QString(), tr(" Cruise information exception!"), kButtonOk);
+        return;
+    }
+    if (type == 13) {
+        m_pCurrentCruiseRow = row;
+        emit sgnCruiseControl(nullptr, info, 2);
+    } else if (type == 38) {
+        emit sgnCruiseControl(nullptr, info, 1);
+    } else if (type == 1000) {
+        AddCruiseRow(info);
+    }
+}
+
+void QPtzControlEx2::OnCloseCruise(const QString &strDeviceId, int nChannelId, int nCruiseCode)
+{
+    Cruiset_Info_t record;
+    record.running = false;
+    record.channelId = nChannelId;
+    record.number = QString::number(nCruiseCode);
+    record.deviceId = strDeviceId;
+    emit sgnCruiseControl(nullptr, record, 3);
+}
+
+void QPtzControlEx2::OnAddCmd()
+{
+    if (m_pBtnPrepoint->isChecked())
+        AddPrepoint();
+    else
+        AddCruise();
+}
+
+void QPtzControlEx2::AddPrepoint()
+{
+    if (m_bCruising) {
+        VogGUI::VogMessageBox::ShowInformation(this, tr("Notice"), Cruising(), kButtonOk);
+        return;
+    }
+    if (m_pNewPrepointRow) {
+        VBL_PROGRESS("now Add preponit Widget don't add again ");
+        return;
+    }
+    auto *row = new PrepointWidget(this, m_prepoints);
+    connect(row, &PrepointWidget::sgnPrepointEdit, this, &QPtzControlEx2::OnPrepointEdit);
+    int largest = 0;
+    for (const Prepoint_Info_t &listed : qAsConst(m_prepoints))
+        largest = qMax(largest, listed.pointCode.toInt());
+    Prepoint_Info_t preset;
+    preset.pointCode = QString::number(largest + 1);
+    preset.pointName = QStringLiteral("New Prepoint");
+    preset.deviceId = m_strDeviceId;
+    preset.channelId = m_nChannelId;
+    preset.id = -1;
+    row->SetPrepointInfo(preset, true);
+    row->SetPtzPanel(this);
+    row->setObjectName(QStringLiteral("PrePointWidget") + preset.pointCode);
+    // Shown under the list while the dialog and then the platform decide on it.
+    m_pPrepointList->addWidget(row);
+    m_pNewPrepointRow = row;
+    m_pStackedWidget->setCurrentIndex(kPresetPage);
+    auto *dialog = new QPreSetPosDlg(row, m_prepoints);
+    dialog->SetPrepointInfo(preset, false);
+    connect(dialog, &QPreSetPosDlg::sgnPrepointCtrl, row, &PrepointWidget::OnPrepointCtrl);
+    dialog->show();
+}
+
+void QPtzControlEx2::AddCruise()
+{
+    int free = -1;
+    for (int number = 0; number < 8 && free < 0; ++number) {
+        bool used = false;
+        for (const Cruiset_Info_t &listed : qAsConst(m_cruises))
+            used = used || listed.number.toInt() == number;
+        if (!used)
+            free = number;
+    }
+    if (m_cruises.size() > 7) {
+        VogGUI::VogMessageBox::ShowInformation(this, tr("Notice"), tr("the cruise num no more than 8!"), kButtonOk);
+        return;
+    }
+    if (free < 0) {
+        VogGUI::VogMessageBox::ShowInformation(this, tr("Notice"), tr(" the range of cruise num is 0-7 !"), kButtonOk);
+        return;
+    }
+    // Composing the new cruise needs the cruise editor, which this panel does not carry yet.
+    VBL_PROGRESS("QPtzControlEx2::OnAddCmd: new cruise number %d", free);
+}
+
+void QPtzControlEx2::OnSearchPreointAndCruise(QString strName)
+{
+    if (m_pBtnPrepoint->isChecked())
+        OnShowRegExpPrepointList(strName);
+    else
+        OnShowRegExpCruiseList(strName);
+}
+
+namespace {
+
+// Rows for the records whose name holds the text (case-sensitive), in list order; false with none.
+template <typename Record, typename Name, typename Make>
+bool ShowMatching(const QList<Record> &records, const QString &text, Name name, Make make)
+{
+    bool shown = false;
+    for (const Record &record : records) {
+        if (name(record).contains(text, Qt::CaseSensitive)) {
+            make(record);
+            shown = true;
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+void QPtzControlEx2::OnShowRegExpPrepointList(const QString &text)
+{
+    if (text.isEmpty()) {
+        UpdatePrepointList(m_strDeviceId, m_nChannelId);
+        return;
+    }
+    RemoveAllPrepointRows();
+    if (ShowMatching(
+            m_prepoints, text, [](const Prepoint_Info_t &p) { return p.pointName; },
+            [this](const Prepoint_Info_t &p) { MakePrepointRow(p); }))
+        m_pStackedWidget->setCurrentIndex(kPresetPage);
+    else
+        CCommonBasis::Toast(tr("No preset point!"));
+}
+
+void QPtzControlEx2::OnShowRegExpCruiseList(const QString &text)
+{
+    if (text.isEmpty()) {
+        UpdateCruiseList(m_strDeviceId, m_nChannelId);
+        return;
+    }
+    RemoveAllCruiseRows();
+    if (ShowMatching(
+            m_cruises, text, [](const Cruiset_Info_t &c) { return c.name; },
+            [this](const Cruiset_Info_t &c) { MakeCruiseRow(c); }))
+        m_pStackedWidget->setCurrentIndex(kCruisePage);
+    else
+        CCommonBasis::Toast(tr("No Cruise!"));
+}
+
+// ---- listener: list upkeep ----
+
+void QPtzControlEx2::RemovePrepoint(QString pointCode)
+{
+    m_strPendingCode = pointCode;
+    RemovePrepointByCode(pointCode);
+}
+
+void QPtzControlEx2::AddCruisePointFailed() { emit sgnAddCruisePointFailed(); }
+
+void QPtzControlEx2::RemoveCruise(QString number) { RemoveCruiseByNumber(number); }
+
+void QPtzControlEx2::ResetOtherCruises(int number)
+{
+    for (CruiseWidget *row : qAsConst(m_cruiseRows)) {
+        if (row->GetCruiseInfo().number.toInt() != number)
+            row->SetCruiseState(false, true);
+    }
+}
+
+void QPtzControlEx2::OnCruiseStateResult(bool success, Cruiset_Info_t &cruise)
+{
+    if (!success) {
+        if (m_pCurrentCruiseRow)
+            m_pCurrentCruiseRow->SetCruiseState(!cruise.running, true);
+        ShowInformation(tr("Notice"), tr("Cruise") + cruise.number + tr("Failure to start or stop !"), kButtonOk);
+        return;
+    }
+    bool anyRunning = false;
+    for (Cruiset_Info_t &listed : m_cruises) {
+        if (listed.number == cruise.number)
+            listed = cruise;
+        anyRunning = anyRunning || listed.running;
+    }
+    m_bCruising = cruise.running || anyRunning;
+    emit sgnSeWindowCruiseState(cruise.running, cruise.number.toInt());
+}
+
+void QPtzControlEx2::AddPrepointFailed()
+{
+    if (m_pNewPrepointRow) {
+        DropRow(m_pNewPrepointRow, m_pPrepointList);
+        m_pNewPrepointRow = nullptr;
+    }
+}
+
+void QPtzControlEx2::RevertPrepoint(Prepoint_Info_t &preset)
+{
+    for (PrepointWidget *row : qAsConst(m_prepointRows)) {
+        if (row->GetPointCode() == preset.pointCode)
+            row->RestorePrepoint();
+    }
+}
+
+void QPtzControlEx2::UpdatePrepoint(Prepoint_Info_t &preset)
+{
+    for (PrepointWidget *row : qAsConst(m_prepointRows)) {
+        if (row->GetPointCode() == preset.pointCode)
+            row->SetPrepointInfo(preset, false);
+    }
+    for (Prepoint_Info_t &listed : m_prepoints) {
+        if (listed.pointCode == preset.pointCode) {
+            listed.pointName = preset.pointName;
+            listed.id = preset.id;
+        }
+    }
+}
+
+void QPtzControlEx2::GetPrepointId(Prepoint_Info_t &preset)
+{
+    for (const Prepoint_Info_t &listed : qAsConst(m_prepoints)) {
+        if (listed.pointCode == preset.pointCode) {
+            preset.id = listed.id;
+            return;
+        }
+    }
+}
+
+bool QPtzControlEx2::FindCruise(Cruiset_Info_t &cruise, int number)
+{
+    for (const Cruiset_Info_t &listed : qAsConst(m_cruises)) {
+        if (listed.number.toInt() == number) {
+            cruise = listed;
+            cruise.running = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+void QPtzControlEx2::WaitReply()
+{
+    if (!m_bCruising)
+        return;
+    m_bWaiting = true;
+    m_waitTimer.start();
+}
+
+void QPtzControlEx2::QuitWait()
+{
+    if (!m_bWaiting)
+        return;
+    m_bWaiting = false;
+    m_waitTimer.stop();
+}

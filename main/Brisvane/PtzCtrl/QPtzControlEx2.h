@@ -1,17 +1,22 @@
 #pragma once
 
 #include "Browser/RpcEnvelope.h"
+#include "PtzCtrl/IPrepointPanel.h"
 #include "PtzCtrl/NewPtzCtrl/CP2pPtzMessages.h"
 #include "PtzCtrl/NewPtzCtrl/CPtzP2pLogin.h"
 #include "PtzCtrl/NewPtzCtrl/IPtzControlListener.h"
 #include "PtzCtrl/NewPtzCtrl/PtzTypes.h"
 #include "vbl/DMessageQueue.h"
 
-#include <QEventLoop>
 #include <QList>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
+class CruiseWidget;
 class DevInfoDlg;
+struct PlayWndInfo;
+class PrepointWidget;
 class QCheckBox;
 class QCruiseSetWidget;
 class QLabel;
@@ -73,7 +78,7 @@ struct CPtzExtControlMsg : public vbl::DMessage
 // listener of every PTZ handler; reports from handler threads reach the user through queued
 // signals. Focus, iris and the pad's moves for the panel go to the device on the panel's own
 // worker, each after the panel's device login check.
-class QPtzControlEx2 : public QWidget, public vbl::DMessageQueue, public IPtzControlListener
+class QPtzControlEx2 : public QWidget, public vbl::DMessageQueue, public IPtzControlListener, public IPrepointPanel
 {
     Q_OBJECT
 public:
@@ -87,13 +92,13 @@ public:
     void SetShow(bool more);
     void SetHiddenFlag(bool hidden) { m_bHidden = hidden; }
     void SetCruising(bool cruising) { m_bCruising = cruising; }
-    bool IsCruising() const { return m_bCruising; }
+    bool IsCruising() const override { return m_bCruising; }
     void OnSetVideoInfo(int nStatus, const QString &strDeviceId, int nChannelId, const QString &strUser,
         const QString &strPassword, const QString &strToken, int nAccessSource);
 
     // 1 logged in; 0 nothing to log in to (no library, no playing pane, or refused); 2 not now.
     int CheckPtzLogin(bool force, bool quiet);
-    void ShowEmptyHint(bool presets);
+    void ShowEmptyHint(bool presets) override;
     bool IsCruiseNameUsed(const QString &name, const QString &number) const;
 
     QString DeviceId() const { return m_strDeviceId; }
@@ -104,7 +109,20 @@ public:
     DevInfoDlg *AccountDialog() const { return m_pDevInfoDlg; }
     SearchBox *Search() const { return m_pSearchBox; }
 
-    // IPtzControlListener; the preset and cruise operations are not carried yet.
+    // While set, cruise-row actions are refused: a cruise switch waits for its reply (QuitWait)
+    // or 1000 ms, without a nested event loop.
+    bool IsWaitingReply() const { return m_bWaiting; }
+    QList<Prepoint_Info_t> Prepoints() const { return m_prepoints; }
+    QList<Cruiset_Info_t> Cruises() const { return m_cruises; }
+    QList<PrepointWidget *> PrepointRows() const { return m_prepointRows; }
+    QList<CruiseWidget *> CruiseRows() const { return m_cruiseRows; }
+    // A copy of the listed preset with that id; number "-1" when none.
+    Prepoint_Info_t FindPrepointById(int id) const;
+
+    void UpdatePrepointList(const QString &strDeviceId, int nChannelId);
+    void UpdateCruiseList(const QString &strDeviceId, int nChannelId);
+
+    // IPtzControlListener
     void ShowInformation(QString title, QString text, int buttons) override;
     void ShowDevInfoDlg() override;
     void getHttpPrepointInfoResult(QString reply, int operation) override;
@@ -141,10 +159,18 @@ protected slots:
     int OnPtzExtControl(QString strDevID, uint dwCommand, int iChannelID, long lparam1, long lparam2, long lparam3,
         uint dwParam = 0, bool bStop = false);
     void OnSearchPreointAndCruise(QString strName);
+    void OnShowRegExpPrepointList(const QString &text);
+    void OnShowRegExpCruiseList(const QString &text);
     void OnShowInformation(QString strTitle, QString strMsg, int enumButtons);
     void OnShowDevInfoDlg();
 
 public slots:
+    void OnPrepointEdit(Prepoint_Info_t &info, int type);
+    void OnCruiseEdit(Cruiset_Info_t &info, int type);
+    void OnCruiseSqlIDchanged(Cruiset_Info_t &info);
+    void OnAddCmd();
+    void OnImmediatelyAdd() { OnAddCmd(); }
+    void OnReplyFinished() { QuitWait(); }
     void OnCloseCruise(const QString &strDeviceId, int nChannelId, int nCruiseCode);
     void OnDirectionCtrl(int nCmd, int nStatus, int nStep);
     void OnSetDeviceInfo(QString &strDevUserName, QString &strDevPassword);
@@ -163,6 +189,18 @@ private:
     void SwitchPage(int page);
     void ClearPrepointList();
     void ClearCruiseList();
+    bool ActivePane(PlayWndInfo *info) const;
+    bool RequestList(const QString &strDeviceId, int nChannelId, bool presets);
+    PrepointWidget *MakePrepointRow(const Prepoint_Info_t &preset);
+    CruiseWidget *MakeCruiseRow(const Cruiset_Info_t &cruise);
+    void AddPrepointRow(const Prepoint_Info_t &preset);
+    void AddCruiseRow(const Cruiset_Info_t &cruise);
+    void RemovePrepointByCode(const QString &code);
+    void RemoveCruiseByNumber(const QString &number);
+    void RemoveAllPrepointRows();
+    void RemoveAllCruiseRows();
+    void AddPrepoint();
+    void AddCruise();
     // The command's target as it stands now, with the channel of the view's active pane.
     Fluxar::PtzPanelSnapshot Snapshot() const;
     void Post(vbl::DMessage *message);
@@ -193,13 +231,16 @@ private:
 
     SearchBox *m_pSearchBox = nullptr;
     QList<Prepoint_Info_t> m_prepoints;
-    QList<QWidget *> m_prepointRows;
+    QList<PrepointWidget *> m_prepointRows;
     QList<Cruiset_Info_t> m_cruises;
-    QList<QWidget *> m_cruiseRows;
+    QList<CruiseWidget *> m_cruiseRows;
     Fluxar::IFluxar *m_pFluxar = nullptr;
     Fluxar::DeviceControl *m_pDeviceControl = nullptr;
     VideoManager *m_pVideoManager = nullptr;
-    QEventLoop m_waitLoop;
+    QTimer m_waitTimer;
+    QPointer<PrepointWidget> m_pNewPrepointRow;
+    QPointer<CruiseWidget> m_pCurrentCruiseRow;
+    QString m_strPendingCode;
     DevInfoDlg *m_pDevInfoDlg = nullptr;
     QString m_strToken;
     QString m_strZylToken;
@@ -212,6 +253,7 @@ private:
     bool m_bHidden = true;
     bool m_bCruising = false;
     bool m_bPressed = false;
+    bool m_bWaiting = false;
     CPtzP2pLogin m_login;
     RpcEnvelopeCounter m_pageCounter;
 };

@@ -39,6 +39,23 @@ PtzCamera::Camera &PtzCamera::Advanced(const Key &key)
         c.scale = std::clamp(c.scale * std::exp2(-c.zoomRate * seconds), kMinScale, kMaxScale);
         c.zoomFrom = zoomTo;
     }
+    // PTZ cruises: a touring camera stands at the preset of the current dwell.
+    const auto tour = m_tours.find(key);
+    const auto cruises = m_cruises.find(key);
+    const auto presets = m_presets.find(key);
+    if (tour != m_tours.end() && cruises != m_cruises.end() && presets != m_presets.end()) {
+        const std::vector<int> &order = cruises->second[tour->second.cruise];
+        if (!order.empty()) {
+            const auto dwell = std::chrono::duration_cast<std::chrono::milliseconds>(now - tour->second.since).count()
+                / sim::kCruiseDwellMs;
+            const auto found = presets->second.find(order[size_t(dwell) % order.size()]);
+            if (found != presets->second.end()) {
+                c.x = found->second.x;
+                c.y = found->second.y;
+                c.scale = std::clamp(found->second.scale, kMinScale, kMaxScale);
+            }
+        }
+    }
     return c;
 }
 
@@ -136,6 +153,8 @@ void PtzCamera::Reset()
     m_cameras.clear();
     m_presets.clear();
     m_refusals.clear();
+    m_cruises.clear();
+    m_tours.clear();
 }
 
 // PTZ presets.
@@ -240,6 +259,71 @@ void PtzCamera::RefuseCommand(const std::string &deviceId, int command, int time
         m_refusals[{ deviceId, command }] = times;
     else
         m_refusals.erase({ deviceId, command });
+}
+
+// PTZ cruises.
+
+bool PtzCamera::AppendCruisePreset(const std::string &deviceId, int channel, int cruise, int preset)
+{
+    const auto map = MediaContext::Instance().Devices();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (cruise < 0 || cruise > 7)
+        return false;
+    const std::map<int, Preset> &presets = PresetsOf({ deviceId, channel }, map.get());
+    if (presets.find(preset) == presets.end())
+        return false;
+    m_cruises[{ deviceId, channel }][cruise].push_back(preset);
+    return true;
+}
+
+bool PtzCamera::ClearCruise(const std::string &deviceId, int channel, int cruise)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (cruise < 0 || cruise > 7)
+        return false;
+    const Key key { deviceId, channel };
+    m_cruises[key][cruise].clear();
+    const auto tour = m_tours.find(key);
+    if (tour != m_tours.end() && tour->second.cruise == cruise) {
+        Advanced(key);
+        m_tours.erase(tour);
+    }
+    return true;
+}
+
+bool PtzCamera::RunCruise(const std::string &deviceId, int channel, int cruise, bool start)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (cruise < 0 || cruise > 7)
+        return false;
+    const Key key { deviceId, channel };
+    Advanced(key); // the camera stays where the tour left it
+    if (!start) {
+        const auto tour = m_tours.find(key);
+        if (tour != m_tours.end() && tour->second.cruise == cruise)
+            m_tours.erase(tour);
+        return true;
+    }
+    if (m_cruises[key][cruise].empty())
+        return false;
+    m_tours[key] = Tour { cruise, Clock::now() };
+    return true;
+}
+
+std::vector<int> PtzCamera::CruisePresets(const std::string &deviceId, int channel, int cruise)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_cruises.find({ deviceId, channel });
+    if (found == m_cruises.end() || found->second.find(cruise) == found->second.end())
+        return {};
+    return found->second.at(cruise);
+}
+
+int PtzCamera::RunningCruise(const std::string &deviceId, int channel)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_tours.find({ deviceId, channel });
+    return found == m_tours.end() ? -1 : found->second.cruise;
 }
 
 } // namespace Fluxar

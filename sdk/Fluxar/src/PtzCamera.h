@@ -51,6 +51,14 @@ public:
     // The next 'times' preset commands (10 go to, 11 set, 12 clear) of the device fail.
     void RefuseCommand(const std::string &deviceId, int command, int times);
 
+    // PTZ cruises 0..7: false for a number out of range or, on an append, a preset not stored.
+    bool AppendCruisePreset(const std::string &deviceId, int channel, int cruise, int preset);
+    bool ClearCruise(const std::string &deviceId, int channel, int cruise);
+    // Starting an empty cruise fails; starting one stops the channel's other cruise.
+    bool RunCruise(const std::string &deviceId, int channel, int cruise, bool start);
+    std::vector<int> CruisePresets(const std::string &deviceId, int channel, int cruise);
+    int RunningCruise(const std::string &deviceId, int channel);
+
 private:
     struct Preset
     {
@@ -74,6 +82,15 @@ private:
         int focus = 0, iris = 0;
     };
     Camera &Advanced(const Key &key); // with m_mutex held
+
+    // PTZ cruises: the presets of each cruise, and the one touring since when.
+    struct Tour
+    {
+        int cruise = -1;
+        Clock::time_point since;
+    };
+    std::map<Key, std::map<int, std::vector<int>>> m_cruises;
+    std::map<Key, Tour> m_tours;
 
     std::mutex m_mutex;
     std::map<Key, Camera> m_cameras;

@@ -47,5 +47,16 @@ void RefusePresetCommand(const std::string &deviceId, int command, int times)
     PtzCamera::Instance().RefuseCommand(deviceId, command, times);
 }
 
+// PTZ cruises.
+std::vector<int> CruisePresets(const std::string &deviceId, int channel, int cruise)
+{
+    return PtzCamera::Instance().CruisePresets(deviceId, channel, cruise);
+}
+
+int RunningCruise(const std::string &deviceId, int channel)
+{
+    return PtzCamera::Instance().RunningCruise(deviceId, channel);
+}
+
 } // namespace sim
 } // namespace Fluxar

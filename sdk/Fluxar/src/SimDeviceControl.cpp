@@ -124,8 +124,17 @@ std::int32_t SimDeviceControl::PtzExtControl(const char *deviceId, std::uint32_t
         return PtzCamera::Instance().SetPreset(id, channel, param2) ? 1 : 0;
     case 12:
         return PtzCamera::Instance().ClearPreset(id, channel, param2) ? 1 : 0;
+    // PTZ cruises: parameter 1 is the cruise, 2 the preset (36), 3 the run control (13).
+    case 36:
+        return PtzCamera::Instance().AppendCruisePreset(id, channel, param1, param2) ? 1 : 0;
+    case 38:
+        return PtzCamera::Instance().ClearCruise(id, channel, param1) ? 1 : 0;
+    case 13:
+        if (param3 != 76 && param3 != 96)
+            return 0;
+        return PtzCamera::Instance().RunCruise(id, channel, param1, param3 == 76) ? 1 : 0;
     default:
-        break; // cruises are taken and change nothing yet
+        break;
     }
     return 1;
 }

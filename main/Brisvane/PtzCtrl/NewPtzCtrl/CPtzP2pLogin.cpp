@@ -129,6 +129,21 @@ int CPtzP2pLogin::CheckPtzLogin(
     return LoginFailed;
 }
 
+int CPtzP2pLogin::SendExtCommand(const P2pTarget &target, unsigned int command, int param1, int param2, int param3,
+    bool stop, bool quiet, IPtzControlListener *listener, const Variant &variant) const
+{
+    const bool force = command == 10 || command == 13 || (command >= 32 && command <= 35);
+    if (CheckPtzLogin(target, force, quiet, listener, variant) != LoginOk)
+        return 4;
+    const QByteArray id = target.strDeviceId.toUtf8();
+    const int result = m_pDeviceControl->PtzExtControl(
+        id.constData(), command, target.nChannelId, param1, param2, param3, stop ? 1 : 0);
+    if (result == 1)
+        return 1;
+    CheckCommandResult(target.strDeviceId, result);
+    return 0;
+}
+
 void CPtzP2pLogin::CheckCommandResult(const QString &deviceId, int result) const
 {
     if (result != Fluxar::DeviceControl::kStaleTunnel || !m_pFluxar)

@@ -41,6 +41,11 @@ public:
     }
     int CheckPtzLogin(
         const P2pTarget &target, bool force, bool quiet, IPtzControlListener *listener, const Variant &variant) const;
+    // The handlers' extended device command after the login, forced for 10, 13 and 32..35 (they
+    // open a tunnel at once). 1 the camera took it, 0 it refused or failed (a stale tunnel is
+    // renewed, the command not repeated), 4 not sent: no device login.
+    int SendExtCommand(const P2pTarget &target, unsigned int command, int param1, int param2, int param3, bool stop,
+        bool quiet, IPtzControlListener *listener, const Variant &variant) const;
     // A device result of 0x10002008: the tunnel is stale; forget it and ask for a new one. The
     // command is not repeated.
     void CheckCommandResult(const QString &deviceId, int result) const;

@@ -117,6 +117,14 @@ std::vector<CameraPreset> CameraPresets(const std::string &deviceId, int channel
 // The device's next 'times' preset commands of this code (10, 11 or 12) are refused.
 void RefusePresetCommand(const std::string &deviceId, int command, int times = 1);
 
+// PTZ cruises: camera tours 0..7 over stored presets (device command 36 appends a preset, 38
+// empties the cruise, 13 with 76 starts and with 96 stops it). A running cruise holds each preset
+// for kCruiseDwellMs, in order, round and round; one cruise runs at a time per channel.
+constexpr int kCruiseDwellMs = 2000;
+std::vector<int> CruisePresets(const std::string &deviceId, int channel, int cruise);
+// The running cruise's number, -1 when none runs.
+int RunningCruise(const std::string &deviceId, int channel);
+
 // Releases the hold, clears scripts and settings, and destroys the process-wide object.
 void Reset();
 

@@ -1,19 +1,222 @@
 #include "PtzCtrl/NewPtzCtrl/CPtzCruiseControl/CPtzP2pCruiseOperation.h"
 
+#include "CommonModule/LocalConfig.h"
+#include "PtzCtrl/NewPtzCtrl/IPtzControlListener.h"
 #include "PtzCtrl/NewPtzCtrl/PtzAcceptance.h"
+#include "vbl/DPrintLog.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace {
+
+const int kButtonOk = 0x400;
+const int kLoginRefusalButtons = 0x2400;
+const int kRunControl = 13;
+const int kClearCruise = 38;
+const int kCruiseStart = 76;
+const int kCruiseStop = 96;
+
+enum CameraResult
+{
+    CameraRefused = 0,
+    CameraDone = 1,
+    CameraNoLogin = 4
+};
+
+// A camera cruise number: 0..7 written as one decimal digit.
+bool CruiseNumber(const QString &text, int *number)
+{
+    if (text.size() != 1 || text.at(0) < QLatin1Char('0') || text.at(0) > QLatin1Char('7'))
+        return false;
+    *number = text.toInt();
+    return true;
+}
+
+QString Tr(const char *text) { return QCoreApplication::translate("CPtzCruiseControl", text); }
+
+} // namespace
+
+const char *const CPtzP2pCruiseOperation::kPlanPath = "/gateway/device/cruise/presetPlan";
 
 CPtzP2pCruiseOperation::CPtzP2pCruiseOperation(QObject *parent)
     : QObject(parent)
 {
 }
 
-void CPtzP2pCruiseOperation::Init() { m_bInit = true; }
+void CPtzP2pCruiseOperation::Init()
+{
+    m_login.Init();
+    m_pManager = new QNetworkAccessManager(this);
+    connect(m_pManager, &QNetworkAccessManager::finished, this, &CPtzP2pCruiseOperation::OnGetHttpCruiseInfoResult);
+    m_strUrl = LocalConfig::Instance()->GetPlatformUrl() + kPlanPath;
+    m_bInit = true;
+}
 
 int CPtzP2pCruiseOperation::CruiseControl(QCruiseSetWidget *pCruiseSetWidget, Cruiset_Info_t &info, int nType)
 {
-    InitOnce();
     Q_UNUSED(pCruiseSetWidget);
-    Q_UNUSED(info);
-    Q_UNUSED(nType);
-    return PtzAcceptance::TakesP2pCruise(DeviceInfo()) ? 0 : -1;
+    InitOnce();
+    if (!PtzAcceptance::TakesP2pCruise(DeviceInfo()))
+        return -1;
+    m_nCode = nType;
+    m_current = info;
+    // The camera's cruise numbers are 0..7: anything else is refused before a command goes out.
+    const bool numbered = nType >= 1 && nType <= 3;
+    if (numbered && !CruiseNumber(info.number, &m_nNumber)) {
+        VBL_WARNING("cruise operation %d refused: number [%s]", nType, info.number.toUtf8().constData());
+        if (nType == 2 && m_pListener)
+            m_pListener->OnCruiseStateResult(false, m_current);
+        return 0;
+    }
+    switch (nType) {
+    case 0:
+        queryCruise();
+        break;
+    case 1:
+        deleteCruise();
+        break;
+    case 2:
+        startOrStopCruise();
+        break;
+    case 3:
+        handCloseLoopOnVideoClosed();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int CPtzP2pCruiseOperation::sendPtzExtControl(const QString &deviceId, unsigned int command, int channel, int param1,
+    int param2, int param3, bool stop, bool quiet)
+{
+    const PtzChannelInfo channelInfo = DeviceInfo();
+    const P2pTarget target { deviceId, channel, channelInfo.strUser, channelInfo.strPassWord };
+    CPtzP2pLogin::Variant variant;
+    variant.failureButtons = kLoginRefusalButtons;
+    return m_login.SendExtCommand(target, command, param1, param2, param3, stop, quiet, m_pListener, variant);
+}
+
+void CPtzP2pCruiseOperation::queryCruise() { sendHttpCruiseCmd(PlanList, m_current); }
+
+void CPtzP2pCruiseOperation::deleteCruise()
+{
+    switch (sendPtzExtControl(m_current.deviceId, kClearCruise, m_current.channelId, m_nNumber, 0, 0, false, false)) {
+    case CameraDone:
+        if (m_pListener)
+            m_pListener->RemoveCruise(m_current.number);
+        sendHttpCruiseCmd(PlanDelete, m_current);
+        break;
+    case CameraRefused:
+        showNotice("Delelte Cruise Failed!");
+        break;
+    default:
+        break;
+    }
+}
+
+void CPtzP2pCruiseOperation::startOrStopCruise()
+{
+    const bool start = m_current.running;
+    if (start && m_pListener)
+        m_pListener->ResetOtherCruises(m_nNumber);
+    const int result = sendPtzExtControl(m_current.deviceId, kRunControl, m_current.channelId, m_nNumber, 0,
+        start ? kCruiseStart : kCruiseStop, false, false);
+    if (result == CameraDone) {
+        if (m_pListener)
+            m_pListener->OnCruiseStateResult(true, m_current);
+        sendHttpCruiseCmd(PlanSwitch, m_current);
+    } else if (m_pListener) {
+        m_pListener->OnCruiseStateResult(false, m_current);
+    }
+}
+
+void CPtzP2pCruiseOperation::handCloseLoopOnVideoClosed()
+{
+    const int result = sendPtzExtControl(
+        m_current.deviceId, kRunControl, m_current.channelId, m_nNumber, 0, kCruiseStop, false, false);
+    if (result == CameraRefused) {
+        showNotice("Failure to  stop cruising!");
+        return;
+    }
+    // The plan says stopped only when the camera has stopped.
+    if (result != CameraDone || !m_pListener)
+        return;
+    Cruiset_Info_t stopped;
+    if (m_pListener->FindCruise(stopped, m_nNumber))
+        sendHttpCruiseCmd(PlanSwitch, stopped);
+}
+
+void CPtzP2pCruiseOperation::sendHttpCruiseCmd(int kind, const Cruiset_Info_t &info)
+{
+    InitOnce();
+    QString url;
+    QByteArray method;
+    QString body;
+    switch (kind) {
+    case PlanList:
+        url = PrepointGateway::ListUrl(m_strUrl, info.deviceId, info.channelId, -1);
+        method = "GET";
+        break;
+    case PlanDelete:
+        url = m_strUrl + QLatin1Char('/') + QString::number(info.id);
+        method = "DELETE";
+        break;
+    case PlanSwitch: {
+        QJsonObject state;
+        state.insert(QStringLiteral("id"), info.id);
+        state.insert(QStringLiteral("name"), info.name);
+        state.insert(QStringLiteral("number"), info.number);
+        state.insert(QStringLiteral("deviceId"), info.deviceId);
+        state.insert(QStringLiteral("channelId"), QString::number(info.channelId));
+        state.insert(QStringLiteral("isEnableCruise"), info.running ? 1 : 0);
+        body = QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact));
+        url = m_strUrl;
+        method = "PUT";
+        break;
+    }
+    default:
+        return;
+    }
+    const QNetworkRequest request = PrepointGateway::Request(url, DeviceInfo().strToken, false);
+    bool madeAccessible = false;
+    QNetworkReply *reply = PrepointGateway::Send(m_pManager, method, request, body, &madeAccessible);
+    if (madeAccessible)
+        VBL_PROGRESS("m_pCruiseNetworkAccessManager::NotAccessible");
+    Pending pending;
+    pending.kind = kind;
+    m_pending.Add(reply, pending);
+    if (kind == PlanSwitch) {
+        connect(reply, &QNetworkReply::finished, this, &CPtzP2pCruiseOperation::OnReplyFinished);
+        if (m_pListener)
+            m_pListener->WaitReply();
+    }
+}
+
+void CPtzP2pCruiseOperation::OnGetHttpCruiseInfoResult(QNetworkReply *reply)
+{
+    Pending pending;
+    QString text;
+    if (!m_pending.Take(reply, &pending, &text))
+        return;
+    const QByteArray logged = text.toUtf8();
+    VBL_PROGRESS("/gateway/device/cruise/presetPlan PtzP2pCruiseOperation GetHttpCruise reply[%s]", logged.constData());
+    if (m_pListener)
+        m_pListener->getHttpCruiseInfoResult(text);
+}
+
+void CPtzP2pCruiseOperation::OnReplyFinished()
+{
+    if (m_pListener)
+        m_pListener->QuitWait();
+}
+
+void CPtzP2pCruiseOperation::showNotice(const char *text)
+{
+    if (m_pListener)
+        m_pListener->ShowInformation(Tr("Notice"), Tr(text), kButtonOk);
 }

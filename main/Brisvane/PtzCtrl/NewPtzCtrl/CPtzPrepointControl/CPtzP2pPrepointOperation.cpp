@@ -37,9 +37,6 @@ enum CameraResult
     CameraNoLogin = 4
 };
 
-// Commands that open a tunnel synchronously when none is there.
-bool ForcesLogin(unsigned int command) { return command == 10 || command == 13 || (command >= 32 && command <= 35); }
-
 } // namespace
 
 const char *const CPtzP2pPrepointOperation::kPresetPath = "/gateway/device/cruise/preset";
@@ -107,16 +104,8 @@ int CPtzP2pPrepointOperation::sendPtzExtControl(const QString &deviceId, unsigne
     P2pTarget target = TargetOf(DeviceInfo());
     target.strDeviceId = deviceId;
     target.nChannelId = channel;
-    if (m_login.CheckPtzLogin(target, ForcesLogin(command), quiet, m_pListener, PresetLoginVariant())
-        != CPtzP2pLogin::LoginOk)
-        return CameraNoLogin;
-    const QByteArray id = deviceId.toUtf8();
-    const int result
-        = m_login.Control()->PtzExtControl(id.constData(), command, channel, param1, param2, param3, stop ? 1 : 0);
-    if (result == 1)
-        return CameraDone;
-    m_login.CheckCommandResult(deviceId, result);
-    return CameraRefused;
+    return m_login.SendExtCommand(
+        target, command, param1, param2, param3, stop, quiet, m_pListener, PresetLoginVariant());
 }
 
 int CPtzP2pPrepointOperation::camera(unsigned int command)
