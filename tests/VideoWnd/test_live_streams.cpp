@@ -19,6 +19,8 @@
 #include "VideoWnd/QPlaybar.h"
 #include "VideoWnd/VideoManager.h"
 #include "VideoWnd/XorLatin1String.h"
+#include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
+#include "UICommonModule/RemoteDoorPreview/QRemoteDoorPlayBar.h"
 #include "VogGUI/Sim.h"
 #include "vbl/CallJournal.h"
 
@@ -79,6 +81,7 @@ private slots:
     void deviceDisconnectedClosesOnlyItsPlayingPanes();
     void flipStateIsAskedOncePerChannel();
     void xorKeepsEveryByte();
+    void doorBarFollowsItsPane();
 
 private:
     QList<QJsonObject> StatusNotices(int from);
@@ -598,6 +601,29 @@ void TestLiveStreams::xorKeepsEveryByte()
     QCOMPARE(encoded.at(2), QChar(0));
     QCOMPARE(encoded.at(0), QChar('a' ^ 7));
     QCOMPARE(XorLatin1String(encoded, 7), text);
+}
+
+void TestLiveStreams::doorBarFollowsItsPane()
+{
+    // The door bar's buttons wait for a picture: off while the pane opens and after it closed.
+    CRemoteDoorPreviewWnd preview(m_host.get(), nullptr);
+    preview.setGeometry(0, 100, 400, 300);
+    preview.ResetVideoManager();
+    VideoManager *door = preview.GetVideoManager();
+    QVERIFY(door);
+    door->SetMediaLibrary(m_library, 0);
+    auto *bar = qobject_cast<QRemoteDoorPlayBar *>(door->GetRemoteDoorBar());
+    QVERIFY(bar);
+    const auto enabled = [bar](const char *name) { return bar->findChild<QPushButton *>(name)->isEnabled(); };
+    bar->SetButtonsEnabled(1);
+    QCOMPARE(door->OpenVideo(0, "cloud-token", "CAM3", 0, 1, QString()), 0);
+    QVERIFY(!enabled("btnSnap") && !enabled("btnTalk") && !enabled("btnAudio"));
+    QVERIFY(enabled("btnResolution"));
+    QTRY_VERIFY_WITH_TIMEOUT(enabled("btnSnap"), kStreamTimeoutMs);
+    QVERIFY(enabled("btnTalk") && enabled("btnStream") && enabled("btnAudio"));
+    door->CloseVideo(0, false, true, false);
+    QVERIFY(!enabled("btnSnap") && enabled("btnResolution"));
+    preview.ClosePreview();
 }
 
 QTEST_MAIN(TestLiveStreams)

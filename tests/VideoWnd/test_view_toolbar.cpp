@@ -599,9 +599,9 @@ private slots:
             QCOMPARE(clicked.at(i).at(0).toInt(), ids.at(i).second);
 
         bar->SetButtonsEnabled(0);
-        QVERIFY(bar->findChild<QPushButton *>("btnAudio")->isEnabled());
+        QVERIFY(!bar->findChild<QPushButton *>("btnAudio")->isEnabled());
         QVERIFY(!bar->findChild<QPushButton *>("btnSnap")->isEnabled());
-        QVERIFY(!bar->findChild<QPushButton *>("btnResolution")->isEnabled());
+        QVERIFY(bar->findChild<QPushButton *>("btnResolution")->isEnabled());
         bar->SetButtonsEnabled(7);
         QVERIFY(!bar->findChild<QPushButton *>("btnSnap")->isEnabled());
 

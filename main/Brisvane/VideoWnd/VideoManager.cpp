@@ -1237,6 +1237,8 @@ int VideoManager::OpenVideo(int pane, const QString &token, const QString &devic
     emit sgnStartOpenVideo(pane);
     if (m_nViewMode == 7)
         wnd->SetPosMode();
+    if (m_nViewMode == 9)
+        emit sgnRemoteDoorButtonsEnabled(0);
 
     // The close clears the device account; the new stream is of the same device.
     const PlayWndInfo kept = PaneRecord(pane);
@@ -1310,6 +1312,8 @@ int VideoManager::CloseVideo(int pane, bool quiet, bool resetDefinition, bool re
     wnd->OnClosePoscoverStatus();
     emit sgnCloseVideo(pane, reopening);
     PaneRecord(pane).speed = 1.0f;
+    if (m_nViewMode == 9)
+        emit sgnRemoteDoorButtonsEnabled(0);
     if (pane == m_nActiveWnd) {
         ShowRecordOnBar(PaneRecord(pane), true);
         if (m_nViewMode != 9) {
@@ -1485,6 +1489,8 @@ void VideoManager::OnStreamPlaying(int pane, PlayWnd *wnd)
         playing.accessSource);
     emit sgnVideoChangeToPtzManager(playing.brand);
     ShowRecordOnBar(playing, true);
+    if (m_nViewMode == 9)
+        emit sgnRemoteDoorButtonsEnabled(1);
     if (m_nViewMode != 9 && m_pPlaybar) {
         m_pPlaybar->SetOverTurnEnabled(false);
         OfferFrameReverse(pane);

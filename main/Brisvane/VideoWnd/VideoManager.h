@@ -347,6 +347,8 @@ signals:
     void sgnPreVideoPlayFailed(int nWnd);
     void sgnRemoteDoorAudioState(const PlayWndInfo &info);
     void sgnRemoteDoorStreamText(const QString &text);
+    // 0 while the door pane opens or after it closed, 1 once it plays.
+    void sgnRemoteDoorButtonsEnabled(int state);
 
 public slots:
     void OnSlipChanged(int entry);

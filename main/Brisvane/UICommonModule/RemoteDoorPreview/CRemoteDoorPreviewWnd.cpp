@@ -63,6 +63,8 @@ void CRemoteDoorPreviewWnd::ResetVideoManager()
     m_pVideoManager->SetRemoteDoorMode(doorBar);
     connect(m_pVideoManager, &VideoManager::sgnRemoteDoorAudioState, doorBar, &QRemoteDoorPlayBar::SetAudioState);
     connect(m_pVideoManager, &VideoManager::sgnRemoteDoorStreamText, doorBar, &QRemoteDoorPlayBar::SetStreamText);
+    connect(m_pVideoManager, &VideoManager::sgnRemoteDoorButtonsEnabled, doorBar,
+        &QRemoteDoorPlayBar::SetButtonsEnabled);
     m_pVideoManager->SetSplit(1, true);
     m_pVideoManager->resize(size());
     m_pVideoManager->SetPlaybarVisible(true);

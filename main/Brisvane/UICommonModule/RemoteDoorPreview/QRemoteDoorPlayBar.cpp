@@ -103,7 +103,8 @@ void QRemoteDoorPlayBar::SetButtonsEnabled(int state)
 {
     if (state != 0 && state != 1)
         return;
-    for (const char *name : { "btnSnap", "btnTalk", "btnStream", "btnResolution" })
+    // The ratio button stays usable: the picture's shape can be chosen before it plays.
+    for (const char *name : { "btnAudio", "btnTalk", "btnStream", "btnSnap" })
         Button(name)->setEnabled(state == 1);
 }
 

@@ -23,7 +23,7 @@ signals:
 public slots:
     void OnButtonClicked();
     void SetAudioState(const PlayWndInfo &info);
-    // 0 disables snapshot, talk, definition and aspect, 1 enables them; sound stays enabled.
+    // 0 disables sound, talk, definition and snapshot, 1 enables them; the ratio button stays enabled.
     void SetButtonsEnabled(int state);
     void SetStreamText(const QString &text);
 
