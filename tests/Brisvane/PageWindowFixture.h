@@ -26,16 +26,17 @@ namespace pagewindow {
 
 constexpr int kLoadTimeoutMs = 60000;
 
-// Localcfg.ini with every page address at the page, the platform at a closed port and the
-// device map; the program name names the settings too. Message boxes answer Cancel.
-inline void WriteSettings(
-    const TempProgramFolder &folder, const ScriptedWebPage &page, const std::string &deviceMap, const char *program)
+// Localcfg.ini with every page address at the page, the platform at 'platformUrl' (a closed port
+// unless given) and the device map; the program name names the settings too. Message boxes
+// answer Cancel.
+inline void WriteSettings(const TempProgramFolder &folder, const ScriptedWebPage &page, const std::string &deviceMap,
+    const char *program, const QByteArray &platformUrl = "http://127.0.0.1:9")
 {
     const QByteArray url = page.url().toString().toUtf8();
     folder.writeFile("Localcfg.ini",
-        "[URL]\nLoginUrl=" + url + "\nWebDlgUrl=" + url + "\nAlarmUrl=" + url
-            + "\nPlatformUrl=http://127.0.0.1:9\n[Media]\nDeviceMap=" + QByteArray::fromStdString(deviceMap)
-            + "\n[Type]\nLanguage=en\nProgram=" + program + "\n");
+        "[URL]\nLoginUrl=" + url + "\nWebDlgUrl=" + url + "\nAlarmUrl=" + url + "\nPlatformUrl=" + platformUrl
+            + "\n[Media]\nDeviceMap=" + QByteArray::fromStdString(deviceMap) + "\n[Type]\nLanguage=en\nProgram="
+            + program + "\n");
     QCoreApplication::setOrganizationName(program);
     QCoreApplication::setApplicationName(program);
     VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);

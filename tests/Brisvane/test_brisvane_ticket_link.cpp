@@ -2,10 +2,10 @@
 // page call through the main window that opens the ticket dialog with the receipt page of a
 // loopback platform beside the recording around the sale, one dialog at a time.
 
-#include "BrisvanePageClient.h"
 #include "BrisvaneTestAccess.h"
 #include "FluxarClips.h"
 #include "LoopbackHttpServer.h"
+#include "PageWindowFixture.h"
 #include "ScriptedWebPage.h"
 #include "TempProgramFolder.h"
 #include "ToastTexts.h"
@@ -85,16 +85,9 @@ void TestBrisvaneTicketLink::initTestCase()
     m_platform.reset(new LoopbackHttpServer);
     m_platform->route("/device/", { 200, "<html><body>receipt</body></html>", { { "Content-Type", "text/html" } } });
     m_page.reset(new ScriptedWebPage(QString(), "main"));
-    const QByteArray url = m_page->url().toString().toUtf8();
-    const QByteArray platform = m_platform->url(QString()).toUtf8();
-    m_folder->writeFile(
-        "Localcfg.ini", PageClientSettings(url, platform, m_clips->File("Devices.json"), "NimbrelTicketTest"));
-    QCoreApplication::setOrganizationName("NimbrelTicketTest");
-    QCoreApplication::setApplicationName("NimbrelTicketTest");
-    VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
-
-    m_window.reset(new Brisvane(nullptr, OnScreen(QRect(0, 0, 1280, 1000))));
-    QVERIFY(ShowOnPage(*m_window, m_page->url(), kLoadTimeoutMs));
+    pagewindow::WriteSettings(*m_folder, *m_page, m_clips->File("Devices.json"), "NimbrelTicketTest",
+        m_platform->url(QString()).toUtf8());
+    QVERIFY(pagewindow::StartWindow(m_window, *m_page));
 }
 
 void TestBrisvaneTicketLink::cleanupTestCase()
