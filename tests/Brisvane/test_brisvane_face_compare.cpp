@@ -65,8 +65,8 @@ window.notified.push = function (text) {
 
 QJsonObject Parse(const QString &text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
 
-const QByteArray kPicture = QByteArray::fromHex("ffd8ffe000104a464946000101") + QByteArray(64, '\0')
-    + QByteArray::fromHex("ffd9");
+const QByteArray kPicture
+    = QByteArray::fromHex("ffd8ffe000104a464946000101") + QByteArray(64, '\0') + QByteArray::fromHex("ffd9");
 
 QString EncryptedBase64(const QByteArray &picture, const QString &deviceId)
 {
@@ -123,8 +123,8 @@ void TestBrisvaneFaceCompare::initTestCase()
         m_platform->route(path, { 200, dialogPage, { { "Content-Type", "text/html" } } });
     m_page.reset(new ScriptedWebPage(kMainPageScript, "main"));
     m_folder->writeFile("Localcfg.ini",
-        PageClientSettings(m_page->url().toString().toUtf8(), m_platform->url(QString()).toUtf8(), std::string(),
-            "NimbrelFaceTest"));
+        PageClientSettings(
+            m_page->url().toString().toUtf8(), m_platform->url(QString()).toUtf8(), std::string(), "NimbrelFaceTest"));
     QCoreApplication::setOrganizationName("NimbrelFaceTest");
     QCoreApplication::setApplicationName("NimbrelFaceTest");
     VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
@@ -305,8 +305,8 @@ void TestBrisvaneFaceCompare::viewAndDialogsAsBuilt()
     }
 }
 
-// A page off the platform is not loaded (the dialog still shows), and the flag stays so that the
-// platform's page loads later; the notice waits for that page.
+// A page off the platform is not loaded (the dialog still shows, its page blank and told nothing),
+// and the flag stays so that the platform's page loads later; its notice waits for that page.
 void TestBrisvaneFaceCompare::matchDialogLoadsOnlyPlatformPages()
 {
     FaceManager *face = Face();
@@ -323,13 +323,11 @@ void TestBrisvaneFaceCompare::matchDialogLoadsOnlyPlatformPages()
     face->OnFaceManagerRPCCallHandler(
         { { "type", "match" }, { "url", matchUrl }, { "module", 4 }, { "id", "M-2" } }, "OpenSnapDialog");
     QTRY_COMPARE_WITH_TIMEOUT(face->GetMatchPage()->url(), QUrl(matchUrl), kLoadTimeoutMs);
-    // Every notice the page missed while nothing was loaded waits for it; the page answers each.
-    QVERIFY(WaitReceived(MatchPage(), "GetSnapIndex", 0, 4));
+    QVERIFY(WaitReceived(MatchPage(), "SnapListResponse", 0));
     const QList<QJsonObject> indexes = Received(MatchPage(), "GetSnapIndex");
-    QCOMPARE(indexes.last().value("params").toObject(),
+    QCOMPARE(indexes.size(), 1);
+    QCOMPARE(indexes.first().value("params").toObject(),
         (QJsonObject { { "module", 4 }, { "id", "M-2" }, { "type", "match" } }));
-    QCOMPARE(indexes.first().value("params").toObject().value("type").toString(), QString("compare"));
-    QVERIFY(WaitReceived(MatchPage(), "SnapListResponse", 0, 4));
 
     // "PutSnapList" of any type but "snap" goes to the match page.
     const int mark = Count(MatchPage());
@@ -358,7 +356,8 @@ void TestBrisvaneFaceCompare::dialogSizes_data()
     QTest::newRow("snap") << QJsonObject { { "type", "snap" }, { "width", 640 }, { "height", 360 } } << true
                           << QSize(640, 393);
     QTest::newRow("beyond the screen") << QJsonObject { { "type", "match" }, { "width", 100000 },
-        { "height", 2147483647 } } << false << screen;
+        { "height", 2147483647 } } << false
+                                       << screen;
     QTest::newRow("negative") << QJsonObject { { "type", "match" }, { "width", -5 }, { "height", -40 } } << false
                               << QSize(0, 33);
 }
@@ -378,8 +377,10 @@ void TestBrisvaneFaceCompare::malformedDialogCallsAreDropped_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("logged"); // the start of the level-6 line, empty: none
-    QTest::newRow("no JSON") << "{\"method\":" << "Json error[";
-    QTest::newRow("an array") << "[\"GetSnapList\"]" << "Json format error[[\"GetSnapList\"]]";
+    QTest::newRow("no JSON") << "{\"method\":"
+                             << "Json error[";
+    QTest::newRow("an array") << "[\"GetSnapList\"]"
+                              << "Json format error[[\"GetSnapList\"]]";
     const QJsonObject whole { { "method", "GetSnapList" }, { "id", 1 }, { "async", false },
         { "params", QJsonObject { { "module", 4 }, { "type", "snap" } } } };
     for (const char *member : { "method", "id", "async", "params" }) {
@@ -416,8 +417,7 @@ void TestBrisvaneFaceCompare::malformedDialogCallsAreDropped()
             failures << line;
     QCOMPARE(failures.size(), logged.isEmpty() ? 0 : 1);
     if (!logged.isEmpty())
-        QVERIFY2(QString::fromStdString(failures.first().text).startsWith(logged),
-            failures.first().text.c_str());
+        QVERIFY2(QString::fromStdString(failures.first().text).startsWith(logged), failures.first().text.c_str());
 }
 
 // "DecodePic" of a dialog page answers the page of its type, "snap" or "match" only, with the view's

@@ -145,6 +145,9 @@ QString FaceManager::Notice(const QString &method, const QJsonObject &params)
 
 void FaceManager::SendToDialogPage(CBrowser *page, const QString &text)
 {
+    // A page without an address has no one to tell; nothing is kept for it.
+    if (!page || (page == m_pSnapPage && m_bSnapPageUnloaded) || (page == m_pMatchPage && m_bMatchPageUnloaded))
+        return;
     // The first notice goes out right after the page starts loading, long before it listens.
     if (PageListenerProbe *probe = PageListenerProbe::Of(page))
         probe->Deliver(text);
@@ -156,7 +159,8 @@ void FaceManager::OnFaceManagerRPCCallHandler(const QJsonObject &params, const Q
     const QJsonValue module = PageCall::IntOf(params, "module");
     if (method == QLatin1String("OpenSnapDialog")) {
         OnPopupInfoDlg(PageCall::TextOf(params, "url"), type);
-        const QJsonObject index { { "module", module }, { "id", params.value("id") }, { "type", params.value("type") } };
+        const QJsonObject index { { "module", module }, { "id", params.value("id") },
+            { "type", params.value("type") } };
         SendToDialogPage(PageOfType(type, false), Notice(QStringLiteral("GetSnapIndex"), index));
     } else if (method == QLatin1String("PutSnapList")) {
         const QJsonObject list { { "module", module }, { "snapList", params.value("snapList") },
@@ -211,10 +215,7 @@ void FaceManager::DecodePicForDialog(const QJsonObject &params)
     PictureDecryption::Answer(
         params, m_counter, kDialogDecodePicLog,
         [](const QString &line) { VBL_PROGRESS("%s", line.toUtf8().constData()); },
-        [this, target](const QString &text) {
-            if (target)
-                SendToDialogPage(target, text);
-        });
+        [this, target](const QString &text) { SendToDialogPage(target, text); });
 }
 
 void FaceManager::OnSendSnapPicDlgToWebCmd()
