@@ -103,7 +103,8 @@
             nativeNote: 'The face-comparison view of the client appears here.',
             actions: [
                 { label: 'Watch channel', primary: true, channel: true, run: function (c) { return openVideo(4, [c], false); } },
-                { label: 'Open snapshots', run: function () { return ['OpenSnapDialog', {}]; } }
+                { label: 'Open snapshots', run: function () { return openFaceDialog('snap'); } },
+                { label: 'Open matches', run: function () { return openFaceDialog('match'); } }
             ]
         },
         '/device/#/client/cashRegister': {
@@ -323,6 +324,7 @@
         case 'GetStoreName':
         case 'NotifyMenuNumUpdate':
         case 'CloseWindowMask':
+        case 'SnapListRequest':
             return null;
         default:
             return 'Client: ' + message.method;
@@ -614,6 +616,10 @@
         case 'GetMac':
             showClientInfo(params);
             break;
+        case 'SnapListRequest':
+            // The face dialogs' page asks, through the client, for the snapshots of this page.
+            dp.send('PutSnapList', { module: params.module, type: params.type, snapList: demoSnapshots() });
+            break;
         case 'GetStoreName':
             if (!shop && typeof params.storeName === 'string' && params.storeName)
                 byId('shopName').textContent = params.storeName;
@@ -621,6 +627,18 @@
         default:
             break;
         }
+    }
+
+    // The face dialogs show the platform's own dialog page, told by the client which list it is.
+    function openFaceDialog(type) {
+        return ['OpenSnapDialog', { type: type, url: window.location.origin + '/face/facedialog.html', module: 4,
+            id: type === 'snap' ? 1 : 'M-1' }];
+    }
+
+    function demoSnapshots() {
+        return [{ snapId: 1, time: today(0) + ' 10:05:12', channelName: 'Entrance', score: 92 },
+            { snapId: 2, time: today(0) + ' 10:07:40', channelName: 'Cash desk', score: 88 },
+            { snapId: 3, time: today(0) + ' 10:11:03', channelName: 'Entrance', score: 95 }];
     }
 
     function showClientInfo(params) {

@@ -4,6 +4,7 @@
 // the main window's handling of these calls is tested with the main window.
 
 #include "Browser/CBrowser.h"
+#include "Browser/PageListenerProbe.h"
 #include "DevPlatform.h"
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
@@ -116,6 +117,7 @@ private slots:
     void moduleRoutesMakeTheirPageCalls_data();
     void moduleRoutesMakeTheirPageCalls();
     void nativeRoutesPlaceTheClientView();
+    void faceDialogPageRelaysTheSnapshotList();
     void developerToolsOnlyOnRequest();
 
 private:
@@ -376,6 +378,16 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
                                      << "Watch channel"
                                      << "OpenVideo" << QJsonObject { { "module", 4 } }
                                      << QJsonObject { { "module", 4 } } << 1;
+    QTest::newRow("face comparison: snapshots")
+        << "/face/#/client/realTimeCompare"
+        << ""
+        << "Open snapshots"
+        << "OpenSnapDialog" << QJsonObject { { "type", "snap" }, { "module", 4 }, { "id", 1 } } << QJsonObject() << -1;
+    QTest::newRow("face comparison: matches")
+        << "/face/#/client/realTimeCompare"
+        << ""
+        << "Open matches"
+        << "OpenSnapDialog" << QJsonObject { { "type", "match" }, { "module", 4 } } << QJsonObject() << -1;
     QTest::newRow("cash register") << "/device/#/client/cashRegister"
                                    << ""
                                    << "Watch till"
@@ -455,6 +467,39 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls()
         QVERIFY(entry.toObject().contains("deviceID"));
         QVERIFY(entry.toObject().contains("channelID"));
     }
+}
+
+// The main page answers the client's "SnapListRequest" with its snapshots; the face dialogs' page
+// (the address "Open snapshots" names) asks for them when told which snapshot to show, and hides
+// its dialog when told the close button was pressed.
+void test_devplatform_pages::faceDialogPageRelaysTheSnapshotList()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    int mark = page.calls.size();
+    page.view.response(Envelope("SnapListRequest", { { "module", 4 }, { "type", "match" } }));
+    const int put = page.WaitForCall("PutSnapList", mark);
+    QVERIFY(put >= mark);
+    QCOMPARE(page.Params(put).value("type").toString(), QString("match"));
+    QCOMPARE(page.Params(put).value("module").toInt(), 4);
+    QVERIFY(!page.Params(put).value("snapList").toArray().isEmpty());
+
+    PlatformPage dialog;
+    // Notices sent before the page's script listens would be lost.
+    PageListenerProbe *probe = PageListenerProbe::Of(&dialog.view);
+    dialog.view.load(QUrl(ToQ(page.platform.Url("/face/facedialog.html"))));
+    QTRY_VERIFY_WITH_TIMEOUT(probe->IsListening(), kTimeoutMs);
+    dialog.view.response(Envelope("GetSnapIndex", { { "module", 4 }, { "id", 2 }, { "type", "snap" } }));
+    const int list = dialog.WaitForCall("GetSnapList");
+    QCOMPARE(dialog.Params(list), (QJsonObject { { "module", 4 }, { "type", "snap" } }));
+    dialog.view.response(Envelope("SnapListResponse",
+        { { "module", 4 }, { "type", "snap" }, { "snapList", page.Params(put).value("snapList") } }));
+    QVERIFY(WaitForJavaScript(dialog.view.page(), "document.querySelectorAll('#list tr').length === 3"));
+    QVERIFY(WaitForJavaScript(dialog.view.page(), "document.querySelectorAll('#list tr.current').length === 1"));
+    mark = dialog.calls.size();
+    dialog.view.response(Envelope("SnapPicDlgHide", { { "IsHide", true } }));
+    QVERIFY(dialog.WaitForCall("HideSnapPicDlg", mark) >= mark);
 }
 
 void test_devplatform_pages::nativeRoutesPlaceTheClientView()

@@ -181,10 +181,12 @@ void AlarmMessageFlow::ResetBallOnLogout()
 
 void AlarmMessageFlow::CloseOnLogout()
 {
-    if (m_pAlarmLinkDlg)
-        m_pAlarmLinkDlg->CloseDlg();
+    if (!m_pAlarmLinkDlg)
+        return;
+    m_pAlarmLinkDlg->CloseDlg();
     // An alarm still waiting for the dialog's page belongs to the session that ended.
-    m_pendingAlarmPageTexts.clear();
+    if (PageListenerProbe *probe = PageListenerProbe::Of(m_pAlarmLinkDlg->OwnPage()))
+        probe->DropHeld();
 }
 
 // ---- a pushed message ----
@@ -257,32 +259,9 @@ void AlarmMessageFlow::SendToAlarmLinkPage(const QString &text)
 {
     if (!m_pAlarmLinkDlg)
         return;
-    PageListenerProbe *probe = PageListenerProbe::Of(m_pAlarmLinkDlg->OwnPage());
-    if (!probe)
-        return;
-    if (probe->IsListening() && m_pendingAlarmPageTexts.isEmpty()) {
-        m_pAlarmLinkDlg->SendToWeb(text);
-        return;
-    }
-    // The page would drop what comes before its script listens; it gets it once it does.
-    m_pendingAlarmPageTexts.append(text);
-    if (!m_alarmPageListening)
-        m_alarmPageListening
-            = connect(probe, &PageListenerProbe::sgnListening, this, &AlarmMessageFlow::FlushAlarmLinkPage);
-    if (probe->IsListening())
-        FlushAlarmLinkPage();
-}
-
-void AlarmMessageFlow::FlushAlarmLinkPage()
-{
-    disconnect(m_alarmPageListening);
-    m_alarmPageListening = QMetaObject::Connection();
-    const QList<QString> texts = m_pendingAlarmPageTexts;
-    m_pendingAlarmPageTexts.clear();
-    if (!m_pAlarmLinkDlg)
-        return;
-    for (const QString &text : texts)
-        m_pAlarmLinkDlg->SendToWeb(text);
+    // The page would drop what comes before its script listens; the probe holds it until then.
+    if (PageListenerProbe *probe = PageListenerProbe::Of(m_pAlarmLinkDlg->OwnPage()))
+        probe->Deliver(text);
 }
 
 void AlarmMessageFlow::CentreOnWindow(QWidget *dialog)

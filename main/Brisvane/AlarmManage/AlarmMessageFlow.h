@@ -77,7 +77,6 @@ public slots:
     void AutoShowAlarmSuspendDlg();
 
 private:
-    void FlushAlarmLinkPage();
     void SendMessageToWeb(const QJsonObject &params);
     void CentreOnWindow(QWidget *dialog);
 
@@ -88,7 +87,4 @@ private:
     QDownloadCenter *m_pDownloadCenter = nullptr;
     QTimer *m_pBallShowTimer = nullptr;
     QTimer *m_pBallMessageTimer = nullptr;
-    // Texts for the alarm linkage dialog's page that came before its script listened.
-    QList<QString> m_pendingAlarmPageTexts;
-    QMetaObject::Connection m_alarmPageListening;
 };

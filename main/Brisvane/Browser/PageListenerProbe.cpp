@@ -21,7 +21,9 @@ PageListenerProbe *PageListenerProbe::Of(CBrowser *view)
 
 PageListenerProbe::PageListenerProbe(CBrowser *view)
     : QObject(view)
+    , m_view(view)
 {
+    connect(this, &PageListenerProbe::sgnListening, this, &PageListenerProbe::SendHeld);
     QWebChannel *channel = view->page() ? view->page()->webChannel() : nullptr;
     if (channel)
         channel->registerObject(QString::fromLatin1(kProbeName), this);
@@ -47,4 +49,22 @@ int PageListenerProbe::Listening() const
             const_cast<PageListenerProbe *>(this), &PageListenerProbe::sgnListening, Qt::QueuedConnection);
     }
     return m_bListening ? 1 : 0;
+}
+
+void PageListenerProbe::Deliver(const QString &text)
+{
+    if (m_bListening && m_held.isEmpty()) {
+        m_view->response(text);
+        return;
+    }
+    // Before its script listens the page would drop the text; held texts keep their order.
+    m_held.append(text);
+}
+
+void PageListenerProbe::SendHeld()
+{
+    const QStringList texts = m_held;
+    m_held.clear();
+    for (const QString &text : texts)
+        m_view->response(text);
 }

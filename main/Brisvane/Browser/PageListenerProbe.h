@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 class CBrowser;
 
@@ -25,6 +26,13 @@ public:
     // True once the page listens; stays true for the life of the view.
     bool IsListening() const { return m_bListening; }
 
+    // Sends the text to the view's page (CBrowser::response) at once when the page listens and
+    // nothing is held; otherwise holds it and sends all held texts, in order, once it listens.
+    void Deliver(const QString &text);
+    // Forgets the texts still held (they belonged to what has ended).
+    void DropHeld() { m_held.clear(); }
+    int HeldCount() const { return m_held.size(); }
+
 signals:
     // Emitted once, queued, when the page listens.
     void sgnListening();
@@ -37,6 +45,10 @@ protected:
 private:
     explicit PageListenerProbe(CBrowser *view);
     int Listening() const;
+    void SendHeld();
+
+    CBrowser *m_view = nullptr;
+    QStringList m_held;
 
     // The page's channel client has started and a change has been announced to it.
     bool m_bAnnounced = false;
