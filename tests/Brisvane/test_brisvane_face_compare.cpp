@@ -3,9 +3,9 @@
 // between the main page and a dialog page, the dialog choice by type and the sizes, the dialog
 // pages' malformed calls, and face pictures decrypted for the dialog pages.
 
-#include "BrisvanePageClient.h"
 #include "BrisvaneTestAccess.h"
 #include "LoopbackHttpServer.h"
+#include "PageWindowFixture.h"
 #include "ScriptedWebPage.h"
 #include "TempProgramFolder.h"
 #include "ToastTexts.h"
@@ -122,19 +122,14 @@ void TestBrisvaneFaceCompare::initTestCase()
     for (const char *path : { "/face/snap", "/face/match", "/face/other" })
         m_platform->route(path, { 200, dialogPage, { { "Content-Type", "text/html" } } });
     m_page.reset(new ScriptedWebPage(kMainPageScript, "main"));
-    m_folder->writeFile("Localcfg.ini",
-        PageClientSettings(
-            m_page->url().toString().toUtf8(), m_platform->url(QString()).toUtf8(), std::string(), "NimbrelFaceTest"));
-    QCoreApplication::setOrganizationName("NimbrelFaceTest");
-    QCoreApplication::setApplicationName("NimbrelFaceTest");
-    VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
+    pagewindow::WriteSettings(
+        *m_folder, *m_page, std::string(), "NimbrelFaceTest", m_platform->url(QString()).toUtf8());
     vbl::sim::SetLogCapture([this](const vbl::sim::LogLine &line) {
         QMutexLocker lock(&m_logMutex);
         m_log << line;
     });
 
-    m_window.reset(new Brisvane(nullptr, OnScreen(QRect(0, 0, 1280, 1000))));
-    QVERIFY(ShowOnPage(*m_window, m_page->url(), kLoadTimeoutMs));
+    QVERIFY(pagewindow::StartWindow(m_window, *m_page));
 }
 
 void TestBrisvaneFaceCompare::cleanupTestCase()
