@@ -31,6 +31,7 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
 
@@ -76,8 +77,10 @@ private slots:
     void stayWithoutRecordingsTellsSoAndShowsTheTable();
     void stayInProgressPlaysLive();
     void answerAfterTheCloseDoesNotPlay();
+    void onlyTheLatestStaysAnswerPlays();
     void closingTellsThePageOnceAndStopsTheVideo();
     void maximiseButtonToggles();
+    void shutdownLetsTheDialogsPlayersGoBeforeTheLibrary();
 
 private:
     void Rpc(const QString &text) { pagewindow::Rpc(*m_window, text); }
@@ -306,6 +309,23 @@ void TestBrisvaneCarRecords::answerAfterTheCloseDoesNotPlay()
     QCOMPARE(vbl::sim::CallCount("Fluxar::VideoPlay::StartPlaybackByTime"), size_t(0));
 }
 
+void TestBrisvaneCarRecords::onlyTheLatestStaysAnswerPlays()
+{
+    OpenStay(Stay(m_in, "0"));
+    vbl::sim::ClearJournal();
+    VogGUI::sim::ClearNotifications();
+    // The recorded stay's answer is queued when the next stay, without recordings, replaces it.
+    Dialog()->ShowCarRecord(Stay(m_in, double(m_in.addSecs(600).toMSecsSinceEpoch())));
+    QThread::msleep(500);
+    const QDateTime other = m_in.addDays(-1);
+    Dialog()->ShowCarRecord(Stay(other, double(other.addSecs(600).toMSecsSinceEpoch())));
+    QTRY_COMPARE_WITH_TIMEOUT(ToastTexts(), QStringList { "No Video Record" }, kStreamTimeoutMs);
+    QTest::qWait(300);
+    QVERIFY(!Dialog()->GetPlaybackView()->GetPlayWndInfo(0).pVideoPlay);
+    QCOMPARE(vbl::sim::CallCount("Fluxar::VideoPlay::StartPlaybackByTime"), size_t(0));
+    CloseDialog();
+}
+
 void TestBrisvaneCarRecords::closingTellsThePageOnceAndStopsTheVideo()
 {
     QWebEnginePage *page = A::m_pBrowser(*m_window)->page();
@@ -342,6 +362,21 @@ void TestBrisvaneCarRecords::maximiseButtonToggles()
     QVERIFY(!(Dialog()->windowState() & Qt::WindowMaximized));
     QTest::mouseRelease(max, Qt::LeftButton);
     CloseDialog();
+}
+
+void TestBrisvaneCarRecords::shutdownLetsTheDialogsPlayersGoBeforeTheLibrary()
+{
+    OpenStay(Stay(m_in, "0"));
+    QTRY_VERIFY_WITH_TIMEOUT(Dialog()->GetLiveView()->GetPlayWndInfo(0).pVideoPlay, kStreamTimeoutMs);
+    vbl::sim::ClearJournal();
+    m_window.reset();
+
+    const std::vector<std::string> calls = vbl::sim::JournalCalls("Fluxar::");
+    const auto released = std::find(calls.begin(), calls.end(), "Fluxar::IFluxar::ReleaseInstance");
+    QVERIFY(released != calls.end());
+    QVERIFY(std::find(calls.begin(), released, "Fluxar::IFluxar::DestroyVideoPlay") != released);
+    // Nothing reaches the library once it is released.
+    QCOMPARE(std::distance(released, calls.end()), std::ptrdiff_t(1));
 }
 
 QTEST_MAIN(TestBrisvaneCarRecords)

@@ -71,7 +71,7 @@ void CCarRecordManager::OnHandRecordInfoState(const MediaParam &param)
         && PaneRecord(wndID).queryList.contains(param.sequence);
     RecordManager::OnHandRecordInfoState(param);
     PlayWnd *wnd = GetPlayWnd(kStayPane);
-    // An answer that was under way while the dialog closed plays nothing.
+    // Only the answer to the stay now shown plays, and only while the dialog is open.
     if (!wnd || !ours || m_bHidden)
         return;
     if (param.count < 1) {
