@@ -42,11 +42,7 @@ namespace {
 constexpr int kStreamTimeoutMs = 30000;
 const char *const kTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
-QString Call(const QString &method, const QJsonObject &params)
-{
-    const QJsonObject call { { "method", method }, { "id", 3 }, { "async", false }, { "params", params } };
-    return QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact));
-}
+using pagewindow::Call;
 
 QJsonObject Stay(const QDateTime &in, const QJsonValue &out)
 {
@@ -88,7 +84,6 @@ private:
     // Opens the stay through the page and waits for the dialog.
     void OpenStay(const QJsonObject &stay);
     void CloseDialog();
-    QList<QJsonObject> Notices(int mark, const QString &method);
     void SetRecordType(int type);
 
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -136,21 +131,6 @@ void TestBrisvaneCarRecords::CloseDialog()
 {
     if (Dialog() && Dialog()->isVisible())
         Dialog()->close();
-}
-
-QList<QJsonObject> TestBrisvaneCarRecords::Notices(int mark, const QString &method)
-{
-    const QString script = QStringLiteral("JSON.stringify(window.notified.slice(%1).map(t => JSON.parse(t)).filter(n "
-                                          "=> n.method === '%2'))")
-                               .arg(mark)
-                               .arg(method);
-    QList<QJsonObject> notices;
-    const QJsonArray list
-        = QJsonDocument::fromJson(EvaluateJavaScript(A::m_pBrowser(*m_window)->page(), script).toString().toUtf8())
-              .array();
-    for (const QJsonValue &notice : list)
-        notices << notice.toObject();
-    return notices;
 }
 
 void TestBrisvaneCarRecords::SetRecordType(int type)
@@ -340,9 +320,9 @@ void TestBrisvaneCarRecords::closingTellsThePageOnceAndStopsTheVideo()
     QVERIFY(!view->GetPlayWndInfo(0).pVideoPlay);
     // A second close of the hidden dialog is no news.
     Dialog()->close();
-    QTRY_COMPARE(Notices(mark, "CarDetailDlgClose").size(), 1);
+    QTRY_COMPARE(pagewindow::Notices(*m_window, mark, "CarDetailDlgClose").size(), 1);
     QTest::qWait(300);
-    const QList<QJsonObject> notices = Notices(mark, "CarDetailDlgClose");
+    const QList<QJsonObject> notices = pagewindow::Notices(*m_window, mark, "CarDetailDlgClose");
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().value("params").toObject(), (QJsonObject { { "isClose", true } }));
     QCOMPARE(notices.first().value("result").toBool(), true);
