@@ -192,6 +192,8 @@ Brisvane::~Brisvane()
         m_pKessorManager->ReleaseMediaLibrary();
     if (m_pRemoteDoorPreview)
         m_pRemoteDoorPreview->ClosePreview();
+    if (m_pCarDetailDlg)
+        m_pCarDetailDlg->ReleaseMediaLibrary();
 
     // A window closed before the library reported must not pull the library away from under
     // its still running set-up.

@@ -72,6 +72,30 @@ inline qint64 RecordingsBeginToday()
     return qMax(now - 300, midnight + 1);
 }
 
+// The text of a page call (id 3, not async).
+inline QString Call(const QString &method, const QJsonObject &params)
+{
+    const QJsonObject call { { "method", method }, { "id", 3 }, { "async", false }, { "params", params } };
+    return QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact));
+}
+
+// The notices of one method the window's page has received since the mark (an index into
+// window.notified), parsed.
+inline QList<QJsonObject> Notices(Brisvane &window, int mark, const QString &method)
+{
+    const QString script = QStringLiteral("JSON.stringify(window.notified.slice(%1).map(t => JSON.parse(t))"
+                                          ".filter(n => n.method === '%2'))")
+                               .arg(mark)
+                               .arg(method);
+    const QJsonArray list = QJsonDocument::fromJson(
+        EvaluateJavaScript(BrisvaneTestAccess::m_pBrowser(window)->page(), script).toString().toUtf8())
+                                .array();
+    QList<QJsonObject> notices;
+    for (const QJsonValue &notice : list)
+        notices << notice.toObject();
+    return notices;
+}
+
 // A call of the page's JSON protocol, as the page sends it.
 inline void Rpc(Brisvane &window, const QString &text)
 {

@@ -34,11 +34,7 @@ namespace {
 constexpr int kLoadTimeoutMs = 60000;
 constexpr int kStreamTimeoutMs = 30000;
 
-QString Call(const QString &method, const QJsonObject &params)
-{
-    const QJsonObject call { { "method", method }, { "id", 3 }, { "async", false }, { "params", params } };
-    return QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact));
-}
+using pagewindow::Call;
 
 struct Segment
 {

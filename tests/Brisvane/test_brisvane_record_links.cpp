@@ -37,11 +37,7 @@ constexpr int kLoadTimeoutMs = 60000;
 constexpr int kStreamTimeoutMs = 30000;
 const char *const kTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
-QString Call(const QString &method, const QJsonObject &params)
-{
-    const QJsonObject call { { "method", method }, { "id", 3 }, { "async", false }, { "params", params } };
-    return QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact));
-}
+using pagewindow::Call;
 
 } // namespace
 
@@ -108,16 +104,11 @@ void TestBrisvaneRecordLinks::Rpc(const QString &text) { pagewindow::Rpc(*m_wind
 
 QList<QJsonObject> TestBrisvaneRecordLinks::StatusNotices(int mark, int status)
 {
-    const QString script = QStringLiteral("JSON.stringify(window.notified.slice(%1).map(t => JSON.parse(t)).filter(n "
-                                          "=> n.method === 'VideoStatusChanged' && n.params.status === %2))")
-                               .arg(mark)
-                               .arg(status);
     QList<QJsonObject> notices;
-    const QJsonArray list
-        = QJsonDocument::fromJson(EvaluateJavaScript(A::m_pBrowser(*m_window)->page(), script).toString().toUtf8())
-              .array();
-    for (const QJsonValue &notice : list)
-        notices << notice.toObject();
+    for (const QJsonObject &notice : pagewindow::Notices(*m_window, mark, "VideoStatusChanged")) {
+        if (notice.value("params").toObject().value("status").toInt() == status)
+            notices << notice;
+    }
     return notices;
 }
 
