@@ -33,6 +33,16 @@ void ApplyDisplayOptions(VideoManager *view, bool withIvs)
         view->SetIvsVisible(show.ivsDraw);
 }
 
+// The page view's background is transparent, so the web engine lays the page over every ordinary
+// widget of the window, whatever their stacking order. A view shown over the page's video area
+// is therefore a native window of its own, as its panes' video surfaces are; its ancestors stay
+// ordinary widgets.
+void LayOverPage(QWidget *view)
+{
+    view->setAttribute(Qt::WA_DontCreateNativeAncestors);
+    view->setAttribute(Qt::WA_NativeWindow);
+}
+
 } // namespace
 
 void Brisvane::CreateRecordManager()
@@ -42,6 +52,7 @@ void Brisvane::CreateRecordManager()
     if (!m_pRecordManager) {
         const VideoShowConfig show = UserSettings::Instance()->GetVideoShow();
         m_pRecordManager = new RecordManager(m_pCentralWidget, m_pBrowser, 1);
+        LayOverPage(m_pRecordManager);
         m_pRecordManager->SetWndGeometry(-200, -200, 0, 0);
         m_pRecordManager->hide();
         m_pRecordManager->SetMenuModule(1);
@@ -76,6 +87,7 @@ void Brisvane::CreateRealVideoManager()
     if (m_pRealVideoManager)
         return;
     m_pRealVideoManager = new RealVideoManager(m_pCentralWidget, m_pBrowser);
+    LayOverPage(m_pRealVideoManager);
     m_pRealVideoManager->hide();
     m_pRealVideoManager->SetMediaLibrary(m_pFluxar, false);
     m_pRealVideoManager->CreatePlayWnds(kPaneCount, false);
@@ -103,6 +115,7 @@ void Brisvane::CreateKessorManager()
     if (m_pKessorManager)
         return;
     m_pKessorManager = new CKessorManager(m_pCentralWidget, m_pBrowser);
+    LayOverPage(m_pKessorManager);
     m_pKessorManager->hide();
     m_pKessorManager->SetMediaLibrary(m_pFluxar);
     m_pKessorManager->CreatePlayWnds(kPaneCount, false);
@@ -124,6 +137,7 @@ void Brisvane::CreateFaceManager()
     if (m_pFaceManager)
         return;
     m_pFaceManager = new FaceManager(m_pCentralWidget, m_pBrowser, 4);
+    LayOverPage(m_pFaceManager);
     m_pFaceManager->hide();
     m_pFaceManager->SetMediaLibrary(m_pFluxar, false);
     m_pFaceManager->CreatePlayWnds(kPaneCount, false);
@@ -161,6 +175,7 @@ void Brisvane::CreateInspectShopManager()
     const bool created = !m_pInspectShopManager;
     if (created) {
         m_pInspectShopManager = new CVideoInspectShopManager(this, m_pBrowser);
+        LayOverPage(m_pInspectShopManager->GetRecordManager());
         m_pInspectShopManager->SetVideoWndGeometry(-200, -200, 0, 0);
         m_pInspectShopManager->SetMediaLibrary(m_pFluxar, m_pMessageWebDlg);
         m_pInspectShopManager->SetToolBarFlag(false);
@@ -206,6 +221,7 @@ LogisticsInfoTracingManager *BuildTraceManager(Brisvane *window, CBrowser *page,
     bool tokensReady, const QString &token, const QString &zylToken)
 {
     auto *manager = new LogisticsInfoTracingManager(window, page);
+    LayOverPage(manager->GetRecordManager());
     manager->SetMediaLibrary(library);
     if (tokensReady)
         manager->SetUserToken(token, zylToken);

@@ -324,6 +324,11 @@ bool RemoveFolderTree(const QString &folder, const QString &root)
     return removed;
 }
 
+// The module views laid over the page and the panes' video surfaces have native windows; their
+// siblings (the title bar beside the page view) must stay ordinary widgets, or they stay unpainted
+// next to the web engine's GL surface.
+void KeepNativeWindowSiblingsPlain() { QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings); }
+
 // The debugging port gives full control of every page: spell out the loopback address so it
 // is never reachable from another machine.
 void EnableWebRemoteDebugging() { qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:9233"); }
@@ -336,10 +341,7 @@ int Run(int argc, char *argv[])
     if (IsOpenGLESRequested())
         QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);
     AvoidSessionBusAutolaunch();
-    // Views that hand a native window to the player make their ancestors native; their siblings
-    // (the title bar beside the page view) must stay ordinary widgets, or they stay unpainted next
-    // to the web engine's GL surface.
-    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    KeepNativeWindowSiblingsPlain();
 
     // A request to end that comes during start-up is held until the main window is up.
     platform::CatchTerminationSignals();

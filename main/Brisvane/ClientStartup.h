@@ -44,6 +44,10 @@ bool IsOpenGLESRequested();
 // it cannot be found.
 QString ProgramFolder();
 
+// Before the application object: a widget given a native window of its own leaves its siblings
+// ordinary widgets.
+void KeepNativeWindowSiblingsPlain();
+
 // Before the application object: where this session has no D-Bus session bus, points the bus
 // address at nothing, so that no part of the process (the accessibility bridge, the platform
 // theme, the web engine) makes the bus library start one from the GUI thread. True when it did.

@@ -1,15 +1,20 @@
 // The local platform's own pages in the main window, on a real X server: after the login, the
-// "Live & Playback" menu shows the client's pane grid over the page's view area, and the page's
-// "Open live" button plays the demo channel there, on screen.
+// "Live & Playback" menu shows the client's pane grid, tool bar and time bar over the page, from the
+// page's view area to the window's edges, and the page's "Open live" button plays the demo channel
+// there, on screen.
 
 #include "BrisvaneTestAccess.h"
+#include "ClientStartup.h"
 #include "DevPlatform.h"
 #include "FluxarClips.h"
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
 
 #include "Browser/CBrowser.h"
+#include "VideoWnd/PlayVideo.h"
 #include "VideoWnd/PlayWnd.h"
+#include "VideoWnd/QPlaybar.h"
+#include "VideoWnd/QRecordTimeProgress.h"
 #include "VideoWnd/RecordManager.h"
 #include "VogGUI/Sim.h"
 #include "VogGUI/VogGui.h"
@@ -18,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -37,6 +43,49 @@ QColor ScreenPixel(const QPoint &global)
 }
 
 bool IsRed(const QColor &c) { return c.isValid() && c.red() > 190 && c.green() < 70 && c.blue() < 70; }
+
+// Share of the view's own picture of one of its parts that the screen shows where that part lies:
+// near 1 when the user sees it, low when something else (the page) covers it.
+double ShareOnScreen(QWidget *view, QWidget *part)
+{
+    const QRect area = part->geometry() & view->rect();
+    const QImage own = view->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint origin = view->mapToGlobal(area.topLeft());
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, origin.x(), origin.y(), area.width(), area.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    if (own.isNull() || own.size() != shown.size())
+        return 0;
+    qint64 same = 0;
+    for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) {
+            const QRgb a = own.pixel(x, y);
+            const QRgb b = shown.pixel(x, y);
+            if (qAbs(qRed(a) - qRed(b)) <= 8 && qAbs(qGreen(a) - qGreen(b)) <= 8 && qAbs(qBlue(a) - qBlue(b)) <= 8)
+                ++same;
+        }
+    }
+    return double(same) / (qint64(own.width()) * own.height());
+}
+
+// Whether every pane's native video surface window lies at its surface's place in the native
+// window around it.
+bool SurfaceWindowsInPlace(RecordManager *view)
+{
+    bool inPlace = true;
+    for (int i = 0; i < view->GetPaneCount(); ++i) {
+        QWidget *surface = view->GetPlayWnd(i)->Surface();
+        if (!surface->internalWinId())
+            continue;
+        const QRect place(surface->mapTo(surface->nativeParentWidget(), QPoint(0, 0)), surface->size());
+        if (surface->windowHandle()->geometry() != place) {
+            qWarning() << "pane" << i << "surface window at" << surface->windowHandle()->geometry() << "not" << place;
+            inPlace = false;
+        }
+    }
+    return inPlace;
+}
 
 } // namespace
 
@@ -80,6 +129,8 @@ void TestBrisvanePlatformLive::initTestCase()
     QCoreApplication::setOrganizationName("NimbrelPlatformLiveTest");
     QCoreApplication::setApplicationName("NimbrelPlatformLiveTest");
     VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
+    // As the program sets it up: native windows leave their siblings ordinary widgets.
+    ClientStartup::KeepNativeWindowSiblingsPlain();
 
     m_window.reset(new Brisvane(nullptr, OnScreen(QRect(0, 0, 1400, 1000))));
     m_window->show();
@@ -115,10 +166,44 @@ void TestBrisvanePlatformLive::liveMenuShowsTheClientViewAndOpenLivePlaysThere()
                                                          .toString()
                                                          .toUtf8())
                                  .object();
-    // Page coordinates start below the window's 60-pixel title bar.
-    QCOMPARE(view->geometry().left(), qRound(area.value("left").toDouble()));
-    QCOMPARE(view->geometry().top(), qRound(area.value("top").toDouble()) + 60);
+    // Page coordinates start below the window's 60-pixel title bar; the view reaches the window's
+    // right and bottom edges.
+    const QRect client = w.contentsRect();
+    QCOMPARE(view->geometry(),
+        QRect(qRound(area.value("left").toDouble()), qRound(area.value("top").toDouble()) + 60,
+            client.width() - qRound(area.value("left").toDouble()), client.height() - 60));
     QVERIFY(view->width() > 100 && view->height() > 100);
+
+    // The panes fill the view above the 140 pixels of the bars: the tool bar 140 and the time bar
+    // 100 pixels above the view's bottom row.
+    const QRect inside = view->rect();
+    const QRect paneArea = QRect(0, 0, inside.width(), inside.height() - 140).adjusted(1, 1, -1, -2);
+    QVERIFY(view->GetPaneCount() > 1);
+    QRect panes;
+    for (int i = 0; i < view->GetPaneCount(); ++i) {
+        PlayWnd *pane = view->GetPlayWnd(i);
+        QVERIFY(pane && pane->isVisible());
+        QVERIFY2(paneArea.contains(pane->geometry()), qPrintable(QString::number(i)));
+        panes |= pane->geometry();
+    }
+    QCOMPARE(panes, paneArea.adjusted(1, 1, -1, -1));
+    QPlaybar *toolBar = view->GetPlaybar();
+    QRecordTimeProgress *timeBar = view->GetTimeProgress();
+    QVERIFY(toolBar && timeBar);
+    QCOMPARE(toolBar->geometry(), QRect(0, inside.bottom() - 140, inside.width(), 41));
+    QCOMPARE(timeBar->geometry().topLeft(), QPoint(0, inside.bottom() - 100));
+    QCOMPARE(timeBar->width(), inside.width());
+    QVERIFY(toolBar->isVisible() && timeBar->isVisible());
+
+    // And the user sees them: the page, whose picture the web engine lays over the window's plain
+    // widgets, covers none of them.
+    PlayWnd *lastPane = view->GetPlayWnd(view->GetPaneCount() - 1);
+    for (QWidget *part :
+        { static_cast<QWidget *>(lastPane), static_cast<QWidget *>(toolBar), static_cast<QWidget *>(timeBar) }) {
+        QTRY_VERIFY2_WITH_TIMEOUT(ShareOnScreen(view, part) > 0.9,
+            qPrintable(QStringLiteral("%1 %2").arg(part->metaObject()->className()).arg(ShareOnScreen(view, part))),
+            10000);
+    }
 
     // "Open live" on the selected demo channel: the first pane plays it, visibly.
     QVERIFY(Js("Array.from(document.querySelectorAll('#moduleActions button'))"
@@ -130,6 +215,14 @@ void TestBrisvanePlatformLive::liveMenuShowsTheClientViewAndOpenLivePlaysThere()
     QVERIFY(pane && pane->isVisible());
     const QPoint centre = pane->mapToGlobal(pane->rect().center());
     QTRY_VERIFY_WITH_TIMEOUT(IsRed(ScreenPixel(centre)), 15000);
+
+    // A pane's video surface window lies where the pane is: one made once the panes are laid out
+    // (the next channel's), and after a pane moves.
+    QVERIFY(view->GetPlayWnd(1)->GetHwnd() != 0);
+    QVERIFY(SurfaceWindowsInPlace(view));
+    PlayWnd *moved = view->GetPlayWnd(1);
+    moved->move(moved->pos() + QPoint(40, 0));
+    QVERIFY(SurfaceWindowsInPlace(view));
 
     view->CloseAllVideo(QString());
 }

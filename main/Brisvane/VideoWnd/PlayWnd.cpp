@@ -13,7 +13,9 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace {
 
@@ -89,7 +91,27 @@ void PlayWnd::MakeOverlayWindow(QWidget *overlay)
 
 void PlayWnd::PlaceOverlay(QWidget *overlay, const QPoint &paneOffset) { overlay->move(mapToGlobal(paneOffset)); }
 
-std::uintptr_t PlayWnd::GetHwnd() const { return m_pPlayVideo ? std::uintptr_t(m_pPlayVideo->winId()) : 0; }
+std::uintptr_t PlayWnd::GetHwnd() const
+{
+    if (!m_pPlayVideo)
+        return 0;
+    const bool made = !m_pPlayVideo->internalWinId();
+    const WId id = m_pPlayVideo->winId();
+    if (made)
+        PlaceSurfaceWindow();
+    return std::uintptr_t(id);
+}
+
+void PlayWnd::PlaceSurfaceWindow() const
+{
+    // The pane is an ordinary widget between the surface's native window and the native window
+    // it lies in (the view's): Qt makes that window at the surface's place in the pane and does
+    // not move it with the pane, so it is put at the surface's place in the window around it.
+    QWindow *window = m_pPlayVideo ? m_pPlayVideo->windowHandle() : nullptr;
+    QWidget *host = m_pPlayVideo ? m_pPlayVideo->nativeParentWidget() : nullptr;
+    if (window && host)
+        window->setGeometry(QRect(m_pPlayVideo->mapTo(host, QPoint(0, 0)), m_pPlayVideo->size()));
+}
 
 int PlayWnd::SetStatusText(const QString &text)
 {
@@ -390,6 +412,14 @@ void PlayWnd::resizeEvent(QResizeEvent *event)
     }
     if (m_bPosCoverActive && m_pPosCover)
         PlaceOverlay(m_pPosCover, PosCoverOffset());
+}
+
+void PlayWnd::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // The surface keeps its place in the pane, so Qt leaves its native window where it was.
+    if (m_pPlayVideo && m_pPlayVideo->internalWinId())
+        PlaceSurfaceWindow();
 }
 
 QMenu *PlayWnd::BuildContextMenu()

@@ -107,10 +107,12 @@ protected:
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     static void MakeOverlayWindow(QWidget *overlay);
+    void PlaceSurfaceWindow() const;
     void PlaceOverlay(QWidget *overlay, const QPoint &paneOffset);
     void Place3DOverlay();
     QPoint PosCoverOffset() const;
