@@ -802,9 +802,10 @@
     }
 
     // A view that fills the window leaves only the device list of the page visible: the module's
-    // buttons move under it.
+    // buttons move under it, and its foot stays free for the client's PTZ bar.
     function placeActions(fillsWindow) {
         byId('mainView').classList.toggle('fills-native', fillsWindow);
+        byId('devicePanel').classList.toggle('leaves-ptz-bar', fillsWindow);
         const bar = byId('moduleActions');
         const home = fillsWindow ? byId('panelActions') : byId('moduleHead');
         if (bar.parentNode !== home)

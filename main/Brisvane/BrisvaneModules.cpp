@@ -1,6 +1,7 @@
 #include "Brisvane.h"
 
 #include "Browser/CBrowser.h"
+#include "CommonModule/PageOverlay.h"
 #include "CommonModule/UserSettings.h"
 #include "DeviceConfigure/CDeviceConfigure.h"
 #include "DownCenter/ExportPageCalls.h"
@@ -31,16 +32,6 @@ void ApplyDisplayOptions(VideoManager *view, bool withIvs)
     view->SetOsdStreamInfoVisible(show.frameRate);
     if (withIvs)
         view->SetIvsVisible(show.ivsDraw);
-}
-
-// The page view's background is transparent, so the web engine lays the page over every ordinary
-// widget of the window, whatever their stacking order. A view shown over the page's video area
-// is therefore a native window of its own, as its panes' video surfaces are; its ancestors stay
-// ordinary widgets.
-void LayOverPage(QWidget *view)
-{
-    view->setAttribute(Qt::WA_DontCreateNativeAncestors);
-    view->setAttribute(Qt::WA_NativeWindow);
 }
 
 } // namespace
@@ -200,6 +191,7 @@ void Brisvane::CreateInspectShopManager()
     if (created) {
         if (!m_pFishWnd) {
             m_pFishWnd = new QFishWnd(m_pCentralWidget);
+            LayOverPage(m_pFishWnd);
             connect(m_pFishWnd, &QFishWnd::sgnShow, &m_ptz, &PtzPanelDock::OnFishWndShow);
             m_pFishWnd->setGeometry(0, contentsRect().height() - 60, 205, 30);
             m_pFishWnd->hide();

@@ -1,6 +1,7 @@
 #include "PtzCtrl/PtzPanelDock.h"
 
 #include "Browser/PageHost.h"
+#include "CommonModule/PageOverlay.h"
 #include "VideoWnd/QFishWnd.h"
 
 #include <QWidget>
@@ -18,6 +19,7 @@ int PtzPanelDock::WindowHeight() const { return m_host.HostWindow()->contentsRec
 QPtzCtrlManager *PtzPanelDock::NewPanel(QWidget *parent)
 {
     auto *panel = new QPtzCtrlManager(parent);
+    LayOverPage(panel);
     panel->SetMediaLibrary(m_host.MediaLibrary());
     connect(panel, &QPtzCtrlManager::sgnMousePressed, this, &PtzPanelDock::sgnPanelPressed);
     connect(panel, &QPtzCtrlManager::sgnPtzControShowType, this, &PtzPanelDock::OnPtzWndShow);
