@@ -11,6 +11,7 @@
 #include "PtzCtrl/CruiseWidget.h"
 #include "PtzCtrl/DevInfoDlg.h"
 #include "PtzCtrl/PrepointWidget.h"
+#include "PtzCtrl/QCruiseSetWidget.h"
 #include "PtzCtrl/QPreSetPosDlg.h"
 #include "PtzCtrl/SearchBox.h"
 #include "VideoWnd/VideoManager.h"
@@ -788,12 +789,13 @@ PrepointWidget *QPtzControlEx2::MakePrepointRow(const Prepoint_Info_t &preset)
 
 CruiseWidget *QPtzControlEx2::MakeCruiseRow(const Cruiset_Info_t &cruise)
 {
-    auto *row = new CruiseWidget(this);
+    auto *row = new CruiseWidget(this, m_prepoints);
     row->SetEditable(MayEdit(m_nAccountType));
     connect(row, &CruiseWidget::sgnCruiseEdit, this, &QPtzControlEx2::OnCruiseEdit);
     row->SetCruiseInfo(cruise);
     row->UpdateCruiseName();
     row->SetCruiseState(cruise.running, true);
+    row->SetPtzPanel(this);
     m_pCruiseList->addWidget(row);
     m_cruiseRows.append(row);
     return row;
@@ -1156,7 +1158,7 @@ void QPtzControlEx2::OnCruiseEdit(Cruiset_Info_t &info, int type)
 {
     m_pStackedWidget->setCurrentIndex(kCruisePage);
     auto *row = qobject_cast<CruiseWidget *>(sender());
-    if (m_bWaiting && row) {
+    if (m_bWaiting && row && (type == 13 || type == 38)) {
         // A switch is still on its way: the row goes back to what the camera does.
         if (type == 13)
             row->SetCruiseState(!info.running, true);
@@ -1173,6 +1175,12 @@ void QPtzControlEx2::OnCruiseEdit(Cruiset_Info_t &info, int type)
         emit sgnCruiseControl(nullptr, info, 1);
     } else if (type == 1000) {
         AddCruiseRow(info);
+    } else if (type == 1001) {
+        // The row shows the saved cruise already; the list keeps it too, for names and searches.
+        for (Cruiset_Info_t &listed : m_cruises) {
+            if (listed.number == info.number)
+                listed = info;
+        }
     }
 }
 
@@ -1246,8 +1254,14 @@ void QPtzControlEx2::AddCruise()
         VogGUI::VogMessageBox::ShowInformation(this, tr("Notice"), tr(" the range of cruise num is 0-7 !"), kButtonOk);
         return;
     }
-    // Composing the new cruise needs the cruise editor, which this panel does not carry yet.
-    VBL_PROGRESS("QPtzControlEx2::OnAddCmd: new cruise number %d", free);
+    Cruiset_Info_t cruise;
+    cruise.number = QString::number(free);
+    cruise.name = QStringLiteral("New Cruise");
+    cruise.channelId = m_nChannelId;
+    cruise.deviceId = m_strDeviceId;
+    QCruiseSetWidget *editor = QCruiseSetWidget::OpenInDialog(this, tr("New Cruise"), true, m_prepoints, cruise, this);
+    connect(editor, &QCruiseSetWidget::sgnCruiseEdit, this, &QPtzControlEx2::OnCruiseEdit);
+    connect(editor, &QCruiseSetWidget::sgnCruiseSqlIDchanged, this, &QPtzControlEx2::OnCruiseSqlIDchanged);
 }
 
 void QPtzControlEx2::OnSearchPreointAndCruise(QString strName)
