@@ -111,6 +111,7 @@ int CPtzP2pCruiseOperation::CruiseControl(QCruiseSetWidget *pCruiseSetWidget, Cr
 int CPtzP2pCruiseOperation::sendPtzExtControl(const QString &deviceId, unsigned int command, int channel, int param1,
     int param2, int param3, bool stop, bool quiet)
 {
+    InitOnce();
     const PtzChannelInfo channelInfo = DeviceInfo();
     const P2pTarget target { deviceId, channel, channelInfo.strUser, channelInfo.strPassWord };
     return m_login.SendExtCommand(target, command, param1, param2, param3, stop, quiet, m_pListener, LoginVariant());
