@@ -81,16 +81,6 @@ Cruiset_Info_t Loaded(const QString &number, const QString &name, int id, const 
     return cruise;
 }
 
-QStringList ExtCommands()
-{
-    QStringList found;
-    for (const std::string &text : vbl::sim::JournalTexts("Fluxar::DeviceControl::PtzExtControl")) {
-        const QString call = QString::fromStdString(text);
-        found << call.mid(call.indexOf('(') + 1).chopped(1);
-    }
-    return found;
-}
-
 // The device commands that program camera cruise 'number': 38, then 36 per preset.
 QStringList Programmed(int number, const QList<int> &presets)
 {

@@ -4,6 +4,7 @@
 #include "CommonModule/SkinStyleSheet.h"
 #include "PtzCtrl/CruisePointWidget.h"
 #include "PtzCtrl/PtzNameRules.h"
+#include "PtzCtrl/PtzReplyJson.h"
 #include "PtzCtrl/QPtzControlEx2.h"
 #include "VogGUI/VogDialog.h"
 #include "VogGUI/VogMessageBox.h"
@@ -11,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -470,17 +470,10 @@ void QCruiseSetWidget::OnGetHttpCruiseInfoResult(QString reply)
 
 void QCruiseSetWidget::HandleReply(const QString &reply)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(reply.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        VBL_FAILURE("Json error[%s]", error.errorString().toUtf8().constData());
+    QJsonObject object;
+    if (!PtzReplyJson::Parse(reply, &object))
         return;
-    }
-    if (!document.isObject()) {
-        VBL_FAILURE("%s", QStringLiteral("Json format error[%1]").arg(reply).toUtf8().constData());
-        return;
-    }
-    const QJsonValue dataValue = document.object().value(QStringLiteral("data"));
+    const QJsonValue dataValue = object.value(QStringLiteral("data"));
     if (!dataValue.isObject())
         return;
     const QJsonObject data = dataValue.toObject();

@@ -11,6 +11,7 @@
 #include "PtzCtrl/CruiseWidget.h"
 #include "PtzCtrl/DevInfoDlg.h"
 #include "PtzCtrl/PrepointWidget.h"
+#include "PtzCtrl/PtzReplyJson.h"
 #include "PtzCtrl/QCruiseSetWidget.h"
 #include "PtzCtrl/QPreSetPosDlg.h"
 #include "PtzCtrl/SearchBox.h"
@@ -886,25 +887,6 @@ void QPtzControlEx2::RemoveAllCruiseRows()
 
 namespace {
 
-// The reply as an object; false (logged) when it does not parse or is no object.
-bool ParseReply(const QString &reply, QJsonObject *object)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(reply.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        const QByteArray message = error.errorString().toUtf8();
-        VBL_FAILURE("Json error[%s]", message.constData());
-        return false;
-    }
-    if (!document.isObject()) {
-        const QByteArray text = QStringLiteral("Json format error[%1]").arg(reply).toUtf8();
-        VBL_FAILURE("%s", text.constData());
-        return false;
-    }
-    *object = document.object();
-    return true;
-}
-
 int IntOfString(const QJsonValue &value) { return value.toString().toInt(); }
 
 } // namespace
@@ -916,7 +898,7 @@ void QPtzControlEx2::getHttpPrepointInfoResult(QString reply, int operation)
             ShowEmptyHint(true);
     };
     QJsonObject object;
-    if (!ParseReply(reply, &object)) {
+    if (!PtzReplyJson::Parse(reply, &object)) {
         failureHint();
         return;
     }
@@ -1024,7 +1006,7 @@ void QPtzControlEx2::getHttpPrepointInfoResult(QString reply, int operation)
 void QPtzControlEx2::getHttpCruiseInfoResult(QString reply)
 {
     QJsonObject object;
-    if (!ParseReply(reply, &object) || !object.contains(QStringLiteral("data")))
+    if (!PtzReplyJson::Parse(reply, &object) || !object.contains(QStringLiteral("data")))
         return;
     const QJsonValue data = object.value(QStringLiteral("data"));
     if (data.isArray()) {
