@@ -601,6 +601,22 @@ private slots:
         QVERIFY(Toasts().isEmpty());
     }
 
+    // Without an answer the hidden editor goes after its wait; the late answer is dropped.
+    void editorGivesUpWaiting()
+    {
+        SetReplies(PlanReply(70, "0", "Tour"), QString(), QCruiseSetWidget::kReplyWaitMs + 1500);
+        QPointer<QCruiseSetWidget> editor = OpenNewCruise();
+        Act(editor, { "+1", "+2" });
+        editor->findChild<QLineEdit *>("lineEditName")->setText("Tour");
+        editor->findChild<QPushButton *>("btnOk")->click();
+        QVERIFY(editor && editor->IsWaitingForReply());
+        QTest::qWait(QCruiseSetWidget::kReplyWaitMs - 1000);
+        QVERIFY(editor);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor, 3000);
+        QTest::qWait(2500); // the answer comes now
+        QVERIFY(m_panel->Cruises().isEmpty());
+    }
+
     // Modify asks the device login first, then refuses a running cruise, then opens the editor.
     void rowModify()
     {
