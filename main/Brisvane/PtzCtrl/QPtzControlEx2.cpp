@@ -399,11 +399,13 @@ void QPtzControlEx2::ShowEmptyHint(bool presets)
 
 void QPtzControlEx2::SwitchPage(int page)
 {
-    if (page == 1 && !m_prepointRows.isEmpty())
+    if (page == 1 && !m_prepointRows.isEmpty()) {
+        UpdatePrepointList(m_strDeviceId, m_nChannelId);
         m_pStackedWidget->setCurrentIndex(kPresetPage);
-    else if (page == 2 && !m_cruiseRows.isEmpty())
+    } else if (page == 2 && !m_cruises.isEmpty()) {
+        UpdateCruiseList(m_strDeviceId, m_nChannelId);
         m_pStackedWidget->setCurrentIndex(kCruisePage);
-    else if (page == 0)
+    } else if (page == 0)
         m_pStackedWidget->setCurrentIndex(kEmptyPage);
     else
         ShowEmptyHint(page == 1);
@@ -429,6 +431,11 @@ void QPtzControlEx2::OnSetVideoInfo(int nStatus, const QString &strDeviceId, int
     if (nStatus != kPlaying || nChannelId != m_nChannelId) {
         ClearPrepointList();
         ClearCruiseList();
+    }
+    // A playing pane brings its channel's cruises and presets, as the platform keeps them.
+    if (nStatus == kPlaying) {
+        UpdateCruiseList(strDeviceId, nChannelId);
+        UpdatePrepointList(strDeviceId, nChannelId);
     }
     ApplyAccountView();
     m_nVideoStatus = nStatus;
