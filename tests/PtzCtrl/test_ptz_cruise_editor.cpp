@@ -260,8 +260,9 @@ private slots:
         QTest::newRow("select all after two")
             << QStringList { "+2", "+3", "all", "-9" } << "2,3,1" << QList<int> { 2, 3, 1 }
             << R"([{"pointId":11,"sort":3},{"pointId":12,"sort":1},{"pointId":13,"sort":2}])";
-        QTest::newRow("delete all, then two") << QStringList { "all", "clear", "+2", "+1" } << "2,1" << QList<int> { 2, 1 }
-                                              << R"([{"pointId":11,"sort":2},{"pointId":12,"sort":1}])";
+        QTest::newRow("delete all, then two")
+            << QStringList { "all", "clear", "+2", "+1" } << "2,1" << QList<int> { 2, 1 }
+            << R"([{"pointId":11,"sort":2},{"pointId":12,"sort":1}])";
     }
     void composeNewCruise()
     {
@@ -470,24 +471,24 @@ private slots:
         QTest::addColumn<bool>("open");
         const QString add = "Add Cruise point failure!";
         const QString edit = "Edit Cruise point failure!";
-        QTest::newRow("add, the camera lacks a preset") << true << "1" << 0 << QStringList { "+1", "+9" } << "pw"
-                                                        << add << Programmed(1, { 1, 9 }) << true;
+        QTest::newRow("add, the camera lacks a preset")
+            << true << "1" << 0 << QStringList { "+1", "+9" } << "pw" << add << Programmed(1, { 1, 9 }) << true;
         QTest::newRow("add, cruise number 8")
             << true << "8" << 0 << QStringList { "+1", "+2" } << "pw" << add << QStringList() << true;
         QTest::newRow("add, number not decimal")
             << true << "0x1" << 0 << QStringList { "+1", "+2" } << "pw" << add << QStringList() << true;
         QTest::newRow("add, one preset checked")
             << true << "1" << 0 << QStringList { "+1" } << "pw" << add << QStringList() << true;
-        QTest::newRow("edit, the camera lacks a preset") << false << "2" << 42 << QStringList { "+9" } << "pw" << edit
-                                                         << Programmed(2, { 1, 2, 9 }) << false;
+        QTest::newRow("edit, the camera lacks a preset")
+            << false << "2" << 42 << QStringList { "+9" } << "pw" << edit << Programmed(2, { 1, 2, 9 }) << false;
         QTest::newRow("edit, cruise number -1")
             << false << "-1" << 42 << QStringList() << "pw" << edit << QStringList() << false;
-        QTest::newRow("edit without platform id") << false << "2" << 0 << QStringList() << "pw"
-                                                  << " Cruise information exception!"
-                                                  << Programmed(2, { 1, 2 }) << false;
+        QTest::newRow("edit without platform id")
+            << false << "2" << 0 << QStringList() << "pw"
+            << " Cruise information exception!" << Programmed(2, { 1, 2 }) << false;
         // The device refuses the account: the login's own dialog is asked for, nothing is sent.
-        QTest::newRow("edit, login refused")
-            << false << "2" << 42 << QStringList() << "bad" << "" << QStringList() << false;
+        QTest::newRow("edit, login refused") << false << "2" << 42 << QStringList() << "bad"
+                                             << "" << QStringList() << false;
     }
     void storeFailures()
     {
@@ -504,9 +505,8 @@ private slots:
         // A modified cruise comes with presets 1 and 2; a new one with presets 2 and 3 in its record
         // (which a panel never gives it) but not checked: they do not count for the camera.
         Cruiset_Info_t cruise = Loaded(number, "Tour", id, { { 11, 1 }, { 12, 2 } });
-        QPointer<QCruiseSetWidget> editor = QCruiseSetWidget::OpenInDialog(
-            nullptr, "t", add, m_panel->Prepoints(), add ? Loaded(number, "Tour", 0, { { 12, 1 }, { 13, 2 } }) : cruise,
-            m_panel.get());
+        QPointer<QCruiseSetWidget> editor = QCruiseSetWidget::OpenInDialog(nullptr, "t", add, m_panel->Prepoints(),
+            add ? Loaded(number, "Tour", 0, { { 12, 1 }, { 13, 2 } }) : cruise, m_panel.get());
         QPointer<QWidget> dialog = editor->window();
         Act(editor, checked);
         editor->findChild<QPushButton *>("btnOk")->click();
@@ -537,8 +537,10 @@ private slots:
         QTest::newRow("saved") << PlanReply(70, "0", "Tour") << "" << 70;
         QTest::newRow("another name") << PlanReply(70, "0", "tour") << "" << 0;
         QTest::newRow("another number") << PlanReply(70, "00", "Tour") << "" << 0;
-        QTest::newRow("not json") << "<html>" << "" << 0;
-        QTest::newRow("no data") << R"({"success":false})" << "" << 0;
+        QTest::newRow("not json") << "<html>"
+                                  << "" << 0;
+        QTest::newRow("no data") << R"({"success":false})"
+                                 << "" << 0;
     }
     void replies()
     {

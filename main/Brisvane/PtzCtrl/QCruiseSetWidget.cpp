@@ -180,8 +180,8 @@ void QCruiseSetWidget::SetPrepointList(const QList<Prepoint_Info_t> &presets)
         box->setProperty("number", i);
         box->setProperty("ponitCode", preset.pointCode);
         connect(box, &QCheckBox::stateChanged, this, &QCruiseSetWidget::OnSelectPrepointStateChanged);
-        box->setText(preset.pointCode + QLatin1Char(' ')
-            + CCommonBasis::ElideText(box->font(), preset.pointName, kNameWidth));
+        box->setText(
+            preset.pointCode + QLatin1Char(' ') + CCommonBasis::ElideText(box->font(), preset.pointName, kNameWidth));
         box->setToolTip(preset.pointName);
         m_boxes.append(box);
         auto *item = new QListWidgetItem(m_pListWidget);
