@@ -46,7 +46,7 @@ const std::vector<DemoDevice> &Devices()
         { "DEMO0002", "Stock room camera", "IPC-2120", false, { { 1, "Stock room", false } } },
         { "DEMO0003", "Car park camera", "IPC-4230", true, { { 1, "Car park", true } } },
         // One PTZ camera for each road its commands can take.
-        { "DEMO0101", "PTZ dome (device link)", "SD-2204", true, { { 1, "Sales floor", true, 0, "" } } },
+        { "DEMO0101", "PTZ dome (device link)", "SD-2204", true, { { 1, "Sales floor", true, 0, "PTZ" } } },
         { "DEMO0102", "PTZ dome (cloud)", "SD-2204", true,
             { { 1, "Back entrance", true, 1, "PT,CollectionPoint,Directly" } } },
         { "DEMO0103", "PTZ dome (gateway)", "SD-2204", true, { { 1, "Loading bay", true, 2, "CollectionPoint" } } },
@@ -94,7 +94,8 @@ Json::Value DemoShop::LoginAnswer(const Session &session)
     answer["logoImagePath"] = "";
     // The chain shows the product's own name in the title bar.
     answer["logoName"] = "Nimbrel";
-    answer["accountType"] = 1;
+    // An account that may keep presets and cruises (types 3 and 4); 3 would have no intercom.
+    answer["accountType"] = 4;
     answer["serviceTime"] = 365;
     answer["zylToken"] = session.zylToken;
     answer["phone"] = "13800000000";

@@ -217,14 +217,15 @@
             channelID: channel.channelID,
             platForm: 1,
             isOnline: device.isOnline && channel.isOnline ? 1 : 0,
-            accessSource: 1,
+            // The road the client's PTZ commands take and what the channel can do, as the shop lists them.
+            accessSource: typeof channel.accessSource === 'number' ? channel.accessSource : 1,
             devType: 1,
             channelCode: device.deviceID + '_' + channel.channelID,
             shopCode: shop ? shop.shopCode : '',
             channelName: channel.channelName,
             shopName: shop ? shop.shopName : '',
             devAbility: '',
-            chnAbility: '',
+            chnAbility: typeof channel.chnAbility === 'string' ? channel.chnAbility : '',
             deviceModel: device.deviceModel,
             devName: device.devName,
             brand: ''

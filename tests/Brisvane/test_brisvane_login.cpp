@@ -650,7 +650,7 @@ void TestBrisvaneLogin::loginRunsItsStepsInOrder()
             { 10, "titleMenus", true },
             { 11, "downloadInited", true, false },
             { 12, "tokenReady", true },
-            { 13, "accountType", 1, false },
+            { 13, "accountType", 4, false },
             { 14, "recordToken", token },
             { 14, "liveZylToken", zylToken },
             { 15, "waterMark", true },

@@ -10,6 +10,7 @@
 #include "FluxarClips.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/VideoManager.h"
+#include "vbl/CallJournal.h"
 #include "vbl/DPrintLog.h"
 
 #include <QFile>
@@ -114,3 +115,14 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_path;
 };
+
+// The extended device commands the camera received, in order, as their argument lists.
+inline QStringList ExtCommands()
+{
+    QStringList found;
+    for (const std::string &text : vbl::sim::JournalTexts("Fluxar::DeviceControl::PtzExtControl")) {
+        const QString call = QString::fromStdString(text);
+        found << call.mid(call.indexOf('(') + 1).chopped(1);
+    }
+    return found;
+}

@@ -8,6 +8,7 @@
 #include "Fluxar/Sim.h"
 #include "FluxarClips.h"
 #include "LoopbackHttpServer.h"
+#include "PtzCameraStand.h"
 #include "PtzCtrl/NewPtzCtrl/CPtzCruiseControl/CPtzP2pCruiseOperation.h"
 #include "PtzListenerStub.h"
 #include "TempProgramFolder.h"
@@ -80,16 +81,6 @@ Cruiset_Info_t Cruise(const QString &number, bool running, int id = 42, const QS
     cruise.channelId = 1;
     cruise.running = running;
     return cruise;
-}
-
-QStringList ExtCommands()
-{
-    QStringList found;
-    for (const std::string &text : vbl::sim::JournalTexts("Fluxar::DeviceControl::PtzExtControl")) {
-        const QString call = QString::fromStdString(text);
-        found << call.mid(call.indexOf('(') + 1).chopped(1);
-    }
-    return found;
 }
 
 } // namespace

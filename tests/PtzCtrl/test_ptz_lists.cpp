@@ -1,6 +1,7 @@
 #include "PtzCameraStand.h"
 #include "PtzCtrl/CruiseWidget.h"
 #include "PtzCtrl/PrepointWidget.h"
+#include "PtzCtrl/QCruiseSetWidget.h"
 #include "PtzCtrl/QPreSetPosDlg.h"
 #include "PtzCtrl/QPtzControlEx2.h"
 #include "PtzCtrl/SearchBox.h"
@@ -506,6 +507,24 @@ private slots:
 
         m_panel->OnCloseCruise("CAM", 3, 5);
         QCOMPARE(sent.last(), QString("5-|3"));
+    }
+
+    // A pane that plays asks for its channel's cruises, then its presets; one that stopped asks for nothing.
+    void playingPaneAsksForItsLists()
+    {
+        QStringList asked;
+        connect(m_panel.get(), &QPtzControlEx2::sgnCruiseControl, this,
+            [&](QCruiseSetWidget *, Cruiset_Info_t &info, int kind) {
+                asked << QString("cruises %1 %2:%3").arg(kind).arg(info.deviceId).arg(info.channelId);
+            });
+        connect(m_panel.get(), &QPtzControlEx2::sgnPrepointControl, this, [&](Prepoint_Info_t &info, int kind) {
+            asked << QString("presets %1 %2:%3").arg(kind).arg(info.deviceId).arg(info.channelId);
+        });
+        m_panel->OnSetVideoInfo(3, kDevice, 1, "admin", "pw", "t", 0);
+        QCOMPARE(asked, QStringList({ "cruises 0 DOME:1", "presets 1 DOME:1" }));
+        asked.clear();
+        m_panel->OnSetVideoInfo(0, kDevice, 1, "admin", "pw", "t", 0);
+        QVERIFY(asked.isEmpty());
     }
 
     void cruiseRowStates()

@@ -619,6 +619,14 @@ private slots:
         QCOMPARE(handler.PrepointControl(preset, 6), 0);
         QCOMPARE(m_listener.Calls(), QStringList { "info|Notice|Device:CAM2 the account has logged in.|9216" });
         QCOMPARE(ExtCommands("CAM2").size(), 1);
+
+        // An add that cannot log in drops the panel's row of the new preset.
+        m_listener.Clear();
+        Fluxar::sim::ScriptLoginResult("CAM2", -4);
+        QCOMPARE(handler.PrepointControl(preset, 3), 0);
+        QTRY_COMPARE(m_listener.Calls(),
+            QStringList({ "info|Notice|Device:CAM2 the account has logged in.|9216", "addFailed" }));
+        QCOMPARE(ExtCommands("CAM2").size(), 1);
     }
 
     // Channels of another access source go on unchanged; without a next link the answer is -1.

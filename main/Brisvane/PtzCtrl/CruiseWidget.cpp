@@ -1,6 +1,8 @@
 #include "PtzCtrl/CruiseWidget.h"
 
 #include "CommonModule/SkinStyleSheet.h"
+#include "PtzCtrl/QCruiseSetWidget.h"
+#include "PtzCtrl/QPtzControlEx2.h"
 #include "VogGUI/VogMessageBox.h"
 
 #include <QApplication>
@@ -20,8 +22,9 @@ const int kButtonCancel = 8192;
 
 } // namespace
 
-CruiseWidget::CruiseWidget(QWidget *parent)
+CruiseWidget::CruiseWidget(QWidget *parent, const QList<Prepoint_Info_t> &presets)
     : QWidget(parent)
+    , m_presets(presets)
 {
     setObjectName(QStringLiteral("CruiseWidget"));
     resize(377, 30);
@@ -31,6 +34,10 @@ CruiseWidget::CruiseWidget(QWidget *parent)
     row->setContentsMargins(10, 0, 10, 0);
     m_pName = new QLabel(this);
     m_pName->setObjectName(QStringLiteral("labCruiseName"));
+    m_pEdit = new QPushButton(this);
+    m_pEdit->setObjectName(QStringLiteral("btnCruiseEdit"));
+    m_pEdit->setFixedSize(16, 16);
+    m_pEdit->setToolTip(tr("Modify"));
     m_pDelete = new QPushButton(this);
     m_pDelete->setObjectName(QStringLiteral("btnCruiseDelte"));
     m_pDelete->setFixedSize(16, 16);
@@ -42,10 +49,12 @@ CruiseWidget::CruiseWidget(QWidget *parent)
     m_pStart->setChecked(false);
     m_pStart->setToolTip(tr("Start"));
     row->addWidget(m_pName, 1);
+    row->addWidget(m_pEdit);
     row->addWidget(m_pDelete);
     row->addWidget(m_pStart);
 
     setStyleSheet(SkinStyleSheet::Read(objectName()));
+    m_pEdit->installEventFilter(this);
     m_pDelete->installEventFilter(this);
     m_pStart->installEventFilter(this);
     connect(m_pStart, &QPushButton::clicked, this, &CruiseWidget::OnPlayCruise);
@@ -61,8 +70,10 @@ void CruiseWidget::UpdateCruiseName()
 void CruiseWidget::SetEditable(bool editable)
 {
     m_bEditable = editable;
-    if (!editable)
+    if (!editable) {
+        m_pEdit->hide();
         m_pDelete->hide();
+    }
 }
 
 void CruiseWidget::SetCruiseState(bool running, bool silent)
@@ -90,6 +101,17 @@ void CruiseWidget::OnCruiseEdit(Cruiset_Info_t &info, int type)
 
 bool CruiseWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_pEdit && event->type() == QEvent::MouseButtonPress) {
+        // The device is asked first: its messages come before the row's own.
+        if (!m_pPanel || m_pPanel->CheckPtzLogin(false, false) != 1)
+            return true;
+        if (m_info.running) {
+            VogGUI::VogMessageBox::ShowInformation(
+                this, tr("Notice"), tr("Is currently cruising, please stop cruising first!"), kButtonOk);
+            return true;
+        }
+        OpenEditor();
+    }
     if (watched == m_pDelete && event->type() == QEvent::MouseButtonPress) {
         if (m_info.running) {
             VogGUI::VogMessageBox::ShowInformation(
@@ -104,6 +126,14 @@ bool CruiseWidget::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void CruiseWidget::OpenEditor()
+{
+    QCruiseSetWidget *editor
+        = QCruiseSetWidget::OpenInDialog(this, tr("Eidt Cruise"), false, m_presets, m_info, m_pPanel);
+    connect(editor, &QCruiseSetWidget::sgnCruiseEdit, this, &CruiseWidget::OnCruiseEdit);
+    connect(editor, &QCruiseSetWidget::sgnSetCruiseInfo, this, &CruiseWidget::OnSetCrueisetInfo);
+}
+
 void CruiseWidget::paintEvent(QPaintEvent *event)
 {
     QStyleOption option;
@@ -112,3 +142,5 @@ void CruiseWidget::paintEvent(QPaintEvent *event)
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
     QWidget::paintEvent(event);
 }
+
+void CruiseWidget::SetPtzPanel(QPtzControlEx2 *panel) { m_pPanel = panel; }

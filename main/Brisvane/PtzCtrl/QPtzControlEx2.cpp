@@ -11,6 +11,8 @@
 #include "PtzCtrl/CruiseWidget.h"
 #include "PtzCtrl/DevInfoDlg.h"
 #include "PtzCtrl/PrepointWidget.h"
+#include "PtzCtrl/PtzReplyJson.h"
+#include "PtzCtrl/QCruiseSetWidget.h"
 #include "PtzCtrl/QPreSetPosDlg.h"
 #include "PtzCtrl/SearchBox.h"
 #include "VideoWnd/VideoManager.h"
@@ -397,11 +399,13 @@ void QPtzControlEx2::ShowEmptyHint(bool presets)
 
 void QPtzControlEx2::SwitchPage(int page)
 {
-    if (page == 1 && !m_prepointRows.isEmpty())
+    if (page == 1 && !m_prepointRows.isEmpty()) {
+        UpdatePrepointList(m_strDeviceId, m_nChannelId);
         m_pStackedWidget->setCurrentIndex(kPresetPage);
-    else if (page == 2 && !m_cruiseRows.isEmpty())
+    } else if (page == 2 && !m_cruises.isEmpty()) {
+        UpdateCruiseList(m_strDeviceId, m_nChannelId);
         m_pStackedWidget->setCurrentIndex(kCruisePage);
-    else if (page == 0)
+    } else if (page == 0)
         m_pStackedWidget->setCurrentIndex(kEmptyPage);
     else
         ShowEmptyHint(page == 1);
@@ -427,6 +431,11 @@ void QPtzControlEx2::OnSetVideoInfo(int nStatus, const QString &strDeviceId, int
     if (nStatus != kPlaying || nChannelId != m_nChannelId) {
         ClearPrepointList();
         ClearCruiseList();
+    }
+    // A playing pane brings its channel's cruises and presets, as the platform keeps them.
+    if (nStatus == kPlaying) {
+        UpdateCruiseList(strDeviceId, nChannelId);
+        UpdatePrepointList(strDeviceId, nChannelId);
     }
     ApplyAccountView();
     m_nVideoStatus = nStatus;
@@ -788,12 +797,13 @@ PrepointWidget *QPtzControlEx2::MakePrepointRow(const Prepoint_Info_t &preset)
 
 CruiseWidget *QPtzControlEx2::MakeCruiseRow(const Cruiset_Info_t &cruise)
 {
-    auto *row = new CruiseWidget(this);
+    auto *row = new CruiseWidget(this, m_prepoints);
     row->SetEditable(MayEdit(m_nAccountType));
     connect(row, &CruiseWidget::sgnCruiseEdit, this, &QPtzControlEx2::OnCruiseEdit);
     row->SetCruiseInfo(cruise);
     row->UpdateCruiseName();
     row->SetCruiseState(cruise.running, true);
+    row->SetPtzPanel(this);
     m_pCruiseList->addWidget(row);
     m_cruiseRows.append(row);
     return row;
@@ -884,25 +894,6 @@ void QPtzControlEx2::RemoveAllCruiseRows()
 
 namespace {
 
-// The reply as an object; false (logged) when it does not parse or is no object.
-bool ParseReply(const QString &reply, QJsonObject *object)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(reply.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        const QByteArray message = error.errorString().toUtf8();
-        VBL_FAILURE("Json error[%s]", message.constData());
-        return false;
-    }
-    if (!document.isObject()) {
-        const QByteArray text = QStringLiteral("Json format error[%1]").arg(reply).toUtf8();
-        VBL_FAILURE("%s", text.constData());
-        return false;
-    }
-    *object = document.object();
-    return true;
-}
-
 int IntOfString(const QJsonValue &value) { return value.toString().toInt(); }
 
 } // namespace
@@ -914,7 +905,7 @@ void QPtzControlEx2::getHttpPrepointInfoResult(QString reply, int operation)
             ShowEmptyHint(true);
     };
     QJsonObject object;
-    if (!ParseReply(reply, &object)) {
+    if (!PtzReplyJson::Parse(reply, &object)) {
         failureHint();
         return;
     }
@@ -1022,7 +1013,7 @@ void QPtzControlEx2::getHttpPrepointInfoResult(QString reply, int operation)
 void QPtzControlEx2::getHttpCruiseInfoResult(QString reply)
 {
     QJsonObject object;
-    if (!ParseReply(reply, &object) || !object.contains(QStringLiteral("data")))
+    if (!PtzReplyJson::Parse(reply, &object) || !object.contains(QStringLiteral("data")))
         return;
     const QJsonValue data = object.value(QStringLiteral("data"));
     if (data.isArray()) {
@@ -1156,7 +1147,7 @@ void QPtzControlEx2::OnCruiseEdit(Cruiset_Info_t &info, int type)
 {
     m_pStackedWidget->setCurrentIndex(kCruisePage);
     auto *row = qobject_cast<CruiseWidget *>(sender());
-    if (m_bWaiting && row) {
+    if (m_bWaiting && row && (type == 13 || type == 38)) {
         // A switch is still on its way: the row goes back to what the camera does.
         if (type == 13)
             row->SetCruiseState(!info.running, true);
@@ -1173,6 +1164,12 @@ void QPtzControlEx2::OnCruiseEdit(Cruiset_Info_t &info, int type)
         emit sgnCruiseControl(nullptr, info, 1);
     } else if (type == 1000) {
         AddCruiseRow(info);
+    } else if (type == 1001) {
+        // The row shows the saved cruise already; the list keeps it too, for names and searches.
+        for (Cruiset_Info_t &listed : m_cruises) {
+            if (listed.number == info.number)
+                listed = info;
+        }
     }
 }
 
@@ -1246,8 +1243,14 @@ void QPtzControlEx2::AddCruise()
         VogGUI::VogMessageBox::ShowInformation(this, tr("Notice"), tr(" the range of cruise num is 0-7 !"), kButtonOk);
         return;
     }
-    // Composing the new cruise needs the cruise editor, which this panel does not carry yet.
-    VBL_PROGRESS("QPtzControlEx2::OnAddCmd: new cruise number %d", free);
+    Cruiset_Info_t cruise;
+    cruise.number = QString::number(free);
+    cruise.name = QStringLiteral("New Cruise");
+    cruise.channelId = m_nChannelId;
+    cruise.deviceId = m_strDeviceId;
+    QCruiseSetWidget *editor = QCruiseSetWidget::OpenInDialog(this, tr("New Cruise"), true, m_prepoints, cruise, this);
+    connect(editor, &QCruiseSetWidget::sgnCruiseEdit, this, &QPtzControlEx2::OnCruiseEdit);
+    connect(editor, &QCruiseSetWidget::sgnCruiseSqlIDchanged, this, &QPtzControlEx2::OnCruiseSqlIDchanged);
 }
 
 void QPtzControlEx2::OnSearchPreointAndCruise(QString strName)

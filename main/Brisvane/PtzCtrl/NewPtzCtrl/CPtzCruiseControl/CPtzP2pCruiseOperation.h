@@ -5,6 +5,7 @@
 #include "PtzCtrl/NewPtzCtrl/CPtzPrepointControl/PrepointGateway.h"
 
 #include <QObject>
+#include <QPointer>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -22,7 +23,9 @@ public:
     // The plan requests (first argument of sendHttpCruiseCmd).
     enum PlanRequest
     {
+        PlanCreate = 0,
         PlanList = 1,
+        PlanChange = 2,
         PlanDelete = 3,
         PlanSwitch = 4
     };
@@ -46,15 +49,28 @@ private:
     struct Pending
     {
         int kind = 0;
+        bool forEditor = false; // a create or change from the editor: its answer goes there
+        QPointer<QCruiseSetWidget> editor;
     };
 
     void queryCruise();
     void deleteCruise();
     void startOrStopCruise();
     void handCloseLoopOnVideoClosed();
+    void addCruise();
+    void editCruise();
+    // The editor's cruise can go to the camera: at least two presets, a camera cruise number and a
+    // device login. False with the failure shown (a refused login shows its own).
+    bool checkEditorCruise(const char *failure, bool close);
+    int checkPtzLogin(const QString &deviceId, bool force, bool quiet);
+    // Empties the camera cruise, then appends the editor's presets in checking order and gives
+    // the editor their positions. False when the camera refused one.
+    bool writeDeviceCruise();
+    QString planBody(bool withId) const;
     void showNotice(const char *text);
 
     Cruiset_Info_t m_current;
+    QPointer<QCruiseSetWidget> m_pCaller; // the editor of the current add or change
     QNetworkAccessManager *m_pManager = nullptr;
     QString m_strUrl;
     int m_nCode = 0;

@@ -131,6 +131,10 @@ void CPtzP2pPrepointOperation::handPrepointAdd()
         refuse(OpAdd);
         break;
     default:
+        // Not sent for want of a device login (which said so itself): the row of the new preset
+        // goes too, or the panel would refuse every later add.
+        if (m_pListener)
+            m_pListener->AddPrepointFailed();
         break;
     }
 }
