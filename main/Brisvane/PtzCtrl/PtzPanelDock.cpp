@@ -23,8 +23,6 @@ QPtzCtrlManager *PtzPanelDock::NewPanel(QWidget *parent)
     panel->SetMediaLibrary(m_host.MediaLibrary());
     connect(panel, &QPtzCtrlManager::sgnMousePressed, this, &PtzPanelDock::sgnPanelPressed);
     connect(panel, &QPtzCtrlManager::sgnPtzControShowType, this, &PtzPanelDock::OnPtzWndShow);
-    // The views' surfaces are native windows: the panel needs one of its own to stay above them.
-    panel->winId();
     return panel;
 }
 
