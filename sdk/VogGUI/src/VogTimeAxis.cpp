@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QtDebug>
@@ -374,15 +375,20 @@ void VogTimeAxis::PaintScale(QPainter &painter)
     p.setFont(font);
     const qint64 tickMs = qint64(tick) * 60000;
     const qint64 first = m_rangeBegin + FloorDiv(m_viewBegin - m_rangeBegin + tickMs - 1, tickMs) * tickMs;
+    const QFontMetrics metrics(font);
+    int textEnd = INT_MIN; // a small tick under a label's text would cross it out
     for (qint64 t = first; t <= m_viewBegin + span; t += tickMs) {
         const int x = PositionOf(t);
         const bool labelled = label && (t - m_rangeBegin) % (qint64(label) * 60000) == 0;
+        if (!labelled && x <= textEnd)
+            continue;
         p.setPen(kTick);
         p.drawLine(x, 0, x, labelled ? ScaleHeight() - 1 : ScaleHeight() / 3);
         if (labelled) {
+            const QString text = QDateTime::fromMSecsSinceEpoch(t).toString(QStringLiteral("HH:mm"));
             p.setPen(kTickText);
-            p.drawText(x + 2, 0, kMinLabelGap, ScaleHeight(), Qt::AlignLeft | Qt::AlignVCenter,
-                QDateTime::fromMSecsSinceEpoch(t).toString(QStringLiteral("HH:mm")));
+            p.drawText(x + 2, 0, kMinLabelGap, ScaleHeight(), Qt::AlignLeft | Qt::AlignVCenter, text);
+            textEnd = x + 2 + qMin(kMinLabelGap, metrics.horizontalAdvance(text));
         }
     }
     p.end();

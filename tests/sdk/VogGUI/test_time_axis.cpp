@@ -211,6 +211,24 @@ private slots:
         QVERIFY(f.axis.grab().toImage().pixelColor(120, y) != QColor(Qt::red));
     }
 
+    void smallTicksLeaveTheHourLabelsReadable()
+    {
+        // 1,000 pixels a day: small ticks every 10 min, a label every hour. The tick of 00:10
+        // would run through "00:00"; the one of 00:40 lies clear of it.
+        Fixture f;
+        const QImage image = f.axis.grab().toImage();
+        const auto tickPixels = [&image](int x) { // the tick colour in the two columns about x
+            int found = 0;
+            for (int column = x; column <= x + 1; ++column) {
+                for (int y = 0; y < 3; ++y)
+                    found += image.pixelColor(column, y) == QColor(120, 124, 130) ? 1 : 0;
+            }
+            return found;
+        };
+        QCOMPARE(tickPixels(int(10 * 60000 / kMsPerPixel)), 0); // 00:10, under the text
+        QVERIFY(tickPixels(int(40 * 60000 / kMsPerPixel)) > 0); // 00:40, clear of it
+    }
+
     void calendarMarksOnlyDaysThatExist()
     {
         VogGUI::VogDateTimeCalendar calendar;
