@@ -102,13 +102,14 @@ std::vector<DemoMedia::Span> DemoMedia::Recordings(std::time_t midnight)
     // Gaps of 10 s, 40 s, 5 s and 65 s; the third segment runs over midnight.
     std::vector<Span> spans = { { midnight - 100, kSegmentSeconds }, { midnight - 70, kSegmentSeconds },
         { midnight - 10, kSegmentSeconds }, { midnight + 15, kSegmentSeconds }, { midnight + 100, kSegmentSeconds } };
-    // Through the day, every three hours (kept short: each is encoded at first start).
+    // Through the day, every three hours, ten minutes long enough to find on the day's time bar;
+    // five frames a second keep their encoding at first start short.
     for (int hour = 3; hour < 24; hour += 3) {
         std::tm tm {};
         localtime_r(&midnight, &tm);
         tm.tm_hour = hour;
         tm.tm_isdst = -1;
-        spans.push_back({ std::mktime(&tm), kSegmentSeconds / 2 });
+        spans.push_back({ std::mktime(&tm), kDaySegmentSeconds, 5 });
     }
     return spans;
 }
@@ -174,8 +175,11 @@ bool RunWithTextTrack(std::vector<std::string> arguments, const std::string &tex
 
 // Encodes a test pattern with a text line (ffmpeg drawtext; plain without the font) into path.
 bool Encode(const std::string &path, const std::string &text, const std::string &size, int seconds, const char *preset,
-    std::string *error, const std::string &textTrack = std::string())
+    std::string *error, const std::string &textTrack = std::string(), int framesPerSecond = 25)
 {
+    const std::string rate = std::to_string(framesPerSecond); // and one key frame a second
+    // Long, sparse recordings are kept small; live clips keep the encoder's default quality.
+    const std::string quality = framesPerSecond < 25 ? "30" : "23";
     std::string filter = "drawtext=fontfile=" + std::string(kFont) + ":text='" + text
         + "':fontsize=18:fontcolor=white:box=1:boxcolor=black@0.6:x=8:y=h-th-8";
     if (access(kFont, R_OK) != 0)
@@ -183,8 +187,9 @@ bool Encode(const std::string &path, const std::string &text, const std::string 
     const std::string temporary = path + ".part.mp4";
     const bool made
         = RunWithTextTrack({ "ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                               "testsrc2=s=" + size + ":r=25:d=" + std::to_string(seconds), "-vf", filter, "-c:v",
-                               "libx264", "-preset", preset, "-g", "25", "-pix_fmt", "yuv420p", temporary },
+                               "testsrc2=s=" + size + ":r=" + rate + ":d=" + std::to_string(seconds), "-vf", filter,
+                               "-c:v", "libx264", "-preset", preset, "-crf", quality, "-g", rate, "-pix_fmt", "yuv420p",
+                               temporary },
               textTrack)
         && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!made) {
@@ -218,7 +223,8 @@ bool DemoMedia::MakeSegment(const std::string &path, const Span &span, std::stri
     // The clock is the picture's time added to the segment's start, in local time.
     return Exists(path)
         || Encode(path, "Recording  %{pts\\:localtime\\:" + std::to_string(static_cast<long long>(span.begin)) + "}",
-            "320x180", span.seconds, "ultrafast", error);
+            "320x180", span.seconds, span.framesPerSecond == 25 ? "ultrafast" : "veryfast", error, std::string(),
+            span.framesPerSecond);
 }
 
 bool DemoMedia::Prepare(std::string *error) const

@@ -28,6 +28,7 @@ public:
     {
         std::time_t begin;
         int seconds;
+        int framesPerSecond = 25;
     };
     // The demo recordings of the day that starts at 'midnight': a few short segments around that
     // midnight, with gaps shorter and longer than a 15-second skip, then a few through the day.
@@ -35,6 +36,7 @@ public:
 
     static const int kClipSeconds = 20;
     static const int kSegmentSeconds = 20;
+    static const int kDaySegmentSeconds = 600;
 
 private:
     bool MakeClip(const std::string &path, const std::string &label, int seconds, std::string *error) const;
