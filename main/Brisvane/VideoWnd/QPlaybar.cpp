@@ -238,6 +238,12 @@ void QPlaybar::BuildForm()
 void QPlaybar::SetButtonImages(QWidget *button, const QString &normal, const QString &hover, const QString &pressed,
     const QString &disabled, bool whiteText)
 {
+    // Store lists select 64 panes in a row and every pane state passes here: the sheet is built
+    // (which looks the pictures up in the skin) and set only when the button's pictures change.
+    const QString images = normal + '|' + hover + '|' + pressed + '|' + disabled + (whiteText ? "|w" : "|");
+    if (button->property("skinImages").toString() == images)
+        return;
+    button->setProperty("skinImages", images);
     const QString cls
         = button->metaObject()->className() == QStringLiteral("QToolButton") ? "QToolButton" : "QPushButton";
     const QString colour = whiteText ? "color:white;" : QString();
@@ -245,9 +251,7 @@ void QPlaybar::SetButtonImages(QWidget *button, const QString &normal, const QSt
                         .arg(cls, SkinUrl(normal), colour, SkinUrl(hover), SkinUrl(pressed));
     if (!disabled.isEmpty())
         sheet += QString("%1:disabled{border-image:%2;%3}").arg(cls, SkinUrl(disabled), colour);
-    // Store lists select 64 panes in a row: setting an unchanged sheet would restyle the button each time.
-    if (button->styleSheet() != sheet)
-        button->setStyleSheet(sheet);
+    button->setStyleSheet(sheet);
 }
 
 void QPlaybar::ApplySkin()
@@ -446,6 +450,14 @@ QString QPlaybar::SpeedText(float speed)
 
 void QPlaybar::UpdateState(const PlayWndInfo &info)
 {
+    // Store lists pass each pane's state here several times on the way to its open.
+    const ShownState state { info.soundOpen, info.recording, info.talking, info.paused, info.definitionMode,
+        info.recordSource, info.speed };
+    QPushButton *stream = m_pForm->Button("btnStream");
+    if (m_bStateShown && state == m_shownState && stream->isEnabled())
+        return;
+    m_shownState = state;
+    m_bStateShown = true;
     auto images = [this](const char *name, bool on, const char *onBase, const char *offBase, const char *pressed,
                       const char *onTip, const char *offTip) {
         QPushButton *button = m_pForm->Button(name);
@@ -463,7 +475,6 @@ void QPlaybar::UpdateState(const PlayWndInfo &info)
     images("btnPlay", info.paused, "pause", "play", info.paused ? "pause-disable.png" : "play-disable.png", "播放",
         "暂停");
 
-    QPushButton *stream = m_pForm->Button("btnStream");
     if (info.definitionMode == 0) {
         stream->setText("高清");
         stream->setToolTip("切换标清");

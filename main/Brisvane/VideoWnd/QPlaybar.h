@@ -77,4 +77,18 @@ private:
     QMap<int, int> m_splitCounts;
     QSliderX *m_pSplitSlider = nullptr;
     QString m_strViewName;
+    // What UpdateState last showed: the same state again changes nothing on the bar.
+    struct ShownState
+    {
+        bool soundOpen, recording, talking, paused;
+        int definitionMode, recordSource;
+        float speed;
+        bool operator==(const ShownState &o) const
+        {
+            return soundOpen == o.soundOpen && recording == o.recording && talking == o.talking && paused == o.paused
+                && definitionMode == o.definitionMode && recordSource == o.recordSource && speed == o.speed;
+        }
+    };
+    ShownState m_shownState {};
+    bool m_bStateShown = false;
 };

@@ -1340,7 +1340,9 @@ int VideoManager::CloseVideo(int pane, bool quiet, bool resetDefinition, bool re
 
 void VideoManager::SendVideoStatus(int pane, int status)
 {
-    const PlayWndInfo info = m_playWndInfos.value(pane);
+    static const PlayWndInfo none;
+    const auto found = m_playWndInfos.constFind(pane);
+    const PlayWndInfo &info = found != m_playWndInfos.constEnd() ? *found : none;
     const QJsonObject params { { "wndID", pane }, { "deviceID", info.deviceId }, { "channelID", info.channel },
         { "shopCode", info.shopCode }, { "definitionMode", info.definitionMode }, { "module", m_nModule },
         { "status", status } };

@@ -8,14 +8,31 @@
 #include <QDateTime>
 #include <QDir>
 
+namespace {
+
+// Today's date as the overlay shows it. Asking the local date takes a time-zone look-up, which a
+// store list of 64 opens would do 64 times: the text is kept until the next local midnight.
+QString TodayText()
+{
+    static QString text;
+    static qint64 validUntil = 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now >= validUntil) {
+        const QDate today = QDate::currentDate();
+        text = today.toString(QStringLiteral("yyyy-MM-dd"));
+        validUntil = QDateTime(today.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+    }
+    return text;
+}
+
+} // namespace
+
 void VideoManager::RegisterOverlay(Fluxar::VideoPlay *player)
 {
     player->RegisterDrawFun(&VideoManager::OnDrawCallback, &VideoManager::OnDrawTextCallback, this);
     const QByteArray font
         = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/Font.bin")).toLocal8Bit();
-    const QByteArray text
-        = (OsdUserName() + QLatin1Char(' ') + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))
-              .toLocal8Bit();
+    const QByteArray text = (OsdUserName() + QLatin1Char(' ') + TodayText()).toLocal8Bit();
     player->SetOSDInfo(font.constData(), text.constData(), 255, 255, 255, 50, 48);
 }
 
