@@ -8,7 +8,6 @@
 #include "VogGUI/VogGlobal.h"
 
 #include <QCheckBox>
-#include <QDirIterator>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -52,23 +51,6 @@ double TopColourShare(const Fluxar::sim::Picture &picture, int row)
         top += p[0] < 100 ? 1 : 0;
     }
     return picture.width ? double(top) / picture.width : 0;
-}
-
-// Copies the shipped skin folder into the program folder, where the style sheets' "./Skin/..."
-// addresses point.
-bool InstallSkin(const TempProgramFolder &folder)
-{
-    const QDir shipped(NIMBREL_SKIN_DIR);
-    QDirIterator files(shipped.path(), QDir::Files, QDirIterator::Subdirectories);
-    int copied = 0;
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        folder.writeFile("Skin/" + shipped.relativeFilePath(file.fileName()), file.readAll());
-        ++copied;
-    }
-    return copied > 0;
 }
 
 bool IsNavy(const QColor &c) { return c.red() < 70 && c.green() < 80 && c.blue() < 100; }
@@ -212,7 +194,7 @@ private slots:
     void skinDrawsEachPadState()
     {
         TempProgramFolder folder;
-        QVERIFY(InstallSkin(folder));
+        QVERIFY(folder.installSkin(NIMBREL_SKIN_DIR));
         const QString previousSkin = VogGUI::GetSkinVersion();
         VogGUI::SetSkinVersion("NimbrelBase");
         auto bar = ReadyBar();
