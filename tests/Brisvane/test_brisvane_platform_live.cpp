@@ -1,7 +1,7 @@
 // The local platform's own pages in the main window, on a real X server: after the login, the
 // "Live & Playback" menu shows the client's pane grid, tool bar and time bar over the page, from the
 // page's view area to the window's edges, and the page's "Open live" button plays the demo channel
-// there, on screen.
+// there, on screen, with the view's PTZ bar at the window's bottom left.
 
 #include "BrisvaneTestAccess.h"
 #include "ClientStartup.h"
@@ -11,14 +11,18 @@
 #include "WebPageScripts.h"
 
 #include "Browser/CBrowser.h"
+#include "PtzCtrl/QPtzCtrlManager.h"
 #include "VideoWnd/PlayVideo.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/QPlaybar.h"
+#include "VideoWnd/QPtzWnd.h"
 #include "VideoWnd/QRecordTimeProgress.h"
 #include "VideoWnd/RecordManager.h"
 #include "VogGUI/Sim.h"
+#include "VogGUI/VogGlobal.h"
 #include "VogGUI/VogGui.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,6 +47,7 @@ QColor ScreenPixel(const QPoint &global)
 }
 
 bool IsRed(const QColor &c) { return c.isValid() && c.red() > 190 && c.green() < 70 && c.blue() < 70; }
+bool IsNavy(const QColor &c) { return c.isValid() && c.red() < 70 && c.green() < 80 && c.blue() < 100; }
 
 // Share of the view's own picture of one of its parts that the screen shows where that part lies:
 // near 1 when the user sees it, low when something else (the page) covers it.
@@ -121,6 +126,9 @@ void TestBrisvanePlatformLive::initTestCase()
     m_clips->WriteFile("Devices.json",
         R"({"devices":[{"deviceId":"DEMO0001","online":true,"channels":[{"channel":1,"live":"front.mp4"}]}]})");
     QVERIFY(InstallShippedSplitLayouts(*m_folder));
+    // The shipped skin, as the program finds it beside itself.
+    QVERIFY(m_folder->installSkin(NIMBREL_SHIPPED_DIR "/Skin"));
+    VogGUI::SetSkinVersion("NimbrelBase");
     QVERIFY(m_platform.Start(0));
     m_folder->writeFile("Localcfg.ini",
         QByteArray::fromStdString(m_platform.LocalcfgText())
@@ -215,6 +223,22 @@ void TestBrisvanePlatformLive::liveMenuShowsTheClientViewAndOpenLivePlaysThere()
     QVERIFY(pane && pane->isVisible());
     const QPoint centre = pane->mapToGlobal(pane->rect().center());
     QTRY_VERIFY_WITH_TIMEOUT(IsRed(ScreenPixel(centre)), 15000);
+
+    // The view's PTZ bar lies at the foot of the page's device list, at the window's bottom left, and
+    // the user sees it over the page, folded and unfolded with its skinned pad.
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, pane->rect().center());
+    QPtzCtrlManager *ptz = A::m_pRecordBackPtz(w);
+    QVERIFY(ptz && ptz->isVisible());
+    QCOMPARE(ptz->geometry(), QRect(0, client.height() - 36, 205, 36));
+    QTRY_VERIFY2_WITH_TIMEOUT(ShareOnScreen(ptz->parentWidget(), ptz) > 0.9,
+        qPrintable(QString::number(ShareOnScreen(ptz->parentWidget(), ptz))), 10000);
+    ptz->PtzBar()->findChild<QCheckBox *>("chkShow")->setChecked(true);
+    QTRY_COMPARE(ptz->geometry(), QRect(0, client.height() - 303, 205, 303));
+    QTRY_VERIFY2_WITH_TIMEOUT(ShareOnScreen(ptz->parentWidget(), ptz) > 0.9,
+        qPrintable(QString::number(ShareOnScreen(ptz->parentWidget(), ptz))), 10000);
+    QWidget *pad = ptz->PtzBar()->findChild<QWidget *>("wgtPtzBg");
+    QVERIFY(pad && pad->isVisible());
+    QVERIFY(IsNavy(ScreenPixel(pad->mapToGlobal(QPoint(58, 14)))));
 
     // A pane's video surface window lies where the pane is: one made once the panes are laid out
     // (the next channel's), and after a pane moves.

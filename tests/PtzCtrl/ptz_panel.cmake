@@ -5,6 +5,7 @@ nimbrel_qt_test(test_ptz_panel SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ptz_panel.
                 LIBS NimbrelModules FluxarSim vblSim VogGUISim)
 target_include_directories(test_ptz_panel PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
 set_tests_properties(test_ptz_panel PROPERTIES TIMEOUT 180)
+target_compile_definitions(test_ptz_panel PRIVATE NIMBREL_SKIN_DIR="${CMAKE_SOURCE_DIR}/main/Brisvane/Skin")
 # The refused device account through a real page in the embedded browser (X server).
 nimbrel_qt_test(test_ptz_account_page SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ptz_account_page.cpp
                 ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.cpp ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.h

@@ -5,10 +5,12 @@
 #include "PtzCtrl/QPtzCtrlManager.h"
 #include "PtzCtrl/SearchBox.h"
 #include "SyntheticMouse.h"
+#include "TempProgramFolder.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/QPtzWnd.h"
 #include "VideoWnd/VideoManager.h"
 #include "VogGUI/Sim.h"
+#include "VogGUI/VogGlobal.h"
 #include "vbl/CallJournal.h"
 #include "vbl/DPrintLog.h"
 
@@ -135,6 +137,46 @@ private slots:
         for (const char *name : { "btnFocusUp", "btnFocusDown", "btnApertureUp", "btnApertureDown" })
             QCOMPARE(panel.findChild<QPushButton *>(name)->isHidden(), !lens);
         QVERIFY(!panel.findChild<QPushButton *>("btnScale1")->isHidden());
+    }
+
+    // With the shipped skin every command button, the tabs and the add button show a picture, and
+    // a pressed zoom button another one.
+    void skinDrawsTheButtons()
+    {
+        TempProgramFolder folder;
+        QVERIFY(folder.installSkin(NIMBREL_SKIN_DIR));
+        const QString previousSkin = VogGUI::GetSkinVersion();
+        VogGUI::SetSkinVersion("NimbrelBase");
+        // The widget kit's style sheet, which the program gives the whole application.
+        QFile kitCss(NIMBREL_SKIN_DIR "/DustyBlue/VogGUI/CSS/Base.css");
+        QVERIFY(kitCss.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(kitCss.readAll()));
+        QPtzControlEx2 panel(nullptr, QString());
+        VogGUI::SetSkinVersion(previousSkin);
+        const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        panel.SetAccountType(3);
+        panel.SetShow(true);
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const auto inked = [](QWidget *widget) {
+            const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+            return count;
+        };
+        for (const char *name :
+            { "btnFocusUp", "btnFocusDown", "btnScale1", "btnScale2", "btnApertureUp", "btnApertureDown", "btnAdd" }) {
+            auto *button = panel.findChild<QPushButton *>(name);
+            QVERIFY2(button && button->isVisible() && inked(button) > 10, name);
+        }
+        for (const char *name : { "btnPrepoint", "btnCruise" })
+            QVERIFY2(inked(panel.findChild<QRadioButton *>(name)) > 10, name);
+        auto *zoom = panel.findChild<QPushButton *>("btnScale1");
+        const QImage normal = zoom->grab().toImage();
+        zoom->setDown(true);
+        QVERIFY(zoom->grab().toImage() != normal);
+        zoom->setDown(false);
     }
 
     void hintsByAccountType_data()

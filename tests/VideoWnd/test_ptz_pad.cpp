@@ -1,9 +1,11 @@
 #include "PtzCameraStand.h"
 #include "PtzCtrl/QPtzCtrlManager.h"
 #include "SyntheticMouse.h"
+#include "TempProgramFolder.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/QPtzWnd.h"
 #include "VideoWnd/VideoManager.h"
+#include "VogGUI/VogGlobal.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -50,6 +52,9 @@ double TopColourShare(const Fluxar::sim::Picture &picture, int row)
     }
     return picture.width ? double(top) / picture.width : 0;
 }
+
+bool IsNavy(const QColor &c) { return c.red() < 70 && c.green() < 80 && c.blue() < 100; }
+bool IsAccent(const QColor &c) { return c.blue() > 200 && c.red() < 80 && c.green() < 120; }
 
 } // namespace
 
@@ -182,6 +187,51 @@ private slots:
         bar->OnSetPtzDisabled(false);
         QVERIFY(title->isEnabled());
         QCOMPARE(title->toolTip(), QString("Cloud head operation"));
+    }
+
+    // With the shipped skin the pad draws its ring, the pressed sector in the accent colour while
+    // "ptzStatus" names it, the four-direction pad apart, and the centre button's checked state.
+    void skinDrawsEachPadState()
+    {
+        TempProgramFolder folder;
+        QVERIFY(folder.installSkin(NIMBREL_SKIN_DIR));
+        const QString previousSkin = VogGUI::GetSkinVersion();
+        VogGUI::SetSkinVersion("NimbrelBase");
+        auto bar = ReadyBar();
+        VogGUI::SetSkinVersion(previousSkin);
+        bar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bar.get()));
+        QWidget *pad = Pad(*bar);
+        const QImage idle = pad->grab().toImage();
+        const QPoint upSector(58, 14), rightSector(118, 74), centre(80, 66);
+        QVERIFY(IsNavy(idle.pixelColor(upSector)));
+        QVERIFY(IsNavy(idle.pixelColor(rightSector)));
+        QVERIFY(IsNavy(idle.pixelColor(centre)));
+
+        SyntheticMouse mouse(pad);
+        mouse.press({ 66, 20 });
+        const QImage up = pad->grab().toImage();
+        QVERIFY(IsAccent(up.pixelColor(upSector)));
+        QVERIFY(IsNavy(up.pixelColor(rightSector)));
+        mouse.release({ 66, 20 });
+        QCOMPARE(pad->grab().toImage(), idle);
+
+        QTest::qWait(kDebounceGapMs);
+        mouse.press({ 120, 66 });
+        QVERIFY(IsAccent(pad->grab().toImage().pixelColor(rightSector)));
+        mouse.release({ 120, 66 });
+
+        bar->OnVideoChange("ombrik");
+        const QImage four = pad->grab().toImage();
+        QVERIFY(four != idle);
+        QTest::qWait(kDebounceGapMs);
+        mouse.press({ 110, 30 }); // right on the four-direction pad
+        QVERIFY(IsAccent(pad->grab().toImage().pixelColor(rightSector)));
+        mouse.release({ 110, 30 });
+        QCOMPARE(pad->grab().toImage(), four);
+
+        bar->findChild<QCheckBox *>("btnCenter")->setChecked(true);
+        QVERIFY(IsAccent(pad->grab().toImage().pixelColor(centre)));
     }
 
     void localControlReachesEveryPane()

@@ -46,15 +46,22 @@ QByteArray TempProgramFolder::readFile(const QString &relative) const
 QString TempProgramFolder::installProgram(const QString &binary, const QString &name, const QString &skinDir) const
 {
     const QString program = filePath(name);
-    if (!QFile::copy(binary, program))
+    if (!QFile::copy(binary, program) || !installSkin(skinDir))
         return QString();
+    return program;
+}
+
+bool TempProgramFolder::installSkin(const QString &skinDir) const
+{
     QDirIterator it(skinDir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    bool copied = false;
     while (it.hasNext()) {
         const QString source = it.next();
         const QString target = filePath(QStringLiteral("Skin") + source.mid(skinDir.size()));
         QDir().mkpath(QFileInfo(target).absolutePath());
         if (!QFile::copy(source, target))
-            return QString();
+            return false;
+        copied = true;
     }
-    return program;
+    return copied;
 }

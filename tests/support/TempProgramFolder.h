@@ -23,6 +23,9 @@ public:
     // Installs a built program into the folder under the given name, with the skin folder tree
     // beside it as "Skin"; returns the program's full path, or nothing when a copy failed.
     QString installProgram(const QString &binary, const QString &name, const QString &skinDir) const;
+    // Copies the skin folder tree into the folder as "Skin", where the style sheets' "./Skin/..."
+    // addresses point; false when nothing or not everything was copied.
+    bool installSkin(const QString &skinDir) const;
 
 private:
     QTemporaryDir m_dir;

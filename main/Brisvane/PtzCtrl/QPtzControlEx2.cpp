@@ -4,6 +4,7 @@
 #include "CommonModule/CCommonBasis.h"
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/PlatformOrigin.h"
+#include "CommonModule/SkinStyleSheet.h"
 #include "CommonModule/UserSettings.h"
 #include "Fluxar/DeviceControl.h"
 #include "Fluxar/IFluxar.h"
@@ -112,6 +113,10 @@ QPtzControlEx2::QPtzControlEx2(QWidget *parent, const QString &token)
     m_waitTimer.setSingleShot(true);
     m_waitTimer.setInterval(1000);
     connect(&m_waitTimer, &QTimer::timeout, this, [this] { m_bWaiting = false; });
+
+    const QString styleSheet = SkinStyleSheet::Read(objectName());
+    if (!styleSheet.isEmpty())
+        setStyleSheet(styleSheet);
 }
 
 QPtzControlEx2::~QPtzControlEx2()

@@ -59,10 +59,12 @@ class Canvas:
         self.w, self.h = w, h
         self.px = [list(background) for _ in range(w * h)]
 
-    def draw(self, shape, colour):
+    def draw(self, shape, colour, box=None):
+        """Paints the shape; box (x0, y0, x1, y1), when given, bounds the pixels looked at."""
         r, g, b, a = colour
-        for j in range(self.h):
-            for i in range(self.w):
+        x0, y0, x1, y1 = box if box else (0, 0, self.w, self.h)
+        for j in range(max(0, int(y0)), min(self.h, int(y1) + 1)):
+            for i in range(max(0, int(x0)), min(self.w, int(x1) + 1)):
                 hits = 0
                 for sj in range(SUB):
                     for si in range(SUB):
