@@ -475,6 +475,12 @@ void Brisvane::PageCloseApp(const QJsonObject &params)
     close();
 }
 
+void Brisvane::CloseOnSystemRequest()
+{
+    m_bSystemExit = true;
+    close();
+}
+
 void Brisvane::closeEvent(QCloseEvent *event)
 {
     if (!m_bLoggedIn) {
@@ -482,8 +488,10 @@ void Brisvane::closeEvent(QCloseEvent *event)
         return;
     }
 
-    const int answer = VogGUI::VogMessageBox::ShowInformation(this, tr("Notice"),
-        tr("are you sure to exit application?"), VogGUI::VogMessageBox::Ok | VogGUI::VogMessageBox::Cancel);
+    const int answer = m_bSystemExit ? int(VogGUI::VogMessageBox::Ok)
+                                     : VogGUI::VogMessageBox::ShowInformation(this, tr("Notice"),
+                                         tr("are you sure to exit application?"),
+                                         VogGUI::VogMessageBox::Ok | VogGUI::VogMessageBox::Cancel);
     if (answer != VogGUI::VogMessageBox::Ok) {
         event->ignore();
         return;

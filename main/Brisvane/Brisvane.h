@@ -157,6 +157,9 @@ public:
     void RPCCallHandler(CBrowser *view, QJsonObject &call);
 
     // ---- the window's own page calls (BrisvaneDispatch.cpp; the parameters object P of each) ----
+    // The system asks the client to end (session end, a termination signal): the window goes
+    // through its exit steps without asking the user first.
+    void CloseOnSystemRequest();
     void PageCloseApp(const QJsonObject &params);
     void PageNotifySwitchMoudle(const QJsonObject &params);
     void PageSetWndRect(const QJsonObject &params);
@@ -304,6 +307,7 @@ private:
     bool m_bFullScreen = false;
     bool m_bLoggedIn = false;
     bool m_bExitConfirmed = false;
+    bool m_bSystemExit = false; // the system asks the client to end: no question
     bool m_bLoadingPending = true;
     ClientVersionCheck *m_pVersionCheck = nullptr;
     ZylTokenRefresh *m_pTokenRefresh = nullptr;

@@ -59,14 +59,15 @@ bool RemoveTree(const QString &folder)
     return QDir().rmdir(dir.absolutePath());
 }
 
-// The system asks the client to end: close the windows (the main window's own close handling
-// runs) and leave the event loop.
-void CloseOnTerminationRequest()
+// The system asks the client to end: close the windows (the main window's own exit steps run,
+// without asking the user) and leave the event loop.
+void CloseOnTerminationRequest(Brisvane &window)
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget->isVisible())
             VBL_PROGRESS("termination requested, closing window[%s]", qPrintable(widget->objectName()));
     }
+    window.CloseOnSystemRequest();
     QApplication::closeAllWindows();
     QCoreApplication::quit();
 }
@@ -393,7 +394,7 @@ int Run(int argc, char *argv[])
         window.show();
         VBL_PROGRESS("main window shown");
         window.queryClient(QString());
-        platform::WatchTerminationSignals(&window, CloseOnTerminationRequest);
+        platform::WatchTerminationSignals(&window, [&window] { CloseOnTerminationRequest(window); });
         QApplication::exec();
     }
 

@@ -364,6 +364,17 @@ void TestBrisvaneLifecycle::closeConversationWithThePage()
     QVERIFY(!A::m_bLoggedIn(w));
     QVERIFY(!A::m_pCloseTimer(w)->isActive());
     QTRY_COMPARE(LogoutLines(server), 2);
+
+    // The system asks the client to end: the exit steps run without a question.
+    w.show();
+    EvaluateJavaScript(page, R"(window.rpc(JSON.stringify({method: 'NotifyLoginSucc', id: 2, async: false,
+                                   params: {userName: 'u'}})))");
+    QTRY_VERIFY(A::m_bLoggedIn(w));
+    VogGUI::sim::ClearShownBoxes();
+    w.CloseOnSystemRequest();
+    QVERIFY(VogGUI::sim::ShownBoxes().isEmpty());
+    QTRY_VERIFY(!w.isVisible());
+    QTRY_COMPARE(LogoutLines(server), 3);
 }
 
 void TestBrisvaneLifecycle::edgesResizeTheWindow()
