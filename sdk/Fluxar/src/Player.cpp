@@ -933,8 +933,10 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
                 return SourceEnd::Failed;
             }
             if (read == AVERROR_EOF && loop) {
-                loopOffset += lastPts + frameStep - startPts;
-                lastPts = startPts;
+                // The last picture's time already carries this loop's offset: the next loop
+                // starts one picture after it (adding the offset again made every loop wait
+                // out all the loops before it).
+                loopOffset = lastPts + frameStep - startPts;
                 av_seek_frame(input.format, input.videoIndex, startPts, AVSEEK_FLAG_BACKWARD);
                 avcodec_flush_buffers(input.video);
                 sourceFrames = 0;

@@ -338,6 +338,21 @@ TEST_F(FluxarVideoTest, ThreeSecondRecordingPlaysThreeSeconds)
     EXPECT_LT(seconds, 3.5);
 }
 
+TEST_F(FluxarVideoTest, LoopingLiveClipKeepsItsPaceAcrossLoops)
+{
+    // The sub stream is a clip of 2 s: 5.5 s of live stream run through it almost three times,
+    // at 25 pictures a second and without a pause where it starts again.
+    Recorder observer;
+    Fluxar::VideoPlay *play = Live("CAM1", 0, 1, &observer);
+    ASSERT_TRUE(observer.WaitFor(0, 3, nullptr));
+    const int handle = play->GetObjectHandle();
+    const std::uint64_t from = Fluxar::sim::FramesDecoded(handle);
+    std::this_thread::sleep_for(5500ms);
+    const std::uint64_t frames = Fluxar::sim::FramesDecoded(handle) - from;
+    EXPECT_GE(frames, 115u);
+    EXPECT_LE(frames, 150u); // paced, not raced
+}
+
 TEST_F(FluxarVideoTest, DisplayRegionAndPtzMoveShiftThePicture)
 {
     Recorder observer;
