@@ -116,8 +116,10 @@ std::vector<DemoMedia::Span> DemoMedia::Recordings(std::time_t midnight)
 
 std::string DemoMedia::RenderMap() const
 {
-    // Paths are relative to the map's folder.
+    // Paths are relative to the map's folder. The demo domes keep their presets and cruises
+    // in a memory file, as cameras do, across restarts of the client.
     return "{\n"
+           "  \"ptzMemory\": \"DemoMedia/PtzMemory.json\",\n"
            "  \"devices\": [\n"
            "    {\"deviceId\": \"DEMO0001\", \"online\": true, \"port\": 37777, \"channels\": [\n"
            "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0001-1.mp4\", \"records\": "

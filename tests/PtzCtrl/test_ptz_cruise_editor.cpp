@@ -393,6 +393,13 @@ private slots:
         Type(name, "abcdefghijklmnopqrstu");
         QCOMPARE(name->text(), QString("abcdefghijklmnopqrst"));
         QVERIFY(editor.findChild<QLineEdit *>("lineEditNum")->isReadOnly());
+
+        // The header's texts show whole and apart whatever the font.
+        const auto *all = editor.findChild<QCheckBox *>("chkAll");
+        const auto *added = editor.findChild<QLabel *>("label_3");
+        QVERIFY(all->width() >= all->sizeHint().width() && added->width() >= added->sizeHint().width());
+        QVERIFY(added->geometry().left() > all->geometry().right());
+        QCOMPARE(all->pos(), QPoint(320, 10));
     }
 
     // A loaded cruise shows its rows by position and stores positions 1, 2, ... in that order; of

@@ -95,6 +95,11 @@ void QCruiseSetWidget::BuildForm()
     m_pChkAll = new QCheckBox(tr("Select All"), header);
     m_pChkAll->setObjectName(QStringLiteral("chkAll"));
     m_pChkAll->setGeometry(320, 10, 83, 16);
+    // The texts keep their places but take the room this system's font needs: the form's widths
+    // cut "add prepoint" short and let "Select All" run into it.
+    m_pChkAll->resize(qMax(83, m_pChkAll->sizeHint().width()), 16);
+    added->resize(qMax(72, added->sizeHint().width()), 16);
+    added->move(qMax(390, m_pChkAll->geometry().right() + 8), 10);
     m_pBtnDeleteAll = new QPushButton(header);
     m_pBtnDeleteAll->setObjectName(QStringLiteral("btnDeletAll"));
     m_pBtnDeleteAll->setGeometry(741, 9, 16, 16);

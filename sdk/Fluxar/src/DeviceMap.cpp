@@ -112,6 +112,7 @@ const ChannelEntry *DeviceEntry::Channel(int channel) const
 bool DeviceMap::Parse(const std::string &text, const std::string &baseDir)
 {
     m_devices.clear();
+    m_ptzMemory.clear();
     m_error.clear();
 
     Json::CharReaderBuilder builder;
@@ -167,17 +168,24 @@ bool DeviceMap::Parse(const std::string &text, const std::string &baseDir)
         }
         return true;
     }();
+    std::string ptzMemory;
+    if (ok && !read.Text(root, "ptzMemory", &ptzMemory)) {
+        m_error = read.error;
+        return false;
+    }
     if (!ok) {
         m_error = read.error;
         return false;
     }
     m_devices.swap(devices);
+    m_ptzMemory = Resolve(ptzMemory, baseDir);
     return true;
 }
 
 bool DeviceMap::Load(const std::string &path)
 {
     m_devices.clear();
+    m_ptzMemory.clear();
     m_error.clear();
     if (path.empty())
         return true;

@@ -50,10 +50,14 @@ public:
 
     const DeviceEntry *Device(const std::string &deviceId) const;
     const std::vector<DeviceEntry> &Devices() const { return m_devices; }
+    // Where the simulated PTZ cameras keep the presets and cruises they are given, so that
+    // they still have them when the library starts again ("ptzMemory"); empty: they forget.
+    const std::string &PtzMemory() const { return m_ptzMemory; }
     const std::string &Error() const { return m_error; }
 
 private:
     std::vector<DeviceEntry> m_devices;
+    std::string m_ptzMemory;
     std::string m_error;
 };
 

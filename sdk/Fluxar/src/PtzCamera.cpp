@@ -3,8 +3,14 @@
 #include "DeviceMap.h"
 #include "MediaContext.h"
 
+#include <json/json.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
 
 namespace Fluxar {
 
@@ -155,12 +161,124 @@ void PtzCamera::Reset()
     m_refusals.clear();
     m_cruises.clear();
     m_tours.clear();
+    m_memoryPath.clear();
+}
+
+// Camera memory: {"cameras": [{"deviceId", "channel", "presets": [{"number", "name", "x", "y",
+// "scale"}], "cruises": [{"number", "presets": [numbers]}]}]}. A file that cannot be read or is
+// not of this shape is left alone, and the cameras start from the device map.
+
+void PtzCamera::Recall(const DeviceMap *map)
+{
+    if (!map || map->PtzMemory() == m_memoryPath)
+        return;
+    m_memoryPath = map->PtzMemory();
+    std::ifstream file(m_memoryPath, std::ios::binary);
+    if (!file)
+        return;
+    std::ostringstream text;
+    text << file.rdbuf();
+    Json::CharReaderBuilder builder;
+    builder.settings_["stackLimit"] = 16;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    const std::string content = text.str();
+    try {
+        if (!reader->parse(content.data(), content.data() + content.size(), &root, nullptr) || !root.isObject())
+            return;
+    } catch (const Json::Exception &) {
+        return;
+    }
+    const auto number = [](const Json::Value &value, const char *name, double fallback) {
+        return value.isObject() && value[name].isNumeric() ? value[name].asDouble() : fallback;
+    };
+    for (const Json::Value &camera : root["cameras"]) {
+        if (!camera.isObject() || !camera["deviceId"].isString() || !camera["channel"].isInt())
+            continue;
+        const Key key { camera["deviceId"].asString(), camera["channel"].asInt() };
+        std::map<int, Preset> &presets = m_presets[key];
+        presets.clear();
+        for (const Json::Value &stored : camera["presets"]) {
+            const int at = int(number(stored, "number", 0));
+            if (at < 1 || at > 255)
+                continue;
+            Preset &preset = presets[at];
+            preset.name = stored["name"].isString() ? stored["name"].asString() : "Preset" + std::to_string(at);
+            preset.x = std::clamp(number(stored, "x", 0.5), 0.0, 1.0);
+            preset.y = std::clamp(number(stored, "y", 0.5), 0.0, 1.0);
+            preset.scale = std::clamp(number(stored, "scale", 0.5), kMinScale, kMaxScale);
+        }
+        for (const Json::Value &cruise : camera["cruises"]) {
+            const int at = int(number(cruise, "number", -1));
+            if (at < 0 || at > 7)
+                continue;
+            std::vector<int> &tour = m_cruises[key][at];
+            tour.clear();
+            for (const Json::Value &preset : cruise["presets"]) {
+                if (preset.isInt() && presets.count(preset.asInt()))
+                    tour.push_back(preset.asInt());
+            }
+        }
+    }
+}
+
+void PtzCamera::Memorise()
+{
+    if (m_memoryPath.empty())
+        return;
+    Json::Value cameras(Json::arrayValue);
+    std::map<Key, Json::Value> byKey;
+    const auto entry = [&byKey](const Key &key) -> Json::Value & {
+        Json::Value &camera = byKey[key];
+        camera["deviceId"] = key.first;
+        camera["channel"] = key.second;
+        return camera;
+    };
+    for (const auto &channel : m_presets) {
+        Json::Value &camera = entry(channel.first);
+        camera["presets"] = Json::Value(Json::arrayValue);
+        for (const auto &stored : channel.second) {
+            Json::Value preset;
+            preset["number"] = stored.first;
+            preset["name"] = stored.second.name;
+            preset["x"] = stored.second.x;
+            preset["y"] = stored.second.y;
+            preset["scale"] = stored.second.scale;
+            camera["presets"].append(preset);
+        }
+    }
+    for (const auto &channel : m_cruises) {
+        Json::Value &camera = entry(channel.first);
+        camera["cruises"] = Json::Value(Json::arrayValue);
+        for (const auto &cruise : channel.second) {
+            Json::Value stored;
+            stored["number"] = cruise.first;
+            stored["presets"] = Json::Value(Json::arrayValue);
+            for (int preset : cruise.second)
+                stored["presets"].append(preset);
+            camera["cruises"].append(stored);
+        }
+    }
+    for (auto &camera : byKey)
+        cameras.append(camera.second);
+    Json::Value root;
+    root["cameras"] = cameras;
+    // Written whole beside the file, then put in its place: a cut write leaves the old memory.
+    const std::string part = m_memoryPath + ".part";
+    {
+        std::ofstream file(part, std::ios::binary | std::ios::trunc);
+        file << Json::writeString(Json::StreamWriterBuilder(), root);
+        if (!file)
+            return;
+    }
+    std::rename(part.c_str(), m_memoryPath.c_str());
 }
 
 // PTZ presets.
 
 std::map<int, PtzCamera::Preset> &PtzCamera::PresetsOf(const Key &key, const DeviceMap *map)
 {
+    Recall(map);
     auto found = m_presets.find(key);
     if (found != m_presets.end())
         return found->second;
@@ -199,6 +317,7 @@ bool PtzCamera::SetPreset(const std::string &deviceId, int channel, int number)
     preset.x = c.x;
     preset.y = c.y;
     preset.scale = c.scale;
+    Memorise();
     return true;
 }
 
@@ -232,6 +351,7 @@ bool PtzCamera::ClearPreset(const std::string &deviceId, int channel, int number
     if (number < 1 || number > 255)
         return false;
     PresetsOf({ deviceId, channel }, map.get()).erase(number);
+    Memorise();
     return true;
 }
 
@@ -273,16 +393,20 @@ bool PtzCamera::AppendCruisePreset(const std::string &deviceId, int channel, int
     if (presets.find(preset) == presets.end())
         return false;
     m_cruises[{ deviceId, channel }][cruise].push_back(preset);
+    Memorise();
     return true;
 }
 
 bool PtzCamera::ClearCruise(const std::string &deviceId, int channel, int cruise)
 {
+    const auto map = MediaContext::Instance().Devices();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (cruise < 0 || cruise > 7)
         return false;
+    Recall(map.get());
     const Key key { deviceId, channel };
     m_cruises[key][cruise].clear();
+    Memorise();
     const auto tour = m_tours.find(key);
     if (tour != m_tours.end() && tour->second.cruise == cruise) {
         Advanced(key);
@@ -293,9 +417,11 @@ bool PtzCamera::ClearCruise(const std::string &deviceId, int channel, int cruise
 
 bool PtzCamera::RunCruise(const std::string &deviceId, int channel, int cruise, bool start)
 {
+    const auto map = MediaContext::Instance().Devices();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (cruise < 0 || cruise > 7)
         return false;
+    Recall(map.get());
     const Key key { deviceId, channel };
     Advanced(key); // the camera stays where the tour left it
     if (!start) {
@@ -312,7 +438,9 @@ bool PtzCamera::RunCruise(const std::string &deviceId, int channel, int cruise, 
 
 std::vector<int> PtzCamera::CruisePresets(const std::string &deviceId, int channel, int cruise)
 {
+    const auto map = MediaContext::Instance().Devices();
     std::lock_guard<std::mutex> lock(m_mutex);
+    Recall(map.get());
     const auto found = m_cruises.find({ deviceId, channel });
     if (found == m_cruises.end() || found->second.find(cruise) == found->second.end())
         return {};

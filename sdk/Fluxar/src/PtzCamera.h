@@ -67,6 +67,11 @@ private:
     };
     // With m_mutex held: the channel's presets, seeded from the device map on first use.
     std::map<int, Preset> &PresetsOf(const std::pair<std::string, int> &key, const DeviceMap *map);
+    // With m_mutex held: takes in what the map's camera memory file holds, once per file, and
+    // writes the presets and cruises back to it after each change.
+    void Recall(const DeviceMap *map);
+    void Memorise();
+    std::string m_memoryPath;
     bool Refused(const std::string &deviceId, int command); // with m_mutex held
     std::map<std::pair<std::string, int>, std::map<int, Preset>> m_presets;
     std::map<std::pair<std::string, int>, int> m_refusals;

@@ -257,3 +257,47 @@ TEST_F(FluxarPtzTest, DeviceControlTakesCallsFromManyThreads)
 }
 
 } // namespace
+
+// A map that names a camera memory file: the presets and cruises the cameras are given are still
+// there when the library starts again; a map without one starts from the map every time, and a
+// memory file that is not JSON is left alone.
+TEST_F(FluxarPtzTest, CameraMemoryOutlivesTheLibrary)
+{
+    const auto start = [this](const std::string &memory) {
+        Fluxar::sim::Reset();
+        std::ofstream(folder / "Devices.json", std::ios::trunc)
+            << (memory.empty() ? std::string("{") : "{\"ptzMemory\":\"" + memory + "\",")
+            << R"("devices":[{"deviceId":"CAM1","user":"admin","password":"pw","port":40001,
+                 "channels":[{"channel":1,"ptz":true}]}]})";
+        library = Fluxar::IFluxar::GetInstance();
+        library->SetDeviceMap((folder / "Devices.json").c_str());
+        library->InitApi("h", 1, "", false);
+        control = library->InitDeviceControl();
+        Connect();
+    };
+    start("ptz.json");
+    ASSERT_EQ(control->PtzExtControl("CAM1", 11, 1, 0, 3, 0, 0), 1);
+    ASSERT_EQ(control->PtzExtControl("CAM1", 32, 1, 4, 4, 0, 0), 1); // away from preset 3
+    ASSERT_TRUE(Eventually([] { return Fluxar::sim::CameraPosition("CAM1", 1).x < 0.45; }));
+    ASSERT_EQ(control->PtzExtControl("CAM1", 32, 1, 4, 4, 0, 1), 1);
+    ASSERT_EQ(control->PtzExtControl("CAM1", 11, 1, 0, 5, 0, 0), 1);
+    for (int preset : { 5, 3 })
+        ASSERT_EQ(control->PtzExtControl("CAM1", 36, 1, 2, preset, 0, 0), 1);
+    const std::vector<Fluxar::sim::CameraPreset> given = Fluxar::sim::CameraPresets("CAM1", 1);
+    ASSERT_EQ(given.size(), 2u);
+
+    start("ptz.json");
+    const std::vector<Fluxar::sim::CameraPreset> kept = Fluxar::sim::CameraPresets("CAM1", 1);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_NEAR(kept[1].x, given[1].x, 1e-9);
+    EXPECT_EQ(Fluxar::sim::CruisePresets("CAM1", 1, 2), (std::vector<int> { 5, 3 }));
+    EXPECT_EQ(control->PtzExtControl("CAM1", 13, 1, 2, 0, 76, 0), 1); // the kept cruise tours
+
+    start(std::string());
+    EXPECT_TRUE(Fluxar::sim::CameraPresets("CAM1", 1).empty());
+    EXPECT_TRUE(Fluxar::sim::CruisePresets("CAM1", 1, 2).empty());
+
+    std::ofstream(folder / "broken.json") << "{not json";
+    start("broken.json");
+    EXPECT_TRUE(Fluxar::sim::CameraPresets("CAM1", 1).empty());
+}
