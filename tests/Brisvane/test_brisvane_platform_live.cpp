@@ -47,6 +47,10 @@ QColor ScreenPixel(const QPoint &global)
 }
 
 bool IsRed(const QColor &c) { return c.isValid() && c.red() > 190 && c.green() < 70 && c.blue() < 70; }
+// The window system shows a native window over the page some time after it is made; on a busy
+// machine that has taken up to 15 s.
+constexpr int kShownTimeoutMs = 30000;
+
 bool IsNavy(const QColor &c) { return c.isValid() && c.red() < 70 && c.green() < 80 && c.blue() < 100; }
 
 // Share of the view's own picture of one of its parts that the screen shows where that part lies:
@@ -210,7 +214,7 @@ void TestBrisvanePlatformLive::liveMenuShowsTheClientViewAndOpenLivePlaysThere()
         { static_cast<QWidget *>(lastPane), static_cast<QWidget *>(toolBar), static_cast<QWidget *>(timeBar) }) {
         QTRY_VERIFY2_WITH_TIMEOUT(ShareOnScreen(view, part) > 0.9,
             qPrintable(QStringLiteral("%1 %2").arg(part->metaObject()->className()).arg(ShareOnScreen(view, part))),
-            10000);
+            kShownTimeoutMs);
     }
 
     // "Open live" on the selected demo channel: the first pane plays it, visibly.
@@ -231,11 +235,11 @@ void TestBrisvanePlatformLive::liveMenuShowsTheClientViewAndOpenLivePlaysThere()
     QVERIFY(ptz && ptz->isVisible());
     QCOMPARE(ptz->geometry(), QRect(0, client.height() - 36, 205, 36));
     QTRY_VERIFY2_WITH_TIMEOUT(ShareOnScreen(ptz->parentWidget(), ptz) > 0.9,
-        qPrintable(QString::number(ShareOnScreen(ptz->parentWidget(), ptz))), 10000);
+        qPrintable(QString::number(ShareOnScreen(ptz->parentWidget(), ptz))), kShownTimeoutMs);
     ptz->PtzBar()->findChild<QCheckBox *>("chkShow")->setChecked(true);
     QTRY_COMPARE(ptz->geometry(), QRect(0, client.height() - 303, 205, 303));
     QTRY_VERIFY2_WITH_TIMEOUT(ShareOnScreen(ptz->parentWidget(), ptz) > 0.9,
-        qPrintable(QString::number(ShareOnScreen(ptz->parentWidget(), ptz))), 10000);
+        qPrintable(QString::number(ShareOnScreen(ptz->parentWidget(), ptz))), kShownTimeoutMs);
     QWidget *pad = ptz->PtzBar()->findChild<QWidget *>("wgtPtzBg");
     QVERIFY(pad && pad->isVisible());
     QVERIFY(IsNavy(ScreenPixel(pad->mapToGlobal(QPoint(58, 14)))));
