@@ -44,7 +44,9 @@ std::optional<QByteArray> RequestLine(const QString &text, bool webDebug)
         // what is left of them.
         QString reduced;
         if (webDebug) {
-            reduced = RemoveDeviceIdentity(text, QStringLiteral("deviceID"));
+            // Secrets are masked before the identity is cut out: the cut may part a secret
+            // from its name, and then the masking would not know it.
+            reduced = RemoveDeviceIdentity(Redact(text), QStringLiteral("deviceID"));
             const int account = reduced.indexOf(QLatin1String("account"));
             if (account >= 0)
                 reduced.truncate(account);
@@ -72,8 +74,8 @@ std::optional<QByteArray> ResponseLine(const QString &text, bool webDebug)
     if (videoStatus || text.contains(QLatin1String("PlayWndSelectedReply"))) {
         if (!webDebug)
             return std::nullopt;
-        const QString reduced
-            = RemoveDeviceIdentity(text, videoStatus ? QStringLiteral("deviceID") : QStringLiteral("deviceId"));
+        const QString reduced = RemoveDeviceIdentity(
+            Redact(text), videoStatus ? QStringLiteral("deviceID") : QStringLiteral("deviceId"));
         // A password stays out of the log even for a debugging user.
         if (reduced.contains(kPassword))
             return std::nullopt;
