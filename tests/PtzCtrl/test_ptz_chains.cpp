@@ -5,6 +5,7 @@
 #include "Fluxar/Sim.h"
 #include "FluxarClips.h"
 #include "LoopbackHttpServer.h"
+#include "PtzListenerStub.h"
 #include "PtzCtrl/NewPtzCtrl/CPtzCruiseControl/CPtzP2pCruiseOperation.h"
 #include "PtzCtrl/NewPtzCtrl/CPtzCtrlManager.h"
 #include "PtzCtrl/NewPtzCtrl/CPtzDirControl/CPtzOmbrikSDKDirControl.h"
@@ -33,7 +34,7 @@ const char kSigningKey[] = "ptz-salt-51";
 const char kPlatformToken[] = "platform-token-9";
 
 // Records what the handlers report, from whichever thread.
-class RecordingListener : public IPtzControlListener
+class RecordingListener : public PtzListenerStub
 {
 public:
     QStringList Texts() const
@@ -63,20 +64,6 @@ public:
         QMutexLocker lock(&m_mutex);
         ++m_dialogs;
     }
-    void getHttpPrepointInfoResult(QString, int) override { }
-    void getHttpCruiseInfoResult(QString) override { }
-    void RemovePrepoint(QString) override { }
-    void AddCruisePointFailed() override { }
-    void RemoveCruise(QString) override { }
-    void ResetOtherCruises(int) override { }
-    void OnCruiseStateResult(bool, Cruiset_Info_t &) override { }
-    void AddPrepointFailed() override { }
-    void RevertPrepoint(Prepoint_Info_t &) override { }
-    void UpdatePrepoint(Prepoint_Info_t &) override { }
-    void GetPrepointId(Prepoint_Info_t &) override { }
-    bool FindCruise(Cruiset_Info_t &, int) override { return false; }
-    void WaitReply() override { }
-    void QuitWait() override { }
 
 private:
     mutable QMutex m_mutex;

@@ -323,21 +323,7 @@ int RealVideoManager::OpenVideoByCircleDisplay(const ChannelPlayParams_t &params
 
 QString RealVideoManager::SnapCoverPicture(int pane)
 {
-    const PlayWndInfo info = GetPlayWndInfo(pane);
-    if (!info.pVideoPlay || info.pVideoPlay->GetVideoState() != 3)
-        return QString();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/tmp");
-    if (!QDir().mkpath(folder))
-        return QString();
-    const QString kind
-        = info.playKind == 0 ? QStringLiteral("video") : (info.playKind == 1 ? QStringLiteral("record") : QString());
-    const QString path = QStringLiteral("%1/%2_%3_wndID%4_%5.jpg")
-                             .arg(folder)
-                             .arg(GetMenuModule())
-                             .arg(kind)
-                             .arg(pane)
-                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")));
-    return info.pVideoPlay->SnapShot(path.toLocal8Bit().constData(), 1) == 0 ? path : QString();
+    return SnapPaneCover(pane, QString::number(GetMenuModule()));
 }
 
 void RealVideoManager::onStopTask()

@@ -133,22 +133,7 @@ void RecordManager::EmitPlaybackMode(const PlayWndInfo &info)
 
 // ---- opening playback ----
 
-QString RecordManager::SnapShotOfPane(int wndID, const QString &name)
-{
-    const PlayWndInfo info = GetPlayWndInfo(wndID);
-    if (!info.pVideoPlay || info.pVideoPlay->GetVideoState() != 3)
-        return QString();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/tmp");
-    if (!QDir().mkpath(folder))
-        return QString();
-    const QString kind
-        = info.playKind == 0 ? QStringLiteral("video") : (info.playKind == 1 ? QStringLiteral("record") : QString());
-    const QString path = QStringLiteral("%1/%2_%3_wndID%4_%5.jpg")
-                             .arg(folder, name, kind)
-                             .arg(wndID)
-                             .arg(Now().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")));
-    return info.pVideoPlay->SnapShot(path.toLocal8Bit().constData(), 1) == 0 ? path : QString();
-}
+QString RecordManager::SnapShotOfPane(int wndID, const QString &name) { return SnapPaneCover(wndID, name); }
 
 void RecordManager::OpenPlayback(int wndID, const QDateTime &begin, const QDateTime &end)
 {

@@ -1774,7 +1774,9 @@ int VideoManager::OpenVideoByClickDevice(QJsonObject channel, bool last)
     return result;
 }
 
-QString VideoManager::SaveCoverPicture(int pane)
+QString VideoManager::SaveCoverPicture(int pane) { return SnapPaneCover(pane, m_strViewName); }
+
+QString VideoManager::SnapPaneCover(int pane, const QString &name)
 {
     const PlayWndInfo info = m_playWndInfos.value(pane);
     if (!info.pVideoPlay || info.pVideoPlay->GetVideoState() != 3)
@@ -1785,7 +1787,7 @@ QString VideoManager::SaveCoverPicture(int pane)
     const QString kind
         = info.playKind == 0 ? QStringLiteral("video") : (info.playKind == 1 ? QStringLiteral("record") : QString());
     const QString path = QStringLiteral("%1/%2_%3_wndID%4_%5.jpg")
-                             .arg(folder, m_strViewName, kind)
+                             .arg(folder, name, kind)
                              .arg(pane)
                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")));
     return info.pVideoPlay->SnapShot(path.toLocal8Bit().constData(), 1) == 0 ? path : QString();

@@ -393,6 +393,10 @@ protected slots:
     void onSetMask(QRect rt, QString strName, bool bShow, bool bShade);
 
 protected:
+    // A still of a playing pane in the application's tmp folder, named
+    // "<name>_<video|record>_wndID<pane>_<time>.jpg", for a cover; empty when the pane does not
+    // play or the picture cannot be written.
+    QString SnapPaneCover(int pane, const QString &name);
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
