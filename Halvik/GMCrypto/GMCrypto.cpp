@@ -10,6 +10,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,10 @@ const size_t kMaxPath = 127; // folder and separator
 
 const char kUserId[] = "1234567812345678";
 
+// The auth lock is held over each whole session with the server (a signature, a deletion), not
+// only over mutual_Auth: the session random and the authenticated flag belong to the one session
+// running, so a second one waits instead of overwriting the key the first is talking under or
+// taking its authentication for its own connection. Order: auth before key and socket.
 Mutex g_tableLock, g_keyLock, g_authLock, g_socketLock;
 
 struct SyncState
@@ -47,8 +52,8 @@ struct SyncState
     int port = 0;
     std::string configPath;
     std::string logPath;
-    unsigned char sessionRandom[16] = {};
-    bool authenticated = false;
+    unsigned char sessionRandom[16] = {}; // under the auth lock
+    std::atomic<bool> authenticated { false }; // set under the auth lock, cleared by any close
     int sharedSocket = -1;
     unsigned char key[kRecordSize] = {};
     GMAsymmetricCrypto *table = nullptr;
@@ -560,6 +565,7 @@ int sm2Sign(GMAsymmetricCrypto *, const unsigned char digest[32], GMBlob *out)
             return -202;
         }
     }
+    LockHolder session(g_authLock);
     Connection conn;
     int ret = mutual_Auth(conn);
     if (ret != 0) {
@@ -654,6 +660,8 @@ int uninitGMCryptoModule(void)
             SyncSocket::close(g.sharedSocket);
         g.sharedSocket = -1;
     }
+    // A session still running ends before its server and random go.
+    LockHolder session(g_authLock);
     LockHolder hold(g_keyLock);
     g.serverAddr.clear();
     memset(g.key, 0, kRecordSize);
@@ -705,6 +713,7 @@ int getCryptoInfo(GMText *name, GMText *version)
 
 int delSyncKeyPairs(void *, const char *deviceSn, const char *token)
 {
+    LockHolder session(g_authLock);
     if (!deviceSn || g.serverAddr.empty())
         return -1;
     Connection conn;

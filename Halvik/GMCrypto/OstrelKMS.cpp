@@ -9,6 +9,7 @@
 #include "GMCrypto/Sm3.h"
 #include "GMCrypto/Sm4.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,8 +29,8 @@ Mutex g_moduleLock, g_tableLock, g_signatureLock, g_listLock;
 struct ModuleState
 {
     bool initialised = false;
-    PavikHandle *http = nullptr; // kept until the process ends
-    GMAsymmetricCrypto *asym = nullptr;
+    std::atomic<PavikHandle *> http { nullptr }; // kept until the process ends
+    GMAsymmetricCrypto *asym = nullptr; // under the signature lock: the stop frees it
     OstrelSymmetricCrypto *table = nullptr;
     KeyList *keys = nullptr;
     bool signatureMade = false;
@@ -103,17 +104,20 @@ VkekRecord *findLocked(int keyid)
 
 int getKey(OstrelSymmetricCrypto *thiz, char *keyVersion, const char *deriveKeyId)
 {
-    if (!m.http || !m.asym || !thiz || !keyVersion || !deriveKeyId || !deriveKeyId[0] || strlen(deriveKeyId) > 64
+    PavikHandle *const http = m.http;
+    if (!http || !thiz || !keyVersion || !deriveKeyId || !deriveKeyId[0] || strlen(deriveKeyId) > 64
         || strnlen(keyVersion, 16) > 15 || !pavikQueryValueAllowed(keyVersion, 15)
         || !pavikQueryValueAllowed(deriveKeyId, 64)) {
         printf("parameter is NULL, handler = %p, thiz = %p, keyVersion = %s, deriveKeyId = %p\n",
-            static_cast<void *>(m.http), static_cast<void *>(thiz), keyVersion ? "(given)" : "(null)",
+            static_cast<void *>(http), static_cast<void *>(thiz), keyVersion ? "(given)" : "(null)",
             static_cast<const void *>(deriveKeyId));
         return -1;
     }
     {
         LockHolder hold(g_signatureLock);
         if (!m.signatureMade) {
+            if (!m.asym)
+                return -1;
             const int ret = makeRequestSignature();
             if (ret != 0)
                 return ret;
@@ -137,7 +141,7 @@ int getKey(OstrelSymmetricCrypto *thiz, char *keyVersion, const char *deriveKeyI
         OSTREL_KMS_LOG("vkek malloc failed\n");
         return -301;
     }
-    const int ret = Pavik_getKeyByVerWithHttp(m.http, keyVersion, deriveKeyId, nullptr, record);
+    const int ret = Pavik_getKeyByVerWithHttp(http, keyVersion, deriveKeyId, nullptr, record);
     if (ret != 0) {
         printf("Pavik_getKeyByVerWithHttp failed ret = %d\n", ret);
         freeRecord(record);
@@ -244,19 +248,28 @@ int initOstrelKMSModule(OstrelKMSInitInfo *info)
         printf("initGMCryptoModule error ret = %d\n", ret);
         return ret;
     }
-    ret = getGMAsymmetricCrypto(&m.asym);
+    GMAsymmetricCrypto *asym = nullptr;
+    ret = getGMAsymmetricCrypto(&asym);
     if (ret != 0) {
         printf("getGMAsymmetricCrypto error ret = %d\n", ret);
         return -4;
     }
-    if (!m.http && (ret = Pavik_initHandler(&m.http)) != 0) {
+    {
+        LockHolder signatureHold(g_signatureLock);
+        m.asym = asym;
+    }
+    PavikHandle *http = m.http;
+    if (!http && (ret = Pavik_initHandler(&http)) != 0) {
         printf("Pavik_initHandler failed!:%x\n", ret);
-    } else if ((ret = Pavik_setKmsAddr(m.http, config.serverAddr, kServicePort)) != 0) {
-        printf("Pavik_setKmsAddr failed!:%x\n", ret);
     } else {
-        Pavik_setKmsAuthInfo(m.http, config.device_sn, settings.organisationId.c_str());
-        if (pavikSetBuildValues(m.http, settings.applicationId, settings.servicePublicKey) != 0)
-            printf("servicePublicKey setting is not a 68-byte key record\n");
+        if ((ret = Pavik_setKmsAddr(http, config.serverAddr, kServicePort)) != 0) {
+            printf("Pavik_setKmsAddr failed!:%x\n", ret);
+        } else {
+            Pavik_setKmsAuthInfo(http, config.device_sn, settings.organisationId.c_str());
+            if (pavikSetBuildValues(http, settings.applicationId, settings.servicePublicKey) != 0)
+                printf("servicePublicKey setting is not a 68-byte key record\n");
+        }
+        m.http = http;
     }
     m.initialised = true;
     return 0;
@@ -271,10 +284,12 @@ int uninitOstrelKMSModule(void)
         m.table = nullptr;
     }
     {
+        // A request signature in the making finishes before the table it uses goes.
         LockHolder signatureHold(g_signatureLock);
         m.signatureMade = false;
-        if (m.http)
-            pavikSetRequestSignature(m.http, std::string(), std::string());
+        m.asym = nullptr;
+        if (PavikHandle *http = m.http)
+            pavikSetRequestSignature(http, std::string(), std::string());
     }
     {
         LockHolder listHold(g_listLock);
@@ -282,7 +297,6 @@ int uninitOstrelKMSModule(void)
         m.keys = nullptr;
     }
     uninitGMCryptoModule();
-    m.asym = nullptr;
     m.initialised = false;
     return 0;
 }

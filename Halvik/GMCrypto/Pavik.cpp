@@ -10,13 +10,19 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
 
 using namespace Tarvex::Halvik;
 
-struct PavikHandler
+namespace {
+
+// What the handler knows of the service and of this device. A key request works on a copy taken
+// under the handler's lock, so requests on other threads, a restart that clears the signature
+// texts and the setters never meet a half-written text.
+struct PavikState
 {
     std::string address;
     int port = -1;
@@ -30,6 +36,20 @@ struct PavikHandler
     int timeDiff = 0;
     std::string plain;
     std::string sign;
+};
+
+} // namespace
+
+struct PavikHandler
+{
+    std::mutex mutex;
+    PavikState state;
+
+    PavikState copy()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return state;
+    }
 };
 
 namespace {
@@ -71,25 +91,24 @@ bool base64Bytes(const std::string &text, Bytes &out)
     return true;
 }
 
-int fetchServerPubKey(PavikHandler &h)
+// The service's public key: fetched with a copy of the handler's state, returned in key.
+int fetchServerPubKey(const PavikState &h, Bytes &key)
 {
     HttpConnection http;
     if (http.open(h.address, h.port, kTimeoutSeconds) != 0)
         return -1;
     if (http.request("/2/gm/server_pub", std::string()) != 0)
         return -1;
-    Bytes key;
     if (!base64Bytes(http.body(), key) || key.size() != 68)
         return PAVIK_ERR_MALFORMED;
     // A build that pins the service's key accepts no other.
     if (!h.pinnedServiceKey.empty() && key != h.pinnedServiceKey)
         return PAVIK_ERR_MALFORMED;
-    h.servicePublicKey = key;
     return 0;
 }
 
 // The request key SM2-encrypted to the service's key, DER, Base64.
-int encryptRequestKey(const PavikHandler &h, const unsigned char key[16], std::string &out)
+int encryptRequestKey(const PavikState &h, const unsigned char key[16], std::string &out)
 {
     EccPublicKeyBlob pub;
     int ret = DecodePublicKey(&pub, h.servicePublicKey.data(), static_cast<int>(h.servicePublicKey.size()));
@@ -110,8 +129,8 @@ int encryptRequestKey(const PavikHandler &h, const unsigned char key[16], std::s
     return 0;
 }
 
-int buildSecretsQuery(const PavikHandler &h, const unsigned char key[16], const char *keyVersion,
-    const char *deriveKeyId, const char *groupId, int count, std::string &query)
+int buildSecretsQuery(const PavikState &h, const unsigned char key[16], const char *keyVersion, const char *deriveKeyId,
+    const char *groupId, int count, std::string &query)
 {
     const unsigned long long tt = static_cast<unsigned long long>(static_cast<long long>(time(nullptr)) + h.timeDiff);
     const char *v = keyVersion && keyVersion[0] ? keyVersion : "-1";
@@ -234,15 +253,17 @@ int pavikSetBuildValues(PavikHandle *handle, const std::string &applicationId, c
 {
     if (!handle || !handle->handler)
         return PAVIK_ERR_ARGUMENT;
-    handle->handler->application = applicationId;
-    handle->handler->pinnedServiceKey.clear();
+    std::lock_guard<std::mutex> lock(handle->handler->mutex);
+    PavikState &h = handle->handler->state;
+    h.application = applicationId;
+    h.pinnedServiceKey.clear();
     if (!pinnedServiceKey.empty()) {
         Bytes key;
         if (!base64Bytes(pinnedServiceKey, key) || key.size() != 68)
             return PAVIK_ERR_ARGUMENT;
-        handle->handler->pinnedServiceKey = key;
-        if (handle->handler->servicePublicKey != key)
-            handle->handler->servicePublicKey.clear();
+        h.pinnedServiceKey = key;
+        if (h.servicePublicKey != key)
+            h.servicePublicKey.clear();
     }
     return 0;
 }
@@ -251,8 +272,9 @@ int pavikSetRequestSignature(PavikHandle *handle, const std::string &plain, cons
 {
     if (!handle || !handle->handler)
         return PAVIK_ERR_ARGUMENT;
-    handle->handler->plain = plain;
-    handle->handler->sign = sign;
+    std::lock_guard<std::mutex> lock(handle->handler->mutex);
+    handle->handler->state.plain = plain;
+    handle->handler->state.sign = sign;
     return 0;
 }
 
@@ -295,7 +317,8 @@ int Pavik_setKmsAddr(PavikHandle *handle, const char *address, int port)
 {
     if (!handle || !handle->handler || !address || port < 1024 || port > 65535 || strlen(address) > kMaxAddress)
         return PAVIK_ERR_ARGUMENT;
-    PavikHandler &h = *handle->handler;
+    std::lock_guard<std::mutex> lock(handle->handler->mutex);
+    PavikState &h = handle->handler->state;
     // The fetched key belongs to the service at the old address.
     if (h.address != address || h.port != port)
         h.servicePublicKey.clear();
@@ -308,7 +331,8 @@ int Pavik_setKmsAuthInfo(PavikHandle *handle, const char *deviceIdentity, const 
 {
     if (!handle || !handle->handler)
         return PAVIK_ERR_ARGUMENT;
-    PavikHandler &h = *handle->handler;
+    std::lock_guard<std::mutex> lock(handle->handler->mutex);
+    PavikState &h = handle->handler->state;
     h.device = deviceIdentity ? deviceIdentity : "";
     h.organisation = organisationId ? organisationId : "";
     h.m = "1.2";
@@ -333,15 +357,25 @@ int Pavik_getKeyByVerWithHttp(
         return -1;
     if (!handle || !handle->handler)
         return -1;
-    PavikHandler &h = *handle->handler;
+    PavikHandler &handler = *handle->handler;
+    PavikState h = handler.copy();
     if (h.address.empty() || h.port < 0)
         return -101;
     // Values go into the query as they stand: nothing may change its structure.
     if (!pavikQueryValueAllowed(keyVersion, 15) || !pavikQueryValueAllowed(deriveKeyId, 64)
         || !pavikQueryValueAllowed(groupId, 64))
         return -1;
-    if (h.servicePublicKey.size() != 68 && fetchServerPubKey(h) != 0)
-        return -105;
+    if (h.servicePublicKey.size() != 68) {
+        Bytes key;
+        if (fetchServerPubKey(h, key) != 0)
+            return -105;
+        h.servicePublicKey = key;
+        std::lock_guard<std::mutex> lock(handler.mutex);
+        // Kept only while the handler still names the service that served it.
+        if (handler.state.address == h.address && handler.state.port == h.port
+            && handler.state.pinnedServiceKey == h.pinnedServiceKey)
+            handler.state.servicePublicKey = key;
+    }
     HttpConnection http;
     if (http.open(h.address, h.port, kTimeoutSeconds) != 0)
         return -102;
@@ -368,8 +402,10 @@ int Pavik_getKeyByVerWithHttp(
     const size_t colon = date.find(':');
     if (colon != std::string::npos) {
         const int diff = Pavik_getTimeDiffForLocal(date.c_str() + colon + 1);
-        if (diff != -1)
-            h.timeDiff = diff;
+        if (diff != -1) {
+            std::lock_guard<std::mutex> lock(handler.mutex);
+            handler.state.timeDiff = diff;
+        }
     }
     return 0;
 }

@@ -313,6 +313,7 @@ bool COstrelCipher::getEncKey()
         return false;
     }
     m_encKeyId = ret;
+    holdKey(ret);
     m_keyVersion.assign(version, kKeyVersionLen);
     m_random = random;
     return true;
@@ -390,7 +391,7 @@ void COstrelCipher::onTimerGetKey(unsigned long)
     }
 }
 
-bool COstrelCipher::setCipherWorking()
+bool COstrelCipher::setCipherWorking(int keyId)
 {
     if (m_stopping) {
         HALVIK_LOG(kLogError, "moudule is stopping, cannot use any more!\n");
@@ -398,13 +399,30 @@ bool COstrelCipher::setCipherWorking()
         return false;
     }
     ++m_ciphering;
+    holdKey(keyId);
     return true;
 }
 
-void COstrelCipher::setCipherDone()
+void COstrelCipher::setCipherDone(int keyId)
 {
     Hold<Brask::CRecursiveMutex> hold(m_mutex);
+    // A trim while this cipher ran left the key to its last holder.
+    const int ret = dropKey(keyId);
+    if (ret != 0)
+        HALVIK_LOG(kLogError, "del key fail, ret:%d, keyID:%d\n", ret, keyId);
     --m_ciphering;
+}
+
+void COstrelCipher::holdKey(int keyId) { ++m_keyHolders[keyId]; }
+
+int COstrelCipher::dropKey(int keyId)
+{
+    const auto holders = m_keyHolders.find(keyId);
+    if (holders != m_keyHolders.end() && --holders->second > 0)
+        return 0;
+    if (holders != m_keyHolders.end())
+        m_keyHolders.erase(holders);
+    return m_table ? m_table->releaseKey(m_table, keyId) : 0;
 }
 
 bool COstrelCipher::smEncrypt(const unsigned char *pIV, int ivLen, const unsigned char *pPlainData, int plainDataLen,
@@ -431,9 +449,9 @@ bool COstrelCipher::smEncrypt(const unsigned char *pIV, int ivLen, const unsigne
             HALVIK_LOG(kLogError, "enc key id not get for now, errno:0X%X\n", kErrEncKeyNotReady);
             return false;
         }
-        if (!setCipherWorking())
-            return false;
         keyId = m_encKeyId;
+        if (!setCipherWorking(keyId))
+            return false;
         version = m_keyVersion;
         random = m_random;
         table = m_table;
@@ -441,7 +459,7 @@ bool COstrelCipher::smEncrypt(const unsigned char *pIV, int ivLen, const unsigne
     DataBlob in { const_cast<unsigned char *>(pPlainData), static_cast<uint32_t>(plainDataLen) };
     DataBlob out { pEncData, static_cast<uint32_t>(encDataLen) };
     const int ret = table->encrypt(table, keyId, pIV, &in, &out);
-    setCipherDone();
+    setCipherDone(keyId);
     if (ret < 0) {
         HALVIK_LOG(kLogError, "sm encrypt fail, ret:%d\n", ret);
         setOstrelErrCode(ret);
@@ -473,7 +491,7 @@ bool COstrelCipher::adjustMapSize()
         for (auto it = m_decKeys.begin(); it != m_decKeys.end();) {
             it->second.insertion -= remove;
             if (it->second.insertion < 0) {
-                const int ret = m_table->releaseKey(m_table, it->second.keyId);
+                const int ret = dropKey(it->second.keyId);
                 if (ret != 0) {
                     HALVIK_LOG(kLogError, "del key fail, ret:%d, keyID:%d\n", ret, it->second.keyId);
                     setOstrelErrCode(ret);
@@ -526,7 +544,9 @@ bool COstrelCipher::getDecKey(
         return false;
     }
     const int insertion = static_cast<int>(m_decKeys.size());
-    if (!m_decKeys.emplace(cacheKey, CachedKey { ret, insertion }).second)
+    if (m_decKeys.emplace(cacheKey, CachedKey { ret, insertion }).second)
+        holdKey(ret);
+    else
         HALVIK_LOG(kLogError, "insert map fail, keyID:%d\n", ret);
     keyId = ret;
     return true;
@@ -552,14 +572,14 @@ bool COstrelCipher::smDecrypt(const unsigned char *pIV, int ivLen, const unsigne
             HALVIK_LOG(kLogError, "get dec key id fail\n");
             return false;
         }
-        if (!setCipherWorking())
+        if (!setCipherWorking(keyId))
             return false;
         table = m_table;
     }
     DataBlob in { const_cast<unsigned char *>(pEncData), static_cast<uint32_t>(encDataLen) };
     DataBlob out { pPlainData, static_cast<uint32_t>(plainDataLen) };
     const int ret = table->decrypt(table, keyId, pIV, &in, &out);
-    setCipherDone();
+    setCipherDone(keyId);
     if (ret < 0) {
         HALVIK_LOG(kLogError, "sm decrypt fail, ret:%d\n", ret);
         setOstrelErrCode(ret);
@@ -593,7 +613,7 @@ bool COstrelCipher::stop()
     Hold<Brask::CRecursiveMutex> hold(m_mutex);
     if (m_table) {
         for (const auto &entry : m_decKeys) {
-            const int ret = m_table->releaseKey(m_table, entry.second.keyId);
+            const int ret = dropKey(entry.second.keyId);
             if (ret != 0) {
                 HALVIK_LOG(kLogError, "clear dec key fail, ret:%d, keyID:%d\n", ret, entry.second.keyId);
                 setOstrelErrCode(ret);
@@ -601,7 +621,7 @@ bool COstrelCipher::stop()
         }
         m_decKeys.clear();
         if (m_encKeyId > 0) {
-            const int ret = m_table->releaseKey(m_table, m_encKeyId);
+            const int ret = dropKey(m_encKeyId);
             if (ret != 0)
                 HALVIK_LOG(kLogError, "del enc key fail, ret:%d, keyID:%d\n", ret, m_encKeyId);
         }
@@ -610,6 +630,8 @@ bool COstrelCipher::stop()
             HALVIK_LOG(kLogError, "uninit OstrelKMSModule fail, ret:%d\n", ret);
         m_table = nullptr;
     }
+    // Stopping the key client ends whatever key it still held.
+    m_keyHolders.clear();
     m_encKeyId = 0;
     m_random.clear();
     m_keyVersion.clear();

@@ -76,9 +76,14 @@ private:
         const unsigned char *pKeyVersion, int keyVersionLen, const unsigned char *pRandom, int randomLen, int &keyId);
     bool adjustMapSize();
     bool removeKeyFiles();
-    // Counts a cipher in flight, refused while stopping. Caller holds the mutex.
-    bool setCipherWorking();
-    void setCipherDone();
+    // Counts a cipher in flight with the key it uses, refused while stopping. Caller holds the mutex.
+    bool setCipherWorking(int keyId);
+    void setCipherDone(int keyId);
+    // One more holder of a key of the key client. Caller holds the mutex.
+    void holdKey(int keyId);
+    // One holder less; the last one releases the key: the release's result, else 0. Caller holds
+    // the mutex.
+    int dropKey(int keyId);
     void setOstrelErrCode(int code);
 
     static COstrelCipher *sm_instanceCOstrelCipher;
@@ -87,6 +92,11 @@ private:
     Brask::CRecursiveMutex m_mutex;
     unsigned int m_keyCacheLimit = 50;
     std::map<std::string, CachedKey> m_decKeys;
+    // Holders of each key id: the cache entries, the encryption key and the ciphers in flight.
+    // The key client hands out one id per key, so decrypting our own ciphertext caches the
+    // encryption key's id, and a trim must neither release the encryption key nor a key that
+    // another thread is deciphering with right now.
+    std::map<int, unsigned int> m_keyHolders;
     int m_encKeyId = 0;
     std::string m_random;
     std::string m_keyVersion;

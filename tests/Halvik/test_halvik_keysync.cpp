@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -132,6 +133,30 @@ TEST_F(KeySyncTest, RegistersAKeyPairStoresItAndSignsWithTheServer)
     EXPECT_EQ(sync->requestCount("syncSign.getPubKey"), 1);
     const EccPublicKeyBlob again = jointKey();
     EXPECT_EQ(0, memcmp(&again, &joint, sizeof joint));
+}
+
+TEST_F(KeySyncTest, ConcurrentSignaturesEachRunTheirOwnSession)
+{
+    const gm_config c = config();
+    ASSERT_EQ(0, initGMCryptoModule(&c));
+    const EccPublicKeyBlob joint = jointKey();
+    // Each signature is a session of its own with the server: its own random, its own checks.
+    const int perThread = 4;
+    std::atomic<int> verified { 0 };
+    auto signSome = [&](unsigned char seed) {
+        for (int i = 0; i < perThread; ++i) {
+            unsigned char digest[32];
+            memset(digest, seed + i, sizeof digest);
+            EccSignatureBlob sig;
+            if (sign(digest, sig) == 0 && SM2_Verify(1, &joint, digest, 32, &sig) == 0)
+                ++verified;
+        }
+    };
+    std::thread one(signSome, 0x10), two(signSome, 0x40);
+    one.join();
+    two.join();
+    EXPECT_EQ(verified, 2 * perThread);
+    EXPECT_EQ(sync->requestCount("syncSign.checkServer"), 2 * perThread) << "every session authenticated";
 }
 
 TEST_F(KeySyncTest, DamagedKeyStoresAreReplacedByANewKeyPair)

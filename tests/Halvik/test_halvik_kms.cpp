@@ -14,9 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -25,6 +28,17 @@ using Bytes = std::vector<unsigned char>;
 QByteArray queryItem(const QByteArray &query, const char *name)
 {
     return QUrlQuery(QString::fromLatin1(query)).queryItemValue(QString::fromLatin1(name)).toLatin1();
+}
+
+// The value of an HTTP "Date" header for this moment.
+std::string httpDateNow()
+{
+    const time_t now = time(nullptr);
+    std::tm gmt {};
+    gmtime_r(&now, &gmt);
+    char date[64];
+    strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S GMT", &gmt);
+    return date;
 }
 
 Bytes unhex(const QByteArray &text)
@@ -137,6 +151,37 @@ TEST_F(KmsTest, FetchesCachesAndUsesDataKeys)
     EXPECT_EQ(bed.sync->requestCount("syncSign.sign"), 2);
 }
 
+TEST_F(KmsTest, ConcurrentKeyRequestsShareTheHttpClient)
+{
+    // Several threads ask at once on a client that has neither the service's key nor a time
+    // difference yet: they fetch the key, read the signature texts and take the service's clock
+    // side by side.
+    bed.service->setDate(QByteArray::fromStdString(httpDateNow()));
+    const int threads = 3, perThread = 6;
+    std::atomic<int> fetched { 0 };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([this, t, &fetched] {
+            for (int i = 0; i < perThread; ++i) {
+                char version[17] = {};
+                const std::string derive = "thread-" + std::to_string(t) + "-key-" + std::to_string(i);
+                if (getKey(version, derive.c_str()) > 0 && strcmp(version, "20261215v1") == 0)
+                    ++fetched;
+            }
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    EXPECT_EQ(fetched, threads * perThread);
+    EXPECT_TRUE(bed.service->allChecksPassed());
+    const QList<QByteArray> queries = bed.service->plainQueries();
+    ASSERT_EQ(queries.size(), threads * perThread);
+    const QByteArray sign = queryItem(queries.at(0), "sign");
+    EXPECT_EQ(sign.size(), 256);
+    for (const QByteArray &query : queries)
+        EXPECT_EQ(queryItem(query, "sign"), sign) << "one request signature for all";
+}
+
 TEST_F(KmsTest, QueryValuesThatWouldChangeTheQueryAreRefusedBeforeAnyTraffic)
 {
     const std::string tooLong(65, 'a');
@@ -241,17 +286,13 @@ TEST(KmsQueryTest, AnOverLongQueryIsNotSent)
 
 TEST(PavikTest, TimeDifferenceIsZoneIndependent)
 {
-    const time_t now = time(nullptr);
-    std::tm gmt {};
-    gmtime_r(&now, &gmt);
-    char date[64];
-    strftime(date, sizeof date, " %a, %d %b %Y %H:%M:%S GMT", &gmt);
+    const std::string date = " " + httpDateNow();
     const char *before = getenv("TZ");
     const std::string saved = before ? before : "";
     for (const char *zone : { "CST-8", "UTC0", "EST5EDT" }) {
         setenv("TZ", zone, 1);
         tzset();
-        const int diff = Pavik_getTimeDiffForLocal(date);
+        const int diff = Pavik_getTimeDiffForLocal(date.c_str());
         EXPECT_GE(diff, 0) << zone;
         EXPECT_LE(diff, 1) << zone;
     }

@@ -1,6 +1,7 @@
 // The key-service cipher end to end: a host configures and starts it against both fake servers.
 
 #include "KmsTestBed.h"
+#include "OpenSslSm4.h"
 
 #include "GMCrypto/Sm3.h"
 #include "OstrelCipher/COstrelCipher.h"
@@ -16,9 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 using namespace Tarvex;
@@ -92,6 +96,21 @@ protected:
         return ok;
     }
 
+    // Decrypts base's ciphertext under count pairs of its key version and random texts never
+    // used before ("R" and a serial number from first on): each a new key for the cache.
+    ::testing::AssertionResult openOtherPairs(const Sealed &base, int first, int count)
+    {
+        for (int i = first; i < first + count; ++i) {
+            Sealed other = base;
+            const std::string random = "R" + std::string(31 - std::to_string(i).size(), '0') + std::to_string(i);
+            other.random.assign(random.begin(), random.end());
+            Bytes back;
+            if (!open(other, back))
+                return ::testing::AssertionFailure() << "pair " << i << " did not decrypt";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     const std::string kDevice = "SHOP12-NVR-0001";
     const Bytes iv = Bytes(16, 0x3c);
     COstrelCipher *cipher = nullptr;
@@ -145,15 +164,14 @@ TEST_F(OstrelCipherTest, StartsEncryptsAndDecryptsWithServerKeys)
         version.data(), versionLen, random.data(), randomLen));
     EXPECT_EQ(out, sealed.data);
 
-    // The 51st distinct pair (the first one is cached already) trims the cache to half its limit
-    // and adds the new key.
-    for (int i = 0; i < 50; ++i) {
-        Sealed other = sealed;
-        const std::string random = "R" + std::string(31 - std::to_string(i).size(), '0') + std::to_string(i);
-        other.random.assign(random.begin(), random.end());
-        ASSERT_TRUE(open(other, back)) << i;
-        EXPECT_NE(back, plain) << "another random text names another key";
-    }
+    // Another random text names another key.
+    Sealed other = sealed;
+    other.random.assign(32, 'Q');
+    ASSERT_TRUE(open(other, back));
+    EXPECT_NE(back, plain);
+    // The 51st distinct pair (two are cached already) trims the cache to half its limit and adds
+    // the new key.
+    ASSERT_TRUE(openOtherPairs(sealed, 0, 49));
     EXPECT_EQ(cipher->cachedKeyCount(), 26u);
 
     // No data key, request signature or key-store content reaches a log.
@@ -176,6 +194,141 @@ TEST_F(OstrelCipherTest, StartsEncryptsAndDecryptsWithServerKeys)
     Brask::setLastError(0);
     EXPECT_FALSE(seal(plain, sealed));
     EXPECT_EQ(Brask::getLastError(), 0x130B0017u);
+}
+
+TEST_F(OstrelCipherTest, EncryptionKeyOutlivesTheDecryptionCacheTrim)
+{
+    KmsTestBed bed(44);
+    ASSERT_TRUE(cipher->config(configFor(bed, bed.address)));
+    ASSERT_TRUE(cipher->start());
+    const Bytes plain(24, 0x61);
+    Sealed sealed;
+    Bytes back;
+    // Decrypting our own ciphertext caches the encryption key for decryption too; the stop
+    // releases it once all the same.
+    ASSERT_TRUE(seal(plain, sealed));
+    ASSERT_TRUE(open(sealed, back));
+    {
+        Brask::Sim::LogRecorder recorder;
+        ASSERT_TRUE(cipher->stop());
+        EXPECT_FALSE(recorder.hasPrefix("del enc key fail"));
+        EXPECT_FALSE(recorder.hasPrefix("clear dec key fail"));
+    }
+
+    // There it is the oldest entry: the trim that the 51st pair causes drops it from the cache
+    // but must not release it.
+    ASSERT_TRUE(cipher->start());
+    ASSERT_TRUE(seal(plain, sealed));
+    ASSERT_TRUE(open(sealed, back));
+    ASSERT_TRUE(openOtherPairs(sealed, 0, 50));
+    ASSERT_EQ(cipher->cachedKeyCount(), 26u);
+    Sealed again;
+    ASSERT_TRUE(seal(plain, again)) << "the encryption key survives the trim";
+    EXPECT_EQ(again.random, sealed.random);
+    ASSERT_TRUE(open(again, back));
+    EXPECT_EQ(back, plain);
+}
+
+namespace {
+
+// Holds the decryptions of one thread inside the key client's decrypt, after the cipher has let
+// go of its lock, until another thread has had its turn: the moment where a trim by that other
+// thread would pull the key from under the decryption.
+struct DecryptPause
+{
+    using Decrypt = decltype(OstrelSymmetricCrypto::decrypt);
+
+    static int decrypt(
+        OstrelSymmetricCrypto *thiz, int keyid, const unsigned char iv[16], const DataBlob *in, DataBlob *out)
+    {
+        DecryptPause &p = *active;
+        if (std::this_thread::get_id() == p.paused) {
+            std::unique_lock<std::mutex> lock(p.mutex);
+            const int round = ++p.entered;
+            p.changed.notify_all();
+            p.changed.wait_for(lock, std::chrono::seconds(30), [&p, round] { return p.resumed >= round; });
+        }
+        return p.real(thiz, keyid, iv, in, out);
+    }
+
+    // The pause that the decrypt slot of the key client's table serves while a test runs.
+    static DecryptPause *active;
+
+    // Returns once the paused thread is inside its decryption of this round (0, 1, ...), false
+    // after 30 s.
+    bool waitInFlight(int round)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(30), [this, round] { return entered > round; });
+    }
+    void resume(int round)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        resumed = round + 1;
+        changed.notify_all();
+    }
+
+    Decrypt real = nullptr;
+    std::thread::id paused;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int entered = 0;
+    int resumed = 0;
+};
+DecryptPause *DecryptPause::active = nullptr;
+
+} // namespace
+
+TEST_F(OstrelCipherTest, DecryptionInFlightKeepsItsKeyThroughAnotherThreadsTrim)
+{
+    KmsTestBed bed(44);
+    ASSERT_TRUE(cipher->config(configFor(bed, bed.address)));
+    ASSERT_TRUE(cipher->start());
+    OstrelSymmetricCrypto *table = nullptr;
+    ASSERT_EQ(0, getOstrelSymmetricCrypto(&table));
+    DecryptPause pause;
+    pause.real = table->decrypt;
+
+    // A ciphertext under a key of the service that only the decrypting thread uses.
+    const Bytes plain(100, 0x2e);
+    Sealed sealed;
+    ASSERT_TRUE(seal(plain, sealed));
+    Sealed theirs = sealed;
+    theirs.random.assign(32, 'T');
+    Bytes back;
+    ASSERT_TRUE(open(theirs, back));
+    const Bytes key = bed.service->keyFor(std::string(theirs.random.begin(), theirs.random.end()));
+    theirs.data = openSslSm4("SM4-OFB", true, key, iv, plain);
+
+    const int rounds = 3;
+    std::atomic<int> decrypted { 0 };
+    DecryptPause::active = &pause;
+    table->decrypt = &DecryptPause::decrypt;
+    std::thread decryptor([&] {
+        pause.paused = std::this_thread::get_id();
+        for (int i = 0; i < rounds; ++i) {
+            Bytes out;
+            if (open(theirs, out) && out == plain)
+                ++decrypted;
+        }
+    });
+    // While each decryption is in flight, 75 new pairs make the cache drop that key's entry.
+    bool cycled = true;
+    for (int i = 0; i < rounds; ++i) {
+        if (!pause.waitInFlight(i)) {
+            cycled = false;
+            break;
+        }
+        cycled = openOtherPairs(sealed, 75 * i, 75) && cycled;
+        pause.resume(i);
+    }
+    decryptor.join();
+    table->decrypt = pause.real;
+    DecryptPause::active = nullptr;
+    EXPECT_TRUE(cycled);
+    EXPECT_EQ(decrypted, rounds) << "every decryption kept its key";
+    ASSERT_TRUE(open(theirs, back));
+    EXPECT_EQ(back, plain);
 }
 
 TEST_F(OstrelCipherTest, ConfigurationIsChecked)
