@@ -1,7 +1,8 @@
 #include "VogGUI/VogMessageBox.h"
-#include "VogGUI/VogDialog.h"
 #include "SimState.h"
+#include "VogGUI/VogDialog.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -37,14 +38,52 @@ void ClearShownBoxes()
 
 } // namespace sim
 
+namespace {
+
+struct BoxButton
+{
+    VogMessageBox::StandardButton flag;
+    const char *text;
+    const char *objectName;
+};
+
+// In the order the box shows them.
+const BoxButton kBoxButtons[] = {
+    { VogMessageBox::Ok, QT_TRANSLATE_NOOP("VogMessageBox", "OK"), "okButton" },
+    { VogMessageBox::Confirm, QT_TRANSLATE_NOOP("VogMessageBox", "OK"), "confirmButton" },
+    { VogMessageBox::Cancel, QT_TRANSLATE_NOOP("VogMessageBox", "Cancel"), "cancelButton" },
+    { VogMessageBox::Close, QT_TRANSLATE_NOOP("VogMessageBox", "Close"), "closeButton" },
+};
+
+// What closing the box without a button answers.
+int DismissAnswer(int buttons)
+{
+    for (int negative : { VogMessageBox::Cancel, VogMessageBox::Close }) {
+        if (buttons & negative)
+            return negative;
+    }
+    for (const BoxButton &button : kBoxButtons) {
+        if (buttons & button.flag)
+            return button.flag;
+    }
+    return VogMessageBox::Ok;
+}
+
+} // namespace
+
 int VogMessageBox::ShowInformation(QWidget *parent, const QString &title, const QString &text, int buttons)
 {
-    const bool twoButtons = (buttons & Cancel) != 0;
+    int shown = 0;
+    for (const BoxButton &button : kBoxButtons)
+        shown |= buttons & button.flag;
+    if (!shown)
+        shown = Ok;
+
     int scripted = 0;
     {
         QMutexLocker lock(&sim::State().mutex);
-        scripted = sim::State().queuedAnswers.isEmpty() ? sim::State().defaultAnswer
-                                                        : sim::State().queuedAnswers.dequeue();
+        scripted
+            = sim::State().queuedAnswers.isEmpty() ? sim::State().defaultAnswer : sim::State().queuedAnswers.dequeue();
     }
 
     int answer = 0;
@@ -62,21 +101,17 @@ int VogMessageBox::ShowInformation(QWidget *parent, const QString &title, const 
         layout->addWidget(label);
         auto *row = new QHBoxLayout;
         row->addStretch();
-        auto *ok = new QPushButton(QObject::tr("OK"), &box);
-        ok->setObjectName("okButton");
-        row->addWidget(ok);
-        answer = twoButtons ? Cancel : Ok;
-        QObject::connect(ok, &QPushButton::clicked, &box, [&] {
-            answer = Ok;
-            box.accept();
-        });
-        if (twoButtons) {
-            auto *cancel = new QPushButton(QObject::tr("Cancel"), &box);
-            cancel->setObjectName("cancelButton");
-            row->addWidget(cancel);
-            QObject::connect(cancel, &QPushButton::clicked, &box, [&] {
-                answer = Cancel;
-                box.reject();
+        answer = DismissAnswer(shown);
+        for (const BoxButton &flagged : kBoxButtons) {
+            if (!(shown & flagged.flag))
+                continue;
+            auto *button = new QPushButton(QCoreApplication::translate("VogMessageBox", flagged.text), &box);
+            button->setObjectName(flagged.objectName);
+            row->addWidget(button);
+            const int flag = flagged.flag;
+            QObject::connect(button, &QPushButton::clicked, &box, [&box, &answer, flag] {
+                answer = flag;
+                box.done(flag == Cancel || flag == Close ? QDialog::Rejected : QDialog::Accepted);
             });
         }
         layout->addLayout(row);
@@ -84,7 +119,7 @@ int VogMessageBox::ShowInformation(QWidget *parent, const QString &title, const 
     }
 
     QMutexLocker lock(&sim::State().mutex);
-    sim::State().boxes.append(sim::ShownBox{title, text, buttons, answer});
+    sim::State().boxes.append(sim::ShownBox { title, text, buttons, answer });
     return answer;
 }
 

@@ -7,4 +7,14 @@ VogPushButton::VogPushButton(QWidget *parent)
 {
 }
 
+VogPushButton::VogPushButton(const QString &text, QWidget *parent)
+    : QPushButton(text, parent)
+{
+}
+
+VogPushButton::VogPushButton(const QIcon &icon, const QString &text, QWidget *parent)
+    : QPushButton(icon, text, parent)
+{
+}
+
 } // namespace VogGUI

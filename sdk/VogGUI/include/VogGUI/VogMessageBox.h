@@ -9,11 +9,17 @@ namespace VogGUI {
 class VogMessageBox
 {
 public:
-    enum StandardButton { Ok = 1024, Cancel = 8192 };
+    enum StandardButton
+    {
+        Ok = 1024, // "OK" of a question
+        Cancel = 8192, // "Cancel" of a question
+        Confirm = 16384, // "OK" of a notice
+        Close = 4194304 // "Close"
+    };
 
-    // Modal information box; returns the pressed button (Ok or Cancel). 'buttons' is Ok alone
-    // or Ok | Cancel. Closing the box without a button counts as the second button when there
-    // is one, otherwise as Ok.
+    // Modal information box with one button per flag of 'buttons' (OK buttons first); returns the
+    // button pressed. Closing the box without a button counts as its Cancel or Close button when
+    // it has one, otherwise as its first button. A box without a known button shows Ok.
     static int ShowInformation(QWidget *parent, const QString &title, const QString &text, int buttons = Ok);
 };
 

@@ -10,6 +10,8 @@ class VogPushButton : public QPushButton
     Q_OBJECT
 public:
     explicit VogPushButton(QWidget *parent = nullptr);
+    explicit VogPushButton(const QString &text, QWidget *parent = nullptr);
+    VogPushButton(const QIcon &icon, const QString &text, QWidget *parent = nullptr);
 };
 
 } // namespace VogGUI

@@ -17,7 +17,8 @@ struct ShownBox
     int answer = 0;
 };
 
-// Queues the answer of the next information box: the box is not shown and returns at once.
+// Queues the answer of the next information box: the box is not shown and returns at once with
+// that button (any of VogMessageBox's Ok, Cancel, Confirm and Close, whatever the box offers).
 void QueueMessageBoxAnswer(int button);
 // Answers every box that finds no queued answer with this button (0 shows the box for real).
 void SetDefaultMessageBoxAnswer(int button);

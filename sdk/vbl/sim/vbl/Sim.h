@@ -28,5 +28,10 @@ std::string CurrentLogFile();
 // Name of the dump file the crash monitor would write, "" while it is not started.
 std::string CrashDumpName();
 
+// Replaces the name look-up of DNetUtil::ResolveAddr: the function gets the host text and returns
+// 0 with the address filled, or a non-zero failure. An empty function restores the system's
+// look-up. Tests never depend on a real name service.
+void SetResolver(std::function<int(const std::string &host, std::string &address)> resolver);
+
 } // namespace sim
 } // namespace vbl

@@ -1,0 +1,15 @@
+#include "VogGUI/VogMenu.h"
+
+namespace VogGUI {
+
+VogMenu::VogMenu(QWidget *parent)
+    : QMenu(parent)
+{
+}
+
+VogMenu::VogMenu(const QString &title, QWidget *parent)
+    : QMenu(title, parent)
+{
+}
+
+} // namespace VogGUI
