@@ -64,6 +64,11 @@ public:
         QMutexLocker lock(&m_mutex);
         ++m_dialogs;
     }
+    void AddPrepointFailed() override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_texts << "addFailed";
+    }
 
 private:
     mutable QMutex m_mutex;
@@ -304,6 +309,67 @@ private slots:
         manager.OnDeviceInfoChanged("CAM1", 1, "root", "new");
         QCOMPARE(manager.ChannelInfo().strUser, QString("root"));
         QCOMPARE(manager.ChannelInfo().strPassWord, QString("new"));
+    }
+
+    // A cruise stopped for a closed pane keeps its own channel; every other cruise request takes
+    // the active pane's.
+    void cruiseChannelByCode()
+    {
+        CPtzCtrlManager manager(nullptr, &m_listener);
+        manager.SetVideoManager(m_view.get());
+        SetPane(0, QString());
+        manager.SetVideoInfo(3, "CAM1", 1, "admin", "pw", kPlatformToken);
+        const struct
+        {
+            int code;
+            const char *command; // device, command, channel, cruise, 0, stop code, 0
+        } cases[] = { { 3, "CAM1, 13, 2, 2, 0, 96, 0" }, { 1, "CAM1, 38, 1, 2, 0, 0, 0" } };
+        for (const auto &c : cases) {
+            vbl::sim::ClearJournal();
+            Cruiset_Info_t cruise;
+            cruise.id = 42;
+            cruise.number = "2";
+            cruise.deviceId = "CAM1";
+            cruise.channelId = 2;
+            manager.OnCruiseControl(nullptr, cruise, c.code);
+            QTRY_COMPARE(LastArgs("Fluxar::DeviceControl::PtzExtControl"), QString(c.command));
+        }
+    }
+
+    // An add that no handler takes is never answered: the manager lets the panel drop the row it
+    // keeps for it. One a handler takes is answered by that handler.
+    void addNobodyTakes_data()
+    {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("ability");
+        QTest::addColumn<bool>("released");
+        QTest::newRow("pane not playing") << false << 0 << "" << true;
+        QTest::newRow("cloud channel without CollectionPoint") << true << 1 << "PT" << true;
+        QTest::newRow("p2p channel") << true << 0 << "" << false;
+    }
+    void addNobodyTakes()
+    {
+        QFETCH(bool, playing);
+        QFETCH(int, source);
+        QFETCH(QString, ability);
+        QFETCH(bool, released);
+        CPtzCtrlManager manager(nullptr, &m_listener);
+        VideoManager idle(nullptr, nullptr, 1);
+        idle.CreatePlayWnds(1, false);
+        manager.SetVideoManager(playing ? m_view.get() : &idle);
+        SetPane(source, ability);
+        manager.SetVideoInfo(3, "CAM1", 1, "admin", "pw", kPlatformToken);
+        Prepoint_Info_t preset;
+        preset.pointCode = "7";
+        preset.pointName = "door";
+        preset.deviceId = "CAM1";
+        manager.OnPrepointControl(preset, 3);
+        QCOMPARE(m_listener.Texts().contains("addFailed"), released);
+        // Other requests nobody takes have nothing held for them.
+        m_listener.Clear();
+        manager.OnPrepointControl(preset, 6);
+        QVERIFY(!m_listener.Texts().contains("addFailed"));
     }
 
     // What the P2P login shows for each outcome; a stop shows nothing but the account dialog.

@@ -304,6 +304,10 @@ private slots:
             QString(R"({"channelId":"1","deviceId":"DOME","name":"Tour","number":"0","pointPlanPrePointRels":%1})")
                 .arg(rels));
         QCOMPARE(sent.header("Authorization"), QByteArray("Bearer ") + kToken);
+        QCOMPARE(sent.headerOrder({ "Content-Type", "Authorization", "Accept-Language", "Content-Signature",
+                     "Content-MD5", "timestamp", "nonce" }),
+            QList<QByteArray>({ "Content-Type", "Accept-Language", "Authorization", "Content-Signature", "Content-MD5",
+                "timestamp", "nonce" }));
         QVERIFY(!sent.hasHeader("timeOffset"));
         VerifySigned(sent);
 

@@ -128,7 +128,8 @@ private slots:
     }
 
     // The three plan requests the handler sends without the editor: exact addresses and bodies,
-    // values percent-encoded, no "timeOffset", nothing signed; the switch waits for its reply.
+    // values percent-encoded, the plans' own header order, no "timeOffset", nothing signed; the
+    // switch waits for its reply.
     void planRequests()
     {
         RecordingListener listener;
@@ -167,6 +168,8 @@ private slots:
         QCOMPARE(requests.at(2).path, QByteArray(kPlan) + "/42");
         QVERIFY(requests.at(2).query.isEmpty());
         for (const LoopbackHttpServer::Request &request : requests) {
+            QCOMPARE(request.headerOrder({ "Content-Type", "Authorization", "Accept-Language" }),
+                QList<QByteArray>({ "Content-Type", "Accept-Language", "Authorization" }));
             QCOMPARE(request.header("Authorization"), QByteArray("Bearer ") + kToken);
             QCOMPARE(request.header("Content-Type"), QByteArray("application/json;charset=utf-8"));
             QCOMPARE(request.header("Accept-Language"), QByteArray("zh-CN"));

@@ -100,6 +100,14 @@ void Press(QWidget *widget)
     QApplication::sendEvent(widget, &event);
 }
 
+// The preset dialog's OK for a new number, as the row receives it.
+void Confirm(PrepointWidget *row)
+{
+    Prepoint_Info_t stored = row->GetPrepointInfo();
+    stored.editState = 3;
+    row->OnPrepointCtrl(stored);
+}
+
 QStringList Toasts()
 {
     QStringList texts;
@@ -290,9 +298,7 @@ private slots:
         m_panel->OnAddCmd(); // one pending row at a time
         QCOMPARE(m_panel->findChildren<QPreSetPosDlg *>().size(), 1);
 
-        Prepoint_Info_t stored = row->GetPrepointInfo();
-        stored.editState = 3;
-        row->OnPrepointCtrl(stored);
+        Confirm(row);
         QCOMPARE(requests, (QList<QPair<QString, int>> { { "10:New Prepoint", 3 } }));
         QPointer<PrepointWidget> pending(row);
         m_panel->AddPrepointFailed();
@@ -301,10 +307,66 @@ private slots:
         m_panel->OnAddCmd();
         pending = m_panel->findChild<PrepointWidget *>("PrePointWidget10");
         QVERIFY(pending);
+        Confirm(pending);
         m_panel->getHttpPrepointInfoResult(Data(Preset(15, "10", "Porch")), 3);
         QTRY_VERIFY(!pending);
         QCOMPARE(Presets(*m_panel), QString("4:A:11,9:B:12,10:Porch:15"));
         QCOMPARE(PresetRows(*m_panel), QString("4,9,10"));
+    }
+
+    // The add button's row never outlives its add: an answer that adds nothing, a new list and a
+    // change of channel take it away, and the next add opens again. While its dialog is still
+    // open, only a change of channel or a stopped pane does.
+    void newPresetRowGoes_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("platform refusal") << true << "reply 3 " + Data(R"({"failType":"2"})") << false;
+        QTest::newRow("failed transfer") << true << "reply 3 " << false;
+        QTest::newRow("not stored") << true << R"(reply 3 {"success":false})" << false;
+        QTest::newRow("answer for a listed number") << true << "reply 3 " + Data(Preset(12, "9", "B2")) << false;
+        QTest::newRow("new list") << true << "reply 1 " + ThreePresets() << false;
+        QTest::newRow("number listed meanwhile") << false << "listed" << false;
+        QTest::newRow("other channel") << true << "channel 2" << false;
+        QTest::newRow("other channel, dialog open") << false << "channel 2" << false;
+        QTest::newRow("other device, dialog open") << false << "device DOME2" << false;
+        QTest::newRow("stopped pane, dialog open") << false << "stopped" << false;
+        QTest::newRow("new list, dialog open") << false << "reply 1 " + ThreePresets() << true;
+    }
+    void newPresetRowGoes()
+    {
+        QFETCH(bool, confirmed);
+        QFETCH(QString, event);
+        QFETCH(bool, stays);
+        m_panel->getHttpPrepointInfoResult(Data("[" + Preset(11, "4", "A") + "," + Preset(12, "9", "B") + "]"), 1);
+        m_panel->OnAddCmd();
+        QPointer<PrepointWidget> pending = m_panel->findChild<PrepointWidget *>("PrePointWidget10");
+        QVERIFY(pending);
+        QPointer<QPreSetPosDlg> dialog = pending->findChild<QPreSetPosDlg *>();
+        QVERIFY(dialog);
+        if (confirmed)
+            Confirm(pending);
+        const QString argument = event.section(' ', 1, 1);
+        if (event.startsWith("reply")) {
+            m_panel->getHttpPrepointInfoResult(event.section(' ', 2), argument.toInt());
+        } else if (event == "listed") {
+            // The platform listed the number while the dialog was open: the panel refuses the add.
+            m_panel->getHttpPrepointInfoResult(Data("[" + Preset(11, "4", "A") + "," + Preset(13, "10", "C") + "]"), 1);
+            QVERIFY(pending);
+            Confirm(pending);
+        } else if (event == "stopped") {
+            m_panel->OnSetVideoInfo(0, kDevice, 1, "admin", "pw", "t", 0);
+        } else {
+            const bool device = event.startsWith("device");
+            m_panel->OnSetVideoInfo(
+                3, device ? argument : QString(kDevice), device ? 1 : argument.toInt(), "admin", "pw", "t", 0);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(bool(pending), stays);
+        QCOMPARE(bool(dialog), stays);
+        m_panel->OnAddCmd();
+        QCOMPARE(m_panel->findChildren<QPreSetPosDlg *>().size(), 1);
     }
 
     void addCruiseLimits_data()

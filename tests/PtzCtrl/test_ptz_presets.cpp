@@ -383,7 +383,6 @@ private slots:
         } cases[] = {
             { &platform, 3, { "addFailed", Notice("Add preset point failed!") } },
             { &platform, 2, { "revert|" + code, Notice("Add preset point failed!") } },
-            { &platform, 5, { Notice("Delete preset point failed!") } },
             { &p2p, 2, { Notice("Modify preset point failed!"), "revert|" + code } },
             { &p2p, 4, { Notice("Add preset point failed!") } },
             { &p2p, 6, { Notice("Locate preset point failed!") } },
@@ -399,6 +398,37 @@ private slots:
         QCOMPARE(m_server->requestCount(), 0);
         QVERIFY(ExtCommands("CAM3").isEmpty());
         QCOMPARE(vbl::sim::CallCount("Fluxar::PtzControlDll::PtzPrepointLocation"), std::size_t(0));
+    }
+
+    // A record made elsewhere under a number no camera holds can still be deleted: the platform
+    // road deletes it by its id, the P2P road skips the camera and deletes the record all the same.
+    void recordsOutsideTheRangeAreDeleted_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("p2p");
+        QTest::newRow("platform 256") << "256" << false;
+        QTest::newRow("platform 0") << "0" << false;
+        QTest::newRow("p2p 256") << "256" << true;
+        QTest::newRow("p2p letters") << "3a" << true;
+    }
+
+    void recordsOutsideTheRangeAreDeleted()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, p2p);
+        CPtzLocalPrepointOperation platform;
+        CPtzP2pPrepointOperation camera;
+        CPtzPrepointControlBase *handler = p2p ? static_cast<CPtzPrepointControlBase *>(&camera) : &platform;
+        handler->SetListener(&m_listener);
+        handler->SetDeviceInfo(p2p ? Channel(0, "", "CAM3", 1) : Channel(2, "CollectionPoint", "D1", 3));
+        Prepoint_Info_t preset = Preset(code, "far", 17, p2p ? "CAM3" : "D1", 1);
+        QCOMPARE(handler->PrepointControl(preset, 5), 0);
+        QVERIFY(m_server->waitForRequests(1));
+        const LoopbackHttpServer::Request request = m_server->requests().at(0);
+        QCOMPARE(request.method, QByteArray("DELETE"));
+        QCOMPARE(request.path, QByteArray(p2p ? kP2p : kLocal) + "/17");
+        QTRY_COMPARE(m_listener.Calls(), QStringList({ "remove|" + code, "reply|5|" + Success() }));
+        QVERIFY(ExtCommands("CAM3").isEmpty());
     }
 
     // The P2P handler's four requests: camera first, then an unsigned list, a signed add, an
@@ -720,14 +750,8 @@ private slots:
 private:
     static QList<QByteArray> HeaderOrder(const LoopbackHttpServer::Request &request)
     {
-        static const QList<QByteArray> ours = { "Content-Type", "Authorization", "Accept-Language", "timeOffset",
-            "Content-Signature", "Content-MD5", "timestamp", "nonce" };
-        QList<QByteArray> order;
-        for (const auto &header : request.headers) {
-            if (ours.contains(header.first))
-                order << header.first;
-        }
-        return order;
+        return request.headerOrder({ "Content-Type", "Authorization", "Accept-Language", "timeOffset",
+            "Content-Signature", "Content-MD5", "timestamp", "nonce" });
     }
     static void VerifySigned(const LoopbackHttpServer::Request &request)
     {

@@ -158,6 +158,15 @@ void TestPlaybackControl::skipExamples_data()
     using S = PlaybackRules::Skip;
     QTest::newRow("forward within a recording") << false << true << 0 << 10 << 15 << int(S::SeekBy) << "25" << false;
     QTest::newRow("back within a recording") << false << true << 0 << 40 << -15 << int(S::SeekBy) << "25" << false;
+    // The edges are 15 s wide: exactly 15 s from one still seeks within the recording, 14 s leaves it.
+    QTest::newRow("forward exactly 15 s before the end")
+        << false << true << 0 << 45 << 15 << int(S::SeekBy) << "60" << false;
+    QTest::newRow("forward 14 s before the end")
+        << false << true << 0 << 46 << 15 << int(S::OpenAt) << "08:02:00" << false;
+    QTest::newRow("back exactly 15 s into a recording")
+        << false << true << 0 << 15 << -15 << int(S::SeekBy) << "0" << false;
+    QTest::newRow("back 14 s into a recording")
+        << false << true << 0 << 14 << -15 << int(S::OpenAt) << "-1 23:50:29" << false;
     QTest::newRow("forward across a gap: next begin")
         << false << true << 0 << 50 << 15 << int(S::OpenAt) << "08:02:00" << false;
     QTest::newRow("back 5 s after a gap: 10 s before the previous end")

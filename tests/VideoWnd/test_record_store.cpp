@@ -1,14 +1,22 @@
 // The playback view's record queries through the media library on segments made at run time:
 // which answers a pane accepts, the two days it keeps and the lookups on them.
 
+#include "CommonModule/LoginSession.h"
 #include "FluxarClips.h"
+#include "VideoWnd/CalendarWidget.h"
 #include "VideoWnd/QRecordTimeProgress.h"
 #include "VideoWnd/RecordManager.h"
 #include "VideoWnd/RecordStore.h"
+#include "VogGUI/VogDateTimeCalendar.h"
+#include "vbl/CallJournal.h"
 
+#include <QTemporaryFile>
 #include <QtTest>
 
+#include <cstdio>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace fluxartest;
 
@@ -48,7 +56,11 @@ private slots:
         m_view->SetPlayWndInfo(0, info);
     }
 
-    void cleanup() { m_view.reset(); }
+    void cleanup()
+    {
+        m_view.reset();
+        Fluxar::sim::SetRecordToken(std::string());
+    }
 
     // Two quick queries of one day are both answered and both used up; the day is stored once.
     void twoQuickQueriesAreBothAccepted()
@@ -130,6 +142,50 @@ private slots:
         QCOMPARE(finished.count(), 0);
     }
 
+    // The session refreshed its token and the cloud takes only the new one: queries carry the
+    // session's, not the page's copy in the pane, which only tells that the page opened the pane.
+    void queriesCarryTheSessionToken()
+    {
+        RefreshSessionToken();
+        QueryDay(m_today);
+        QCOMPARE(m_view->GetPlayWndInfo(0).recordMap.value(QDate::currentDate()).size(), 3);
+
+        PlayWndInfo info = m_view->GetPlayWndInfo(0);
+        info.token.clear();
+        m_view->SetPlayWndInfo(0, info);
+        vbl::sim::ClearJournal();
+        m_view->queryRecord(0, int(m_today) + 60, 0, 0, 0);
+        QCOMPARE(vbl::sim::CallCount("Fluxar::IFluxar::QueryRecord"), size_t(0));
+    }
+
+    // The calendar marks the month of the pane last announced to the page, asked with the
+    // session's token; before any announcement it asks for nothing, whichever row the bar shows.
+    void monthMarksFollowTheAnnouncedPane()
+    {
+        RefreshSessionToken();
+        const PlayWndInfo shown = m_view->GetPlayWndInfo(0);
+        m_view->CreatePlayWnds(4, false);
+        m_view->SetPlayWndInfo(0, shown);
+        PlayWndInfo other = shown;
+        other.channel = 3;
+        m_view->SetPlayWndInfo(1, other);
+        QRecordTimeProgress *bar = m_view->GetTimeProgress();
+        const QDate today = QDate::currentDate();
+        bar->SetCalendarDate(QDateTime(today, QTime(12, 0)));
+        vbl::sim::ClearJournal();
+        const QByteArray printed = StandardOutputOf([&] { m_view->OnCalendarShow(); });
+        QCOMPARE(printed, QString("year = %1, month = %2\n").arg(today.year()).arg(today.month()).toUtf8());
+        QCOMPARE(vbl::sim::CallCount("Fluxar::IFluxar::QueryRecordBitmap"), size_t(0));
+
+        m_view->SetActiveWnd(1, true);
+        bar->SetCalendarDate(QDateTime(today, QTime(12, 0)));
+        m_view->OnCalendarShow();
+        vbl::sim::JournalEntry asked;
+        QVERIFY(vbl::sim::LastCall("Fluxar::IFluxar::QueryRecordBitmap", &asked));
+        QCOMPARE(asked.args, std::string("NVR1, 3"));
+        QTRY_VERIFY(bar->GetCalendar()->Calendar()->StartRecordDates().contains(today));
+    }
+
     // Refusals by requester: ticket-link answers only in module 8, unknown codes never.
     void requesterCodes()
     {
@@ -156,6 +212,30 @@ private slots:
     }
 
 private:
+    // The session's token after a refresh, the only one the cloud still takes; the panes keep the
+    // page's older copy ("t").
+    static void RefreshSessionToken()
+    {
+        LoginSession::Instance()->SetZylToken("refreshed");
+        Fluxar::sim::SetRecordToken("refreshed");
+    }
+
+    static QByteArray StandardOutputOf(const std::function<void()> &run)
+    {
+        QTemporaryFile file;
+        if (!file.open())
+            return QByteArray();
+        std::fflush(stdout);
+        const int saved = dup(STDOUT_FILENO);
+        dup2(file.handle(), STDOUT_FILENO);
+        run();
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        file.seek(0);
+        return file.readAll();
+    }
+
     void QueryDay(qint64 day)
     {
         QSignalSpy finished(m_view.get(), &RecordManager::sgnHandleRecordInfoStateFinish);

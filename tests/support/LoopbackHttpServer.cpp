@@ -311,6 +311,20 @@ int LoopbackHttpServer::Request::headerCount(const QByteArray &name) const
     return count;
 }
 
+QList<QByteArray> LoopbackHttpServer::Request::headerOrder(const QList<QByteArray> &names) const
+{
+    QList<QByteArray> order;
+    for (const auto &header : headers) {
+        for (const QByteArray &name : names) {
+            if (sameName(header.first, name)) {
+                order << header.first;
+                break;
+            }
+        }
+    }
+    return order;
+}
+
 struct LoopbackHttpServer::Private
 {
     Scheme scheme = Http;

@@ -51,6 +51,8 @@ public:
         bool hasHeader(const QByteArray &name) const;
         QByteArray header(const QByteArray &name) const;
         int headerCount(const QByteArray &name) const;
+        // Those of the named headers that came, as sent, in the order they came.
+        QList<QByteArray> headerOrder(const QList<QByteArray> &names) const;
     };
 
     struct Reply

@@ -48,6 +48,7 @@ const int kButtonCancel = 8192;
 const int kPresetPage = 0;
 const int kCruisePage = 1;
 const int kEmptyPage = 2;
+const int kAddPreset = 3;
 
 // Extended commands that go through the panel's worker.
 bool IsQueuedExtCommand(unsigned int command)
@@ -382,6 +383,7 @@ void QPtzControlEx2::ClearPrepointList()
         row->deleteLater();
     m_prepointRows.clear();
     m_prepoints.clear();
+    DropNewPrepointRow(true);
     m_pStackedWidget->setCurrentIndex(kEmptyPage);
 }
 
@@ -437,6 +439,9 @@ void QPtzControlEx2::OnSetVideoInfo(int nStatus, const QString &strDeviceId, int
         ClearPrepointList();
         ClearCruiseList();
     }
+    // A new preset of another device has no place here, even with its dialog still open.
+    if (strDeviceId != m_strDeviceId)
+        DropNewPrepointRow(true);
     // A playing pane brings its channel's cruises and presets, as the platform keeps them.
     if (nStatus == kPlaying) {
         UpdateCruiseList(strDeviceId, nChannelId);
@@ -886,8 +891,20 @@ void QPtzControlEx2::RemoveCruiseByNumber(const QString &number)
 void QPtzControlEx2::RemoveAllPrepointRows()
 {
     DropAll(m_prepointRows, m_pPrepointList);
+    DropNewPrepointRow(false);
     if (m_pBtnPrepoint->isChecked())
         ShowEmptyHint(true);
+}
+
+// The add button's row goes once its add was asked for: answered, refused or overtaken by a new
+// list. While its dialog is still open only a change of channel (whileOpen) takes it away.
+void QPtzControlEx2::DropNewPrepointRow(bool whileOpen)
+{
+    if (!m_pNewPrepointRow || (!whileOpen && !m_bNewPrepointAsked))
+        return;
+    DropRow(m_pNewPrepointRow, m_pPrepointList);
+    m_pNewPrepointRow = nullptr;
+    m_bNewPrepointAsked = false;
 }
 
 void QPtzControlEx2::RemoveAllCruiseRows()
@@ -904,6 +921,15 @@ int IntOfString(const QJsonValue &value) { return value.toString().toInt(); }
 } // namespace
 
 void QPtzControlEx2::getHttpPrepointInfoResult(QString reply, int operation)
+{
+    ApplyPrepointReply(reply, operation);
+    // Whatever an add's answer says, the add button's row has served: a stored preset came with
+    // a row of its own, and a refusal or a failed transfer adds nothing.
+    if (operation == kAddPreset)
+        DropNewPrepointRow(false);
+}
+
+void QPtzControlEx2::ApplyPrepointReply(const QString &reply, int operation)
 {
     auto failureHint = [&] {
         if (operation == 1 && m_pBtnPrepoint->isChecked())
@@ -1004,11 +1030,6 @@ void QPtzControlEx2::getHttpPrepointInfoResult(QString reply, int operation)
             preset.editState = 3;
             MakePrepointRow(preset);
             m_prepoints.append(preset);
-            // The platform stored the new preset: the add button's own row has served.
-            if (m_pNewPrepointRow) {
-                DropRow(m_pNewPrepointRow, m_pPrepointList);
-                m_pNewPrepointRow = nullptr;
-            }
         }
         return;
     }
@@ -1125,27 +1146,35 @@ void QPtzControlEx2::OnCruiseSqlIDchanged(Cruiset_Info_t &info)
 
 void QPtzControlEx2::OnPrepointEdit(Prepoint_Info_t &info, int type)
 {
+    // An add the panel refuses itself is never answered: the add button's row goes at once.
+    if (!SendPrepointEdit(info, type) && type == kAddPreset)
+        DropNewPrepointRow(false);
+}
+
+bool QPtzControlEx2::SendPrepointEdit(Prepoint_Info_t &info, int type)
+{
     PlayWndInfo pane;
     if (!ActivePane(&pane))
-        return;
+        return false;
     if (IsGatewayAccess(pane.accessSource) && (type == 2 || type == 4)) {
         ShowInformation(tr("Notice"),
             tr("this Device do not support modify Prepoint,you can try delete prepoint and then reAdd"), kButtonOk);
-        return;
+        return false;
     }
-    if (type == 3 || type == 4 || info.id > 0) {
-        if (type == 3) {
+    if (type == kAddPreset || type == 4 || info.id > 0) {
+        if (type == kAddPreset) {
             for (const Prepoint_Info_t &listed : qAsConst(m_prepoints)) {
                 if (listed.pointCode.toInt() == info.pointCode.toInt())
-                    return;
+                    return false;
             }
         }
         if (type == 4)
             GetPrepointId(info); // the name before the overwrite stays in previousName
         emit sgnPrepointControl(info, type);
-        return;
+        return true;
     }
     ShowInformation(QString(), tr(" PrePoint information exception!"), kButtonOk);
+    return false;
 }
 
 void QPtzControlEx2::OnCruiseEdit(Cruiset_Info_t &info, int type)
@@ -1207,6 +1236,11 @@ void QPtzControlEx2::AddPrepoint()
         return;
     }
     auto *row = new PrepointWidget(this, m_prepoints);
+    // Marked before the panel passes it on, so that an answer given at once finds it asked.
+    connect(row, &PrepointWidget::sgnPrepointEdit, this, [this](Prepoint_Info_t &, int type) {
+        if (type == kAddPreset)
+            m_bNewPrepointAsked = true;
+    });
     connect(row, &PrepointWidget::sgnPrepointEdit, this, &QPtzControlEx2::OnPrepointEdit);
     int largest = 0;
     for (const Prepoint_Info_t &listed : qAsConst(m_prepoints))
@@ -1223,6 +1257,7 @@ void QPtzControlEx2::AddPrepoint()
     // Shown under the list while the dialog and then the platform decide on it.
     m_pPrepointList->addWidget(row);
     m_pNewPrepointRow = row;
+    m_bNewPrepointAsked = false;
     m_pStackedWidget->setCurrentIndex(kPresetPage);
     auto *dialog = new QPreSetPosDlg(row, m_prepoints);
     dialog->SetPrepointInfo(preset, false);
@@ -1352,13 +1387,7 @@ void QPtzControlEx2::OnCruiseStateResult(bool success, Cruiset_Info_t &cruise)
     emit sgnSeWindowCruiseState(cruise.running, cruise.number.toInt());
 }
 
-void QPtzControlEx2::AddPrepointFailed()
-{
-    if (m_pNewPrepointRow) {
-        DropRow(m_pNewPrepointRow, m_pPrepointList);
-        m_pNewPrepointRow = nullptr;
-    }
-}
+void QPtzControlEx2::AddPrepointFailed() { DropNewPrepointRow(false); }
 
 void QPtzControlEx2::RevertPrepoint(Prepoint_Info_t &preset)
 {

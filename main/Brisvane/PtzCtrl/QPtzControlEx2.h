@@ -199,6 +199,10 @@ private:
     void RemoveCruiseByNumber(const QString &number);
     void RemoveAllPrepointRows();
     void RemoveAllCruiseRows();
+    void DropNewPrepointRow(bool whileOpen);
+    void ApplyPrepointReply(const QString &reply, int operation);
+    // False when the panel refuses the request itself.
+    bool SendPrepointEdit(Prepoint_Info_t &info, int type);
     void AddPrepoint();
     void AddCruise();
     // The command's target as it stands now, with the channel of the view's active pane.
@@ -239,6 +243,8 @@ private:
     VideoManager *m_pVideoManager = nullptr;
     QTimer m_waitTimer;
     QPointer<PrepointWidget> m_pNewPrepointRow;
+    // Its dialog has confirmed the add and the request left the panel.
+    bool m_bNewPrepointAsked = false;
     QPointer<CruiseWidget> m_pCurrentCruiseRow;
     QString m_strPendingCode;
     DevInfoDlg *m_pDevInfoDlg = nullptr;

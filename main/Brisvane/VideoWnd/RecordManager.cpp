@@ -3,6 +3,7 @@
 #include "Browser/ModuleSlot.h"
 #include "Browser/PageRouter.h"
 #include "CommonModule/CCommonBasis.h"
+#include "CommonModule/LoginSession.h"
 #include "CommonModule/SkinStyleSheet.h"
 #include "VideoWnd/FluxarMetaTypes.h"
 #include "VideoWnd/QRecordTimeProgress.h"
@@ -14,6 +15,8 @@
 
 #include <QShowEvent>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 const char *const kTimeFormat = "yyyy-MM-dd HH:mm:ss";
@@ -162,7 +165,8 @@ void RecordManager::SendRecordQuery(
     query.nChannel = info.channel;
     query.nWndId = wndID;
     query.strDeviceId = info.deviceId.toStdString();
-    query.strToken = info.token.toStdString();
+    // The session's token: the page's copy in the pane goes stale once the session refreshes it.
+    query.strToken = LoginSession::Instance()->GetZylToken().toStdString();
     query.strBeginTime = begin.toStdString();
     query.strEndTime = end.toStdString();
     query.nQueryKind = action;
@@ -440,15 +444,19 @@ void RecordManager::OnCalendarShow()
 
 void RecordManager::OnStartYearMonthChanged(int year, int month)
 {
-    const int pane = m_nSelectedRow;
-    if (!m_pFluxar || !HasPaneRecord(pane))
+    std::printf("year = %d, month = %d\n", year, month);
+    std::fflush(stdout);
+    // The pane the page was last told about, which is the one its calendar speaks of.
+    const int pane = LastSelectedWnd();
+    if (!m_pFluxar || pane < 0 || !HasPaneRecord(pane))
         return;
     const PlayWndInfo &info = PaneRecord(pane);
+    // The page's token only tells that the page opened the pane; the query carries the session's.
     if (info.deviceId.isEmpty() || info.channel < 0 || info.token.isEmpty() || info.accessSource == 2
         || info.accessSource == 3)
         return;
-    m_pFluxar->QueryRecordBitmap(info.recordSource, info.token.toStdString().c_str(),
-        info.deviceId.toStdString().c_str(), info.channel, year, month);
+    m_pFluxar->QueryRecordBitmap(info.recordSource, LoginSession::Instance()->GetZylToken().toUtf8().constData(),
+        info.deviceId.toUtf8().constData(), info.channel, year, month);
 }
 
 void RecordManager::OnQueryRecordBitmap(const MediaParam &param)

@@ -407,6 +407,8 @@ protected:
     // The record of a pane, created with the defaults when missing.
     PlayWndInfo &PaneRecord(int pane) { return m_playWndInfos[pane]; }
     bool HasPaneRecord(int pane) const { return m_playWndInfos.contains(pane); }
+    // The pane last announced to the page as selected; -1 before the first.
+    int LastSelectedWnd() const { return m_nLastSelectedWnd; }
 
     Fluxar::IFluxar *m_pFluxar = nullptr;
     // The page the view answers, with the view's own reply counter.

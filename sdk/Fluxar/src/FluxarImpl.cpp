@@ -289,7 +289,8 @@ public:
                 + query.strEndTime);
         const std::int64_t begin = RecordFolder::ParseTimeText(query.strBeginTime);
         const std::int64_t end = RecordFolder::ParseTimeText(query.strEndTime);
-        Answer([query, begin, end](IMediaObserver::MediaParam &answer) {
+        const bool signedIn = MediaContext::Instance().AcceptsRecordToken(query.strToken);
+        Answer([query, begin, end, signedIn](IMediaObserver::MediaParam &answer) {
             answer.type = Media_RecordQuery;
             answer.deviceId = query.strDeviceId;
             answer.channel = query.nChannel;
@@ -303,7 +304,7 @@ public:
             answer.sequence = query.nSequence;
             const auto map = MediaContext::Instance().Devices();
             const ChannelEntry *channel = FindChannel(*map, query.strDeviceId, query.nChannel);
-            if (!channel || begin < 0 || end <= begin) {
+            if (!signedIn || !channel || begin < 0 || end <= begin) {
                 answer.count = -1;
                 return;
             }
@@ -315,12 +316,13 @@ public:
     }
 
     int QueryRecordBitmap(
-        int recordSource, const char *, const char *deviceId, int channel, int year, int month) override
+        int recordSource, const char *token, const char *deviceId, int channel, int year, int month) override
     {
         vbl::sim::RecordCall("Fluxar::IFluxar::QueryRecordBitmap", Text(deviceId) + ", " + std::to_string(channel));
         if (month < 1 || month > 12 || year < 1970)
             return -1;
         const std::string id = Text(deviceId);
+        const bool signedIn = MediaContext::Instance().AcceptsRecordToken(Text(token));
         Answer([=](IMediaObserver::MediaParam &answer) {
             answer.type = Media_RecordBitmap;
             answer.deviceId = id;
@@ -332,7 +334,7 @@ public:
             answer.monthBitmap.assign(std::size_t(days), '0');
             const auto map = MediaContext::Instance().Devices();
             const ChannelEntry *entry = FindChannel(*map, id, channel);
-            if (!entry)
+            if (!signedIn || !entry)
                 return;
             for (const Segment &segment : RecordFolder(entry->records).All()) {
                 for (std::int64_t t = segment.begin; t < segment.end; t = RecordFolder::NextDayStart(t)) {
@@ -540,6 +542,8 @@ std::string DeviceMapError()
 void SetOpenTimeout(int milliseconds) { MediaContext::Instance().SetOpenTimeoutMs(milliseconds); }
 
 void SetPacing(bool paced) { MediaContext::Instance().SetPaced(paced); }
+
+void SetRecordToken(const std::string &token) { MediaContext::Instance().SetRecordToken(token); }
 
 void ScriptOutcome(const std::string &deviceId, int channel, const Outcome &outcome)
 {

@@ -31,6 +31,9 @@ public:
     void SetAudioDevice(const std::string &device);
     bool Paced() const;
     void SetPaced(bool paced);
+    // Whether the record services take this consumer-cloud token (any, until one is set).
+    bool AcceptsRecordToken(const std::string &token) const;
+    void SetRecordToken(const std::string &token);
 
     void Script(const std::string &deviceId, int channel, const sim::Outcome &outcome);
     // The outcome for an open of this channel (an empty one when nothing is scripted).
@@ -61,6 +64,7 @@ private:
     std::shared_ptr<const DeviceMap> m_devices;
     int m_openTimeoutMs = 10000;
     bool m_paced = true;
+    std::string m_recordToken;
     std::string m_audioDevice = "default";
     std::map<Key, sim::Outcome> m_outcomes;
     std::map<Key, bool> m_flipped;

@@ -12,11 +12,13 @@
 #include "PtzCtrl/NewPtzCtrl/CPtzPrepointControl/CPtzP2pPrepointOperation.h"
 #include "PtzCtrl/NewPtzCtrl/CPtzVisualControl/CPtzOmbrikSDKVisualOparetion.h"
 #include "PtzCtrl/NewPtzCtrl/CPtzVisualControl/CPtzP2pVisualOperation.h"
+#include "PtzCtrl/NewPtzCtrl/IPtzControlListener.h"
 #include "VideoWnd/VideoManager.h"
 
 namespace {
 const int kPlaying = 3;
 const int kCruiseStopOnClose = 3;
+const int kAddPreset = 3;
 
 template <typename Handler> Handler *Make(QObject *parent, IPtzControlListener *listener)
 {
@@ -28,6 +30,7 @@ template <typename Handler> Handler *Make(QObject *parent, IPtzControlListener *
 
 CPtzCtrlManager::CPtzCtrlManager(QObject *parent, IPtzControlListener *listener)
     : QObject(parent)
+    , m_pListener(listener)
 {
     m_pP2pDirControl = Make<CPtzP2pDirControl>(this, listener);
     m_pOmbrikDirControl = Make<CPtzOmbrikSDKDirControl>(this, listener);
@@ -106,10 +109,14 @@ int CPtzCtrlManager::Location3D(PTZ3DLocationParam &param)
 
 void CPtzCtrlManager::OnPrepointControl(Prepoint_Info_t &info, int nType)
 {
-    if (!Playing() || !m_pP2pPrepoint)
-        return;
-    info.channelId = m_pVideoManager->GetCurrentChannlID();
-    m_pP2pPrepoint->PrepointControl(info, nType);
+    int taken = -1;
+    if (Playing() && m_pP2pPrepoint) {
+        info.channelId = m_pVideoManager->GetCurrentChannlID();
+        taken = m_pP2pPrepoint->PrepointControl(info, nType);
+    }
+    // An add that no handler took is never answered: the panel lets go of the row it keeps for it.
+    if (taken != 0 && nType == kAddPreset && m_pListener)
+        m_pListener->AddPrepointFailed();
 }
 
 void CPtzCtrlManager::OnCruiseControl(QCruiseSetWidget *pCruiseSetWidget, Cruiset_Info_t &info, int nType)

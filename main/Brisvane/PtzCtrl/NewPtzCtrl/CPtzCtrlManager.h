@@ -52,6 +52,7 @@ private:
     void PushDeviceInfo();
 
     VideoManager *m_pVideoManager = nullptr;
+    IPtzControlListener *m_pListener = nullptr;
     PtzChannelInfo m_channelInfo;
     CPtzOmbrikSDKDirControl *m_pOmbrikDirControl = nullptr;
     CPtzP2pDirControl *m_pP2pDirControl = nullptr;

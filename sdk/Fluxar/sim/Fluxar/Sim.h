@@ -43,6 +43,11 @@ void SetOpenTimeout(int milliseconds);
 // benchmarks and quick tests).
 void SetPacing(bool paced);
 
+// The consumer-cloud token the record services take (record queries and month bitmaps), as the
+// cloud knows it after a refresh: a query with another token fails (count -1; a bitmap without
+// marks). Empty, the default: any token.
+void SetRecordToken(const std::string &token);
+
 // A scripted outcome for the next opens of a device channel (channel -1: every channel).
 struct Outcome
 {

@@ -308,7 +308,7 @@ void CPtzP2pCruiseOperation::sendHttpCruiseCmd(int kind, const Cruiset_Info_t &i
     default:
         return;
     }
-    QNetworkRequest request = PrepointGateway::Request(url, DeviceInfo().strToken, false);
+    QNetworkRequest request = PrepointGateway::PlanRequest(url, DeviceInfo().strToken);
     if (kind == PlanCreate)
         PrepointGateway::Sign(request, body);
     bool madeAccessible = false;

@@ -35,15 +35,16 @@ int CPtzLocalPrepointOperation::PrepointControl(Prepoint_Info_t &info, int nType
     InitOnce();
     m_current = info;
     m_nCode = nType;
-    // A number the camera cannot hold is no record either: refused before anything is sent.
-    const bool numbered = nType >= OpModify && nType <= OpDelete;
+    // A number the camera cannot hold is no record either: refused before anything is sent. A
+    // record made elsewhere with such a number can still be deleted: that goes by its id.
+    const bool numbered = nType >= OpModify && nType <= OpOverwrite;
     if (numbered && !PresetNumber(info.pointCode, nullptr)) {
         VBL_WARNING("preset operation %d refused: point code [%s]", nType, info.pointCode.toUtf8().constData());
         if (nType == OpAdd && m_pListener)
             m_pListener->AddPrepointFailed();
         if (nType == OpModify && m_pListener)
             m_pListener->RevertPrepoint(m_current);
-        showNotice(nType == OpDelete ? "Delete preset point failed!" : "Add preset point failed!");
+        showNotice("Add preset point failed!");
         return 0;
     }
     switch (nType) {

@@ -68,7 +68,17 @@ int CPtzP2pPrepointOperation::PrepointControl(Prepoint_Info_t &info, int nType)
         return PassOn(m_pNext, [&](CPtzPrepointControlBase *next) { return next->PrepointControl(info, nType); });
 
     const bool numbered = nType >= OpModify && nType <= OpLocate;
-    if (numbered && !PresetNumber(info.pointCode, &m_nNumber)) {
+    const bool usable = PresetNumber(info.pointCode, &m_nNumber);
+    if (!usable && nType == OpDelete) {
+        // A record made elsewhere under a number no camera holds: nothing to clear on the camera,
+        // and the record still goes.
+        VBL_WARNING("preset %s is no camera preset: only its record is deleted", info.pointCode.toUtf8().constData());
+        if (m_pListener)
+            m_pListener->RemovePrepoint(m_current.pointCode);
+        sendDelete(OpDelete);
+        return 0;
+    }
+    if (numbered && !usable) {
         VBL_WARNING("preset operation %d refused: point code [%s]", nType, info.pointCode.toUtf8().constData());
         refuse(nType);
         return 0;

@@ -38,6 +38,15 @@ QNetworkRequest Request(const QString &url, const QString &token, bool timeOffse
     return request;
 }
 
+QNetworkRequest PlanRequest(const QString &url, const QString &token)
+{
+    QNetworkRequest request = HttpsRequestFactory::Make(url);
+    request.setRawHeader("Content-Type", HttpsRequestFactory::kJsonContentType);
+    request.setRawHeader("Accept-Language", HttpsRequestFactory::kLanguage);
+    request.setRawHeader("Authorization", HttpsRequestFactory::BearerValue(token));
+    return request;
+}
+
 QString ListUrl(const QString &path, const QString &deviceId, int channelId, int accessSource)
 {
     QString url = path + QStringLiteral("?deviceId=") + QString::fromLatin1(QUrl::toPercentEncoding(deviceId))

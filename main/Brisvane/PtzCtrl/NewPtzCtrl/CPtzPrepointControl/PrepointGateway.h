@@ -30,6 +30,9 @@ bool PresetNumber(const QString &pointCode, int *number);
 // "Content-Type", "Authorization" and "Accept-Language" in that order, then "timeOffset" when asked.
 QNetworkRequest Request(const QString &url, const QString &token, bool timeOffset);
 
+// The cruise plans' headers, in their own order: "Content-Type", "Accept-Language", "Authorization".
+QNetworkRequest PlanRequest(const QString &url, const QString &token);
+
 // The list address: path + "?deviceId=..&channelId=..", with "&deviceAccessSource=.." when the
 // access source is not negative. Values are percent-encoded, so a device id cannot add members.
 QString ListUrl(const QString &path, const QString &deviceId, int channelId, int accessSource);
