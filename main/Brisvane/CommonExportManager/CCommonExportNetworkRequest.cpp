@@ -46,7 +46,7 @@ void CCommonExportNetworkRequest::onExportNetworkRequest(const networkParams_t &
 
 QString CCommonExportNetworkRequest::TargetFile(QNetworkReply &reply)
 {
-    const qint64 size = AnnouncedSize(reply);
+    const qint64 size = AnnouncedSize(reply.rawHeader("size"));
     if (size > 0)
         m_params.size = size;
     if (reply.hasRawHeader("name"))

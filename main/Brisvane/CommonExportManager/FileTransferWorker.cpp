@@ -30,9 +30,9 @@ FileTransferWorker::~FileTransferWorker()
         Discard();
 }
 
-qint64 FileTransferWorker::AnnouncedSize(const QNetworkReply &reply)
+qint64 FileTransferWorker::AnnouncedSize(const QByteArray &header)
 {
-    const QByteArray text = reply.rawHeader("size").trimmed();
+    const QByteArray text = header.trimmed();
     if (text.isEmpty() || text.size() > 18)
         return 0;
     for (const char c : text) {
@@ -95,7 +95,7 @@ QString FileTransferWorker::Completed(const QString &path)
 bool FileTransferWorker::FirstChunk()
 {
     m_bFirstChunk = false;
-    m_announced = AnnouncedSize(*m_pReply);
+    m_announced = AnnouncedSize(m_pReply->rawHeader("size"));
     const QString path = TargetFile(*m_pReply);
     if (path.isEmpty()) {
         Fail(QStringLiteral("error"));

@@ -48,9 +48,9 @@ public:
     // Gives the transfer up: the reply is aborted and the file removed; nothing is reported.
     void Stop() override;
 
-    // The reply header "size" as a count of bytes: 0 when it is absent, not a plain decimal
-    // number, negative or beyond kMaxAnnouncedSize.
-    static qint64 AnnouncedSize(const QNetworkReply &reply);
+    // The value of a reply header "size" as a count of bytes: 0 when it is absent, not a plain
+    // decimal number, negative or beyond kMaxAnnouncedSize.
+    static qint64 AnnouncedSize(const QByteArray &header);
 
     // A request for the address. When it is the platform's own: "Content-Type" JSON,
     // "Accept-Language", "Authorization" "Bearer " + token (only with a token) and, when given,
