@@ -614,8 +614,8 @@ ScriptedReply DevPlatform::Private::StorageUpload(const RecordedRequest &request
         reply.status = 200;
     } else if (status && status->content == "201") {
         reply.status = 201;
-        reply.body
-            = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PostResponse><Key>" + XmlEscaped(key) + "</Key></PostResponse>\n";
+        reply.body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PostResponse><Key>" + XmlEscaped(key)
+            + "</Key></PostResponse>\n";
     } else {
         reply.status = 204;
     }

@@ -31,7 +31,8 @@ Sheet SheetOf(ExportFiles::Report report)
     switch (report) {
     case ExportFiles::Report::Alarms:
         return { "Alarms", { "Time", "Kind", "Where", "State" },
-            { { "09:12", "Alarm", "Stock room · motion", "Unread" }, { "08:47", "Alarm", "Entrance · after hours", "Unread" },
+            { { "09:12", "Alarm", "Stock room · motion", "Unread" },
+                { "08:47", "Alarm", "Entrance · after hours", "Unread" },
                 { "Yesterday", "Event", "Inspection scored 92", "Unread" },
                 { "Monday", "Alarm", "Cash desk · tamper", "Handled" } } };
     case ExportFiles::Report::CaptureFailures:
@@ -148,8 +149,8 @@ std::string ExportFiles::Snapshot(int index, int width, int height)
                          front.height() / 2),
         QColor(210, 230, 240));
     for (int i = 0; i < 4; ++i)
-        painter.fillRect(QRect(front.left() + front.width() / 8 + i * front.width() / 10, front.top() + front.height() / 2,
-                             front.width() / 14, front.height() / 5),
+        painter.fillRect(QRect(front.left() + front.width() / 8 + i * front.width() / 10,
+                             front.top() + front.height() / 2, front.width() / 14, front.height() / 5),
             QColor::fromHsv((index * 60 + i * 45) % 360, 180, 200));
     painter.fillRect(QRect(front.right() - front.width() / 4, front.top() + front.height() / 3, front.width() / 6,
                          front.height() * 2 / 3),
@@ -177,8 +178,8 @@ std::string ExportFiles::SnapshotPackage(int count, std::string *error)
         const std::string name = "snapshot-" + std::to_string(i + 1) + ".jpg";
         const std::string picture = Snapshot(i);
         zip_fileinfo info {};
-        written = zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                      Z_DEFAULT_COMPRESSION, 0)
+        written = zipOpenNewFileInZip64(
+                      zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0)
                 == ZIP_OK
             && zipWriteInFileInZip(zip, picture.data(), unsigned(picture.size())) == ZIP_OK
             && zipCloseFileInZip(zip) == ZIP_OK;

@@ -35,8 +35,8 @@ inline void WriteSettings(const TempProgramFolder &folder, const ScriptedWebPage
     const QByteArray url = page.url().toString().toUtf8();
     folder.writeFile("Localcfg.ini",
         "[URL]\nLoginUrl=" + url + "\nWebDlgUrl=" + url + "\nAlarmUrl=" + url + "\nPlatformUrl=" + platformUrl
-            + "\n[Media]\nDeviceMap=" + QByteArray::fromStdString(deviceMap) + "\n[Type]\nLanguage=en\nProgram="
-            + program + "\n");
+            + "\n[Media]\nDeviceMap=" + QByteArray::fromStdString(deviceMap)
+            + "\n[Type]\nLanguage=en\nProgram=" + program + "\n");
     QCoreApplication::setOrganizationName(program);
     QCoreApplication::setApplicationName(program);
     VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);

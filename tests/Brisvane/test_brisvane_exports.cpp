@@ -6,6 +6,7 @@
 #include "CommonModule/WorkerThread.h"
 #include "DownCenter/CCommonDownloadThread.h"
 #include "ExportFiles.h"
+#include "ExportFixtures.h"
 #include "LoopbackHttpServer.h"
 #include "ToastTexts.h"
 #include "ZipEntries.h"
@@ -22,31 +23,6 @@ using Reply = LoopbackHttpServer::Reply;
 namespace {
 
 const char kToken[] = "platform-token";
-
-QByteArray Envelope(const QByteArray &file)
-{
-    return R"({"code":200,"success":true,"data":")" + file.toBase64() + R"("})";
-}
-
-QByteArray Jpeg(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(30, 30, 30));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "jpg", 95);
-    return bytes;
-}
-
-int BrightPixels(const QImage &image)
-{
-    int bright = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            bright += qGray(image.pixel(x, y)) > 120;
-    return bright;
-}
 
 QByteArray ReadAll(const QString &path)
 {
@@ -77,7 +53,10 @@ private slots:
 private:
     Brisvane &W() { return *m_window; }
     int Mark() { return EvaluateJavaScript(A::m_pBrowser(W())->page(), "window.notified.length").toInt(); }
-    void Rpc(const QString &method, const QJsonObject &params) { pagewindow::Rpc(W(), pagewindow::Call(method, params)); }
+    void Rpc(const QString &method, const QJsonObject &params)
+    {
+        pagewindow::Rpc(W(), pagewindow::Call(method, params));
+    }
     // The notices of the method since the mark, once there are that many.
     QList<QJsonObject> WaitNotices(int mark, const QString &method, int count = 1);
     QString NewFolder();
@@ -100,9 +79,8 @@ void TestBrisvaneExports::initTestCase()
     pagewindow::WriteSettings(*m_folder, *m_page, "", "NimbrelExportsTest", m_platform->url("").toUtf8());
 
     BrisvaneCollaborators collaborators = OnScreen(QRect(0, 0, 1280, 1000));
-    collaborators.chooseFile = [this](const FileChoiceRequest &) {
-        return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
-    };
+    collaborators.chooseFile
+        = [this](const FileChoiceRequest &) { return m_answers.isEmpty() ? QString() : m_answers.takeFirst(); };
     // A stall fails after half a second here, not thirty.
     collaborators.timing.exportStallMs = 500;
     QVERIFY(pagewindow::StartWindow(m_window, *m_page, collaborators));
@@ -179,7 +157,7 @@ void TestBrisvaneExports::alarmWorkbook()
     const std::string workbook = devplatform::ExportFiles::Workbook(devplatform::ExportFiles::Report::Alarms, &error);
     QVERIFY2(!workbook.empty(), error.c_str());
     m_platform->route(
-        "/gateway/messagecenter/message/export", Reply(200, Envelope(QByteArray::fromStdString(workbook))));
+        "/gateway/messagecenter/message/export", Reply(200, Base64Envelope(QByteArray::fromStdString(workbook))));
     const QString folder = NewFolder();
     m_answers << folder;
     const int mark = Mark();
@@ -203,8 +181,8 @@ void TestBrisvaneExports::alarmWorkbook()
 void TestBrisvaneExports::signedDownload()
 {
     const QByteArray file("decoded file bytes");
-    m_platform->route("/gateway/report/shop/HS", Reply(200, Envelope(file)));
-    m_elsewhere->route("/report", Reply(200, Envelope(file)));
+    m_platform->route("/gateway/report/shop/HS", Reply(200, Base64Envelope(file)));
+    m_elsewhere->route("/report", Reply(200, Base64Envelope(file)));
 
     // To the platform: the token, the signature, the decoded "data" in the file.
     QString folder = NewFolder();
@@ -242,7 +220,7 @@ void TestBrisvaneExports::signedDownload()
 
 void TestBrisvaneExports::pictureWaterMaskForThePage()
 {
-    m_platform->route("/oss/p.jpg", Reply(200, Jpeg(320, 180)));
+    m_platform->route("/oss/p.jpg", Reply(200, DarkJpeg(320, 180)));
     m_platform->route("/oss/note.txt", Reply(200, "a text"));
     const int mark = Mark();
     Rpc("SetPictureWaterMask", QJsonObject { { "uid", "p-1.jpg" }, { "downloadUrl", m_platform->url("/oss/p.jpg") } });
@@ -269,7 +247,7 @@ void TestBrisvaneExports::pictureWaterMaskForThePage()
 
 void TestBrisvaneExports::singleInspectionImage()
 {
-    m_platform->route("/oss/shop.jpg", Reply(200, Jpeg(400, 300)));
+    m_platform->route("/oss/shop.jpg", Reply(200, DarkJpeg(400, 300)));
     const QString folder = NewFolder();
     m_answers << folder;
     const int mark = Mark();
@@ -285,14 +263,15 @@ void TestBrisvaneExports::singleInspectionImage()
 
 void TestBrisvaneExports::cancelRemovesThePartialFile()
 {
-    Reply stall(200, Envelope(QByteArray(60000, 'c')));
+    Reply stall(200, Base64Envelope(QByteArray(60000, 'c')));
     stall.stallAfterBytes = 3000;
     m_platform->route("/gateway/report/slow", stall);
     const QString folder = NewFolder();
     m_answers << folder;
     const int mark = Mark();
     Rpc("download",
-        QJsonObject { { "filename", "slow" }, { "FileType", "xlsx" }, { "url", m_platform->url("/gateway/report/slow") } });
+        QJsonObject {
+            { "filename", "slow" }, { "FileType", "xlsx" }, { "url", m_platform->url("/gateway/report/slow") } });
     QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, 15000);
     QPointer<CCommonDownloadThread> job = W().findChild<CCommonDownloadThread *>();
     QVERIFY(job);
@@ -313,7 +292,7 @@ void TestBrisvaneExports::cancelRemovesThePartialFile()
 
 void TestBrisvaneExports::stalledPictureTimesOut()
 {
-    Reply stall(200, Jpeg(400, 300), { { "size", "999999" } });
+    Reply stall(200, DarkJpeg(400, 300), { { "size", "999999" } });
     stall.stallAfterBytes = 100;
     m_platform->route("/oss/stall.jpg", stall);
     const QString folder = NewFolder();

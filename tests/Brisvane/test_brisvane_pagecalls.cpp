@@ -6,6 +6,8 @@
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "Browser/CBrowser.h"
 #include "CommonExportManager/CCommonExportTaskManager.h"
+#include "CommonExportManager/CPicDlg.h"
+#include "CommonExportManager/QExportPicDlg.h"
 #include "CommonModule/CBmp.h"
 #include "CommonModule/CNetWork.h"
 #include "CommonModule/ClientInfo.h"
@@ -17,9 +19,7 @@
 #include "DownCenter/CDownloadAlarmExcelThread.h"
 #include "DownCenter/CDownloadConfig.h"
 #include "DownCenter/CDownloadPicThread.h"
-#include "CommonExportManager/CPicDlg.h"
 #include "DownCenter/QDownloadCenter.h"
-#include "CommonExportManager/QExportPicDlg.h"
 #include "DownCenter/SetPicWaterMask.h"
 #include "PublicManager/QWebDlg.h"
 #include "TV-Matrix/DecodeDevWidget.h"
@@ -703,8 +703,8 @@ void TestBrisvanePageCalls::downloadCentreTasks_data()
         << QStringList { QStringLiteral("%1\\.zip").arg(time) } << QStringList { kToken } << "";
     QTest::newRow("hostile name") << "ExportInspectionImage"
                                   << R"({"name":"../../../up","downloadUrl":"/gateway/i","isRelativeUrl":true})"
-                                  << QStringList { QStringLiteral("up_%1\\.zip").arg(time) }
-                                  << QStringList { kToken } << "";
+                                  << QStringList { QStringLiteral("up_%1\\.zip").arg(time) } << QStringList { kToken }
+                                  << "";
     QTest::newRow("platform address")
         << "ExportInspectionImage"
         << QStringLiteral(R"({"name":"n","downloadUrl":"%1/gateway/i","isRelativeUrl":false})").arg(kPlatform)

@@ -120,16 +120,14 @@ void TestCommonExport::jsonFileReplies_data()
         << bytes;
     QTest::newRow("empty file") << Envelope("") << int(JsonFileReply::Ok) << QByteArray();
     QTest::newRow("escaped slashes and wrapped lines")
-        << Envelope("\\/\\/\\/\\/\\r\\n\\/\\/\\/\\/")
-        << int(JsonFileReply::Ok) << QByteArray::fromBase64("////////");
+        << Envelope("\\/\\/\\/\\/\\r\\n\\/\\/\\/\\/") << int(JsonFileReply::Ok) << QByteArray::fromBase64("////////");
     QTest::newRow("unicode escapes") << Envelope("\\u0051\\u0051==") << int(JsonFileReply::Ok) << QByteArray("A");
     QTest::newRow("unpadded") << Envelope("QUI") << int(JsonFileReply::Ok) << QByteArray("AB");
     QTest::newRow("nested data is not the file")
         << QByteArray(R"({"meta":{"data":"AAAA","success":false},"success":true,"data":"QUJD"})")
         << int(JsonFileReply::Ok) << QByteArray("ABC");
     QTest::newRow("the last data counts")
-        << QByteArray(R"({"data":"QUJD","success":true,"data":"WFla"})") << int(JsonFileReply::Ok)
-        << QByteArray("XYZ");
+        << QByteArray(R"({"data":"QUJD","success":true,"data":"WFla"})") << int(JsonFileReply::Ok) << QByteArray("XYZ");
     QTest::newRow("other members of every kind")
         << QByteArray(R"({"a":[1,-2.5e+3,0.1,true,false,null,{"b":"\"\\"}],"success":true,"data":"QQ=="})")
         << int(JsonFileReply::Ok) << QByteArray("A");
@@ -159,8 +157,8 @@ void TestCommonExport::jsonFileReplies_data()
                                 << QByteArray();
     QTest::newRow("missing comma") << QByteArray(R"({"success":true "data":""})") << int(JsonFileReply::NotJson)
                                    << QByteArray();
-    QTest::newRow("too deep") << QByteArray(R"({"a":)" + QByteArray(JsonFileReply::kMaxDepth, '[')
-                                        + QByteArray(JsonFileReply::kMaxDepth, ']') + "}")
+    QTest::newRow("too deep") << QByteArray(
+        R"({"a":)" + QByteArray(JsonFileReply::kMaxDepth, '[') + QByteArray(JsonFileReply::kMaxDepth, ']') + "}")
                               << int(JsonFileReply::NotJson) << QByteArray();
 }
 
@@ -332,7 +330,8 @@ void TestCommonExport::platformHeadersOnlyForThePlatform()
                  .isEmpty());
     QCOMPARE(elsewhere.requestCount(), 1);
     const LoopbackHttpServer::Request away = elsewhere.requests().at(0);
-    for (const char *header : { "Authorization", "Content-Signature", "Content-MD5", "nonce", "timestamp", "timeOffset" })
+    for (const char *header :
+        { "Authorization", "Content-Signature", "Content-MD5", "nonce", "timestamp", "timeOffset" })
         QVERIFY2(!away.hasHeader(header), header);
     QCOMPARE(m_platform->requestCount(), 1);
 }
@@ -347,9 +346,9 @@ void TestCommonExport::failuresLeaveNoFile_data()
     using Headers = QList<QPair<QByteArray, QByteArray>>;
     const Headers named { { "name", "r.xlsx" } };
     QTest::newRow("server error") << "GET" << 500 << QByteArray("broken") << named << "";
-    QTest::newRow("Base64 reply not JSON") << "GET" << 200 << QByteArray("<html>")
-                                           << Headers { { "name", "r.xlsx" }, { "isBase64", "1" } }
-                                           << "data from server error！";
+    QTest::newRow("Base64 reply not JSON")
+        << "GET" << 200 << QByteArray("<html>") << Headers { { "name", "r.xlsx" }, { "isBase64", "1" } }
+        << "data from server error！";
     QTest::newRow("Base64 reply without success")
         << "GET" << 200 << Envelope("QQ==", "false") << Headers { { "name", "r.xlsx" }, { "isBase64", "1" } }
         << "data jsonobject from server error！";

@@ -3,13 +3,16 @@
 #include "DownCenter/CCommonDownloadThread.h"
 #include "DownCenter/CDownloadAlarmExcel.h"
 #include "DownCenter/CDownloadAlarmExcelThread.h"
+#include "DownCenter/CDownloadConfig.h"
 #include "DownCenter/CDownloadPicThread.h"
 #include "DownCenter/SetPicWaterMask.h"
+#include "ExportFixtures.h"
 #include "LoopbackHttpServer.h"
 #include "TempProgramFolder.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -20,32 +23,6 @@ using Headers = LoopbackHttpServer::Headers;
 Q_DECLARE_METATYPE(LoopbackHttpServer::Reply)
 
 namespace {
-
-QByteArray Envelope(const QByteArray &file, const QByteArray &success = "true")
-{
-    return R"({"success":)" + success + R"(,"data":")" + file.toBase64() + R"(","code":200})";
-}
-
-QByteArray Jpeg(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(40, 40, 40));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "jpg", 95);
-    return bytes;
-}
-
-// How many pixels are clearly brighter than the dark grey of Jpeg().
-int BrightPixels(const QImage &image)
-{
-    int bright = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            bright += qGray(image.pixel(x, y)) > 120;
-    return bright;
-}
 
 // Starts the job and waits for its end; true when it finished, false when it failed.
 template <class Job> bool Run(Job &job, QString *error = nullptr)
@@ -82,6 +59,7 @@ private slots:
     void workbookNames_data();
     void workbookNames();
     void workbookExports();
+    void workbookExportReplacedWhileRunning();
     void zipPackages_data();
     void zipPackages();
     void picturesAreWaterMarked();
@@ -99,6 +77,9 @@ private:
 void TestDownloadTransfers::initTestCase()
 {
     m_program.reset(new TempProgramFolder);
+    // A temporary folder of this test's own: it checks that nothing is left there.
+    QDir().mkpath(m_program->filePath("tmp"));
+    qputenv("TMPDIR", m_program->filePath("tmp").toUtf8());
     m_platform.reset(new LoopbackHttpServer);
     m_program->writeFile("Localcfg.ini", "[URL]\nPlatformUrl=" + m_platform->url("").toUtf8() + "\n");
     RequestSigner::Instance()->SetKey("download-signing-key");
@@ -137,7 +118,7 @@ void TestDownloadTransfers::announcedSizes()
 void TestDownloadTransfers::signedDownloadWritesTheDecodedFile()
 {
     const QByteArray file = QByteArray(200000, 'w') + "tail";
-    const QByteArray body = Envelope(file);
+    const QByteArray body = Base64Envelope(file);
     Reply reply(200, body, { { "size", QByteArray::number(body.size()) } });
     reply.chunks = { body.left(100000), body.mid(100000, 100000), body.mid(200000) };
     reply.chunkIntervalMs = 20;
@@ -183,14 +164,14 @@ void TestDownloadTransfers::downloadFailuresLeaveNoFile_data()
     QTest::addColumn<QString>("error"); // empty: any text
     QTest::newRow("not JSON") << Reply(200, "<html>gateway</html>") << "data from server error！";
     QTest::newRow("not an object") << Reply(200, R"(["x"])") << "data jsonobject from server error！";
-    QTest::newRow("success false") << Reply(200, Envelope("x", "false")) << "data jsonobject from server error！";
+    QTest::newRow("success false") << Reply(200, Base64Envelope("x", "false")) << "data jsonobject from server error！";
     QTest::newRow("data not Base64") << Reply(200, R"({"success":true,"data":"%%%"})")
                                      << "data jsonobject from server error！";
     QTest::newRow("data not text") << Reply(200, R"({"success":true,"data":{"a":1}})")
                                    << "data jsonobject from server error！";
-    QTest::newRow("shorter than its size") << Reply(200, Envelope("abc"), { { "size", "100000" } })
-                                           << "download incomplete";
-    QTest::newRow("server error") << Reply(500, Envelope("abc")) << "";
+    QTest::newRow("shorter than its size")
+        << Reply(200, Base64Envelope("abc"), { { "size", "100000" } }) << "download incomplete";
+    QTest::newRow("server error") << Reply(500, Base64Envelope("abc")) << "";
 }
 
 void TestDownloadTransfers::downloadFailuresLeaveNoFile()
@@ -214,7 +195,7 @@ void TestDownloadTransfers::downloadFailuresLeaveNoFile()
 void TestDownloadTransfers::tokenOnlyForThePlatform()
 {
     LoopbackHttpServer elsewhere;
-    elsewhere.route("/f", Reply(200, Envelope("file")));
+    elsewhere.route("/f", Reply(200, Base64Envelope("file")));
     elsewhere.route("/zip", Reply(200, "zip"));
     const QString folder = NewFolder();
 
@@ -236,8 +217,8 @@ void TestDownloadTransfers::tokenOnlyForThePlatform()
 
     QCOMPARE(elsewhere.requestCount(), 2);
     for (const LoopbackHttpServer::Request &request : elsewhere.requests()) {
-        for (const char *header : { "Authorization", "Content-Signature", "Content-MD5", "nonce", "timestamp",
-                 "timeOffset" })
+        for (const char *header :
+            { "Authorization", "Content-Signature", "Content-MD5", "nonce", "timestamp", "timeOffset" })
             QVERIFY2(!request.hasHeader(header), header);
     }
     QCOMPARE(m_platform->requestCount(), 0);
@@ -279,7 +260,8 @@ void TestDownloadTransfers::workbookNames_data()
                                  << "/gateway/passengerflow/regionalflow/exportRegionalFlowChart";
     QTest::newRow("car stations") << 6 << QString::fromUtf8("工位绑定_2024-01-02_10-11-12.xlsx")
                                   << "/gateway/car/bindStation/export";
-    QTest::newRow("no such kind") << 1 << "" << "";
+    QTest::newRow("no such kind") << 1 << ""
+                                  << "";
 }
 
 void TestDownloadTransfers::workbookNames()
@@ -294,7 +276,7 @@ void TestDownloadTransfers::workbookNames()
 void TestDownloadTransfers::workbookExports()
 {
     const QByteArray workbook("PK\x03\x04 a workbook", 16);
-    m_platform->route("/gateway/messagecenter/message/export", Reply(200, Envelope(workbook)));
+    m_platform->route("/gateway/messagecenter/message/export", Reply(200, Base64Envelope(workbook)));
     const QString folder = NewFolder();
     CDownloadAlarmExcelThread job;
     job.SetToken("t-2");
@@ -332,6 +314,33 @@ void TestDownloadTransfers::workbookExports()
     const QFileInfoList made = QDir(second).entryInfoList(QDir::Files);
     QCOMPARE(made.size(), 1);
     QCOMPARE(made.first().size(), qint64(0));
+}
+
+void TestDownloadTransfers::workbookExportReplacedWhileRunning()
+{
+    Reply stall(200, Base64Envelope(QByteArray(80000, 'w')));
+    stall.stallAfterBytes = 2000;
+    m_platform->route("/gateway/passengerflow/dataquery/export", stall);
+    ExportExcelParam first;
+    first.kind = 5;
+    first.folder = NewFolder();
+    auto config = std::make_unique<CDownloadConfig>();
+    config->StartExportExcel(first);
+    QPointer<CPicDlg> firstDialog = config->Dialog();
+    QVERIFY(firstDialog && firstDialog->isVisible());
+    QTRY_COMPARE(QDir(first.folder).entryList(QDir::Files).size(), 1);
+
+    // The next export cancels the running one: its partial file and its dialog go.
+    ExportExcelParam second = first;
+    second.folder = NewFolder();
+    config->StartExportExcel(second);
+    QVERIFY(!firstDialog);
+    QCOMPARE(QDir(first.folder).entryList(QDir::Files), QStringList());
+    QTRY_COMPARE(QDir(second.folder).entryList(QDir::Files).size(), 1);
+    QPointer<CPicDlg> secondDialog = config->Dialog();
+    config.reset();
+    QVERIFY(!secondDialog);
+    QCOMPARE(QDir(second.folder).entryList(QDir::Files), QStringList());
 }
 
 // ---- pictures and ZIP packages ----
@@ -393,7 +402,7 @@ void TestDownloadTransfers::zipPackages()
 
 void TestDownloadTransfers::picturesAreWaterMarked()
 {
-    m_platform->route("/oss/p.jpg", Reply(200, Jpeg(300, 300)));
+    m_platform->route("/oss/p.jpg", Reply(200, DarkJpeg(300, 300)));
     m_platform->route("/oss/t.txt", Reply(200, "just text"));
     const QString folder = NewFolder();
 
@@ -449,9 +458,9 @@ void TestDownloadTransfers::stalledTransferTimesOut()
 
 void TestDownloadTransfers::waterMarkForThePage()
 {
-    m_platform->route("/oss/w.jpg", Reply(200, Jpeg(320, 180)));
+    m_platform->route("/oss/w.jpg", Reply(200, DarkJpeg(320, 180)));
     m_platform->route("/oss/w.txt", Reply(200, "no picture"));
-    const QStringList before = QDir::temp().entryList({ "watermark-*" });
+    QCOMPARE(QDir::tempPath(), m_program->filePath("tmp"));
     SetPicWaterMask service(nullptr, 5000);
     service.SetWaterMaskText("alice 2024-01-02 10:11:12");
     QSignalSpy results(&service, &SetPicWaterMask::SignalSetWaterMaskResult);
@@ -465,8 +474,7 @@ void TestDownloadTransfers::waterMarkForThePage()
     // The picture comes back as a JPEG of its own size, brighter along the slanted lines.
     QVERIFY(byUid.contains("pic"));
     QCOMPARE(byUid["pic"].at(2).toString(), QString());
-    const QImage marked
-        = QImage::fromData(QByteArray::fromBase64(byUid["pic"].at(1).toString().toLatin1()), "JPG");
+    const QImage marked = QImage::fromData(QByteArray::fromBase64(byUid["pic"].at(1).toString().toLatin1()), "JPG");
     QCOMPARE(marked.size(), QSize(320, 180));
     QVERIFY(BrightPixels(marked) > 100);
     // Text is no picture: an error for its uid.
@@ -474,7 +482,7 @@ void TestDownloadTransfers::waterMarkForThePage()
     QCOMPARE(byUid["txt"].at(1).toString(), QString());
     QCOMPARE(byUid["txt"].at(2).toString(), SetPicWaterMask::NotAPictureError());
     // Nothing is left in the temporary folder.
-    QTRY_COMPARE(QDir::temp().entryList({ "watermark-*" }), before);
+    QTRY_COMPARE(QDir::temp().entryList(QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestDownloadTransfers)

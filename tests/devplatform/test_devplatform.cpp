@@ -12,10 +12,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHttpMultiPart>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -908,21 +908,22 @@ void test_devplatform::exportServices_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("shape"); // "workbook in JSON", "workbook", "package", "picture"
     QTest::addColumn<QByteArray>("name"); // the "name" header of a file sent as it is
-    QTest::newRow("alarms") << QByteArray("POST") << "/gateway/messagecenter/message/export" << "workbook in JSON"
-                            << QByteArray();
+    QTest::newRow("alarms") << QByteArray("POST") << "/gateway/messagecenter/message/export"
+                            << "workbook in JSON" << QByteArray();
     QTest::newRow("capture failures") << QByteArray("POST") << "/gateway/patrolshop/capturetaskDetail/exportFailPicture"
                                       << "workbook in JSON" << QByteArray();
-    QTest::newRow("car stations") << QByteArray("POST") << "/gateway/car/bindStation/export" << "workbook in JSON"
-                                  << QByteArray();
+    QTest::newRow("car stations") << QByteArray("POST") << "/gateway/car/bindStation/export"
+                                  << "workbook in JSON" << QByteArray();
     QTest::newRow("questionnaire") << QByteArray("GET") << "/gateway/patrolshop/questionnaire/export/Q-2001?type=1"
                                    << "workbook in JSON" << QByteArray();
-    QTest::newRow("shop report") << QByteArray("POST") << "/gateway/report/shop/HS-0001" << "workbook in JSON"
-                                 << QByteArray();
+    QTest::newRow("shop report") << QByteArray("POST") << "/gateway/report/shop/HS-0001"
+                                 << "workbook in JSON" << QByteArray();
     QTest::newRow("store ranking") << QByteArray("POST") << "/gateway/patrolshop/onlineBaseAnalyse/exportStoreRank"
                                    << "workbook" << QByteArray("store-ranking.xlsx");
-    QTest::newRow("snapshot package") << QByteArray("POST") << "/gateway/patrolshop/export/pictures" << "package"
-                                      << QByteArray("snapshots.zip");
-    QTest::newRow("snapshot") << QByteArray("GET") << "/devplatform/snapshots/2.jpg" << "picture" << QByteArray();
+    QTest::newRow("snapshot package") << QByteArray("POST") << "/gateway/patrolshop/export/pictures"
+                                      << "package" << QByteArray("snapshots.zip");
+    QTest::newRow("snapshot") << QByteArray("GET") << "/devplatform/snapshots/2.jpg"
+                              << "picture" << QByteArray();
 }
 
 void test_devplatform::exportServices()

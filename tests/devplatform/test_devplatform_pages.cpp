@@ -412,11 +412,11 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << "Send unread counts"
         << "GetUnreadMsg" << QJsonObject { { "alarmNum", "2" }, { "eventNum", "1" }, { "reformNum", "0" } }
         << QJsonObject() << -1;
-    QTest::newRow("alarm centre: workbook") << "/alarm/#/client/infoCenter"
-                                           << ""
-                                           << "Export to Excel"
-                                           << "ExportAlarmExcel" << QJsonObject { { "msgTypes", QJsonArray { 1, 2 } } }
-                                           << QJsonObject() << -1;
+    QTest::newRow("alarm centre: workbook")
+        << "/alarm/#/client/infoCenter"
+        << ""
+        << "Export to Excel"
+        << "ExportAlarmExcel" << QJsonObject { { "msgTypes", QJsonArray { 1, 2 } } } << QJsonObject() << -1;
     QTest::newRow("downloads: report") << "/#/client/noPage"
                                        << ""
                                        << "Download report"

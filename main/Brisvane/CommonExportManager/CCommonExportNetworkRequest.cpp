@@ -65,7 +65,10 @@ QString CCommonExportNetworkRequest::TargetFile(QNetworkReply &reply)
     return QDir::fromNativeSeparators(m_params.saveDir) + QLatin1Char('/') + name;
 }
 
-bool CCommonExportNetworkRequest::OpenTarget(QFile &file) { return ExportFileName::CreateUnique(file, file.fileName()); }
+bool CCommonExportNetworkRequest::OpenTarget(QFile &file)
+{
+    return ExportFileName::CreateUnique(file, file.fileName());
+}
 
 void CCommonExportNetworkRequest::Received(qint64 received, qint64 announced)
 {

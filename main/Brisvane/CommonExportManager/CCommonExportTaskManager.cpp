@@ -32,8 +32,8 @@ CCommonExportTaskManager::CCommonExportTaskManager(QObject *parent, FolderChoose
     qRegisterMetaType<networkParams_t>("networkParams_t");
     if (!m_chooser) {
         m_chooser = []() {
-            return QFileDialog::getExistingDirectory(nullptr, tr("Please select the path"), QDir::currentPath(),
-                QFileDialog::ShowDirsOnly);
+            return QFileDialog::getExistingDirectory(
+                nullptr, tr("Please select the path"), QDir::currentPath(), QFileDialog::ShowDirsOnly);
         };
     }
 }
@@ -103,10 +103,10 @@ void CCommonExportTaskManager::PrepareJob()
     connect(m_pThreadManager, &QThread::finished, m_pThreadManager, &QObject::deleteLater);
 
     // The dialog has no parent window: the manager keeps it and deletes it when it goes.
-    const ExportDialog::Parts parts = ExportDialog::Show(nullptr, m_pThreadManager.data(),
-        &CCommonExportQThreadManager::sgnExportFinished, &CCommonExportQThreadManager::sgnNetworkError,
-        &CCommonExportQThreadManager::sgnExportProgress, &CCommonExportQThreadManager::onCancleExport, true,
-        m_strSaveDir);
+    const ExportDialog::Parts parts
+        = ExportDialog::Show(nullptr, m_pThreadManager.data(), &CCommonExportQThreadManager::sgnExportFinished,
+            &CCommonExportQThreadManager::sgnNetworkError, &CCommonExportQThreadManager::sgnExportProgress,
+            &CCommonExportQThreadManager::onCancleExport, true, m_strSaveDir);
     m_pDialog = parts.dialog;
     m_pPanel = parts.panel;
 }

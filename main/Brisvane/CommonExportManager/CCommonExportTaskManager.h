@@ -3,8 +3,8 @@
 #include "CommonExportManager/CCommonExportQThreadManager.h"
 #include "CommonExportManager/CPicDlg.h"
 #include "CommonExportManager/DownloadPicInfo.h"
-#include "CommonExportManager/QExportPicDlg.h"
 #include "CommonExportManager/NetworkParams.h"
+#include "CommonExportManager/QExportPicDlg.h"
 
 #include <QJsonObject>
 #include <QObject>

@@ -129,18 +129,13 @@ void FileTransferWorker::OnHttpReadyRead()
         return;
     if (m_bFirstChunk && !FirstChunk())
         return;
-    const qint64 available = m_pReply->bytesAvailable();
     if (m_shape == BodyShape::Base64Json) {
-        if (m_body.size() + available > kMaxJsonBodyBytes) {
+        const qint64 read = JsonFileReply::Append(m_body, *m_pReply, kMaxJsonBodyBytes);
+        if (read < 0) {
             Fail(JsonFileReply::ErrorText(JsonFileReply::NotJson));
             return;
         }
-        // Straight into the gathered body: no chunk copy in between.
-        const int old = m_body.size();
-        m_body.resize(old + int(available));
-        const qint64 read = m_pReply->read(m_body.data() + old, available);
-        m_body.resize(old + int(qMax<qint64>(read, 0)));
-        m_received += qMax<qint64>(read, 0);
+        m_received += read;
     } else {
         const QByteArray chunk = m_pReply->readAll();
         if (!Write(chunk.constData(), chunk.size()))

@@ -1,5 +1,7 @@
 #include "CommonExportManager/JsonFileReply.h"
 
+#include <QIODevice>
+
 #include <array>
 #include <cstring>
 
@@ -368,6 +370,21 @@ private:
 };
 
 } // namespace
+
+qint64 JsonFileReply::Append(QByteArray &body, QIODevice &source, qint64 maxBytes)
+{
+    const qint64 available = source.bytesAvailable();
+    if (available <= 0)
+        return 0;
+    if (body.size() + available > maxBytes)
+        return -1;
+    const int old = body.size();
+    // QByteArray grows its capacity geometrically: appending chunk by chunk stays linear.
+    body.resize(old + int(available));
+    const qint64 read = source.read(body.data() + old, available);
+    body.resize(old + int(qMax<qint64>(read, 0)));
+    return qMax<qint64>(read, 0);
+}
 
 JsonFileReply::Result JsonFileReply::Decode(QByteArray &body)
 {

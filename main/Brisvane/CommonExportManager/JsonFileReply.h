@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 // The reply of the platform's file exports that carry the file inside JSON: an object whose
 // "data" member is the whole file as Base64 text and whose "success" member is true.
 //
@@ -38,6 +40,11 @@ public:
     };
 
     static constexpr int kMaxDepth = 512;
+
+    // Appends what the source has ready to the body as it arrives, read straight into the
+    // body's own memory; the count read, or -1 (nothing read) when the body would grow past
+    // maxBytes.
+    static qint64 Append(QByteArray &body, QIODevice &source, qint64 maxBytes);
 
     // Reads the body; its top-level "data" text (the last one, when the object repeats it) is
     // overwritten by the bytes it stands for. The rest of the body is left as it was.

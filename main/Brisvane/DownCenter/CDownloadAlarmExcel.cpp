@@ -60,7 +60,8 @@ QString CDownloadAlarmExcel::FileName(int kind, const QDateTime &time)
 void CDownloadAlarmExcel::Start()
 {
     if (m_request.kind == 2) {
-        VBL_PROGRESS("m_strUrl=%s,m_strFileName=%s,m_strFilesuffixName=%s.", m_request.url.toUtf8().constData(), "", "");
+        VBL_PROGRESS(
+            "m_strUrl=%s,m_strFileName=%s,m_strFilesuffixName=%s.", m_request.url.toUtf8().constData(), "", "");
         Send(PlatformRequest(m_request.url, m_request.token, QString()), nullptr);
         return;
     }

@@ -34,10 +34,10 @@ void CDownloadConfig::StartExportExcel(const ExportExcelParam &param)
     m_pThread->SetTimeOffset(param.timeOffset);
     m_pThread->SetExportKind(param.kind);
 
-    const ExportDialog::Parts parts = ExportDialog::Show(nullptr, m_pThread.data(),
-        &CDownloadAlarmExcelThread::SignalFinishDownload, &CDownloadAlarmExcelThread::SgnDownloadError,
-        &CDownloadAlarmExcelThread::SignalDownloadProgress, &CDownloadAlarmExcelThread::SignalDownloadStop, true,
-        param.folder);
+    const ExportDialog::Parts parts
+        = ExportDialog::Show(nullptr, m_pThread.data(), &CDownloadAlarmExcelThread::SignalFinishDownload,
+            &CDownloadAlarmExcelThread::SgnDownloadError, &CDownloadAlarmExcelThread::SignalDownloadProgress,
+            &CDownloadAlarmExcelThread::SignalDownloadStop, true, param.folder);
     m_pDialog = parts.dialog;
     m_pPanel = parts.panel;
 
