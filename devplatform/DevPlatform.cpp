@@ -1,6 +1,7 @@
 #include "DevPlatform.h"
 #include "BoundedHttpServer.h"
 #include "DemoShop.h"
+#include "ExportFiles.h"
 #include "LocalcfgWriter.h"
 #include "PageFiles.h"
 #include "PresetStore.h"
@@ -162,6 +163,76 @@ ScriptedReply StorageError(int status, const std::string &code, const std::strin
     reply.body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>" + XmlEscaped(code) + "</Code><Message>"
         + XmlEscaped(message) + "</Message></Error>\n";
     return reply;
+}
+
+// The report workbooks the gateway exports as Base64 "data" of its usual envelope, by path
+// (a path ending in "/" takes any rest).
+struct WorkbookPath
+{
+    const char *path;
+    ExportFiles::Report report;
+};
+
+const WorkbookPath kWorkbookPaths[] = {
+    { "/gateway/messagecenter/message/export", ExportFiles::Report::Alarms },
+    { "/gateway/patrolshop/capturetaskDetail/exportFailPicture", ExportFiles::Report::CaptureFailures },
+    { "/gateway/passengerflow/regionalflow/exportRegionalFlowChart", ExportFiles::Report::RegionFlow },
+    { "/gateway/passengerflow/dataquery/export", ExportFiles::Report::DataQuery },
+    { "/gateway/car/bindStation/export", ExportFiles::Report::CarStations },
+    { "/gateway/patrolshop/questionnaire/export/", ExportFiles::Report::Questionnaire },
+    { "/gateway/report/shop/", ExportFiles::Report::ShopReport },
+};
+
+// A file sent as it is, with the "size" and "name" headers of the platform's file exports.
+ScriptedReply FileReply(const std::string &bytes, const std::string &name, const char *contentType)
+{
+    ScriptedReply reply;
+    reply.body = bytes;
+    reply.contentType = contentType;
+    reply.headers.emplace_back("size", std::to_string(bytes.size()));
+    reply.headers.emplace_back("name", name);
+    return reply;
+}
+
+ScriptedReply ExportReply(const RecordedRequest &request, bool &served)
+{
+    served = true;
+    const std::string &path = request.path;
+    for (const WorkbookPath &entry : kWorkbookPaths) {
+        const std::string known = entry.path;
+        if (known.back() == '/' ? StartsWith(path, known) && path.size() > known.size() : path == known) {
+            std::string error;
+            const std::string workbook = ExportFiles::Workbook(entry.report, &error);
+            return workbook.empty() ? GatewayError(500, error) : GatewayReply(Base64(workbook));
+        }
+    }
+    if (path == "/gateway/patrolshop/onlineBaseAnalyse/exportStoreRank") {
+        std::string error;
+        const std::string workbook = ExportFiles::Workbook(ExportFiles::Report::StoreRanking, &error);
+        return workbook.empty() ? GatewayError(500, error)
+                                : FileReply(workbook, "store-ranking.xlsx",
+                                    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    }
+    if (StartsWith(path, "/gateway/patrolshop/export/")) {
+        std::string error;
+        const std::string package = ExportFiles::SnapshotPackage(3, &error);
+        return package.empty() ? GatewayError(500, error) : FileReply(package, "snapshots.zip", "application/zip");
+    }
+    const std::string snapshots = "/devplatform/snapshots/";
+    if (StartsWith(path, snapshots)) {
+        const std::string name = path.substr(snapshots.size());
+        const bool numbered = name.size() > 4 && name.size() <= 6 && name.compare(name.size() - 4, 4, ".jpg") == 0
+            && name.find_first_not_of("0123456789") == name.size() - 4;
+        if (numbered) {
+            ScriptedReply reply;
+            reply.body = ExportFiles::Snapshot(std::stoi(name.substr(0, name.size() - 4)));
+            reply.contentType = "image/jpeg";
+            return reply;
+        }
+        return GatewayError(404, "no such snapshot");
+    }
+    served = false;
+    return ScriptedReply();
 }
 
 bool ValidStatus(int status) { return status >= 100 && status <= 599; }
@@ -367,6 +438,10 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
         return GatewayReply(Json::Value());
     if (PresetStore::Serves(path))
         return Presets(request);
+    bool exported = false;
+    ScriptedReply exportReply = ExportReply(request, exported);
+    if (exported)
+        return exportReply;
     if (path == "/oss/upload")
         return StorageUpload(request);
     if (StartsWith(path, "/oss/object/"))
@@ -539,8 +614,8 @@ ScriptedReply DevPlatform::Private::StorageUpload(const RecordedRequest &request
         reply.status = 200;
     } else if (status && status->content == "201") {
         reply.status = 201;
-        reply.body
-            = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PostResponse><Key>" + XmlEscaped(key) + "</Key></PostResponse>\n";
+        reply.body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PostResponse><Key>" + XmlEscaped(key)
+            + "</Key></PostResponse>\n";
     } else {
         reply.status = 204;
     }

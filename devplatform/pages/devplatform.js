@@ -65,7 +65,23 @@
                     return ['ExportInspectionImage', { startDate: today(-7), endDate: today(0), name: 'Inspection pictures',
                         downloadUrl: '/gateway/patrolshop/export/pictures', isRelativeUrl: true }];
                 } },
-                { label: 'Export records', run: function () { return ['ExporteShopRecords', { questionId: 'Q-2001', type: 1 }]; } }
+                { label: 'Export records', run: function () { return ['ExporteShopRecords', { questionId: 'Q-2001', type: 1 }]; } },
+                { label: 'Export failures', run: function () {
+                    return ['ExportInspectionFailDetail', { startTime: Date.now() - 7 * 86400000, endTime: Date.now(),
+                        storeId: ['HS-0001'], timeoffset: String(new Date().getTimezoneOffset() * 60000) }];
+                } },
+                { label: 'Export ranking', run: function () {
+                    return ['ExportEvaluationExcel', { beginTime: today(-30), endTime: today(0), clientExport: 1, companyId: 1,
+                        questionnaireId: 'Q-2001', sort: 1, userId: 1, storeIds: ['HS-0001'] }];
+                } },
+                { label: 'Export picture', run: function () {
+                    return ['ExportSingleInspectionImage', { name: 'Harbour Street ' + new Date().toTimeString().slice(0, 5),
+                        downloadUrl: '/devplatform/snapshots/1.jpg', isRelativeUrl: true }];
+                } },
+                { label: 'Water-marked picture', run: function () {
+                    return ['SetPictureWaterMask', { uid: 'snapshot-2.jpg',
+                        downloadUrl: window.location.origin + '/devplatform/snapshots/2.jpg' }];
+                } }
             ]
         },
         '/alarm/#/client/infoCenter': {
@@ -82,7 +98,8 @@
                 { label: 'Push test alarm', primary: true, channel: true, run: function (c) { return pushAlarm(c); } },
                 { label: 'Send unread counts', run: function () { return ['GetUnreadMsg', Object.assign({}, dp.unreadCounts)]; } },
                 { label: 'Export to Excel', run: function () {
-                    return ['ExportAlarmExcel', { timeoffset: -new Date().getTimezoneOffset() * 60, startTime: today(-7), endTime: today(0) }];
+                    return ['ExportAlarmExcel', { timeoffset: String(new Date().getTimezoneOffset() * 60000), msgTypes: [1, 2],
+                        createStartTime: today(-7) + ' 00:00:00', createEndTime: today(0) + ' 23:59:59' }];
                 } }
             ]
         },
@@ -150,8 +167,12 @@
                         downloadUrl: '/gateway/device/record/' + c.deviceID + '/' + c.channelID, isRelativeUrl: true }];
                 } },
                 { label: 'Download report', run: function () {
-                    return ['download', { filename: 'Harbour Street report.xlsx', FileType: 'xlsx', type: 1,
-                        url: '/gateway/report/shop/HS-0001', data: '' }];
+                    return ['download', { filename: 'Harbour Street report', FileType: 'xlsx', type: 'post',
+                        url: window.location.origin + '/gateway/report/shop/HS-0001', data: JSON.stringify({ shopCode: 'HS-0001' }) }];
+                } },
+                { label: 'Export snapshots', run: function () {
+                    return ['CommonExportFile', { exportType: 0, requestType: 'POST', requestUrl: '/gateway/patrolshop/export/snapshots',
+                        requestParams: JSON.stringify({ shopCode: 'HS-0001', day: today(0) }) }];
                 } }
             ]
         }
@@ -316,6 +337,13 @@
                 + (params.deviceID || '') + (params.channelID !== undefined ? ' channel ' + params.channelID : '');
         case 'GetMac':
             return 'Client ' + params.version + ' connected.';
+        case 'CommonDownloadEnd':
+        case 'ExportAlarmExcelEnd':
+        case 'ExportInspectionImageEnd':
+            return 'The client has ended the export (' + message.method + ').';
+        case 'SetPictureWaterMask':
+            return message.result ? 'Water-marked picture ' + params.uid + ' received.'
+                : 'No water-marked picture for ' + params.uid + ': ' + params.errMsg;
         case 'GetLocalConfig':
             return 'Client settings received.';
         case 'SendGetUnReadMsgCmd':
@@ -617,6 +645,9 @@
         case 'GetMac':
             showClientInfo(params);
             break;
+        case 'SetPictureWaterMask':
+            showWaterMarked(message.result === true ? params.data : '');
+            break;
         case 'SnapListRequest':
             // The face dialogs' page asks, through the client, for the snapshots of this page.
             dp.send('PutSnapList', { module: params.module, type: params.type, snapList: demoSnapshots() });
@@ -640,6 +671,15 @@
         return [{ snapId: 1, time: today(0) + ' 10:05:12', channelName: 'Entrance', score: 92 },
             { snapId: 2, time: today(0) + ' 10:07:40', channelName: 'Cash desk', score: 88 },
             { snapId: 3, time: today(0) + ' 10:11:03', channelName: 'Entrance', score: 95 }];
+    }
+
+    // The picture the client water-marked for this page, as the platform's pages show it.
+    function showWaterMarked(base64) {
+        const card = byId('watermarkCard');
+        if (!card)
+            return;
+        card.hidden = !base64;
+        byId('watermarkPicture').src = base64 ? 'data:image/jpeg;base64,' + base64 : '';
     }
 
     function showClientInfo(params) {

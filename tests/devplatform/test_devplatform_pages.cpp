@@ -412,6 +412,25 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << "Send unread counts"
         << "GetUnreadMsg" << QJsonObject { { "alarmNum", "2" }, { "eventNum", "1" }, { "reformNum", "0" } }
         << QJsonObject() << -1;
+    QTest::newRow("alarm centre: workbook")
+        << "/alarm/#/client/infoCenter"
+        << ""
+        << "Export to Excel"
+        << "ExportAlarmExcel" << QJsonObject { { "msgTypes", QJsonArray { 1, 2 } } } << QJsonObject() << -1;
+    QTest::newRow("downloads: report") << "/#/client/noPage"
+                                       << ""
+                                       << "Download report"
+                                       << "download"
+                                       << QJsonObject { { "FileType", "xlsx" }, { "type", "post" },
+                                              { "data", R"({"shopCode":"HS-0001"})" } }
+                                       << QJsonObject() << -1;
+    QTest::newRow("downloads: snapshots") << "/#/client/noPage"
+                                          << ""
+                                          << "Export snapshots"
+                                          << "CommonExportFile"
+                                          << QJsonObject { { "exportType", 0 }, { "requestType", "POST" },
+                                                 { "requestUrl", "/gateway/patrolshop/export/snapshots" } }
+                                          << QJsonObject() << -1;
     QTest::newRow("downloads") << "/#/client/noPage"
                                << ""
                                << "Download recording"

@@ -1,4 +1,4 @@
-#include "DownCenter/CPicDlg.h"
+#include "CommonExportManager/CPicDlg.h"
 
 #include "VogGUI/VogMessageBox.h"
 
@@ -31,8 +31,6 @@ void CPicDlg::OnCloseBtmClicked()
 }
 
 void CPicDlg::OnFinishDownload() { m_bFinished = true; }
-
-void CPicDlg::OnFinishDownLoad() { m_bFinished = true; }
 
 void CPicDlg::OnErrorClose()
 {

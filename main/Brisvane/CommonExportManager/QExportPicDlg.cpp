@@ -1,4 +1,4 @@
-#include "DownCenter/QExportPicDlg.h"
+#include "CommonExportManager/QExportPicDlg.h"
 
 #include "CommonModule/SkinStyleSheet.h"
 
@@ -90,7 +90,6 @@ void QExportPicDlg::OnReplyExportPicState()
     m_pCancelBtn->setText(tr("Complete"));
     m_pOpenFolderBtn->show();
     m_pValueLab->setText("100%");
-    emit sgnFinishDownLoad();
 }
 
 void QExportPicDlg::OnExportPicFail(QString error)

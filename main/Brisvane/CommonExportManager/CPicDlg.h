@@ -2,7 +2,8 @@
 
 #include "VogGUI/VogDialog.h"
 
-// Frame of a dialog export: asks before cancelling a running job, closes at once once it finished.
+// Frame of the export progress dialog: asks before cancelling a running job, closes at once
+// once the job has finished, and closes (stopping the job) when the job failed.
 class CPicDlg : public VogGUI::VogDialog
 {
     Q_OBJECT
@@ -19,7 +20,6 @@ signals:
 public slots:
     void OnCloseBtmClicked() override;
     void OnFinishDownload();
-    void OnFinishDownLoad();
     void OnErrorClose();
 
 private:

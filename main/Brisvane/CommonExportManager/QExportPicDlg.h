@@ -23,7 +23,6 @@ signals:
     void sgnCloseDlg();
     void sgnErrorCloseDlg();
     void sgnOpenFolder();
-    void sgnFinishDownLoad();
 
 public slots:
     void OnReplyExportPicState();
