@@ -96,6 +96,8 @@
             },
             actions: [
                 { label: 'Push test alarm', primary: true, channel: true, run: function (c) { return pushAlarm(c); } },
+                { label: 'Push test event', run: function () { return pushEvent(); } },
+                { label: 'Push test reform', run: function () { return pushReform(); } },
                 { label: 'Send unread counts', run: function () { return ['GetUnreadMsg', Object.assign({}, dp.unreadCounts)]; } },
                 { label: 'Export to Excel', run: function () {
                     return ['ExportAlarmExcel', { timeoffset: String(new Date().getTimezoneOffset() * 60000), msgTypes: [1, 2],
@@ -187,6 +189,7 @@
         autoCloseApp: true, // answer "ExitApp" with "CloseApp"
         autoFollowMenus: true, // answer "MenuClicked" by switching to its route
         autoUnread: true, // answer "SendGetUnReadMsgCmd" with "GetUnreadMsg"
+        demoAlarmDelayMs: 4000, // after a login on the login page, one alarm is pushed this much later
         unreadCounts: { alarmNum: '2', eventNum: '1', reformNum: '0' },
         productName: 'Nimbrel',
         lastLocalConfig: null // params of the latest "GetLocalConfig"
@@ -277,12 +280,40 @@
         return ['OpenVideo', params];
     }
 
+    // A spoken alarm of the chosen channel, as the alarm centre pushes it to the message ball:
+    // "createTime" is the alarm's moment in milliseconds, as text.
     function pushAlarm(c) {
         const id = 'A-' + Date.now();
         return ['MsgToFlowCircle', { msgType: 1, fromMsgCenter: false, id: id, messageId: id, alarmTypeStr: 'Motion detected',
             storeName: shop ? shop.shopName : '', deviceID: c.deviceID, channelID: c.channelID, channelName: c.channelName,
-            createTime: today(0) + ' ' + new Date().toTimeString().slice(0, 8), loopNum: 1, voiceEnable: false,
-            videos: [] }];
+            createTime: String(Date.now()), voiceEnable: true, voiceEnableNum: false, loopNum: 1,
+            voiceContent: 'Motion detected at ' + c.channelName, videos: [] }];
+    }
+
+    function pushEvent() {
+        return ['MsgToFlowCircle', { msgType: 0, fromMsgCenter: false, id: 'E-' + Date.now(), level: 1 }];
+    }
+
+    function pushReform() {
+        return ['MsgToFlowCircle', { msgType: 7, fromMsgCenter: false, id: 'R-' + Date.now() }];
+    }
+
+    // A new user sees the message ball at work shortly after logging in on the login page: one
+    // alarm of the shop's first on-line channel.
+    function scheduleDemoAlarm() {
+        const started = Date.now();
+        const wait = setInterval(function () {
+            if (dp.loginState === 'pending' && Date.now() - started < 30000)
+                return;
+            clearInterval(wait);
+            if (dp.loginState !== 'loggedIn')
+                return;
+            setTimeout(function () {
+                const channel = onlineChannels()[0];
+                if (dp.loginState === 'loggedIn' && channel)
+                    dp.send.apply(null, pushAlarm(channel));
+            }, dp.demoAlarmDelayMs);
+        }, 200);
     }
 
     function tourConfig() {
@@ -348,6 +379,9 @@
             return 'Client settings received.';
         case 'SendGetUnReadMsgCmd':
             return 'The message ball asked for the unread counts.';
+        case 'SendMessageToWeb':
+            return 'The message ball opens the ' + ({ 0: 'evaluation', 1: 'alarm', 7: 'rectification' }[params.type] || 'other')
+                + ' messages' + (params.id ? ' at ' + params.id : '') + '.';
         case 'MenuClicked':
         case 'ToRoute':
         case 'GetStoreName':
@@ -977,6 +1011,7 @@
         byId('loginForm').addEventListener('submit', function (event) {
             event.preventDefault();
             dp.login(byId('userName').value, byId('password').value);
+            scheduleDemoAlarm();
         });
         bind('btnLogout', dp.logout);
         bind('btnWebInited', dp.webInited);

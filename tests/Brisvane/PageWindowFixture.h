@@ -42,12 +42,12 @@ inline void WriteSettings(const TempProgramFolder &folder, const ScriptedWebPage
     VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
 }
 
-// Shows a new main window (with the collaborators given, on a 1280 x 1000 screen by default) and
+// Shows a new main window (on a 1280 x 1000 screen unless the collaborators say otherwise) and
 // waits until its page has loaded and its channel is ready; false when that does not happen in time.
 inline bool StartWindow(std::unique_ptr<Brisvane> &window, const ScriptedWebPage &page,
-    const BrisvaneCollaborators &collaborators = OnScreen(QRect(0, 0, 1280, 1000)))
+    BrisvaneCollaborators collaborators = OnScreen(QRect(0, 0, 1280, 1000)))
 {
-    window.reset(new Brisvane(nullptr, collaborators));
+    window.reset(new Brisvane(nullptr, std::move(collaborators)));
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         return false;

@@ -599,10 +599,10 @@ void TestBrisvanePageCalls::alarmMessageOutsideMessageCentre()
     const QJsonObject message { { "fromMsgCenter", false }, { "msgType", msgType }, { "messageId", "x" },
         { "id", "x" } };
 
-    // No modal window: the message ball takes it.
+    // No modal window: the message ball takes it (once the slide of the one before has ended).
     ball->SetCurrentMessage(-1, QString(), QJsonObject());
     Call("MsgToFlowCircle", message);
-    QCOMPARE(ball->CurrentMessage(), message);
+    QTRY_COMPARE(ball->CurrentMessage(), message);
     QVERIFY(Toasts().isEmpty());
 
     // A modal window: a toast instead, when the user wants alarm dialogs.

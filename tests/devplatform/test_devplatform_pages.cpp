@@ -9,6 +9,7 @@
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -157,6 +158,7 @@ void test_devplatform_pages::loginPageHandsOverTheLogin()
 
     // The form itself.
     page.Js(QStringLiteral("document.getElementById('password').value = 'demo';"
+                           "devplatform.demoAlarmDelayMs = 200;"
                            "document.getElementById('loginButton').click(); true"));
     const int login = page.WaitForCall(QStringLiteral("NotifyLoginSucc"));
     QVERIFY(login > 0);
@@ -183,6 +185,21 @@ void test_devplatform_pages::loginPageHandsOverTheLogin()
     QCOMPARE(page.Js(QStringLiteral("devplatform.route()")).toString(), QStringLiteral("/client/firstPagePc"));
     QCOMPARE(page.Js(QStringLiteral("devplatform.view()")).toString(), QStringLiteral("main"));
     QCOMPARE(page.Js(QStringLiteral("document.querySelectorAll('#menuList .menu').length")).toInt(), 11);
+
+    // Shortly after a login on the page, one alarm for the message ball: spoken, and with its
+    // moment in milliseconds, as text.
+    const int pushed = page.WaitForCall(QStringLiteral("MsgToFlowCircle"), first);
+    QVERIFY(pushed > first);
+    const QJsonObject alarm = page.Params(pushed);
+    QCOMPARE(alarm.value("msgType").toInt(), 1);
+    QCOMPARE(alarm.value("fromMsgCenter").toBool(true), false);
+    QCOMPARE(alarm.value("voiceEnable").toBool(), true);
+    QVERIFY(!alarm.value("voiceContent").toString().isEmpty());
+    QVERIFY(!alarm.value("channelName").toString().isEmpty());
+    bool number = false;
+    const qint64 moment = alarm.value("createTime").toString().toLongLong(&number);
+    QVERIFY(number && qAbs(moment - QDateTime::currentMSecsSinceEpoch()) < 60000);
+    QCOMPARE(alarm.value("messageId"), alarm.value("id"));
 
     // Ids grow call by call; the password never shows in the page's own traffic log.
     for (int i = 1; i < page.calls.size(); ++i)
@@ -404,8 +421,22 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << "/alarm/#/client/infoCenter"
         << ""
         << "Push test alarm"
-        << "MsgToFlowCircle" << QJsonObject { { "msgType", 1 }, { "fromMsgCenter", false }, { "deviceID", "DEMO0001" } }
+        << "MsgToFlowCircle"
+        << QJsonObject { { "msgType", 1 }, { "fromMsgCenter", false }, { "deviceID", "DEMO0001" },
+               { "channelName", "Entrance" }, { "voiceEnable", true },
+               { "voiceContent", "Motion detected at Entrance" } }
         << QJsonObject() << -1;
+    QTest::newRow("alarm centre: an event")
+        << "/alarm/#/client/infoCenter"
+        << ""
+        << "Push test event"
+        << "MsgToFlowCircle" << QJsonObject { { "msgType", 0 }, { "fromMsgCenter", false }, { "level", 1 } }
+        << QJsonObject() << -1;
+    QTest::newRow("alarm centre: a reform")
+        << "/alarm/#/client/infoCenter"
+        << ""
+        << "Push test reform"
+        << "MsgToFlowCircle" << QJsonObject { { "msgType", 7 }, { "fromMsgCenter", false } } << QJsonObject() << -1;
     QTest::newRow("alarm centre: unread counts")
         << "/alarm/#/client/infoCenter"
         << ""
