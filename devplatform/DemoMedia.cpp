@@ -73,7 +73,10 @@ struct DemoChannel
 const DemoChannel kChannels[] = {
     { "DEMO0001", 1, "Entrance", "DEMO0001-1.mp4", true },
     { "DEMO0001", 2, "Cash desk", "DEMO0001-2.mp4", false },
+    { "DEMO0001", 3, "Aisle 1", "DEMO0001-3.mp4", false },
+    { "DEMO0001", 4, "Aisle 2", "DEMO0001-4.mp4", false },
     { "DEMO0002", 1, "Stock room", "DEMO0002-1.mp4", false },
+    { "DEMO0003", 1, "Car park", "DEMO0003-1.mp4", false },
     { "DEMO0101", 1, "Sales floor", "DEMO0101-1.mp4", true },
     { "DEMO0102", 1, "Back entrance", "DEMO0102-1.mp4", true },
     { "DEMO0103", 1, "Loading bay", "DEMO0103-1.mp4", true },
@@ -127,9 +130,16 @@ std::string DemoMedia::RenderMap() const
            " \"ptz\": true, \"talk\": true},\n"
            "      {\"channel\": 2, \"live\": \"DemoMedia/DEMO0001-2.mp4\", \"records\": "
            "\"DemoMedia/records/DEMO0001-2\","
-           " \"talk\": false}]},\n"
+           " \"talk\": false},\n"
+           "      {\"channel\": 3, \"live\": \"DemoMedia/DEMO0001-3.mp4\", \"records\": "
+           "\"DemoMedia/records/DEMO0001-3\"},\n"
+           "      {\"channel\": 4, \"live\": \"DemoMedia/DEMO0001-4.mp4\", \"records\": "
+           "\"DemoMedia/records/DEMO0001-4\"}]},\n"
            "    {\"deviceId\": \"DEMO0002\", \"online\": false, \"channels\": [\n"
            "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0002-1.mp4\"}]},\n"
+           "    {\"deviceId\": \"DEMO0003\", \"channels\": [\n"
+           "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0003-1.mp4\", \"records\": "
+           "\"DemoMedia/records/DEMO0003-1\"}]},\n"
            // The PTZ domes: the device-link one answers its demo account through a tunnel.
            "    {\"deviceId\": \"DEMO0101\", \"user\": \"admin\", \"password\": \"demo-ptz\", \"port\": 37778,"
            " \"channels\": [\n"

@@ -427,6 +427,13 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
         return GatewayReply(DemoShop::DeviceList());
     if (path == "/devplatform/shop")
         return GatewayReply(DemoShop::Shop());
+    // The tour's look-up of a channel's names and state, in the platform's own reply shape.
+    if (path == "/gateway/device/channel/query") {
+        Json::Value body;
+        if (request.method != "POST" || !ParseJson(request.body, body))
+            body = Json::Value();
+        return JsonReply(200, DemoShop::ChannelQuery(body));
+    }
     if (path == "/gateway//patrolshop/captureEvaluation/policy")
         return StoragePolicy();
     if (path == "/gateway//patrolshop/captureEvaluation/privatePicUrl")
