@@ -77,7 +77,8 @@ TEST(DemoMedia, MakesClipsRecordingsAndAMapTheLibraryPlays)
     Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
     library->SetDeviceMap(media.MapPath().c_str());
     library->InitApi("", 0, "", false);
-    ASSERT_EQ(Fluxar::sim::DeviceCount(), 5) << Fluxar::sim::DeviceMapError();
+    // The five cameras and the three decoders.
+    ASSERT_EQ(Fluxar::sim::DeviceCount(), 8) << Fluxar::sim::DeviceMapError();
 
     struct Case
     {
