@@ -563,6 +563,24 @@ TEST_F(KeltoLogicTest, LoginsAnswerAsTheDecodersDo)
     }
 }
 
+// The map's own rule: a count no decoder has refuses the whole map, and nothing answers there.
+TEST_F(KeltoLogicTest, ABrokenMapLeavesNoDecoderToLogInTo)
+{
+    std::string map = kMap;
+    const std::string inputs = "\"videoInputs\":4";
+    map.replace(map.find(inputs), inputs.size(), "\"videoInputs\":300");
+    folder.Write("Devices.json", map);
+    std::vector<std::string> lines;
+    vbl::sim::SetLogCapture([&](const vbl::sim::LogLine &line) { lines.push_back(line.text); });
+    Start(false);
+    vbl::sim::SetLogCapture(nullptr);
+    EXPECT_EQ(lines,
+        (std::vector<std::string> {
+            "device map " + folder.File("Devices.json") + ": \"videoInputs\" lies outside 0..256" }));
+    const std::int64_t id = AddDecoder("127.0.0.11");
+    EXPECT_EQ(observer.Events(1037, id).at(0).online.iErrorCode, KeltoLogic::LOGIN_ERROR_NO_HOST);
+}
+
 TEST_F(KeltoLogicTest, FiveWrongPasswordsLockTheDecoderForAWhile)
 {
     folder.Write("Devices.json", kMap);
