@@ -1,10 +1,12 @@
 #include "DevPlatform.h"
 #include "BoundedHttpServer.h"
+#include "DecoderPage.h"
 #include "DemoShop.h"
 #include "ExportFiles.h"
 #include "LocalcfgWriter.h"
 #include "PageFiles.h"
 #include "PresetStore.h"
+#include "XmlText.h"
 
 #include <httplib.h>
 #include <json/json.h>
@@ -69,35 +71,6 @@ bool ParseJson(const std::string &text, Json::Value &value)
     } catch (const std::exception &) {
         return false;
     }
-}
-
-// Text as the content of an XML element.
-std::string XmlEscaped(const std::string &text)
-{
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '\'':
-            escaped += "&apos;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
 }
 
 std::string Base64(const std::string &bytes)
@@ -249,9 +222,10 @@ std::size_t RecordedBytes(const RecordedRequest &request)
 
 struct DevPlatform::Private
 {
-    Private(const std::string &pagesDir, const std::string &dataDir)
+    Private(const std::string &pagesDir, const std::string &dataDir, const std::string &programDir)
         : pages(pagesDir.empty() ? std::string(DEVPLATFORM_PAGES_DIR) : pagesDir)
         , presets(dataDir)
+        , programDir(programDir)
         , random(std::random_device {}())
     {
         accounts["demo"] = "demo";
@@ -265,6 +239,7 @@ struct DevPlatform::Private
 
     PageFiles pages;
     PresetStore presets; // PTZ presets
+    std::string programDir; // the client's folder, for the simulated decoders' page
 
     mutable std::mutex mutex;
     std::condition_variable wake;
@@ -314,6 +289,7 @@ struct DevPlatform::Private
     ScriptedReply StoredObjectReply(const RecordedRequest &request);
     ScriptedReply PageFile(const RecordedRequest &request);
     ScriptedReply Presets(const RecordedRequest &request);
+    ScriptedReply Decoders(const RecordedRequest &request) const;
 };
 
 void DevPlatform::Private::Serve(
@@ -449,6 +425,8 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
     ScriptedReply exportReply = ExportReply(request, exported);
     if (exported)
         return exportReply;
+    if (path == "/sim/decoders")
+        return Decoders(request);
     if (path == "/oss/upload")
         return StorageUpload(request);
     if (StartsWith(path, "/oss/object/"))
@@ -655,6 +633,22 @@ ScriptedReply DevPlatform::Private::Presets(const RecordedRequest &request)
     return JsonReply(answer.status, answer.body);
 }
 
+// The simulated decoders of the client's device map, read anew for every request.
+ScriptedReply DevPlatform::Private::Decoders(const RecordedRequest &request) const
+{
+    ScriptedReply reply;
+    if (request.method != "GET" && request.method != "HEAD") {
+        reply.status = 405;
+        reply.contentType = "text/plain; charset=utf-8";
+        reply.body = "Method not allowed.\n";
+        return reply;
+    }
+    reply.contentType = "text/html; charset=utf-8";
+    reply.body = DecoderPage(programDir.empty() ? std::string() : programDir + "/Devices.json").Render();
+    reply.headers.emplace_back("Cache-Control", "no-store");
+    return reply;
+}
+
 ScriptedReply DevPlatform::Private::PageFile(const RecordedRequest &request)
 {
     ScriptedReply reply;
@@ -688,7 +682,7 @@ DevPlatform::DevPlatform()
 }
 
 DevPlatform::DevPlatform(Options options)
-    : d(new Private(options.pagesDir, options.dataDir))
+    : d(new Private(options.pagesDir, options.dataDir, options.programDir))
 {
     d->headerTimeoutMs = options.headerTimeoutMs > 0 ? options.headerTimeoutMs : 5000;
 }

@@ -314,6 +314,8 @@ int Brisvane::InitPlatform()
 int Brisvane::InitKeltoLogic()
 {
     KeltoLogic::KeltoLogic *logic = KeltoLogic::KeltoLogic::Instance();
+    // The devices the library logs in to answer from the same map as the media library's.
+    logic->SetDeviceMap(LocalConfig::Instance()->GetDeviceMap().toLocal8Bit().constData());
     logic->Init(m_pSdkEntity, "default");
 
     // The modules are missing when the library could not start; the pages then run without them.

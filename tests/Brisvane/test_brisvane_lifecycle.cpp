@@ -189,6 +189,7 @@ void TestBrisvaneLifecycle::startsAndReleasesTheOutsideLibrariesInOrder()
         "Vantel::IVantelEntity::GetModule(7)",
         "Vantel::IVantelEntity::Start(0)",
         "KeltoLogic::KeltoLogic::Instance()",
+        "KeltoLogic::KeltoLogic::SetDeviceMap(\"./Devices.json\")", // the media library's map, before Init
         "KeltoLogic::KeltoLogic::Init(ptr, \"default\")",
         "KeltoLogic::KeltoLogic::GetLogicMdl(1)",
         "KeltoLogic::IOrganizationLogic::SetDefaultName(\"DefaultGroup\", \"DefaultGroup\")",

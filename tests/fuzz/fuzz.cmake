@@ -2,12 +2,16 @@
 find_program(NIMBREL_CLANGXX clang++)
 if(NIMBREL_CLANGXX)
     add_test(NAME fuzz_page_call COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_fuzz.sh 60 ${CMAKE_BINARY_DIR}/fuzz)
-    # The device-map parser of the media library: a short run; both share the build folder, so
+    # The simulated devices' map reader: a short run; both share the build folder, so
     # they do not build it at the same time.
     add_test(NAME fuzz_device_map COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_fuzz.sh 20 ${CMAKE_BINARY_DIR}/fuzz device_map)
     set_tests_properties(fuzz_device_map PROPERTIES LABELS fuzz TIMEOUT 900 RESOURCE_LOCK fuzz-build)
     # The split layout files beside the program: a short run.
     add_test(NAME fuzz_split_layout COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_fuzz.sh 20 ${CMAKE_BINARY_DIR}/fuzz split_layout)
     set_tests_properties(fuzz_split_layout PROPERTIES LABELS fuzz TIMEOUT 900 RESOURCE_LOCK fuzz-build)
+    # The logic library's organisation file: a short run.
+    add_test(NAME fuzz_organization_file
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_fuzz.sh 20 ${CMAKE_BINARY_DIR}/fuzz organization_file)
+    set_tests_properties(fuzz_organization_file PROPERTIES LABELS fuzz TIMEOUT 900 RESOURCE_LOCK fuzz-build)
     set_tests_properties(fuzz_page_call PROPERTIES LABELS fuzz TIMEOUT 900 RESOURCE_LOCK fuzz-build)
 endif()

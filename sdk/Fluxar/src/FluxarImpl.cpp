@@ -1,14 +1,13 @@
 #include "DeviceLinks.h"
-#include "DeviceMap.h"
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
 #include "MediaContext.h"
+#include "MediaDevices.h"
 #include "ObserverList.h"
 #include "Player.h"
 #include "PtzCamera.h"
 #include "RecordFolder.h"
 #include "SimDeviceControl.h"
-#include "vbl/DPrintLog.h"
 #include "vbl/DTaskThread.h"
 
 extern "C" {
@@ -198,10 +197,8 @@ public:
         // Stream faults reach the client through the observers, not on standard error.
         av_log_set_level(bLog ? AV_LOG_ERROR : AV_LOG_FATAL);
         auto map = std::make_shared<DeviceMap>();
-        if (!map->Load(mapPath)) {
-            // One line names the file and the fault; the library then knows no device.
-            VBL_WARNING("device map %s: %s", mapPath.c_str(), map->Error().c_str());
-        }
+        // A broken map is logged by the reader, once; the library then knows no device.
+        map->Load(mapPath);
         MediaContext::Instance().SetDevices(map);
         std::lock_guard<std::mutex> lock(state.mutex);
         state.deviceCount = int(map->Devices().size());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceMap.h"
 #include "Fluxar/Sim.h"
+#include "MediaDevices.h"
 
 #include <chrono>
 #include <map>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "AudioSink.h"
-#include "DeviceMap.h"
 #include "FisheyeDewarp.h"
 #include "Fluxar/Sim.h"
 #include "Fluxar/VideoPlay.h"
+#include "MediaDevices.h"
 #include "ObserverList.h"
 #include "PictureFile.h"
 #include "PictureOverlay.h"
