@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -46,6 +47,7 @@ private slots:
     void packageIsUnpackedFlat();
     void leftoverFolderIsEmptiedFirst();
     void notAZipFails();
+    void damagedEntryFailsTheWholeUnpack();
     void escapingEntriesWriteNothing_data();
     void escapingEntriesWriteNothing();
 };
@@ -188,28 +190,39 @@ void TestUpdatePackage::packageIsUnpackedFlat()
     QVERIFY(worker.wait(10000));
     QCOMPARE(failed.count(), 0);
 
-    // Every file directly in the folder; the later of two equal names wins; the folder entry
+    // Every file directly in a folder of the updater's own; the later of two equal names wins; the folder entry
     // is made (empty).
-    QCOMPARE(FilesBelow(folder.filePath("Client_Setup")), QStringList({ "Client_Setup.exe", "readme.txt", "top.txt" }));
-    QCOMPARE(folder.readFile("Client_Setup/readme.txt"), QByteArray("second"));
-    QCOMPARE(folder.readFile("Client_Setup/Client_Setup.exe"), QByteArray("installer"));
-    QVERIFY(QFileInfo(folder.filePath("Client_Setup/setup")).isDir());
+    const QString unpacked = worker.UnpackedFolder();
+    QCOMPARE(QFileInfo(unpacked).path(), QDir::currentPath());
+    QVERIFY(QFileInfo(unpacked).fileName().startsWith("UpdatePackage-"));
+    QCOMPARE(FilesBelow(unpacked), QStringList({ "Client_Setup.exe", "readme.txt", "top.txt" }));
+    QCOMPARE(folder.readFile(unpacked + "/readme.txt"), QByteArray("second"));
+    QCOMPARE(folder.readFile(unpacked + "/Client_Setup.exe"), QByteArray("installer"));
+    QVERIFY(QFileInfo(unpacked + "/setup").isDir());
+    QVERIFY(!QFile::exists(folder.filePath("Client_Setup")));
 }
 
 void TestUpdatePackage::leftoverFolderIsEmptiedFirst()
 {
     TempProgramFolder folder;
+    // A folder named after the package belongs to whoever made it; the updater's earlier folders go.
     folder.writeFile("Client_Setup/old_setup.exe", "old");
-    folder.writeFile("Client_Setup/kept/inner.txt", "kept");
-    QVERIFY(UpdateFixtures::WriteZip(folder.filePath("Client_Setup.zip"), { { "new_setup.exe", "new" } }));
     Update::CCompressClient worker;
     QSignalSpy finished(&worker, &Update::CCompressClient::SignalFinishCompress);
     worker.SetFileName("Client_Setup");
-    worker.start();
-    QVERIFY(finished.wait());
-    QVERIFY(worker.wait(10000));
-    // The earlier installer is gone, so it cannot be taken for the new one; sub-folders stay.
-    QCOMPARE(FilesBelow(folder.filePath("Client_Setup")), QStringList({ "kept/inner.txt", "new_setup.exe" }));
+    QStringList unpacked;
+    for (const char *installer : { "first_setup.exe", "second_setup.exe" }) {
+        QVERIFY(UpdateFixtures::WriteZip(folder.filePath("Client_Setup.zip"), { { installer, "new" } }));
+        worker.start();
+        QVERIFY(finished.wait());
+        QVERIFY(worker.wait(10000));
+        unpacked << worker.UnpackedFolder();
+    }
+    // The earlier installer is gone, so it cannot be taken for the new one.
+    QVERIFY(unpacked.at(0) != unpacked.at(1));
+    QVERIFY(!QFile::exists(unpacked.at(0)));
+    QCOMPARE(FilesBelow(unpacked.at(1)), QStringList({ "second_setup.exe" }));
+    QCOMPARE(folder.readFile("Client_Setup/old_setup.exe"), QByteArray("old"));
 }
 
 void TestUpdatePackage::notAZipFails()
@@ -232,6 +245,36 @@ void TestUpdatePackage::notAZipFails()
     QCoreApplication::processEvents();
     QCOMPARE(failed.count(), 1);
     QCOMPARE(finished.count(), 0);
+}
+
+void TestUpdatePackage::damagedEntryFailsTheWholeUnpack()
+{
+    TempProgramFolder folder;
+    // An installer that does not compress, so that the damage lands in its data.
+    QByteArray installer(200000, Qt::Uninitialized);
+    QRandomGenerator generator(39);
+    for (char &c : installer)
+        c = char(generator.bounded(256));
+    QByteArray package = UpdateFixtures::ZipBytes({ { "readme.txt", "first" }, { "Client_Setup.exe", installer } });
+    QVERIFY(!package.isEmpty());
+    const int middle = package.indexOf(installer.mid(100000, 64));
+    QVERIFY(middle > 0);
+    for (int i = 0; i < 200; ++i)
+        package[middle + i] = char(package.at(middle + i) ^ 0x5a);
+    folder.writeFile("Client_Setup.zip", package);
+
+    Update::CCompressClient worker;
+    QSignalSpy finished(&worker, &Update::CCompressClient::SignalFinishCompress);
+    QSignalSpy failed(&worker, &Update::CCompressClient::SignalCompressFailed);
+    worker.SetFileName("Client_Setup");
+    worker.start();
+    QVERIFY(failed.wait());
+    QVERIFY(worker.wait(10000));
+    QCOMPARE(finished.count(), 0);
+    // Nothing of the package is left for an installer search to find.
+    QCOMPARE(worker.UnpackedFolder(), QString());
+    QCOMPARE(FilesBelow(folder.path()), QStringList { "Client_Setup.zip" });
+    QVERIFY(!Update::CCompressClient::ExtractZip(folder.filePath("Client_Setup.zip"), folder.filePath("direct")));
 }
 
 void TestUpdatePackage::escapingEntriesWriteNothing_data()
