@@ -29,6 +29,19 @@ QStringList FilesBelow(const QString &folder)
     return files;
 }
 
+// Runs the worker on one package name to its end: "finished", "failed" or "" (no signal).
+QString Unpack(Update::CCompressClient &worker, const QString &name)
+{
+    QSignalSpy finished(&worker, &Update::CCompressClient::SignalFinishCompress);
+    QSignalSpy failed(&worker, &Update::CCompressClient::SignalCompressFailed);
+    worker.SetFileName(name);
+    worker.start();
+    // The spies hear the worker's thread directly; its end orders their counts before these reads.
+    if (!worker.wait(10000) || finished.count() + failed.count() > 1)
+        return QStringLiteral("stuck or twice");
+    return finished.count() ? QStringLiteral("finished") : failed.count() ? QStringLiteral("failed") : QString();
+}
+
 } // namespace
 
 class TestUpdatePackage : public QObject
@@ -182,13 +195,7 @@ void TestUpdatePackage::packageIsUnpackedFlat()
         { { "setup/", {} }, { "setup/Client_Setup.exe", "installer" }, { "docs/readme.txt", "first" },
             { "other\\readme.txt", "second" }, { "top.txt", "top" } }));
     Update::CCompressClient worker;
-    QSignalSpy finished(&worker, &Update::CCompressClient::SignalFinishCompress);
-    QSignalSpy failed(&worker, &Update::CCompressClient::SignalCompressFailed);
-    worker.SetFileName("Client_Setup");
-    worker.start();
-    QVERIFY(finished.wait());
-    QVERIFY(worker.wait(10000));
-    QCOMPARE(failed.count(), 0);
+    QCOMPARE(Unpack(worker, "Client_Setup"), QString("finished"));
 
     // Every file directly in a folder of the updater's own; the later of two equal names wins; the folder entry
     // is made (empty).
@@ -208,14 +215,10 @@ void TestUpdatePackage::leftoverFolderIsEmptiedFirst()
     // A folder named after the package belongs to whoever made it; the updater's earlier folders go.
     folder.writeFile("Client_Setup/old_setup.exe", "old");
     Update::CCompressClient worker;
-    QSignalSpy finished(&worker, &Update::CCompressClient::SignalFinishCompress);
-    worker.SetFileName("Client_Setup");
     QStringList unpacked;
     for (const char *installer : { "first_setup.exe", "second_setup.exe" }) {
         QVERIFY(UpdateFixtures::WriteZip(folder.filePath("Client_Setup.zip"), { { installer, "new" } }));
-        worker.start();
-        QVERIFY(finished.wait());
-        QVERIFY(worker.wait(10000));
+        QCOMPARE(Unpack(worker, "Client_Setup"), QString("finished"));
         unpacked << worker.UnpackedFolder();
     }
     // The earlier installer is gone, so it cannot be taken for the new one.
@@ -230,21 +233,9 @@ void TestUpdatePackage::notAZipFails()
     TempProgramFolder folder;
     folder.writeFile("Client_Setup.zip", "<html><body>502 Bad Gateway</body></html>");
     Update::CCompressClient worker;
-    QSignalSpy finished(&worker, &Update::CCompressClient::SignalFinishCompress);
-    QSignalSpy failed(&worker, &Update::CCompressClient::SignalCompressFailed);
-    worker.SetFileName("Client_Setup");
-    worker.start();
-    QVERIFY(failed.wait());
-    QCOMPARE(finished.count(), 0);
-
+    QCOMPARE(Unpack(worker, "Client_Setup"), QString("failed"));
     // Without a name nothing happens and nothing is reported.
-    QVERIFY(worker.wait(10000));
-    worker.SetFileName(QString());
-    worker.start();
-    QVERIFY(worker.wait(10000));
-    QCoreApplication::processEvents();
-    QCOMPARE(failed.count(), 1);
-    QCOMPARE(finished.count(), 0);
+    QCOMPARE(Unpack(worker, QString()), QString());
 }
 
 void TestUpdatePackage::damagedEntryFailsTheWholeUnpack()
@@ -264,13 +255,7 @@ void TestUpdatePackage::damagedEntryFailsTheWholeUnpack()
     folder.writeFile("Client_Setup.zip", package);
 
     Update::CCompressClient worker;
-    QSignalSpy finished(&worker, &Update::CCompressClient::SignalFinishCompress);
-    QSignalSpy failed(&worker, &Update::CCompressClient::SignalCompressFailed);
-    worker.SetFileName("Client_Setup");
-    worker.start();
-    QVERIFY(failed.wait());
-    QVERIFY(worker.wait(10000));
-    QCOMPARE(finished.count(), 0);
+    QCOMPARE(Unpack(worker, "Client_Setup"), QString("failed"));
     // Nothing of the package is left for an installer search to find.
     QCOMPARE(worker.UnpackedFolder(), QString());
     QCOMPARE(FilesBelow(folder.path()), QStringList { "Client_Setup.zip" });
