@@ -21,12 +21,13 @@ QString Separated(const QString &entryName)
     return name;
 }
 
-// An entry stays below the destination only without a ".." part and without a root or drive.
+// An entry stays below the destination only without a ".." part and without a root or drive. A name with a NUL
+// character is refused too: the file system would take only the part before it.
 bool StaysInside(const QString &entryName)
 {
     const QString name = Separated(entryName);
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    if (name.startsWith(QLatin1Char('/')) || drive.match(name).hasMatch())
+    if (name.startsWith(QLatin1Char('/')) || drive.match(name).hasMatch() || name.contains(QChar(0)))
         return false;
     const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     return !parts.contains(QStringLiteral(".."));

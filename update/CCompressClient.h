@@ -9,7 +9,7 @@ namespace Update {
 // folder named from the package address, which could be one of the program's), on a thread of its own so that the
 // window keeps painting. Every file lands directly in that folder, whatever folder it had in the archive. An
 // archive with an entry that would leave the folder (a ".." part, an absolute or drive path; "\" counts as a
-// separator too) is refused whole before anything is written; an entry that cannot be read, fails its CRC check or
+// separator too) or whose name holds a NUL character is refused whole before anything is written; an entry that cannot be read, fails its CRC check or
 // cannot be written fails the whole unpack, and the folder goes again.
 class CCompressClient : public QThread
 {

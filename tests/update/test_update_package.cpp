@@ -273,6 +273,9 @@ void TestUpdatePackage::escapingEntriesWriteNothing_data()
     QTest::newRow("drive") << "C:/evil.exe";
     QTest::newRow("drive relative") << "C:evil.exe";
     QTest::newRow("only parent") << "..";
+    // Written under the part before the NUL: "..", or a name other than the one the archive shows.
+    QTest::newRow("NUL after parent") << QString::fromUtf8("..\0/", 4);
+    QTest::newRow("NUL in a file name") << QString::fromUtf8("setup.exe\0.txt", 14);
 }
 
 void TestUpdatePackage::escapingEntriesWriteNothing()
@@ -283,7 +286,18 @@ void TestUpdatePackage::escapingEntriesWriteNothing()
     QVERIFY(QDir().mkpath(folder.filePath("program")));
     const QString destination = folder.filePath("program/Client_Setup");
     const QString zip = folder.filePath("program/Client_Setup.zip");
-    QVERIFY(UpdateFixtures::WriteZip(zip, { { "good.exe", "good" }, { entry, "evil" } }));
+    // The zip library writes names as C strings: a NUL goes in through a stand-in byte of the same length.
+    QString written = entry;
+    written.replace(QChar(0), QLatin1Char('\x01'));
+    QVERIFY(UpdateFixtures::WriteZip(zip, { { "good.exe", "good" }, { written, "evil" } }));
+    if (written != entry) {
+        QFile file(zip);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.count(written.toUtf8()), 2); // the local header and the central directory
+        bytes.replace(written.toUtf8(), entry.toUtf8());
+        QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
+    }
 
     QVERIFY(!Update::CCompressClient::ExtractZip(zip, destination));
     // Nothing was written, inside or outside.
