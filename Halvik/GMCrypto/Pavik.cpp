@@ -175,6 +175,11 @@ int buildSecretsQuery(const PavikState &h, const unsigned char key[16], const ch
     return 0;
 }
 
+} // namespace
+
+namespace Tarvex {
+namespace Halvik {
+
 int parserKey(const std::string &body, const unsigned char key[16], int requested, VkekRecord *out)
 {
     if (body.empty()) {
@@ -245,11 +250,6 @@ int parserKey(const std::string &body, const unsigned char key[16], int requeste
     cJSON_Delete(root);
     return result;
 }
-
-} // namespace
-
-namespace Tarvex {
-namespace Halvik {
 
 int pavikSetBuildValues(PavikHandle *handle, const std::string &applicationId, const std::string &pinnedServiceKey)
 {
