@@ -97,6 +97,17 @@ std::string keyStorePath()
     return g.configPath + "key.store." + hexText(digest, 8);
 }
 
+// Whether the X and Y fields (128 bytes, as in the key record and the key generation reply) name a
+// point of the curve: a joint key that does not would fail every signature for as long as it is kept.
+bool jointKeyUsable(const unsigned char fields[128])
+{
+    EccPublicKeyBlob joint {};
+    joint.BitLen = 256;
+    memcpy(joint.XCoordinate, fields, 64);
+    memcpy(joint.YCoordinate, fields + 64, 64);
+    return sm2PublicKeyOnCurve(joint);
+}
+
 int readGMKeyConfig()
 {
     FILE *in = fopen(keyStorePath().c_str(), "rb");
@@ -117,7 +128,9 @@ int readGMKeyConfig()
     unsigned char check[32];
     sm3(record, kRecordSize, check);
     int result = -3;
-    if (memcmp(check, store + 4, 32) == 0) {
+    // A store whose joint key is no point of the curve (one an earlier fault saved) goes the way of a
+    // damaged one: a new key pair replaces it.
+    if (memcmp(check, store + 4, 32) == 0 && jointKeyUsable(record + kJointXOffset)) {
         memcpy(g.key, record, kRecordSize);
         result = 0;
     }
@@ -271,12 +284,7 @@ int getSM2Key()
     SyncReply parsed;
     int ret = parserJson(std::string(reinterpret_cast<const char *>(reply.data), static_cast<size_t>(len)),
         "syncSign.getPubKey", parsed);
-    EccPublicKeyBlob joint {};
-    joint.BitLen = 256;
-    memcpy(joint.XCoordinate, parsed.joint, 64);
-    memcpy(joint.YCoordinate, parsed.joint + 64, 64);
-    // A key that is no point of the curve would be stored for good and fail every signature.
-    if (ret == 0 && !sm2PublicKeyOnCurve(joint)) {
+    if (ret == 0 && !jointKeyUsable(parsed.joint)) {
         logBoth("joint public key is not a point of the curve\n");
         ret = -204;
     }

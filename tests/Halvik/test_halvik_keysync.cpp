@@ -9,6 +9,7 @@
 #include "GMCrypto/OstrelKMSLog.h"
 #include "GMCrypto/Sm2.h"
 #include "GMCrypto/Sm3.h"
+#include "GMCrypto/Sm4.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,7 +169,20 @@ TEST_F(KeySyncTest, DamagedKeyStoresAreReplacedByANewKeyPair)
     ASSERT_EQ(good.size(), 248);
     QByteArray altered = good;
     altered[100] = static_cast<char>(altered[100] ^ 1);
-    const QByteArray cases[] = { good.left(247), good + 'x', altered, QByteArray() };
+    // Sealed as the client seals it, but with the all-zero joint key an earlier fault stored.
+    unsigned char digest[32];
+    sm3(reinterpret_cast<const unsigned char *>(kDevice), static_cast<int>(strlen(kDevice)), digest);
+    unsigned char record[208];
+    Sm4Context ctx;
+    sm4SetDecryptKey(&ctx, digest + 16);
+    sm4CryptEcb(&ctx, 0, sizeof record, reinterpret_cast<const unsigned char *>(good.constData()) + 40, record);
+    memset(record + 4, 0, 128);
+    QByteArray zeroKey = good;
+    unsigned char *sealed = reinterpret_cast<unsigned char *>(zeroKey.data());
+    sm3(record, sizeof record, sealed + 4);
+    sm4SetEncryptKey(&ctx, digest + 16);
+    sm4CryptEcb(&ctx, 1, sizeof record, record, sealed + 40);
+    const QByteArray cases[] = { good.left(247), good + 'x', altered, QByteArray(), zeroKey };
     int registrations = 1;
     for (const QByteArray &damaged : cases) {
         folder.writeFile("config/" + QString::fromStdString(keyStoreName(kDevice)), damaged);
