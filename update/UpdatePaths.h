@@ -18,11 +18,16 @@ bool IsUsablePackageName(const QString &name);
 // "<current>/<name>.<extension>": the downloaded file.
 QString GetPackagePath(const QString &name, const QString &extension);
 
-// "<current>/<name>": the unpack folder.
+// "<current>/<name>": the folder named after the package. The updater does not unpack there (see MakeUnpackDir).
 QString GetPackageDir(const QString &name);
 
+// A new, empty folder of the updater's own in the current directory ("UpdatePackage-" and six random characters)
+// for one package's files; the folders of earlier updates are removed first. Its name never comes from the package
+// address, so a package named after a folder of the program cannot land on it. Empty when it cannot be made.
+QString MakeUnpackDir();
+
 // directInstaller: "<a>/<b>.exe" (the downloaded installer, a being the current directory);
-// otherwise "<unpack folder of a>/<b>" (an installer found in the unpacked package).
+// otherwise "<GetPackageDir(a)>/<b>".
 QString GetInstallerPath(const QString &a, const QString &b, bool directInstaller);
 
 // The name of the first "*.exe" file of the folder (in name order); empty when there is none.

@@ -119,6 +119,7 @@ private slots:
     void refusedPackagesStartNothing_data();
     void refusedPackagesStartNothing();
     void givingUpDuringTheDownloadKeepsThePartialFile();
+    void packageNamedAfterAProgramFolderLeavesItAlone();
 
     void postponeRestartsOnlyAStoppedClient();
     void killClientChecksNameAndId();
@@ -398,9 +399,13 @@ void TestUpdateWindow::signedPackageIsInstalled()
     QCOMPARE(seen, expected);
     if (zip) {
         QVERIFY(!QFile::exists(ProgramFile("Client_Setup.zip")));
-        QCOMPARE(QDir(ProgramFile("Client_Setup")).entryList(QDir::Files),
+        // Unpacked into a folder of the updater's own, not one named from the address.
+        const QStringList unpacked = QDir(m_program).entryList({ "UpdatePackage-*" }, QDir::Dirs);
+        QCOMPARE(unpacked.size(), 1);
+        QCOMPARE(QDir(ProgramFile(unpacked.first())).entryList(QDir::Files),
             QStringList({ QFileInfo(installerEntry).fileName(), "readme.txt" }));
-        QVERIFY(QFileInfo(ProgramFile("Client_Setup/setup")).isDir());
+        QVERIFY(QFileInfo(ProgramFile(unpacked.first() + "/setup")).isDir());
+        QVERIFY(!QFile::exists(ProgramFile("Client_Setup")));
     } else {
         QCOMPARE(ReadProgramFile("Client_Setup.exe"), kInstallerScript);
     }
@@ -514,7 +519,7 @@ void TestUpdateWindow::refusedPackagesStartNothing()
         QCOMPARE(QDir(m_program).entryList({ "*.zip", "*.exe", "*.EXE" }, QDir::Files), QStringList());
 
     // Nothing unpacked, nothing started, nothing deleted, the notification program untouched.
-    QVERIFY(!QFile::exists(ProgramFile("Client_Setup")));
+    QCOMPARE(QDir(m_program).entryList({ "UpdatePackage-*", "Client_Setup" }, QDir::AllEntries), QStringList());
     QVERIFY(!QFile::exists(ProgramFile("installer-ran.txt")));
     QCOMPARE(m_folder->readFile("sentinel.txt"), QByteArray("parent"));
     QCOMPARE(ReadProgramFile("sentinel.txt"), QByteArray("program"));
@@ -546,6 +551,29 @@ void TestUpdateWindow::givingUpDuringTheDownloadKeepsThePartialFile()
     // The abort is no failure to report; the partial package stays, closed and whole so far.
     QCOMPARE(BoxTexts(), QStringList({ "Be sure give up to update?", "Be sure give up to update?" }));
     QCOMPARE(ReadProgramFile("Client_Setup.zip"), package.left(100));
+}
+
+void TestUpdateWindow::packageNamedAfterAProgramFolderLeavesItAlone()
+{
+    // Genuinely signed, offered under the name of the folder that holds the key every later update is checked
+    // with, and carrying a file of that key's name.
+    const QString path = "/dl/keys.1.2.zip";
+    const QByteArray key = ReadProgramFile("keys/publisher.pem");
+    QVERIFY(!key.isEmpty());
+    const QByteArray package = UpdateFixtures::ZipBytes(
+        { { "Client_Setup.exe", kInstallerScript }, { "publisher.pem", "the package's own key" } });
+    ServePackage(path, package);
+    const auto window = Window(m_server->url(path), package.size());
+    QVERIFY(window);
+    VogGUI::sim::QueueMessageBoxAnswer(kOk);
+    Button(window.get(), "m_pBtnUpdate")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kWaitMs);
+
+    // The update itself went through: its installer ran, from a folder of the updater's own.
+    QTRY_COMPARE_WITH_TIMEOUT(ReadProgramFile("installer-ran.txt"), QByteArray("started\n"), kWaitMs);
+    QCOMPARE(BoxTexts(), QStringList { "Be sure overlay install?" });
+    QCOMPARE(ReadProgramFile("keys/publisher.pem"), key);
+    QCOMPARE(QDir(ProgramFile("keys")).entryList(QDir::Files), QStringList { "publisher.pem" });
 }
 
 void TestUpdateWindow::postponeRestartsOnlyAStoppedClient()

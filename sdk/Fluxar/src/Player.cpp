@@ -821,8 +821,17 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
     std::uint64_t sourceFrames = 0;
     int decodeFaults = 0;
     const int dropAfter = m_dropAfter;
+    // A picture past the size limit ends the stream: one the decoder refused before allocating it
+    // (noticed once this source has shown a picture), or one it decoded all the same.
+    bool pictureSeen = false;
+    bool oversize = false;
 
     const auto handleFrame = [&]() -> bool {
+        if (!MediaInput::FitsLimit(frame->width, frame->height)) {
+            oversize = true;
+            return false;
+        }
+        pictureSeen = true;
         ++m_framesDecoded;
         ++sourceFrames;
         std::int64_t pts = frame->best_effort_timestamp;
@@ -886,16 +895,28 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
             FirstPicture(session);
         return true;
     };
+    const auto refused = [&](int result) {
+        if (result < 0 && result != AVERROR(EAGAIN) && result != AVERROR_EOF && pictureSeen
+            && input.PictureSizeRefused())
+            oversize = true;
+        return oversize;
+    };
     const auto drain = [&](bool flush) -> bool {
         if (flush)
             avcodec_send_packet(input.video, nullptr);
-        while (avcodec_receive_frame(input.video, frame.get()) == 0) {
+        int received;
+        while ((received = avcodec_receive_frame(input.video, frame.get())) == 0) {
             const bool go = handleFrame();
             av_frame_unref(frame.get());
             if (!go)
                 return false;
         }
-        return true;
+        return !refused(received);
+    };
+    const auto endOversize = [&]() {
+        VBL_WARNING("player %d: a picture past %d pixels a side ends the stream", m_handle, MediaInput::kMaxSide);
+        Fail(session, kUndecodable, 0, url);
+        return SourceEnd::Failed;
     };
 
     while (!m_stop) {
@@ -927,7 +948,7 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
                 return SourceEnd::Failed;
             }
             if (!drain(true))
-                return m_stop ? SourceEnd::Stopped : SourceEnd::Ended;
+                return m_stop ? SourceEnd::Stopped : oversize ? endOversize() : SourceEnd::Ended;
             if (sourceFrames == 0) {
                 Fail(session, kUndecodable, 0, url);
                 return SourceEnd::Failed;
@@ -969,12 +990,14 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
             }
             const int sent = avcodec_send_packet(input.video, packet.get());
             av_packet_unref(packet.get());
+            if (refused(sent))
+                return endOversize();
             if (sent < 0 && sent != AVERROR(EAGAIN) && sourceFrames == 0 && ++decodeFaults > kMaxDecodeFaults) {
                 Fail(session, kUndecodable, 0, url);
                 return SourceEnd::Failed;
             }
             if (!drain(false))
-                return m_stop ? SourceEnd::Stopped : SourceEnd::Ended;
+                return m_stop ? SourceEnd::Stopped : oversize ? endOversize() : SourceEnd::Ended;
             if (dropAfter > 0 && m_framesDecoded >= std::uint64_t(dropAfter) && session.kind != Kind::Playback)
                 return SourceEnd::Dropped;
         } else if (packet->stream_index == input.audioIndex) {
