@@ -62,6 +62,18 @@ void MediaContext::SetPaced(bool paced)
     m_paced = paced;
 }
 
+int MediaContext::TalkDelayMs() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_talkDelayMs;
+}
+
+void MediaContext::SetTalkDelayMs(int ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_talkDelayMs = ms;
+}
+
 void MediaContext::Script(const std::string &deviceId, int channel, const sim::Outcome &outcome)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -120,6 +132,7 @@ void MediaContext::Reset()
     m_devices.reset();
     m_openTimeoutMs = 10000;
     m_paced = true;
+    m_talkDelayMs = 0;
     m_audioDevice = "default";
     m_outcomes.clear();
     m_flipped.clear();

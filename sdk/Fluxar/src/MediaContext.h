@@ -31,6 +31,9 @@ public:
     void SetAudioDevice(const std::string &device);
     bool Paced() const;
     void SetPaced(bool paced);
+    // How long a device takes to answer a talk request (0).
+    int TalkDelayMs() const;
+    void SetTalkDelayMs(int ms);
 
     void Script(const std::string &deviceId, int channel, const sim::Outcome &outcome);
     // The outcome for an open of this channel (an empty one when nothing is scripted).
@@ -61,6 +64,7 @@ private:
     std::shared_ptr<const DeviceMap> m_devices;
     int m_openTimeoutMs = 10000;
     bool m_paced = true;
+    int m_talkDelayMs = 0;
     std::string m_audioDevice = "default";
     std::map<Key, sim::Outcome> m_outcomes;
     std::map<Key, bool> m_flipped;
