@@ -156,6 +156,10 @@ void TestLiveStreams::cleanupTestCase()
 
 void TestLiveStreams::init()
 {
+    // The memory check as the program has it, whatever an earlier test left.
+    m_view->Set64BitOs(LoginSession::Instance()->Is64BitOS());
+    m_view->SetWorkingSetQuery(nullptr);
+    Fluxar::sim::SetTalkDelay(0);
     m_view->CloseAllVideo(QString());
     m_view->ApplySplit(13, true);
     m_view->SetActiveWnd(0, false);
@@ -670,7 +674,6 @@ void TestLiveStreams::talkShowsOnTheBarAndEndsWithItsPane()
     QVERIFY(!talk->IsTalking());
     QTest::qWait(700);
     QVERIFY(!talk->IsTalking());
-    Fluxar::sim::SetTalkDelay(0);
 
     // A stream that drops while it talks: its pane's close ends the talk though nothing plays.
     Fluxar::sim::Outcome drop;
@@ -770,7 +773,6 @@ void TestLiveStreams::coverOfARefusedOpenIsRemoved()
     const QStringList before = covers();
     // The page opens another channel into the playing pane: its still is taken as the cover, then
     // the open is refused at once (no memory left): the still goes.
-    const bool is64Bit = LoginSession::Instance()->Is64BitOS();
     m_view->Set64BitOs(false);
     m_view->SetWorkingSetQuery([] { return 4096L; });
     m_view->SetActiveWnd(0, false);
@@ -783,7 +785,6 @@ void TestLiveStreams::coverOfARefusedOpenIsRemoved()
     m_view->SetActiveWnd(0, false);
     QCOMPARE(m_view->OpenVideoByClickDevice(Channel(0, "CAM3"), true), 0);
     QCOMPARE(covers().size(), before.size() + 1);
-    m_view->Set64BitOs(is64Bit);
 }
 
 void TestLiveStreams::swappedInPaneKeepsItsTextAndHearsLater()

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
@@ -73,13 +74,13 @@ protected:
     void OnVideoStatusNotify(const Param &) override { }
 };
 
-// A view of four panes in a shown 700 x 500 window, at the given place in it.
+// A view of four panes in a shown window (700 x 500 unless given), at the given place in it.
 struct HostedView
 {
-    explicit HostedView(const QRect &place)
+    explicit HostedView(const QRect &place, const QSize &window = QSize(700, 500))
         : view(&host, nullptr, 1)
     {
-        host.setGeometry(0, 0, 700, 500);
+        host.setGeometry(QRect(QPoint(0, 0), window));
         view.SetWndGeometry(place.x(), place.y(), place.width(), place.height());
         view.CreatePlayWnds(4, false);
         view.SetSplit(4, true);
@@ -578,9 +579,20 @@ private slots:
         QCOMPARE(view.BorderRegion(-1), QRegion(view.rect()));
     }
 
+    void fullScreenUsesTheWholeAreaAndComesBack_data()
+    {
+        QTest::addColumn<bool>("screenSized");
+        QTest::newRow("smaller than the screen") << false;
+        // Full screen changes no size here: the bar and the panes must follow all the same.
+        QTest::newRow("as large as the screen") << true;
+    }
+
     void fullScreenUsesTheWholeAreaAndComesBack()
     {
-        HostedView shown(QRect(20, 10, 600, 420));
+        QFETCH(bool, screenSized);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect place = screenSized ? QRect(QPoint(0, 0), screen.size()) : QRect(20, 10, 600, 420);
+        HostedView shown(place, screenSized ? screen.size() : QSize(700, 500));
         QVERIFY(QTest::qWaitForWindowExposed(&shown.host));
         VideoManager &view = shown.view;
         view.SetActiveWnd(3, false);
@@ -603,7 +615,7 @@ private slots:
         QTest::keyClick(&view, Qt::Key_Escape);
         QTRY_VERIFY(!view.isFullScreen());
         QVERIFY(view.IsPlaybarVisible());
-        QCOMPARE(view.geometry(), QRect(20, 10, 600, 420));
+        QCOMPARE(view.geometry(), place);
         QTRY_VERIFY(view.GetPlaybar()->isVisible());
         QVERIFY(borderOnPane(3));
     }

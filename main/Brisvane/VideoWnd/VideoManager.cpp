@@ -208,6 +208,7 @@ void VideoManager::UnbindLibraryObservers()
     if (m_pAudioTalk) {
         m_pAudioTalk->RemoveTalkObserver(this);
         m_pAudioTalk = nullptr;
+        m_nTalkHandle = -1;
     }
     if (m_bMediaObserverBound) {
         m_pFluxar->RemoveMediaObserver(this);
@@ -790,6 +791,8 @@ void VideoManager::ToggleFullScreen()
         showFullScreen();
         setAttribute(Qt::WA_Mapped);
     }
+    // The bar and the panes follow the new mode now: the window system may keep the size (a
+    // view already as large as the screen, or no window manager to grant full screen).
     emit sgnSizeChange();
 }
 
