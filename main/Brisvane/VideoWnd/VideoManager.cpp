@@ -793,6 +793,7 @@ void VideoManager::ToggleFullScreen()
     }
     // The bar and the panes follow the new mode now: the window system may keep the size (a
     // view already as large as the screen, or no window manager to grant full screen).
+    UpdateLayout(m_bPlaybarVisible);
     emit sgnSizeChange();
 }
 
