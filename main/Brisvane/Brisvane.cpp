@@ -24,6 +24,7 @@
 #include "VideoWnd/Dialog/FaceManager.h"
 #include "VideoWnd/Dialog/LogisticsInfoTracingManager.h"
 #include "VideoWnd/Dialog/QCarDetailInfoDlg.h"
+#include "VideoWnd/Dialog/QVideoDlg.h"
 #include "VideoWnd/Kessor/CKessorManager.h"
 #include "VideoWnd/QFishEyeSnapShot.h"
 #include "VideoWnd/QFishWnd.h"
@@ -194,6 +195,9 @@ Brisvane::~Brisvane()
         m_pRemoteDoorPreview->ClosePreview();
     if (m_pCarDetailDlg)
         m_pCarDetailDlg->ReleaseMediaLibrary();
+    // The page's video dialog (hidden or playing) is a child of the window: it goes before the
+    // library, like the dialogs above release theirs, not with the window's children after it.
+    qDeleteAll(findChildren<QVideoDlg *>(QString(), Qt::FindDirectChildrenOnly));
 
     // A window closed before the library reported must not pull the library away from under
     // its still running set-up.

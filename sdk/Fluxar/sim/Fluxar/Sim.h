@@ -37,6 +37,19 @@ InitApiArgs LastInitApiArgs();
 int DeviceCount();
 std::string DeviceMapError();
 
+// The last device list handed to IFluxar::AddDevices, as the library received it: the
+// consumer-cloud token and the JSON text.
+struct AddedDevices
+{
+    std::string token;
+    std::string devices;
+};
+AddedDevices LastAddedDevices();
+
+// How long a device takes to answer a talk request (0). A StopTalk meanwhile withdraws the
+// request: no answer follows it.
+void SetTalkDelay(int milliseconds);
+
 // How long a player waits for its first picture before it reports "open timeout" (10 s).
 void SetOpenTimeout(int milliseconds);
 // Players show pictures at their pace (true, the default) or as fast as they decode (for
@@ -54,7 +67,8 @@ struct Outcome
     std::string errorText; // non-empty: the open fails with this code after the delay
     int errorNo = 0;
     int delayMs = 0; // before the source is opened
-    int dropAfterFrames = 0; // > 0: a live stream drops after that many pictures
+    int dropAfterFrames = 0; // > 0: the stream drops after that many pictures (a live one reports
+                             // type 1, a playback is closed by the library: type 13)
     int times = -1; // how many opens it serves; -1 for all
 };
 void ScriptOutcome(const std::string &deviceId, int channel, const Outcome &outcome);
