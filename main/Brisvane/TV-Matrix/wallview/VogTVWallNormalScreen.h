@@ -3,6 +3,7 @@
 #include "VogGUI/StructScaleRect.h"
 
 #include <QGraphicsWidget>
+#include <QIcon>
 #include <QList>
 #include <QMap>
 #include <QPointF>
