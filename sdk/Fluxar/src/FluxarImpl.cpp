@@ -6,6 +6,7 @@
 #include "ObserverList.h"
 #include "Player.h"
 #include "PtzCamera.h"
+#include "RecordDownload.h"
 #include "RecordFolder.h"
 #include "SimDeviceControl.h"
 #include "vbl/DPrintLog.h"
@@ -278,6 +279,22 @@ public:
 
     // PTZ dock: the logout and release calls are journalled for its tests.
     void UnitDeviceControl() override { vbl::sim::RecordCall("Fluxar::IFluxar::UnitDeviceControl", ""); }
+
+    Download *CreateDownloadObj(ZylOpenSDK_DownloadListener *listener) override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::CreateDownloadObj");
+        return RecordDownload::Create(listener);
+    }
+    void DestroyDownloadObj(Download *download) override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::DestroyDownloadObj");
+        RecordDownload::Destroy(download);
+    }
+    void UnitDownload() override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::UnitDownload");
+        RecordDownload::DestroyAll();
+    }
 
     void AddMediaObserver(IMediaObserver *observer) override { m_media->Add(observer); }
     void RemoveMediaObserver(IMediaObserver *observer) override { m_media->Remove(observer); }
@@ -611,6 +628,7 @@ void Reset()
         state.mapError.clear();
     }
     delete instance;
+    RecordDownload::Reset();
     MediaContext::Instance().Reset();
 }
 
