@@ -56,8 +56,8 @@ private:
         std::system(("mkdir -p '" + folder + "/rec'").c_str());
         const std::string clip = folder + "/clip.mp4";
         ok = std::system(("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=640x360:r=25:d="
-                             + std::to_string(kSegmentSeconds)
-                             + " -c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p '" + clip + "'")
+                 + std::to_string(kSegmentSeconds) + " -c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p '" + clip
+                 + "'")
                              .c_str())
             == 0;
         begin = std::time(nullptr) - 7200;

@@ -160,8 +160,8 @@ RecordManager *TestBrisvaneDownloads::PlaybackOf(int channel, int recordings)
 {
     Rpc("NotifySwitchMoudle", { { "menuPath", "/basic/#/client/videoPlayBack" } });
     Rpc("SetWndRect", { { "module", 1 }, { "left", 0 }, { "top", 0 }, { "right", 1200 }, { "bottom", 800 } });
-    if (!QTest::qWaitFor([this] { return A::m_pRecordManager(W()) && A::m_pRecordManager(W())->isVisible(); },
-            kStreamTimeoutMs))
+    if (!QTest::qWaitFor(
+            [this] { return A::m_pRecordManager(W()) && A::m_pRecordManager(W())->isVisible(); }, kStreamTimeoutMs))
         return nullptr;
     RecordManager *view = A::m_pRecordManager(W());
     const QJsonObject pane { { "wndID", 0 }, { "deviceID", "CAM1" }, { "channelID", channel }, { "token", "tok" },
@@ -228,8 +228,9 @@ void TestBrisvaneDownloads::pictureTaskLandsWithTheServersBytes()
     Reply reply(200, package, { { "size", QByteArray::number(package.size()) } });
     reply.delayMs = 700;
     m_platform->route("/gateway/device/record/CAM1/1", reply);
-    Rpc("ExportRetentionRecord", { { "beginTime", "2024-05-01 09:00:00" }, { "endTime", "2024-05-01 09:05:00" },
-                                     { "downloadUrl", "/gateway/device/record/CAM1/1" }, { "isRelativeUrl", true } });
+    Rpc("ExportRetentionRecord",
+        { { "beginTime", "2024-05-01 09:00:00" }, { "endTime", "2024-05-01 09:05:00" },
+            { "downloadUrl", "/gateway/device/record/CAM1/1" }, { "isRelativeUrl", true } });
     QTRY_COMPARE(Downloading()->findChild<QPushButton *>("btnPictureDownloading")->text(), QString("picture 1"));
     QCOMPARE(Button("btnDownloading"), QString("Downloading 1"));
     QTRY_COMPARE_WITH_TIMEOUT(Button("btnDone"), QString("Done 1"), kDownloadTimeoutMs);
@@ -261,8 +262,8 @@ void TestBrisvaneDownloads::rangeAcrossAGapLandsAsOneFile()
     QTRY_VERIFY(times->isVisible());
     times->findChild<QPushButton *>("btnOK")->click();
 
-    const QString name = DownloadFileName::Make("Harbour:St", "Door*1", QDateTime::fromSecsSinceEpoch(begin),
-        QDateTime::fromSecsSinceEpoch(end));
+    const QString name = DownloadFileName::Make(
+        "Harbour:St", "Door*1", QDateTime::fromSecsSinceEpoch(begin), QDateTime::fromSecsSinceEpoch(end));
     QVERIFY(name.startsWith("HarbourSt_Door1_"));
     QTRY_COMPARE_WITH_TIMEOUT(Button("btnDone"), QString("Done 2"), kDownloadTimeoutMs);
     QCOMPARE(Text(Done()->Model(), 0, QDownloadDoneWidget::ColFileName), name);
@@ -296,8 +297,8 @@ void TestBrisvaneDownloads::sixFileRequestsRunFiveAtOnce()
     QCOMPARE(rows->rowCount(), kShortCount);
     QCOMPARE(CountState(rows, QDownloadingWidget::Downloading), 5);
     QCOMPARE(CountState(rows, QDownloadingWidget::Waiting), 1);
-    QCOMPARE(rows->item(5, QDownloadingWidget::RColStatus)->data(Qt::UserRole).toInt(),
-        int(QDownloadingWidget::Waiting));
+    QCOMPARE(
+        rows->item(5, QDownloadingWidget::RColStatus)->data(Qt::UserRole).toInt(), int(QDownloadingWidget::Waiting));
     QCOMPARE(Button("btnDownloading"), QString("Downloading 6"));
     // Once a second the running rows show their speed.
     QTRY_VERIFY([rows] {

@@ -157,14 +157,22 @@ void TestDownloadCentre::modeOfATask_data()
     QTest::addColumn<QString>("model");
     QTest::addColumn<int>("access");
     QTest::addColumn<int>("mode");
-    QTest::newRow("range request") << 1 << 0 << "PlaybackByFilename" << "" << 0 << 1;
-    QTest::newRow("cloud recording") << 0 << 1 << "" << "" << 0 << 0;
-    QTest::newRow("cloud recording, access 3") << 0 << 1 << "" << "" << 3 << 1;
-    QTest::newRow("device by file") << 0 << 0 << "A,PlaybackByFilename" << "Quor-NVR4" << 0 << 0;
-    QTest::newRow("device without the ability") << 0 << 0 << "Playback" << "" << 0 << 1;
-    QTest::newRow("model that cannot") << 0 << 0 << "PlaybackByFilename" << "Quor-NVR6208TK-P" << 0 << 1;
-    QTest::newRow("other model that cannot") << 0 << 0 << "PlaybackByFilename" << "Quor-NVR6204TK" << 0 << 1;
-    QTest::newRow("ability is case-sensitive") << 0 << 0 << "playbackbyfilename" << "" << 0 << 1;
+    QTest::newRow("range request") << 1 << 0 << "PlaybackByFilename"
+                                   << "" << 0 << 1;
+    QTest::newRow("cloud recording") << 0 << 1 << ""
+                                     << "" << 0 << 0;
+    QTest::newRow("cloud recording, access 3") << 0 << 1 << ""
+                                               << "" << 3 << 1;
+    QTest::newRow("device by file") << 0 << 0 << "A,PlaybackByFilename"
+                                    << "Quor-NVR4" << 0 << 0;
+    QTest::newRow("device without the ability") << 0 << 0 << "Playback"
+                                                << "" << 0 << 1;
+    QTest::newRow("model that cannot") << 0 << 0 << "PlaybackByFilename"
+                                       << "Quor-NVR6208TK-P" << 0 << 1;
+    QTest::newRow("other model that cannot") << 0 << 0 << "PlaybackByFilename"
+                                             << "Quor-NVR6204TK" << 0 << 1;
+    QTest::newRow("ability is case-sensitive") << 0 << 0 << "playbackbyfilename"
+                                               << "" << 0 << 1;
 }
 
 void TestDownloadCentre::modeOfATask()
@@ -224,16 +232,22 @@ void TestDownloadCentre::uniqueNames_data()
     QTest::addColumn<QStringList>("queued"); // requests with lower indices
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("nothing there") << QStringList() << QStringList() << "x.mp4" << "x.mp4";
-    QTest::newRow("two queued, empty folder") << QStringList() << QStringList { "x.mp4" } << "x.mp4" << "x(1).mp4";
-    QTest::newRow("one on disk") << QStringList { "a.mp4" } << QStringList() << "a.mp4" << "a(1).mp4";
+    QTest::newRow("nothing there") << QStringList() << QStringList() << "x.mp4"
+                                   << "x.mp4";
+    QTest::newRow("two queued, empty folder") << QStringList() << QStringList { "x.mp4" } << "x.mp4"
+                                              << "x(1).mp4";
+    QTest::newRow("one on disk") << QStringList { "a.mp4" } << QStringList() << "a.mp4"
+                                 << "a(1).mp4";
     QTest::newRow("highest plus one") << QStringList { "a.mp4", "a(4).mp4" } << QStringList() << "a.mp4"
                                       << "a(5).mp4";
     QTest::newRow("queued and on disk") << QStringList { "a(2).mp4" } << QStringList { "a(3).mp4" } << "a.mp4"
                                         << "a(4).mp4";
-    QTest::newRow("any extension counts") << QStringList { "a.txt" } << QStringList() << "a.mp4" << "a(1).mp4";
-    QTest::newRow("unreadable number") << QStringList { "a(x).mp4" } << QStringList() << "a.mp4" << "a.mp4";
-    QTest::newRow("other name") << QStringList { "ab.mp4" } << QStringList() << "a.mp4" << "a.mp4";
+    QTest::newRow("any extension counts") << QStringList { "a.txt" } << QStringList() << "a.mp4"
+                                          << "a(1).mp4";
+    QTest::newRow("unreadable number") << QStringList { "a(x).mp4" } << QStringList() << "a.mp4"
+                                       << "a.mp4";
+    QTest::newRow("other name") << QStringList { "ab.mp4" } << QStringList() << "a.mp4"
+                                << "a.mp4";
 }
 
 void TestDownloadCentre::uniqueNames()

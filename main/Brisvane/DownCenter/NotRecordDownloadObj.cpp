@@ -16,10 +16,11 @@ void NotRecordDownloadObj::Setup(const DownloadPicInfo &info, const QString &fol
 {
     if (!m_pThread) {
         m_pThread = new CDownloadPicThread(this);
-        connect(m_pThread, &CDownloadPicThread::SignalFinishDownload, this, &NotRecordDownloadObj::SignalFinishDownload);
+        connect(
+            m_pThread, &CDownloadPicThread::SignalFinishDownload, this, &NotRecordDownloadObj::SignalFinishDownload);
         connect(m_pThread, &CDownloadPicThread::SgnDownloadError, this, &NotRecordDownloadObj::OnDownloadError);
-        connect(m_pThread, &CDownloadPicThread::SignalZipDownloadProcess, this,
-            &NotRecordDownloadObj::OnDownloadProcess);
+        connect(
+            m_pThread, &CDownloadPicThread::SignalZipDownloadProcess, this, &NotRecordDownloadObj::OnDownloadProcess);
         connect(m_pThread, &CDownloadPicThread::SignalDownloadGetZipInfo, this,
             &NotRecordDownloadObj::SignalDownloadGetZipInfo);
     }
@@ -54,10 +55,7 @@ void NotRecordDownloadObj::Stop()
         m_pThread->stopDownload();
 }
 
-bool NotRecordDownloadObj::IsDownloading() const
-{
-    return m_pThread && m_pThread->downloadState() == Download_Running;
-}
+bool NotRecordDownloadObj::IsDownloading() const { return m_pThread && m_pThread->downloadState() == Download_Running; }
 
 void NotRecordDownloadObj::OnDownloadProcess(qint64 percentage, qint64 bytes)
 {

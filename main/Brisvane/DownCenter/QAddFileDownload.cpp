@@ -2,7 +2,6 @@
 
 #include "CommonModule/CCommonBasis.h"
 #include "CommonModule/SkinStyleSheet.h"
-#include "platform/DiskSpace.h"
 #include "DownCenter/DownloadFileName.h"
 #include "DownCenter/DownloadTable.h"
 #include "DownCenter/DownloadUnits.h"
@@ -10,6 +9,7 @@
 #include "VogGUI/VogHeaderView.h"
 #include "VogGUI/VogPushButton.h"
 #include "VogGUI/VogTableView.h"
+#include "platform/DiskSpace.h"
 
 #include <QDir>
 #include <QHBoxLayout>

@@ -94,7 +94,8 @@ void QDownloadCenter::Init()
     connect(m_pDownloading, &QDownloadingWidget::sgnDownloadingItemNumChanaged, this,
         &QDownloadCenter::OnDownloadingItemNumChanaged);
     DownloadInfo::RegisterMetaType();
-    connect(m_pDownloading, &QDownloadingWidget::sgnDownloadFinished, m_pDone, &QDownloadDoneWidget::OnDownloadFinished);
+    connect(
+        m_pDownloading, &QDownloadingWidget::sgnDownloadFinished, m_pDone, &QDownloadDoneWidget::OnDownloadFinished);
     connect(this, &QDownloadCenter::sgnAddDownloadTask, m_pDownloading, &QDownloadingWidget::OnAddDownloadTask);
     DownloadPicInfo::RegisterMetaType();
     connect(this, &QDownloadCenter::sgnAddPicDownloadTask, m_pDownloading, &QDownloadingWidget::OnAddPicDownloadTask);

@@ -84,8 +84,8 @@ void QDownloadDoneWidget::AddDoneRow(const QString &fileName, const QString &cha
     sizeItem->setData(QVariant::fromValue<quint64>(size), Qt::UserRole);
     row << sizeItem << DownloadTable::Centred(DoneTimeText(elapsed));
     QStandardItem *operate = DownloadTable::Centred();
-    operate->setData(QVariant::fromValue(DownloadTable::SkinIcons(QStringLiteral("delete-n.svg"),
-                         QStringLiteral("delete-h.svg"))),
+    operate->setData(
+        QVariant::fromValue(DownloadTable::SkinIcons(QStringLiteral("delete-n.svg"), QStringLiteral("delete-h.svg"))),
         VogGUI::struTreeViewData::PixmapButton1Role);
     operate->setData(tr("delete"), VogGUI::struTreeViewData::PixmapButton1ToolTipRole);
     operate->setData(int(Qt::AlignHCenter | Qt::AlignVCenter), VogGUI::struTreeViewData::PixmapAlignmentRole);

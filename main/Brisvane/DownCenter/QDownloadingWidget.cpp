@@ -57,8 +57,8 @@ QStandardItem *PercentItem()
 QStandardItem *OperateItem()
 {
     QStandardItem *item = DownloadTable::Centred();
-    item->setData(QVariant::fromValue(DownloadTable::SkinIcons(QStringLiteral("delete-n.svg"),
-                      QStringLiteral("delete-h.svg"))),
+    item->setData(
+        QVariant::fromValue(DownloadTable::SkinIcons(QStringLiteral("delete-n.svg"), QStringLiteral("delete-h.svg"))),
         Role::PixmapButton1Role);
     item->setData(QDownloadingWidget::tr("delete"), Role::PixmapButton1ToolTipRole);
     item->setData(int(Qt::AlignHCenter | Qt::AlignVCenter), Role::PixmapAlignmentRole);
@@ -152,7 +152,8 @@ void QDownloadingWidget::InitTables()
     DownloadTable::SetupHeader(m_pRecordModel,
         { QString(), tr("File name"), tr("Channel"), tr("Shop"), tr("Begin time"), tr("End time"), tr("File Size"),
             tr("Percent"), tr("Speed"), tr("Status"), tr("Operate") },
-        { 32, 146, 146, 146, 140, 140, 70, 140, 75, 95, 40 });
+        // The state's icon and word, and the two icons of a failed row, need more than 95 and 40.
+        { 32, 146, 146, 146, 140, 140, 70, 140, 75, 110, 50 });
     m_pPicModel = new QStandardItemModel(0, PColCount, this);
     DownloadTable::SetupHeader(m_pPicModel,
         { QString(), tr("File name"), tr("Begin time"), tr("End time"), tr("File Size"), tr("Percent"), tr("Speed"),
@@ -243,8 +244,8 @@ void QDownloadingWidget::SetReDownload(QStandardItemModel *model, int row, int o
     if (!operate)
         return;
     if (offered) {
-        operate->setData(QVariant::fromValue(DownloadTable::SkinIcons(QStringLiteral("down-n.svg"),
-                             QStringLiteral("down-h.svg"))),
+        operate->setData(
+            QVariant::fromValue(DownloadTable::SkinIcons(QStringLiteral("down-n.svg"), QStringLiteral("down-h.svg"))),
             Role::PixmapButton2Role);
         operate->setData(tr("Re-download"), Role::PixmapButton2ToolTipRole);
     } else {
@@ -385,9 +386,8 @@ void QDownloadingWidget::OnDownloadStatusNotify(const DownloadNotifyParam &param
         return;
     // A close counts as the end only once every expected byte has arrived; the stall report (3,
     // -1) and a close short of the size are failures, whatever kind of request it was.
-    const qint64 expected = info.record.size > quint64(std::numeric_limits<qint64>::max())
-        ? -1
-        : qint64(info.record.size);
+    const qint64 expected
+        = info.record.size > quint64(std::numeric_limits<qint64>::max()) ? -1 : qint64(info.record.size);
     if (param.state == 0 && live && expected > 0 && m_pEngine->ReceivedBytes(index) >= expected) {
         FinishRecordTask(index, info, true);
         return;
@@ -637,8 +637,7 @@ void QDownloadingWidget::OnPicDownloadError(QString error)
     StartPicDownload(-1);
 }
 
-void QDownloadingWidget::OnPicPixmapItemClicked(
-    const QModelIndex &cell, VogGUI::struTreeViewData::VogItemDataRole role)
+void QDownloadingWidget::OnPicPixmapItemClicked(const QModelIndex &cell, VogGUI::struTreeViewData::VogItemDataRole role)
 {
     if (!m_pEngine || !cell.isValid() || cell.column() != PColOperate)
         return;

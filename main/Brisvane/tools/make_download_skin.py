@@ -73,6 +73,8 @@ QWidget#wgtTabBar {
     border-bottom: 1px solid #dfe3ea;
 }
 QWidget#wgtTabBar QPushButton {
+    min-width: 120px;
+    max-width: 150px;
     border: none;
     border-bottom: 3px solid transparent;
     background: transparent;
@@ -101,6 +103,7 @@ QPushButton#btnDelete:hover, QPushButton#btnFolder:hover {
     color: #1f6fe5;
 }
 QTableView {
+    font-size: 12px;
     background: #ffffff;
     border: 1px solid #dfe3ea;
     gridline-color: #eef1f5;
@@ -109,6 +112,7 @@ QTableView {
     color: #2e2c2c;
 }
 QHeaderView::section {
+    font-size: 12px;
     background: #f0f3f7;
     color: #4a5566;
     border: none;

@@ -96,7 +96,7 @@ void VogHeaderView::paintSection(QPainter *painter, const QRect &rect, int logic
     box.rect = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, indicator.size(), rect);
     box.state = QStyle::State_Enabled;
     const Qt::CheckState state = CheckState(logicalIndex);
-    box.state |= state == Qt::Checked ? QStyle::State_On
+    box.state |= state == Qt::Checked   ? QStyle::State_On
         : state == Qt::PartiallyChecked ? QStyle::State_NoChange
                                         : QStyle::State_Off;
     style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, this);

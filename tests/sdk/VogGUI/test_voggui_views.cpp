@@ -8,6 +8,7 @@
 
 #include "VogGUI/Sim.h"
 #include "VogGUI/VogCustomDialog.h"
+#include "VogGUI/VogHeaderView.h"
 #include "VogGUI/VogLineEdit.h"
 #include "VogGUI/VogMessageBox.h"
 #include "VogGUI/VogSearchEdit.h"
@@ -16,16 +17,15 @@
 #include "VogGUI/VogSwitchButton.h"
 #include "VogGUI/VogTableView.h"
 #include "VogGUI/VogTableViewItemDelegateSvg.h"
-#include "VogGUI/VogHeaderView.h"
 #include "VogGUI/VogTreeView.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QToolTip>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using Role = VogGUI::struTreeViewData::VogItemDataRole;
