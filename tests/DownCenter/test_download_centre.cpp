@@ -337,9 +337,18 @@ void TestDownloadCentre::startResults()
     engine.SetMediaLibrary(m_library);
     engine.SetMediaLibrary(nullptr); // kept
     QCOMPARE(engine.StartTask(7), int(CDownloadManager::NoRequest));
-    DownloadInfo outside = FileRequest(m_first, 6, "../a.mp4", m_firstSize);
-    engine.AddTask(2, outside);
+    // Only files directly inside the download folder are written or deleted: not one up the
+    // tree, not one a link in the folder points at.
+    const QString precious = m_program->writeFile("precious.mp4", "keep");
+    engine.AddTask(2, FileRequest(m_first, 6, "../precious.mp4", m_firstSize));
     QCOMPARE(engine.StartTask(2), int(CDownloadManager::OutsideFolder));
+    engine.DeleteTaskFile(2);
+    QVERIFY(QFile::link(precious, engine.DownloadFolder() + "link.mp4"));
+    engine.AddTask(5, FileRequest(m_first, 6, "link.mp4", m_firstSize));
+    QCOMPARE(engine.StartTask(5), int(CDownloadManager::OutsideFolder));
+    engine.DeleteTaskFile(5);
+    QCOMPARE(m_program->readFile("precious.mp4"), QByteArray("keep"));
+    QVERIFY(QFileInfo(engine.DownloadFolder() + "link.mp4").isSymLink());
     DownloadInfo empty = FileRequest(m_first, 6, "empty.mp4", 0);
     engine.AddTask(3, empty);
     QCOMPARE(engine.StartTask(3), int(CDownloadManager::LibraryRefused));
