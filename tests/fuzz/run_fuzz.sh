@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the fuzz targets with clang and runs one of them for the given number of seconds.
 #   tests/fuzz/run_fuzz.sh <seconds> [build-folder] [target]
-# Targets: page_call (the default), device_map, split_layout and organization_file; each has its seeds
-# in <target>_corpus.
+# Targets: page_call (the default), device_map, split_layout, organization_file, decoder_state and
+# wall_file; each has its seeds in <target>_corpus.
 # The seeds stay untouched: the inputs libFuzzer finds go to a corpus folder in the build folder.
 set -eu
 

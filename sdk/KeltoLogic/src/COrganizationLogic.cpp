@@ -579,7 +579,7 @@ bool COrganizationLogic::Learn(DeviceNode &device, const Devices::DeviceEntry &e
 
 void COrganizationLogic::SendDeviceData(std::int64_t id, bool scripted, int result)
 {
-    std::optional<KeltoLogic::sim::ScriptedAnswer> script;
+    std::optional<::KeltoLogic::sim::ScriptedAnswer> script;
     if (scripted)
         script = TheLibrary().TakeScript(LOGIC_CODE_DEVICE_DATA);
     if (script && script->drop)
@@ -933,10 +933,10 @@ std::string COrganizationLogic::Path()
     return m_path;
 }
 
-KeltoLogic::sim::Organization COrganizationLogic::Snapshot()
+::KeltoLogic::sim::Organization COrganizationLogic::Snapshot()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    KeltoLogic::sim::Organization organization;
+    ::KeltoLogic::sim::Organization organization;
     auto sorted = [](const auto &nodes) { return OrganizationStore::SortedIds(nodes); };
     for (std::int64_t id : sorted(m_store.groups)) {
         organization.groups.emplace_back();

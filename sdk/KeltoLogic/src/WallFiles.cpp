@@ -56,11 +56,11 @@ bool ReadWindows(const pugi::xml_node &screen, std::vector<Devices::WallWindow> 
         Devices::WallWindow window;
         XmlAttributes read(node, fault);
         const int space = WallEntry::kSpace;
-        if (!read.Int("id", 1, 1 << 30, &window.id) || !read.Int("z", -(1 << 30), 1 << 30, &window.z)
-            || !read.Int("left", 0, space, &window.left) || !read.Int("top", 0, space, &window.top)
-            || !read.Int("right", 0, space, &window.right) || !read.Int("bottom", 0, space, &window.bottom)
-            || !read.Int("workMode", 1, 2, &window.workMode) || !read.Flag("audio", &window.audio)
-            || !read.Flag("tour", &window.tour))
+        if (!read.Required("id") || !read.Int("id", 1, 1 << 30, &window.id)
+            || !read.Int("z", -(1 << 30), 1 << 30, &window.z) || !read.Int("left", 0, space, &window.left)
+            || !read.Int("top", 0, space, &window.top) || !read.Int("right", 0, space, &window.right)
+            || !read.Int("bottom", 0, space, &window.bottom) || !read.Int("workMode", 1, 2, &window.workMode)
+            || !read.Flag("audio", &window.audio) || !read.Flag("tour", &window.tour))
             return false;
         const pugi::xml_node bound = node.child("Source");
         window.hasSource = bool(bound);
@@ -125,8 +125,8 @@ bool WallFiles::ParseWalls(const std::string &text, WallTable *walls, std::strin
               return ForEach(node, "Wall", WallEntry::kMaxWalls, fault, [&](const pugi::xml_node &wallNode) {
                   WallEntry wall;
                   XmlAttributes attributes(wallNode, fault);
-                  if (!attributes.Int("id", 1, 1000000, &wall.id) || !attributes.Text("name", &wall.name)
-                      || !attributes.Flag("enabled", &wall.enabled))
+                  if (!attributes.Required("id") || !attributes.Int("id", 1, 1000000, &wall.id)
+                      || !attributes.Text("name", &wall.name) || !attributes.Flag("enabled", &wall.enabled))
                       return false;
                   for (const WallEntry &other : list) {
                       if (other.id == wall.id)
@@ -215,7 +215,8 @@ bool WallFiles::ParsePlans(const std::string &text, PlanTable *plans, std::strin
                 // The plan of a wall is checked as the wall's schemes are.
                 WallEntry wall;
                 XmlAttributes attributes(wallNode, fault);
-                if (!attributes.Int("id", 1, 1000000, &wall.id) || !attributes.Text("current", &wall.currentScheme))
+                if (!attributes.Required("id") || !attributes.Int("id", 1, 1000000, &wall.id)
+                    || !attributes.Text("current", &wall.currentScheme))
                     return false;
                 if (read.count({ device, wall.id }))
                     return Fail(fault, "two walls of a device have the id " + std::to_string(wall.id));

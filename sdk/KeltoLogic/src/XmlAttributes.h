@@ -83,6 +83,8 @@ public:
         return true;
     }
     bool Has(const char *name) const { return bool(m_node.attribute(name)); }
+    // An attribute that must be there.
+    bool Required(const char *name) { return Has(name) || Fail(name); }
 
 private:
     bool Fail(const char *name)
