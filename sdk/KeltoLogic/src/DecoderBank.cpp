@@ -24,10 +24,13 @@ void DecoderBank::Load(const std::string &mapPath)
                 VBL_WARNING("decoder state %s cannot be put aside as %s", statePath.c_str(), aside.c_str());
         }
     }
-    // A decoder that remembers nothing yet starts from the walls its map entry gives it.
+    // A decoder that remembers nothing yet starts from the walls its map entry gives it, and
+    // remembers them from now on.
+    bool seeded = false;
     for (const Devices::DeviceEntry &device : map.Devices()) {
         if (!device.decoder || device.address.empty() || state.Find(device.address, device.port))
             continue;
+        seeded = true;
         Devices::DecoderMemory memory;
         memory.address = device.address;
         memory.port = device.port;
@@ -49,7 +52,7 @@ void DecoderBank::Load(const std::string &mapPath)
     m_mapPath = mapPath;
     m_map = std::move(map);
     m_state = std::move(state);
-    m_dirty = false;
+    m_dirty = seeded;
     m_failures.clear();
 }
 

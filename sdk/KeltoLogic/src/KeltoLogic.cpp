@@ -88,6 +88,8 @@ int KeltoLogic::Init(Vantel::IVantelEntity *pEntity, const char *szName)
     library.timer.Start();
     library.thread.Start();
     library.wall.ResumeTours();
+    // Decoders that started from their map's walls write their memory a short while after.
+    library.ScheduleStateFlush();
     return 0;
 }
 

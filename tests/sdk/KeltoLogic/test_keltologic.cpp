@@ -514,8 +514,7 @@ TEST_F(KeltoLogicTest, WallsLiveInTheDecodersMemoryAndAccountsNever)
     EXPECT_EQ(text.find("\"2-2\""), std::string::npos);
 }
 
-// A memory not of its form: one line, kept aside before anything is written, and the decoders
-// start from their map's walls.
+// A memory not of its form: one line, kept aside, and the decoders start from their map's walls.
 TEST_F(KeltoLogicTest, ABrokenDecoderMemoryIsKeptAside)
 {
     folder.Write("Devices.json", kMap);
@@ -526,7 +525,8 @@ TEST_F(KeltoLogicTest, ABrokenDecoderMemoryIsKeptAside)
     vbl::sim::SetLogCapture(nullptr);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "decoder state " + folder.File("DecoderState.json") + ": \"port\" is not a whole number");
-    EXPECT_FALSE(folder.Exists("DecoderState.json"));
+    // The broken text went aside (a memory written from now on starts from the map's walls).
+    EXPECT_EQ(folder.Read("DecoderState.json").find("\"37777\""), std::string::npos);
     EXPECT_NE(folder.Read("DecoderState.json.bad").find("\"37777\""), std::string::npos);
     const std::int64_t id = AddDecoder("127.0.0.11");
     std::vector<KeltoLogic::VideoWallSingleWall_t> walls;

@@ -410,6 +410,9 @@ TEST_F(KeltoLogicWalls, TheDecodersStateSurvivesARestart)
 {
     KeltoLogic::sim::SetTourSecondMs(15);
     StartDecoders();
+    // What the decoders start from is their memory from the first start on.
+    KeltoLogic::sim::FlushDecoderState();
+    EXPECT_NE(folder.Read("DecoderState.json").find("\"NVD wall\""), std::string::npos);
     Answers([&] {
         wall->OpenWindow(matrix, "1-1", {}, { Rect(0, 0, 4096, 8192), Rect(4096, 0, 8192, 8192) });
         wall->SetWindowSource(matrix, "1-1", 1, Source("Door", 4));
