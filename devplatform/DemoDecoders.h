@@ -6,8 +6,9 @@
 namespace devplatform {
 
 // The demo shop's decoders, as the device map describes them to the logic library: an NVD with
-// four outputs, a matrix with eight outputs and free windows (and a wall it comes with), and an
-// NVD that is off line. All on port 37777 of their own loopback address.
+// four outputs that splits its screens into 1, 4, 9 or 16 windows, a matrix with eight outputs and
+// free windows, each with a wall it comes with, and an NVD that is off line. All on port 37777 of
+// their own loopback address.
 class DemoDecoders
 {
 public:
@@ -26,6 +27,7 @@ public:
         int outputs;
         const char *outputName; // "<outputName> <n>"
         bool freeWindows;
+        const char *more; // further members of its "decoder" object (split modes, walls), JSON
     };
 
     static const std::vector<Decoder> &Decoders();
