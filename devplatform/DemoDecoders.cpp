@@ -51,4 +51,31 @@ std::string DemoDecoders::MapEntries()
     return text;
 }
 
+Json::Value DemoDecoders::Stores()
+{
+    Json::Value stores(Json::arrayValue);
+    Json::Value shop(Json::objectValue);
+    shop["storeID"] = "HS-0001";
+    shop["storeName"] = "Harbour Street";
+    shop["decoders"] = Json::Value(Json::arrayValue);
+    int record = 0;
+    for (const Decoder &decoder : Decoders()) {
+        Json::Value entry(Json::objectValue);
+        entry["id"] = "DEC-000" + std::to_string(++record);
+        entry["strName"] = decoder.name;
+        entry["ip"] = decoder.address;
+        entry["port"] = decoder.port;
+        entry["devUser"] = decoder.user;
+        entry["devPassword"] = decoder.password;
+        shop["decoders"].append(entry);
+    }
+    stores.append(shop);
+    Json::Value empty(Json::objectValue);
+    empty["storeID"] = "QR-0002";
+    empty["storeName"] = "Quay Road";
+    empty["decoders"] = Json::Value(Json::arrayValue);
+    stores.append(empty);
+    return stores;
+}
+
 } // namespace devplatform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/value.h>
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,11 @@ public:
     static const std::vector<Decoder> &Decoders();
     // Their entries of the device map, as JSON array items (no brackets), one per line.
     static std::string MapEntries();
+    // The platform's records of the chain's decoders, by shop, as its decoder page holds them:
+    // [{"storeID", "storeName", "decoders": [{"id", "strName", "ip", "port", "devUser",
+    // "devPassword"}]}]. The demo shop has the three decoders with their accounts; a second shop
+    // has none yet.
+    static Json::Value Stores();
 };
 
 } // namespace devplatform
