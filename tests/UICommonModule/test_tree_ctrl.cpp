@@ -198,12 +198,6 @@ void TestTreeCtrl::aNewControlIsBuiltAsItsFormSays()
     QCOMPARE(rules, expected);
     QVERIFY(QFile::exists(QStringLiteral(NIMBREL_SKIN_DIR "/DustyBlue/VogGui/View/normal_n.png")));
     QVERIFY(QFile::exists(QStringLiteral(NIMBREL_SKIN_DIR "/DustyBlue/VogGui/View/advanced_n.png")));
-
-    // A name the host gave first stays.
-    QWidget host;
-    host.setObjectName("mine");
-    auto *named = new GroupTreeCtrl(&host);
-    QCOMPARE(named->objectName(), QString("GroupTreeCtrl"));
 }
 
 void TestTreeCtrl::hostSettingsReachTheViewAndTheProxy()

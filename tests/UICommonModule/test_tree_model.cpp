@@ -121,6 +121,7 @@ private slots:
     void aCameraStandsForItsOnlyVideoChannel();
     void channelStatusRepaintsWhatTheModeWatches();
     void aBurstOfNoticesIsAppliedInOnePass();
+    void anExpanderProvidesItsDevicesChildren();
 };
 
 // ---- icons ----
@@ -691,6 +692,54 @@ void TestTreeModel::aBurstOfNoticesIsAppliedInOnePass()
     QCOMPARE(IconKey(model.GetItem(TREE_NODE_DEVICE, 15)),
         GetTreeIcon(TREE_ICON_DEVICE, DeviceIconRow(10), TREE_ICON_ONLINE).cacheKey());
     QCOMPARE(Dump(model), built);
+}
+
+void TestTreeModel::anExpanderProvidesItsDevicesChildren()
+{
+    // An access controller's children come from an expander, not from the organisation.
+    class Expander : public GroupTreeModel::DeviceExpander
+    {
+    public:
+        bool IsExpandDevice(int64_t iDeviceId) override { return iDeviceId == 40; }
+        void ExpandDevice(int64_t iDeviceId) override { expanded << iDeviceId; }
+        QList<int64_t> expanded;
+    };
+    const QByteArray decoders = QByteArray(treetest::kOrganization)
+                                    .replace("</Organization>",
+                                        "<Device id=\"40\" group=\"2\" name=\"Controller\" type=\"7\"/>"
+                                        "<Device id=\"42\" group=\"2\" name=\"Wall NVD\" type=\"7\"/>"
+                                        "</Organization>");
+    TreeOrganization organization(decoders);
+    GroupTreeModel model(organization.Module(), 1, nullptr, kNoRefresh);
+    Expander expander;
+    // Installed, it is offered every decoder and expands its own.
+    model.SetDeviceExpander(&expander);
+    QCOMPARE(expander.expanded, QList<int64_t> { 40 });
+
+    // Every new device is shown to it; the organisation's channels of its own devices are not
+    // the tree's to show, the others' are.
+    expander.expanded.clear();
+    organization.Load(QByteArray(decoders).replace("</Organization>",
+        "<Channel id=\"44\" device=\"40\" name=\"Door 1\" number=\"0\" kind=\"6\"/>"
+        "<Device id=\"46\" group=\"2\" name=\"New NVD\" type=\"7\"/>"
+        "<Channel id=\"47\" device=\"46\" name=\"HDMI 1\" number=\"0\" kind=\"2\"/>"
+        "<Channel id=\"48\" device=\"42\" name=\"HDMI 1\" number=\"0\" kind=\"2\"/>"
+        "</Organization>"));
+    TreeOrganization::Deliver();
+    QCOMPARE(expander.expanded, QList<int64_t> { 46 });
+    QCOMPARE(model.GetItem(TREE_NODE_CHANNEL, 44), nullptr);
+    QCOMPARE(Dump(model.GetItem(TREE_NODE_DEVICE, 46)), QString("New NVD[HDMI 1]"));
+    QCOMPARE(Dump(model.GetItem(TREE_NODE_DEVICE, 42)), QString("Wall NVD[HDMI 1]"));
+    // Nor does a data notice bring them.
+    TreeOrganization::Notify(Message(KeltoLogic::LOGIC_CODE_DEVICE_DATA, 0, 40));
+    model.OnRefreshTimeout();
+    QCOMPARE(model.GetItem(TREE_NODE_DEVICE, 40)->rowCount(), 0);
+
+    // Without it the channels come with the next data notice.
+    model.SetDeviceExpander(nullptr);
+    TreeOrganization::Notify(Message(KeltoLogic::LOGIC_CODE_DEVICE_DATA, 0, 40));
+    model.OnRefreshTimeout();
+    QCOMPARE(Dump(model.GetItem(TREE_NODE_DEVICE, 40)), QString("Controller[Door 1]"));
 }
 
 QTEST_MAIN(TestTreeModel)
