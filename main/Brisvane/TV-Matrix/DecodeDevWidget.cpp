@@ -40,6 +40,9 @@ int PortOf(const QJsonObject &object)
 DecodeDevWidget::DecodeDevWidget(QWidget *parent)
     : QWidget(parent)
 {
+    // The organisation module's answers travel to the pages and trees as queued signals that
+    // carry their ids under this name; it is registered before the first one can come.
+    qRegisterMetaType<int64_t>("int64_t");
     setWindowTitle("DecodeDevWidget");
     resize(933, 585);
     auto *layout = new QVBoxLayout(this);
