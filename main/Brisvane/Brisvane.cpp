@@ -9,6 +9,7 @@
 #include "CommonModule/FramelessHelper.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/UserSettings.h"
+#include "DeviceConfigure/CDeviceConfigure.h"
 #include "DownCenter/QDownloadCenter.h"
 #include "Fluxar/IFluxar.h"
 #include "Harlo/Harlo.h"
@@ -194,6 +195,8 @@ Brisvane::~Brisvane()
         m_pRemoteDoorPreview->ClosePreview();
     if (m_pCarDetailDlg)
         m_pCarDetailDlg->ReleaseMediaLibrary();
+    if (m_pDeviceConfigure)
+        m_pDeviceConfigure->ReleaseMediaLibrary();
 
     // A window closed before the library reported must not pull the library away from under
     // its still running set-up.
