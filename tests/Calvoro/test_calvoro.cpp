@@ -36,6 +36,7 @@ class TestCalvoro : public QObject
     Q_OBJECT
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
+    QByteArray m_previousTmp;
 
     QByteArray Log() const { return m_folder->readFile("log/Calvoro.log"); }
     int LogCount(const QByteArray &text) const { return Log().count(text); }
@@ -47,9 +48,15 @@ private slots:
     {
         m_folder.reset(new TempProgramFolder());
         m_folder->writeFile("Config.ini", "[Calvoro]\nProcessId=-1\nSipUrl=sip.example\nSipPort=5082\n");
-        QLocalServer::removeServer("Calvoro");
+        // The local socket lives in the temporary folder: each test's own, whatever runs beside.
+        m_previousTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(m_folder->path()));
     }
-    void cleanup() { m_folder.reset(); }
+    void cleanup()
+    {
+        qputenv("TMPDIR", m_previousTmp);
+        m_folder.reset();
+    }
 
     // The login reaches the program on its input, never on its command line; later lines go over
     // the socket, exactly as bytes without a terminator.

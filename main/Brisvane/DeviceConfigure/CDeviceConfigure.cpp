@@ -553,6 +553,10 @@ void CDeviceConfigure::TakeBatchPage(const QJsonObject &params, int kind, PageHo
     const bool ntp = kind == 0;
     const int page = PageCall::IntOf(params, "curIndex");
     const int pages = PageCall::IntOf(params, "total");
+    if (page < 1 || pages < 1) {
+        VBL_PROGRESS("device batch page without its number (%d of %d): not taken", page, pages);
+        return;
+    }
     if (page == 1) {
         ClearDevices();
         const QString time = CCommonBasis::FileTimeText();

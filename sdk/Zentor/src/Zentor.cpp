@@ -143,7 +143,8 @@ int CZentor::SetPlayedTimeEx(std::int64_t positionMs)
     Journal("SetPlayedTimeEx", std::to_string(positionMs));
     if (!d->player || positionMs < 0)
         return 0;
-    return d->player->Seek(int(positionMs / 1000)) == 0 ? 1 : 0;
+    // The player core seeks to whole seconds: the nearest one.
+    return d->player->Seek(int((positionMs + 500) / 1000)) == 0 ? 1 : 0;
 }
 
 int CZentor::openSound()

@@ -29,7 +29,7 @@ public:
     std::uint64_t GetFileTime();
     // Position in seconds; the file's length once its end is reached.
     std::uint64_t getPlayedTime();
-    // Jumps to the position in milliseconds from the start (whole seconds are kept).
+    // Jumps to the position in milliseconds from the start, to the nearest whole second.
     int SetPlayedTimeEx(std::int64_t positionMs);
     // Sound of the file: non-zero when it is on (openSound) or off (closeSound) afterwards.
     int openSound();
