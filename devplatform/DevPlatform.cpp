@@ -249,9 +249,10 @@ std::size_t RecordedBytes(const RecordedRequest &request)
 
 struct DevPlatform::Private
 {
-    Private(const std::string &pagesDir, const std::string &dataDir)
+    Private(const std::string &pagesDir, const std::string &dataDir, const std::string &mediaDir)
         : pages(pagesDir.empty() ? std::string(DEVPLATFORM_PAGES_DIR) : pagesDir)
         , presets(dataDir)
+        , mediaDir(mediaDir)
         , random(std::random_device {}())
     {
         accounts["demo"] = "demo";
@@ -265,6 +266,7 @@ struct DevPlatform::Private
 
     PageFiles pages;
     PresetStore presets; // PTZ presets
+    const std::string mediaDir; // demo clips
 
     mutable std::mutex mutex;
     std::condition_variable wake;
@@ -313,6 +315,7 @@ struct DevPlatform::Private
     ScriptedReply StorageUpload(const RecordedRequest &request);
     ScriptedReply StoredObjectReply(const RecordedRequest &request);
     ScriptedReply PageFile(const RecordedRequest &request);
+    ScriptedReply Clip(const RecordedRequest &request);
     ScriptedReply Presets(const RecordedRequest &request);
 };
 
@@ -442,6 +445,8 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
     ScriptedReply exportReply = ExportReply(request, exported);
     if (exported)
         return exportReply;
+    if (StartsWith(path, "/devplatform/clips/"))
+        return Clip(request);
     if (path == "/oss/upload")
         return StorageUpload(request);
     if (StartsWith(path, "/oss/object/"))
@@ -648,6 +653,23 @@ ScriptedReply DevPlatform::Private::Presets(const RecordedRequest &request)
     return JsonReply(answer.status, answer.body);
 }
 
+// A demo recording, as the platform's pages hand one to the client's clip player: a clip of the
+// demo media folder, by its bare name.
+ScriptedReply DevPlatform::Private::Clip(const RecordedRequest &request)
+{
+    const std::string name = request.path.substr(std::string("/devplatform/clips/").size());
+    const bool plain = name.size() > 4 && name.size() <= 64 && name.compare(name.size() - 4, 4, ".mp4") == 0
+        && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_")
+            == name.size() - 4;
+    std::ifstream file(mediaDir + "/" + name, std::ios::binary);
+    if (!plain || mediaDir.empty() || !file)
+        return GatewayError(404, "no such clip");
+    ScriptedReply reply;
+    reply.body.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    reply.contentType = "video/mp4";
+    return reply;
+}
+
 ScriptedReply DevPlatform::Private::PageFile(const RecordedRequest &request)
 {
     ScriptedReply reply;
@@ -681,7 +703,7 @@ DevPlatform::DevPlatform()
 }
 
 DevPlatform::DevPlatform(Options options)
-    : d(new Private(options.pagesDir, options.dataDir))
+    : d(new Private(options.pagesDir, options.dataDir, options.mediaDir))
 {
     d->headerTimeoutMs = options.headerTimeoutMs > 0 ? options.headerTimeoutMs : 5000;
 }

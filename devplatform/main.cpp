@@ -117,12 +117,12 @@ int main(int argc, char **argv)
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+    // The client's folder, where the settings go: the demo media and the platform's data lie beside.
+    const std::size_t slash = localcfgFile.find_last_of('/');
+    const std::string programDir = slash == std::string::npos ? std::string(".") : localcfgFile.substr(0, slash);
     // PTZ presets outlive a restart in the data folder.
-    if (options.dataDir.empty() && !localcfgFile.empty()) {
-        const std::size_t slash = localcfgFile.find_last_of('/');
-        options.dataDir
-            = (slash == std::string::npos ? std::string(".") : localcfgFile.substr(0, slash)) + "/DevPlatformData";
-    }
+    if (options.dataDir.empty() && !localcfgFile.empty())
+        options.dataDir = programDir + "/DevPlatformData";
     if (!options.dataDir.empty()) {
         std::error_code made;
         std::filesystem::create_directories(options.dataDir, made);
@@ -131,6 +131,9 @@ int main(int argc, char **argv)
             return 3;
         }
     }
+    // The demo recordings the pages hand to the client's clip player.
+    if (!localcfgFile.empty())
+        options.mediaDir = programDir + "/DemoMedia";
     devplatform::DevPlatform platform(options);
     for (const auto &user : users)
         platform.AddAccount(user.first, user.second);
@@ -155,8 +158,7 @@ int main(int argc, char **argv)
     if (!localcfgFile.empty()) {
         // The demo devices' video lies beside the client; without it the client still runs and
         // its players report the sources missing.
-        const std::size_t slash = localcfgFile.find_last_of('/');
-        const devplatform::DemoMedia media(slash == std::string::npos ? "." : localcfgFile.substr(0, slash));
+        const devplatform::DemoMedia media(programDir);
         if (!media.Prepare(&error))
             std::cerr << "devplatform: no demo video: " << error << "\n";
     }

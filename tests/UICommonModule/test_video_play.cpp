@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -203,11 +204,16 @@ private slots:
             dialog.hide();
             QVERIFY(!State(*dialog.PlayWindow()).playing);
         }
+        // Played once the dialog shows (as after a download): the player's window lies where the
+        // surface is, under the title bar.
         QComVideoPlayDlg dialog;
         dialog.setNetUrlList({ "http://127.0.0.1:9/a.mp4", "http://127.0.0.1:9/b.mp4" });
-        dialog.playLocalVideoFile(clip);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.playLocalVideoFile(clip);
+        QVideoSurface *surface = dialog.PlayWindow()->Surface();
+        QCOMPARE(surface->windowHandle()->geometry(), QRect(surface->mapTo(&dialog, QPoint(0, 0)), surface->size()));
+        QVERIFY(surface->mapTo(&dialog, QPoint(0, 0)).y() > 0);
         QVERIFY(dialog.NextButton()->isVisible());
         QVERIFY(dialog.PreviousButton()->isVisible());
         QCOMPARE(dialog.NextButton()->geometry().right(), dialog.geometry().right() - 18);

@@ -210,7 +210,7 @@ void QComVideoPlayWnd::playLocalVideoFile(QString filePath)
         CCommonBasis::Toast(tr("file open fail"));
         return;
     }
-    const int played = m_pPlayer->play(std::uintptr_t(m_pSurface->winId()));
+    const int played = m_pPlayer->play(std::uintptr_t(m_pSurface->NativeHandle()));
     if (m_pBar)
         m_pBar->SetPlaying(played != 0);
     if (!played) {
@@ -286,6 +286,12 @@ void QComVideoPlayWnd::setMuted(bool on)
 }
 
 void QComVideoPlayWnd::setFullScreen(bool fullScreen) { Q_UNUSED(fullScreen); }
+
+void QComVideoPlayWnd::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    m_pSurface->PlaceNativeWindow();
+}
 
 void QComVideoPlayWnd::setPosition(int position)
 {

@@ -57,6 +57,9 @@ public slots:
     void openPreFile();
     void openNextFile();
 
+protected:
+    void moveEvent(QMoveEvent *event) override;
+
 private:
     void onNetWorkDataCallBack(const QByteArray &data, const QString &requestName) override;
     void onNetWorkHeaderCallBack(const QList<QPair<QByteArray, QByteArray>> &headers, const QString &requestName) override;

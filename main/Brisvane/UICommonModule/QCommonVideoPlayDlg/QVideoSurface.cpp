@@ -2,6 +2,8 @@
 
 #include "CommonModule/SkinStyleSheet.h"
 
+#include <QWindow>
+
 QVideoSurface::QVideoSurface(QWidget *parent)
     : PlayVideo(parent)
 {
@@ -11,3 +13,20 @@ QVideoSurface::QVideoSurface(QWidget *parent)
 }
 
 void QVideoSurface::SetLoading(bool loading) { SetVideoLoading(loading, QString()); }
+
+WId QVideoSurface::NativeHandle()
+{
+    const bool made = !internalWinId();
+    const WId id = winId();
+    if (made)
+        PlaceNativeWindow();
+    return id;
+}
+
+void QVideoSurface::PlaceNativeWindow()
+{
+    QWindow *window = windowHandle();
+    QWidget *host = nativeParentWidget();
+    if (internalWinId() && window && host)
+        window->setGeometry(QRect(mapTo(host, QPoint(0, 0)), size()));
+}

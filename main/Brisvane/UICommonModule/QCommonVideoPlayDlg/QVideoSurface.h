@@ -11,4 +11,9 @@ public:
     explicit QVideoSurface(QWidget *parent = nullptr);
 
     void SetLoading(bool loading);
+    // The native window the player draws into, made on the first call.
+    WId NativeHandle();
+    // Qt makes the native window at the surface's place in its alien parent and does not move it
+    // with that parent: it is put at the surface's place in the native window around it.
+    void PlaceNativeWindow();
 };
