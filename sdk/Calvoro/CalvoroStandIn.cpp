@@ -29,8 +29,7 @@ CalvoroStandIn::CalvoroStandIn(int argumentCount, QObject *parent)
     if (line.isEmpty())
         Log("no login line on standard input");
     else
-        Log("login from standard input: " + QByteArray::number(line.split(' ').size()) + " fields, "
-            + Digest(line));
+        Log("login from standard input: " + QByteArray::number(line.split(' ').size()) + " fields, " + Digest(line));
 
     connect(&m_socket, &QLocalSocket::connected, this, &CalvoroStandIn::OnConnected);
     connect(&m_socket, &QLocalSocket::readyRead, this, &CalvoroStandIn::OnReadyRead);

@@ -9,12 +9,12 @@
 
 #include "Calvoro/CalvoroPrcoessManagerObj.h"
 #include "DeviceConfigure/CDeviceConfigure.h"
+#include "Fluxar/Sim.h"
 #include "PublicManager/QCommonDlg.h"
 #include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayBar.h"
 #include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayDlg.h"
 #include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayWnd.h"
 #include "UICommonModule/QCommonVideoPlayDlg/VideoPlayDlgSlider.h"
-#include "Fluxar/Sim.h"
 #include "Zentor/Sim.h"
 #include "platform/Processes.h"
 #include "vbl/Sim.h"
@@ -35,8 +35,8 @@ namespace {
 
 QJsonObject Device(const char *id, const char *name, const char *password, int online)
 {
-    return QJsonObject { { "deviceId", id }, { "deviceName", name }, { "userName", "admin" },
-        { "password", password }, { "isOnline", online } };
+    return QJsonObject { { "deviceId", id }, { "deviceName", name }, { "userName", "admin" }, { "password", password },
+        { "isOnline", online } };
 }
 
 int Calls(const char *call, const std::string &args = std::string())
@@ -212,7 +212,8 @@ void TestBrisvaneDevices::badBatchPages()
     Rpc("SetDevNTPInfo", QJsonObject { { "curIndex", 1 }, { "total", 2 }, { "devArray", "NVR1" } });
     Rpc("SetDevNTPInfo",
         QJsonObject { { "curIndex", 3 }, { "total", 2 },
-            { "devArray", QJsonArray { QJsonObject { { "deviceId", "" } }, QJsonObject { { "deviceId", "NVR2" } }, 7 } } });
+            { "devArray",
+                QJsonArray { QJsonObject { { "deviceId", "" } }, QJsonObject { { "deviceId", "NVR2" } }, 7 } } });
     Rpc("SetDevVideoEncodeInfo", QJsonObject { { "curIndex", "1" } });
     QTest::qWait(300);
     QVERIFY(!configure->ProgressDialog());
@@ -247,8 +248,8 @@ void TestBrisvaneDevices::deviceWebPage()
             QStringLiteral("http://127.0.0.1:%1").arg(A::m_pFluxar(W())->GetDevWebP2pPort(c.device).port));
     }
     // The first device's page shows the time settings of the batch.
-    const QByteArray page = Fetch(QUrl(QStringLiteral("http://127.0.0.1:%1/")
-                                           .arg(A::m_pFluxar(W())->GetDevWebP2pPort("NVR1").port)));
+    const QByteArray page
+        = Fetch(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(A::m_pFluxar(W())->GetDevWebP2pPort("NVR1").port)));
     QVERIFY2(page.contains("ntp.e2e.example"), page.constData());
 }
 
@@ -326,18 +327,19 @@ void TestBrisvaneDevices::intercomProgramFollowsTheSession()
     const QJsonObject login { { "userName", "alice" }, { "token", "platform-token-e2e" },
         { "zylToken", "cloud-token-e2e" }, { "phone", "13800000000" }, { "accountType", 4 }, { "serviceTime", 365 },
         { "companyId", 1001 }, { "id", 20001 }, { "salt", "e2e-salt" },
-        { "menuList", QJsonArray { QJsonObject { { "menuName", "Intercom" },
-                          { "menuPath", "/community/#/client/callRecord" } } } } };
+        { "menuList",
+            QJsonArray {
+                QJsonObject { { "menuName", "Intercom" }, { "menuPath", "/community/#/client/callRecord" } } } } };
     Rpc("NotifyLoginSucc", login);
     QTRY_VERIFY(W().findChild<CalvoroPrcoessManagerObj *>());
     CalvoroPrcoessManagerObj *intercom = W().findChild<CalvoroPrcoessManagerObj *>();
     QTRY_VERIFY_WITH_TIMEOUT(intercom->HasConnection(), 15000);
     const qint64 pid = intercom->StartedProcessId();
     QTRY_COMPARE(RecordedIntercomId(), pid);
-    const QByteArray digest = QCryptographicHash::hash("platform-token-e2e cloud-token-e2e 13800000000",
-        QCryptographicHash::Sha256)
-                                  .toHex()
-                                  .left(16);
+    const QByteArray digest
+        = QCryptographicHash::hash("platform-token-e2e cloud-token-e2e 13800000000", QCryptographicHash::Sha256)
+              .toHex()
+              .left(16);
     const QByteArray log = m_folder->readFile("log/Calvoro.log");
     QVERIFY(log.contains("started with 0 arguments"));
     QVERIFY(log.contains("login from standard input: 3 fields, " + digest));

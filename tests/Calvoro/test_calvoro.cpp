@@ -123,7 +123,8 @@ private slots:
         QCOMPARE(intercom.StartedProcessId(), 0);
 
         // A recorded id of a live process running another program counts as not running.
-        QSettings("./Config.ini", QSettings::IniFormat).setValue("Calvoro/ProcessId", QCoreApplication::applicationPid());
+        QSettings("./Config.ini", QSettings::IniFormat)
+            .setValue("Calvoro/ProcessId", QCoreApplication::applicationPid());
         QVERIFY(!intercom.IsProcessRunning());
         earlier.kill();
         earlier.waitForFinished();

@@ -250,8 +250,9 @@ private slots:
         configure.AddDevice(Device("B", "x", 0));
         configure.StartBatch("cloud-token", 0);
         QCOMPARE(configure.FailedCount(), 2);
-        QCOMPARE(ToastTexts(), (QStringList { "Failed to mkdir!", "Failed to mkdir!",
-                                   "Failed to set devtiming, Failed to create failed item file" }));
+        QCOMPARE(ToastTexts(),
+            (QStringList { "Failed to mkdir!", "Failed to mkdir!",
+                "Failed to set devtiming, Failed to create failed item file" }));
     }
 
     // The device's web page: the first opening waits the long delay, the next the short one; the

@@ -448,12 +448,13 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << ""
         << "Export to Excel"
         << "ExportAlarmExcel" << QJsonObject { { "msgTypes", QJsonArray { 1, 2 } } } << QJsonObject() << -1;
-    QTest::newRow("alarm centre: clips")
-        << "/alarm/#/client/infoCenter"
-        << ""
-        << "Play alarm clips"
-        << "OpenVideoUrl" << QJsonObject { { "title", QString::fromUtf8("Alarm clips \u00b7 Harbour Street") } }
-        << QJsonObject() << -1;
+    QTest::newRow("alarm centre: clips") << "/alarm/#/client/infoCenter"
+                                         << ""
+                                         << "Play alarm clips"
+                                         << "OpenVideoUrl"
+                                         << QJsonObject { { "title",
+                                                QString::fromUtf8("Alarm clips \u00b7 Harbour Street") } }
+                                         << QJsonObject() << -1;
     const QString devices = QStringLiteral("/device/#/client/deviceConfig");
     // The three devices with accounts go in two pages; the first page is the first call.
     QTest::newRow("devices: time") << devices << ""
@@ -467,10 +468,10 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << "Set video stream"
         << "SetDevVideoEncodeInfo" << QJsonObject { { "curIndex", 1 }, { "total", 2 }, { "bitRate", 1024 } }
         << QJsonObject() << -1;
-    QTest::newRow("devices: device page") << devices << "DEMO0003_1"
-                                          << "Open device page"
-                                          << "OpenDeviceWeb" << QJsonObject { { "deviceId", "DEMO0003" } }
-                                          << QJsonObject() << -1;
+    QTest::newRow("devices: device page")
+        << devices << "DEMO0003_1"
+        << "Open device page"
+        << "OpenDeviceWeb" << QJsonObject { { "deviceId", "DEMO0003" } } << QJsonObject() << -1;
     QTest::newRow("downloads: report") << "/#/client/noPage"
                                        << ""
                                        << "Download report"

@@ -348,8 +348,8 @@ bool CDeviceConfigure::ConfigureDevice(const MediaParam &param, int kind, QStrin
     bool ok = false;
     if (kind == DevConfigTime) {
         const DeviceNtpParam &ntp = job.ntp;
-        if (!control->SetNTPInfo(id, ntp.enable, ntp.address.toLatin1().constData(), ntp.port, ntp.updatePeriod,
-                ntp.tolerance)) {
+        if (!control->SetNTPInfo(
+                id, ntp.enable, ntp.address.toLatin1().constData(), ntp.port, ntp.updatePeriod, ntp.tolerance)) {
             *error = tr("Failed to set ntp info, errorcode = %1").arg(control->GetNetSdkLastError());
         } else if (!control->SetRemoteDeviceTimeSync(id, job.timeSync.enable, job.timeSync.updatePeriod)) {
             *error = tr("Failed to set ipc info, errorcode = %1").arg(control->GetNetSdkLastError());

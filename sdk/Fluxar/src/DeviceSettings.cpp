@@ -118,7 +118,8 @@ bool SimDeviceControl::SetNTPInfo(
     vbl::sim::RecordCall("Fluxar::DeviceControl::SetNTPInfo",
         Text(deviceId) + ", " + vbl::sim::BoolArg(enable) + ", " + Text(address) + ", " + std::to_string(port) + ", "
             + std::to_string(updatePeriod) + ", " + std::to_string(tolerance));
-    return Outcome(DeviceSettings::Instance().SetNtp(Text(deviceId), enable, Text(address), port, updatePeriod, tolerance));
+    return Outcome(
+        DeviceSettings::Instance().SetNtp(Text(deviceId), enable, Text(address), port, updatePeriod, tolerance));
 }
 
 bool SimDeviceControl::SetRemoteDeviceTimeSync(const char *deviceId, bool enable, int updatePeriod)

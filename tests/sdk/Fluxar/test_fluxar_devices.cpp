@@ -33,8 +33,8 @@ public:
         m_changed.notify_all();
     }
     // The next answer of that type about the device, waiting for it.
-    bool Next(int type, const std::string &deviceId, Answer *answer, std::thread::id *thread = nullptr,
-        int timeoutMs = 5000)
+    bool Next(
+        int type, const std::string &deviceId, Answer *answer, std::thread::id *thread = nullptr, int timeoutMs = 5000)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         const auto found = [&] {
@@ -95,9 +95,8 @@ protected:
         library->GetNetSdkP2pPort("t", "NVR1", 10, 0);
         Answer tunnel;
         ASSERT_TRUE(answers.Next(Fluxar::Media_DeviceTunnel, "NVR1", &tunnel));
-        ASSERT_GT(control->LoginDevice("NVR1", std::uint16_t(library->GetDevP2pPort("NVR1").port), "admin",
-                      "nvr-secret"),
-            0);
+        ASSERT_GT(
+            control->LoginDevice("NVR1", std::uint16_t(library->GetDevP2pPort("NVR1").port), "admin", "nvr-secret"), 0);
     }
 
     fs::path folder;

@@ -62,7 +62,8 @@ TEST(Zentor, PlaysSeeksAndRestsAtTheEnd)
         ASSERT_NE(player.Pause(0), 0);
 
         // The end: the position reads the length, and the player waits there.
-        ASSERT_TRUE(Eventually([&] { return player.getPlayedTime() >= player.GetFileTime(); }, std::chrono::seconds(5)));
+        ASSERT_TRUE(
+            Eventually([&] { return player.getPlayedTime() >= player.GetFileTime(); }, std::chrono::seconds(5)));
         EXPECT_TRUE(State(player).atEnd);
         EXPECT_EQ(player.getPlayedTime(), 3u);
 

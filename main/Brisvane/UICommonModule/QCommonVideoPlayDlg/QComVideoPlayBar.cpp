@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
-#include <QVariant>
 #include <QVBoxLayout>
+#include <QVariant>
 
 namespace {
 

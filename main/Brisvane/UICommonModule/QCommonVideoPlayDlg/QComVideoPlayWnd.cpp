@@ -78,8 +78,8 @@ QString QComVideoPlayWnd::CacheFileName(const QString &url)
     const int dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot < 0 ? QString() : fileName.mid(dot + 1);
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
-    const QString hash = QString::fromLatin1(
-        QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+    const QString hash
+        = QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
     return plain.match(extension).hasMatch() ? hash + QLatin1Char('.') + extension.toLower() : hash;
 }
 

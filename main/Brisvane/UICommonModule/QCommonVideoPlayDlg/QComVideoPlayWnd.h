@@ -62,7 +62,8 @@ protected:
 
 private:
     void onNetWorkDataCallBack(const QByteArray &data, const QString &requestName) override;
-    void onNetWorkHeaderCallBack(const QList<QPair<QByteArray, QByteArray>> &headers, const QString &requestName) override;
+    void onNetWorkHeaderCallBack(
+        const QList<QPair<QByteArray, QByteArray>> &headers, const QString &requestName) override;
     void onNetWorkFinishCallBack(const QString &requestName) override;
     void onNetWorkError(int code, const QString &text, const QString &requestName) override;
     // Drops the running download (aborting its reply unless it ended already) and what it wrote.

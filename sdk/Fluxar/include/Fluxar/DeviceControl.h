@@ -41,8 +41,8 @@ public:
     // Settings of a logged-in device; false when refused, GetNetSdkLastError then says why.
     // NTP: the server's address (8-bit text), its port, the update period in minutes and the
     // tolerated difference in seconds.
-    virtual bool SetNTPInfo(const char *deviceId, bool enable, const char *address, int port, int updatePeriod,
-        int tolerance)
+    virtual bool SetNTPInfo(
+        const char *deviceId, bool enable, const char *address, int port, int updatePeriod, int tolerance)
         = 0;
     // The device sets the time of the cameras behind it, every updatePeriod minutes.
     virtual bool SetRemoteDeviceTimeSync(const char *deviceId, bool enable, int updatePeriod) = 0;
