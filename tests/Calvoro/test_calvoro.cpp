@@ -130,44 +130,56 @@ private slots:
         earlier.waitForFinished();
     }
 
-    void restartsBackOffAndStop()
+    // After a long run the program starts again at once.
+    void restartAtOnceAfterALongRun()
     {
         CalvoroRestartPolicy policy;
-        policy.longRunMs = 1500;
-        policy.firstDelayMs = 200;
-        policy.maxDelayMs = 400;
+        policy.longRunMs = 1000;
+        policy.firstDelayMs = 5000;
+        CalvoroPrcoessManagerObj intercom(nullptr, policy);
+        intercom.SetLoginInfo("t", "z", "p");
+        intercom.StartProcess();
+        QTRY_VERIFY(RecordedId() > 0);
+        QTest::qWait(policy.longRunMs + 100);
+        const qint64 pid = intercom.StartedProcessId();
+        QElapsedTimer timer;
+        timer.start();
+        Kill(pid);
+        QTRY_VERIFY(intercom.StartedProcessId() != 0 && intercom.StartedProcessId() != pid);
+        QVERIFY2(timer.elapsed() < policy.firstDelayMs / 2, qPrintable(QString::number(timer.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(RecordedId() == intercom.StartedProcessId(), 10000);
+        QTRY_COMPARE(LogCount("login from standard input: 3 fields"), 2);
+    }
+
+    // Ends soon after the start: each restart waits longer, Calvoro/ProcessId -1 meanwhile; after
+    // too many in a row no start follows, until a new login.
+    void quickEndsBackOffAndStop()
+    {
+        CalvoroRestartPolicy policy;
+        policy.longRunMs = 60000;
+        policy.firstDelayMs = 300;
+        policy.maxDelayMs = 600;
         policy.maxQuickEnds = 4;
         CalvoroPrcoessManagerObj intercom(nullptr, policy);
         intercom.SetLoginInfo("t", "z", "p");
         intercom.StartProcess();
         QTRY_VERIFY(RecordedId() > 0);
-
-        // After a long run: at once. Killed, the id reads -1 until the new program writes its own.
-        QTest::qWait(policy.longRunMs + 100);
-        qint64 pid = intercom.StartedProcessId();
-        Kill(pid);
-        QTRY_COMPARE(RecordedId(), qint64(-1));
-        QTRY_VERIFY_WITH_TIMEOUT(RecordedId() > 0 && RecordedId() != pid, 2000);
-        QCOMPARE(LogCount("login from standard input: 3 fields"), 2);
-
-        // Quick ends: 200, 400, 400 ms before the next start, then none.
-        const int waits[] = { 200, 400, 400 };
-        for (int wait : waits) {
-            pid = RecordedId();
+        for (int wait : { 300, 600, 600 }) {
+            const qint64 pid = intercom.StartedProcessId();
             QElapsedTimer timer;
             timer.start();
             Kill(pid);
-            QTRY_VERIFY_WITH_TIMEOUT(RecordedId() > 0 && RecordedId() != pid, 5000);
+            QTRY_VERIFY(RecordedId() == -1 && intercom.StartedProcessId() == 0);
+            QTRY_VERIFY_WITH_TIMEOUT(intercom.StartedProcessId() != 0, 5000);
             QVERIFY2(timer.elapsed() >= wait, qPrintable(QString::number(timer.elapsed())));
+            QTRY_VERIFY_WITH_TIMEOUT(RecordedId() == intercom.StartedProcessId(), 10000);
         }
-        pid = RecordedId();
-        Kill(pid);
+        Kill(intercom.StartedProcessId());
         QTRY_COMPARE(RecordedId(), qint64(-1));
         QTest::qWait(1000);
         QCOMPARE(RecordedId(), qint64(-1));
         QCOMPARE(intercom.StartedProcessId(), 0);
 
-        // A new login starts it afresh.
         intercom.SetLoginInfo("t", "z", "p");
         intercom.StartProcess();
         QTRY_VERIFY(RecordedId() > 0);
