@@ -1,4 +1,7 @@
 #include "DemoMedia.h"
+#include "DemoDecoders.h"
+
+#include "vbl/DFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -73,7 +76,10 @@ struct DemoChannel
 const DemoChannel kChannels[] = {
     { "DEMO0001", 1, "Entrance", "DEMO0001-1.mp4", true },
     { "DEMO0001", 2, "Cash desk", "DEMO0001-2.mp4", false },
+    { "DEMO0001", 3, "Aisle 1", "DEMO0001-3.mp4", false },
+    { "DEMO0001", 4, "Aisle 2", "DEMO0001-4.mp4", false },
     { "DEMO0002", 1, "Stock room", "DEMO0002-1.mp4", false },
+    { "DEMO0003", 1, "Car park", "DEMO0003-1.mp4", false },
     { "DEMO0101", 1, "Sales floor", "DEMO0101-1.mp4", true },
     { "DEMO0102", 1, "Back entrance", "DEMO0102-1.mp4", true },
     { "DEMO0103", 1, "Loading bay", "DEMO0103-1.mp4", true },
@@ -118,30 +124,41 @@ std::string DemoMedia::RenderMap() const
 {
     // Paths are relative to the map's folder. The demo domes keep their presets and cruises
     // in a memory file, as cameras do, across restarts of the client.
-    return "{\n"
-           "  \"ptzMemory\": \"DemoMedia/PtzMemory.json\",\n"
-           "  \"devices\": [\n"
-           "    {\"deviceId\": \"DEMO0001\", \"online\": true, \"user\": \"admin\", \"password\": \"demo-nvr\","
-           " \"port\": 37777, \"channels\": [\n"
-           "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0001-1.mp4\", \"records\": "
-           "\"DemoMedia/records/DEMO0001-1\","
-           " \"ptz\": true, \"talk\": true},\n"
-           "      {\"channel\": 2, \"live\": \"DemoMedia/DEMO0001-2.mp4\", \"records\": "
-           "\"DemoMedia/records/DEMO0001-2\","
-           " \"talk\": false}]},\n"
-           "    {\"deviceId\": \"DEMO0002\", \"online\": false, \"user\": \"admin\", \"password\": \"demo-cam\","
-           " \"channels\": [\n"
-           "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0002-1.mp4\"}]},\n"
-           // The PTZ domes: the device-link one answers its demo account through a tunnel.
-           "    {\"deviceId\": \"DEMO0101\", \"user\": \"admin\", \"password\": \"demo-ptz\", \"port\": 37778,"
-           " \"channels\": [\n"
-           "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0101-1.mp4\", \"ptz\": true}]},\n"
-           "    {\"deviceId\": \"DEMO0102\", \"channels\": [\n"
-           "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0102-1.mp4\", \"ptz\": true}]},\n"
-           "    {\"deviceId\": \"DEMO0103\", \"channels\": [\n"
-           "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0103-1.mp4\", \"ptz\": true}]}\n"
-           "  ]\n"
-           "}\n";
+    return std::string(
+               "{\n"
+               "  \"ptzMemory\": \"DemoMedia/PtzMemory.json\",\n"
+               "  \"devices\": [\n"
+               "    {\"deviceId\": \"DEMO0001\", \"online\": true, \"user\": \"admin\", \"password\": \"demo-nvr\","
+               " \"port\": 37777, \"channels\": [\n"
+               "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0001-1.mp4\", \"records\": "
+               "\"DemoMedia/records/DEMO0001-1\","
+               " \"ptz\": true, \"talk\": true},\n"
+               "      {\"channel\": 2, \"live\": \"DemoMedia/DEMO0001-2.mp4\", \"records\": "
+               "\"DemoMedia/records/DEMO0001-2\","
+               " \"talk\": false},\n"
+               "      {\"channel\": 3, \"live\": \"DemoMedia/DEMO0001-3.mp4\", \"records\": "
+               "\"DemoMedia/records/DEMO0001-3\"},\n"
+               "      {\"channel\": 4, \"live\": \"DemoMedia/DEMO0001-4.mp4\", \"records\": "
+               "\"DemoMedia/records/DEMO0001-4\"}]},\n"
+               "    {\"deviceId\": \"DEMO0002\", \"online\": false, \"user\": \"admin\", \"password\": \"demo-cam\","
+               " \"channels\": [\n"
+               "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0002-1.mp4\"}]},\n"
+               "    {\"deviceId\": \"DEMO0003\", \"channels\": [\n"
+               "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0003-1.mp4\", \"records\": "
+               "\"DemoMedia/records/DEMO0003-1\"}]},\n"
+               // The PTZ domes: the device-link one answers its demo account through a tunnel.
+               "    {\"deviceId\": \"DEMO0101\", \"user\": \"admin\", \"password\": \"demo-ptz\", \"port\": 37778,"
+               " \"channels\": [\n"
+               "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0101-1.mp4\", \"ptz\": true}]},\n"
+               "    {\"deviceId\": \"DEMO0102\", \"channels\": [\n"
+               "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0102-1.mp4\", \"ptz\": true}]},\n"
+               "    {\"deviceId\": \"DEMO0103\", \"channels\": [\n"
+               "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0103-1.mp4\", \"ptz\": true}]},\n")
+        // The decoders the logic library logs in to, found by address and port.
+        + DemoDecoders::MapEntries()
+        + "\n"
+          "  ]\n"
+          "}\n";
 }
 
 namespace {
@@ -267,24 +284,7 @@ bool DemoMedia::Prepare(std::string *error) const
         if (firstRecords.empty())
             firstRecords = records;
     }
-    if (Exists(MapPath()))
-        return true;
-    const std::string temporary = MapPath() + ".part";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << RenderMap();
-        if (!file.flush()) {
-            if (error)
-                *error = "cannot write " + MapPath();
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), MapPath().c_str()) != 0) {
-        if (error)
-            *error = "cannot write " + MapPath();
-        return false;
-    }
-    return true;
+    return Exists(MapPath()) || vbl::DFile::WriteReplacing(MapPath(), RenderMap(), error);
 }
 
 } // namespace devplatform

@@ -1,16 +1,19 @@
 #include "DevPlatform.h"
 #include "BoundedHttpServer.h"
+#include "DecoderPage.h"
 #include "DemoShop.h"
 #include "ExportFiles.h"
 #include "LocalcfgWriter.h"
 #include "PageFiles.h"
 #include "PresetStore.h"
+#include "XmlText.h"
 
 #include <httplib.h>
 #include <json/json.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -69,35 +72,6 @@ bool ParseJson(const std::string &text, Json::Value &value)
     } catch (const std::exception &) {
         return false;
     }
-}
-
-// Text as the content of an XML element.
-std::string XmlEscaped(const std::string &text)
-{
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '\'':
-            escaped += "&apos;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
 }
 
 std::string Base64(const std::string &bytes)
@@ -218,6 +192,13 @@ ScriptedReply ExportReply(const RecordedRequest &request, bool &served)
         const std::string package = ExportFiles::SnapshotPackage(3, &error);
         return package.empty() ? GatewayError(500, error) : FileReply(package, "snapshots.zip", "application/zip");
     }
+    // The Downloads page's "Download recording": the channel's snapshots of the period, packed.
+    if (StartsWith(path, "/gateway/device/record/") && path.size() > std::strlen("/gateway/device/record/")) {
+        std::string error;
+        const std::string package = ExportFiles::SnapshotPackage(3, &error);
+        return package.empty() ? GatewayError(500, error)
+                               : FileReply(package, "recording-snapshots.zip", "application/zip");
+    }
     const std::string snapshots = "/devplatform/snapshots/";
     if (StartsWith(path, snapshots)) {
         const std::string name = path.substr(snapshots.size());
@@ -249,10 +230,12 @@ std::size_t RecordedBytes(const RecordedRequest &request)
 
 struct DevPlatform::Private
 {
-    Private(const std::string &pagesDir, const std::string &dataDir, const std::string &mediaDir)
+    Private(const std::string &pagesDir, const std::string &dataDir, const std::string &mediaDir,
+        const std::string &programDir)
         : pages(pagesDir.empty() ? std::string(DEVPLATFORM_PAGES_DIR) : pagesDir)
         , presets(dataDir)
         , mediaDir(mediaDir)
+        , programDir(programDir)
         , random(std::random_device {}())
     {
         accounts["demo"] = "demo";
@@ -267,6 +250,7 @@ struct DevPlatform::Private
     PageFiles pages;
     PresetStore presets; // PTZ presets
     const std::string mediaDir; // demo clips
+    std::string programDir; // the client's folder, for the simulated decoders' page
 
     mutable std::mutex mutex;
     std::condition_variable wake;
@@ -317,6 +301,7 @@ struct DevPlatform::Private
     ScriptedReply PageFile(const RecordedRequest &request);
     ScriptedReply Clip(const RecordedRequest &request);
     ScriptedReply Presets(const RecordedRequest &request);
+    ScriptedReply Decoders(const RecordedRequest &request) const;
 };
 
 void DevPlatform::Private::Serve(
@@ -430,6 +415,13 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
         return GatewayReply(DemoShop::DeviceList());
     if (path == "/devplatform/shop")
         return GatewayReply(DemoShop::Shop());
+    // The tour's look-up of a channel's names and state, in the platform's own reply shape.
+    if (path == "/gateway/device/channel/query") {
+        Json::Value body;
+        if (request.method != "POST" || !ParseJson(request.body, body))
+            body = Json::Value();
+        return JsonReply(200, DemoShop::ChannelQuery(body));
+    }
     if (path == "/gateway//patrolshop/captureEvaluation/policy")
         return StoragePolicy();
     if (path == "/gateway//patrolshop/captureEvaluation/privatePicUrl")
@@ -447,6 +439,8 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
         return exportReply;
     if (StartsWith(path, "/devplatform/clips/"))
         return Clip(request);
+    if (path == "/sim/decoders")
+        return Decoders(request);
     if (path == "/oss/upload")
         return StorageUpload(request);
     if (StartsWith(path, "/oss/object/"))
@@ -670,6 +664,22 @@ ScriptedReply DevPlatform::Private::Clip(const RecordedRequest &request)
     return reply;
 }
 
+// The simulated decoders of the client's device map, read anew for every request.
+ScriptedReply DevPlatform::Private::Decoders(const RecordedRequest &request) const
+{
+    ScriptedReply reply;
+    if (request.method != "GET" && request.method != "HEAD") {
+        reply.status = 405;
+        reply.contentType = "text/plain; charset=utf-8";
+        reply.body = "Method not allowed.\n";
+        return reply;
+    }
+    reply.contentType = "text/html; charset=utf-8";
+    reply.body = DecoderPage(programDir.empty() ? std::string() : programDir + "/Devices.json").Render();
+    reply.headers.emplace_back("Cache-Control", "no-store");
+    return reply;
+}
+
 ScriptedReply DevPlatform::Private::PageFile(const RecordedRequest &request)
 {
     ScriptedReply reply;
@@ -703,7 +713,7 @@ DevPlatform::DevPlatform()
 }
 
 DevPlatform::DevPlatform(Options options)
-    : d(new Private(options.pagesDir, options.dataDir, options.mediaDir))
+    : d(new Private(options.pagesDir, options.dataDir, options.mediaDir, options.programDir))
 {
     d->headerTimeoutMs = options.headerTimeoutMs > 0 ? options.headerTimeoutMs : 5000;
 }

@@ -7,6 +7,7 @@
 // cannot be written.
 
 #include "DemoMedia.h"
+#include "DemoOrganization.h"
 #include "DevPlatform.h"
 
 #include <csignal>
@@ -32,7 +33,8 @@ void PrintUsage(std::ostream &out)
         << "; 0 picks a free port)\n"
            "  --pages DIR           serve the pages from DIR instead of the source tree\n"
            "  --user NAME:PASSWORD  accept this account too (\"demo\" / \"demo\" always works)\n"
-           "  --write-localcfg FILE write a Localcfg.ini that points the client here\n"
+           "  --write-localcfg FILE write a Localcfg.ini that points the client here (and, beside it, the\n"
+           "                        demo devices' video, map and organisation at first start)\n"
            "  --print-localcfg      print that Localcfg.ini on standard output\n"
            "  --port-file FILE      write the port in use to FILE once listening\n"
            "  --data DIR            keep the PTZ presets in DIR (default: DevPlatformData beside the\n"
@@ -118,11 +120,13 @@ int main(int argc, char **argv)
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     // The client's folder, where the settings go: the demo media and the platform's data lie beside.
-    const std::size_t slash = localcfgFile.find_last_of('/');
-    const std::string programDir = slash == std::string::npos ? std::string(".") : localcfgFile.substr(0, slash);
+    if (!localcfgFile.empty()) {
+        const std::size_t slash = localcfgFile.find_last_of('/');
+        options.programDir = slash == std::string::npos ? "." : localcfgFile.substr(0, slash);
+    }
     // PTZ presets outlive a restart in the data folder.
     if (options.dataDir.empty() && !localcfgFile.empty())
-        options.dataDir = programDir + "/DevPlatformData";
+        options.dataDir = options.programDir + "/DevPlatformData";
     if (!options.dataDir.empty()) {
         std::error_code made;
         std::filesystem::create_directories(options.dataDir, made);
@@ -133,7 +137,7 @@ int main(int argc, char **argv)
     }
     // The demo recordings the pages hand to the client's clip player.
     if (!localcfgFile.empty())
-        options.mediaDir = programDir + "/DemoMedia";
+        options.mediaDir = options.programDir + "/DemoMedia";
     devplatform::DevPlatform platform(options);
     for (const auto &user : users)
         platform.AddAccount(user.first, user.second);
@@ -158,9 +162,13 @@ int main(int argc, char **argv)
     if (!localcfgFile.empty()) {
         // The demo devices' video lies beside the client; without it the client still runs and
         // its players report the sources missing.
-        const devplatform::DemoMedia media(programDir);
+        const devplatform::DemoMedia media(options.programDir);
         if (!media.Prepare(&error))
             std::cerr << "devplatform: no demo video: " << error << "\n";
+        // The demo chain's organisation for the logic library, at first start.
+        const devplatform::DemoOrganization organization(options.programDir);
+        if (!organization.Prepare(&error))
+            std::cerr << "devplatform: no demo organisation: " << error << "\n";
     }
     if (printLocalcfg)
         std::cout << platform.LocalcfgText() << std::flush;

@@ -23,6 +23,12 @@
     const ACTIVITY_LIMIT = 50;
 
     // What each route of the main page is. "module" is the number the client routes video calls by;
+    // The Downloads page's package of a channel's recording period (a picture task of the client).
+    function recordingPackage(c) {
+        return ['ExportRetentionRecord', { beginTime: today(0) + ' 09:00:00', endTime: today(0) + ' 09:05:00',
+            downloadUrl: '/gateway/device/record/' + c.deviceID + '/' + c.channelID, isRelativeUrl: true }];
+    }
+
     // "native" routes are drawn by the client itself over the page's view area ("SetWndRect").
     const MODULES = {
         '/client/firstPagePc': {
@@ -38,7 +44,9 @@
                 { label: 'Open live', primary: true, channel: true, run: function (c) { return openVideo(1, [c], false); } },
                 { label: 'Open whole shop', run: function () { return openVideo(1, onlineChannels(), true); } },
                 { label: 'Play back today', channel: true, run: function (c) { return openVideo(1, [Object.assign({}, c, { isOnline: 0 })], false); } },
-                { label: 'Close pane', run: function () { return ['CloseVideo', { module: 1, wndID: 0 }]; } }
+                { label: 'Close pane', run: function () { return ['CloseVideo', { module: 1, wndID: 0 }]; } },
+                // The download centre covers its own page: its package is asked for here as well.
+                { label: 'Download recording', channel: true, run: recordingPackage }
             ]
         },
         '/evaluation/#/client/videoShop': {
@@ -115,10 +123,15 @@
             title: 'Tour Plans', devices: true,
             intro: 'Tours show your cameras in turn in the live view; the client runs them.',
             list: {
-                head: ['Tour', 'Windows', 'Cameras', 'Stay'],
-                rows: [['Front of shop', '4', 'Entrance, Cash desk, Aisle 1, Aisle 2', '30 s'], ['Outside', '1', 'Car park', '60 s']]
+                head: ['Tour', 'Kind', 'Windows', 'What runs'],
+                rows: [['Shop floor', tag('event', 'Task'), '4', 'Entrance / Cash desk, Aisle 1 / Aisle 2, '
+                    + 'Car park / Stock room (off line), Cash desk / Aisle 1; 10-20 s each'],
+                ['Doors', tag('event', 'Task'), '2', 'Car park / Entrance, Back entrance / Aisle 2; 10-20 s each'],
+                ['Every minute', tag('done', 'Immediate plan'), '', 'Shop floor 1 min, Doors 1 min, again and again'],
+                ['Opening hours', tag('done', 'Timed plan'), '', 'Shop floor 08:00-20:00, Doors the rest of the day']]
             },
             actions: [
+                // The same tours the client's live page gets when it asks ("GetCircleDisplayConfig").
                 { label: 'Send tours to client', primary: true, run: function () { return ['CircleDisplayConfig', tourConfig()]; } }
             ]
         },
@@ -197,10 +210,7 @@
             intro: 'Recordings and reports you asked for, on their way to this computer.',
             nativeNote: 'The download centre of the client appears here.',
             actions: [
-                { label: 'Download recording', primary: true, channel: true, run: function (c) {
-                    return ['ExportRetentionRecord', { beginTime: today(0) + ' 09:00:00', endTime: today(0) + ' 09:05:00',
-                        downloadUrl: '/gateway/device/record/' + c.deviceID + '/' + c.channelID, isRelativeUrl: true }];
-                } },
+                { label: 'Download recording', primary: true, channel: true, run: recordingPackage },
                 { label: 'Download report', run: function () {
                     return ['download', { filename: 'Harbour Street report', FileType: 'xlsx', type: 'post',
                         url: window.location.origin + '/gateway/report/shop/HS-0001', data: JSON.stringify({ shopCode: 'HS-0001' }) }];
@@ -363,13 +373,38 @@
         }, 200);
     }
 
+    // The demo tours: two tasks whose windows show two channels each for 10 to 20 s (the stock
+    // room is off line, so its window stays on its other channel), an immediate plan that rotates
+    // them every minute and a timed plan that runs the first in opening hours and the second at
+    // other times.
+    function tourChannel(window, position, deviceId, channelId, channelName, stayTime) {
+        return { windowSort: window, videoSort: position, stayTime: stayTime, channelId: String(channelId),
+            streamType: 2, deviceId: deviceId, accessSource: 0, channelName: channelName };
+    }
+
     function tourConfig() {
-        const details = onlineChannels().slice(0, 4).map(function (c, index) {
-            return { windowSort: index + 1, videoSort: 1, stayTime: 30, channelId: String(c.channelID), streamType: 2,
-                deviceId: c.deviceID, accessSource: 1, channelName: c.channelName };
-        });
-        return { CircleDisplayTask: [{ id: 'T1', name: 'Front of shop', windowsum: 4, updateTime: Date.now(),
-            createTime: String(Date.now()), videoRoundTaskDetails: details }], CircleDisplayPlan: [] };
+        const shopFloor = [
+            tourChannel(1, 1, 'DEMO0001', 1, 'Entrance', 10), tourChannel(1, 2, 'DEMO0001', 2, 'Cash desk', 15),
+            tourChannel(2, 1, 'DEMO0001', 3, 'Aisle 1', 15), tourChannel(2, 2, 'DEMO0001', 4, 'Aisle 2', 10),
+            tourChannel(3, 1, 'DEMO0003', 1, 'Car park', 20), tourChannel(3, 2, 'DEMO0002', 1, 'Stock room', 10),
+            tourChannel(4, 1, 'DEMO0001', 2, 'Cash desk', 10), tourChannel(4, 2, 'DEMO0001', 3, 'Aisle 1', 15)];
+        const doors = [
+            tourChannel(1, 1, 'DEMO0003', 1, 'Car park', 10), tourChannel(1, 2, 'DEMO0001', 1, 'Entrance', 20),
+            tourChannel(2, 1, 'DEMO0102', 1, 'Back entrance', 15), tourChannel(2, 2, 'DEMO0001', 4, 'Aisle 2', 10)];
+        return {
+            CircleDisplayTask: [
+                { id: 'T1', name: 'Shop floor', windowsum: 4, createTime: 1717200000000, updateTime: 1717200000000,
+                    videoRoundTaskDetails: shopFloor },
+                { id: 'T2', name: 'Doors', windowsum: 2, createTime: 1717100000000, updateTime: 1717100000000,
+                    videoRoundTaskDetails: doors }],
+            CircleDisplayPlan: [
+                { id: 1, name: 'Every minute', type: 1, isRemaining: 0, taskId: '', createTime: 1717300000000,
+                    updateTime: 1717300000000, videoRoundPlanDetails: [{ sort: 1, taskId: 'T1', stayTime: 1 },
+                        { sort: 2, taskId: 'T2', stayTime: 1 }] },
+                { id: 2, name: 'Opening hours', type: 0, isRemaining: 1, taskId: 'T2', createTime: 1717250000000,
+                    updateTime: 1717250000000, videoRoundPlanDetails: [{ sort: 1, taskId: 'T1',
+                        startTimeStr: '08:00:00', endTimeStr: '20:00:00' }] }]
+        };
     }
 
     function today(offsetDays) {
@@ -431,6 +466,8 @@
         case 'SendMessageToWeb':
             return 'The message ball opens the ' + ({ 0: 'evaluation', 1: 'alarm', 7: 'rectification' }[params.type] || 'other')
                 + ' messages' + (params.id ? ' at ' + params.id : '') + '.';
+        case 'GetCircleDisplayConfig':
+            return 'The tour screen asked for the tours; they were sent.';
         case 'MenuClicked':
         case 'ToRoute':
         case 'GetStoreName':
@@ -724,6 +761,10 @@
             break;
         case 'GetLocalConfig':
             dp.lastLocalConfig = params;
+            break;
+        case 'GetCircleDisplayConfig':
+            // The live page's tour screen asks for the tours each time it comes up.
+            dp.send('CircleDisplayConfig', tourConfig());
             break;
         case 'GetMac':
             showClientInfo(params);

@@ -77,7 +77,8 @@ TEST(DemoMedia, MakesClipsRecordingsAndAMapTheLibraryPlays)
     Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
     library->SetDeviceMap(media.MapPath().c_str());
     library->InitApi("", 0, "", false);
-    ASSERT_EQ(Fluxar::sim::DeviceCount(), 5) << Fluxar::sim::DeviceMapError();
+    // The six cameras and the three decoders.
+    ASSERT_EQ(Fluxar::sim::DeviceCount(), 9) << Fluxar::sim::DeviceMapError();
 
     struct Case
     {
@@ -86,9 +87,9 @@ TEST(DemoMedia, MakesClipsRecordingsAndAMapTheLibraryPlays)
         int state;
         const char *error;
     };
-    for (const Case &c :
-        { Case { "DEMO0001", 1, 3, "" }, Case { "DEMO0001", 2, 3, "" }, Case { "DEMO0002", 1, 4, "DV1007" },
-            Case { "DEMO0101", 1, 3, "" }, Case { "DEMO0102", 1, 3, "" }, Case { "DEMO0103", 1, 3, "" } }) {
+    for (const Case &c : { Case { "DEMO0001", 1, 3, "" }, Case { "DEMO0001", 2, 3, "" }, Case { "DEMO0001", 3, 3, "" },
+             Case { "DEMO0001", 4, 3, "" }, Case { "DEMO0002", 1, 4, "DV1007" }, Case { "DEMO0003", 1, 3, "" },
+             Case { "DEMO0101", 1, 3, "" }, Case { "DEMO0102", 1, 3, "" }, Case { "DEMO0103", 1, 3, "" } }) {
         SCOPED_TRACE(std::string(c.device) + "/" + std::to_string(c.channel));
         Answers answers;
         Fluxar::VideoPlay *play = library->CreateVideoPlay(0);

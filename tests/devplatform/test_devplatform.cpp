@@ -158,6 +158,8 @@ private slots:
 
     void gatewayDefaults_data();
     void gatewayDefaults();
+    void channelQueryAnswersFromTheDemoShop_data();
+    void channelQueryAnswersFromTheDemoShop();
     void requestsAreRecorded();
     void scriptedReplies();
     void delayedReplyAndStopDuringDelay();
@@ -278,6 +280,46 @@ void test_devplatform::gatewayDefaults()
     }
     QCOMPARE(m_platform->RequestCount(), size_t(1));
     QCOMPARE(ToQ(m_platform->Requests().at(0).method), QString::fromLatin1(method));
+}
+
+void test_devplatform::channelQueryAnswersFromTheDemoShop_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("checks"); // "member/path=value"; "data/0" absent when "data=[]"
+    const QByteArray query = R"({"channelId":%1,"deviceId":"%2","isRecursion":1,"orgCode":"001"})";
+    QTest::newRow("an online channel") << QByteArray(query).replace("%1", "2").replace("%2", "DEMO0001")
+                                       << QStringList { "code=0", "data/0/deviceName=Front door NVR",
+                                              "data/0/channelName=Cash desk", "data/0/onlineStatus=1",
+                                              "data/0/accessSource=0" };
+    QTest::newRow("the stock room is off line") << QByteArray(query).replace("%1", "1").replace(
+        "%2", "DEMO0002") << QStringList { "code=0", "data/0/channelName=Stock room", "data/0/onlineStatus=0" };
+    QTest::newRow("a cloud camera") << QByteArray(query).replace("%1", "1").replace("%2", "DEMO0102")
+                                    << QStringList { "code=0", "data/0/accessSource=1" };
+    QTest::newRow("a channel the shop does not have")
+        << QByteArray(query).replace("%1", "9").replace("%2", "DEMO0001") << QStringList { "code=0", "data=[]" };
+    QTest::newRow("no device") << QByteArray("{}") << QStringList { "code=1" };
+    QTest::newRow("not JSON") << QByteArray("channel") << QStringList { "code=1" };
+}
+
+void test_devplatform::channelQueryAnswersFromTheDemoShop()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, checks);
+    const HttpResult result = Send(*m_manager, "POST", base() + "/gateway/device/channel/query", body);
+    QVERIFY(result.finished);
+    QCOMPARE(result.status, 200);
+    const QJsonObject json = result.json();
+    // The tour reads the code as text: "0" is success.
+    QVERIFY(json.value("code").isString());
+    for (const QString &check : checks) {
+        const int op = check.indexOf('=');
+        const QJsonValue value = ValueAt(json, check.left(op));
+        const QString expected = check.mid(op + 1);
+        if (expected == "[]")
+            QVERIFY2(value.isArray() && value.toArray().isEmpty(), qPrintable(check));
+        else
+            QVERIFY2(TextOf(value) == expected, qPrintable(check + " got " + TextOf(value)));
+    }
 }
 
 void test_devplatform::requestsAreRecorded()
@@ -926,6 +968,8 @@ void test_devplatform::exportServices_data()
                                    << "workbook" << QByteArray("store-ranking.xlsx");
     QTest::newRow("snapshot package") << QByteArray("POST") << "/gateway/patrolshop/export/pictures"
                                       << "package" << QByteArray("snapshots.zip");
+    QTest::newRow("recording package") << QByteArray("POST") << "/gateway/device/record/DEMO0001/1"
+                                       << "package" << QByteArray("recording-snapshots.zip");
     QTest::newRow("snapshot") << QByteArray("GET") << "/devplatform/snapshots/2.jpg"
                               << "picture" << QByteArray();
 }

@@ -5,6 +5,7 @@
 
 #include "Browser/CBrowser.h"
 #include "Browser/PageListenerProbe.h"
+#include "CommonModule/DataFormatTrans.h"
 #include "DevPlatform.h"
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
@@ -119,6 +120,7 @@ private slots:
     void moduleRoutesMakeTheirPageCalls();
     void nativeRoutesPlaceTheClientView();
     void faceDialogPageRelaysTheSnapshotList();
+    void tourScreenGetsTheDemoTours();
     void developerToolsOnlyOnRequest();
 
 private:
@@ -381,6 +383,12 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
                                  << "Close pane"
                                  << "CloseVideo" << QJsonObject { { "module", 1 }, { "wndID", 0 } } << QJsonObject()
                                  << -1;
+    QTest::newRow("live: the recording package of the chosen channel")
+        << live << "DEMO0003_1"
+        << "Download recording"
+        << "ExportRetentionRecord"
+        << QJsonObject { { "downloadUrl", "/gateway/device/record/DEMO0003/1" }, { "isRelativeUrl", true } }
+        << QJsonObject() << -1;
     QTest::newRow("inspection") << "/evaluation/#/client/videoShop"
                                 << ""
                                 << "Inspect channel"
@@ -600,6 +608,62 @@ void test_devplatform_pages::nativeRoutesPlaceTheClientView()
     page.Js(QStringLiteral("devplatform.switchModule('/client/firstPagePc'); true"));
     QVERIFY(page.WaitForCall(QStringLiteral("NotifySwitchMoudle"), home) >= home);
     QCOMPARE(page.CountCalls(QStringLiteral("SetWndRect")), 1);
+}
+
+// The client's tour screen asks for the tours; the main page answers with the demo tours, and the
+// Tour Plans page's button sends the same.
+void test_devplatform_pages::tourScreenGetsTheDemoTours()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    int mark = page.calls.size();
+    page.view.response(Envelope("GetCircleDisplayConfig"));
+    const int answered = page.WaitForCall("CircleDisplayConfig", mark);
+    QVERIFY(answered >= mark);
+    const QJsonObject tours = page.Params(answered);
+
+    // What the client makes of it: two tasks whose windows show two channels each for 10 to 20 s,
+    // the off-line stock room among them, an immediate plan and a timed plan with a remaining task.
+    DataFormatTrans parser;
+    const std::unique_ptr<CircleDisplayConfig_t> config = parser.ParseCircleDisplayConfig(tours);
+    QCOMPARE(config->tasks.size(), 2);
+    bool stockRoom = false;
+    for (const CircleDisplayTaskInfo_t &task : config->tasks) {
+        QCOMPARE(task.windows.size(), task.windowCount);
+        for (const QList<CircleDisplayChannel_t> &channels : task.windows) {
+            QCOMPARE(channels.size(), 2);
+            for (const CircleDisplayChannel_t &channel : channels) {
+                QVERIFY(channel.stayTime >= 10 && channel.stayTime <= 20);
+                stockRoom = stockRoom || channel.channel.deviceId == "DEMO0002";
+            }
+        }
+    }
+    QVERIFY(stockRoom);
+    QStringList kinds;
+    for (const CircleDisplayPlanInfo_t &plan : config->plans) {
+        kinds << plan.kind;
+        for (const CirclePlanStep_t &step : plan.steps)
+            QVERIFY(config->tasks.contains(step.taskId));
+        if (plan.kind == CircleDisplayPlanInfo_t::TimingPlan) {
+            QCOMPARE(plan.remaining, 1);
+            QVERIFY(config->tasks.contains(plan.taskId));
+        }
+    }
+    kinds.sort();
+    QCOMPARE(kinds, (QStringList { "immediatePlan", "timingPlan" }));
+
+    page.Js("devplatform.switchModule('/basic/#/client/wheelPatrolConfig'); true");
+    mark = page.calls.size();
+    QVERIFY(page.Js("(function () {"
+                    "  const b = Array.from(document.querySelectorAll('#moduleActions button'))"
+                    "      .filter(function (x) { return x.textContent === 'Send tours to client'; })[0];"
+                    "  if (!b) return false;"
+                    "  b.click(); return true; })()")
+                .toBool());
+    const int sent = page.WaitForCall("CircleDisplayConfig", mark);
+    QVERIFY(sent >= mark);
+    QCOMPARE(page.Params(sent), tours);
 }
 
 void test_devplatform_pages::developerToolsOnlyOnRequest()

@@ -2,7 +2,7 @@
 
 #include "DelayedTasks.h"
 #include "DeviceLinks.h"
-#include "DeviceMap.h"
+#include "MediaDevices.h"
 #include "DeviceWebPages.h"
 #include "MediaContext.h"
 

@@ -23,3 +23,8 @@ nimbrel_gtest(test_fluxar_ptz SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_ptz.
 pkg_check_modules(FLUXAR_TEST_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 nimbrel_gtest(test_fluxar_devices SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_devices.cpp
               LIBS FluxarSim PkgConfig::FLUXAR_TEST_HTTPLIB)
+# Recording downloads on segments made at run time: by file, by time across a gap, failures,
+# and transfers the test face cuts, stalls or paces.
+nimbrel_gtest(test_fluxar_download SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_download.cpp
+              ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.cpp ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.h
+              LIBS FluxarSim)
