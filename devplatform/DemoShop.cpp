@@ -33,6 +33,10 @@ struct DemoDevice
     const char *model;
     bool online;
     std::vector<DemoChannel> channels;
+    // The device account the platform keeps for the device's own settings (the demo map's);
+    // devices without one are not offered for configuration.
+    const char *userName = "";
+    const char *password = "";
 };
 
 const char *const kShopName = "Harbour Street";
@@ -42,11 +46,13 @@ const std::vector<DemoDevice> &Devices()
 {
     static const std::vector<DemoDevice> devices = {
         { "DEMO0001", "Front door NVR", "NV-4108", true,
-            { { 1, "Entrance", true }, { 2, "Cash desk", true }, { 3, "Aisle 1", true }, { 4, "Aisle 2", true } } },
-        { "DEMO0002", "Stock room camera", "IPC-2120", false, { { 1, "Stock room", false } } },
+            { { 1, "Entrance", true }, { 2, "Cash desk", true }, { 3, "Aisle 1", true }, { 4, "Aisle 2", true } },
+            "admin", "demo-nvr" },
+        { "DEMO0002", "Stock room camera", "IPC-2120", false, { { 1, "Stock room", false } }, "admin", "demo-cam" },
         { "DEMO0003", "Car park camera", "IPC-4230", true, { { 1, "Car park", true } } },
         // One PTZ camera for each road its commands can take.
-        { "DEMO0101", "PTZ dome (device link)", "SD-2204", true, { { 1, "Sales floor", true, 0, "PTZ" } } },
+        { "DEMO0101", "PTZ dome (device link)", "SD-2204", true, { { 1, "Sales floor", true, 0, "PTZ" } }, "admin",
+            "demo-ptz" },
         { "DEMO0102", "PTZ dome (cloud)", "SD-2204", true,
             { { 1, "Back entrance", true, 1, "PT,CollectionPoint,Directly" } } },
         { "DEMO0103", "PTZ dome (gateway)", "SD-2204", true, { { 1, "Loading bay", true, 2, "CollectionPoint" } } },
@@ -123,6 +129,8 @@ Json::Value DemoShop::Menus()
     menus.append(Menu("Cash Register", "/device/#/client/cashRegister", false));
     menus.append(Menu("Video Wall", "/device/#/client/videoWall", false));
     menus.append(Menu("Decoders", "/device/#/client/decompilerManage", false));
+    menus.append(Menu("Devices", "/device/#/client/deviceConfig", false));
+    menus.append(Menu("Intercom", "/community/#/client/callRecord", false));
     menus.append(Menu("Downloads", "/#/client/noPage", false));
     return menus;
 }
@@ -168,6 +176,10 @@ Json::Value DemoShop::Shop()
     for (const DemoDevice &device : Devices()) {
         Json::Value entry = DeviceEntry(device, keys);
         entry["deviceModel"] = device.model;
+        if (*device.userName) {
+            entry["userName"] = device.userName;
+            entry["password"] = device.password;
+        }
         shop["devices"].append(entry);
     }
     // What the platform's pages show beside the cameras.

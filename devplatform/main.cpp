@@ -119,17 +119,14 @@ int main(int argc, char **argv)
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    // The client's folder is where its settings go.
+    // The client's folder, where the settings go: the demo media and the platform's data lie beside.
     if (!localcfgFile.empty()) {
         const std::size_t slash = localcfgFile.find_last_of('/');
         options.programDir = slash == std::string::npos ? "." : localcfgFile.substr(0, slash);
     }
     // PTZ presets outlive a restart in the data folder.
-    if (options.dataDir.empty() && !localcfgFile.empty()) {
-        const std::size_t slash = localcfgFile.find_last_of('/');
-        options.dataDir
-            = (slash == std::string::npos ? std::string(".") : localcfgFile.substr(0, slash)) + "/DevPlatformData";
-    }
+    if (options.dataDir.empty() && !localcfgFile.empty())
+        options.dataDir = options.programDir + "/DevPlatformData";
     if (!options.dataDir.empty()) {
         std::error_code made;
         std::filesystem::create_directories(options.dataDir, made);
@@ -138,6 +135,9 @@ int main(int argc, char **argv)
             return 3;
         }
     }
+    // The demo recordings the pages hand to the client's clip player.
+    if (!localcfgFile.empty())
+        options.mediaDir = options.programDir + "/DemoMedia";
     devplatform::DevPlatform platform(options);
     for (const auto &user : users)
         platform.AddAccount(user.first, user.second);

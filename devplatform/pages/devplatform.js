@@ -110,6 +110,12 @@
                 { label: 'Export to Excel', run: function () {
                     return ['ExportAlarmExcel', { timeoffset: String(new Date().getTimezoneOffset() * 60000), msgTypes: [1, 2],
                         createStartTime: today(-7) + ' 00:00:00', createEndTime: today(0) + ' 23:59:59' }];
+                } },
+                { label: 'Play alarm clips', run: function () {
+                    const clips = ['DEMO0001-1.mp4', 'DEMO0001-2.mp4', 'DEMO0101-1.mp4'].map(function (name) {
+                        return window.location.origin + '/devplatform/clips/' + name;
+                    });
+                    return ['OpenVideoUrl', { title: 'Alarm clips · Harbour Street', url: clips[0], urlList: clips }];
                 } }
             ]
         },
@@ -169,6 +175,33 @@
             title: 'Decoders', module: 6, native: true, stores: true, fillsWindow: true,
             intro: 'The decoders that drive your wall screens, shop by shop.',
             nativeNote: 'The decoder page of the client appears here.'
+        },
+        '/device/#/client/deviceConfig': {
+            title: 'Devices', devices: true,
+            intro: 'Set the time and the video stream of your shop\'s devices, or open a device\'s own settings page.',
+            list: {
+                head: ['Device', 'Model', 'State', 'Account'],
+                rows: [['Front door NVR', 'NV-4108', 'On line', 'admin'], ['Stock room camera', 'IPC-2120', 'Off line', 'admin'],
+                    ['PTZ dome (device link)', 'SD-2204', 'On line', 'admin']]
+            },
+            actions: [
+                { label: 'Set time', primary: true, run: function () {
+                    return deviceBatch('SetDevNTPInfo', { enable: true, address: 'time.harbour-street.example', port: 123,
+                        tolerance: 5, updatePeriod: 60, remoteDeviceTime: { enable: true, updatePeriod: 1440 } });
+                } },
+                { label: 'Set video stream', run: function () {
+                    return deviceBatch('SetDevVideoEncodeInfo', { bitRate: 1024, compression: 7 });
+                } },
+                { label: 'Open device page', channel: true, run: function (c) { return ['OpenDeviceWeb', { deviceId: c.deviceID }]; } }
+            ]
+        },
+        '/community/#/client/callRecord': {
+            title: 'Intercom', devices: false,
+            intro: 'Door stations call your shops; the intercom program on this computer takes the calls.',
+            list: {
+                head: ['Time', 'Door station', 'Shop', 'Answered by'],
+                rows: [['Today 09:41', 'Front door', 'Harbour Street', 'demo'], ['Yesterday 17:02', 'Back entrance', 'Harbour Street', 'Missed']]
+            }
         },
         '/#/client/noPage': {
             title: 'Downloads', native: true, devices: true,
@@ -290,6 +323,20 @@
 
     // A spoken alarm of the chosen channel, as the alarm centre pushes it to the message ball:
     // "createTime" is the alarm's moment in milliseconds, as text.
+    // The devices the platform keeps an account for, sent as the platform does: in pages of two,
+    // the last page (returned) starting the batch.
+    function deviceBatch(method, settings) {
+        const devices = (shop ? shop.devices : []).filter(function (d) {
+            return d.userName;
+        }).map(function (d) {
+            return { deviceName: d.devName, deviceId: d.deviceID, isOnline: d.isOnline, userName: d.userName, password: d.password };
+        });
+        const total = Math.max(1, Math.ceil(devices.length / 2));
+        for (let page = 1; page < total; ++page)
+            dp.send(method, Object.assign({ curIndex: page, total: total, devArray: devices.slice(page * 2 - 2, page * 2) }, settings));
+        return [method, Object.assign({ curIndex: total, total: total, devArray: devices.slice(total * 2 - 2) }, settings)];
+    }
+
     function pushAlarm(c) {
         const id = 'A-' + Date.now();
         return ['MsgToFlowCircle', { msgType: 1, fromMsgCenter: false, id: id, messageId: id, alarmTypeStr: 'Motion detected',
@@ -546,6 +593,8 @@
                 : 'No water-marked picture for ' + params.uid + ': ' + params.errMsg;
         case 'GetLocalConfig':
             return 'Client settings received.';
+        case 'WebP2pState':
+            return params.state === 1 ? 'The device\'s page is open in your browser.' : 'The device\'s page could not be opened.';
         case 'SendGetUnReadMsgCmd':
             return 'The message ball asked for the unread counts.';
         case 'SendMessageToWeb':

@@ -9,6 +9,7 @@
 #include "CommonModule/FramelessHelper.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/UserSettings.h"
+#include "DeviceConfigure/CDeviceConfigure.h"
 #include "DownCenter/QDownloadCenter.h"
 #include "Fluxar/IFluxar.h"
 #include "Harlo/Harlo.h"
@@ -196,6 +197,8 @@ Brisvane::~Brisvane()
         m_pRemoteDoorPreview->ClosePreview();
     if (m_pCarDetailDlg)
         m_pCarDetailDlg->ReleaseMediaLibrary();
+    if (m_pDeviceConfigure)
+        m_pDeviceConfigure->ReleaseMediaLibrary();
     // The page's video dialog (hidden or playing) is a child of the window: it goes before the
     // library, like the dialogs above release theirs, not with the window's children after it.
     qDeleteAll(findChildren<QVideoDlg *>(QString(), Qt::FindDirectChildrenOnly));

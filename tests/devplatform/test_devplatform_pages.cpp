@@ -172,7 +172,7 @@ void test_devplatform_pages::loginPageHandsOverTheLogin()
     QCOMPARE(answer.value("zylToken").toString(), ToQ(logins.at(0).zylToken));
     QCOMPARE(answer.value("salt").toString(), ToQ(logins.at(0).salt));
     QCOMPARE(answer.value("userName").toString(), QStringLiteral("demo"));
-    QCOMPARE(answer.value("menuList").toArray().size(), 11);
+    QCOMPARE(answer.value("menuList").toArray().size(), 13);
     QVERIFY(answer.value("noPossessPcBtnList").isArray());
     QVERIFY(answer.value("functionConfig").isObject());
 
@@ -187,7 +187,7 @@ void test_devplatform_pages::loginPageHandsOverTheLogin()
     QCOMPARE(page.Params(first).value("menuPath").toString(), QStringLiteral("/client/firstPagePc"));
     QCOMPARE(page.Js(QStringLiteral("devplatform.route()")).toString(), QStringLiteral("/client/firstPagePc"));
     QCOMPARE(page.Js(QStringLiteral("devplatform.view()")).toString(), QStringLiteral("main"));
-    QCOMPARE(page.Js(QStringLiteral("document.querySelectorAll('#menuList .menu').length")).toInt(), 11);
+    QCOMPARE(page.Js(QStringLiteral("document.querySelectorAll('#menuList .menu').length")).toInt(), 13);
 
     // Shortly after a login on the page, one alarm for the message ball: spoken, and with its
     // moment in milliseconds, as text.
@@ -457,6 +457,30 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << ""
         << "Export to Excel"
         << "ExportAlarmExcel" << QJsonObject { { "msgTypes", QJsonArray { 1, 2 } } } << QJsonObject() << -1;
+    QTest::newRow("alarm centre: clips") << "/alarm/#/client/infoCenter"
+                                         << ""
+                                         << "Play alarm clips"
+                                         << "OpenVideoUrl"
+                                         << QJsonObject { { "title",
+                                                QString::fromUtf8("Alarm clips \u00b7 Harbour Street") } }
+                                         << QJsonObject() << -1;
+    const QString devices = QStringLiteral("/device/#/client/deviceConfig");
+    // The three devices with accounts go in two pages; the first page is the first call.
+    QTest::newRow("devices: time") << devices << ""
+                                   << "Set time"
+                                   << "SetDevNTPInfo"
+                                   << QJsonObject { { "curIndex", 1 }, { "total", 2 }, { "enable", true },
+                                          { "address", "time.harbour-street.example" } }
+                                   << QJsonObject() << -1;
+    QTest::newRow("devices: video stream")
+        << devices << ""
+        << "Set video stream"
+        << "SetDevVideoEncodeInfo" << QJsonObject { { "curIndex", 1 }, { "total", 2 }, { "bitRate", 1024 } }
+        << QJsonObject() << -1;
+    QTest::newRow("devices: device page")
+        << devices << "DEMO0003_1"
+        << "Open device page"
+        << "OpenDeviceWeb" << QJsonObject { { "deviceId", "DEMO0003" } } << QJsonObject() << -1;
     QTest::newRow("downloads: report") << "/#/client/noPage"
                                        << ""
                                        << "Download report"

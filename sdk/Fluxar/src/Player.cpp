@@ -124,7 +124,7 @@ void Player::DeliverPosInfo(PosTextTrack &track, AVPacket *packet)
 
 int Player::Start(const Session &session)
 {
-    if (session.deviceId.empty() || OnOwnThread())
+    if ((session.deviceId.empty() && session.file.empty()) || OnOwnThread())
         return -1;
     Shutdown();
     {
@@ -677,6 +677,8 @@ void Player::FirstPicture(const Session &session)
 
 void Player::Run(Session session)
 {
+    if (!session.file.empty())
+        return RunFile(session);
     MediaContext &context = MediaContext::Instance();
     const std::shared_ptr<const DeviceMap> map = context.Devices();
     const DeviceEntry *device = map->Device(session.deviceId);

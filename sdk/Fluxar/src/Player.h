@@ -93,6 +93,11 @@ public:
     int CloseAudio() override;
     bool IsOpenAudio() override;
 
+    // A file played from its start (the file player of sdk/Zentor): a playback whose times count
+    // from the file's start; at its end the last picture stays until a seek plays on.
+    int StartFile(const std::string &path);
+    bool FileEnded() const { return m_fileEnded.load(); }
+
     // Stops the session and waits for its thread; no observer call runs after it returns.
     void Shutdown();
     // True on the player's own session thread (inside its observer calls).
@@ -123,6 +128,7 @@ private:
         bool byTime = true;
         bool byList = false; // only the listed recordings are played
         std::vector<RecordInfo> list;
+        std::string file; // StartFile
     };
     // What the picture path reads once per frame.
     struct View
@@ -143,6 +149,7 @@ private:
     int Start(const Session &session);
     int StartLive(const char *call, bool preOpen, const char *deviceId, int channel, int definitionMode);
     void Run(Session session);
+    void RunFile(const Session &session);
     enum class SourceEnd
     {
         Ended,
@@ -216,6 +223,7 @@ private:
     std::atomic<bool> m_stop { false };
     std::atomic<bool> m_waitingFirst { false };
     std::atomic<bool> m_timedOut { false };
+    std::atomic<bool> m_fileEnded { false };
     Clock::time_point m_openDeadline;
     std::atomic<std::uint64_t> m_framesDecoded { 0 };
     std::atomic<std::uint64_t> m_framesDrawn { 0 };

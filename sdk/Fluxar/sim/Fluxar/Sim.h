@@ -144,6 +144,31 @@ std::vector<int> CruisePresets(const std::string &deviceId, int channel, int cru
 // The running cruise's number, -1 when none runs.
 int RunningCruise(const std::string &deviceId, int channel);
 
+// Device settings (DeviceControl::SetNTPInfo, SetRemoteDeviceTimeSync, SetEncodeInfo), kept per
+// device for as long as the process runs (until Reset), and shown on the device's web page.
+struct DeviceSettings
+{
+    bool ntpEnable = false;
+    std::string ntpAddress;
+    int ntpPort = 123;
+    int ntpUpdatePeriod = 60;
+    int ntpTolerance = 0;
+    bool timeSyncEnable = false;
+    int timeSyncUpdatePeriod = 1440;
+    int compression = 7;
+    int bitRate = 2048;
+};
+DeviceSettings StoredDeviceSettings(const std::string &deviceId);
+// The next 'times' calls of that settings call ("SetNTPInfo", "SetRemoteDeviceTimeSync" or
+// "SetEncodeInfo") for the device are refused with the error code (GetNetSdkLastError).
+void ScriptSettingFailure(const std::string &deviceId, const std::string &call, int errorCode, int times = 1);
+// Error codes of refused settings calls the device itself gives.
+constexpr int kErrorNotLoggedIn = 28;
+constexpr int kErrorBadParameter = 7;
+// The library answers nothing about the device from now on: no device information of request
+// types 1 and 2, no tunnel notice (as when the cloud does not reach it); false answers again.
+void SilenceDevice(const std::string &deviceId, bool silent = true);
+
 // Recording downloads. A scripted transfer for the next downloads of a device channel (channel
 // -1: every channel); shares are of the task's expected size.
 struct DownloadScript
