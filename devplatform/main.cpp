@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <pthread.h>
 #include <string>
@@ -152,12 +153,20 @@ int main(int argc, char **argv)
         std::cerr << "devplatform: " << error << "\n";
         return 3;
     }
+    // The demo devices' video lies beside the client. It is made in the background (the login
+    // page needs none of it), with a progress line per piece on standard error; without it the
+    // client still runs and its players report the sources missing.
+    std::unique_ptr<devplatform::DemoMedia> media;
     if (!localcfgFile.empty()) {
-        // The demo devices' video lies beside the client; without it the client still runs and
-        // its players report the sources missing.
         const std::size_t slash = localcfgFile.find_last_of('/');
-        const devplatform::DemoMedia media(slash == std::string::npos ? "." : localcfgFile.substr(0, slash));
-        if (!media.Prepare(&error))
+        media.reset(new devplatform::DemoMedia(slash == std::string::npos ? "." : localcfgFile.substr(0, slash)));
+        static std::mutex progressLines;
+        if (!media->Start(
+                [](const std::string &line) {
+                    std::lock_guard<std::mutex> lock(progressLines);
+                    std::cerr << "devplatform: " << line << std::endl;
+                },
+                &error))
             std::cerr << "devplatform: no demo video: " << error << "\n";
     }
     if (printLocalcfg)
@@ -178,6 +187,8 @@ int main(int argc, char **argv)
 
     int received = 0;
     sigwait(&signals, &received);
+    if (media)
+        media->Stop();
     platform.Stop();
     std::cout << "devplatform: stopped" << std::endl;
     return 0;
