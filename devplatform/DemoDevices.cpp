@@ -1,7 +1,11 @@
 #include "DemoDevices.h"
+#include "DemoDecoders.h"
 
+#include <json/reader.h>
 #include <json/value.h>
 #include <json/writer.h>
+
+#include <memory>
 
 namespace devplatform {
 
@@ -66,6 +70,14 @@ std::string RenderDemoDeviceMap(const std::string &mediaFolder)
             entry["channels"].append(item);
         }
         map["devices"].append(entry);
+    }
+    // The decoders the logic library logs in to, found by address and port.
+    Json::Value decoders;
+    const std::string decoderText = "[" + DemoDecoders::MapEntries() + "]";
+    std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+    if (reader->parse(decoderText.data(), decoderText.data() + decoderText.size(), &decoders, nullptr)) {
+        for (const Json::Value &decoder : decoders)
+            map["devices"].append(decoder);
     }
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "  ";

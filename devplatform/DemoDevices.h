@@ -39,7 +39,8 @@ std::string DemoClipName(const DemoDevice &device, const DemoChannel &channel);
 std::string DemoRecordsName(const DemoDevice &device, const DemoChannel &channel);
 
 // Devices.json for the media library: every channel above with its clip (and recordings), the
-// PTZ domes' channels marked PTZ, paths relative to the map's folder under 'mediaFolder'.
+// PTZ domes' channels marked PTZ, paths relative to the map's folder under 'mediaFolder', and
+// the demo decoders (DemoDecoders).
 std::string RenderDemoDeviceMap(const std::string &mediaFolder);
 
 } // namespace devplatform

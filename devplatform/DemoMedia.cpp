@@ -1,6 +1,7 @@
 #include "DemoMedia.h"
-
 #include "DemoDevices.h"
+
+#include "vbl/DFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -488,26 +489,10 @@ private:
     std::vector<std::string> m_records;
 };
 
+// The map is written once: a user's own edits of it are kept.
 bool WriteMap(const std::string &path, const std::string &text, std::string *error)
 {
-    if (Exists(path))
-        return true;
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << text;
-        if (!file.flush()) {
-            if (error)
-                *error = "cannot write " + path;
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        if (error)
-            *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return Exists(path) || vbl::DFile::WriteReplacing(path, text, error);
 }
 
 } // namespace

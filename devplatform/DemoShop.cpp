@@ -142,4 +142,36 @@ Json::Value DemoShop::Shop()
     return shop;
 }
 
+Json::Value DemoShop::ChannelQuery(const Json::Value &body)
+{
+    Json::Value answer(Json::objectValue);
+    const Json::Value &deviceId = body.isObject() ? body["deviceId"] : Json::Value::nullSingleton();
+    const Json::Value &channelId = body.isObject() ? body["channelId"] : Json::Value::nullSingleton();
+    if (!deviceId.isString() || !channelId.isIntegral()) {
+        answer["code"] = "1";
+        answer["msg"] = "deviceId and channelId are required";
+        return answer;
+    }
+    answer["code"] = "0";
+    answer["msg"] = "success";
+    answer["data"] = Json::Value(Json::arrayValue);
+    for (const DemoDevice &device : Devices()) {
+        if (deviceId.asString() != device.id)
+            continue;
+        for (const DemoChannel &channel : device.channels) {
+            if (channel.number != channelId.asInt())
+                continue;
+            Json::Value item(Json::objectValue);
+            item["deviceId"] = device.id;
+            item["deviceName"] = device.name;
+            item["channelId"] = channel.number;
+            item["channelName"] = channel.name;
+            item["onlineStatus"] = device.online && channel.online ? 1 : 0;
+            item["accessSource"] = channel.accessSource;
+            answer["data"].append(item);
+        }
+    }
+    return answer;
+}
+
 } // namespace devplatform

@@ -33,6 +33,11 @@ public:
     // The demo shop as its platform pages show it: name, code, devices with their channels (in the
     // keys the page calls use) and the unread message counts.
     static Json::Value Shop();
+    // The answer of the channel look-up "/gateway/device/channel/query" for its body {"channelId",
+    // "deviceId", ...}: {"code": "0", "msg", "data": [{"deviceName", "channelName", "onlineStatus",
+    // "accessSource"}]}, "data" empty for a channel the shop does not have; "code" "1" for a body
+    // without a device id.
+    static Json::Value ChannelQuery(const Json::Value &body);
 };
 
 } // namespace devplatform

@@ -1,15 +1,19 @@
 #include "DevPlatform.h"
 #include "BoundedHttpServer.h"
+#include "DecoderPage.h"
 #include "DemoShop.h"
+#include "ExportFiles.h"
 #include "LocalcfgWriter.h"
 #include "PageFiles.h"
 #include "PresetStore.h"
+#include "XmlText.h"
 
 #include <httplib.h>
 #include <json/json.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -68,35 +72,6 @@ bool ParseJson(const std::string &text, Json::Value &value)
     } catch (const std::exception &) {
         return false;
     }
-}
-
-// Text as the content of an XML element.
-std::string XmlEscaped(const std::string &text)
-{
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '\'':
-            escaped += "&apos;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
 }
 
 std::string Base64(const std::string &bytes)
@@ -164,6 +139,83 @@ ScriptedReply StorageError(int status, const std::string &code, const std::strin
     return reply;
 }
 
+// The report workbooks the gateway exports as Base64 "data" of its usual envelope, by path
+// (a path ending in "/" takes any rest).
+struct WorkbookPath
+{
+    const char *path;
+    ExportFiles::Report report;
+};
+
+const WorkbookPath kWorkbookPaths[] = {
+    { "/gateway/messagecenter/message/export", ExportFiles::Report::Alarms },
+    { "/gateway/patrolshop/capturetaskDetail/exportFailPicture", ExportFiles::Report::CaptureFailures },
+    { "/gateway/passengerflow/regionalflow/exportRegionalFlowChart", ExportFiles::Report::RegionFlow },
+    { "/gateway/passengerflow/dataquery/export", ExportFiles::Report::DataQuery },
+    { "/gateway/car/bindStation/export", ExportFiles::Report::CarStations },
+    { "/gateway/patrolshop/questionnaire/export/", ExportFiles::Report::Questionnaire },
+    { "/gateway/report/shop/", ExportFiles::Report::ShopReport },
+};
+
+// A file sent as it is, with the "size" and "name" headers of the platform's file exports.
+ScriptedReply FileReply(const std::string &bytes, const std::string &name, const char *contentType)
+{
+    ScriptedReply reply;
+    reply.body = bytes;
+    reply.contentType = contentType;
+    reply.headers.emplace_back("size", std::to_string(bytes.size()));
+    reply.headers.emplace_back("name", name);
+    return reply;
+}
+
+ScriptedReply ExportReply(const RecordedRequest &request, bool &served)
+{
+    served = true;
+    const std::string &path = request.path;
+    for (const WorkbookPath &entry : kWorkbookPaths) {
+        const std::string known = entry.path;
+        if (known.back() == '/' ? StartsWith(path, known) && path.size() > known.size() : path == known) {
+            std::string error;
+            const std::string workbook = ExportFiles::Workbook(entry.report, &error);
+            return workbook.empty() ? GatewayError(500, error) : GatewayReply(Base64(workbook));
+        }
+    }
+    if (path == "/gateway/patrolshop/onlineBaseAnalyse/exportStoreRank") {
+        std::string error;
+        const std::string workbook = ExportFiles::Workbook(ExportFiles::Report::StoreRanking, &error);
+        return workbook.empty() ? GatewayError(500, error)
+                                : FileReply(workbook, "store-ranking.xlsx",
+                                    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    }
+    if (StartsWith(path, "/gateway/patrolshop/export/")) {
+        std::string error;
+        const std::string package = ExportFiles::SnapshotPackage(3, &error);
+        return package.empty() ? GatewayError(500, error) : FileReply(package, "snapshots.zip", "application/zip");
+    }
+    // The Downloads page's "Download recording": the channel's snapshots of the period, packed.
+    if (StartsWith(path, "/gateway/device/record/") && path.size() > std::strlen("/gateway/device/record/")) {
+        std::string error;
+        const std::string package = ExportFiles::SnapshotPackage(3, &error);
+        return package.empty() ? GatewayError(500, error)
+                               : FileReply(package, "recording-snapshots.zip", "application/zip");
+    }
+    const std::string snapshots = "/devplatform/snapshots/";
+    if (StartsWith(path, snapshots)) {
+        const std::string name = path.substr(snapshots.size());
+        const bool numbered = name.size() > 4 && name.size() <= 6 && name.compare(name.size() - 4, 4, ".jpg") == 0
+            && name.find_first_not_of("0123456789") == name.size() - 4;
+        if (numbered) {
+            ScriptedReply reply;
+            reply.body = ExportFiles::Snapshot(std::stoi(name.substr(0, name.size() - 4)));
+            reply.contentType = "image/jpeg";
+            return reply;
+        }
+        return GatewayError(404, "no such snapshot");
+    }
+    served = false;
+    return ScriptedReply();
+}
+
 bool ValidStatus(int status) { return status >= 100 && status <= 599; }
 
 std::size_t RecordedBytes(const RecordedRequest &request)
@@ -178,9 +230,10 @@ std::size_t RecordedBytes(const RecordedRequest &request)
 
 struct DevPlatform::Private
 {
-    Private(const std::string &pagesDir, const std::string &dataDir)
+    Private(const std::string &pagesDir, const std::string &dataDir, const std::string &programDir)
         : pages(pagesDir.empty() ? std::string(DEVPLATFORM_PAGES_DIR) : pagesDir)
         , presets(dataDir)
+        , programDir(programDir)
         , random(std::random_device {}())
     {
         accounts["demo"] = "demo";
@@ -194,6 +247,7 @@ struct DevPlatform::Private
 
     PageFiles pages;
     PresetStore presets; // PTZ presets
+    std::string programDir; // the client's folder, for the simulated decoders' page
 
     mutable std::mutex mutex;
     std::condition_variable wake;
@@ -243,6 +297,7 @@ struct DevPlatform::Private
     ScriptedReply StoredObjectReply(const RecordedRequest &request);
     ScriptedReply PageFile(const RecordedRequest &request);
     ScriptedReply Presets(const RecordedRequest &request);
+    ScriptedReply Decoders(const RecordedRequest &request) const;
 };
 
 void DevPlatform::Private::Serve(
@@ -356,6 +411,13 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
         return GatewayReply(DemoShop::DeviceList());
     if (path == "/devplatform/shop")
         return GatewayReply(DemoShop::Shop());
+    // The tour's look-up of a channel's names and state, in the platform's own reply shape.
+    if (path == "/gateway/device/channel/query") {
+        Json::Value body;
+        if (request.method != "POST" || !ParseJson(request.body, body))
+            body = Json::Value();
+        return JsonReply(200, DemoShop::ChannelQuery(body));
+    }
     if (path == "/gateway//patrolshop/captureEvaluation/policy")
         return StoragePolicy();
     if (path == "/gateway//patrolshop/captureEvaluation/privatePicUrl")
@@ -367,6 +429,12 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
         return GatewayReply(Json::Value());
     if (PresetStore::Serves(path))
         return Presets(request);
+    bool exported = false;
+    ScriptedReply exportReply = ExportReply(request, exported);
+    if (exported)
+        return exportReply;
+    if (path == "/sim/decoders")
+        return Decoders(request);
     if (path == "/oss/upload")
         return StorageUpload(request);
     if (StartsWith(path, "/oss/object/"))
@@ -539,8 +607,8 @@ ScriptedReply DevPlatform::Private::StorageUpload(const RecordedRequest &request
         reply.status = 200;
     } else if (status && status->content == "201") {
         reply.status = 201;
-        reply.body
-            = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PostResponse><Key>" + XmlEscaped(key) + "</Key></PostResponse>\n";
+        reply.body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PostResponse><Key>" + XmlEscaped(key)
+            + "</Key></PostResponse>\n";
     } else {
         reply.status = 204;
     }
@@ -571,6 +639,22 @@ ScriptedReply DevPlatform::Private::Presets(const RecordedRequest &request)
     const PresetStore::Answer answer = presets.Serve(
         request.method, request.path, request.QueryParam("deviceId"), request.QueryParam("channelId"), body);
     return JsonReply(answer.status, answer.body);
+}
+
+// The simulated decoders of the client's device map, read anew for every request.
+ScriptedReply DevPlatform::Private::Decoders(const RecordedRequest &request) const
+{
+    ScriptedReply reply;
+    if (request.method != "GET" && request.method != "HEAD") {
+        reply.status = 405;
+        reply.contentType = "text/plain; charset=utf-8";
+        reply.body = "Method not allowed.\n";
+        return reply;
+    }
+    reply.contentType = "text/html; charset=utf-8";
+    reply.body = DecoderPage(programDir.empty() ? std::string() : programDir + "/Devices.json").Render();
+    reply.headers.emplace_back("Cache-Control", "no-store");
+    return reply;
 }
 
 ScriptedReply DevPlatform::Private::PageFile(const RecordedRequest &request)
@@ -606,7 +690,7 @@ DevPlatform::DevPlatform()
 }
 
 DevPlatform::DevPlatform(Options options)
-    : d(new Private(options.pagesDir, options.dataDir))
+    : d(new Private(options.pagesDir, options.dataDir, options.programDir))
 {
     d->headerTimeoutMs = options.headerTimeoutMs > 0 ? options.headerTimeoutMs : 5000;
 }

@@ -33,6 +33,7 @@ public:
         std::string pagesDir; // empty: the pages of the source tree
         int headerTimeoutMs = 5000; // a request's header lines must all arrive within this time
         std::string dataDir; // PTZ presets are kept here ("presets.json"); empty: in memory only
+        std::string programDir; // the client's folder: its device map is shown at /sim/decoders
     };
 
     // Bounds of a server that any program of this computer can reach.

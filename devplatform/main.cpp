@@ -7,6 +7,7 @@
 // cannot be written.
 
 #include "DemoMedia.h"
+#include "DemoOrganization.h"
 #include "DevPlatform.h"
 
 #include <csignal>
@@ -33,7 +34,8 @@ void PrintUsage(std::ostream &out)
         << "; 0 picks a free port)\n"
            "  --pages DIR           serve the pages from DIR instead of the source tree\n"
            "  --user NAME:PASSWORD  accept this account too (\"demo\" / \"demo\" always works)\n"
-           "  --write-localcfg FILE write a Localcfg.ini that points the client here\n"
+           "  --write-localcfg FILE write a Localcfg.ini that points the client here (and, beside it, the\n"
+           "                        demo devices' video, map and organisation at first start)\n"
            "  --print-localcfg      print that Localcfg.ini on standard output\n"
            "  --port-file FILE      write the port in use to FILE once listening\n"
            "  --data DIR            keep the PTZ presets in DIR (default: DevPlatformData beside the\n"
@@ -118,6 +120,11 @@ int main(int argc, char **argv)
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+    // The client's folder is where its settings go.
+    if (!localcfgFile.empty()) {
+        const std::size_t slash = localcfgFile.find_last_of('/');
+        options.programDir = slash == std::string::npos ? "." : localcfgFile.substr(0, slash);
+    }
     // PTZ presets outlive a restart in the data folder.
     if (options.dataDir.empty() && !localcfgFile.empty()) {
         const std::size_t slash = localcfgFile.find_last_of('/');
@@ -158,8 +165,7 @@ int main(int argc, char **argv)
     // client still runs and its players report the sources missing.
     std::unique_ptr<devplatform::DemoMedia> media;
     if (!localcfgFile.empty()) {
-        const std::size_t slash = localcfgFile.find_last_of('/');
-        media.reset(new devplatform::DemoMedia(slash == std::string::npos ? "." : localcfgFile.substr(0, slash)));
+        media.reset(new devplatform::DemoMedia(options.programDir));
         static std::mutex progressLines;
         if (!media->Start(
                 [](const std::string &line) {
@@ -168,6 +174,10 @@ int main(int argc, char **argv)
                 },
                 &error))
             std::cerr << "devplatform: no demo video: " << error << "\n";
+        // The demo chain's organisation for the logic library, at first start.
+        const devplatform::DemoOrganization organization(options.programDir);
+        if (!organization.Prepare(&error))
+            std::cerr << "devplatform: no demo organisation: " << error << "\n";
     }
     if (printLocalcfg)
         std::cout << platform.LocalcfgText() << std::flush;

@@ -21,44 +21,37 @@ QString Separated(const QString &entryName)
     return name;
 }
 
-// An entry stays below the destination only without a ".." part and without a root or drive.
+// An entry stays below the destination only without a ".." part and without a root or drive. A name with a NUL
+// character is refused too: the file system would take only the part before it.
 bool StaysInside(const QString &entryName)
 {
     const QString name = Separated(entryName);
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    if (name.startsWith(QLatin1Char('/')) || drive.match(name).hasMatch())
+    if (name.startsWith(QLatin1Char('/')) || drive.match(name).hasMatch() || name.contains(QChar(0)))
         return false;
     const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     return !parts.contains(QStringLiteral(".."));
 }
 
-void ClearFolder(const QString &folder)
-{
-    QDir dir(folder);
-    if (!dir.exists())
-        return;
-    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &file : files)
-        dir.remove(file);
-    QDir().rmpath(folder);
-}
-
-bool CopyEntry(QuaZip &zip, const QString &target)
+// Reads the current entry whole and checks it: the bytes when every byte came and the CRC matched.
+bool ReadEntry(QuaZip &zip, QByteArray &bytes)
 {
     QuaZipFile entry(&zip);
     if (!entry.open(QIODevice::ReadOnly))
         return false;
+    bytes = entry.readAll();
+    const bool read = entry.getZipError() == UNZ_OK;
+    // Closing the reader compares the CRC of what was read with the archive's.
+    entry.close();
+    return read && entry.getZipError() == UNZ_OK && bytes.size() == qint64(entry.usize());
+}
+
+bool WriteFile(const QString &target, const QByteArray &bytes)
+{
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    QByteArray block(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 read = entry.read(block.data(), block.size());
-        if (read <= 0)
-            return read == 0;
-        if (out.write(block.constData(), read) != read)
-            return false;
-    }
+    return out.write(bytes) == bytes.size() && out.flush();
 }
 
 } // namespace
@@ -72,14 +65,19 @@ void CCompressClient::SetFileName(const QString &name) { m_name = name; }
 
 void CCompressClient::run()
 {
+    m_folder.clear();
     if (m_name.isEmpty())
         return;
-    const QString destination = GetPackageDir(m_name);
-    ClearFolder(destination);
-    if (ExtractZip(GetPackagePath(m_name, QStringLiteral("zip")), destination))
+    const QString destination = MakeUnpackDir();
+    if (!destination.isEmpty() && ExtractZip(GetPackagePath(m_name, QStringLiteral("zip")), destination)) {
+        m_folder = destination;
         emit SignalFinishCompress();
-    else
-        emit SignalCompressFailed();
+        return;
+    }
+    // Nothing of a package that failed stays for an installer search to find.
+    if (!destination.isEmpty())
+        QDir(destination).removeRecursively();
+    emit SignalCompressFailed();
 }
 
 bool CCompressClient::ExtractZip(const QString &zipPath, const QString &destination)
@@ -108,9 +106,11 @@ bool CCompressClient::ExtractZip(const QString &zipPath, const QString &destinat
         const QString fileName = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
         if (fileName.isEmpty() || fileName == QLatin1String("."))
             continue;
-        CopyEntry(zip, root + fileName);
+        QByteArray bytes;
+        if (!ReadEntry(zip, bytes) || !WriteFile(root + fileName, bytes))
+            return false;
     }
-    return true;
+    return zip.getZipError() == UNZ_OK;
 }
 
 } // namespace Update

@@ -342,8 +342,10 @@ QString CUpdate::InstallerPath() const
 {
     if (m_bInstaller)
         return GetInstallerPath(VogGUI::VogDir::GetCurrentPath(), m_name, true);
-    const QString installer = FindFirstExe(GetPackageDir(m_name));
-    return installer.isEmpty() ? QString() : GetInstallerPath(m_name, installer, false);
+    // The package's files are in the updater's own folder, never one named from the package address.
+    const QString folder = m_pCompressClient ? m_pCompressClient->UnpackedFolder() : QString();
+    const QString installer = folder.isEmpty() ? QString() : FindFirstExe(folder);
+    return installer.isEmpty() ? QString() : folder + QLatin1Char('/') + installer;
 }
 
 void CUpdate::StartInstaller()

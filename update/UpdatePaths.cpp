@@ -3,6 +3,9 @@
 #include "VogGUI/VogDir.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace Update {
 
@@ -24,9 +27,14 @@ bool IsUsablePackageName(const QString &name)
         && !name.contains(QLatin1Char('\\'));
 }
 
+QString GetDownloadDir()
+{
+    return VogGUI::VogDir::GetCurrentPath() + QLatin1String("/UpdateDownload");
+}
+
 QString GetPackagePath(const QString &name, const QString &extension)
 {
-    return QStringLiteral("%1/%2.%3").arg(VogGUI::VogDir::GetCurrentPath(), name, extension);
+    return QStringLiteral("%1/%2.%3").arg(GetDownloadDir(), name, extension);
 }
 
 QString GetPackageDir(const QString &name)
@@ -34,10 +42,29 @@ QString GetPackageDir(const QString &name)
     return QStringLiteral("%1/%2").arg(VogGUI::VogDir::GetCurrentPath(), name);
 }
 
+QString MakeUnpackDir()
+{
+    const QString current = VogGUI::VogDir::GetCurrentPath();
+    const QFileInfoList earlier = QDir(current).entryInfoList({ QStringLiteral("UpdatePackage-*") },
+        QDir::Dirs | QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : earlier) {
+        // A link is removed itself, never what it points at.
+        if (entry.isSymLink() || !entry.isDir())
+            QFile::remove(entry.filePath());
+        else
+            QDir(entry.filePath()).removeRecursively();
+    }
+    QTemporaryDir fresh(current + QStringLiteral("/UpdatePackage-XXXXXX"));
+    if (!fresh.isValid())
+        return QString();
+    fresh.setAutoRemove(false);
+    return fresh.path();
+}
+
 QString GetInstallerPath(const QString &a, const QString &b, bool directInstaller)
 {
     if (directInstaller)
-        return QStringLiteral("%1/%2.exe").arg(a, b);
+        return QStringLiteral("%1/UpdateDownload/%2.exe").arg(a, b);
     return QStringLiteral("%1/%2").arg(GetPackageDir(a), b);
 }
 

@@ -15,14 +15,24 @@ QString GetPackageName(const QString &url);
 // or "\".
 bool IsUsablePackageName(const QString &name);
 
-// "<current>/<name>.<extension>": the downloaded file.
+// "<current>/UpdateDownload": the updater's own folder for downloaded packages, so that a package
+// address ending in the name of a program file ("…/Nimbrel.exe") cannot write over that file
+// before its signature is checked.
+QString GetDownloadDir();
+
+// "<GetDownloadDir()>/<name>.<extension>": the downloaded file.
 QString GetPackagePath(const QString &name, const QString &extension);
 
-// "<current>/<name>": the unpack folder.
+// "<current>/<name>": the folder named after the package. The updater does not unpack there (see MakeUnpackDir).
 QString GetPackageDir(const QString &name);
 
-// directInstaller: "<a>/<b>.exe" (the downloaded installer, a being the current directory);
-// otherwise "<unpack folder of a>/<b>" (an installer found in the unpacked package).
+// A new, empty folder of the updater's own in the current directory ("UpdatePackage-" and six random characters)
+// for one package's files; the folders of earlier updates are removed first. Its name never comes from the package
+// address, so a package named after a folder of the program cannot land on it. Empty when it cannot be made.
+QString MakeUnpackDir();
+
+// directInstaller: "<a>/UpdateDownload/<b>.exe" (the downloaded installer, a being the current directory);
+// otherwise "<GetPackageDir(a)>/<b>".
 QString GetInstallerPath(const QString &a, const QString &b, bool directInstaller);
 
 // The name of the first "*.exe" file of the folder (in name order); empty when there is none.

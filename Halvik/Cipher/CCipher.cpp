@@ -189,7 +189,8 @@ bool CCipher::decodeSalt(const char *salt, int rsaPadding, Memory::CPacket &key)
     unsigned char *wrapped = nullptr;
     const int wrappedLen = Halvik_BaseStringDecode(salt, &wrapped);
     if (wrappedLen <= 0) {
-        HALVIK_LOG(kLogSevere, "decode salt:%s failed.\n", salt);
+        // The salt is the wrapped session key: only its length goes to the log.
+        HALVIK_LOG(kLogSevere, "decode salt failed, the salt length:%zu.\n", std::strlen(salt));
         return false;
     }
     m_info->rsaPadding = rsaPadding;

@@ -82,7 +82,8 @@ int salted(const char *function, Halvik_CipherInfo *info, bool encrypt, const un
     unsigned char *wrapped = nullptr;
     const int wrappedLen = Halvik_BaseStringDecode(salt, &wrapped);
     if (wrappedLen <= 0) {
-        HALVIK_LOG_AS(function, kLogError, "decode failed. salt:%s\n", salt);
+        // The salt is the wrapped session key: only its length goes to the log.
+        HALVIK_LOG_AS(function, kLogError, "decode failed. salt length:%zu\n", std::strlen(salt));
         return -1;
     }
     unsigned char *unwrapped = nullptr;

@@ -6,6 +6,7 @@
 #include "GMCrypto/Sm2.h"
 #include "GMCrypto/Sm3.h"
 #include "GMCrypto/Sm4.h"
+#include "GMCrypto/SyncReply.h"
 #include "GMCrypto/SyncSocket.h"
 
 #include <cjson/cJSON.h>
@@ -83,27 +84,6 @@ std::string hexText(const unsigned char *data, size_t len)
     return out;
 }
 
-// Exactly len bytes from 2 * len hexadecimal digits.
-bool fromHexText(const char *text, unsigned char *out, size_t len)
-{
-    if (!text || strlen(text) != 2 * len)
-        return false;
-    for (size_t i = 0; i < 2 * len; ++i) {
-        const char c = text[i];
-        int v;
-        if (c >= '0' && c <= '9')
-            v = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            v = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            v = c - 'a' + 10;
-        else
-            return false;
-        out[i / 2] = static_cast<unsigned char>(i % 2 ? (out[i / 2] << 4) | v : v);
-    }
-    return true;
-}
-
 // The key store's name and key: SM3 of the device identity.
 void identityDigest(unsigned char digest[32])
 {
@@ -115,6 +95,17 @@ std::string keyStorePath()
     unsigned char digest[32];
     identityDigest(digest);
     return g.configPath + "key.store." + hexText(digest, 8);
+}
+
+// Whether the X and Y fields (128 bytes, as in the key record and the key generation reply) name a
+// point of the curve: a joint key that does not would fail every signature for as long as it is kept.
+bool jointKeyUsable(const unsigned char fields[128])
+{
+    EccPublicKeyBlob joint {};
+    joint.BitLen = 256;
+    memcpy(joint.XCoordinate, fields, 64);
+    memcpy(joint.YCoordinate, fields + 64, 64);
+    return sm2PublicKeyOnCurve(joint);
 }
 
 int readGMKeyConfig()
@@ -137,7 +128,9 @@ int readGMKeyConfig()
     unsigned char check[32];
     sm3(record, kRecordSize, check);
     int result = -3;
-    if (memcmp(check, store + 4, 32) == 0) {
+    // A store whose joint key is no point of the curve (one an earlier fault saved) goes the way of a
+    // damaged one: a new key pair replaces it.
+    if (memcmp(check, store + 4, 32) == 0 && jointKeyUsable(record + kJointXOffset)) {
         memcpy(g.key, record, kRecordSize);
         result = 0;
     }
@@ -265,53 +258,6 @@ std::string decryptReply(SyncSocket::Reply &reply, int len, bool withTerminator)
     return std::string(reinterpret_cast<const char *>(reply.data), cipherLen);
 }
 
-struct ParsedReply
-{
-    unsigned char joint[128] = {}; // "P"
-    unsigned char sign[128] = {}; // "sign"
-    unsigned char sign2[96] = {}; // "sign2"
-    int checkResult = -1; // "errorCode" of a "fourthStep" reply
-};
-
-int parserJson(const std::string &text, ParsedReply &out)
-{
-    cJSON *root = cJSON_Parse(text.c_str());
-    const cJSON *method = cJSON_GetObjectItemCaseSensitive(root, "method");
-    const cJSON *params = cJSON_GetObjectItemCaseSensitive(root, "params");
-    const cJSON *name = cJSON_GetObjectItemCaseSensitive(root, "name");
-    int result = -204;
-    if (cJSON_IsString(method) && cJSON_IsObject(params) && cJSON_IsString(name)) {
-        const std::string m = method->valuestring;
-        const cJSON *code = cJSON_GetObjectItemCaseSensitive(params, "errorCode");
-        const bool known = m == "syncSign.getPubKey" || m == "syncSign.checkServer" || m == "syncSign.sign"
-            || m == "syncSign.checkClient" || m == "syncDelete";
-        if (!known) {
-            result = 0;
-        } else if (!cJSON_IsNumber(code)) {
-            logBoth("error code is null");
-        } else if (m == "syncSign.checkClient" && strcmp(name->valuestring, "fourthStep") == 0) {
-            out.checkResult = code->valueint;
-            result = 0;
-        } else if (code->valueint != 0) {
-            logBoth("error code is %d\n", code->valueint);
-            result = code->valueint;
-        } else if (m == "syncDelete") {
-            result = 0;
-        } else {
-            const char *member = m == "syncSign.getPubKey" ? "P" : m == "syncSign.checkServer" ? "sign" : "sign2";
-            unsigned char *target = m == "syncSign.getPubKey" ? out.joint
-                : m == "syncSign.checkServer"                 ? out.sign
-                                                              : out.sign2;
-            const size_t size = m == "syncSign.getPubKey" || m == "syncSign.checkServer" ? 128 : 96;
-            const cJSON *value = cJSON_GetObjectItemCaseSensitive(params, member);
-            if (cJSON_IsString(value) && fromHexText(value->valuestring, target, size))
-                result = 0;
-        }
-    }
-    cJSON_Delete(root);
-    return result;
-}
-
 int getSM2Key()
 {
     EccPrivateKeyBlob d1;
@@ -335,9 +281,13 @@ int getSM2Key()
         memset(&d1, 0, sizeof d1);
         return -102;
     }
-    ParsedReply parsed;
-    const int ret
-        = parserJson(std::string(reinterpret_cast<const char *>(reply.data), static_cast<size_t>(len)), parsed);
+    SyncReply parsed;
+    int ret = parserJson(std::string(reinterpret_cast<const char *>(reply.data), static_cast<size_t>(len)),
+        "syncSign.getPubKey", parsed);
+    if (ret == 0 && !jointKeyUsable(parsed.joint)) {
+        logBoth("joint public key is not a point of the curve\n");
+        ret = -204;
+    }
     if (ret != 0) {
         logBoth("parserJson failed server_res = (%d bytes), ret= %d\n", len, ret);
         memset(&d1, 0, sizeof d1);
@@ -383,8 +333,8 @@ int checkServer(Connection &conn)
     const int len = sendAndRecv(conn, compose("syncSign.checkServer", "firstStep", params), reply);
     if (len <= 0)
         return -102;
-    ParsedReply parsed;
-    int ret = parserJson(decryptReply(reply, len, true), parsed);
+    SyncReply parsed;
+    int ret = parserJson(decryptReply(reply, len, true), "syncSign.checkServer", parsed);
     if (ret != 0)
         return ret;
     unsigned char e[32];
@@ -436,8 +386,8 @@ int twoPartySign(
         memset(k1, 0, sizeof k1);
         return -102;
     }
-    ParsedReply parsed;
-    const int ret = parserJson(decryptReply(reply, len, true), parsed);
+    SyncReply parsed;
+    const int ret = parserJson(decryptReply(reply, len, true), method, parsed);
     if (ret != 0) {
         logBoth("parserJson error ret = %d\n", ret);
         memset(k1, 0, sizeof k1);
@@ -476,8 +426,8 @@ int probeClient(Connection &conn)
         logBoth("sendAndRecv failed recv_len= %d\n", len);
         return -102;
     }
-    ParsedReply parsed;
-    ret = parserJson(decryptReply(reply, len, true), parsed);
+    SyncReply parsed;
+    ret = parserJson(decryptReply(reply, len, true), "syncSign.checkClient", parsed);
     if (ret != 0)
         return ret;
     if (parsed.checkResult != 0) {
@@ -618,7 +568,7 @@ int initGMCryptoModule(const gm_config *config)
     std::string logPath = folderWithSeparator(config->logPath, sizeof config->logPath);
     if (config->logPath[0] == 0 || logPath.empty() || !isDirectory(logPath)) {
         OstrelKMSLog::instance().configure("./", false);
-        printf("log path [%s] is not exist\n", logPath.c_str());
+        logBoth("log path [%s] is not exist\n", logPath.c_str());
         logPath = "./";
     } else {
         OstrelKMSLog::instance().configure(logPath, true);
@@ -745,8 +695,8 @@ int delSyncKeyPairs(void *, const char *deviceSn, const char *token)
         closeConnection(conn);
         return -102;
     }
-    ParsedReply parsed;
-    ret = parserJson(decryptReply(reply, len, false), parsed);
+    SyncReply parsed;
+    ret = parserJson(decryptReply(reply, len, false), "syncDelete", parsed);
     if (ret != 0)
         logBoth("SyncDelete error ret = %d\n", ret);
     closeConnection(conn);

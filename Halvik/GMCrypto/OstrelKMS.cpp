@@ -108,7 +108,7 @@ int getKey(OstrelSymmetricCrypto *thiz, char *keyVersion, const char *deriveKeyI
     if (!http || !thiz || !keyVersion || !deriveKeyId || !deriveKeyId[0] || strlen(deriveKeyId) > 64
         || strnlen(keyVersion, 16) > 15 || !pavikQueryValueAllowed(keyVersion, 15)
         || !pavikQueryValueAllowed(deriveKeyId, 64)) {
-        printf("parameter is NULL, handler = %p, thiz = %p, keyVersion = %s, deriveKeyId = %p\n",
+        OSTREL_KMS_LOG("parameter is NULL, handler = %p, thiz = %p, keyVersion = %s, deriveKeyId = %p\n",
             static_cast<void *>(http), static_cast<void *>(thiz), keyVersion ? "(given)" : "(null)",
             static_cast<const void *>(deriveKeyId));
         return -1;
@@ -143,7 +143,7 @@ int getKey(OstrelSymmetricCrypto *thiz, char *keyVersion, const char *deriveKeyI
     }
     const int ret = Pavik_getKeyByVerWithHttp(http, keyVersion, deriveKeyId, nullptr, record);
     if (ret != 0) {
-        printf("Pavik_getKeyByVerWithHttp failed ret = %d\n", ret);
+        OSTREL_KMS_LOG("Pavik_getKeyByVerWithHttp failed ret = %d\n", ret);
         freeRecord(record);
         return ret;
     }
@@ -165,7 +165,6 @@ int releaseKey(OstrelSymmetricCrypto *thiz, int keyid)
     if (!thiz)
         return -1;
     if (keyid <= 0) {
-        printf("keyid error = %d\n", keyid);
         OSTREL_KMS_LOG("keyid error = %d\n", keyid);
         return -1;
     }
@@ -183,11 +182,11 @@ int releaseKey(OstrelSymmetricCrypto *thiz, int keyid)
 int crypt(OstrelSymmetricCrypto *thiz, int keyid, const unsigned char iv[16], const DataBlob *in, DataBlob *out)
 {
     if (!thiz || keyid <= 0 || !iv || !in || !out || !in->data || !out->data) {
-        printf("Input parameters is null or error\n");
+        OSTREL_KMS_LOG("Input parameters is null or error\n");
         return -1;
     }
     if (in->len > out->len) {
-        printf("uiDataLength > cipherdata->len [uiDataLength = %u, cipherdata->len = %u]\n", in->len, out->len);
+        OSTREL_KMS_LOG("uiDataLength > cipherdata->len [uiDataLength = %u, cipherdata->len = %u]\n", in->len, out->len);
         return -1;
     }
     unsigned char key[16];
@@ -195,7 +194,7 @@ int crypt(OstrelSymmetricCrypto *thiz, int keyid, const unsigned char iv[16], co
         LockHolder hold(g_listLock);
         const VkekRecord *record = findLocked(keyid);
         if (!record) {
-            printf("keyid is not found [keyid= %d]\n", keyid);
+            OSTREL_KMS_LOG("keyid is not found [keyid= %d]\n", keyid);
             return -1;
         }
         memcpy(key, record->key, 16);
@@ -225,7 +224,7 @@ int initOstrelKMSModule(OstrelKMSInitInfo *info)
     if (m.initialised)
         return 0;
     if (!info) {
-        printf("initGMKMSModule parameter is NULL\n");
+        OSTREL_KMS_LOG("initGMKMSModule parameter is NULL\n");
         return -1;
     }
     const std::string configFolder = std::string(info->configPath, strnlen(info->configPath, sizeof info->configPath));
@@ -245,13 +244,13 @@ int initOstrelKMSModule(OstrelKMSInitInfo *info)
     config.logPath[sizeof config.logPath - 1] = 0;
     int ret = initGMCryptoModule(&config);
     if (ret != 0) {
-        printf("initGMCryptoModule error ret = %d\n", ret);
+        OSTREL_KMS_LOG("initGMCryptoModule error ret = %d\n", ret);
         return ret;
     }
     GMAsymmetricCrypto *asym = nullptr;
     ret = getGMAsymmetricCrypto(&asym);
     if (ret != 0) {
-        printf("getGMAsymmetricCrypto error ret = %d\n", ret);
+        OSTREL_KMS_LOG("getGMAsymmetricCrypto error ret = %d\n", ret);
         return -4;
     }
     {
@@ -260,14 +259,14 @@ int initOstrelKMSModule(OstrelKMSInitInfo *info)
     }
     PavikHandle *http = m.http;
     if (!http && (ret = Pavik_initHandler(&http)) != 0) {
-        printf("Pavik_initHandler failed!:%x\n", ret);
+        OSTREL_KMS_LOG("Pavik_initHandler failed!:%x\n", ret);
     } else {
         if ((ret = Pavik_setKmsAddr(http, config.serverAddr, kServicePort)) != 0) {
-            printf("Pavik_setKmsAddr failed!:%x\n", ret);
+            OSTREL_KMS_LOG("Pavik_setKmsAddr failed!:%x\n", ret);
         } else {
             Pavik_setKmsAuthInfo(http, config.device_sn, settings.organisationId.c_str());
             if (pavikSetBuildValues(http, settings.applicationId, settings.servicePublicKey) != 0)
-                printf("servicePublicKey setting is not a 68-byte key record\n");
+                OSTREL_KMS_LOG("servicePublicKey setting is not a 68-byte key record\n");
         }
         m.http = http;
     }
@@ -314,7 +313,7 @@ int getOstrelSymmetricCrypto(OstrelSymmetricCrypto **out)
     if (!m.table) {
         m.table = new (std::nothrow) OstrelSymmetricCrypto();
         if (!m.table) {
-            printf("gm_Sym_crypto malloc failed\n");
+            OSTREL_KMS_LOG("gm_Sym_crypto malloc failed\n");
             return -301;
         }
         m.table->getKey = getKey;

@@ -54,7 +54,6 @@ void OstrelKMSLog::kmsLog(const char *file, int line, const char *fmt, ...)
     va_start(args, fmt);
     const std::string message = format(fmt, args);
     va_end(args);
-    fputs(message.c_str(), stdout);
     writeLogRecord("KMS", file, line, message.c_str());
 }
 
@@ -64,7 +63,6 @@ void OstrelKMSLog::syncLog(const char *fmt, ...)
     va_start(args, fmt);
     const std::string message = format(fmt, args);
     va_end(args);
-    fputs(message.c_str(), stdout);
     LockHolder hold(m_syncLock);
     writeLogRecord("SYNC", "src/GMCrypto/GMCrypto", __LINE__, message.c_str());
 }

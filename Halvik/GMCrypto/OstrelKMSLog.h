@@ -8,8 +8,8 @@ namespace Tarvex {
 namespace Halvik {
 
 // The key-management client's own log files, apart from the framework's log: one file per kind
-// ("KMS", "SYNC"), thread and day in the log folder, records appended. Every message also goes to
-// standard output. Messages never carry keys, nonces or signatures.
+// ("KMS", "SYNC"), thread and day in the log folder, records appended. Nothing goes to standard
+// output: the host's output is its own. Messages never carry keys, nonces or signatures.
 class OstrelKMSLog
 {
 public:
@@ -43,7 +43,7 @@ private:
 } // namespace Halvik
 } // namespace Tarvex
 
-// Prints the message and records it in the KMS log.
+// Records the message in the KMS log.
 #define OSTREL_KMS_LOG(...)                                                                                            \
     do {                                                                                                               \
         ::Tarvex::Halvik::OstrelKMSLog &kmsLogger = ::Tarvex::Halvik::OstrelKMSLog::instance();                        \

@@ -117,7 +117,7 @@ int encryptRequestKey(const PavikState &h, const unsigned char key[16], std::str
     EccCipherBlob cipher;
     ret = SM2_Encrypt(&pub, key, 16, &cipher);
     if (ret != 0) {
-        printf("SM2_Encrytp Error\n");
+        OSTREL_KMS_LOG("SM2_Encrytp Error\n");
         return ret;
     }
     unsigned char der[256];
@@ -175,10 +175,15 @@ int buildSecretsQuery(const PavikState &h, const unsigned char key[16], const ch
     return 0;
 }
 
+} // namespace
+
+namespace Tarvex {
+namespace Halvik {
+
 int parserKey(const std::string &body, const unsigned char key[16], int requested, VkekRecord *out)
 {
     if (body.empty()) {
-        printf("parserKey body is null \n");
+        OSTREL_KMS_LOG("parserKey body is null \n");
         return PAVIK_ERR_MALFORMED;
     }
     Bytes data;
@@ -223,7 +228,7 @@ int parserKey(const std::string &body, const unsigned char key[16], int requeste
                 if (!cJSON_IsString(version) || !cJSON_IsString(value)) {
                     result = PAVIK_ERR_MALFORMED;
                 } else if (strlen(version->valuestring) > 15) {
-                    printf("keyversion is too long\n");
+                    OSTREL_KMS_LOG("keyversion is too long\n");
                     result = PAVIK_ERR_MALFORMED;
                 } else if (!base64Bytes(value->valuestring, keyBytes) || keyBytes.size() != 16) {
                     result = PAVIK_ERR_MALFORMED;
@@ -233,8 +238,10 @@ int parserKey(const std::string &body, const unsigned char key[16], int requeste
                     strcpy(record.keyVersion, version->valuestring);
                     memcpy(record.key, keyBytes.data(), 16);
                     record.valid = 1;
-                    printf("****************KeyVersion:%s, len:%d, keycount:%d *************\n", record.keyVersion,
-                        static_cast<int>(keyBytes.size()), keyCount->valueint);
+                    // The version names a key: the log keeps only its length.
+                    OSTREL_KMS_LOG("****************KeyVersion len:%d, key len:%d, keycount:%d *************\n",
+                        static_cast<int>(strlen(record.keyVersion)), static_cast<int>(keyBytes.size()),
+                        keyCount->valueint);
                 }
                 std::fill(keyBytes.begin(), keyBytes.end(), 0);
             }
@@ -243,11 +250,6 @@ int parserKey(const std::string &body, const unsigned char key[16], int requeste
     cJSON_Delete(root);
     return result;
 }
-
-} // namespace
-
-namespace Tarvex {
-namespace Halvik {
 
 int pavikSetBuildValues(PavikHandle *handle, const std::string &applicationId, const std::string &pinnedServiceKey)
 {
@@ -388,14 +390,14 @@ int Pavik_getKeyByVerWithHttp(
     ret = http.request("/2/gm/secrets", query);
     if (ret != 0 || http.body().empty()) {
         if (ret == 0)
-            printf("res body is null\n");
+            OSTREL_KMS_LOG("res body is null\n");
         memset(requestKey, 0, sizeof requestKey);
         return -104;
     }
     ret = parserKey(http.body(), requestKey, 1, out);
     memset(requestKey, 0, sizeof requestKey);
     if (ret != 0) {
-        printf("parserKey failed, ret = %d\n", ret);
+        OSTREL_KMS_LOG("parserKey failed, ret = %d\n", ret);
         return ret < 0 ? ret : -104;
     }
     const std::string &date = http.dateLine();

@@ -73,6 +73,10 @@ int pavikSetBuildValues(PavikHandle *handle, const std::string &applicationId, c
 int pavikSetRequestSignature(PavikHandle *handle, const std::string &plain, const std::string &sign);
 // Whether a key version, derive-key id or group id may go into a query as it stands.
 bool pavikQueryValueAllowed(const char *value, size_t maxLength);
+// Reads a key reply: the body is Base64 of the reply JSON, SM4-ECB under the request key. Fills up to requested
+// records of out (with requested 0 or less, as many as the reply holds: out must have room for them); 0, the
+// service's "errorCode", or an error code.
+int parserKey(const std::string &body, const unsigned char key[16], int requested, VkekRecord *out);
 
 } // namespace Halvik
 } // namespace Tarvex

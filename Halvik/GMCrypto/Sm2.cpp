@@ -1,5 +1,6 @@
 #include "GMCrypto/Sm2.h"
 #include "GMCrypto/EcCurve.h"
+#include "GMCrypto/OstrelKMSLog.h"
 #include "GMCrypto/Sm3.h"
 
 #include <atomic>
@@ -758,63 +759,76 @@ int SM2_KeyComponent3Dec(const EccCipherBlob *cipher, const EccPublicKeyBlob *t2
     return result;
 }
 
+} // extern "C"
+
+bool Tarvex::Halvik::sm2PublicKeyOnCurve(const EccPublicKeyBlob &key)
+{
+    static const unsigned char zeros[32] = {};
+    if (memcmp(key.XCoordinate, zeros, 32) != 0 || memcmp(key.YCoordinate, zeros, 32) != 0)
+        return false;
+    EcPoint point;
+    return publicPoint(*curve(), &key, point);
+}
+
+extern "C" {
+
 int SM2_Test(void)
 {
     if (SM2_Init_ECCParameter() != 0) {
-        printf("SM2_Init_ECCParameter Error\n");
+        OSTREL_KMS_LOG("SM2_Init_ECCParameter Error\n");
         return -1;
     }
     EccPublicKeyBlob pub, pub2;
     EccPrivateKeyBlob priv;
     int ret = SM2_GenerateKeyPair(&pub, &priv);
     if (ret != 0) {
-        printf("SM2_GenerateKeyPair Error\n");
+        OSTREL_KMS_LOG("SM2_GenerateKeyPair Error\n");
         return ret;
     }
     unsigned char der[256];
     int derLen = 0;
     EncodePublicKey(&pub, der, &derLen);
     if (DecodePublicKey(&pub2, der, derLen) != 0 || memcmp(&pub, &pub2, sizeof pub) != 0) {
-        printf("encode decode public error\n");
+        OSTREL_KMS_LOG("encode decode public error\n");
         return SM2_ERR_ENCODING;
     }
     unsigned char plain[136] = {};
     EccSignatureBlob sig, sig2;
     if ((ret = SM2_Sign(0, &priv, plain, sizeof plain, &sig)) != 0) {
-        printf("SM2_Sign Error\n");
+        OSTREL_KMS_LOG("SM2_Sign Error\n");
         return ret;
     }
     EncodeECCSignature(&sig, der, &derLen);
     if (DecodeECCSignature(&sig2, der, derLen) != 0 || memcmp(&sig, &sig2, sizeof sig) != 0) {
-        printf("encode decode signature error\n");
+        OSTREL_KMS_LOG("encode decode signature error\n");
         return SM2_ERR_ENCODING;
     }
     if ((ret = SM2_Verify(0, &pub, plain, sizeof plain, &sig)) != 0) {
-        printf("SM2_Verify Error\n");
+        OSTREL_KMS_LOG("SM2_Verify Error\n");
         return ret;
     }
     EccCipherBlob cipher, cipher2;
     if ((ret = SM2_Encrypt(&pub, plain, sizeof plain, &cipher)) != 0) {
-        printf("SM2_Encrytp Error\n");
+        OSTREL_KMS_LOG("SM2_Encrytp Error\n");
         return ret;
     }
     EncodeECCCipher(&cipher, der, &derLen);
     if (DecodeECCCipher(&cipher2, der, derLen) != 0 || memcmp(&cipher, &cipher2, sizeof cipher) != 0) {
-        printf("encode decode cipher error\n");
+        OSTREL_KMS_LOG("encode decode cipher error\n");
         return SM2_ERR_ENCODING;
     }
     unsigned char back[136];
     int backLen = 0;
     if ((ret = SM2_Decrypt(&priv, &cipher, back, &backLen)) != 0) {
-        printf("SM2_Decrypt Error\n");
+        OSTREL_KMS_LOG("SM2_Decrypt Error\n");
         return ret;
     }
     memset(&priv, 0, sizeof priv);
     if (backLen != 136 || memcmp(back, plain, 136) != 0) {
-        printf("SM2_Decrypt Data Error\n");
+        OSTREL_KMS_LOG("SM2_Decrypt Data Error\n");
         return 1;
     }
-    printf("test sm2 loop = %d\n", 1);
+    OSTREL_KMS_LOG("test sm2 loop = %d\n", 1);
     return 0;
 }
 

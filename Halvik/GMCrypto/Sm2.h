@@ -94,4 +94,14 @@ HALVIK_EXPORT int SM2_KeyComponent3Dec(
 
 #ifdef __cplusplus
 }
+
+namespace Tarvex {
+namespace Halvik {
+
+// Whether the key has the form of its fields (32 zero bytes, then the coordinate) and names a point
+// of the curve, with both coordinates below the field's prime.
+bool sm2PublicKeyOnCurve(const EccPublicKeyBlob &key);
+
+} // namespace Halvik
+} // namespace Tarvex
 #endif

@@ -81,10 +81,23 @@ void copyText(char *field, size_t size, const std::string &text)
     strncpy(field, text.c_str(), size - 1);
 }
 
-std::string styled(const Json::Value &value)
+// The members of the start-up parameters that break the type rules, by name. The values stay out
+// of the log: they name the device and its folders.
+std::string mistypedMembers(const Json::Value &param)
 {
-    Json::StreamWriterBuilder builder;
-    return Json::writeString(builder, value);
+    if (!param.isObject())
+        return "(not an object)";
+    std::string names;
+    auto check = [&names, &param](const char *name, bool required, bool ok) {
+        if ((required || param.isMember(name)) && !ok)
+            names += names.empty() ? name : std::string(",") + name;
+    };
+    check("deviceIdentity", true, param["deviceIdentity"].isString());
+    check("configPath", true, param["configPath"].isString());
+    check("keyCacheNumber", true, param["keyCacheNumber"].isInt());
+    check("logPath", false, param["logPath"].isString());
+    check("serverAddr", false, param["serverAddr"].isString());
+    return names;
 }
 
 // 16 random bytes as 32 upper-case hexadecimal characters.
@@ -187,11 +200,9 @@ bool COstrelCipher::config(const Json::Value &param)
         return true;
     }
     m_serverAddr.clear();
-    const bool typesOk = param.isObject() && param["deviceIdentity"].isString() && param["configPath"].isString()
-        && param["keyCacheNumber"].isInt() && (!param.isMember("logPath") || param["logPath"].isString())
-        && (!param.isMember("serverAddr") || param["serverAddr"].isString());
-    if (!typesOk) {
-        HALVIK_LOG(kLogError, "json param member is illegal, param:%s\n", styled(param).c_str());
+    const std::string mistyped = mistypedMembers(param);
+    if (!mistyped.empty()) {
+        HALVIK_LOG(kLogError, "json param member is illegal, member:%s\n", mistyped.c_str());
         return false;
     }
     if (param.isMember("serverAddr"))
@@ -200,8 +211,18 @@ bool COstrelCipher::config(const Json::Value &param)
     const std::string identity = param["deviceIdentity"].asString();
     const std::string configPath = param["configPath"].asString();
     const int cacheNumber = param["keyCacheNumber"].asInt();
-    if (identity.size() > 127 || configPath.size() > 255 || logPath.size() > 255 || cacheNumber < 1) {
-        HALVIK_LOG(kLogError, "json param value is illegal, param:%s\n", styled(param).c_str());
+    std::string outOfRange;
+    auto limit = [&outOfRange](const char *name, size_t length, size_t most) {
+        if (length > most)
+            outOfRange += (outOfRange.empty() ? "" : ",") + std::string(name) + " length:" + std::to_string(length);
+    };
+    limit("deviceIdentity", identity.size(), 127);
+    limit("configPath", configPath.size(), 255);
+    limit("logPath", logPath.size(), 255);
+    if (cacheNumber < 1)
+        outOfRange += outOfRange.empty() ? "keyCacheNumber" : ",keyCacheNumber";
+    if (!outOfRange.empty()) {
+        HALVIK_LOG(kLogError, "json param value is illegal, member:%s\n", outOfRange.c_str());
         return false;
     }
     memset(&m_startInfo, 0, sizeof m_startInfo);

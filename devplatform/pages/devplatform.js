@@ -23,6 +23,12 @@
     const ACTIVITY_LIMIT = 50;
 
     // What each route of the main page is. "module" is the number the client routes video calls by;
+    // The Downloads page's package of a channel's recording period (a picture task of the client).
+    function recordingPackage(c) {
+        return ['ExportRetentionRecord', { beginTime: today(0) + ' 09:00:00', endTime: today(0) + ' 09:05:00',
+            downloadUrl: '/gateway/device/record/' + c.deviceID + '/' + c.channelID, isRelativeUrl: true }];
+    }
+
     // "native" routes are drawn by the client itself over the page's view area ("SetWndRect").
     const MODULES = {
         '/client/firstPagePc': {
@@ -41,7 +47,9 @@
                 // The recordings only, as for a camera that is off line: the client closes the pane and
                 // shows the day's recordings on its time bar.
                 { label: 'Today\'s recordings', channel: true, run: function (c) { return openVideo(1, [Object.assign({}, c, { isOnline: 0 })], false); } },
-                { label: 'Close pane', run: function () { return ['CloseVideo', { module: 1, wndID: 0 }]; } }
+                { label: 'Close pane', run: function () { return ['CloseVideo', { module: 1, wndID: 0 }]; } },
+                // The download centre covers its own page: its package is asked for here as well.
+                { label: 'Download recording', channel: true, run: recordingPackage }
             ]
         },
         '/evaluation/#/client/videoShop': {
@@ -68,7 +76,23 @@
                     return ['ExportInspectionImage', { startDate: today(-7), endDate: today(0), name: 'Inspection pictures',
                         downloadUrl: '/gateway/patrolshop/export/pictures', isRelativeUrl: true }];
                 } },
-                { label: 'Export records', run: function () { return ['ExporteShopRecords', { questionId: 'Q-2001', type: 1 }]; } }
+                { label: 'Export records', run: function () { return ['ExporteShopRecords', { questionId: 'Q-2001', type: 1 }]; } },
+                { label: 'Export failures', run: function () {
+                    return ['ExportInspectionFailDetail', { startTime: Date.now() - 7 * 86400000, endTime: Date.now(),
+                        storeId: ['HS-0001'], timeoffset: String(new Date().getTimezoneOffset() * 60000) }];
+                } },
+                { label: 'Export ranking', run: function () {
+                    return ['ExportEvaluationExcel', { beginTime: today(-30), endTime: today(0), clientExport: 1, companyId: 1,
+                        questionnaireId: 'Q-2001', sort: 1, userId: 1, storeIds: ['HS-0001'] }];
+                } },
+                { label: 'Export picture', run: function () {
+                    return ['ExportSingleInspectionImage', { name: 'Harbour Street ' + new Date().toTimeString().slice(0, 5),
+                        downloadUrl: '/devplatform/snapshots/1.jpg', isRelativeUrl: true }];
+                } },
+                { label: 'Water-marked picture', run: function () {
+                    return ['SetPictureWaterMask', { uid: 'snapshot-2.jpg',
+                        downloadUrl: window.location.origin + '/devplatform/snapshots/2.jpg' }];
+                } }
             ]
         },
         '/alarm/#/client/infoCenter': {
@@ -83,9 +107,12 @@
             },
             actions: [
                 { label: 'Push test alarm', primary: true, channel: true, run: function (c) { return pushAlarm(c); } },
+                { label: 'Push test event', run: function () { return pushEvent(); } },
+                { label: 'Push test reform', run: function () { return pushReform(); } },
                 { label: 'Send unread counts', run: function () { return ['GetUnreadMsg', Object.assign({}, dp.unreadCounts)]; } },
                 { label: 'Export to Excel', run: function () {
-                    return ['ExportAlarmExcel', { timeoffset: -new Date().getTimezoneOffset() * 60, startTime: today(-7), endTime: today(0) }];
+                    return ['ExportAlarmExcel', { timeoffset: String(new Date().getTimezoneOffset() * 60000), msgTypes: [1, 2],
+                        createStartTime: today(-7) + ' 00:00:00', createEndTime: today(0) + ' 23:59:59' }];
                 } }
             ]
         },
@@ -93,10 +120,15 @@
             title: 'Tour Plans', devices: true,
             intro: 'Tours show your cameras in turn in the live view; the client runs them.',
             list: {
-                head: ['Tour', 'Windows', 'Cameras', 'Stay'],
-                rows: [['Front of shop', '4', 'Entrance, Cash desk, Aisle 1, Aisle 2', '30 s'], ['Outside', '1', 'Car park', '60 s']]
+                head: ['Tour', 'Kind', 'Windows', 'What runs'],
+                rows: [['Shop floor', tag('event', 'Task'), '4', 'Entrance / Cash desk, Aisle 1 / Aisle 2, '
+                    + 'Car park / Stock room (off line), Cash desk / Aisle 1; 10-20 s each'],
+                ['Doors', tag('event', 'Task'), '2', 'Car park / Entrance, Back entrance / Aisle 2; 10-20 s each'],
+                ['Every minute', tag('done', 'Immediate plan'), '', 'Shop floor 1 min, Doors 1 min, again and again'],
+                ['Opening hours', tag('done', 'Timed plan'), '', 'Shop floor 08:00-20:00, Doors the rest of the day']]
             },
             actions: [
+                // The same tours the client's live page gets when it asks ("GetCircleDisplayConfig").
                 { label: 'Send tours to client', primary: true, run: function () { return ['CircleDisplayConfig', tourConfig()]; } }
             ]
         },
@@ -148,13 +180,14 @@
             intro: 'Recordings and reports you asked for, on their way to this computer.',
             nativeNote: 'The download centre of the client appears here.',
             actions: [
-                { label: 'Download recording', primary: true, channel: true, run: function (c) {
-                    return ['ExportRetentionRecord', { beginTime: today(0) + ' 09:00:00', endTime: today(0) + ' 09:05:00',
-                        downloadUrl: '/gateway/device/record/' + c.deviceID + '/' + c.channelID, isRelativeUrl: true }];
-                } },
+                { label: 'Download recording', primary: true, channel: true, run: recordingPackage },
                 { label: 'Download report', run: function () {
-                    return ['download', { filename: 'Harbour Street report.xlsx', FileType: 'xlsx', type: 1,
-                        url: '/gateway/report/shop/HS-0001', data: '' }];
+                    return ['download', { filename: 'Harbour Street report', FileType: 'xlsx', type: 'post',
+                        url: window.location.origin + '/gateway/report/shop/HS-0001', data: JSON.stringify({ shopCode: 'HS-0001' }) }];
+                } },
+                { label: 'Export snapshots', run: function () {
+                    return ['CommonExportFile', { exportType: 0, requestType: 'POST', requestUrl: '/gateway/patrolshop/export/snapshots',
+                        requestParams: JSON.stringify({ shopCode: 'HS-0001', day: today(0) }) }];
                 } }
             ]
         }
@@ -169,6 +202,7 @@
         autoCloseApp: true, // answer "ExitApp" with "CloseApp"
         autoFollowMenus: true, // answer "MenuClicked" by switching to its route
         autoUnread: true, // answer "SendGetUnReadMsgCmd" with "GetUnreadMsg"
+        demoAlarmDelayMs: 4000, // after a login on the login page, one alarm is pushed this much later
         unreadCounts: { alarmNum: '2', eventNum: '1', reformNum: '0' },
         productName: 'Nimbrel',
         lastLocalConfig: null // params of the latest "GetLocalConfig"
@@ -259,21 +293,74 @@
         return ['OpenVideo', params];
     }
 
+    // A spoken alarm of the chosen channel, as the alarm centre pushes it to the message ball:
+    // "createTime" is the alarm's moment in milliseconds, as text.
     function pushAlarm(c) {
         const id = 'A-' + Date.now();
         return ['MsgToFlowCircle', { msgType: 1, fromMsgCenter: false, id: id, messageId: id, alarmTypeStr: 'Motion detected',
             storeName: shop ? shop.shopName : '', deviceID: c.deviceID, channelID: c.channelID, channelName: c.channelName,
-            createTime: today(0) + ' ' + new Date().toTimeString().slice(0, 8), loopNum: 1, voiceEnable: false,
-            videos: [] }];
+            createTime: String(Date.now()), voiceEnable: true, voiceEnableNum: false, loopNum: 1,
+            voiceContent: 'Motion detected at ' + c.channelName, videos: [] }];
+    }
+
+    function pushEvent() {
+        return ['MsgToFlowCircle', { msgType: 0, fromMsgCenter: false, id: 'E-' + Date.now(), level: 1 }];
+    }
+
+    function pushReform() {
+        return ['MsgToFlowCircle', { msgType: 7, fromMsgCenter: false, id: 'R-' + Date.now() }];
+    }
+
+    // A new user sees the message ball at work shortly after logging in on the login page: one
+    // alarm of the shop's first on-line channel.
+    function scheduleDemoAlarm() {
+        const started = Date.now();
+        const wait = setInterval(function () {
+            if (dp.loginState === 'pending' && Date.now() - started < 30000)
+                return;
+            clearInterval(wait);
+            if (dp.loginState !== 'loggedIn')
+                return;
+            setTimeout(function () {
+                const channel = onlineChannels()[0];
+                if (dp.loginState === 'loggedIn' && channel)
+                    dp.send.apply(null, pushAlarm(channel));
+            }, dp.demoAlarmDelayMs);
+        }, 200);
+    }
+
+    // The demo tours: two tasks whose windows show two channels each for 10 to 20 s (the stock
+    // room is off line, so its window stays on its other channel), an immediate plan that rotates
+    // them every minute and a timed plan that runs the first in opening hours and the second at
+    // other times.
+    function tourChannel(window, position, deviceId, channelId, channelName, stayTime) {
+        return { windowSort: window, videoSort: position, stayTime: stayTime, channelId: String(channelId),
+            streamType: 2, deviceId: deviceId, accessSource: 0, channelName: channelName };
     }
 
     function tourConfig() {
-        const details = onlineChannels().slice(0, 4).map(function (c, index) {
-            return { windowSort: index + 1, videoSort: 1, stayTime: 30, channelId: String(c.channelID), streamType: 2,
-                deviceId: c.deviceID, accessSource: 1, channelName: c.channelName };
-        });
-        return { CircleDisplayTask: [{ id: 'T1', name: 'Front of shop', windowsum: 4, updateTime: Date.now(),
-            createTime: String(Date.now()), videoRoundTaskDetails: details }], CircleDisplayPlan: [] };
+        const shopFloor = [
+            tourChannel(1, 1, 'DEMO0001', 1, 'Entrance', 10), tourChannel(1, 2, 'DEMO0001', 2, 'Cash desk', 15),
+            tourChannel(2, 1, 'DEMO0001', 3, 'Aisle 1', 15), tourChannel(2, 2, 'DEMO0001', 4, 'Aisle 2', 10),
+            tourChannel(3, 1, 'DEMO0003', 1, 'Car park', 20), tourChannel(3, 2, 'DEMO0002', 1, 'Stock room', 10),
+            tourChannel(4, 1, 'DEMO0001', 2, 'Cash desk', 10), tourChannel(4, 2, 'DEMO0001', 3, 'Aisle 1', 15)];
+        const doors = [
+            tourChannel(1, 1, 'DEMO0003', 1, 'Car park', 10), tourChannel(1, 2, 'DEMO0001', 1, 'Entrance', 20),
+            tourChannel(2, 1, 'DEMO0102', 1, 'Back entrance', 15), tourChannel(2, 2, 'DEMO0001', 4, 'Aisle 2', 10)];
+        return {
+            CircleDisplayTask: [
+                { id: 'T1', name: 'Shop floor', windowsum: 4, createTime: 1717200000000, updateTime: 1717200000000,
+                    videoRoundTaskDetails: shopFloor },
+                { id: 'T2', name: 'Doors', windowsum: 2, createTime: 1717100000000, updateTime: 1717100000000,
+                    videoRoundTaskDetails: doors }],
+            CircleDisplayPlan: [
+                { id: 1, name: 'Every minute', type: 1, isRemaining: 0, taskId: '', createTime: 1717300000000,
+                    updateTime: 1717300000000, videoRoundPlanDetails: [{ sort: 1, taskId: 'T1', stayTime: 1 },
+                        { sort: 2, taskId: 'T2', stayTime: 1 }] },
+                { id: 2, name: 'Opening hours', type: 0, isRemaining: 1, taskId: 'T2', createTime: 1717250000000,
+                    updateTime: 1717250000000, videoRoundPlanDetails: [{ sort: 1, taskId: 'T1',
+                        startTimeStr: '08:00:00', endTimeStr: '20:00:00' }] }]
+        };
     }
 
     function today(offsetDays) {
@@ -319,10 +406,22 @@
                 + (params.deviceID || '') + (params.channelID !== undefined ? ' channel ' + params.channelID : '');
         case 'GetMac':
             return 'Client ' + params.version + ' connected.';
+        case 'CommonDownloadEnd':
+        case 'ExportAlarmExcelEnd':
+        case 'ExportInspectionImageEnd':
+            return 'The client has ended the export (' + message.method + ').';
+        case 'SetPictureWaterMask':
+            return message.result ? 'Water-marked picture ' + params.uid + ' received.'
+                : 'No water-marked picture for ' + params.uid + ': ' + params.errMsg;
         case 'GetLocalConfig':
             return 'Client settings received.';
         case 'SendGetUnReadMsgCmd':
             return 'The message ball asked for the unread counts.';
+        case 'SendMessageToWeb':
+            return 'The message ball opens the ' + ({ 0: 'evaluation', 1: 'alarm', 7: 'rectification' }[params.type] || 'other')
+                + ' messages' + (params.id ? ' at ' + params.id : '') + '.';
+        case 'GetCircleDisplayConfig':
+            return 'The tour screen asked for the tours; they were sent.';
         case 'MenuClicked':
         case 'ToRoute':
         case 'GetStoreName':
@@ -617,8 +716,15 @@
         case 'GetLocalConfig':
             dp.lastLocalConfig = params;
             break;
+        case 'GetCircleDisplayConfig':
+            // The live page's tour screen asks for the tours each time it comes up.
+            dp.send('CircleDisplayConfig', tourConfig());
+            break;
         case 'GetMac':
             showClientInfo(params);
+            break;
+        case 'SetPictureWaterMask':
+            showWaterMarked(message.result === true ? params.data : '');
             break;
         case 'SnapListRequest':
             // The face dialogs' page asks, through the client, for the snapshots of this page.
@@ -643,6 +749,15 @@
         return [{ snapId: 1, time: today(0) + ' 10:05:12', channelName: 'Entrance', score: 92 },
             { snapId: 2, time: today(0) + ' 10:07:40', channelName: 'Cash desk', score: 88 },
             { snapId: 3, time: today(0) + ' 10:11:03', channelName: 'Entrance', score: 95 }];
+    }
+
+    // The picture the client water-marked for this page, as the platform's pages show it.
+    function showWaterMarked(base64) {
+        const card = byId('watermarkCard');
+        if (!card)
+            return;
+        card.hidden = !base64;
+        byId('watermarkPicture').src = base64 ? 'data:image/jpeg;base64,' + base64 : '';
     }
 
     function showClientInfo(params) {
@@ -940,6 +1055,7 @@
         byId('loginForm').addEventListener('submit', function (event) {
             event.preventDefault();
             dp.login(byId('userName').value, byId('password').value);
+            scheduleDemoAlarm();
         });
         bind('btnLogout', dp.logout);
         bind('btnWebInited', dp.webInited);

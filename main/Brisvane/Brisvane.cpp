@@ -24,6 +24,7 @@
 #include "VideoWnd/Dialog/FaceManager.h"
 #include "VideoWnd/Dialog/LogisticsInfoTracingManager.h"
 #include "VideoWnd/Dialog/QCarDetailInfoDlg.h"
+#include "VideoWnd/Dialog/QVideoDlg.h"
 #include "VideoWnd/Kessor/CKessorManager.h"
 #include "VideoWnd/QFishEyeSnapShot.h"
 #include "VideoWnd/QFishWnd.h"
@@ -103,7 +104,8 @@ Brisvane::Brisvane(QWidget *parent, BrisvaneCollaborators collaborators)
     m_pBackWidget->setObjectName(QStringLiteral("pBackWidget"));
 
     if (!m_pDownloadCenter) {
-        m_pDownloadCenter = new QDownloadCenter(m_pCentralWidget);
+        m_pDownloadCenter = new QDownloadCenter(
+            m_pCentralWidget, m_collaborators.timing.downloadWatchdogMs, m_collaborators.timing.exportStallMs);
         m_pDownloadCenter->SetMediaLibrary(m_pFluxar);
         m_pDownloadCenter->hide();
         m_pDownloadCenter->winId();
@@ -194,6 +196,9 @@ Brisvane::~Brisvane()
         m_pRemoteDoorPreview->ClosePreview();
     if (m_pCarDetailDlg)
         m_pCarDetailDlg->ReleaseMediaLibrary();
+    // The page's video dialog (hidden or playing) is a child of the window: it goes before the
+    // library, like the dialogs above release theirs, not with the window's children after it.
+    qDeleteAll(findChildren<QVideoDlg *>(QString(), Qt::FindDirectChildrenOnly));
 
     // A window closed before the library reported must not pull the library away from under
     // its still running set-up.
@@ -204,6 +209,9 @@ Brisvane::~Brisvane()
     }
     // fish-eye heat maps: a request still waiting for its snapshot holds a player of the library.
     qDeleteAll(findChildren<QFishEyeSnapShot *>(QString(), Qt::FindDirectChildrenOnly));
+    // Recording downloads run on the library's threads: they end before it goes.
+    if (m_pDownloadCenter)
+        m_pDownloadCenter->ReleaseMediaLibrary();
     ReleaseFluxar();
 
     // The library's pages observe the logic library: they go before it is released.
@@ -314,6 +322,8 @@ int Brisvane::InitPlatform()
 int Brisvane::InitKeltoLogic()
 {
     KeltoLogic::KeltoLogic *logic = KeltoLogic::KeltoLogic::Instance();
+    // The devices the library logs in to answer from the same map as the media library's.
+    logic->SetDeviceMap(LocalConfig::Instance()->GetDeviceMap().toLocal8Bit().constData());
     logic->Init(m_pSdkEntity, "default");
 
     // The modules are missing when the library could not start; the pages then run without them.

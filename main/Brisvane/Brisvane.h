@@ -93,6 +93,8 @@ struct BrisvaneCollaborators
     // Sees the name of each step of login and logout as it begins ("login 5 signing key"), on the
     // window's thread; none by default.
     std::function<void(const QString &step)> stepStarted;
+    // Makes the speech control of the message ball's alarm voice; none: the system's own.
+    AlarmMessageFlow::SpeechControlMaker makeSpeechControl;
 };
 
 // The client's only main window and the hub of the program: it shows the platform's pages in one
@@ -353,7 +355,9 @@ private:
     ModuleSlot<ExportPageCalls> m_exportCalls { m_pExportCalls, [this] { CreateExportPageCalls(); } };
     ModuleSlot<CDeviceConfigure> m_deviceConfigure { m_pDeviceConfigure, [this] { CreateDeviceConfigure(); } };
     // Pushed messages, the message ball, the alarm linkage dialog and the message centre.
-    AlarmMessageFlow m_alarms { *this, m_pAlarmLinkDlg, m_pAlarmBall };
+    // The collaborators are set up after this member; the ball asks for its speech control later.
+    AlarmMessageFlow m_alarms { *this, m_pAlarmLinkDlg, m_pAlarmBall,
+        [this] { return m_collaborators.makeSpeechControl ? m_collaborators.makeSpeechControl() : nullptr; } };
     EditPicturePageCalls m_editPicture { *this };
     // The message list under the title bar.
     MessageDialogHost m_messages { *this, m_pMessageWebDlg };

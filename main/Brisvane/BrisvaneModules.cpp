@@ -153,7 +153,7 @@ void Brisvane::CreateExportPageCalls()
 {
     if (m_pExportCalls)
         return;
-    m_pExportCalls = new ExportPageCalls(*this, m_pDownloadCenter, this);
+    m_pExportCalls = new ExportPageCalls(*this, m_pDownloadCenter, this, m_collaborators.timing.exportStallMs);
     connect(m_pExportCalls, &ExportPageCalls::sgnAddPicDownloadTask, this, &Brisvane::sgnAddPicDownloadTask);
 }
 

@@ -35,18 +35,19 @@ inline void WriteSettings(const TempProgramFolder &folder, const ScriptedWebPage
     const QByteArray url = page.url().toString().toUtf8();
     folder.writeFile("Localcfg.ini",
         "[URL]\nLoginUrl=" + url + "\nWebDlgUrl=" + url + "\nAlarmUrl=" + url + "\nPlatformUrl=" + platformUrl
-            + "\n[Media]\nDeviceMap=" + QByteArray::fromStdString(deviceMap) + "\n[Type]\nLanguage=en\nProgram="
-            + program + "\n");
+            + "\n[Media]\nDeviceMap=" + QByteArray::fromStdString(deviceMap)
+            + "\n[Type]\nLanguage=en\nProgram=" + program + "\n");
     QCoreApplication::setOrganizationName(program);
     QCoreApplication::setApplicationName(program);
     VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
 }
 
-// Shows a new main window and waits until its page has loaded and its channel is ready; false
-// when that does not happen in time.
-inline bool StartWindow(std::unique_ptr<Brisvane> &window, const ScriptedWebPage &page)
+// Shows a new main window (on a 1280 x 1000 screen unless the collaborators say otherwise) and
+// waits until its page has loaded and its channel is ready; false when that does not happen in time.
+inline bool StartWindow(std::unique_ptr<Brisvane> &window, const ScriptedWebPage &page,
+    BrisvaneCollaborators collaborators = OnScreen(QRect(0, 0, 1280, 1000)))
 {
-    window.reset(new Brisvane(nullptr, OnScreen(QRect(0, 0, 1280, 1000))));
+    window.reset(new Brisvane(nullptr, std::move(collaborators)));
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         return false;

@@ -189,6 +189,7 @@ void TestBrisvaneLifecycle::startsAndReleasesTheOutsideLibrariesInOrder()
         "Vantel::IVantelEntity::GetModule(7)",
         "Vantel::IVantelEntity::Start(0)",
         "KeltoLogic::KeltoLogic::Instance()",
+        "KeltoLogic::KeltoLogic::SetDeviceMap(\"./Devices.json\")", // the media library's map, before Init
         "KeltoLogic::KeltoLogic::Init(ptr, \"default\")",
         "KeltoLogic::KeltoLogic::GetLogicMdl(1)",
         "KeltoLogic::IOrganizationLogic::SetDefaultName(\"DefaultGroup\", \"DefaultGroup\")",
@@ -243,6 +244,7 @@ void TestBrisvaneLifecycle::startsAndReleasesTheOutsideLibrariesInOrder()
     const std::vector<std::string> releaseOrder = {
         "Fluxar::IFluxar::UnitDeviceControl()", // the two PTZ docks, before the library goes
         "Fluxar::IFluxar::UnitDeviceControl()",
+        "Fluxar::IFluxar::UnitDownload()", // the download centre's recording downloads
         "Fluxar::IFluxar::UnitApi()",
         "Fluxar::IFluxar::ReleaseInstance()",
         "KeltoLogic::IVideoWallLogic::RemoveObserver(ptr)", // the video-wall page

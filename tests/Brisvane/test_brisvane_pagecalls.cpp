@@ -6,6 +6,8 @@
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "Browser/CBrowser.h"
 #include "CommonExportManager/CCommonExportTaskManager.h"
+#include "CommonExportManager/CPicDlg.h"
+#include "CommonExportManager/QExportPicDlg.h"
 #include "CommonModule/CBmp.h"
 #include "CommonModule/CNetWork.h"
 #include "CommonModule/ClientInfo.h"
@@ -17,9 +19,7 @@
 #include "DownCenter/CDownloadAlarmExcelThread.h"
 #include "DownCenter/CDownloadConfig.h"
 #include "DownCenter/CDownloadPicThread.h"
-#include "DownCenter/CPicDlg.h"
 #include "DownCenter/QDownloadCenter.h"
-#include "DownCenter/QExportPicDlg.h"
 #include "DownCenter/SetPicWaterMask.h"
 #include "PublicManager/QWebDlg.h"
 #include "TV-Matrix/DecodeDevWidget.h"
@@ -599,10 +599,10 @@ void TestBrisvanePageCalls::alarmMessageOutsideMessageCentre()
     const QJsonObject message { { "fromMsgCenter", false }, { "msgType", msgType }, { "messageId", "x" },
         { "id", "x" } };
 
-    // No modal window: the message ball takes it.
+    // No modal window: the message ball takes it (once the slide of the one before has ended).
     ball->SetCurrentMessage(-1, QString(), QJsonObject());
     Call("MsgToFlowCircle", message);
-    QCOMPARE(ball->CurrentMessage(), message);
+    QTRY_COMPARE(ball->CurrentMessage(), message);
     QVERIFY(Toasts().isEmpty());
 
     // A modal window: a toast instead, when the user wants alarm dialogs.
@@ -703,8 +703,8 @@ void TestBrisvanePageCalls::downloadCentreTasks_data()
         << QStringList { QStringLiteral("%1\\.zip").arg(time) } << QStringList { kToken } << "";
     QTest::newRow("hostile name") << "ExportInspectionImage"
                                   << R"({"name":"../../../up","downloadUrl":"/gateway/i","isRelativeUrl":true})"
-                                  << QStringList { QStringLiteral("_\\._\\._up_%1\\.zip").arg(time) }
-                                  << QStringList { kToken } << "";
+                                  << QStringList { QStringLiteral("up_%1\\.zip").arg(time) } << QStringList { kToken }
+                                  << "";
     QTest::newRow("platform address")
         << "ExportInspectionImage"
         << QStringLiteral(R"({"name":"n","downloadUrl":"%1/gateway/i","isRelativeUrl":false})").arg(kPlatform)
@@ -720,8 +720,8 @@ void TestBrisvanePageCalls::downloadCentreTasks_data()
     QTest::newRow("together")
         << "ExportInspectionImageTogether"
         << R"([{"name":"A","startDate":"1","endDate":"2","downloadUrl":"/gateway/a","isRelativeUrl":true},
-              {"name":"B/C","startDate":"3","endDate":"4","downloadUrl":"https://collector.example/b"}])"
-        << QStringList { QStringLiteral("A_%1\\.zip").arg(time), QStringLiteral("B_C_%1\\.zip").arg(time) }
+              {"name":"B/C","startDate":"3","endDate":"4","downloadUrl":"http://127.0.0.1:2/b"}])"
+        << QStringList { QStringLiteral("A_%1\\.zip").arg(time), QStringLiteral("C_%1\\.zip").arg(time) }
         << QStringList { kToken, "" } << "";
     QTest::newRow("together, nothing") << "ExportInspectionImageTogether"
                                        << "[]" << QStringList() << QStringList() << "";
@@ -861,12 +861,12 @@ void TestBrisvanePageCalls::singleInspectionImage_data()
                                        << "North_shop_08-30-00"
                                        << "/gateway/p" << true << kToken;
     QTest::newRow("hostile name") << "../../../etc/x"
-                                  << "_\\._\\._etc_x"
+                                  << "x"
                                   << "/gateway/p" << true << kToken;
     QTest::newRow("nothing usable") << ".." << kTime << "/gateway/p" << true << kToken;
     QTest::newRow("address elsewhere") << "p"
                                        << "p"
-                                       << "https://collector.example/p" << false << "";
+                                       << "http://127.0.0.1:2/p" << false << "";
 }
 
 void TestBrisvanePageCalls::singleInspectionImage()
@@ -918,15 +918,15 @@ void TestBrisvanePageCalls::commonDownload_data()
     const QString time = kTime;
     const QString gateway = QStringLiteral("%1/gateway/report").arg(kPlatform);
     QTest::newRow("into a folder") << QStringLiteral(
-        R"({"filename":"report","FileType":"xlsx","type":"post","url":"{\"a\":1}","data":"%1"})")
+        R"({"filename":"report","FileType":"xlsx","type":"post","data":"{\"a\":1}","url":"%1"})")
                                           .arg(gateway)
                                    << "folder" << QStringLiteral("report_%1\\.xlsx").arg(time) << kToken << 1;
     QTest::newRow("hostile name and type")
-        << QStringLiteral(R"({"filename":"../../r","FileType":"x/../../y","type":"get","data":"%1"})").arg(gateway)
-        << "folder" << QStringLiteral("_\\._r_%1\\.x_\\._\\._y").arg(time) << kToken << 0;
-    QTest::newRow("beside a chosen file") << QStringLiteral(R"({"FileType":"csv","data":"%1"})").arg(gateway) << "file"
+        << QStringLiteral(R"({"filename":"../../r","FileType":"x/../../y","type":"get","url":"%1"})").arg(gateway)
+        << "folder" << QStringLiteral("r_%1\\.xy").arg(time) << kToken << 0;
+    QTest::newRow("beside a chosen file") << QStringLiteral(R"({"FileType":"csv","url":"%1"})").arg(gateway) << "file"
                                           << QStringLiteral("old\\.csv_%1\\.csv").arg(time) << kToken << 0;
-    QTest::newRow("address elsewhere") << R"({"filename":"r","FileType":"zip","data":"https://collector.example/r"})"
+    QTest::newRow("address elsewhere") << R"({"filename":"r","FileType":"zip","url":"http://127.0.0.1:2/r"})"
                                        << "folder" << QStringLiteral("r_%1\\.zip").arg(time) << "" << 0;
     QTest::newRow("folder cancelled") << R"({"filename":"r","FileType":"zip"})"
                                       << ""
@@ -971,8 +971,8 @@ void TestBrisvanePageCalls::commonDownload()
     QVERIFY(job);
     QCOMPARE(QFileInfo(job->FilePath()).absolutePath(), folder);
     QVERIFY2(Matches(file, QFileInfo(job->FilePath()).fileName()), qPrintable(job->FilePath()));
-    QCOMPARE(job->Url(), sent.value("data").toString());
-    QCOMPARE(job->RequestBody(), sent.value("url").toString());
+    QCOMPARE(job->Url(), sent.value("url").toString());
+    QCOMPARE(job->RequestBody(), sent.value("data").toString());
     QCOMPARE(job->RequestType(), post);
     QCOMPARE(job->Token(), token);
 
@@ -1073,23 +1073,23 @@ void TestBrisvanePageCalls::pictureWaterMask()
 {
     Call("LoginUserInfo", QJsonObject { { "userName", "alice" } });
     int mark = Mark();
-    Call("SetPictureWaterMask", QJsonObject { { "uid", "pic-1" }, { "downloadUrl", "https://oss.example/p.jpg" } });
+    Call("SetPictureWaterMask", QJsonObject { { "uid", "pic-1.jpg" }, { "downloadUrl", "http://127.0.0.1:1/p.jpg" } });
     QList<SetPicWaterMask *> marks = W().findChildren<SetPicWaterMask *>();
     QCOMPARE(marks.size(), 1);
     QVERIFY(Matches(QStringLiteral("(alice \\S+ \\S+ +){2}alice \\S+ \\S+"), marks.first()->WaterMaskLine()));
-    // No download worker yet: the page gets the failure for its uid.
+    // Nothing listens there: the page gets the failure for its uid, cut at its first dot.
     QJsonObject result = WaitNotice("SetPictureWaterMask", mark);
     QCOMPARE(result.value("result").toBool(), false);
     QCOMPARE(result.value("params").toObject().value("uid").toString(), QStringLiteral("pic-1"));
+    QCOMPARE(result.value("params").toObject().value("data").toString(), QString());
     QVERIFY(!result.value("params").toObject().value("errMsg").toString().isEmpty());
 
-    // A uid that would leave the folder is refused; the watermark object is made once.
+    // The uid names no file: a path in it is answered like any other uid; the object is made once.
     mark = Mark();
-    Call("SetPictureWaterMask", QJsonObject { { "uid", "../../x" }, { "downloadUrl", "https://oss.example/p.jpg" } });
+    Call("SetPictureWaterMask", QJsonObject { { "uid", "x/../y" }, { "downloadUrl", "http://127.0.0.1:1/p.jpg" } });
     QCOMPARE(W().findChildren<SetPicWaterMask *>().size(), 1);
     result = WaitNotice("SetPictureWaterMask", mark);
-    QCOMPARE(result.value("params").toObject(),
-        (QJsonObject { { "uid", "../../x" }, { "data", "" }, { "errMsg", "invalid uid" } }));
+    QCOMPARE(result.value("params").toObject().value("uid").toString(), QStringLiteral("x/"));
 }
 
 // ---- heat maps, device batches, wall binding, user information ----

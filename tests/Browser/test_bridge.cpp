@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -57,6 +58,7 @@ private slots:
     void oversizedMessageClosesTheConnection();
     void oversizedFrameHeaderClosesTheConnection();
     void closedPageIsDropped();
+    void connectionsPastTheCapAreRefused();
     void occupiedPortLeavesBridgeClosed();
 
 private:
@@ -328,6 +330,45 @@ void TestBridge::closedPageIsDropped()
 
     page->socket().close();
     QTRY_VERIFY_WITH_TIMEOUT(!transport && !socket, kWait);
+}
+
+void TestBridge::connectionsPastTheCapAreRefused()
+{
+    QSignalSpy joined(m_client.data(), &TrilateralWebSocketClient::clientConnected);
+    std::vector<std::unique_ptr<ChannelPage>> pages;
+    for (int i = 0; i < TrilateralWebSocketClient::MaxConnections; ++i) {
+        pages.push_back(std::make_unique<ChannelPage>());
+        QVERIFY(pages.back()->open(m_client->Port()));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(joined.count(), TrilateralWebSocketClient::MaxConnections, kWait);
+    m_log.clear();
+
+    // More are closed as they arrive, with one log line for the run of refusals.
+    for (int i = 0; i < 3; ++i) {
+        ChannelPage extra;
+        QSignalSpy closed(&extra.socket(), &QWebSocket::disconnected);
+        QVERIFY(extra.open(m_client->Port()));
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, kWait);
+        QCOMPARE(extra.socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    }
+    QCOMPARE(joined.count(), TrilateralWebSocketClient::MaxConnections);
+    QCOMPARE(m_log.size(), 1);
+    QCOMPARE(QString::fromStdString(m_log.at(0).text),
+        QStringLiteral("Refused web socket connections: 16 pages are connected already."));
+
+    // The pages within the cap are served.
+    QVERIFY(pages.front()->join());
+    pages.front()->call(kSentinel);
+    QTRY_COMPARE_WITH_TIMEOUT(pages.front()->replies(), QStringList { sentinelReply(1) }, kWait);
+
+    // A page that leaves makes room for the next.
+    QPointer<TrilateralWebSocketTransport> first = joined.at(0).at(0).value<TrilateralWebSocketTransport *>();
+    pages.front()->socket().close();
+    QTRY_VERIFY_WITH_TIMEOUT(!first, kWait);
+    ChannelPage next;
+    QVERIFY(next.open(m_client->Port()));
+    QVERIFY(next.join());
+    QCOMPARE(joined.count(), TrilateralWebSocketClient::MaxConnections + 1);
 }
 
 void TestBridge::occupiedPortLeavesBridgeClosed()

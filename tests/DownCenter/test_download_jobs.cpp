@@ -100,6 +100,13 @@ private:
     std::shared_ptr<Trace> m_trace;
 };
 
+// A job that cannot make its worker.
+class WorkerLess : public CDownloadAlarmExcelThread
+{
+protected:
+    std::unique_ptr<ThreadWorker> CreateWorker() override { return nullptr; }
+};
+
 } // namespace
 
 class TestDownloadJobs : public QObject
@@ -199,7 +206,7 @@ private slots:
         QVERIFY(trace->destroyedOn.loadAcquire() != nullptr);
     }
 
-    void stopGivesTheTransferUpAndTheOwnerEndsTheThread()
+    void stopGivesTheTransferUpAndEndsTheThread()
     {
         LoopbackHttpServer server;
         Reply stall(200, QByteArray(4096, 'x'));
@@ -211,21 +218,20 @@ private slots:
         QSignalSpy progress(job.get(), &CDownloadJob::SignalDownloadProgress);
         QSignalSpy finished(job.get(), &CDownloadJob::SignalFinishDownload);
         QSignalSpy failed(job.get(), &CDownloadJob::SgnDownloadError);
+        QSignalSpy threadEnded(job.get(), &QThread::finished);
         job->start();
         QVERIFY(progress.wait(10000));
 
-        // The owner's stop reaches the worker on its thread; a stopped transfer reports nothing.
+        // The owner's stop reaches the worker on its thread; a stopped transfer reports nothing,
+        // and its thread ends, the worker going on it.
+        QThread *workerThread = trace->startedOn.loadAcquire();
         emit job->SignalDownloadStop();
-        QTRY_VERIFY(trace->stopped.loadAcquire() == 1);
+        QVERIFY(threadEnded.count() == 1 || threadEnded.wait(10000));
+        QCOMPARE(trace->stopped.loadAcquire(), 1);
+        QCOMPARE(trace->destroyedOn.loadAcquire(), workerThread);
         QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 0);
         QCOMPARE(failed.count(), 0);
-        QVERIFY(job->isRunning());
-
-        // The thread keeps running until its owner lets the job go; then the worker goes on it.
-        QThread *workerThread = trace->startedOn.loadAcquire();
-        job.reset();
-        QCOMPARE(trace->destroyedOn.loadAcquire(), workerThread);
     }
 
     void aJobLetGoWhileItsWorkerRunsEndsCleanly()
@@ -250,14 +256,14 @@ private slots:
 
     void aJobWithoutItsWorkerFailsOnItsOwnersThread()
     {
-        CDownloadAlarmExcelThread job;
+        WorkerLess job;
         QThread *receivedOn = nullptr;
         connect(&job, &CDownloadJob::SgnDownloadError, this, [&]() { receivedOn = QThread::currentThread(); });
         QSignalSpy failed(&job, &CDownloadJob::SgnDownloadError);
         QSignalSpy threadEnded(&job, &QThread::finished);
         job.start();
         QVERIFY(failed.wait(10000));
-        QCOMPARE(failed.at(0).at(0).toString(), QString("download is not available"));
+        QCOMPARE(failed.at(0).at(0).toString(), QString("error"));
         QCOMPARE(receivedOn, QThread::currentThread());
         QVERIFY(threadEnded.count() == 1 || threadEnded.wait(10000));
     }

@@ -1,10 +1,8 @@
 #include "CommonExportManager/CCommonExportTaskManager.h"
+#include "CommonExportManager/CPicDlg.h"
+#include "CommonExportManager/QExportPicDlg.h"
 #include "DeviceConfigure/CDeviceConfigure.h"
-#include "DownCenter/CCommonDownloadThread.h"
-#include "DownCenter/CDownloadPicThread.h"
-#include "DownCenter/CPicDlg.h"
 #include "DownCenter/QDownloadCenter.h"
-#include "DownCenter/QExportPicDlg.h"
 #include "DownCenter/SetPicWaterMask.h"
 #include "TempProgramFolder.h"
 #include "VogGUI/Sim.h"
@@ -56,13 +54,11 @@ private slots:
 
         panel.SetProgressRange(true);
         QCOMPARE(bar->maximum(), 0);
-        QSignalSpy finished(&panel, &QExportPicDlg::sgnFinishDownLoad);
         panel.OnReplyExportPicState();
         QCOMPARE(bar->maximum(), 100);
         QCOMPARE(bar->value(), 100);
         QCOMPARE(panel.findChild<QPushButton *>("cancelBtn")->text(), QString("Complete"));
         QVERIFY(!panel.findChild<QPushButton *>("openFolderBtn")->isHidden());
-        QCOMPARE(finished.count(), 1);
 
         QSignalSpy error(&panel, &QExportPicDlg::sgnErrorCloseDlg);
         panel.OnExportPicFail("timeout");
@@ -94,62 +90,11 @@ private slots:
         QCOMPARE(VogGUI::sim::ShownBoxes().size(), 2);
     }
 
-    void downloadJobsThatCannotRunFailVisibly()
-    {
-        CDownloadPicThread picture;
-        picture.SetZipMode(1);
-        picture.SetPicName("user 2023-03-01 08:00:00");
-        QCOMPARE(picture.PictureMode(), 1);
-        QCOMPARE(picture.WaterMarkText(), QString("user 2023-03-01 08:00:00"));
-        QCOMPARE(picture.downloadState(), int(Download_NotStarted));
-        QSignalSpy pictureError(&picture, &CDownloadPicThread::SgnDownloadError);
-        picture.startThread();
-        QVERIFY(pictureError.wait(5000));
-        QCOMPARE(picture.downloadState(), int(Download_Failed));
-
-        CCommonDownloadThread common;
-        QSignalSpy commonError(&common, &CCommonDownloadThread::SgnDownloadError);
-        QSignalSpy finished(&common, &CCommonDownloadThread::SignalFinishDownload);
-        common.start();
-        QVERIFY(commonError.wait(5000));
-        QCOMPARE(finished.count(), 0);
-    }
-
     void waterMarkLineRepeatsTheText()
     {
         SetPicWaterMask service;
         service.SetWaterMaskText("ab");
         QCOMPARE(service.WaterMaskLine(), QString("ab  ab  ab"));
-    }
-
-    void waterMarkAnswersWithTheUidBaseName_data()
-    {
-        QTest::addColumn<QString>("uid");
-        QTest::addColumn<QString>("answered");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("dotted uid") << "a.b"
-                                    << "a"
-                                    << "download is not available";
-        QTest::newRow("path in uid") << "../evil"
-                                     << "../evil"
-                                     << "invalid uid";
-        QTest::newRow("backslash") << "x\\y"
-                                   << "x\\y"
-                                   << "invalid uid";
-    }
-    void waterMarkAnswersWithTheUidBaseName()
-    {
-        QFETCH(QString, uid);
-        QFETCH(QString, answered);
-        QFETCH(QString, error);
-        SetPicWaterMask service;
-        QSignalSpy result(&service, &SetPicWaterMask::SignalSetWaterMaskResult);
-        service.StartDownload(uid, "http://127.0.0.1:1/picture.jpg");
-        QCOMPARE(result.count(), 0); // answered after return, like a download
-        QVERIFY(result.wait(5000));
-        QCOMPARE(result.at(0).at(0).toString(), answered);
-        QCOMPARE(result.at(0).at(1).toString(), QString());
-        QCOMPARE(result.at(0).at(2).toString(), error);
     }
 
     void waterMarkDrawsOverThePicture()
@@ -174,7 +119,11 @@ private slots:
 
     void exportTasksForTheDownloadCentre()
     {
-        CCommonExportTaskManager manager;
+        int asked = 0;
+        CCommonExportTaskManager manager(nullptr, [&asked]() {
+            ++asked;
+            return QString();
+        });
         manager.SetToken("platform-token");
         QSignalSpy tasks(&manager, &CCommonExportTaskManager::sgnAddDownloadCenterTask);
         manager.AddExportTask(QJsonObject { { "exportType", 1 }, { "requestParams", R"({"a":1})" },
@@ -189,11 +138,16 @@ private slots:
         QCOMPARE(info.notice, QString("you have new file download task,please check for it!"));
         QCOMPARE(manager.Params().authorization, QString("Bearer platform-token"));
 
-        // A later task without "name" keeps the earlier name; "exportType" must be a number.
+        QCOMPARE(asked, 0);
+
+        // A later task without "name" keeps the earlier name; "exportType" must be a number, so
+        // "1" is a folder export: the folder is asked, and a cancelled choice starts nothing.
         manager.AddExportTask(QJsonObject { { "exportType", "1" }, { "requestUrl", "/gateway/y" } });
         QCOMPARE(tasks.count(), 1);
+        QCOMPARE(asked, 1);
         QCOMPARE(manager.Params().name, QString("report.xlsx"));
-        QCOMPARE(VogGUI::sim::Notifications().last().first, QString("Fail to export File!"));
+        QVERIFY(!manager.ThreadManager());
+        QVERIFY(!manager.Dialog());
     }
 
     void downloadCentreCounters()

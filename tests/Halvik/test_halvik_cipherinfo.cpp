@@ -185,8 +185,10 @@ TEST(CipherInfo, saltedAesExtendsShortKeysWithZeros)
     EXPECT_TRUE(log.has("decode salt key length is invalid, the len:40.\n"));
     EXPECT_EQ(Halvik_AesDecryptWithSalt(info.get(), out.data(), 32, longSalt.c_str(), 1, out.data(), 64), -1);
     EXPECT_TRUE(log.has("decode salt key length is invaild, the len:40\n"));
+    // A salt that does not decode is logged by its length only: a salt is a wrapped session key.
     EXPECT_EQ(Halvik_AesDecryptWithSalt(info.get(), out.data(), 32, "Z", 1, out.data(), 64), -1);
-    EXPECT_TRUE(log.has("decode failed. salt:Z\n"));
+    EXPECT_TRUE(log.has("decode failed. salt length:1\n"));
+    EXPECT_EQ(log.allText().find("salt:"), std::string::npos);
     // A salt for another key pair does not unwrap.
     EXPECT_EQ(
         Halvik_AesDecryptWithSalt(info.get(), out.data(), 32, std::string(512, 'A').c_str(), 1, out.data(), 64), -1);

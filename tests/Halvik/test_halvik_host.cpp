@@ -420,6 +420,12 @@ TEST_F(HalvikHost, saltedKeysAreUnwrappedOncePerSalt)
     EXPECT_FALSE(cipher->aesDecryptWithSalt(base64.c_str(), saltFor(Bytes(16, 1)).c_str(), 1, back));
     EXPECT_FALSE(cipher->aesDecryptWithSalt(base64.c_str(), "", 1, back));
     EXPECT_FALSE(cipher->aesDecryptWithSalt(nullptr, salt.c_str(), 1, back));
+
+    // A salt that does not decode is logged by its length only: a salt is a wrapped session key.
+    LogRecorder log;
+    EXPECT_FALSE(cipher->aesDecryptWithSalt(base64.c_str(), "7", 1, back));
+    EXPECT_TRUE(log.has("decode salt failed, the salt length:1.\n"));
+    EXPECT_EQ(log.allText().find("salt:"), std::string::npos);
 }
 
 TEST_F(HalvikHost, passwordToKeyAndIvCutsOneDigest)

@@ -9,6 +9,7 @@
 #include "GMCrypto/OstrelKMSLog.h"
 #include "GMCrypto/Sm2.h"
 #include "GMCrypto/Sm3.h"
+#include "GMCrypto/Sm4.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,7 +169,20 @@ TEST_F(KeySyncTest, DamagedKeyStoresAreReplacedByANewKeyPair)
     ASSERT_EQ(good.size(), 248);
     QByteArray altered = good;
     altered[100] = static_cast<char>(altered[100] ^ 1);
-    const QByteArray cases[] = { good.left(247), good + 'x', altered, QByteArray() };
+    // Sealed as the client seals it, but with the all-zero joint key an earlier fault stored.
+    unsigned char digest[32];
+    sm3(reinterpret_cast<const unsigned char *>(kDevice), static_cast<int>(strlen(kDevice)), digest);
+    unsigned char record[208];
+    Sm4Context ctx;
+    sm4SetDecryptKey(&ctx, digest + 16);
+    sm4CryptEcb(&ctx, 0, sizeof record, reinterpret_cast<const unsigned char *>(good.constData()) + 40, record);
+    memset(record + 4, 0, 128);
+    QByteArray zeroKey = good;
+    unsigned char *sealed = reinterpret_cast<unsigned char *>(zeroKey.data());
+    sm3(record, sizeof record, sealed + 4);
+    sm4SetEncryptKey(&ctx, digest + 16);
+    sm4CryptEcb(&ctx, 1, sizeof record, record, sealed + 40);
+    const QByteArray cases[] = { good.left(247), good + 'x', altered, QByteArray(), zeroKey };
     int registrations = 1;
     for (const QByteArray &damaged : cases) {
         folder.writeFile("config/" + QString::fromStdString(keyStoreName(kDevice)), damaged);
@@ -226,7 +240,8 @@ TEST_F(KeySyncTest, MalformedRepliesAreRefused)
         std::string reply;
         int expected;
     } cases[] = {
-        { "not json at all", -204 }, { R"({"method":"syncSign.sign","params":{"errorCode":0}})", -204 }, // no "name"
+        { "not json at all", -204 },
+        { R"({"method":"syncSign.sign","params":{"errorCode":0}})", -204 }, // no "name"
         { head + "{}}", -204 }, // no "errorCode"
         { head + R"({"errorCode":0}})", -204 }, // no "sign2"
         { head + R"({"errorCode":0,"sign2":")" + std::string(190, 'A') + R"("}})", -204 },
@@ -234,6 +249,11 @@ TEST_F(KeySyncTest, MalformedRepliesAreRefused)
         { head + R"({"errorCode":0,"sign2":")" + std::string(192, 'G') + R"("}})", -204 },
         { head + R"({"errorCode":0,"sign2":7}})", -204 },
         { std::string(1100, 'x'), -102 }, // fills the whole receive buffer
+        // A reply to another question is no answer to this one, whatever it carries.
+        { R"({"method":"syncSign.notice","name":"server","params":{"errorCode":0}})", -204 },
+        { R"({"method":"syncSign.checkServer","name":"server","params":{"errorCode":0,"sign2":")"
+                + std::string(192, 'A') + R"("}})",
+            -204 },
     };
     unsigned char digest[32] = { 9 };
     EccSignatureBlob sig;
@@ -250,6 +270,45 @@ TEST_F(KeySyncTest, MalformedRepliesAreRefused)
     EXPECT_FALSE(QFileInfo::exists(storePath()));
     ASSERT_EQ(0, initGMCryptoModule(&c));
     EXPECT_EQ(0, sign(digest, sig));
+}
+
+TEST_F(KeySyncTest, KeyGenerationRepliesWithoutAJointKeyLeaveNoKeyStore)
+{
+    const gm_config c = config();
+    const std::string zeros(64, '0');
+    const std::string one = std::string(63, '0') + "1";
+    const std::string gx = "32C4AE2C1F1981195F9904466A39C9948FE30BBFF2660BE1715A4589334C74C7";
+    const std::string gy = "BC3736A2F4F6779C59BDCEE36B692153D0A9877CC62A474002DF32E52139F0A0";
+    auto withKey = [](const std::string &p) {
+        return R"({"method":"syncSign.getPubKey","name":"server","params":{"errorCode":0,"P":")" + p + "\"}}";
+    };
+    const struct
+    {
+        const char *what;
+        std::string reply;
+    } cases[] = {
+        // The server's error envelope (or anyone on the path: this exchange precedes the session cipher).
+        { "error under another method", R"({"method":"syncSign.error","name":"server","params":{"errorCode":500}})" },
+        { "all-zero joint key", withKey(std::string(256, '0')) },
+        { "point off the curve", withKey(zeros + one + zeros + one) },
+        // The curve's generator, but its X field does not begin with the 32 zero bytes of the form.
+        { "field without its leading zeros", withKey(std::string(64, '1') + gx + zeros + gy) },
+    };
+    for (const auto &bad : cases) {
+        SCOPED_TRACE(bad.what);
+        sync->replyNext("syncSign.getPubKey", bad.reply);
+        EXPECT_NE(0, initGMCryptoModule(&c));
+        EXPECT_FALSE(QFileInfo::exists(storePath()));
+        uninitGMCryptoModule();
+    }
+    // The next start registers a key pair the server signs with.
+    ASSERT_EQ(0, initGMCryptoModule(&c));
+    EXPECT_TRUE(QFileInfo::exists(storePath()));
+    const EccPublicKeyBlob joint = jointKey();
+    unsigned char digest[32] = { 5 };
+    EccSignatureBlob sig;
+    ASSERT_EQ(0, sign(digest, sig));
+    EXPECT_EQ(0, SM2_Verify(1, &joint, digest, 32, &sig));
 }
 
 TEST_F(KeySyncTest, ConfigurationChecksAndDeletion)

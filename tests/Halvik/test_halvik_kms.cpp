@@ -10,6 +10,8 @@
 #include "GMCrypto/Sm2.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryFile>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <ctime>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -349,4 +352,56 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// Standard output belongs to the host: the library's messages go to its log files only, and the
+// key versions it fetches are not among them.
+TEST_F(KmsTest, NothingReachesStandardOutput)
+{
+    uninitOstrelKMSModule();
+    QTemporaryFile captured;
+    ASSERT_TRUE(captured.open());
+    fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(dup2(captured.handle(), STDOUT_FILENO), 0);
+
+    // What used to print: a start-up without a log folder, key fetches, refused arguments and the
+    // SM2 self-test.
+    const int started = [&] {
+        memset(&info, 0, sizeof info);
+        strcpy(info.deviceIdentity, "SHOP12-NVR-0001");
+        strcpy(info.serverAddr, bed.address.c_str());
+        strcpy(info.configPath, bed.configPath().c_str());
+        const int ret = initOstrelKMSModule(&info);
+        return ret == 0 ? getOstrelSymmetricCrypto(&table) : ret;
+    }();
+    char version[17] = {};
+    const int id = started == 0 ? getKey(version, "A1B2C3D4E5F60718293A4B5C6D7E8F90") : -1;
+    char unset[17] = {};
+    const int refused = started == 0 ? getKey(unset, "") : 0;
+    const int released = started == 0 ? table->releaseKey(table, 0) : 0;
+    const int selfTest = SM2_Test();
+    fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+
+    ASSERT_EQ(started, 0);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(refused, -1);
+    EXPECT_EQ(released, -1);
+    EXPECT_EQ(selfTest, 0);
+    captured.seek(0);
+    EXPECT_EQ(captured.readAll(), QByteArray());
+
+    // Logging on again: the fetch is recorded, without the version it brought.
+    uninitOstrelKMSModule();
+    ASSERT_EQ(0, start());
+    char fresh[17] = {};
+    ASSERT_GT(getKey(fresh, "second-id"), 0);
+    QByteArray logs;
+    for (const QString &file : QDir(bed.folder.filePath("log")).entryList({ "KMS_*" }, QDir::Files))
+        logs += bed.folder.readFile("log/" + file);
+    EXPECT_TRUE(logs.contains("KeyVersion len:10")) << logs.constData();
+    EXPECT_FALSE(logs.contains(fresh)) << logs.constData();
 }

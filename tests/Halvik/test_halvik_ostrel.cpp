@@ -340,8 +340,17 @@ TEST_F(OstrelCipherTest, ConfigurationIsChecked)
     text["keyCacheNumber"] = "50";
     longId["deviceIdentity"] = std::string(128, 'd');
     badLog["logPath"] = 5;
+    Brask::Sim::LogRecorder recorder;
     for (const Json::Value *bad : { &zero, &text, &longId, &badLog })
         EXPECT_FALSE(cipher->config(*bad));
+    // Each refusal names its members; the values (the device, its folders) stay out of the log.
+    EXPECT_TRUE(recorder.has("json param value is illegal, member:keyCacheNumber\n"));
+    EXPECT_TRUE(recorder.has("json param member is illegal, member:keyCacheNumber\n"));
+    EXPECT_TRUE(recorder.has("json param value is illegal, member:deviceIdentity length:128\n"));
+    EXPECT_TRUE(recorder.has("json param member is illegal, member:logPath\n"));
+    const std::string logged = recorder.allText();
+    for (const std::string &value : { std::string(kDevice), bed.configPath(), std::string(16, 'd') })
+        EXPECT_EQ(logged.find(value), std::string::npos) << value;
     EXPECT_TRUE(cipher->config(good));
 
     const Bytes plain(8, 1);

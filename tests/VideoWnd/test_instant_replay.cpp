@@ -17,6 +17,7 @@
 #include "VideoWnd/QInstantReplayControl.h"
 #include "VideoWnd/VideoManager.h"
 #include "VogGUI/Sim.h"
+#include "vbl/CallJournal.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -77,6 +78,7 @@ private slots:
     void replayPlaysSeeksAndClosesBackToLive();
     void answerWithoutRecordsKeepsTheLiveStream();
     void failedPlaybackShowsItsErrorUnderTheBar();
+    void playbackClosedByTheLibraryGoesBackLive();
     void switchedOffIgnoresTheAnswer();
     void wallTabDewarpsTheInspectionPane();
     void plainChannelIgnoresTheTabSilently();
@@ -103,13 +105,16 @@ void TestInstantReplay::initTestCase()
     QVERIFY(m_clips->SolidClip("first.mp4", "red", 6));
     QVERIFY(m_clips->SolidClip("second.mp4", "blue", 8));
     QVERIFY(m_clips->SolidClip("third.mp4", "blue", 8));
+    QVERIFY(m_clips->SolidClip("fourth.mp4", "blue", 8));
     QDir(QString::fromStdString(m_clips->Path())).mkpath("rec");
     QDir(QString::fromStdString(m_clips->Path())).mkpath("empty");
     QDir(QString::fromStdString(m_clips->Path())).mkpath("rec2");
+    QDir(QString::fromStdString(m_clips->Path())).mkpath("rec3");
     m_clips->WriteFile("Devices.json", R"({"devices":[
         {"deviceId":"CAM1","channels":[{"channel":0,"live":"live.mp4","records":"rec"},
                                        {"channel":1,"live":"live.mp4","records":"empty"},
-                                       {"channel":2,"live":"live.mp4","records":"rec2"}]},
+                                       {"channel":2,"live":"live.mp4","records":"rec2"},
+                                       {"channel":3,"live":"live.mp4","records":"rec3"}]},
         {"deviceId":"FISH1","channels":[{"channel":0,"live":"fish.mp4","fisheye":true},
                                         {"channel":1,"live":"fish.mp4"}]}]})");
     Fluxar::sim::Reset();
@@ -319,6 +324,35 @@ void TestInstantReplay::failedPlaybackShowsItsErrorUnderTheBar()
     view->ReleaseMediaLibrary();
 }
 
+// The library closes a replay whose source goes away (a notice of kind 13): the pane goes back to
+// its live stream, the bar and the box with it.
+void TestInstantReplay::playbackClosedByTheLibraryGoesBackLive()
+{
+    std::unique_ptr<VideoManager> view = LiveView(true, "CAM1", 3);
+    QTRY_VERIFY_WITH_TIMEOUT(Playing(*view, 0, Fluxar::PlayMode_Live), kStreamTimeoutMs);
+    const std::time_t t0 = std::time(nullptr);
+    QVERIFY(std::rename(m_clips->File("fourth.mp4").c_str(),
+                m_clips->File("rec3/" + LocalTimeText(t0 - 10, "%Y%m%d-%H%M%S") + ".mp4").c_str())
+        == 0);
+    // The replay's playback drops after two seconds of pictures.
+    Fluxar::sim::Outcome drop;
+    drop.dropAfterFrames = 50;
+    drop.times = 1;
+    Fluxar::sim::ScriptOutcome("CAM1", 3, drop);
+
+    QCheckBox *box = view->GetPlayWnd(0)->ToolBar()->InstantReplayCheck();
+    box->setChecked(true);
+    QTRY_VERIFY_WITH_TIMEOUT(Playing(*view, 0, Fluxar::PlayMode_Playback), kStreamTimeoutMs);
+    QVERIFY(view->IsInstantReplayShown(0));
+    QTRY_VERIFY_WITH_TIMEOUT(Playing(*view, 0, Fluxar::PlayMode_Live), kStreamTimeoutMs);
+    QVERIFY(!view->IsInstantReplayShown(0));
+    QVERIFY(view->GetInstantReplayBar(0)->isHidden());
+    QVERIFY(!box->isChecked());
+    QCOMPARE(view->GetPlayWndInfo(0).deviceId, QString("CAM1"));
+    QCOMPARE(view->GetPlayWndInfo(0).channel, 3);
+    view->ReleaseMediaLibrary();
+}
+
 void TestInstantReplay::switchedOffIgnoresTheAnswer()
 {
     std::unique_ptr<VideoManager> view = LiveView(false, "CAM1", 0);
@@ -383,7 +417,18 @@ void TestInstantReplay::wallTabDewarpsTheInspectionPane()
     // Plain picture: red in the top-left quarter.
     QTRY_VERIFY_WITH_TIMEOUT(Near(Shown(view, 0, 0.05, 0.05, 0.2, 0.2), 255, 0, 0), kStreamTimeoutMs);
 
+    // The lens values go to the library second, third, first.
+    PlayWndInfo lens = view.GetPlayWndInfo(0);
+    lens.lens[0] = 11;
+    lens.lens[1] = 22;
+    lens.lens[2] = 33;
+    lens.lensExtra[0] = 44;
+    lens.lensExtra[1] = 55;
+    view.SetPlayWndInfo(0, lens);
     screen.PressWall();
+    vbl::sim::JournalEntry fisheye;
+    QVERIFY(vbl::sim::LastCall("Fluxar::VideoPlay::SetFisheyeParams", &fisheye));
+    QCOMPARE(QString::fromStdString(fisheye.args), QString("2, 2, 22, 33, 11, 44, 55"));
     QCOMPARE(view.GetPlayWndInfo(0).fishEye, true);
     QCOMPARE(view.GetPlayWndInfo(0).fishMountMode, 2);
     QCOMPARE(view.GetPlayWndInfo(0).fishShowMode, 2);

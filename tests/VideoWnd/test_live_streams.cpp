@@ -32,6 +32,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -82,12 +83,20 @@ private slots:
     void flipStateIsAskedOncePerChannel();
     void xorKeepsEveryByte();
     void doorBarFollowsItsPane();
+    void talkShowsOnTheBarAndEndsWithItsPane();
+    void definitionSwitchAndReopen();
+    void playingDevicePreparesItsTunnels();
+    void coverOfARefusedOpenIsRemoved();
+    void swappedInPaneKeepsItsTextAndHearsLater();
 
 private:
     QList<QJsonObject> StatusNotices(int from);
     int Mark() { return EvaluateJavaScript(m_browser->page(), "window.notified.length").toInt(); }
     bool WaitNotices(int from, int count);
     void WaitPlaying(int pane);
+    // One line of the players' text callback for that player, asked on a thread of its own as the
+    // library asks it.
+    Fluxar::PlayWndDrawFuncParam OverlayLine(int handle, int kind);
 
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<fluxartest::ClipFolder> m_clips;
@@ -109,7 +118,9 @@ void TestLiveStreams::initTestCase()
         {"deviceId":"CAM1","channels":[{"channel":0,"live":"good.mp4"},{"channel":1,"live":"good.mp4"}]},
         {"deviceId":"CAM2","channels":[{"channel":0,"live":"bad.mp4"}]},
         {"deviceId":"CAM3","channels":[{"channel":0,"live":"good.mp4"}]},
-        {"deviceId":"CAM4","channels":[{"channel":0,"live":"good.mp4"}]}]})");
+        {"deviceId":"CAM4","channels":[{"channel":0,"live":"good.mp4"}]},
+        {"deviceId":"CAM5","user":"admin","password":"p\"w\\1","port":37777,
+         "channels":[{"channel":0,"live":"good.mp4"}]}]})");
     Fluxar::sim::Reset();
     m_library = Fluxar::IFluxar::GetInstance();
     m_library->SetDeviceMap(m_clips->File("Devices.json").c_str());
@@ -145,6 +156,10 @@ void TestLiveStreams::cleanupTestCase()
 
 void TestLiveStreams::init()
 {
+    // The memory check as the program has it, whatever an earlier test left.
+    m_view->Set64BitOs(LoginSession::Instance()->Is64BitOS());
+    m_view->SetWorkingSetQuery(nullptr);
+    Fluxar::sim::SetTalkDelay(0);
     m_view->CloseAllVideo(QString());
     m_view->ApplySplit(13, true);
     m_view->SetActiveWnd(0, false);
@@ -177,6 +192,14 @@ bool TestLiveStreams::WaitNotices(int from, int count)
 void TestLiveStreams::WaitPlaying(int pane)
 {
     QTRY_COMPARE_WITH_TIMEOUT(m_view->GetPlayWndInfo(pane).playKind, 0, kStreamTimeoutMs);
+}
+
+Fluxar::PlayWndDrawFuncParam TestLiveStreams::OverlayLine(int handle, int kind)
+{
+    Fluxar::PlayWndDrawFuncParam param;
+    param.kind = kind;
+    std::thread([&]() { VideoManager::OnDrawTextCallback(handle, 0, param, m_view); }).join();
+    return param;
 }
 
 void TestLiveStreams::openFromThePageNoticesInOrder()
@@ -309,6 +332,11 @@ void TestLiveStreams::closeStopsRecordingAndSoundAndAlwaysNotifies()
 
     SetRecordRoot(m_folder->filePath("records"));
     m_view->RPCCallHandler("OpenVideo", 1, false, Single(Channel(0, "CAM1", 1)));
+    WaitPlaying(0);
+    // Closing (here to reopen) a pane that records nothing tells no recording's end.
+    QSignalSpy nothingRecorded(m_view, &VideoManager::sgnLocalRecordStatusNotify);
+    QCOMPARE(m_view->ReOpenVideo(0), 0);
+    QCOMPARE(nothingRecorded.count(), 0);
     WaitPlaying(0);
     QCOMPARE(m_view->OpenAudio(0, false, true), 0);
     QVERIFY(m_view->GetPlayWndInfo(0).soundOpen);
@@ -470,13 +498,7 @@ void TestLiveStreams::overlayTextComesFromThePaneSnapshot()
     m_view->RPCCallHandler("OpenVideo", 1, false, Single(Channel(0, "CAM1")));
     WaitPlaying(0);
     const int handle = m_view->GetPlayWndInfo(0).playHandle;
-    const auto line = [&](int kind) {
-        Fluxar::PlayWndDrawFuncParam param;
-        param.kind = kind;
-        // The callback's own thread, as the library calls it.
-        std::thread([&]() { VideoManager::OnDrawTextCallback(handle, 0, param, m_view); }).join();
-        return param;
-    };
+    const auto line = [&](int kind) { return OverlayLine(handle, kind); };
     QVERIFY(!line(1).show);
     QVERIFY(!line(2).show);
     m_view->SetOsdLine1Visible(true);
@@ -624,6 +646,190 @@ void TestLiveStreams::doorBarFollowsItsPane()
     door->CloseVideo(0, false, true, false);
     QVERIFY(!enabled("btnSnap") && enabled("btnResolution"));
     preview.ClosePreview();
+}
+
+void TestLiveStreams::talkShowsOnTheBarAndEndsWithItsPane()
+{
+    Fluxar::AudioTalk *talk = m_library->InitAudioTalk(); // the library's one talk
+    QPushButton *button = m_view->GetPlaybar()->findChild<QPushButton *>("btnTalk");
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(Channel(0, "CAM1")));
+    WaitPlaying(0);
+    m_view->SetActiveWnd(0, false);
+
+    // The device's answer shows on the bar: the button now stops the talk.
+    m_view->OnToolBarClicked(3);
+    QTRY_VERIFY_WITH_TIMEOUT(m_view->GetPlayWndInfo(0).talking, kStreamTimeoutMs);
+    QCOMPARE(button->toolTip(), QString::fromUtf8("停止对讲"));
+    QVERIFY(talk->IsTalking());
+    m_view->OnToolBarClicked(3);
+    QVERIFY(!m_view->GetPlayWndInfo(0).talking);
+    QCOMPARE(button->toolTip(), QString::fromUtf8("开启对讲"));
+    QVERIFY(!talk->IsTalking());
+
+    // Closed before the device answered: the start is withdrawn and nothing talks afterwards.
+    Fluxar::sim::SetTalkDelay(400);
+    m_view->OnToolBarClicked(3);
+    QVERIFY(talk->IsTalking());
+    QCOMPARE(m_view->CloseVideo(0, false, true, false), 0);
+    QVERIFY(!talk->IsTalking());
+    QTest::qWait(700);
+    QVERIFY(!talk->IsTalking());
+
+    // A stream that drops while it talks: its pane's close ends the talk though nothing plays.
+    Fluxar::sim::Outcome drop;
+    drop.dropAfterFrames = 50;
+    drop.times = 1;
+    Fluxar::sim::ScriptOutcome("CAM3", 0, drop);
+    m_view->SetActiveWnd(2, false);
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(Channel(2, "CAM3")));
+    WaitPlaying(2);
+    m_view->SetActiveWnd(2, false);
+    m_view->OnToolBarClicked(3);
+    QTRY_VERIFY_WITH_TIMEOUT(m_view->GetPlayWndInfo(2).talking, kStreamTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_view->GetPlayWndInfo(2).playKind, 3, kStreamTimeoutMs);
+    QCOMPARE(m_view->CloseVideo(2, false, true, false), 0);
+    QVERIFY(!talk->IsTalking());
+
+    // The view takes sound and talk again.
+    VogGUI::sim::ClearNotifications();
+    m_view->SetActiveWnd(0, false);
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(Channel(0, "CAM1")));
+    WaitPlaying(0);
+    QCOMPARE(m_view->OpenAudio(0, false, true), 0);
+    QCOMPARE(m_view->Talk(0, false), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_view->GetPlayWndInfo(0).talking, kStreamTimeoutMs);
+    QVERIFY(VogGUI::sim::Notifications().isEmpty());
+    m_view->CloseVideo(0, false, true, false);
+    QVERIFY(!talk->IsTalking());
+}
+
+void TestLiveStreams::definitionSwitchAndReopen()
+{
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(Channel(0, "CAM1")));
+    WaitPlaying(0);
+    m_view->SetActiveWnd(0, false);
+    const int first = m_view->GetPlayWndInfo(0).definitionMode;
+    const auto lastStart = []() {
+        vbl::sim::JournalEntry entry;
+        return vbl::sim::LastCall("Fluxar::VideoPlay::StartRealPlay", &entry) ? QString::fromStdString(entry.args)
+                                                                              : QString();
+    };
+    // The definition button opens the other stream, with one fallback allowed again.
+    for (const int mode : { first == 0 ? 1 : 0, first }) {
+        vbl::sim::ClearJournal();
+        m_view->OnToolBarClicked(4);
+        QCOMPARE(lastStart(), QString("CAM1, 0, %1").arg(mode));
+        QCOMPARE(m_view->GetPlayWndInfo(0).definitionMode, mode);
+        QVERIFY(m_view->GetPlayWndInfo(0).retry);
+        WaitPlaying(0);
+        QVERIFY(!m_view->GetPlayWndInfo(0).retry);
+    }
+    // Nothing playing: no switch.
+    vbl::sim::ClearJournal();
+    QCOMPARE(m_view->SwitchStreamType(3, 1), -1);
+    QVERIFY(lastStart().isEmpty());
+
+    // The menu's reopen opens the closed pane's channel again, in the definition the close left.
+    m_view->CloseVideo(0, false, true, false);
+    QVERIFY(!m_view->GetPlayWndInfo(0).pVideoPlay);
+    emit m_view->GetPlayWnd(0)->sgnActionCliked(Video_Menu_Replay);
+    QCOMPARE(lastStart(), QString("CAM1, 0, 1"));
+    WaitPlaying(0);
+    // A pane without the page's token has nothing to reopen.
+    PlayWndInfo untold = m_view->GetPlayWndInfo(9);
+    untold.deviceId = "CAM1";
+    untold.token.clear();
+    m_view->SetPlayWndInfo(9, untold);
+    QCOMPARE(m_view->ReOpenVideo(9), -1);
+}
+
+void TestLiveStreams::playingDevicePreparesItsTunnels()
+{
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(Channel(0, "CAM5")));
+    WaitPlaying(0);
+    // The device's account as the library knows it, for its web (80) and service (37777) ports.
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(Fluxar::sim::LastAddedDevices().devices),
+        QString(R"([{"Sn":"CAM5","Type":1,"Port":37777,"User":"admin","Pwd":"p\"w\\1","extP2PInfo":)"
+                R"([{"dstPort":80,"type":0},{"dstPort":37777,"type":0}]}])"),
+        kStreamTimeoutMs);
+    QCOMPARE(QString::fromStdString(Fluxar::sim::LastAddedDevices().token), QString("cloud-token"));
+    // Two seconds later the tunnel is asked for.
+    vbl::sim::ClearJournal();
+    const auto tunnelAsked = [] {
+        vbl::sim::JournalEntry entry;
+        return vbl::sim::LastCall("Fluxar::IFluxar::GetNetSdkP2pPort", &entry) && entry.args == "CAM5";
+    };
+    QTest::qWait(1000);
+    QVERIFY(!tunnelAsked());
+    QTRY_VERIFY_WITH_TIMEOUT(tunnelAsked(), 5000);
+}
+
+void TestLiveStreams::coverOfARefusedOpenIsRemoved()
+{
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(Channel(0, "CAM1")));
+    WaitPlaying(0);
+    const QDir tmp(QCoreApplication::applicationDirPath() + "/tmp");
+    const auto covers = [&tmp]() { return tmp.entryList({ "*_wndID0_*.jpg" }, QDir::Files); };
+    const QStringList before = covers();
+    // The page opens another channel into the playing pane: its still is taken as the cover, then
+    // the open is refused at once (no memory left): the still goes.
+    m_view->Set64BitOs(false);
+    m_view->SetWorkingSetQuery([] { return 4096L; });
+    m_view->SetActiveWnd(0, false);
+    QCOMPARE(m_view->OpenVideoByClickDevice(Channel(0, "CAM3"), true), -1);
+    QCOMPARE(VogGUI::sim::Notifications().last().first, QString("Client Memory Exhaustion!"));
+    QCOMPARE(covers(), before);
+    m_view->SetWorkingSetQuery([] { return 10L; });
+    // The still is made and kept for an open that goes ahead.
+    WaitPlaying(0);
+    m_view->SetActiveWnd(0, false);
+    QCOMPARE(m_view->OpenVideoByClickDevice(Channel(0, "CAM3"), true), 0);
+    QCOMPARE(covers().size(), before.size() + 1);
+}
+
+void TestLiveStreams::swappedInPaneKeepsItsTextAndHearsLater()
+{
+    SetRecordRoot(m_folder->filePath("records"));
+    m_view->RPCCallHandler("OpenVideo", 1, false, Single(Channel(0, "CAM1")));
+    WaitPlaying(0);
+    PreOpenSlot_t slot;
+    slot.deviceId = "CAM3";
+    slot.channel = 0;
+    slot.channelName = "Till";
+    slot.deviceName = "Front";
+    slot.token = "tok";
+    QSignalSpy ready(m_view, &VideoManager::sgnPreVideoPlayComplete);
+    QCOMPARE(m_view->PreOpenVideo(0, slot), 0);
+    QVERIFY(ready.wait(kStreamTimeoutMs));
+    QCOMPARE(m_view->GetPreOpenVideoState(0), 5);
+
+    // The playing notice of the swapped-in player comes from the library's thread like every
+    // start's, never from inside the swap on the caller's.
+    std::atomic<QThread *> noticeThread { nullptr };
+    const QMetaObject::Connection watch = connect(
+        m_view, &VideoManager::sgnVideoStatusNotify, this,
+        [&noticeThread](const Param &param) {
+            if (param.type == 0 && param.state == 3)
+                noticeThread = QThread::currentThread();
+        },
+        Qt::DirectConnection);
+    QCOMPARE(m_view->SwapPreOpenVideo(0), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(noticeThread.load(), kStreamTimeoutMs);
+    disconnect(watch);
+    QVERIFY(noticeThread.load() != QThread::currentThread());
+    QCOMPARE(m_view->GetPreOpenVideoState(0), 0);
+
+    // The pane's text lines and recording time come with the new player.
+    const int handle = m_view->GetPlayWndInfo(0).playHandle;
+    const auto line = [&](int kind) { return OverlayLine(handle, kind); };
+    m_view->SetOsdLine1Visible(true);
+    m_view->SetOsdLine2Visible(true);
+    QCOMPARE(QString::fromStdString(line(2).text), QString("\n  Front\n  Till"));
+    QCOMPARE(m_view->Record(0, false, true), 0);
+    QVERIFY(line(1).show);
+    m_view->Record(0, true, true);
+    m_view->SetOsdLine1Visible(false);
+    m_view->SetOsdLine2Visible(false);
 }
 
 QTEST_MAIN(TestLiveStreams)

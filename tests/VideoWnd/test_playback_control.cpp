@@ -58,6 +58,8 @@ private slots:
     void skipExamples();
     void startCallTable_data();
     void startCallTable();
+    void reopenAgeBoundary_data();
+    void reopenAgeBoundary();
     void reopenPlaysBackFrom360Seconds();
     void emptyAnswersCloseThePane_data();
     void emptyAnswersCloseThePane();
@@ -292,6 +294,25 @@ void TestPlaybackControl::startCallTable()
     QVERIFY2(text.startsWith(args.section('|', 0, 0)) && text.endsWith(args.section('|', 1, 1)), qPrintable(text));
     // The pane now holds the player, waiting for its first picture.
     QVERIFY(m_view->GetPlayWndInfo(0).pVideoPlay);
+}
+
+// The rule on a fixed "now": 360 s and more behind plays back, anything younger goes live.
+void TestPlaybackControl::reopenAgeBoundary_data()
+{
+    QTest::addColumn<qint64>("ageMs");
+    QTest::addColumn<bool>("playsBack");
+    QTest::newRow("359.999 s") << qint64(359999) << false;
+    QTest::newRow("exactly 360 s") << qint64(360000) << true;
+    QTest::newRow("360.001 s") << qint64(360001) << true;
+    QTest::newRow("in the future") << qint64(-5000) << false;
+}
+
+void TestPlaybackControl::reopenAgeBoundary()
+{
+    QFETCH(qint64, ageMs);
+    QFETCH(bool, playsBack);
+    const qint64 now = 1700000000000;
+    QCOMPARE(PlaybackRules::ReopensPlayback(now - ageMs, now), playsBack);
 }
 
 // A reopen goes live while the row's indicator is less than 360 s old, plays back from it after.

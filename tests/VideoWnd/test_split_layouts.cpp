@@ -180,6 +180,8 @@ template <typename T> T *Child(QWidget *parent, const char *name)
 
 } // namespace
 
+Q_DECLARE_METATYPE(WndSplitInfo)
+
 class TestSplitLayouts : public QObject
 {
     Q_OBJECT
@@ -192,6 +194,8 @@ private slots:
     void enableValues();
     void entriesThatOverrunTheGridAreRefused_data();
     void entriesThatOverrunTheGridAreRefused();
+    void strayCellsAndCountsAreReadAsWritten_data();
+    void strayCellsAndCountsAreReadAsWritten();
     void notALayoutFileLeavesTheTableEmpty_data();
     void notALayoutFileLeavesTheTableEmpty();
     void gridEdits();
@@ -340,14 +344,6 @@ void TestSplitLayouts::entriesThatOverrunTheGridAreRefused_data()
     QTest::newRow("negative columns") << QByteArray("<Split row=\"2\" col=\"-4\" count=\"0\"/>");
     QTest::newRow("huge rows") << QByteArray(
         "<Split row=\"99999999999\" col=\"99999999999\" count=\"1\">" + cell + "</Split>");
-    QTest::newRow("more cells than the grid")
-        << QByteArray("<Split row=\"1\" col=\"1\" count=\"1\">" + cell + cell + "</Split>");
-    QByteArray sixtyFive;
-    for (int i = 0; i < 65; ++i)
-        sixtyFive += cell;
-    QTest::newRow("65 cells in 8 x 8") << QByteArray(
-        "<Split row=\"8\" col=\"8\" count=\"1\">" + sixtyFive + "</Split>");
-    QTest::newRow("count above the grid") << QByteArray("<Split row=\"1\" col=\"1\" count=\"2\">" + cell + "</Split>");
     QTest::newRow("rectangle past the grid")
         << QByteArray("<Split row=\"1\" col=\"1\" count=\"1\"><Wnd enable=\"true\" x2=\"1\" y2=\"3\"/></Split>");
     QTest::newRow("negative corner") << QByteArray(
@@ -374,6 +370,42 @@ void TestSplitLayouts::entriesThatOverrunTheGridAreRefused()
     QVERIFY(table[2].SameLayout(Grid(3, 3)));
     QCOMPARE(int(lines.size()), 1);
     QVERIFY(QString::fromStdString(lines.front().text).contains("layout 1"));
+}
+
+// A hand-edited file: cells past the grid (up to 64 and beyond) are passed over, the count is
+// kept as written; the entry around them loads as it stands.
+void TestSplitLayouts::strayCellsAndCountsAreReadAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("split");
+    QTest::addColumn<WndSplitInfo>("layout");
+    const QByteArray cell = "<Wnd enable=\"true\" combine=\"0\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>";
+    // A stray cell, even one that would not fit the grid, is no cell of it.
+    QTest::newRow("a cell past the grid") << QByteArray("<Split row=\"1\" col=\"1\" count=\"1\">" + cell
+        + "<Wnd enable=\"true\" combine=\"9\" x1=\"4\" y1=\"0\" x2=\"9\" y2=\"1\"/></Split>")
+                                          << Grid(1, 1);
+    QByteArray sixtyFive = SplitElement(Grid(8, 8));
+    sixtyFive.replace("</Split>", cell + "</Split>");
+    QTest::newRow("65 cells in 8 x 8") << sixtyFive << Grid(8, 8);
+    WndSplitInfo counted = Grid(1, 1);
+    counted.count = 2;
+    QTest::newRow("count above the grid")
+        << QByteArray("<Split row=\"1\" col=\"1\" count=\"2\">" + cell + "</Split>") << counted;
+}
+
+void TestSplitLayouts::strayCellsAndCountsAreReadAsWritten()
+{
+    QFETCH(QByteArray, split);
+    QFETCH(WndSplitInfo, layout);
+    WndSplitFile::Table table;
+    QVector<int> refused;
+    QVERIFY(
+        WndSplitFile::Parse(Document(SplitElement(Grid(2, 2)) + split + SplitElement(Grid(3, 3))), table, &refused));
+    QVERIFY(refused.isEmpty());
+    QVERIFY(table[1].SameLayout(layout));
+    // Nothing is kept past the grid.
+    for (int i = layout.row * layout.col; i < WndSplitInfo::kMaxCells; ++i)
+        QVERIFY(SameCell(table[1].cell[i], WndSplitCell { false, 0, 0, 0, 0, 0 }));
+    QVERIFY(table[2].SameLayout(Grid(3, 3)));
 }
 
 void TestSplitLayouts::notALayoutFileLeavesTheTableEmpty_data()

@@ -11,6 +11,7 @@
 #include "CircleDisplay/CircleDisplayEvent.h"
 #include "CircleDisplay/CircleDisplayManager.h"
 #include "CircleDisplay/CirclePlanEditDlg.h"
+#include "CircleDisplay/ItemsWidget.h"
 #include "CircleDisplay/NonePlanTipsDlg.h"
 #include "CommonModule/LoginSession.h"
 #include "Fluxar/Fluxar.h"
@@ -22,7 +23,6 @@
 
 #include <QImage>
 #include <QJsonDocument>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -41,19 +41,12 @@ window.tourConfig = {"CircleDisplayTask":[{"id":"T1","name":"Doors","windowsum":
     {"windowSort":1,"videoSort":1,"stayTime":10,"channelId":"1","streamType":1,"deviceId":"RED","channelName":"A"}]}],
     "CircleDisplayPlan":[{"id":7,"name":"Day","type":2,"videoRoundPlanDetails":[{"sort":1,"taskId":"T1","stayTime":5}]}]};
 window.configsSent = 0;
-var hook = setInterval(function () {
-    if (!window.server)
-        return;
-    clearInterval(hook);
-    window.server.RPCNotify.connect(function (text) {
-        if (JSON.parse(text).method !== 'GetCircleDisplayConfig')
-            return;
-        var call = JSON.stringify({method: 'CircleDisplayConfig', id: 40, async: false, params: window.tourConfig});
-        window.rpc(call);
-        window.rpc(call);
-        window.configsSent += 2;
-    });
-}, 10);
+window.answers.GetCircleDisplayConfig = function () {
+    var call = JSON.stringify({method: 'CircleDisplayConfig', id: 40, async: false, params: window.tourConfig});
+    window.rpc(call);
+    window.rpc(call);
+    window.configsSent += 2;
+};
 )";
 
 ChannelPlayParams_t Step(int window, int state, const QString &device = QString(), int channel = 0)
@@ -206,7 +199,7 @@ void TestTourPage::configurationRoundTripRebuildsOnce()
     QCOMPARE(m_view->GetMenuModule(), 1);
     QVERIFY(m_view->GetPlanEditDlg()->isVisible());
     QVERIFY(!m_view->GetNonePlanTipsDlg()->isVisible());
-    QCOMPARE(m_view->GetPlanEditDlg()->TaskList()->count(), 1);
+    QCOMPARE(m_view->GetPlanEditDlg()->TaskList()->Count(), 1);
 
     m_view->GetPlanEditDlg()->ConfigButton()->click();
     QVERIFY(WaitForJavaScript(

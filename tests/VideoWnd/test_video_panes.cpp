@@ -336,9 +336,16 @@ private slots:
             QCOMPARE(info.count(), 1); // a released view is not called
             library->RemoveMediaObserver(&second);
 
-            // The destructor unbinds a view that is still bound.
+            // The destructor unbinds a view that is still bound, and takes the players it holds
+            // (a pane's and a pre-opened one) with it.
             view->SetMediaLibrary(library, 0);
+            PlayWndInfo held;
+            held.pVideoPlay = view->CreateVideoPlay(0, 0);
+            held.pPreOpenVideoPlay = view->CreatePreOpenPlay();
+            view->SetPlayWndInfo(3, held);
+            QCOMPARE(Fluxar::sim::LivePlayers(), 2);
         }
+        QCOMPARE(Fluxar::sim::LivePlayers(), 0);
         fluxartest::Recorder third;
         library->AddMediaObserver(&third);
         library->GetDeviceInfo("DEV3", "t", 0);

@@ -6,13 +6,17 @@
 #include "Fluxar/Sim.h"
 #include "FluxarClips.h"
 #include "SplitLayoutFixture.h"
+#include "SyntheticMouse.h"
 #include "TempProgramFolder.h"
 #include "VideoWnd/CVideoWndToolBar.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/QDisplayZoom.h"
+#include "VideoWnd/RecordManager.h"
 #include "VideoWnd/VideoGeometry.h"
 #include "VideoWnd/VideoManager.h"
 #include "VideoWnd/VideoPlayBtn.h"
+#include "VideoWnd/VideoWndPtz.h"
+#include "X11Probe.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -149,6 +153,52 @@ private slots:
         pane.SetToolBarAllowed(false);
         pane.ShowToolBar(true);
         QVERIFY(pane.ToolBar()->isHidden());
+    }
+
+    void rectangleWindowsStayOffTheScreenAtRest()
+    {
+        // The playback view as the main window makes it: 64 panes with 3D positioning.
+        RecordManager view(nullptr, nullptr, 1);
+        view.SetMediaLibrary(m_library);
+        view.CreatePlayWnds(VideoManager::kMaxPanes, true);
+        view.setGeometry(60, 60, 802, 642);
+        view.SetSplit(4, true);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTest::qWait(100);
+        X11Probe x11;
+        QVERIFY(x11.IsConnected());
+        const auto onScreen = [&x11](VideoWndPtz *overlay) {
+            return overlay->internalWinId() && x11.IsOnScreen(overlay->internalWinId());
+        };
+        for (int pane = 0; pane < VideoManager::kMaxPanes; ++pane) {
+            VideoWndPtz *overlay = view.GetPlayWnd(pane)->PtzOverlay();
+            QVERIFY(overlay);
+            QVERIFY2(!overlay->isVisible() && !onScreen(overlay), qPrintable(QString::number(pane)));
+        }
+
+        // A rectangle dragged on a playing pane shows over it, and the pointer's input stays the view's.
+        PlayWnd *pane = view.GetPlayWnd(1);
+        pane->SetVideoState(0);
+        pane->SetVideoStarted(true);
+        pane->Set3DPositioning(true);
+        VideoWndPtz *overlay = pane->PtzOverlay();
+        SyntheticMouse mouse(pane);
+        mouse.press(QPoint(40, 40));
+        mouse.move(QPoint(200, 150));
+        QTRY_VERIFY(onScreen(overlay));
+        QCOMPARE(overlay->geometry(), QRect(pane->mapToGlobal(QPoint(0, 0)), pane->size()));
+        const QPoint inside = pane->mapToGlobal(QPoint(120, 90));
+        QCOMPARE(x11.InputWindowAt(inside.x(), inside.y()), static_cast<unsigned long>(view.winId()));
+        mouse.release(QPoint(200, 150));
+        QTRY_VERIFY(!onScreen(overlay));
+
+        // Hidden views keep theirs off the screen too.
+        view.hide();
+        mouse.press(QPoint(40, 40));
+        QVERIFY(!overlay->isVisible());
+        mouse.release(QPoint(40, 40));
+        view.ReleaseMediaLibrary();
     }
 
 private:

@@ -1,19 +1,27 @@
 #include "CommonModule/CPermissionManagement.h"
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
+#include "PublicManager/QShadowWidget.h"
 #include "SplitLayoutFixture.h"
 #include "TempProgramFolder.h"
 #include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
 #include "UICommonModule/RemoteDoorPreview/QRemoteDoorPlayBar.h"
+#include "VideoWnd/CVideoWndToolBar.h"
+#include "VideoWnd/PlayVideo.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/PtzStep.h"
 #include "VideoWnd/QCustomSplitDlg.h"
 #include "VideoWnd/QPlaybar.h"
+#include "VideoWnd/VideoGeometry.h"
 #include "VideoWnd/VideoManager.h"
+#include "VideoWnd/VideoPlayBtn.h"
 #include "vbl/CallJournal.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
@@ -64,6 +72,32 @@ protected:
         Q_UNUSED(wnd);
     }
     void OnVideoStatusNotify(const Param &) override { }
+};
+
+// A view of four panes in a shown window (700 x 500 unless given), at the given place in it.
+struct HostedView
+{
+    explicit HostedView(const QRect &place, const QSize &window = QSize(700, 500))
+        : view(&host, nullptr, 1)
+    {
+        host.setGeometry(QRect(QPoint(0, 0), window));
+        view.SetWndGeometry(place.x(), place.y(), place.width(), place.height());
+        view.CreatePlayWnds(4, false);
+        view.SetSplit(4, true);
+        host.show();
+    }
+    QWidget host;
+    VideoManager view;
+};
+
+// Reaches the view's protected encoding-change slot to ask after its connection.
+struct EncodingChangeSlot : VideoManager
+{
+    static bool Connected(VideoManager &view)
+    {
+        return QObject::disconnect(
+            &view, &VideoManager::sgnVideoEncChangeNotify, &view, &EncodingChangeSlot::OnVideoEncChangeNotify);
+    }
 };
 
 } // namespace
@@ -255,6 +289,34 @@ private slots:
                                           + slip);
         QTest::newRow("point of sale 7") << "recordBack" << 7
                                          << (QStringList { "btnCloseAll", "btnCustom", "btnResolution" } + slip);
+        // The inspection's embedded view (0): live buttons, the flip by permission, the pages.
+        QTest::newRow("inspection 0") << "videoShop" << 0
+                                      << (QStringList { "btnAudio", "btnCloseAll", "btnCustom", "btnNextPage",
+                                              "btnOverTurn", "btnPrePage", "btnRecord", "btnResolution",
+                                              "btnShowRecordWidget", "btnSnap", "btnStream", "btnTalk",
+                                              "widgetVideoBtn" }
+                                             + slip);
+        const QStringList playing = { "btnAudioRecord", "btnCirclePlayEdit", "btnCloseAll", "btnCustom", "btnDownload",
+            "btnPlay", "btnRecord", "btnRecordSrc", "btnResolution", "btnSnap", "btnSpeedSel", "btnStop", "labelSpeed",
+            "widgetRecordBtn", "widgetVideoBtn" };
+        QTest::newRow("record plays 1") << "recordBack" << 1
+                                        << (playing + slip + QStringList { "btnBack", "btnForward" });
+        // 100 and 101 (gateway and cloud records) keep the play button, not the skips.
+        QTest::newRow("gateway record 100") << "recordBack" << 100 << (playing + slip);
+        QTest::newRow("cloud record 101") << "recordBack" << 101 << (playing + slip);
+        // The video dialog (8): snapshot, play and stop, record source and sound; no slider.
+        QTest::newRow("dialog 8") << "recordBack" << 8
+                                  << QStringList { "btnAudioRecord", "btnPlay", "btnRecordSrc", "btnSnap", "btnStop",
+                                         "widgetRecordBtn", "widgetVideoBtn" };
+        QTest::newRow("playback form 11") << "recordBack" << 11
+                                          << QStringList { "btnBack", "btnForward", "btnPlay", "btnSpeedSel", "btnStop",
+                                                 "labelSpeed", "widgetRecordBtn" };
+        QTest::newRow("tracing 12") << "logisticTracing" << 12
+                                    << (QStringList { "btnAudioRecord", "btnBack", "btnCustom", "btnDownload",
+                                           "btnForward", "btnPlay", "btnRecord", "btnResolution", "btnSnap",
+                                           "btnSpeedSel", "btnSrceen", "btnStream", "btnTalk", "labelSpeed",
+                                           "m_groupBoxSlip", "pBtnMaxSlip", "pBtnMinSlip", "pSplitSlider",
+                                           "widgetRecordBtn", "widgetVideoBtn" });
     }
 
     void modesShowTheirButtons()
@@ -515,6 +577,197 @@ private slots:
         QCOMPARE(image.pixelColor(onLine), VideoManager::BorderColour("NimbrelBase"));
         QCOMPARE(image.pixelColor(view.GetPlayWnd(0)->geometry().topLeft() + QPoint(10, -1)), QColor(32, 34, 39));
         QCOMPARE(view.BorderRegion(-1), QRegion(view.rect()));
+    }
+
+    void fullScreenUsesTheWholeAreaAndComesBack_data()
+    {
+        QTest::addColumn<bool>("screenSized");
+        QTest::newRow("smaller than the screen") << false;
+        // Full screen changes no size here: the bar and the panes must follow all the same.
+        QTest::newRow("as large as the screen") << true;
+    }
+
+    void fullScreenUsesTheWholeAreaAndComesBack()
+    {
+        QFETCH(bool, screenSized);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect place = screenSized ? QRect(QPoint(0, 0), screen.size()) : QRect(20, 10, 600, 420);
+        HostedView shown(place, screenSized ? screen.size() : QSize(700, 500));
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.host));
+        VideoManager &view = shown.view;
+        view.SetActiveWnd(3, false);
+        const auto borderOnPane = [&view](int pane) {
+            // The line lies one pixel outside the pane, in the gap; the repaint region covers it.
+            const QPoint onLine = view.GetPlayWnd(pane)->geometry().topLeft() + QPoint(10, -1);
+            return view.BorderRegion(pane).contains(onLine)
+                && view.grab().toImage().pixelColor(onLine) == VideoManager::BorderColour("NimbrelBase");
+        };
+        QVERIFY(borderOnPane(3));
+
+        view.OnToolBarClicked(5);
+        QTRY_VERIFY(view.isFullScreen());
+        QVERIFY(!view.IsPlaybarVisible());
+        QTRY_VERIFY(view.GetPlaybar()->isHidden());
+        // The panes take the bar's strip too, and the border of a lower pane follows them.
+        QTRY_VERIFY(view.GetPlayWnd(3)->geometry().bottom() > view.height() - 10);
+        QVERIFY(borderOnPane(3));
+
+        QTest::keyClick(&view, Qt::Key_Escape);
+        QTRY_VERIFY(!view.isFullScreen());
+        QVERIFY(view.IsPlaybarVisible());
+        QCOMPARE(view.geometry(), place);
+        QTRY_VERIFY(view.GetPlaybar()->isVisible());
+        QVERIFY(borderOnPane(3));
+    }
+
+    void aspectMenuSetsEveryPaneAndTheButton()
+    {
+        HostedView shown(QRect(0, 0, 700, 500));
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.host));
+        VideoManager &view = shown.view;
+        QPushButton *button = view.GetPlaybar()->findChild<QPushButton *>("btnResolution");
+        const QString fill = button->text();
+        // Answers the menu the view opens: its entries, where it stands, then the given key presses.
+        QStringList entries;
+        QRect opened;
+        const auto answer = [&](QList<int> downs, Qt::Key last) {
+            QTimer::singleShot(0, [&entries, &opened, downs, last] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                entries.clear();
+                for (QAction *action : menu->actions())
+                    entries << action->text();
+                opened = menu->geometry();
+                for (int i = 0; i < downs.size(); ++i)
+                    QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, last);
+            });
+        };
+        const auto paneSurfaces = [&view]() {
+            QList<QSize> sizes;
+            for (int pane = 0; pane < 4; ++pane)
+                sizes << view.GetPlayWnd(pane)->GetVideoSize();
+            return sizes;
+        };
+        const QList<QSize> filled = paneSurfaces();
+
+        // Closed without a choice: nothing changes.
+        answer({}, Qt::Key_Escape);
+        view.OnToolBarClicked(18);
+        QCOMPARE(entries, QStringList({ "full", "1:1", "4:3", "3:4", "5:4", "4:5", "16:9", "9:16" }));
+        // Its bottom edge on the bar, at the aspect button.
+        QCOMPARE(opened.bottom() + 1, button->mapToGlobal(QPoint(0, 0)).y());
+        QCOMPARE(button->text(), fill);
+        QCOMPARE(paneSurfaces(), filled);
+
+        // "4:3", the third entry: every pane is fitted to it and the button says so.
+        answer({ 0, 0, 0 }, Qt::Key_Return);
+        view.OnToolBarClicked(18);
+        QCOMPARE(button->text(), QString("4:3"));
+        for (int pane = 0; pane < 4; ++pane) {
+            const QSize surface = view.GetPlayWnd(pane)->GetVideoSize();
+            QVERIFY2(qAbs(surface.width() * 3 - surface.height() * 4) < 8, qPrintable(QString::number(pane)));
+        }
+        // "full" fills the panes again.
+        answer({ 0 }, Qt::Key_Return);
+        view.OnToolBarClicked(18);
+        QCOMPARE(button->text(), QString("full"));
+        QCOMPARE(paneSurfaces(), filled);
+    }
+
+    void overlaysFollowTheWindowAndTheShadeCoversTheParent()
+    {
+        QWidget host;
+        host.setGeometry(100, 80, 700, 500);
+        auto *inner = new QWidget(&host);
+        inner->setGeometry(30, 20, 660, 470);
+        VideoManager view(inner, nullptr, 1);
+        view.CreatePlayWnds(4, false);
+        view.SetSplit(4, true);
+        view.SetWndGeometry(10, 10, 600, 420);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        PlayWnd *pane = view.GetPlayWnd(1);
+        pane->ShowPlayButton(true);
+        QVERIFY(pane->PlayButton()->isVisible());
+        const auto buttonAt = [pane]() { return pane->mapToGlobal(VideoGeometry::PlayButtonPos(pane->size())); };
+        QCOMPARE(pane->PlayButton()->pos(), buttonAt());
+
+        // The window moves, and the widget between it and the view: the button stays on its pane.
+        const QPoint before = pane->mapToGlobal(QPoint(0, 0));
+        host.move(host.pos() + QPoint(60, 40));
+        QTRY_COMPARE(pane->mapToGlobal(QPoint(0, 0)), before + QPoint(60, 40));
+        QCOMPARE(pane->PlayButton()->pos(), buttonAt());
+        inner->move(40, 25);
+        QCOMPARE(pane->PlayButton()->pos(), buttonAt());
+
+        // The shade layer over the page area: the parent's size at the parent's place on the screen.
+        auto *shade = view.findChild<QShadowWidget *>();
+        QVERIFY(shade);
+        view.SetWndGeometry(10, 10, 500, 400);
+        QCOMPARE(shade->size(), inner->size());
+        QCOMPARE(shade->pos(), inner->mapToGlobal(QPoint(0, 0)));
+        inner->resize(600, 450);
+        view.SetWndGeometry(0, 0, 520, 410);
+        QCOMPARE(shade->size(), QSize(600, 450));
+        host.move(host.pos() - QPoint(30, 20));
+        QTRY_COMPARE(shade->pos(), inner->mapToGlobal(QPoint(0, 0)));
+    }
+
+    void smallOperationsOfTheView_data()
+    {
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<int>("platform");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("general") << "general" << 2 << 4;
+        QTest::newRow("no brand") << "" << 2 << 4;
+        QTest::newRow("branded") << "brandX" << 2 << 2;
+    }
+
+    void smallOperationsOfTheView()
+    {
+        QFETCH(QString, brand);
+        QFETCH(int, platform);
+        QFETCH(int, kind);
+        VideoManager view(nullptr, nullptr, 0);
+        QCOMPARE(view.GetCurrentPlatformKind(), 0); // no record yet
+        view.CreatePlayWnds(4, false);
+        view.SetSplit(4, true);
+        PlayWndInfo info = view.GetPlayWndInfo(0);
+        info.brand = brand;
+        info.platForm = platform;
+        view.SetPlayWndInfo(0, info);
+        QCOMPARE(view.GetCurrentPlatformKind(), kind);
+        QCOMPARE(view.GetPreOpenVideoState(0), 0);
+        QCOMPARE(view.GetPreOpenVideoState(70), 0);
+        QCOMPARE(view.GetInstantReplayTime(), 30);
+        // The panes' point-of-sale signal and the encoding-change notice reach their slots (a
+        // disconnect succeeds only where a connection was made).
+        QVERIFY(QObject::disconnect(view.GetPlayWnd(2), SIGNAL(sgnPosCurrentWndID(int, QString)), &view,
+            SLOT(onSoltPosCurrentWndID(int, QString))));
+        QVERIFY(EncodingChangeSlot::Connected(view));
+
+        // The door view's back bar on pane 0.
+        view.ShowPaneOverlay(true);
+        QCOMPARE(view.GetPlayWnd(0)->Kind(), 9);
+        QVERIFY(view.GetPlayWnd(0)->ToolBar()->isVisible());
+        view.ShowPaneOverlay(false);
+        QVERIFY(view.GetPlayWnd(0)->ToolBar()->isHidden());
+    }
+
+    void doorViewTurnsToPortrait()
+    {
+        CRemoteDoorPreviewWnd preview(nullptr, nullptr);
+        preview.resize(640, 400);
+        preview.ResetVideoManager();
+        VideoManager *view = preview.GetVideoManager();
+        auto *bar = qobject_cast<QRemoteDoorPlayBar *>(view->GetRemoteDoorBar());
+        view->SetAspect916();
+        const QSize surface = view->GetPlayWnd(0)->GetVideoSize();
+        QVERIFY(surface.height() > surface.width());
+        QVERIFY(qAbs(surface.width() * 16 - surface.height() * 9) < 16);
+        QCOMPARE(bar->findChild<QPushButton *>("btnResolution")->text(), QString("9:16"));
+        preview.ClosePreview();
     }
 
     // ---- the view's split table ----

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHttpMultiPart>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +24,8 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include "ZipEntries.h"
 
 #include <functional>
 #include <memory>
@@ -155,6 +158,8 @@ private slots:
 
     void gatewayDefaults_data();
     void gatewayDefaults();
+    void channelQueryAnswersFromTheDemoShop_data();
+    void channelQueryAnswersFromTheDemoShop();
     void requestsAreRecorded();
     void scriptedReplies();
     void delayedReplyAndStopDuringDelay();
@@ -173,6 +178,8 @@ private slots:
     void deeplyNestedJsonIsRefused();
     void uploadKeyIsEscapedInTheReply();
     void recordIsBounded();
+    void exportServices_data();
+    void exportServices();
 
 private:
     QString base() const { return ToQ(m_platform->BaseUrl()); }
@@ -271,6 +278,46 @@ void test_devplatform::gatewayDefaults()
     }
     QCOMPARE(m_platform->RequestCount(), size_t(1));
     QCOMPARE(ToQ(m_platform->Requests().at(0).method), QString::fromLatin1(method));
+}
+
+void test_devplatform::channelQueryAnswersFromTheDemoShop_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("checks"); // "member/path=value"; "data/0" absent when "data=[]"
+    const QByteArray query = R"({"channelId":%1,"deviceId":"%2","isRecursion":1,"orgCode":"001"})";
+    QTest::newRow("an online channel") << QByteArray(query).replace("%1", "2").replace("%2", "DEMO0001")
+                                       << QStringList { "code=0", "data/0/deviceName=Front door NVR",
+                                              "data/0/channelName=Cash desk", "data/0/onlineStatus=1",
+                                              "data/0/accessSource=0" };
+    QTest::newRow("the stock room is off line") << QByteArray(query).replace("%1", "1").replace(
+        "%2", "DEMO0002") << QStringList { "code=0", "data/0/channelName=Stock room", "data/0/onlineStatus=0" };
+    QTest::newRow("a cloud camera") << QByteArray(query).replace("%1", "1").replace("%2", "DEMO0102")
+                                    << QStringList { "code=0", "data/0/accessSource=1" };
+    QTest::newRow("a channel the shop does not have")
+        << QByteArray(query).replace("%1", "9").replace("%2", "DEMO0001") << QStringList { "code=0", "data=[]" };
+    QTest::newRow("no device") << QByteArray("{}") << QStringList { "code=1" };
+    QTest::newRow("not JSON") << QByteArray("channel") << QStringList { "code=1" };
+}
+
+void test_devplatform::channelQueryAnswersFromTheDemoShop()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, checks);
+    const HttpResult result = Send(*m_manager, "POST", base() + "/gateway/device/channel/query", body);
+    QVERIFY(result.finished);
+    QCOMPARE(result.status, 200);
+    const QJsonObject json = result.json();
+    // The tour reads the code as text: "0" is success.
+    QVERIFY(json.value("code").isString());
+    for (const QString &check : checks) {
+        const int op = check.indexOf('=');
+        const QJsonValue value = ValueAt(json, check.left(op));
+        const QString expected = check.mid(op + 1);
+        if (expected == "[]")
+            QVERIFY2(value.isArray() && value.toArray().isEmpty(), qPrintable(check));
+        else
+            QVERIFY2(TextOf(value) == expected, qPrintable(check + " got " + TextOf(value)));
+    }
 }
 
 void test_devplatform::requestsAreRecorded()
@@ -896,3 +943,68 @@ void test_devplatform::recordIsBounded()
 
 QTEST_GUILESS_MAIN(test_devplatform)
 #include "test_devplatform.moc"
+
+void test_devplatform::exportServices_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shape"); // "workbook in JSON", "workbook", "package", "picture"
+    QTest::addColumn<QByteArray>("name"); // the "name" header of a file sent as it is
+    QTest::newRow("alarms") << QByteArray("POST") << "/gateway/messagecenter/message/export"
+                            << "workbook in JSON" << QByteArray();
+    QTest::newRow("capture failures") << QByteArray("POST") << "/gateway/patrolshop/capturetaskDetail/exportFailPicture"
+                                      << "workbook in JSON" << QByteArray();
+    QTest::newRow("car stations") << QByteArray("POST") << "/gateway/car/bindStation/export"
+                                  << "workbook in JSON" << QByteArray();
+    QTest::newRow("questionnaire") << QByteArray("GET") << "/gateway/patrolshop/questionnaire/export/Q-2001?type=1"
+                                   << "workbook in JSON" << QByteArray();
+    QTest::newRow("shop report") << QByteArray("POST") << "/gateway/report/shop/HS-0001"
+                                 << "workbook in JSON" << QByteArray();
+    QTest::newRow("store ranking") << QByteArray("POST") << "/gateway/patrolshop/onlineBaseAnalyse/exportStoreRank"
+                                   << "workbook" << QByteArray("store-ranking.xlsx");
+    QTest::newRow("snapshot package") << QByteArray("POST") << "/gateway/patrolshop/export/pictures"
+                                      << "package" << QByteArray("snapshots.zip");
+    QTest::newRow("recording package") << QByteArray("POST") << "/gateway/device/record/DEMO0001/1"
+                                       << "package" << QByteArray("recording-snapshots.zip");
+    QTest::newRow("snapshot") << QByteArray("GET") << "/devplatform/snapshots/2.jpg"
+                              << "picture" << QByteArray();
+}
+
+void test_devplatform::exportServices()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QString, shape);
+    QFETCH(QByteArray, name);
+    const HttpResult result = Send(*m_manager, method, base() + path, R"({"a":1})");
+    QVERIFY(result.finished);
+    QCOMPARE(result.status, 200);
+    QByteArray file = result.body;
+    if (shape == QLatin1String("workbook in JSON")) {
+        const QJsonObject envelope = result.json();
+        QCOMPARE(envelope.value("success").toBool(), true);
+        file = QByteArray::fromBase64(envelope.value("data").toString().toLatin1());
+    } else {
+        QByteArray size;
+        QByteArray sentName;
+        for (const auto &header : result.headers) {
+            if (header.first == "size")
+                size = header.second;
+            if (header.first == "name")
+                sentName = header.second;
+        }
+        if (!name.isEmpty()) {
+            QCOMPARE(size, QByteArray::number(file.size()));
+            QCOMPARE(sentName, name);
+        }
+    }
+    const QStringList entries = ZipEntries(file);
+    if (shape.startsWith(QLatin1String("workbook"))) {
+        QVERIFY2(entries.contains("xl/workbook.xml"), qPrintable(entries.join(',')));
+        QVERIFY(entries.contains("[Content_Types].xml"));
+    } else if (shape == QLatin1String("package")) {
+        QCOMPARE(entries, (QStringList { "snapshot-1.jpg", "snapshot-2.jpg", "snapshot-3.jpg" }));
+    } else {
+        QCOMPARE(QImage::fromData(file, "JPG").size(), QSize(640, 360));
+    }
+}

@@ -5,10 +5,12 @@
 
 #include "Browser/CBrowser.h"
 #include "Browser/PageListenerProbe.h"
+#include "CommonModule/DataFormatTrans.h"
 #include "DevPlatform.h"
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -118,6 +120,7 @@ private slots:
     void moduleRoutesMakeTheirPageCalls();
     void nativeRoutesPlaceTheClientView();
     void faceDialogPageRelaysTheSnapshotList();
+    void tourScreenGetsTheDemoTours();
     void developerToolsOnlyOnRequest();
 
 private:
@@ -157,6 +160,7 @@ void test_devplatform_pages::loginPageHandsOverTheLogin()
 
     // The form itself.
     page.Js(QStringLiteral("document.getElementById('password').value = 'demo';"
+                           "devplatform.demoAlarmDelayMs = 200;"
                            "document.getElementById('loginButton').click(); true"));
     const int login = page.WaitForCall(QStringLiteral("NotifyLoginSucc"));
     QVERIFY(login > 0);
@@ -183,6 +187,21 @@ void test_devplatform_pages::loginPageHandsOverTheLogin()
     QCOMPARE(page.Js(QStringLiteral("devplatform.route()")).toString(), QStringLiteral("/client/firstPagePc"));
     QCOMPARE(page.Js(QStringLiteral("devplatform.view()")).toString(), QStringLiteral("main"));
     QCOMPARE(page.Js(QStringLiteral("document.querySelectorAll('#menuList .menu').length")).toInt(), 11);
+
+    // Shortly after a login on the page, one alarm for the message ball: spoken, and with its
+    // moment in milliseconds, as text.
+    const int pushed = page.WaitForCall(QStringLiteral("MsgToFlowCircle"), first);
+    QVERIFY(pushed > first);
+    const QJsonObject alarm = page.Params(pushed);
+    QCOMPARE(alarm.value("msgType").toInt(), 1);
+    QCOMPARE(alarm.value("fromMsgCenter").toBool(true), false);
+    QCOMPARE(alarm.value("voiceEnable").toBool(), true);
+    QVERIFY(!alarm.value("voiceContent").toString().isEmpty());
+    QVERIFY(!alarm.value("channelName").toString().isEmpty());
+    bool number = false;
+    const qint64 moment = alarm.value("createTime").toString().toLongLong(&number);
+    QVERIFY(number && qAbs(moment - QDateTime::currentMSecsSinceEpoch()) < 60000);
+    QCOMPARE(alarm.value("messageId"), alarm.value("id"));
 
     // Ids grow call by call; the password never shows in the page's own traffic log.
     for (int i = 1; i < page.calls.size(); ++i)
@@ -364,6 +383,12 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
                                  << "Close pane"
                                  << "CloseVideo" << QJsonObject { { "module", 1 }, { "wndID", 0 } } << QJsonObject()
                                  << -1;
+    QTest::newRow("live: the recording package of the chosen channel")
+        << live << "DEMO0003_1"
+        << "Download recording"
+        << "ExportRetentionRecord"
+        << QJsonObject { { "downloadUrl", "/gateway/device/record/DEMO0003/1" }, { "isRelativeUrl", true } }
+        << QJsonObject() << -1;
     QTest::newRow("inspection") << "/evaluation/#/client/videoShop"
                                 << ""
                                 << "Inspect channel"
@@ -404,14 +429,47 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << "/alarm/#/client/infoCenter"
         << ""
         << "Push test alarm"
-        << "MsgToFlowCircle" << QJsonObject { { "msgType", 1 }, { "fromMsgCenter", false }, { "deviceID", "DEMO0001" } }
+        << "MsgToFlowCircle"
+        << QJsonObject { { "msgType", 1 }, { "fromMsgCenter", false }, { "deviceID", "DEMO0001" },
+               { "channelName", "Entrance" }, { "voiceEnable", true },
+               { "voiceContent", "Motion detected at Entrance" } }
         << QJsonObject() << -1;
+    QTest::newRow("alarm centre: an event")
+        << "/alarm/#/client/infoCenter"
+        << ""
+        << "Push test event"
+        << "MsgToFlowCircle" << QJsonObject { { "msgType", 0 }, { "fromMsgCenter", false }, { "level", 1 } }
+        << QJsonObject() << -1;
+    QTest::newRow("alarm centre: a reform")
+        << "/alarm/#/client/infoCenter"
+        << ""
+        << "Push test reform"
+        << "MsgToFlowCircle" << QJsonObject { { "msgType", 7 }, { "fromMsgCenter", false } } << QJsonObject() << -1;
     QTest::newRow("alarm centre: unread counts")
         << "/alarm/#/client/infoCenter"
         << ""
         << "Send unread counts"
         << "GetUnreadMsg" << QJsonObject { { "alarmNum", "2" }, { "eventNum", "1" }, { "reformNum", "0" } }
         << QJsonObject() << -1;
+    QTest::newRow("alarm centre: workbook")
+        << "/alarm/#/client/infoCenter"
+        << ""
+        << "Export to Excel"
+        << "ExportAlarmExcel" << QJsonObject { { "msgTypes", QJsonArray { 1, 2 } } } << QJsonObject() << -1;
+    QTest::newRow("downloads: report") << "/#/client/noPage"
+                                       << ""
+                                       << "Download report"
+                                       << "download"
+                                       << QJsonObject { { "FileType", "xlsx" }, { "type", "post" },
+                                              { "data", R"({"shopCode":"HS-0001"})" } }
+                                       << QJsonObject() << -1;
+    QTest::newRow("downloads: snapshots") << "/#/client/noPage"
+                                          << ""
+                                          << "Export snapshots"
+                                          << "CommonExportFile"
+                                          << QJsonObject { { "exportType", 0 }, { "requestType", "POST" },
+                                                 { "requestUrl", "/gateway/patrolshop/export/snapshots" } }
+                                          << QJsonObject() << -1;
     QTest::newRow("downloads") << "/#/client/noPage"
                                << ""
                                << "Download recording"
@@ -526,6 +584,62 @@ void test_devplatform_pages::nativeRoutesPlaceTheClientView()
     page.Js(QStringLiteral("devplatform.switchModule('/client/firstPagePc'); true"));
     QVERIFY(page.WaitForCall(QStringLiteral("NotifySwitchMoudle"), home) >= home);
     QCOMPARE(page.CountCalls(QStringLiteral("SetWndRect")), 1);
+}
+
+// The client's tour screen asks for the tours; the main page answers with the demo tours, and the
+// Tour Plans page's button sends the same.
+void test_devplatform_pages::tourScreenGetsTheDemoTours()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    int mark = page.calls.size();
+    page.view.response(Envelope("GetCircleDisplayConfig"));
+    const int answered = page.WaitForCall("CircleDisplayConfig", mark);
+    QVERIFY(answered >= mark);
+    const QJsonObject tours = page.Params(answered);
+
+    // What the client makes of it: two tasks whose windows show two channels each for 10 to 20 s,
+    // the off-line stock room among them, an immediate plan and a timed plan with a remaining task.
+    DataFormatTrans parser;
+    const std::unique_ptr<CircleDisplayConfig_t> config = parser.ParseCircleDisplayConfig(tours);
+    QCOMPARE(config->tasks.size(), 2);
+    bool stockRoom = false;
+    for (const CircleDisplayTaskInfo_t &task : config->tasks) {
+        QCOMPARE(task.windows.size(), task.windowCount);
+        for (const QList<CircleDisplayChannel_t> &channels : task.windows) {
+            QCOMPARE(channels.size(), 2);
+            for (const CircleDisplayChannel_t &channel : channels) {
+                QVERIFY(channel.stayTime >= 10 && channel.stayTime <= 20);
+                stockRoom = stockRoom || channel.channel.deviceId == "DEMO0002";
+            }
+        }
+    }
+    QVERIFY(stockRoom);
+    QStringList kinds;
+    for (const CircleDisplayPlanInfo_t &plan : config->plans) {
+        kinds << plan.kind;
+        for (const CirclePlanStep_t &step : plan.steps)
+            QVERIFY(config->tasks.contains(step.taskId));
+        if (plan.kind == CircleDisplayPlanInfo_t::TimingPlan) {
+            QCOMPARE(plan.remaining, 1);
+            QVERIFY(config->tasks.contains(plan.taskId));
+        }
+    }
+    kinds.sort();
+    QCOMPARE(kinds, (QStringList { "immediatePlan", "timingPlan" }));
+
+    page.Js("devplatform.switchModule('/basic/#/client/wheelPatrolConfig'); true");
+    mark = page.calls.size();
+    QVERIFY(page.Js("(function () {"
+                    "  const b = Array.from(document.querySelectorAll('#moduleActions button'))"
+                    "      .filter(function (x) { return x.textContent === 'Send tours to client'; })[0];"
+                    "  if (!b) return false;"
+                    "  b.click(); return true; })()")
+                .toBool());
+    const int sent = page.WaitForCall("CircleDisplayConfig", mark);
+    QVERIFY(sent >= mark);
+    QCOMPARE(page.Params(sent), tours);
 }
 
 void test_devplatform_pages::developerToolsOnlyOnRequest()

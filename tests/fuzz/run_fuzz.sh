@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds the fuzz targets with clang and runs one of them for the given number of seconds.
 #   tests/fuzz/run_fuzz.sh <seconds> [build-folder] [target]
-# Targets: page_call (the default), device_map and split_layout; each has its seeds in <target>_corpus.
+# Targets: page_call (the default), device_map, split_layout, organization_file, key_sync_reply,
+# key_service_reply, sm2_input, key_file, updater_zip, tour_config and settings_values; each has its
+# seeds in <target>_corpus. Only the target that runs is built.
 # The seeds stay untouched: the inputs libFuzzer finds go to a corpus folder in the build folder.
 set -eu
 
@@ -14,7 +16,7 @@ target=${3:-page_call}
 export CC=clang CXX=clang++
 # Quiet unless something fails: then the whole output says why.
 if ! out=$(cmake -S "$here/project" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 2>&1 &&
-           cmake --build "$build" 2>&1); then
+           cmake --build "$build" --target "${target}_fuzzer" 2>&1); then
     echo "$out"
     exit 1
 fi

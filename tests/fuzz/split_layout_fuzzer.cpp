@@ -15,9 +15,8 @@ bool FitsGrid(const WndSplitInfo &layout)
 {
     if (layout.row < 0 || layout.row > 8 || layout.col < 0 || layout.col > 8)
         return false;
+    // The count is kept as written: the views bound it.
     const int cells = layout.row * layout.col;
-    if (layout.count < 0 || layout.count > cells)
-        return false;
     for (int i = 0; i < cells; ++i) {
         const WndSplitCell &c = layout.cell[i];
         if (c.x1 < 0 || c.x2 > layout.col || c.y1 < 0 || c.y2 > layout.row || c.combine < 0 || c.combine >= cells)

@@ -7,11 +7,18 @@ namespace {
 
 const char kBootstrap[] = R"(
 window.notified = [];
+window.answers = {};
 window.channelReady = false;
 window.rpc = function (text) { window.server.RPCCall(text); };
 new QWebChannel(qt.webChannelTransport, function (channel) {
     window.server = channel.objects.server;
-    window.server.RPCNotify.connect(function (text) { window.notified.push(text); });
+    window.server.RPCNotify.connect(function (text) {
+        window.notified.push(text);
+        var message = null;
+        try { message = JSON.parse(text); } catch (e) { message = null; }
+        if (message && typeof window.answers[message.method] === 'function')
+            window.answers[message.method](message);
+    });
     window.channelReady = true;
 });
 )";

@@ -10,6 +10,7 @@
 //   window.channelReady  true once the channel is up
 //   window.rpc(text)     calls server.RPCCall(text)
 //   window.notified      every text received on server.RPCNotify, in order
+//   window.answers       method -> function(message): how the page answers a notice of that method
 // The page is written into a temporary folder and loaded as a local file; Html() gives the
 // same document for a test that serves it over HTTP instead.
 class ScriptedWebPage

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -26,6 +27,19 @@ QStringList FilesBelow(const QString &folder)
         files.append(QDir(folder).relativeFilePath(it.next()));
     files.sort();
     return files;
+}
+
+// Runs the worker on one package name to its end: "finished", "failed" or "" (no signal).
+QString Unpack(Update::CCompressClient &worker, const QString &name)
+{
+    QSignalSpy finished(&worker, &Update::CCompressClient::SignalFinishCompress);
+    QSignalSpy failed(&worker, &Update::CCompressClient::SignalCompressFailed);
+    worker.SetFileName(name);
+    worker.start();
+    // The spies hear the worker's thread directly; its end orders their counts before these reads.
+    if (!worker.wait(10000) || finished.count() + failed.count() > 1)
+        return QStringLiteral("stuck or twice");
+    return finished.count() ? QStringLiteral("finished") : failed.count() ? QStringLiteral("failed") : QString();
 }
 
 } // namespace
@@ -46,6 +60,7 @@ private slots:
     void packageIsUnpackedFlat();
     void leftoverFolderIsEmptiedFirst();
     void notAZipFails();
+    void damagedEntryFailsTheWholeUnpack();
     void escapingEntriesWriteNothing_data();
     void escapingEntriesWriteNothing();
 };
@@ -86,7 +101,7 @@ void TestUpdatePackage::packageNamesAndPaths()
     QCOMPARE(Update::GetPackageName(url), name);
     QCOMPARE(Update::IsUsablePackageName(name), usable);
     if (usable) {
-        QCOMPARE(Update::GetPackagePath(name, "zip"), QDir::currentPath() + "/" + name + ".zip");
+        QCOMPARE(Update::GetPackagePath(name, "zip"), QDir::currentPath() + "/UpdateDownload/" + name + ".zip");
         QCOMPARE(Update::GetPackageDir(name), QDir::currentPath() + "/" + name);
     }
 }
@@ -95,7 +110,7 @@ void TestUpdatePackage::installerPaths()
 {
     TempProgramFolder folder;
     const QString current = QDir::currentPath();
-    QCOMPARE(Update::GetInstallerPath(current, "Client_Setup", true), current + "/Client_Setup.exe");
+    QCOMPARE(Update::GetInstallerPath(current, "Client_Setup", true), current + "/UpdateDownload/Client_Setup.exe");
     QCOMPARE(Update::GetInstallerPath("Client_Setup", "setup.exe", false), current + "/Client_Setup/setup.exe");
 
     QCOMPARE(Update::FindFirstExe(folder.filePath("Client_Setup")), QString());
@@ -176,62 +191,75 @@ void TestUpdatePackage::signatureOfTheCommandLineToolIsAccepted()
 void TestUpdatePackage::packageIsUnpackedFlat()
 {
     TempProgramFolder folder;
-    QVERIFY(UpdateFixtures::WriteZip(folder.filePath("Client_Setup.zip"),
+    QVERIFY(UpdateFixtures::WriteZip(folder.filePath("UpdateDownload/Client_Setup.zip"),
         { { "setup/", {} }, { "setup/Client_Setup.exe", "installer" }, { "docs/readme.txt", "first" },
             { "other\\readme.txt", "second" }, { "top.txt", "top" } }));
     Update::CCompressClient worker;
-    QSignalSpy finished(&worker, &Update::CCompressClient::SignalFinishCompress);
-    QSignalSpy failed(&worker, &Update::CCompressClient::SignalCompressFailed);
-    worker.SetFileName("Client_Setup");
-    worker.start();
-    QVERIFY(finished.wait());
-    QVERIFY(worker.wait(10000));
-    QCOMPARE(failed.count(), 0);
+    QCOMPARE(Unpack(worker, "Client_Setup"), QString("finished"));
 
-    // Every file directly in the folder; the later of two equal names wins; the folder entry
+    // Every file directly in a folder of the updater's own; the later of two equal names wins; the folder entry
     // is made (empty).
-    QCOMPARE(FilesBelow(folder.filePath("Client_Setup")), QStringList({ "Client_Setup.exe", "readme.txt", "top.txt" }));
-    QCOMPARE(folder.readFile("Client_Setup/readme.txt"), QByteArray("second"));
-    QCOMPARE(folder.readFile("Client_Setup/Client_Setup.exe"), QByteArray("installer"));
-    QVERIFY(QFileInfo(folder.filePath("Client_Setup/setup")).isDir());
+    const QString unpacked = worker.UnpackedFolder();
+    QCOMPARE(QFileInfo(unpacked).path(), QDir::currentPath());
+    QVERIFY(QFileInfo(unpacked).fileName().startsWith("UpdatePackage-"));
+    QCOMPARE(FilesBelow(unpacked), QStringList({ "Client_Setup.exe", "readme.txt", "top.txt" }));
+    QCOMPARE(folder.readFile(unpacked + "/readme.txt"), QByteArray("second"));
+    QCOMPARE(folder.readFile(unpacked + "/Client_Setup.exe"), QByteArray("installer"));
+    QVERIFY(QFileInfo(unpacked + "/setup").isDir());
+    QVERIFY(!QFile::exists(folder.filePath("Client_Setup")));
 }
 
 void TestUpdatePackage::leftoverFolderIsEmptiedFirst()
 {
     TempProgramFolder folder;
+    // A folder named after the package belongs to whoever made it; the updater's earlier folders go.
     folder.writeFile("Client_Setup/old_setup.exe", "old");
-    folder.writeFile("Client_Setup/kept/inner.txt", "kept");
-    QVERIFY(UpdateFixtures::WriteZip(folder.filePath("Client_Setup.zip"), { { "new_setup.exe", "new" } }));
     Update::CCompressClient worker;
-    QSignalSpy finished(&worker, &Update::CCompressClient::SignalFinishCompress);
-    worker.SetFileName("Client_Setup");
-    worker.start();
-    QVERIFY(finished.wait());
-    QVERIFY(worker.wait(10000));
-    // The earlier installer is gone, so it cannot be taken for the new one; sub-folders stay.
-    QCOMPARE(FilesBelow(folder.filePath("Client_Setup")), QStringList({ "kept/inner.txt", "new_setup.exe" }));
+    QStringList unpacked;
+    for (const char *installer : { "first_setup.exe", "second_setup.exe" }) {
+        QVERIFY(UpdateFixtures::WriteZip(folder.filePath("UpdateDownload/Client_Setup.zip"), { { installer, "new" } }));
+        QCOMPARE(Unpack(worker, "Client_Setup"), QString("finished"));
+        unpacked << worker.UnpackedFolder();
+    }
+    // The earlier installer is gone, so it cannot be taken for the new one.
+    QVERIFY(unpacked.at(0) != unpacked.at(1));
+    QVERIFY(!QFile::exists(unpacked.at(0)));
+    QCOMPARE(FilesBelow(unpacked.at(1)), QStringList({ "second_setup.exe" }));
+    QCOMPARE(folder.readFile("Client_Setup/old_setup.exe"), QByteArray("old"));
 }
 
 void TestUpdatePackage::notAZipFails()
 {
     TempProgramFolder folder;
-    folder.writeFile("Client_Setup.zip", "<html><body>502 Bad Gateway</body></html>");
+    folder.writeFile("UpdateDownload/Client_Setup.zip", "<html><body>502 Bad Gateway</body></html>");
     Update::CCompressClient worker;
-    QSignalSpy finished(&worker, &Update::CCompressClient::SignalFinishCompress);
-    QSignalSpy failed(&worker, &Update::CCompressClient::SignalCompressFailed);
-    worker.SetFileName("Client_Setup");
-    worker.start();
-    QVERIFY(failed.wait());
-    QCOMPARE(finished.count(), 0);
-
+    QCOMPARE(Unpack(worker, "Client_Setup"), QString("failed"));
     // Without a name nothing happens and nothing is reported.
-    QVERIFY(worker.wait(10000));
-    worker.SetFileName(QString());
-    worker.start();
-    QVERIFY(worker.wait(10000));
-    QCoreApplication::processEvents();
-    QCOMPARE(failed.count(), 1);
-    QCOMPARE(finished.count(), 0);
+    QCOMPARE(Unpack(worker, QString()), QString());
+}
+
+void TestUpdatePackage::damagedEntryFailsTheWholeUnpack()
+{
+    TempProgramFolder folder;
+    // An installer that does not compress, so that the damage lands in its data.
+    QByteArray installer(200000, Qt::Uninitialized);
+    QRandomGenerator generator(39);
+    for (char &c : installer)
+        c = char(generator.bounded(256));
+    QByteArray package = UpdateFixtures::ZipBytes({ { "readme.txt", "first" }, { "Client_Setup.exe", installer } });
+    QVERIFY(!package.isEmpty());
+    const int middle = package.indexOf(installer.mid(100000, 64));
+    QVERIFY(middle > 0);
+    for (int i = 0; i < 200; ++i)
+        package[middle + i] = char(package.at(middle + i) ^ 0x5a);
+    folder.writeFile("UpdateDownload/Client_Setup.zip", package);
+
+    Update::CCompressClient worker;
+    QCOMPARE(Unpack(worker, "Client_Setup"), QString("failed"));
+    // Nothing of the package is left for an installer search to find.
+    QCOMPARE(worker.UnpackedFolder(), QString());
+    QCOMPARE(FilesBelow(folder.path()), QStringList { "UpdateDownload/Client_Setup.zip" });
+    QVERIFY(!Update::CCompressClient::ExtractZip(folder.filePath("UpdateDownload/Client_Setup.zip"), folder.filePath("direct")));
 }
 
 void TestUpdatePackage::escapingEntriesWriteNothing_data()
@@ -245,6 +273,9 @@ void TestUpdatePackage::escapingEntriesWriteNothing_data()
     QTest::newRow("drive") << "C:/evil.exe";
     QTest::newRow("drive relative") << "C:evil.exe";
     QTest::newRow("only parent") << "..";
+    // Written under the part before the NUL: "..", or a name other than the one the archive shows.
+    QTest::newRow("NUL after parent") << QString::fromUtf8("..\0/", 4);
+    QTest::newRow("NUL in a file name") << QString::fromUtf8("setup.exe\0.txt", 14);
 }
 
 void TestUpdatePackage::escapingEntriesWriteNothing()
@@ -255,7 +286,18 @@ void TestUpdatePackage::escapingEntriesWriteNothing()
     QVERIFY(QDir().mkpath(folder.filePath("program")));
     const QString destination = folder.filePath("program/Client_Setup");
     const QString zip = folder.filePath("program/Client_Setup.zip");
-    QVERIFY(UpdateFixtures::WriteZip(zip, { { "good.exe", "good" }, { entry, "evil" } }));
+    // The zip library writes names as C strings: a NUL goes in through a stand-in byte of the same length.
+    QString written = entry;
+    written.replace(QChar(0), QLatin1Char('\x01'));
+    QVERIFY(UpdateFixtures::WriteZip(zip, { { "good.exe", "good" }, { written, "evil" } }));
+    if (written != entry) {
+        QFile file(zip);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.count(written.toUtf8()), 2); // the local header and the central directory
+        bytes.replace(written.toUtf8(), entry.toUtf8());
+        QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
+    }
 
     QVERIFY(!Update::CCompressClient::ExtractZip(zip, destination));
     // Nothing was written, inside or outside.

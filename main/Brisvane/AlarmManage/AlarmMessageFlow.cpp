@@ -29,11 +29,13 @@ constexpr int kBallMessageMs = 5000;
 
 } // namespace
 
-AlarmMessageFlow::AlarmMessageFlow(PageHost &host, QAlarmLinkDlg *&linkDialog, CAlarmSuspendDlg *&ball)
+AlarmMessageFlow::AlarmMessageFlow(
+    PageHost &host, QAlarmLinkDlg *&linkDialog, CAlarmSuspendDlg *&ball, SpeechControlMaker makeSpeechControl)
     : m_host(host)
     , m_pAlarmLinkDlg(linkDialog)
     , m_pAlarmBall(ball)
     , m_ball(ball, [this] { CreateAlarmSuspendBall(); })
+    , m_makeSpeechControl(std::move(makeSpeechControl))
 {
 }
 
@@ -85,12 +87,16 @@ void AlarmMessageFlow::CreateAlarmLinkDlg()
 void AlarmMessageFlow::CreateAlarmSuspendBall()
 {
     m_pAlarmBall = CAlarmSuspendDlg::GetInstance();
+    if (m_makeSpeechControl) {
+        if (std::unique_ptr<platform::SpeechControl> control = m_makeSpeechControl())
+            m_pAlarmBall->SetSpeechControl(std::move(control));
+    }
 
     // No parent: the timer goes with this object's destructor.
     m_pBallShowTimer = new QTimer;
     connect(m_pBallShowTimer, &QTimer::timeout, this, &AlarmMessageFlow::AutoShowAlarmSuspendDlg);
     m_pBallMessageTimer = new QTimer(this);
-    connect(m_pBallMessageTimer, &QTimer::timeout, m_pAlarmBall, &CAlarmSuspendDlg::OnMessageTimer);
+    connect(m_pBallMessageTimer, &QTimer::timeout, m_pAlarmBall, &CAlarmSuspendDlg::RotateUnreadSummary);
 
     const QScreen *screen = QGuiApplication::screenAt(QPoint(0, 0));
     if (!screen)
@@ -324,12 +330,19 @@ void AlarmMessageFlow::ReplyReadMessageState(QString strMessageID, bool bReadSta
     m_host.SendToPage(QStringLiteral("GetAlarmReadMsg"), false, &params);
 }
 
+bool AlarmMessageFlow::IsClickedMessage(const QJsonObject &message)
+{
+    // The ball marks a clicked alarm with the number 1.
+    const QJsonValue click = message.value(QStringLiteral("clickMessage"));
+    return click.isBool() ? click.toBool() : click.isDouble() && click.toDouble() != 0;
+}
+
 void AlarmMessageFlow::OnOpenAlarmMessageDlg(QJsonObject message)
 {
     m_host.ShowWindow();
 
     QString messageId = PageCall::TextOf(message, "messageId");
-    if (PageCall::BoolOf(message, "clickMessage")) {
+    if (IsClickedMessage(message)) {
         OnSendMessageInfoToWeb(kAlarmMessages, messageId);
         return;
     }

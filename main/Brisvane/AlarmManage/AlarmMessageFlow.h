@@ -1,12 +1,16 @@
 #pragma once
 
 #include "Browser/ModuleSlot.h"
+#include "platformSpeech/SpeechControl.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class CAlarmSuspendDlg;
 class PageHost;
@@ -26,7 +30,12 @@ class AlarmMessageFlow : public QObject
     Q_OBJECT
 
 public:
-    AlarmMessageFlow(PageHost &host, QAlarmLinkDlg *&linkDialog, CAlarmSuspendDlg *&ball);
+    // Makes the speech control the ball's alarm voice speaks through; none (or a null result)
+    // leaves the ball its system control.
+    using SpeechControlMaker = std::function<std::unique_ptr<platform::SpeechControl>()>;
+
+    AlarmMessageFlow(PageHost &host, QAlarmLinkDlg *&linkDialog, CAlarmSuspendDlg *&ball,
+        SpeechControlMaker makeSpeechControl = SpeechControlMaker());
     ~AlarmMessageFlow() override;
 
     // "MsgToFlowCircle", and the ball's own "GetUnreadMsg".
@@ -73,6 +82,8 @@ public slots:
     void OnOpenEvaluateMessageDlg(const QString &messageId);
     void OnOpenReformMessageDlg(const QString &messageId);
     void OnSendMessageInfoToWeb(int type, const QString &id);
+    // A message the user clicked in the ball: "clickMessage" true or any number but 0.
+    static bool IsClickedMessage(const QJsonObject &message);
     void ReplyReadMessageState(QString strMessageID, bool bReadState);
     void AutoShowAlarmSuspendDlg();
 
@@ -84,6 +95,7 @@ private:
     QAlarmLinkDlg *&m_pAlarmLinkDlg;
     CAlarmSuspendDlg *&m_pAlarmBall;
     ModuleSlot<CAlarmSuspendDlg> m_ball;
+    SpeechControlMaker m_makeSpeechControl;
     QDownloadCenter *m_pDownloadCenter = nullptr;
     QTimer *m_pBallShowTimer = nullptr;
     QTimer *m_pBallMessageTimer = nullptr;

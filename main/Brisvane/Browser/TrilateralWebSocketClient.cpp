@@ -131,6 +131,16 @@ quint16 TrilateralWebSocketClient::Port() const { return m_pServer ? m_pServer->
 void TrilateralWebSocketClient::handleNewConnection()
 {
     while (QWebSocket *socket = m_pServer ? m_pServer->nextPendingConnection() : nullptr) {
+        m_transports.removeAll(nullptr);
+        if (m_transports.size() >= MaxConnections) {
+            if (!m_bRefusing)
+                VBL_WARNING("Refused web socket connections: %d pages are connected already.", MaxConnections);
+            m_bRefusing = true;
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many connections"));
+            socket->deleteLater();
+            continue;
+        }
+        m_bRefusing = false;
         // Set before the event loop reads the first frame: an oversized frame is refused from its header on.
         socket->setMaxAllowedIncomingFrameSize(MaxIncomingFrameSize);
         socket->setMaxAllowedIncomingMessageSize(MaxIncomingMessageSize);
@@ -142,7 +152,6 @@ void TrilateralWebSocketClient::handleNewConnection()
         channel->registerObject(kPublishedName, page);
         channel->connectTo(transport);
 
-        m_transports.removeAll(nullptr);
         m_transports.append(transport);
         emit clientConnected(transport);
     }

@@ -62,6 +62,9 @@ public:
     // request of ours and closes the connection before it is buffered.
     static constexpr quint64 MaxIncomingFrameSize = 64 * 1024;
     static constexpr quint64 MaxIncomingMessageSize = 64 * 1024;
+    // Pages served at once. Each holds a descriptor, a channel and a keep-alive timer; a program that opens more
+    // would only use up what the client needs. Connections past it are closed as they arrive.
+    static constexpr int MaxConnections = 16;
 
     // The compact "Tirlateral_ReplyError" text, its id the next value of the caller's envelope counter.
     static QString BuildErrorReply(RpcEnvelopeCounter &counter, int code, const QString &message);
@@ -98,4 +101,5 @@ private:
     int m_nKeepAliveInterval = TrilateralWebServer::DefaultKeepAliveInterval;
     QPointer<TrilateralWebServer> m_pCaller; // the page whose call is being handled
     QList<QPointer<TrilateralWebSocketTransport>> m_transports;
+    bool m_bRefusing = false; // connections are being refused: logged once until one is accepted again
 };

@@ -5,20 +5,20 @@
 #include <QWidget>
 
 class CircleDisplayManager;
-class QListWidget;
-class QListWidgetItem;
+class ItemsWidget;
 class QPushButton;
 class QTabWidget;
 
-// The plan bar of the live page: every task and every plan of the configuration on the tabs
-// "ALL tasks" and "All plans", and a button to the tour configuration page. Clicking an idle row
-// starts that item (after a confirmation when another item runs), clicking a running row stops
-// it. The bar runs nothing itself: it emits (kind, id, command) for the tour manager.
+// The plan bar of the live page: every task and every plan of the configuration as tiles on the
+// tabs "ALL tasks" and "All plans", and a button to the tour configuration page. Clicking an idle
+// tile starts that item (after a confirmation when another item runs); a running tile suspends,
+// continues and stops it. The bar runs nothing itself: it emits (kind, id, command) for the tour
+// manager.
 class CirclePlanEditDlg : public QWidget
 {
     Q_OBJECT
 public:
-    // Row states as the live page sets them.
+    // Tile states as the live page sets them.
     enum ItemState
     {
         Running = 0,
@@ -35,11 +35,11 @@ public:
     void SetPlanItemState(const QString &name, int state);
     void SetTaskItemState(const QString &name, int state);
 
-    // The state a row shows (-1 for an id without a row).
+    // The state a tile shows (-1 for an id without a tile).
     int PlanItemState(const QString &name) const;
     int TaskItemState(const QString &name) const;
-    QListWidget *TaskList() const { return m_pTaskList; }
-    QListWidget *PlanList() const { return m_pPlanList; }
+    ItemsWidget *TaskList() const { return m_pTaskList; }
+    ItemsWidget *PlanList() const { return m_pPlanList; }
     QTabWidget *Tabs() const { return m_pTabs; }
     QPushButton *ConfigButton() const { return m_pConfigBtn; }
 
@@ -52,16 +52,11 @@ public slots:
     void onTaskCtrlBtnclicked(const QString &name, const QString &command);
 
 private:
-    void OnItemClicked(const QString &kind, QListWidgetItem *item);
-    void ItemCtrl(const QString &kind, const QString &name, const QString &command);
-    QListWidget *ListOf(const QString &kind) const;
-    static QListWidgetItem *FindItem(QListWidget *list, const QString &name);
-    static void SetItemState(QListWidget *list, const QString &name, int state);
-    static int ItemStateOf(QListWidget *list, const QString &name);
+    void ItemCtrl(const QString &kind, ItemsWidget *list, const QString &name, const QString &command);
 
     QTabWidget *m_pTabs = nullptr;
-    QListWidget *m_pTaskList = nullptr;
-    QListWidget *m_pPlanList = nullptr;
+    ItemsWidget *m_pTaskList = nullptr;
+    ItemsWidget *m_pPlanList = nullptr;
     QPushButton *m_pConfigBtn = nullptr;
     CircleDisplayManager *m_pManager = nullptr;
 };

@@ -1,41 +1,39 @@
 #pragma once
 
+#include "CommonExportManager/CCommonExportQThreadManager.h"
+#include "CommonExportManager/CPicDlg.h"
 #include "CommonExportManager/DownloadPicInfo.h"
+#include "CommonExportManager/NetworkParams.h"
+#include "CommonExportManager/QExportPicDlg.h"
 
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
-// One generic export request of the page ("CommonExportFile").
-struct networkParams_t
-{
-    QString requestParams;
-    QString requestType = "GET";
-    QString requestUrl;
-    QString authorization; // "Bearer " and the platform token
-    int exportType = 0; // 0 save to a chosen folder, 1 download-centre task
-    QString saveDir;
-    QString name;
-    qint64 size = 0;
-    bool isBase64 = false;
-    int requestUrlType = 0; // 0 gateway path under the platform base, 1 complete URL
-};
+#include <functional>
 
-Q_DECLARE_METATYPE(networkParams_t)
-
-// Takes the page's generic export tasks: hands download-centre tasks on as DownloadPicInfo, and
-// runs folder exports with a progress dialog.
+// Takes the page's generic export tasks: export type 0 asks for a folder and runs the transfer
+// on a thread of its own with the progress dialog, type 1 hands the task to the download centre
+// as a DownloadPicInfo. It runs one folder export at a time: a new one, or the manager's end,
+// cancels the one still running, which removes its partial file and closes its dialog.
 class CCommonExportTaskManager : public QObject
 {
     Q_OBJECT
 public:
-    explicit CCommonExportTaskManager(QObject *parent = nullptr);
+    // Asks for the folder of a folder export; empty when the person cancelled.
+    using FolderChooser = std::function<QString()>;
+
+    // Without a chooser the folder dialog itself asks (no parent, starting in the program folder).
+    explicit CCommonExportTaskManager(QObject *parent = nullptr, FolderChooser chooser = FolderChooser());
     ~CCommonExportTaskManager() override;
 
     void SetToken(const QString &token);
     void AddExportTask(const QJsonObject &task);
 
     networkParams_t Params() const { return m_params; }
+    CCommonExportQThreadManager *ThreadManager() const { return m_pThreadManager; }
+    CPicDlg *Dialog() const { return m_pDialog; }
 
 signals:
     void sgnAddDownloadCenterTask(const DownloadPicInfo &info);
@@ -45,7 +43,13 @@ public slots:
     void OnExportFileFail(QString error);
 
 private:
+    void PrepareJob();
+
+    FolderChooser m_chooser;
     QString m_strToken;
     networkParams_t m_params;
     QString m_strSaveDir;
+    QPointer<CCommonExportQThreadManager> m_pThreadManager;
+    QPointer<CPicDlg> m_pDialog;
+    QPointer<QExportPicDlg> m_pPanel;
 };

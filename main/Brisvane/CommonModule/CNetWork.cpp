@@ -85,8 +85,9 @@ void CNetWork::abortReply()
     if (!m_pReply)
         return;
     // Closing a running reply reports the cancellation (5, "Operation canceled") at once,
-    // while the reply is still the current one.
-    if (m_pReply->isRunning()) {
+    // while the reply is still the current one. A reply that has already failed is only let go:
+    // it has reported its error, and the network layer refuses a second one.
+    if (m_pReply->isRunning() && m_pReply->error() == QNetworkReply::NoError) {
         m_pReply->close();
         m_pReply->abort();
     }

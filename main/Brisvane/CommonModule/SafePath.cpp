@@ -67,6 +67,12 @@ QString SafePath::SafeFileName(const QString &name)
     return reduced;
 }
 
+QString SafePath::LastFileName(const QString &name)
+{
+    const int cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    return SafeFileName(name.mid(cut + 1));
+}
+
 bool SafePath::IsInside(const QString &folder, const QString &path)
 {
     if (folder.isEmpty() || path.isEmpty())

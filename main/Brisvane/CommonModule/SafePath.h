@@ -14,6 +14,10 @@ public:
     // nothing usable left comes back empty.
     static QString SafeFileName(const QString &name);
 
+    // The last path component of the text (after its last "/" or "\\") reduced by SafeFileName:
+    // "../../a.zip" gives "a.zip". Empty when nothing usable is left.
+    static QString LastFileName(const QString &name);
+
     // Whether the path, cleaned, lies strictly inside the folder (not the folder itself).
     static bool IsInside(const QString &folder, const QString &path);
 

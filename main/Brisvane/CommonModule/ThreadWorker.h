@@ -26,7 +26,7 @@ signals:
     void sgnFailed(const QString &error);
 
 public slots:
-    // Asked by the owner (queued to the worker's thread): give the work up. A worker that stops
-    // reports nothing more; its thread then runs until its owner ends it.
+    // Asked by the owner (queued to the worker's thread): give the work up and undo what it left
+    // half done. A worker that stops reports nothing more; its thread's loop ends right after.
     virtual void Stop() { }
 };

@@ -34,7 +34,15 @@ void WorkerThread::run()
     connect(
         worker.get(), &ThreadWorker::sgnFailed, this, [this](const QString &error) { WorkerFailed(error); },
         Qt::QueuedConnection);
-    connect(this, &WorkerThread::sgnStopWorker, worker.get(), &ThreadWorker::Stop, Qt::QueuedConnection);
+    // Stop runs on the worker's thread; a stopped worker has nothing more to do there.
+    ThreadWorker *running = worker.get();
+    connect(
+        this, &WorkerThread::sgnStopWorker, running,
+        [this, running]() {
+            running->Stop();
+            quit();
+        },
+        Qt::QueuedConnection);
     worker->Start();
     exec();
     // The worker goes here, on its own thread: a running reply is aborted, files are closed.

@@ -10,7 +10,8 @@ class ThreadWorker;
 // when the thread starts it creates the worker there (CreateWorker), starts it and runs the
 // event loop for it. What the worker reports reaches the owner's thread queued, through the
 // three Worker* calls; its end, well or badly, ends the loop, and the end of the loop destroys
-// the worker on its own thread. sgnStopWorker asks the worker to give up. Destroying the thread
+// the worker on its own thread. sgnStopWorker asks the worker to give up and then ends the loop
+// too, so a stopped job's thread does not linger until its owner goes. Destroying the thread
 // object ends the loop and waits for it, without a time limit.
 //
 // CreateWorker runs on the new thread and usually reads what the owner set on the subclass
@@ -32,8 +33,8 @@ public:
     ~WorkerThread() override;
 
 signals:
-    // Queued to the running worker's Stop. Before the worker exists, or after it is gone, it
-    // reaches nobody.
+    // Queued to the running worker's Stop, after which the loop ends (QThread::finished follows,
+    // nothing else is reported). Before the worker exists, or after it is gone, it reaches nobody.
     void sgnStopWorker();
 
 protected:

@@ -21,6 +21,9 @@ public:
     int RequestType() const { return m_nPost; }
     QString Url() const { return m_strUrl; }
 
+protected:
+    std::unique_ptr<ThreadWorker> CreateWorker() override;
+
 private:
     QString m_strFilePath;
     int m_nPost = 0;

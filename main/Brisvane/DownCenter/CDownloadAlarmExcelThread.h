@@ -23,6 +23,9 @@ public:
     int ExportKind() const { return m_nKind; }
     QString Url() const { return m_strUrl; }
 
+protected:
+    std::unique_ptr<ThreadWorker> CreateWorker() override;
+
 private:
     QString m_strFolder;
     QString m_strTimeOffset;

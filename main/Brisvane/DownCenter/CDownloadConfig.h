@@ -1,16 +1,17 @@
 #pragma once
 
+#include "CommonExportManager/CPicDlg.h"
+#include "CommonExportManager/QExportPicDlg.h"
 #include "DownCenter/ExportExcelParam.h"
 
 #include <QObject>
 #include <QPointer>
 
 class CDownloadAlarmExcelThread;
-class CPicDlg;
-class QExportPicDlg;
 
-// Runs one Excel export of the page in its own thread with a progress dialog. The main window
-// keeps one at a time.
+// Runs one Excel export of the page in its own thread with a progress dialog (no parent window).
+// The main window keeps one at a time; replacing or deleting it cancels a running export, which
+// removes its partial file and closes its dialog.
 class CDownloadConfig : public QObject
 {
     Q_OBJECT

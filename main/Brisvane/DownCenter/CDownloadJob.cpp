@@ -8,9 +8,7 @@ CDownloadJob::CDownloadJob(QObject *parent)
     connect(this, &CDownloadJob::SignalDownloadStop, this, &WorkerThread::sgnStopWorker);
 }
 
-std::unique_ptr<ThreadWorker> CDownloadJob::CreateWorker() { return nullptr; }
-
-void CDownloadJob::WorkerMissing() { OnDownloadError(tr("download is not available")); }
+void CDownloadJob::WorkerMissing() { OnDownloadError(QStringLiteral("error")); }
 
 void CDownloadJob::OnFinishedDowndload()
 {

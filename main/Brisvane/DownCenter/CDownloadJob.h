@@ -33,11 +33,6 @@ public slots:
     virtual void OnDownloadProgress(qint64 value);
 
 protected:
-    // The transfer workers arrive with the download work; until then a job has none and ends
-    // as failed, so its owner reports the failure instead of waiting for a download that never
-    // starts.
-    std::unique_ptr<ThreadWorker> CreateWorker() override;
-
     void WorkerProgress(qint64 value) override { OnDownloadProgress(value); }
     void WorkerFinished() override { OnFinishedDowndload(); }
     void WorkerFailed(const QString &error) override { OnDownloadError(error); }

@@ -15,7 +15,8 @@ enum Download_State_e
 };
 
 // Runs one picture download (picture mode: GET and watermark) or one ZIP download (signed POST
-// streamed into a file) on its own thread and reports its state.
+// streamed into a file) on its own thread and reports its state; its CDownloadPic does the
+// transfer. The thread does not delete itself: its owner does.
 class CDownloadPicThread : public CDownloadJob
 {
     Q_OBJECT
@@ -33,25 +34,32 @@ public:
     // The picture's name drawn as its watermark.
     void SetPicName(const QString &text) { SetWaterMarkText(text); }
     void SetZipName(const QString &name) { m_strZipName = name; }
+    // How long the transfer may receive nothing before it fails with "timeout".
+    void SetStallTimeout(int ms) { m_nStallMs = ms; }
 
     QString Url() const { return m_strUrl; }
     bool IsRelativeUrl() const { return m_bRelativeUrl; }
     QString SaveDir() const { return m_strTarget; }
     int PictureMode() const { return m_nPictureMode; }
     QString WaterMarkText() const { return m_strWaterMarkText; }
+    QString ZipName() const { return m_strZipName; }
 
 signals:
-    void SignalZipDownloadProcess(qint64 percentage, long bytes);
-    void SignalDownloadGetZipInfo(int size);
+    // Byte counts are 64-bit: archives pass 2 GiB.
+    void SignalZipDownloadProcess(qint64 percentage, qint64 bytes);
+    void SignalDownloadGetZipInfo(qint64 size);
 
 public slots:
     void OnFinishedDowndload() override;
     void OnDownloadError(QString error) override;
     void OnDownloadProgress(qint64 value) override;
-    void OnZipDownloadProgress(qint64 percentage, long bytes);
+    void OnZipDownloadProgress(qint64 percentage, qint64 bytes);
     int downloadState() const { return m_nState; }
     void startThread();
     void stopDownload();
+
+protected:
+    std::unique_ptr<ThreadWorker> CreateWorker() override;
 
 private:
     QString m_strUrl;
@@ -60,5 +68,6 @@ private:
     int m_nPictureMode = 0;
     QString m_strWaterMarkText;
     QString m_strZipName;
+    int m_nStallMs = 30000;
     QAtomicInt m_nState = Download_NotStarted;
 };

@@ -5,6 +5,7 @@
 #include "Browser/PageHost.h"
 #include "Browser/PageRouter.h"
 #include "CommonExportManager/CCommonExportTaskManager.h"
+#include "CommonExportManager/ExportDialog.h"
 #include "CommonModule/CCommonBasis.h"
 #include "CommonModule/CNetWork.h"
 #include "CommonModule/LocalConfig.h"
@@ -15,20 +16,17 @@
 #include "DownCenter/CDownloadAlarmExcelThread.h"
 #include "DownCenter/CDownloadConfig.h"
 #include "DownCenter/CDownloadPicThread.h"
-#include "DownCenter/CPicDlg.h"
 #include "DownCenter/QDownloadCenter.h"
-#include "DownCenter/QExportPicDlg.h"
 #include "DownCenter/SetPicWaterMask.h"
 #include "VogGUI/VogGui.h"
 #include "vbl/DPrintLog.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
-#include <QUrl>
 
 #include <memory>
 
@@ -57,42 +55,30 @@ QString ExcelTimeOffset(const QJsonObject &params)
     return own.isEmpty() ? Common::CNetWork::TimeOffsetText() : own;
 }
 
-// Progress dialog of one dialog export: the worker's signals drive the panel, the panel's buttons
-// close the dialog, and cancelling stops the worker. The worker must not run yet: a worker that
-// ended before this wiring would leave the dialog waiting for ever.
-template <class Job> void ShowExportDialog(QWidget *window, Job *job, bool busy, const QString &openFolder)
+// A name the page gives for a file: its last path component made safe, "NoName" when nothing of
+// it is usable.
+QString PageFileName(const QString &name)
 {
-    auto *dialog = new CPicDlg(window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->SetTitle(ExportPageCalls::tr("Export"));
-    QObject::connect(dialog, &CPicDlg::sgnCloseDlg, job, &Job::SignalDownloadStop);
-    QObject::connect(job, &Job::SignalFinishDownload, dialog, &CPicDlg::OnFinishDownload);
+    const QString safe = SafePath::LastFileName(name);
+    return safe.isEmpty() ? QStringLiteral("NoName") : safe;
+}
 
-    auto *panel = new QExportPicDlg(dialog->GetCentralWidget());
-    if (busy)
-        panel->SetProgressRange(true);
-    QObject::connect(job, &Job::SignalFinishDownload, panel, &QExportPicDlg::OnReplyExportPicState);
-    QObject::connect(job, &Job::SgnDownloadError, panel, &QExportPicDlg::OnExportPicFail);
-    QObject::connect(job, &Job::SignalDownloadProgress, panel, &QExportPicDlg::OnDownloadProgress);
-    QObject::connect(panel, &QExportPicDlg::sgnCloseDlg, dialog, &CPicDlg::OnCloseBtmClicked);
-    QObject::connect(panel, &QExportPicDlg::sgnFinishDownLoad, dialog, &CPicDlg::OnFinishDownLoad);
-    QObject::connect(panel, &QExportPicDlg::sgnErrorCloseDlg, dialog, &CPicDlg::OnErrorClose);
-    if (!openFolder.isEmpty())
-        QObject::connect(panel, &QExportPicDlg::sgnOpenFolder, dialog,
-            [openFolder]() { QDesktopServices::openUrl(QUrl::fromLocalFile(openFolder)); });
-
-    dialog->AddCentralWidget(panel);
-    dialog->setModal(true);
-    dialog->raise();
-    dialog->show();
+// Progress dialog of a download job, which must not run yet.
+template <class Job> void ShowJobDialog(QWidget *parent, Job *job, bool busy, const QString &openFolder)
+{
+    ExportDialog::Show(parent, job, &Job::SignalFinishDownload, &Job::SgnDownloadError, &Job::SignalDownloadProgress,
+        &Job::SignalDownloadStop, busy, openFolder);
+    // A cancelled job reports nothing: it goes when its thread has ended, as every job does.
+    QObject::connect(job, &QThread::finished, job, &QObject::deleteLater);
 }
 
 } // namespace
 
-ExportPageCalls::ExportPageCalls(PageHost &host, QDownloadCenter *downloadCenter, QObject *parent)
+ExportPageCalls::ExportPageCalls(PageHost &host, QDownloadCenter *downloadCenter, QObject *parent, int stallMs)
     : QObject(parent)
     , m_host(host)
     , m_pDownloadCenter(downloadCenter)
+    , m_nStallMs(stallMs)
 {
 }
 
@@ -224,7 +210,7 @@ void ExportPageCalls::PageExportInspectionImageTogether(const QJsonArray &tasks)
         const QJsonObject task = item.toObject();
         const QString name = TextOf(task, "name");
         const QString fileName
-            = SafePath::SafeFileName(name + QLatin1Char('_') + CCommonBasis::FileTimeText() + QStringLiteral(".zip"));
+            = SafePath::LastFileName(name + QLatin1Char('_') + CCommonBasis::FileTimeText() + QStringLiteral(".zip"));
         VBL_PROGRESS("%s %s", name.toUtf8().constData(), CompactJson(task).toUtf8().constData());
         AddPicDownloadTask(task, TextOf(task, "startDate"), TextOf(task, "endDate"), fileName, QString());
     }
@@ -233,7 +219,7 @@ void ExportPageCalls::PageExportInspectionImageTogether(const QJsonArray &tasks)
 void ExportPageCalls::PageExportInspectionImage(const QJsonObject &params)
 {
     const QString name = TextOf(params, "name");
-    const QString safeName = SafePath::SafeFileName(name);
+    const QString safeName = SafePath::LastFileName(name);
     const QString fileName = (safeName.isEmpty() ? QString() : safeName + QLatin1Char('_'))
         + CCommonBasis::FileTimeText() + QStringLiteral(".zip");
     VBL_PROGRESS("%s %s", name.toUtf8().constData(), CompactJson(params).toUtf8().constData());
@@ -250,7 +236,7 @@ void ExportPageCalls::PageExportSingleInspectionImage(const QJsonObject &params)
     QString name = TextOf(params, "name");
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
     name.replace(QLatin1Char(':'), QLatin1Char('-'));
-    QString target = SafePath::JoinInside(folder, name);
+    QString target = SafePath::JoinInside(folder, SafePath::LastFileName(name));
     if (target.isEmpty())
         target = SafePath::JoinInside(folder, CCommonBasis::FileTimeText());
     const QString url = TextOf(params, "downloadUrl");
@@ -264,14 +250,15 @@ void ExportPageCalls::PageExportSingleInspectionImage(const QJsonObject &params)
     job->SetSaveDir(target);
     job->SetZipMode(1);
     job->SetPicName(LoginSession::Instance()->GetUserInfo().userName + QLatin1Char(' ') + m_host.LoginTime());
-    ShowExportDialog(m_host.HostWindow(), job, true, QString());
-    job->start(QThread::InheritPriority);
+    job->SetStallTimeout(m_nStallMs);
+    ShowJobDialog(m_host.HostWindow(), job, true, folder);
+    job->startThread();
 }
 
 void ExportPageCalls::PageSetPictureWaterMask(const QJsonObject &params)
 {
     if (!m_pSetPicWaterMask) {
-        m_pSetPicWaterMask = new SetPicWaterMask(this);
+        m_pSetPicWaterMask = new SetPicWaterMask(this, m_nStallMs);
         connect(m_pSetPicWaterMask, &SetPicWaterMask::SignalSetWaterMaskResult, this,
             &ExportPageCalls::OnSetWaterMaskResult);
     }
@@ -286,7 +273,7 @@ void ExportPageCalls::PageSetPictureWaterMask(const QJsonObject &params)
 void ExportPageCalls::ReplaceCommonExportTaskManager(const QString &token)
 {
     delete m_pCommonExportTaskManager;
-    m_pCommonExportTaskManager = new CCommonExportTaskManager(this);
+    m_pCommonExportTaskManager = new CCommonExportTaskManager(this, [this]() { return ChooseExportFolder(); });
     // Every export the manager gives to the download centre gets there, whichever call made it.
     if (m_pDownloadCenter)
         connect(m_pCommonExportTaskManager, &CCommonExportTaskManager::sgnAddDownloadCenterTask, m_pDownloadCenter,
@@ -425,7 +412,9 @@ void ExportPageCalls::PageExportEvaluationExcel(const QJsonObject &params)
 
 void ExportPageCalls::PageDownload(const QJsonObject &params)
 {
-    const QString fileType = TextOf(params, "FileType");
+    // The extension is letters and digits only: nothing of it can reach the path.
+    QString fileType = TextOf(params, "FileType");
+    fileType.remove(QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}]")));
     const QString suffix = QLatin1Char('_') + CCommonBasis::FileTimeText() + QLatin1Char('.') + fileType;
     QString target;
     QString folder;
@@ -435,10 +424,11 @@ void ExportPageCalls::PageDownload(const QJsonObject &params)
             SendCommonDownloadEnd();
             return;
         }
-        target = SafePath::JoinInside(folder, TextOf(params, "filename") + suffix);
+        target = SafePath::JoinInside(folder, PageFileName(TextOf(params, "filename")) + suffix);
     } else {
         FileChoiceRequest request;
         request.kind = FileChoice::OpenFile;
+        request.parent = m_host.HostWindow();
         const QString chosen = m_host.ChooseFile(request);
         if (chosen.isEmpty()) {
             SendCommonDownloadEnd();
@@ -455,16 +445,16 @@ void ExportPageCalls::PageDownload(const QJsonObject &params)
         return;
     }
 
-    const QString url = TextOf(params, "data");
+    const QString url = TextOf(params, "url");
     auto *job = new CCommonDownloadThread(this);
     connect(job, &CCommonDownloadThread::SignalFinishDownload, this, &ExportPageCalls::OnReplyCommonDownloadState);
     connect(job, &CCommonDownloadThread::SgnDownloadError, this, &ExportPageCalls::OnCommonDownloadFail);
     job->SetToken(PlatformOrigin::TokenFor(url, false, m_host.PlatformToken()));
     job->SetUrl(url);
     job->SetFilePath(target);
-    job->SetRequestBody(TextOf(params, "url"));
+    job->SetRequestBody(TextOf(params, "data"));
     job->SetRequestType(TextOf(params, "type") == QLatin1String("post") ? 1 : 0);
-    ShowExportDialog(m_host.HostWindow(), job, false, folder);
+    ShowJobDialog(m_host.HostWindow(), job, false, folder);
     job->start(QThread::InheritPriority);
 }
 
@@ -495,6 +485,6 @@ void ExportPageCalls::PageExporteShopRecords(const QJsonObject &params)
     job->SetUrl(url);
     job->SetTimeOffset(Common::CNetWork::TimeOffsetText());
     job->SetExportKind(2);
-    ShowExportDialog(m_host.HostWindow(), job, true, folder);
+    ShowJobDialog(m_host.HostWindow(), job, true, folder);
     job->start(QThread::InheritPriority);
 }

@@ -23,8 +23,9 @@ class ExportPageCalls : public QObject
     Q_OBJECT
 
 public:
-    // The download centre takes the picture and export tasks; it may be null.
-    ExportPageCalls(PageHost &host, QDownloadCenter *downloadCenter, QObject *parent);
+    // The download centre takes the picture and export tasks; it may be null. A picture download
+    // that receives nothing for stallMs fails with "timeout".
+    ExportPageCalls(PageHost &host, QDownloadCenter *downloadCenter, QObject *parent, int stallMs = 30000);
 
     static void RegisterPageCalls(PageRouter &router, ModuleSlot<ExportPageCalls> &slot);
 
@@ -75,4 +76,5 @@ private:
     CDownloadConfig *m_pDownloadConfig = nullptr;
     CCommonExportTaskManager *m_pCommonExportTaskManager = nullptr;
     SetPicWaterMask *m_pSetPicWaterMask = nullptr;
+    int m_nStallMs;
 };

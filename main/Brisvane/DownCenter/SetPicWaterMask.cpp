@@ -1,29 +1,35 @@
 #include "DownCenter/SetPicWaterMask.h"
 
-#include "CommonModule/SafePath.h"
-
+#include "DownCenter/CDownloadPicThread.h"
 #include "vbl/DPrintLog.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
-#include <QPixmap>
+#include <QTemporaryFile>
 #include <QTimer>
 
 namespace {
 
-bool DrawWaterMark(const QString &path, const QString &text, QPixmap &result)
+// The watermark over the picture: semi-transparent white text, slanted 30 degrees up to the
+// right, on four lines a third of the picture's height apart. Drawn on a QImage, which unlike a
+// pixmap may be painted on the download's own thread.
+bool DrawWaterMark(const QString &path, const QString &text, QImage &result)
 {
-    QImage image;
-    if (!image.load(path))
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QImage image = reader.read();
+    if (image.isNull())
         return false;
-    QPixmap pixmap(image.width(), image.height());
-    QPainter painter(&pixmap);
-    painter.drawImage(0, 0, image);
+    image = image.convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&image);
     const int h = image.height() / 3;
-    QFont font("Helvetica");
+    QFont font(QStringLiteral("Helvetica"));
     font.setPointSize(24);
     painter.setFont(font);
     painter.setPen(QPen(QBrush(QColor(255, 255, 255, 128)), 2.0));
@@ -33,18 +39,25 @@ bool DrawWaterMark(const QString &path, const QString &text, QPixmap &result)
     painter.drawText(-2 * h, 3 * h, text);
     painter.drawText(-3 * h, 4 * h, text);
     painter.end();
-    result = pixmap;
+    result = image;
     return true;
 }
 
 } // namespace
 
-SetPicWaterMask::SetPicWaterMask(QObject *parent)
+SetPicWaterMask::SetPicWaterMask(QObject *parent, int stallMs)
     : QObject(parent)
+    , m_nStallMs(stallMs)
 {
 }
 
-SetPicWaterMask::~SetPicWaterMask() = default;
+SetPicWaterMask::~SetPicWaterMask()
+{
+    // Downloads still running end with their threads (children of this object), before their
+    // temporary files go.
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it)
+        delete it.key();
+}
 
 void SetPicWaterMask::SetWaterMaskText(const QString &text)
 {
@@ -52,45 +65,85 @@ void SetPicWaterMask::SetWaterMaskText(const QString &text)
     m_strWaterMaskLine = text + blanks + text + blanks + text;
 }
 
-bool SetPicWaterMask::IsSafeUid(const QString &uid)
-{
-    return !uid.isEmpty() && SafePath::SafeFileName(uid) == uid;
-}
-
 void SetPicWaterMask::StartDownload(const QString &uid, const QString &url)
 {
-    Q_UNUSED(url);
-    // A rejected uid is answered as the page sent it, so the page can match the failure.
-    const QString answerUid = IsSafeUid(uid) ? QFileInfo(uid + ".jpg").baseName() : uid;
-    QString error;
-    if (!IsSafeUid(uid))
-        error = "invalid uid";
-    else
-        // The picture download worker arrives with the download work.
-        error = "download is not available";
-    VBL_WARNING("picture watermark not done: %s", error.toUtf8().constData());
-    // Answered after return, as a download would be, so the caller's reply path is the usual one.
-    QTimer::singleShot(
-        0, this, [this, answerUid, error]() { emit SignalSetWaterMaskResult(answerUid, QString(), error); });
+    Pending pending;
+    pending.uid = uid.section(QLatin1Char('.'), 0, 0);
+    pending.file = std::make_shared<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/watermark-XXXXXX.jpg"));
+    if (!pending.file->open()) {
+        const QString error = pending.file->errorString();
+        VBL_FAILURE("picture watermark: no temporary file: %s", error.toUtf8().constData());
+        QTimer::singleShot(0, this,
+            [this, answer = pending.uid, error]() { emit SignalSetWaterMaskResult(answer, QString(), error); });
+        return;
+    }
+    // The download writes the name again (its picture mode adds ".jpg"); the file object keeps
+    // it reserved and removes it in the end.
+    pending.file->close();
+    const QString target = pending.file->fileName().chopped(4);
+
+    auto *job = new CDownloadPicThread(this);
+    job->SetToken(m_strToken);
+    job->SetUrl(url, false);
+    job->SetSaveDir(target);
+    job->SetPictureMode(1);
+    job->SetStallTimeout(m_nStallMs);
+    connect(job, &CDownloadPicThread::SignalFinishDownload, this, &SetPicWaterMask::OnDownloadFinished);
+    connect(job, &CDownloadPicThread::SgnDownloadError, this, &SetPicWaterMask::OnDownloadError);
+    m_pending.insert(job, pending);
+    job->startThread();
+}
+
+bool SetPicWaterMask::TakePending(Pending &pending)
+{
+    auto *job = qobject_cast<CDownloadPicThread *>(sender());
+    if (!job || !m_pending.contains(job))
+        return false;
+    pending = m_pending.take(job);
+    job->deleteLater();
+    return true;
+}
+
+void SetPicWaterMask::OnDownloadFinished()
+{
+    Pending pending;
+    if (!TakePending(pending))
+        return;
+    const QString data = WaterMarkForPage(pending.file->fileName(), m_strWaterMaskLine);
+    emit SignalSetWaterMaskResult(pending.uid, data, data.isEmpty() ? NotAPictureError() : QString());
+}
+
+void SetPicWaterMask::OnDownloadError(QString error)
+{
+    Pending pending;
+    if (!TakePending(pending))
+        return;
+    emit SignalSetWaterMaskResult(pending.uid, QString(), error);
 }
 
 QString SetPicWaterMask::WaterMarkForPage(const QString &path, const QString &line)
 {
-    QPixmap pixmap;
-    if (!DrawWaterMark(path, line, pixmap))
+    QImage image;
+    const bool drawn = DrawWaterMark(path, line, image);
+    QFile::remove(path);
+    if (!drawn)
         return QString();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    pixmap.save(&buffer, "jpg");
-    QFile::remove(path);
+    if (!image.save(&buffer, "jpg"))
+        return QString();
     return QString::fromLatin1(bytes.toBase64());
 }
 
 bool SetPicWaterMask::WaterMarkFile(const QString &path, const QString &text)
 {
-    QPixmap pixmap;
-    if (!DrawWaterMark(path, text, pixmap))
+    QImage image;
+    if (!DrawWaterMark(path, text, image))
         return false;
-    return pixmap.save(path);
+    QImageWriter writer(path);
+    // The format follows the name; a name without a known one keeps the JPEG of the downloads.
+    if (!QImageWriter::supportedImageFormats().contains(QFileInfo(path).suffix().toLower().toLatin1()))
+        writer.setFormat("jpg");
+    return writer.write(image);
 }

@@ -56,8 +56,21 @@ void QCustomWidget::SetPageMask(const QRect &rect, const QString &name, bool sho
     VBL_PROGRESS(
         " SetMask iLeft[%d], iTop[%d], iWidth[%d], iHeight[%d] ", rect.left(), rect.top(), rect.width(), rect.height());
     // The shade layer is a window of its own over the widget's parent.
-    m_pShadowWidget->move(parentWidget() ? parentWidget()->mapToGlobal(QPoint(0, 0)) : mapToGlobal(QPoint(0, 0)));
+    m_pShadowWidget->move(ShadeOrigin());
     m_pShadowWidget->SetMask(rect, name, show, shade, radius);
+}
+
+QPoint QCustomWidget::ShadeOrigin() const
+{
+    return parentWidget() ? parentWidget()->mapToGlobal(QPoint(0, 0)) : mapToGlobal(QPoint(0, 0));
+}
+
+void QCustomWidget::FitShadeToParent()
+{
+    if (!m_pShadowWidget)
+        return;
+    m_pShadowWidget->resize(parentWidget() ? parentWidget()->size() : size());
+    m_pShadowWidget->move(ShadeOrigin());
 }
 
 bool QCustomWidget::HasMask() const { return m_pMaskRegion && m_pMaskRegion->HasMask(); }

@@ -61,10 +61,14 @@ protected:
     // Cuts the union out of the widget (at once when the pop-up shows, 300 ms later when one of
     // several closed) or clears the mask 180 ms later when no rectangle is left.
     void ApplyCutOut(const MaskRegionResult &result, bool show);
+    // The shade layer covers the widget's parent (the page area): the parent's size, at the
+    // parent's top-left corner on the screen (the widget's own without a parent).
+    void FitShadeToParent();
 
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QPoint ShadeOrigin() const;
     // Hides and shows the widget so the window system takes the new shape, unless its owner
     // keeps it hidden.
     void RefreshNativeWindow();

@@ -52,10 +52,13 @@ PlayWnd::PlayWnd(int index, QWidget *parent, int kind, bool with3DPositioning)
     m_pToolBar->hide();
 
     if (with3DPositioning) {
+        // Shown only while a rectangle is dragged: a window at rest, even a transparent one, would
+        // lie somewhere on the screen and take the clicks meant for what is beneath it.
         m_pPtzOverlay = new VideoWndPtz(this);
         MakeOverlayWindow(m_pPtzOverlay);
+        m_pPtzOverlay->setWindowFlag(Qt::WindowTransparentForInput);
         m_pPtzOverlay->installEventFilter(this);
-        m_pPtzOverlay->show();
+        m_pPtzOverlay->hide();
     }
 
     m_pPlayBtn = new VideoPlayBtn(this);
@@ -238,8 +241,19 @@ void PlayWnd::SetPlayButtonPaused(bool paused)
 
 void PlayWnd::ShowPtzOverlay(bool show)
 {
-    if (m_pPtzOverlay)
-        m_pPtzOverlay->setVisible(show);
+    m_bPtzOverlayAllowed = show;
+    if (m_pPtzOverlay && !show)
+        m_pPtzOverlay->hide();
+}
+
+void PlayWnd::FollowScreenPosition()
+{
+    if (m_pToolBar && m_pToolBar->isVisible())
+        PlaceOverlay(m_pToolBar, QPoint(0, 0));
+    if (m_pPlayBtn && m_pPlayBtn->isVisible())
+        PlaceOverlay(m_pPlayBtn, VideoGeometry::PlayButtonPos(size()));
+    if (m_pPtzOverlay && m_pPtzOverlay->isVisible())
+        PlaceOverlay(m_pPtzOverlay, QPoint(0, 0));
 }
 
 void PlayWnd::DisableContextMenu() { setContextMenuPolicy(Qt::NoContextMenu); }
@@ -297,6 +311,8 @@ void PlayWnd::mousePressEvent(QMouseEvent *event)
         Place3DOverlay();
         m_pt3DStart = event->pos();
         m_pPtzOverlay->SetStart(m_pt3DStart);
+        if (m_bPtzOverlayAllowed)
+            m_pPtzOverlay->show();
     }
     QWidget::mousePressEvent(event);
 }
@@ -343,6 +359,9 @@ void PlayWnd::mouseReleaseEvent(QMouseEvent *event)
         if (dx > 4 && dy > 4 && VideoGeometry::Make3DLocation(rect(), m_pt3DStart, m_pt3DEnd, &param))
             emit sgnPtz3DTracked(param);
     }
+    // Whatever ended the gesture, the rectangle's window leaves the screen with it.
+    if (m_pPtzOverlay && event->button() == Qt::LeftButton)
+        m_pPtzOverlay->hide();
     m_bLeftPressed = false;
     if (m_bZoomed && !m_b3DPositioning) {
         if (!m_pPlayVideo->rect().contains(m_rcRange.topLeft()))
@@ -420,6 +439,7 @@ void PlayWnd::moveEvent(QMoveEvent *event)
     // The surface keeps its place in the pane, so Qt leaves its native window where it was.
     if (m_pPlayVideo && m_pPlayVideo->internalWinId())
         PlaceSurfaceWindow();
+    FollowScreenPosition();
 }
 
 QMenu *PlayWnd::BuildContextMenu()

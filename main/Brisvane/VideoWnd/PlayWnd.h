@@ -64,7 +64,11 @@ public:
     bool IsPosCoverActive() const { return m_bPosCoverActive; }
     CPosCoverWidget *PosCover() const { return m_pPosCover; }
     void Set3DPositioning(bool on) { m_b3DPositioning = on; }
+    // Whether the 3D-positioning rectangle may show (the view is shown). The overlay window itself
+    // is on the screen only while a rectangle is dragged, and never takes input.
     void ShowPtzOverlay(bool show);
+    // The overlay windows shown go to where the pane now lies on the screen.
+    void FollowScreenPosition();
     void SetMenuFlags(int flags) { m_nMenuFlags = flags; }
     int MenuFlags() const { return m_nMenuFlags; }
     void DisableContextMenu();
@@ -135,6 +139,7 @@ private:
     QRect m_rcRange;
     int m_nKind = 0;
     bool m_b3DPositioning = false;
+    bool m_bPtzOverlayAllowed = true;
     QPoint m_pt3DStart;
     QPoint m_pt3DEnd;
     bool m_bVideoStarted = false;

@@ -38,6 +38,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -75,6 +76,7 @@ VideoManager::VideoManager(QWidget *parent, CBrowser *page, int module)
     // The library calls the observers on its own threads: these connections then deliver queued.
     RegisterFluxarMetaTypes();
     connect(this, &VideoManager::sgnVideoStatusNotify, this, &VideoManager::OnVideoStatusNotify);
+    connect(this, &VideoManager::sgnVideoEncChangeNotify, this, &VideoManager::OnVideoEncChangeNotify);
     connect(this, &VideoManager::sgnTalkStatusNotify, this, &VideoManager::OnTalkStatusNotify);
     connect(this, &VideoManager::sgnModifyFrameReverseStatus, this, &VideoManager::OnModifyFrameReverseStatus);
     connect(this, &VideoManager::sgnFrameReverseStatus, this, &VideoManager::OnFrameReverseStatus);
@@ -122,11 +124,36 @@ VideoManager::VideoManager(int marker, QWidget *parent, CBrowser *page, int modu
 
 VideoManager::~VideoManager()
 {
-    // No reply after this point; players were released by the owner (ReleaseMediaLibrary).
+    // No reply after this point.
     m_reply.SetView(nullptr);
+    // The owner normally released the library first (ReleaseMediaLibrary); a view deleted while
+    // still bound takes its players (and its talk) with it, so none outlives it or the library.
+    DestroyHeldPlayers();
     // A view still bound must not be called from a library thread once it is gone.
     UnbindLibraryObservers();
     delete m_pPtzControl;
+}
+
+void VideoManager::DestroyHeldPlayers()
+{
+    if (!m_pFluxar)
+        return;
+    if (m_pAudioTalk && m_nTalkHandle != -1) {
+        m_pAudioTalk->StopSampleAudio();
+        m_pAudioTalk->CloseSound();
+        m_pAudioTalk->StopTalk();
+        m_nTalkHandle = -1;
+    }
+    for (auto it = m_playWndInfos.begin(); it != m_playWndInfos.end(); ++it) {
+        for (Fluxar::VideoPlay **held : { &it->pVideoPlay, &it->pPreOpenVideoPlay }) {
+            Fluxar::VideoPlay *player = *held;
+            *held = nullptr;
+            if (!player)
+                continue;
+            player->StopPlay();
+            DestroyVideoPlay(player);
+        }
+    }
 }
 
 void VideoManager::InitMembers()
@@ -181,6 +208,7 @@ void VideoManager::UnbindLibraryObservers()
     if (m_pAudioTalk) {
         m_pAudioTalk->RemoveTalkObserver(this);
         m_pAudioTalk = nullptr;
+        m_nTalkHandle = -1;
     }
     if (m_bMediaObserverBound) {
         m_pFluxar->RemoveMediaObserver(this);
@@ -705,7 +733,8 @@ void VideoManager::SelectNextPane(int pane, bool notify)
 
 QRect VideoManager::PaneCellRect(int pane)
 {
-    const QRect area = GetVideoAreaRect(true).toRect();
+    // The panes' own area: without the tool bar's strip in full screen.
+    const QRect area = GetVideoAreaRect(m_bPlaybarVisible).toRect();
     const QRect paneRect = m_nGridMode == 1 ? VideoGeometry::PaneRect(area, m_currentLayout, GetPaneCell(pane))
                                             : VideoGeometry::FullPaneRect(area);
     return paneRect.adjusted(-1, -1, 1, 1);
@@ -762,6 +791,9 @@ void VideoManager::ToggleFullScreen()
         showFullScreen();
         setAttribute(Qt::WA_Mapped);
     }
+    // The bar and the panes follow the new mode now: the window system may keep the size (a
+    // view already as large as the screen, or no window manager to grant full screen).
+    UpdateLayout(m_bPlaybarVisible);
     emit sgnSizeChange();
 }
 
@@ -1158,6 +1190,20 @@ int VideoManager::GetCurrentVideoState() const
     return player ? player->GetVideoState() : 0;
 }
 
+int VideoManager::GetPreOpenVideoState(int pane) const
+{
+    Fluxar::VideoPlay *player = m_playWndInfos.value(pane).pPreOpenVideoPlay;
+    return player ? player->GetVideoState() : 0;
+}
+
+int VideoManager::GetCurrentPlatformKind() const
+{
+    const auto it = m_playWndInfos.constFind(m_nActiveWnd);
+    if (it == m_playWndInfos.constEnd())
+        return 0;
+    return it->brand.isEmpty() || it->brand == QLatin1String("general") ? 4 : it->platForm;
+}
+
 bool VideoManager::IsPtzChannel(int pane) const
 {
     const auto it = m_playWndInfos.constFind(pane);
@@ -1223,9 +1269,15 @@ int VideoManager::OpenVideo(int pane, const QString &token, const QString &devic
     // A player needs the pane's window to draw into, and only a pane with a widget can be closed.
     if (!HasPaneRecord(pane) || !wnd)
         return -1;
+    // A still made for this open goes when the open fails at once, as after a failure reported later.
+    const auto refused = [&coverPicture]() {
+        if (!coverPicture.isEmpty())
+            CCommonBasis::RemoveFile(coverPicture);
+        return -1;
+    };
     if (IsMemoryExhausted()) {
         Toast(tr("Client Memory Exhaustion!"));
-        return -1;
+        return refused();
     }
     // instant replay: a new stream ends the pane's replay
     if (m_bInstantReplayMode) {
@@ -1255,13 +1307,13 @@ int VideoManager::OpenVideo(int pane, const QString &token, const QString &devic
 
     Fluxar::VideoPlay *player = CreateVideoPlay(wnd->GetHwnd(), 0);
     if (!player)
-        return -1;
+        return refused();
     ApplyPlayOptions(player);
     const bool special = info.accessSource == 2 || info.accessSource == 3;
     if (player->StartRealPlay(Utf8(token).constData(), Utf8(deviceId).constData(), channel, definitionMode, special)
         < 0) {
         DestroyVideoPlay(player);
-        return -1;
+        return refused();
     }
     if (m_nViewMode == 7)
         player->EnablePosInfo(true, &VideoManager::OnPosInfoCallback, wnd, this);
@@ -1283,7 +1335,10 @@ int VideoManager::CloseVideo(int pane, bool quiet, bool resetDefinition, bool re
     wnd->SetVideoStarted(false);
     m_pDisplayZoom->Unregister(wnd->GetHwnd());
     Talk(pane, true);
-    Record(pane, true, false);
+    StopPaneTalk(pane);
+    // Only a recording that ran is stopped: its listeners take every stop notice as a recording's end.
+    if (PaneRecord(pane).recording)
+        Record(pane, true, false);
     OpenAudio(pane, true, false);
     PauseResume(pane, true);
 
@@ -1460,6 +1515,8 @@ void VideoManager::OnVideoStatusNotify(const Param &param)
     }
 }
 
+void VideoManager::OnVideoEncChangeNotify(const Param &param) { Q_UNUSED(param); }
+
 void VideoManager::OnStreamPlaying(int pane, PlayWnd *wnd)
 {
     wnd->SetVideoUpdatesEnabled(false);
@@ -1578,6 +1635,12 @@ void VideoManager::OnTalkStatusNotify(const TalkParam &param)
             }
         }
     }
+    if (!info.talking && param.handle == m_nTalkHandle)
+        m_nTalkHandle = -1;
+    // The bar shows the answer (a running talk's button offers to stop it), unless the microphone
+    // or the sound failed after the device accepted.
+    if (pane == m_nActiveWnd && (param.result != 0 || info.talking))
+        ShowRecordOnBar(info, true);
     if (!failure.isEmpty()) {
         VBL_PROGRESS("Failed to open talk");
         Toast(failure);
@@ -1852,6 +1915,7 @@ int VideoManager::Talk(int pane, bool stopOnly)
             m_pAudioTalk->CloseSound();
         if (m_pAudioTalk->StopTalk() != 0)
             return 0;
+        m_nTalkHandle = -1;
         PlayWndInfo &stopped = PaneRecord(pane);
         stopped.talking = false;
         if (!stopOnly && stopped.accessSource == 2) {
@@ -1876,11 +1940,29 @@ int VideoManager::Talk(int pane, bool stopOnly)
     if (info.deviceModel.contains(QLatin1String("NVR"))
         && (info.chnAbility.contains(QLatin1String("AudioTalkV1")) || UserSettings::Instance()->GetTalkType() == 1))
         talkChannel = info.channel;
-    m_pAudioTalk->StartTalk(Utf8(LoginSession::Instance()->GetZylToken()).constData(), Utf8(info.deviceId).constData(),
-        talkChannel, info.pVideoPlay->GetObjectHandle());
+    const int handle = info.pVideoPlay->GetObjectHandle();
+    if (m_pAudioTalk->StartTalk(Utf8(LoginSession::Instance()->GetZylToken()).constData(),
+            Utf8(info.deviceId).constData(), talkChannel, handle)
+        == 0)
+        m_nTalkHandle = handle;
     if (pane == m_nActiveWnd)
         ShowRecordOnBar(PaneRecord(pane), true);
     return 0;
+}
+
+void VideoManager::StopPaneTalk(int pane)
+{
+    if (!m_pAudioTalk || !HasPaneRecord(pane))
+        return;
+    PlayWndInfo &info = PaneRecord(pane);
+    const bool started = m_nTalkHandle != -1 && info.pVideoPlay && info.playHandle == m_nTalkHandle;
+    if (!info.talking && !started)
+        return;
+    m_pAudioTalk->StopSampleAudio();
+    m_pAudioTalk->CloseSound();
+    m_pAudioTalk->StopTalk();
+    info.talking = false;
+    m_nTalkHandle = -1;
 }
 
 int VideoManager::Record(int pane, bool forceStop, bool quiet)
@@ -1935,6 +2017,29 @@ int VideoManager::Record(int pane, bool forceStop, bool quiet)
 // ---- settings ----
 
 void VideoManager::SetMode(int mode) { emit sgnSetMode(mode); }
+
+void VideoManager::ShowPaneOverlay(bool show)
+{
+    if (PlayWnd *wnd = GetPlayWnd(0))
+        wnd->ShowBackToolBar(show);
+}
+
+void VideoManager::SetAspect916()
+{
+    PlayWnd *wnd = GetPlayWnd(m_nActiveWnd);
+    if (!wnd)
+        return;
+    wnd->SetAspectRatio(9, 16);
+    emit sgnRemoteDoorStreamText(QStringLiteral("9:16"));
+}
+
+int VideoManager::GetInstantReplayTime() const { return LocalConfig::Instance()->GetInstantReplayTime(); }
+
+void VideoManager::onSoltPosCurrentWndID(int nWndNum, QString strPosInfo)
+{
+    Q_UNUSED(nWndNum);
+    Q_UNUSED(strPosInfo);
+}
 
 void VideoManager::SetTokens(const QString &token, const QString &zylToken)
 {
@@ -2003,6 +2108,29 @@ void VideoManager::resizeEvent(QResizeEvent *event)
 {
     QCustomWidget::resizeEvent(event);
     UpdateLayout(m_bPlaybarVisible);
+    FitShadeToParent();
+}
+
+void VideoManager::moveEvent(QMoveEvent *event)
+{
+    QCustomWidget::moveEvent(event);
+    FollowPanes();
+}
+
+bool VideoManager::eventFilter(QObject *watched, QEvent *event)
+{
+    // A move of a window or widget the view lies in moves the panes on the screen, and their
+    // overlays are windows of their own. (The panes' own moves they follow themselves.)
+    if (event->type() == QEvent::Move && watched->isWidgetType() && static_cast<QWidget *>(watched)->isAncestorOf(this))
+        FollowPanes();
+    return QCustomWidget::eventFilter(watched, event);
+}
+
+void VideoManager::FollowPanes()
+{
+    for (PlayWnd *wnd : qAsConst(m_playWnds))
+        wnd->FollowScreenPosition();
+    FitShadeToParent();
 }
 
 void VideoManager::closeEvent(QCloseEvent *event)

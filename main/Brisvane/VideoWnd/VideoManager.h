@@ -153,6 +153,11 @@ public:
     QString GetCurrentChnAbility() const;
     // The state of the active pane's player (3 playing), 0 without one.
     int GetCurrentVideoState() const;
+    // The state of a pane's pre-opened player (5 ready to swap in), 0 without one.
+    int GetPreOpenVideoState(int pane) const;
+    // The active pane's platform kind: 4 for a general device (brand "general" or none), its
+    // "platForm" otherwise; 0 without a record.
+    int GetCurrentPlatformKind() const;
     bool IsPtzChannel(int pane) const;
 
     // Small settings.
@@ -191,6 +196,12 @@ public:
     bool IsInstantReplayMode() const { return m_bInstantReplayMode; }
     void SetAllWndPtzEnabled(bool enabled) { m_bAllWndPtzEnabled = enabled; }
     bool IsAllWndPtzEnabled() const { return m_bAllWndPtzEnabled; }
+    // The door view's back bar on its pane (pane 0), shown or hidden.
+    void ShowPaneOverlay(bool show);
+    // The door view's portrait picture: the active pane fitted to 9:16, the door bar saying so.
+    void SetAspect916();
+    // Seconds an instant replay looks back (the deployment's setting).
+    int GetInstantReplayTime() const;
     void SetPosMode() { m_nViewMode = 7; }
     // Door-station view: its own bar replaces the tool bar (the bar arrives with the preview work).
     // bar: the door-station bar that replaces the tool bar; its sgnButtonClicked(int) reaches
@@ -351,6 +362,8 @@ signals:
     void sgnRemoteDoorButtonsEnabled(int state);
 
 public slots:
+    // A point-of-sale text shown on a pane: nothing to do in the views.
+    void onSoltPosCurrentWndID(int nWndNum, QString strPosInfo);
     void OnSlipChanged(int entry);
     void OnCustomSplitChanged(int nWndSplitNum);
     int GetSplitModule();
@@ -389,6 +402,8 @@ protected slots:
     void OnMoveMouse(int nWndNum, int nLeft, int nTop, int nRight, int nBottom);
     void OnSWRangeSelect(int nWndNum, int nLeft, int nTop, int nRight, int nBottom);
     virtual void OnVideoStatusNotify(const Param &param);
+    // A stream's encoding changed: the views need nothing of it.
+    void OnVideoEncChangeNotify(const Param &param);
     void onSetMask(QRect rt, QString strName, bool bShow, bool bShade, int iRound);
     void onSetMask(QRect rt, QString strName, bool bShow, bool bShade);
 
@@ -397,6 +412,9 @@ protected:
     // "<name>_<video|record>_wndID<pane>_<time>.jpg", for a cover; empty when the pane does not
     // play or the picture cannot be written.
     QString SnapPaneCover(int pane, const QString &name);
+    // Moves of the window the view lies in: the panes' overlay windows follow.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -426,9 +444,18 @@ private:
     void ConnectInstantReplay();
     void BindInstantReplayBar(PlayWnd *pane, QInstantReplayControl *bar);
     void UnbindLibraryObservers();
+    // Stops and releases every player the records still hold, without a page notice.
+    void DestroyHeldPlayers();
+    // The pane's own talk ends whatever its player does: a dropped stream or a start not yet
+    // answered still holds the library's one talk.
+    void StopPaneTalk(int pane);
+    // The panes' overlay windows to where their panes now are on the screen.
+    void FollowPanes();
 
     QPlaybar *m_pPlaybar = nullptr;
     Fluxar::AudioTalk *m_pAudioTalk = nullptr;
+    // The player handle given to the last StartTalk of this view, until that talk ends (-1).
+    int m_nTalkHandle = -1;
     Fluxar::PtzControlDll *m_pPtzControl = nullptr;
     QMap<int, PlayWnd *> m_playWnds;
     bool m_bInstantReplayShown[kMaxPanes] = {};

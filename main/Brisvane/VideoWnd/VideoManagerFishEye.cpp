@@ -20,8 +20,9 @@ int VideoManager::SetFishEyeParams(int wndID, int mount, int mode)
     config.nMargin = m_fishSubCamConfig[2];
     config.nZoom = m_fishSubCamConfig[3];
     const QSize surface = wnd->GetVideoSize();
-    const bool applied = info.pVideoPlay->SetFisheyeParams(mount, mode, surface.width(), surface.height(), info.lens[0],
-        info.lens[1], info.lens[2], info.lensExtra[0], info.lensExtra[1], &config);
+    // The library takes the record's three lens values second, third, first.
+    const bool applied = info.pVideoPlay->SetFisheyeParams(mount, mode, surface.width(), surface.height(), info.lens[1],
+        info.lens[2], info.lens[0], info.lensExtra[0], info.lensExtra[1], &config);
     if (!applied)
         return 0;
     info.fishMountMode = mount;

@@ -84,6 +84,8 @@ int VideoManager::SwapPreOpenVideo(int pane)
     info.deviceName = slot.deviceName;
     info.token = slot.token;
     info.playHandle = player->GetObjectHandle();
+    // The pane's text (rate, device and channel lines, recording time) follows the new player.
+    BindOverlay(pane, player);
     player->setHwnd(wnd->GetHwnd());
     player->StartPlayPreVideo();
     wnd->SetVideoUpdatesEnabled(false);

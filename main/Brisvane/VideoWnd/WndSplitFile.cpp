@@ -25,24 +25,22 @@ bool CellFits(const WndSplitCell &cell, int row, int col)
         && cell.combine >= 0 && cell.combine < row * col;
 }
 
-// One "Split" element as a layout; false when it does not fit its grid.
+// One "Split" element as a layout; false when its grid or a cell of it does not fit.
 bool ReadLayout(const pugi::xml_node &split, WndSplitInfo &layout)
 {
     layout.row = split.attribute("row").as_int();
     layout.col = split.attribute("col").as_int();
+    // As written: the views bound it to the panes they have.
     layout.count = split.attribute("count").as_int();
     const int max = WndSplitInfo::kMaxSide;
     if (layout.row < 0 || layout.row > max || layout.col < 0 || layout.col > max)
         return false;
     const int cells = layout.row * layout.col;
-    if (layout.count < 0 || layout.count > cells)
-        return false;
+    // The grid's cells are the first row x col (at most 64); cells past them are ignored.
     int index = 0;
-    for (pugi::xml_node wnd = split.first_child(); wnd; wnd = wnd.next_sibling()) {
+    for (pugi::xml_node wnd = split.first_child(); wnd && index < cells; wnd = wnd.next_sibling()) {
         if (wnd.type() != pugi::node_element)
             continue;
-        if (index >= cells)
-            return false;
         WndSplitCell &cell = layout.cell[index++];
         cell.enable = wnd.attribute("enable").as_bool();
         cell.combine = wnd.attribute("combine").as_int();

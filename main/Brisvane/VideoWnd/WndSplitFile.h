@@ -17,11 +17,12 @@ public:
 
     // Fills the table from the bytes of a layout file. Reading is lenient: only "Split" children
     // of the root count (at most 24), any child of a "Split" is a cell, missing numbers read 0,
-    // "enable" is true when it starts with 1, t, T, y or Y, and count stays as written. An entry
-    // that does not fit its grid (row or col outside 0..8, count outside 0..row x col, more cells
-    // than row x col, a cell pointing outside the grid) is loaded empty and its index added to
-    // refused. False when the bytes are not XML or have no "WndSplit" root: the table is then all
-    // zero.
+    // "enable" is true when it starts with 1, t, T, y or Y, and count stays as written (the views
+    // bound it). The first row x col cells (at most 64) are read; cells past them are no part of the
+    // grid and are ignored, so a stray cell in a hand-edited file costs nothing. An entry whose grid the layout
+    // cannot hold (row or col outside 0..8) or with a cell of the grid pointing outside it is
+    // loaded empty and its index added to refused. False when the bytes are not XML or have no
+    // "WndSplit" root: the table is then all zero.
     static bool Parse(const QByteArray &bytes, Table &table, QVector<int> *refused = nullptr);
     // Parse of the file at path; a missing file leaves the table all zero. Refused entries are logged.
     static bool Read(const QString &path, Table &table);

@@ -1,8 +1,8 @@
 #include "DeviceLinks.h"
 
-#include "DeviceMap.h"
 #include "Fluxar/DeviceControl.h"
 #include "MediaContext.h"
+#include "MediaDevices.h"
 
 namespace Fluxar {
 

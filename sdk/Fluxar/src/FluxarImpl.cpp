@@ -1,14 +1,15 @@
+#include "AnswerThread.h"
 #include "DeviceLinks.h"
-#include "DeviceMap.h"
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
 #include "MediaContext.h"
+#include "MediaDevices.h"
 #include "ObserverList.h"
 #include "Player.h"
 #include "PtzCamera.h"
+#include "RecordDownload.h"
 #include "RecordFolder.h"
 #include "SimDeviceControl.h"
-#include "vbl/DPrintLog.h"
 #include "vbl/DTaskThread.h"
 
 extern "C" {
@@ -40,6 +41,7 @@ struct LibraryState
     std::string mapPath;
     int deviceCount = 0;
     std::string mapError;
+    sim::AddedDevices lastAdded;
 };
 
 // Never destroyed: a leaked instance may still be released from a static destructor.
@@ -57,17 +59,6 @@ const ChannelEntry *FindChannel(const DeviceMap &map, const std::string &deviceI
     return device ? device->Channel(channel) : nullptr;
 }
 
-// The library's own thread for answers to queries, talk and PTZ requests.
-vbl::DTaskThread &Answers()
-{
-    static vbl::DTaskThread *thread = [] {
-        auto *t = new vbl::DTaskThread;
-        t->Start();
-        return t;
-    }();
-    return *thread;
-}
-
 class CAudioTalk : public AudioTalk
 {
 public:
@@ -77,12 +68,19 @@ public:
     int StartTalk(const char *, const char *deviceId, int channel, int playHandle) override
     {
         vbl::sim::RecordCall("Fluxar::AudioTalk::StartTalk", Text(deviceId) + ", " + std::to_string(channel));
-        if (!deviceId || m_shared->talking.exchange(true))
-            return -1;
+        std::uint64_t request;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_shared->mutex);
+            if (!deviceId || m_shared->talking)
+                return -1;
+            m_shared->talking = true;
+            request = ++m_shared->request;
+        }
         const std::string id = deviceId;
+        const int delayMs = MediaContext::Instance().TalkDelayMs();
         // The answer task holds the state it touches: the talk object may be gone when it runs.
         std::shared_ptr<Shared> shared = m_shared;
-        Answers().Post([shared, id, channel, playHandle] {
+        AnswerThread().Post([shared, id, channel, playHandle, request, delayMs] {
             const auto map = MediaContext::Instance().Devices();
             const DeviceEntry *device = map->Device(id);
             bool talks = false;
@@ -92,26 +90,43 @@ public:
                                                         : device->Channel(channel);
                 talks = entry && entry->talk;
             }
+            std::unique_lock<std::recursive_mutex> lock(shared->mutex);
+            // The device takes its time; a stop meanwhile withdraws the request, and no answer follows.
+            shared->changed.wait_for(
+                lock, std::chrono::milliseconds(delayMs), [&] { return shared->request != request; });
+            if (shared->request != request)
+                return;
             if (!talks)
                 shared->talking = false;
             TalkParam param;
             param.type = 0;
             param.result = talks ? 0 : -1;
             param.handle = playHandle;
+            // Under the lock: a stop that returned has seen this answer or withdrawn it.
             shared->observers.Notify([&](ITalkObserver *observer) { observer->OnTalkObserverNotify(param); });
         });
         return 0;
     }
     int StopTalk() override
     {
-        m_shared->talking = false;
-        m_shared->sampling = false;
-        m_shared->sound = false;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_shared->mutex);
+            m_shared->talking = false;
+            ++m_shared->request;
+            m_shared->sampling = false;
+            m_shared->sound = false;
+        }
+        m_shared->changed.notify_all();
         return 0;
     }
-    bool IsTalking() override { return m_shared->talking; }
+    bool IsTalking() override
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_shared->mutex);
+        return m_shared->talking;
+    }
     int StartSampleAudio() override
     {
+        std::lock_guard<std::recursive_mutex> lock(m_shared->mutex);
         if (!m_shared->talking)
             return 0;
         m_shared->sampling = true;
@@ -119,11 +134,13 @@ public:
     }
     int StopSampleAudio() override
     {
+        std::lock_guard<std::recursive_mutex> lock(m_shared->mutex);
         m_shared->sampling = false;
         return 0;
     }
     int OpenSound() override
     {
+        std::lock_guard<std::recursive_mutex> lock(m_shared->mutex);
         if (!m_shared->talking)
             return 0;
         m_shared->sound = true;
@@ -131,6 +148,7 @@ public:
     }
     int CloseSound() override
     {
+        std::lock_guard<std::recursive_mutex> lock(m_shared->mutex);
         m_shared->sound = false;
         return 0;
     }
@@ -141,9 +159,14 @@ private:
     struct Shared
     {
         ObserverList<ITalkObserver> observers;
-        std::atomic<bool> talking { false };
-        std::atomic<bool> sampling { false };
-        std::atomic<bool> sound { false };
+        // Recursive: an observer may ask the talk's state from within its answer.
+        std::recursive_mutex mutex;
+        std::condition_variable_any changed;
+        bool talking = false;
+        bool sampling = false;
+        bool sound = false;
+        // Counts starts and stops: an answer goes out only for the request still current.
+        std::uint64_t request = 0;
     };
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
 };
@@ -198,10 +221,8 @@ public:
         // Stream faults reach the client through the observers, not on standard error.
         av_log_set_level(bLog ? AV_LOG_ERROR : AV_LOG_FATAL);
         auto map = std::make_shared<DeviceMap>();
-        if (!map->Load(mapPath)) {
-            // One line names the file and the fault; the library then knows no device.
-            VBL_WARNING("device map %s: %s", mapPath.c_str(), map->Error().c_str());
-        }
+        // A broken map is logged by the reader, once; the library then knows no device.
+        map->Load(mapPath);
         MediaContext::Instance().SetDevices(map);
         std::lock_guard<std::mutex> lock(state.mutex);
         state.deviceCount = int(map->Devices().size());
@@ -248,7 +269,7 @@ public:
         // an observer call of the player itself, the deletion moves to the library's thread.
         player->StopPlay();
         if (player->OnOwnThread())
-            Answers().Post([player] { delete player; });
+            AnswerThread().Post([player] { delete player; });
         else
             delete player;
     }
@@ -278,6 +299,22 @@ public:
 
     // PTZ dock: the logout and release calls are journalled for its tests.
     void UnitDeviceControl() override { vbl::sim::RecordCall("Fluxar::IFluxar::UnitDeviceControl", ""); }
+
+    Download *CreateDownloadObj(ZylOpenSDK_DownloadListener *listener) override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::CreateDownloadObj");
+        return RecordDownload::Create(listener);
+    }
+    void DestroyDownloadObj(Download *download) override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::DestroyDownloadObj");
+        RecordDownload::Destroy(download);
+    }
+    void UnitDownload() override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::UnitDownload");
+        RecordDownload::DestroyAll();
+    }
 
     void AddMediaObserver(IMediaObserver *observer) override { m_media->Add(observer); }
     void RemoveMediaObserver(IMediaObserver *observer) override { m_media->Remove(observer); }
@@ -400,7 +437,15 @@ public:
         return 0;
     }
 
-    int AddDevices(const char *, const char *) override { return 0; }
+    int AddDevices(const char *token, const char *devices) override
+    {
+        // The text carries device accounts: the journal only counts the call.
+        vbl::sim::RecordCall("Fluxar::IFluxar::AddDevices");
+        LibraryState &state = State();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.lastAdded = sim::AddedDevices { Text(token), Text(devices) };
+        return 0;
+    }
 
     int GetNetSdkP2pPort(const char *, const char *deviceId, int, int) override
     {
@@ -435,7 +480,7 @@ private:
     {
         // The task holds the observer list: the library may be released before it runs.
         std::shared_ptr<ObserverList<IMediaObserver>> media = m_media;
-        Answers().Post([media, fill] {
+        AnswerThread().Post([media, fill] {
             IMediaObserver::MediaParam answer;
             fill(answer);
             media->Notify([&](IMediaObserver *observer) { observer->OnMediaObserverNotify(answer); });
@@ -542,6 +587,15 @@ std::string DeviceMapError()
     return state.mapError;
 }
 
+AddedDevices LastAddedDevices()
+{
+    LibraryState &state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.lastAdded;
+}
+
+void SetTalkDelay(int milliseconds) { MediaContext::Instance().SetTalkDelayMs(milliseconds); }
+
 void SetOpenTimeout(int milliseconds) { MediaContext::Instance().SetOpenTimeoutMs(milliseconds); }
 
 void SetPacing(bool paced) { MediaContext::Instance().SetPaced(paced); }
@@ -612,8 +666,10 @@ void Reset()
         state.mapPath.clear();
         state.deviceCount = 0;
         state.mapError.clear();
+        state.lastAdded = AddedDevices();
     }
     delete instance;
+    RecordDownload::Reset();
     MediaContext::Instance().Reset();
 }
 

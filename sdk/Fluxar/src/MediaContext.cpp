@@ -74,6 +74,18 @@ void MediaContext::SetRecordToken(const std::string &token)
     m_recordToken = token;
 }
 
+int MediaContext::TalkDelayMs() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_talkDelayMs;
+}
+
+void MediaContext::SetTalkDelayMs(int ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_talkDelayMs = ms;
+}
+
 void MediaContext::Script(const std::string &deviceId, int channel, const sim::Outcome &outcome)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -133,6 +145,7 @@ void MediaContext::Reset()
     m_openTimeoutMs = 10000;
     m_paced = true;
     m_recordToken.clear();
+    m_talkDelayMs = 0;
     m_audioDevice = "default";
     m_outcomes.clear();
     m_flipped.clear();

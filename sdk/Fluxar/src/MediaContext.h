@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceMap.h"
 #include "Fluxar/Sim.h"
+#include "MediaDevices.h"
 
 #include <chrono>
 #include <map>
@@ -34,6 +34,9 @@ public:
     // Whether the record services take this consumer-cloud token (any, until one is set).
     bool AcceptsRecordToken(const std::string &token) const;
     void SetRecordToken(const std::string &token);
+    // How long a device takes to answer a talk request (0).
+    int TalkDelayMs() const;
+    void SetTalkDelayMs(int ms);
 
     void Script(const std::string &deviceId, int channel, const sim::Outcome &outcome);
     // The outcome for an open of this channel (an empty one when nothing is scripted).
@@ -65,6 +68,7 @@ private:
     int m_openTimeoutMs = 10000;
     bool m_paced = true;
     std::string m_recordToken;
+    int m_talkDelayMs = 0;
     std::string m_audioDevice = "default";
     std::map<Key, sim::Outcome> m_outcomes;
     std::map<Key, bool> m_flipped;

@@ -5,7 +5,9 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <cstdint>
 #include <unistd.h>
+#include <vector>
 
 namespace Fluxar {
 
@@ -14,6 +16,9 @@ namespace {
 const char *const kCaFile = "/etc/ssl/certs/ca-certificates.crt";
 
 bool StartsWith(const std::string &text, const char *prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The pixel count of the largest picture; FFmpeg refuses a larger one before allocating it.
+constexpr std::int64_t kMaxPixels = std::int64_t(MediaInput::kMaxSide) * MediaInput::kMaxSide;
 
 AVCodecContext *OpenDecoder(AVStream *stream)
 {
@@ -24,6 +29,7 @@ AVCodecContext *OpenDecoder(AVStream *stream)
     if (!context)
         return nullptr;
     context->thread_count = 1;
+    context->max_pixels = kMaxPixels;
     if (avcodec_parameters_to_context(context, stream->codecpar) < 0 || avcodec_open2(context, codec, nullptr) < 0) {
         avcodec_free_context(&context);
         return nullptr;
@@ -90,7 +96,13 @@ MediaInput::Result MediaInput::Open(const std::string &url, Interrupt interrupt,
             return Interrupted;
         return opened == AVERROR_INVALIDDATA ? Undecodable : Unreachable;
     }
-    const int found = avformat_find_stream_info(format, nullptr);
+    // The probing decoders keep the same pixel limit as the player's.
+    std::vector<AVDictionary *> probing(format->nb_streams, nullptr);
+    for (AVDictionary *&streamOptions : probing)
+        av_dict_set_int(&streamOptions, "max_pixels", kMaxPixels, 0);
+    const int found = avformat_find_stream_info(format, probing.empty() ? nullptr : probing.data());
+    for (AVDictionary *&streamOptions : probing)
+        av_dict_free(&streamOptions);
     if (found == AVERROR_EXIT)
         return Interrupted;
     videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -98,10 +110,17 @@ MediaInput::Result MediaInput::Open(const std::string &url, Interrupt interrupt,
     if (videoIndex < 0)
         return Undecodable;
     const AVCodecParameters *parameters = format->streams[videoIndex]->codecpar;
-    if (parameters->width > kMaxSide || parameters->height > kMaxSide)
+    if (!FitsLimit(parameters->width, parameters->height))
         return Undecodable;
     video = OpenDecoder(format->streams[videoIndex]);
     return video ? Ok : Undecodable;
+}
+
+bool MediaInput::FitsLimit(int width, int height) { return width <= kMaxSide && height <= kMaxSide; }
+
+bool MediaInput::PictureSizeRefused() const
+{
+    return video && (video->width <= 0 || video->height <= 0 || !FitsLimit(video->width, video->height));
 }
 
 bool MediaInput::OpenAudio()

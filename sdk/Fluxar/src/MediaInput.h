@@ -44,8 +44,13 @@ public:
     static std::string PublicUrl(const std::string &url);
     // The address with the account put in, for rtsp sources that do not carry one.
     static std::string WithAccount(const std::string &url, const std::string &user, const std::string &password);
-    // The largest picture the library decodes.
+    // The largest picture the library decodes. The video decoder refuses a picture of more pixels
+    // before it allocates it; a picture past the side limit ends the stream.
     static constexpr int kMaxSide = 8192;
+    static bool FitsLimit(int width, int height);
+    // After a decoding error of the video decoder, once a picture was decoded: whether the decoder
+    // refused the next picture's size (it then holds no usable size, or one past the limit).
+    bool PictureSizeRefused() const;
 };
 
 } // namespace Fluxar

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -40,6 +41,14 @@ public:
                 f(observer);
         }
     }
+    // Like Notify, but only while the list is still open since the Open that began that
+    // generation: a notice posted for one session never reaches the next.
+    template <typename F> void NotifyIn(std::uint64_t generation, F f)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (m_generation == generation)
+            Notify(f);
+    }
     // No call starts after Close returns (until Open).
     void Close()
     {
@@ -50,12 +59,19 @@ public:
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_closed = false;
+        ++m_generation;
+    }
+    std::uint64_t Generation()
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        return m_generation;
     }
 
 private:
     std::recursive_mutex m_mutex;
     std::vector<Observer *> m_observers;
     bool m_closed = false;
+    std::uint64_t m_generation = 0;
 };
 
 } // namespace Fluxar

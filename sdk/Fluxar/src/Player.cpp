@@ -1,5 +1,6 @@
 #include "Player.h"
 
+#include "AnswerThread.h"
 #include "MediaContext.h"
 #include "MediaInput.h"
 #include "PosTextTrack.h"
@@ -84,9 +85,9 @@ int Player::setHwnd(WindowHandle window)
     return 0;
 }
 
-void Player::AddVideoObserver(IVideoObserver *observer) { m_observers.Add(observer); }
+void Player::AddVideoObserver(IVideoObserver *observer) { m_observers->Add(observer); }
 
-void Player::RemoveVideoObserver(IVideoObserver *observer) { m_observers.Remove(observer); }
+void Player::RemoveVideoObserver(IVideoObserver *observer) { m_observers->Remove(observer); }
 
 int Player::RegisterDrawFun(DrawCallback draw, DrawTextCallback drawText, void *user)
 {
@@ -153,7 +154,7 @@ int Player::Start(const Session &session)
     m_timedOut = false;
     m_waitingFirst = true;
     m_openDeadline = Clock::now() + std::chrono::milliseconds(MediaContext::Instance().OpenTimeoutMs());
-    m_observers.Open();
+    m_observers->Open();
     m_session = std::make_unique<SessionThreads::Done>();
     SessionThreads::Instance().Run(
         [this, session] {
@@ -197,10 +198,16 @@ int Player::StartPlayPreVideo()
         m_state = Video_State_Playing;
         ShowKeptPicture();
     }
+    // Like every start, this one answers on the library's thread, never inside the caller's call.
     Param param;
     param.type = Notify_LiveStatus;
     param.state = NotifyState_Playing;
-    Notify(param);
+    param.handle = m_handle;
+    std::shared_ptr<ObserverList<IVideoObserver>> observers = m_observers;
+    const std::uint64_t session = observers->Generation();
+    AnswerThread().Post([observers, session, param] {
+        observers->NotifyIn(session, [&](IVideoObserver *observer) { observer->OnVideoObserverNotify(param); });
+    });
     return 0;
 }
 
@@ -272,7 +279,7 @@ int Player::StopPlay()
 {
     vbl::sim::RecordCall("Fluxar::VideoPlay::StopPlay", std::to_string(m_handle));
     // Blocks only while a notification is being delivered on another thread.
-    m_observers.Close();
+    m_observers->Close();
     m_stop = true;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -497,9 +504,14 @@ bool Player::CloseFisheye()
     return was;
 }
 
-bool Player::SetFisheyeParams(
-    int mount, int showMode, int width, int height, int, int, int, int, int, const Subordinate_CamConfigParam_Base *)
+bool Player::SetFisheyeParams(int mount, int showMode, int width, int height, int lens1, int lens2, int lens3,
+    int lens4, int lens5, const Subordinate_CamConfigParam_Base *)
 {
+    // The lens values only tune the dewarp of a real lens; the journal keeps them for the callers' tests.
+    vbl::sim::RecordCall("Fluxar::VideoPlay::SetFisheyeParams",
+        std::to_string(mount) + ", " + std::to_string(showMode) + ", " + std::to_string(lens1) + ", "
+            + std::to_string(lens2) + ", " + std::to_string(lens3) + ", " + std::to_string(lens4) + ", "
+            + std::to_string(lens5));
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_fisheyeChannel && m_state == Video_State_Playing && mount >= 0 && showMode >= 0 && width > 0 && height > 0;
 }
@@ -624,7 +636,7 @@ bool Player::WaitUntil(Clock::time_point when)
 void Player::Notify(Param param)
 {
     param.handle = m_handle;
-    m_observers.Notify([&](IVideoObserver *observer) { observer->OnVideoObserverNotify(param); });
+    m_observers->Notify([&](IVideoObserver *observer) { observer->OnVideoObserverNotify(param); });
 }
 
 void Player::Fail(const Session &session, const std::string &errorText, int errorNo, const std::string &url)
@@ -747,6 +759,17 @@ void Player::Run(Session session)
             session, segment.path, segment.begin, std::max<std::int64_t>(0, from - segment.begin), session.end, false);
         if (end == SourceEnd::Stopped || end == SourceEnd::Failed)
             return;
+        if (end == SourceEnd::Dropped) {
+            // The device went away under the playback: the library closes it.
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_state = Video_State_Idle;
+            }
+            Param param;
+            param.type = Notify_PlaybackClosed;
+            Notify(param);
+            return;
+        }
         if (end == SourceEnd::SeekOut) {
             std::lock_guard<std::mutex> lock(m_mutex);
             from = m_seekTo;
@@ -821,8 +844,17 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
     std::uint64_t sourceFrames = 0;
     int decodeFaults = 0;
     const int dropAfter = m_dropAfter;
+    // A picture past the size limit ends the stream: one the decoder refused before allocating it
+    // (noticed once this source has shown a picture), or one it decoded all the same.
+    bool pictureSeen = false;
+    bool oversize = false;
 
     const auto handleFrame = [&]() -> bool {
+        if (!MediaInput::FitsLimit(frame->width, frame->height)) {
+            oversize = true;
+            return false;
+        }
+        pictureSeen = true;
         ++m_framesDecoded;
         ++sourceFrames;
         std::int64_t pts = frame->best_effort_timestamp;
@@ -886,16 +918,28 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
             FirstPicture(session);
         return true;
     };
+    const auto refused = [&](int result) {
+        if (result < 0 && result != AVERROR(EAGAIN) && result != AVERROR_EOF && pictureSeen
+            && input.PictureSizeRefused())
+            oversize = true;
+        return oversize;
+    };
     const auto drain = [&](bool flush) -> bool {
         if (flush)
             avcodec_send_packet(input.video, nullptr);
-        while (avcodec_receive_frame(input.video, frame.get()) == 0) {
+        int received;
+        while ((received = avcodec_receive_frame(input.video, frame.get())) == 0) {
             const bool go = handleFrame();
             av_frame_unref(frame.get());
             if (!go)
                 return false;
         }
-        return true;
+        return !refused(received);
+    };
+    const auto endOversize = [&]() {
+        VBL_WARNING("player %d: a picture past %d pixels a side ends the stream", m_handle, MediaInput::kMaxSide);
+        Fail(session, kUndecodable, 0, url);
+        return SourceEnd::Failed;
     };
 
     while (!m_stop) {
@@ -927,7 +971,7 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
                 return SourceEnd::Failed;
             }
             if (!drain(true))
-                return m_stop ? SourceEnd::Stopped : SourceEnd::Ended;
+                return m_stop ? SourceEnd::Stopped : oversize ? endOversize() : SourceEnd::Ended;
             if (sourceFrames == 0) {
                 Fail(session, kUndecodable, 0, url);
                 return SourceEnd::Failed;
@@ -969,13 +1013,15 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
             }
             const int sent = avcodec_send_packet(input.video, packet.get());
             av_packet_unref(packet.get());
+            if (refused(sent))
+                return endOversize();
             if (sent < 0 && sent != AVERROR(EAGAIN) && sourceFrames == 0 && ++decodeFaults > kMaxDecodeFaults) {
                 Fail(session, kUndecodable, 0, url);
                 return SourceEnd::Failed;
             }
             if (!drain(false))
-                return m_stop ? SourceEnd::Stopped : SourceEnd::Ended;
-            if (dropAfter > 0 && m_framesDecoded >= std::uint64_t(dropAfter) && session.kind != Kind::Playback)
+                return m_stop ? SourceEnd::Stopped : oversize ? endOversize() : SourceEnd::Ended;
+            if (dropAfter > 0 && m_framesDecoded >= std::uint64_t(dropAfter))
                 return SourceEnd::Dropped;
         } else if (packet->stream_index == input.audioIndex) {
             DecodeAudio(input, packet.get());

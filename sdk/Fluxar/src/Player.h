@@ -1,10 +1,10 @@
 #pragma once
 
 #include "AudioSink.h"
-#include "DeviceMap.h"
 #include "FisheyeDewarp.h"
 #include "Fluxar/Sim.h"
 #include "Fluxar/VideoPlay.h"
+#include "MediaDevices.h"
 #include "ObserverList.h"
 #include "PictureFile.h"
 #include "PictureOverlay.h"
@@ -176,7 +176,8 @@ private:
 
     const int m_handle;
     const int m_playMode;
-    ObserverList<IVideoObserver> m_observers;
+    // Shared with notices posted to the library's thread, which may run after the player is gone.
+    std::shared_ptr<ObserverList<IVideoObserver>> m_observers = std::make_shared<ObserverList<IVideoObserver>>();
 
     std::mutex m_mutex; // guards everything below up to the session thread
     std::condition_variable m_wake;

@@ -1,7 +1,7 @@
 #include "PtzCamera.h"
 
-#include "DeviceMap.h"
 #include "MediaContext.h"
+#include "MediaDevices.h"
 
 #include <json/json.h>
 

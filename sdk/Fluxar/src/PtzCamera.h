@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Fluxar/Sim.h"
+#include "MediaDevices.h"
 
 #include <chrono>
 #include <map>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace Fluxar {
-
-class DeviceMap;
 
 // The simulated PTZ cameras: for each PTZ channel the part of the source picture the camera
 // sees (its viewport) and its lens. Panning right moves the viewport right, so the picture's

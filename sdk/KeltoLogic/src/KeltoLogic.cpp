@@ -1,6 +1,6 @@
 #include "KeltoLogic/KeltoLogic.h"
 #include "KeltoLogic/Sim.h"
-#include "LogicModules.h"
+#include "Library.h"
 
 #include <string>
 
@@ -15,11 +15,17 @@ void StopLibrary()
 {
     Library &library = TheLibrary();
     library.thread.Stop();
+    library.timer.Stop();
     library.organization.Observers().Clear();
     library.wall.Observers().Clear();
+    // What the decoders remember outlives the library.
+    library.FlushState();
+    library.organization.Unload();
+    library.decoders.Load(std::string());
     std::lock_guard<std::mutex> lock(library.mutex);
     library.initialised = false;
     library.entity = nullptr;
+    library.stateFlushPending = false;
 }
 
 } // namespace
@@ -45,12 +51,21 @@ void KeltoLogic::UnInstance()
         instance = library.instance;
         library.instance = nullptr;
         library.released = library.released || instance != nullptr;
+        library.mapPath.clear();
     }
     if (instance) {
         // UnInstance without UnInit still leaves no thread behind.
         StopLibrary();
         delete instance;
     }
+}
+
+void KeltoLogic::SetDeviceMap(const char *szPath)
+{
+    vbl::sim::RecordCall("KeltoLogic::KeltoLogic::SetDeviceMap", vbl::sim::QuoteArg(szPath));
+    Library &library = TheLibrary();
+    std::lock_guard<std::mutex> lock(library.mutex);
+    library.mapPath = szPath ? szPath : "";
 }
 
 int KeltoLogic::Init(Vantel::IVantelEntity *pEntity, const char *szName)
@@ -60,12 +75,16 @@ int KeltoLogic::Init(Vantel::IVantelEntity *pEntity, const char *szName)
     if (!pEntity)
         return -1;
     Library &library = TheLibrary();
+    std::string mapPath;
     {
         std::lock_guard<std::mutex> lock(library.mutex);
         library.initialised = true;
         library.name = szName ? szName : "";
         library.entity = pEntity;
+        mapPath = library.mapPath;
     }
+    library.decoders.Load(mapPath);
+    library.timer.Start();
     library.thread.Start();
     return 0;
 }
@@ -124,6 +143,13 @@ const Vantel::IVantelEntity *InitEntity()
     return library.entity;
 }
 
+std::string DeviceMapPath()
+{
+    Library &library = TheLibrary();
+    std::lock_guard<std::mutex> lock(library.mutex);
+    return library.mapPath;
+}
+
 std::vector<std::pair<std::string, std::string>> DefaultNames() { return TheLibrary().organization.DefaultNames(); }
 
 bool OrganizationModuleInitialised() { return TheLibrary().organization.ModuleInitialised(); }
@@ -156,6 +182,40 @@ void WaitDelivered() { TheLibrary().thread.WaitIdle(); }
 
 std::thread::id LibraryThreadId() { return TheLibrary().thread.Id(); }
 
+void ScriptAnswer(int code, const ScriptedAnswer &answer)
+{
+    Library &library = TheLibrary();
+    std::lock_guard<std::mutex> lock(library.mutex);
+    library.scripts[code].push_back(answer);
+}
+
+void ClearScriptedAnswers()
+{
+    Library &library = TheLibrary();
+    std::lock_guard<std::mutex> lock(library.mutex);
+    library.scripts.clear();
+}
+
+std::vector<SentMessage> SentMessages()
+{
+    Library &library = TheLibrary();
+    std::lock_guard<std::mutex> lock(library.mutex);
+    return std::vector<SentMessage>(library.sent.begin(), library.sent.end());
+}
+
+void ClearSentMessages()
+{
+    Library &library = TheLibrary();
+    std::lock_guard<std::mutex> lock(library.mutex);
+    library.sent.clear();
+}
+
+Organization ReadOrganization() { return TheLibrary().organization.Snapshot(); }
+
+void SetDecoderLockMs(int milliseconds) { TheLibrary().decoders.SetLockMs(milliseconds); }
+
+void FlushDecoderState() { TheLibrary().FlushState(); }
+
 void Reset()
 {
     Library &library = TheLibrary();
@@ -165,9 +225,13 @@ void Reset()
         std::lock_guard<std::mutex> lock(library.mutex);
         library.name.clear();
         library.released = false;
+        library.mapPath.clear();
+        library.scripts.clear();
+        library.sent.clear();
     }
     library.organization.Clear();
     library.wall.Clear();
+    library.decoders.Clear();
 }
 
 } // namespace sim

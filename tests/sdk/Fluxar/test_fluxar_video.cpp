@@ -268,6 +268,11 @@ TEST_F(FluxarVideoTest, PreOpenedStreamWaitsUntilShown)
     ASSERT_EQ(play->StartPlayPreVideo(), 0);
     EXPECT_EQ(play->GetVideoState(), Fluxar::Video_State_Playing);
     EXPECT_TRUE(Eventually([&] { return Fluxar::sim::FramesDrawn(play->GetObjectHandle()) > 0; }));
+    // Its playing notice comes like every start's: from the library's thread, not the caller's.
+    Recorder::Seen playing;
+    ASSERT_TRUE(observer.WaitFor(Fluxar::Notify_LiveStatus, Fluxar::NotifyState_Playing, &playing));
+    EXPECT_NE(playing.thread, std::this_thread::get_id());
+    EXPECT_EQ(playing.param.handle, play->GetObjectHandle());
 
     // A failing pre-open reports state 6.
     Fluxar::VideoPlay *failing = library->CreateVideoPlay(0);
@@ -611,6 +616,21 @@ TEST_F(FluxarVideoTest, PlaybackSpansSegmentsAndAnEmptyRangeFails)
     ASSERT_TRUE(none.WaitFor(Fluxar::Notify_PlaybackStatus, 4, &failed));
     EXPECT_EQ(failed.param.errorText, "OP1019");
     EXPECT_LT(empty->StartPlaybackByTime(0, "t", "CAM1", 0, start, start), 0);
+
+    // A playback whose source drops is closed by the library: kind 13.
+    Fluxar::sim::Outcome drop;
+    drop.dropAfterFrames = 5;
+    drop.times = 1;
+    Fluxar::sim::ScriptOutcome("CAM1", 0, drop);
+    Fluxar::VideoPlay *dropped = library->CreateVideoPlay(Fluxar::PlayMode_Playback);
+    players.push_back(dropped);
+    Recorder closed;
+    dropped->AddVideoObserver(&closed);
+    ASSERT_EQ(dropped->StartPlaybackByTime(0, "t", "CAM1", 0, start + 1, start + 4), 0);
+    ASSERT_TRUE(closed.WaitFor(Fluxar::Notify_PlaybackClosed, -2, nullptr));
+    EXPECT_EQ(dropped->GetVideoState(), Fluxar::Video_State_Idle);
+    for (const Recorder::Seen &seen : closed.Notices())
+        EXPECT_NE(seen.param.type, int(Fluxar::Notify_PlaybackEnd));
 }
 
 TEST_F(FluxarVideoTest, QueriesAndTalkAnswerFromTheMap)
@@ -695,6 +715,22 @@ TEST_F(FluxarVideoTest, QueriesAndTalkAnswerFromTheMap)
     EXPECT_EQ(talk->OpenSound(), 1);
     EXPECT_EQ(talk->StopTalk(), 0);
     talk->RemoveTalkObserver(&accepted);
+
+    // A stop before the device answers withdraws the start: no answer follows it.
+    Fluxar::sim::SetTalkDelay(300);
+    Recorder withdrawn;
+    talk->AddTalkObserver(&withdrawn);
+    ASSERT_EQ(talk->StartTalk("t", "CAM1", 1, 9), 0);
+    EXPECT_TRUE(talk->IsTalking());
+    EXPECT_EQ(talk->StopTalk(), 0);
+    EXPECT_FALSE(withdrawn.WaitTalk(&result, std::chrono::milliseconds(700)));
+    EXPECT_FALSE(talk->IsTalking());
+    // The next start is answered as ever.
+    ASSERT_EQ(talk->StartTalk("t", "CAM1", 1, 10), 0);
+    ASSERT_TRUE(withdrawn.WaitTalk(&result));
+    EXPECT_EQ(result.result, 0);
+    EXPECT_EQ(result.handle, 10);
+    talk->RemoveTalkObserver(&withdrawn);
     library->UnitAudioTalk();
 }
 

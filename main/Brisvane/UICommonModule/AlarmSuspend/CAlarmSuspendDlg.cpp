@@ -6,16 +6,26 @@
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/SkinStyleSheet.h"
 #include "CommonModule/UserSettings.h"
-#include "VogGUI/VogMessageNotify.h"
-#include "VogGUI/VogSingleton.h"
+#include "UICommonModule/AlarmSuspend/CAlarmMenuDlg.h"
+#include "UICommonModule/AlarmSuspend/CAlarmMessageWidget.h"
+#include "UICommonModule/AlarmSuspend/QAlarmSound.h"
+#include "platformSpeech/SpeechControl.h"
 #include "vbl/DPrintLog.h"
 
+#include <QCursor>
+#include <QDateTime>
 #include <QEvent>
-#include <QLabel>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainterPath>
+#include <QPropertyAnimation>
 #include <QRegion>
 #include <QScreen>
+#include <QTextEdit>
 #include <QTimer>
+
+#include <cmath>
+#include <iterator>
 
 CAlarmSuspendDlg *CAlarmSuspendDlg::s_pInstance = nullptr;
 
@@ -26,9 +36,32 @@ constexpr int kExpandedWidth = 214;
 constexpr int kIconShift = 149;
 constexpr int kMessageTipMs = 5000;
 constexpr int kAutoHidePollMs = 200;
-// The badge of unread messages on the icon: its size and the largest count it spells out.
-constexpr int kBadgeSize = 22;
-constexpr int kBadgeCap = 99;
+constexpr int kPanelSlideMs = 800;
+constexpr int kScrollMs = 2000;
+constexpr int kLineStep = 46;
+constexpr int kEdgeSlideMs = 500;
+// A ball this close to a side edge hides into it, leaving this much of itself on the screen.
+constexpr int kEdgeSnap = 5;
+constexpr int kEdgeVisible = 32;
+// The cursor this near the ball keeps it from hiding into the edge.
+constexpr int kHoverZone = 10;
+constexpr int kMenuGap = 4;
+// The panel's rounded ends (the skin draws it as a pill of this radius).
+constexpr int kPanelRadius = 22;
+constexpr int kSummaryCountCap = 9999;
+// A page cannot queue more repeats of one voice than this.
+constexpr int kMaxVoiceLoops = 100;
+
+// The panel's places, in the ball, at the start and end of its slides.
+const QRect kRightPanelIn(182, 9, 0, 46);
+const QRect kRightPanelOut(0, 9, 186, 46);
+const QRect kLeftPanelStart(27, 9, 0, 46);
+const QRect kLeftPanelOut(27, 9, 186, 46);
+const QRect kLeftPanelIn(32, 9, 0, 46);
+const QPoint kRightClip(0, 3);
+const QPoint kLeftClip(17, 3);
+const QRect kUpperLine(20, 0, 125, 46);
+const QRect kLowerLine(20, 46, 125, 46);
 
 // Message kinds of "msgType".
 constexpr int kMsgEvent = 0;
@@ -37,9 +70,54 @@ constexpr int kMsgSystem = 2;
 constexpr int kMsgReform = 7;
 constexpr int kMsgAlarmPage = 1000;
 
-void Toast(const QString &text)
+// Texts that the platform's page sends are shown as they are, never as markup of the line.
+QString Plain(const QString &text) { return text.toHtmlEscaped(); }
+
+// "createTime": milliseconds since the epoch, as text (or as a number); anything else is 0.
+qint64 MillisecondsOf(const QJsonValue &value)
 {
-    VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(text);
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 ms = value.toString().trimmed().toLongLong(&ok, 10);
+        return ok ? ms : 0;
+    }
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        // Beyond a hundred million years either way the date has no time of day to show.
+        constexpr double kLimit = 3.0e18;
+        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < kLimit)
+            return qint64(number);
+    }
+    return 0;
+}
+
+QRegion RoundedRegion(const QRect &rect, int radius)
+{
+    if (rect.isEmpty())
+        return QRegion();
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect), radius, radius);
+    return QRegion(path.toFillPolygon().toPolygon());
+}
+
+// Stops an animation that is being replaced and lets it go once control is back in the event loop
+// (it may be the one whose end is being handled).
+void Retire(QPropertyAnimation *&animation)
+{
+    if (!animation)
+        return;
+    animation->disconnect();
+    animation->stop();
+    animation->deleteLater();
+    animation = nullptr;
+}
+
+QPropertyAnimation *MakeAnimation(QObject *target, const char *property, int ms, QEasingCurve::Type curve)
+{
+    auto *animation = new QPropertyAnimation(target, property, target);
+    animation->setDuration(ms);
+    animation->setEasingCurve(curve);
+    return animation;
 }
 
 } // namespace
@@ -65,30 +143,42 @@ CAlarmSuspendDlg::CAlarmSuspendDlg()
     setAttribute(Qt::WA_TranslucentBackground);
     setMaximumSize(300, 80);
 
+    // From the bottom up: the panel (its background, then the clip area of the two lines), then
+    // the icon, under which the panel slides out.
     m_pMessageWidget = new QWidget(this);
-    m_pMessageWidget->setObjectName("messageWidget");
+    m_pMessageWidget->setObjectName(QStringLiteral("messageWidget"));
     m_pMessageWidget->setCursor(Qt::PointingHandCursor);
     m_pMessageWidget->setGeometry(0, 10, 186, 46);
     m_pMessageWidget->setMaximumSize(186, 46);
+    auto *background = new QWidget(m_pMessageWidget);
+    background->setObjectName(QStringLiteral("messageBackgroundWidget"));
+    background->setGeometry(0, 0, 186, 46);
+    background->setFixedSize(186, 46);
+    m_pTextShowWidget = new QWidget(m_pMessageWidget);
+    m_pTextShowWidget->setObjectName(QStringLiteral("textShowWidget"));
+    m_pTextShowWidget->setGeometry(0, 3, 145, 37);
+    m_pUpperLine = new CAlarmMessageWidget(m_pTextShowWidget);
+    m_pUpperLine->setObjectName(QStringLiteral("alarmMessageWidget1"));
+    m_pUpperLine->setGeometry(10, 0, 145, 37);
+    m_pLowerLine = new CAlarmMessageWidget(m_pTextShowWidget);
+    m_pLowerLine->setObjectName(QStringLiteral("alarmMessageWidget2"));
+    m_pLowerLine->setGeometry(10, kLineStep, 145, 37);
     m_pCircularWidget = new QWidget(this);
-    m_pCircularWidget->setObjectName("circularWidget");
+    m_pCircularWidget->setObjectName(QStringLiteral("circularWidget"));
     m_pCircularWidget->setGeometry(0, 0, kBallSize, kBallSize);
+
     resize(kBallSize, kBallSize);
+    m_pAlarmSound.reset(new QAlarmSound);
+    m_pAlarmSound->hide();
     m_pMessageWidget->installEventFilter(this);
     m_pCircularWidget->installEventFilter(this);
+    m_pUpperLine->GetTextEdit()->setReadOnly(true);
+    m_pLowerLine->GetTextEdit()->setReadOnly(true);
+    m_pCircularWidget->move(0, 0);
     m_pMessageWidget->hide();
 
-    // The unread count the page last reported, over the icon's upper right edge. It lets mouse
-    // presses through, so the icon still drags.
-    m_pUnreadBadge = new QLabel(m_pCircularWidget);
-    m_pUnreadBadge->setObjectName("unreadBadge");
-    m_pUnreadBadge->setAlignment(Qt::AlignCenter);
-    m_pUnreadBadge->setGeometry(kBallSize - kBadgeSize - 2, 2, kBadgeSize, kBadgeSize);
-    m_pUnreadBadge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_pUnreadBadge->setStyleSheet(QStringLiteral("QLabel#unreadBadge{background-color:#ee4949;color:#ffffff;"
-                                                 "border:2px solid #ffffff;border-radius:11px;font-size:10px;"
-                                                 "font-weight:bold;}"));
-    m_pUnreadBadge->hide();
+    m_pAlarmMenuDlg = CAlarmMenuDlg::GetInstance();
+    m_pAlarmMenuDlg->hide();
 
     const AlarmConfig alarm = UserSettings::Instance()->GetAlarmConfig();
     const SuspendBallConfig ball = UserSettings::Instance()->GetSuspendBallConfig();
@@ -96,15 +186,20 @@ CAlarmSuspendDlg::CAlarmSuspendDlg()
     m_bAlarmLink = alarm.linkDlg;
     m_bAutoHide = ball.autoHide;
     m_bOnTop = ball.topOnWindow;
+
+    connect(m_pAlarmMenuDlg, &CAlarmMenuDlg::sgnHide, this, &CAlarmSuspendDlg::OnHide);
+    connect(m_pAlarmMenuDlg, &CAlarmMenuDlg::sgnAutoHide, this, &CAlarmSuspendDlg::OnAutoHide);
+    connect(m_pAlarmMenuDlg, &CAlarmMenuDlg::sgnShowOnTop, this, &CAlarmSuspendDlg::OnShowOnTop);
+    connect(m_pAlarmMenuDlg, &CAlarmMenuDlg::sgnAlarmSound, this, &CAlarmSuspendDlg::OnAlarmSound);
+    connect(m_pAlarmMenuDlg, &CAlarmMenuDlg::sgnAlarmLink, this, &CAlarmSuspendDlg::OnAlarmLink);
+    connect(m_pAlarmMenuDlg, &CAlarmMenuDlg::sgnOpenAlarmMessagePage, this, &CAlarmSuspendDlg::sgnOpenAlarmMessagePage);
+    connect(m_pAlarmMenuDlg, &CAlarmMenuDlg::sgnOpenEvaluateMessagePage, this,
+        &CAlarmSuspendDlg::sgnOpenEvaluateMessagePage);
+    connect(m_pAlarmMenuDlg, &CAlarmMenuDlg::sgnShowWindow, this, &CAlarmSuspendDlg::sgnShowWindow);
+    connect(
+        m_pAlarmMenuDlg, &CAlarmMenuDlg::sgnOpenRectifyMessagePage, this, &CAlarmSuspendDlg::sgnOpenRectifyMessagePage);
     // A stored "on" goes through the same slots as the user's switch.
-    if (m_bAutoHide)
-        OnAutoHide(true);
-    if (m_bOnTop)
-        OnShowOnTop(true);
-    if (m_bAlarmSound)
-        OnAlarmSound(true);
-    if (m_bAlarmLink)
-        OnAlarmLink(true);
+    m_pAlarmMenuDlg->SetCheckStates(m_bAutoHide, m_bOnTop, m_bAlarmSound, m_bAlarmLink);
 
     m_pMessageTipTimer = new QTimer(this);
     m_pMessageTipTimer->setSingleShot(true);
@@ -112,7 +207,7 @@ CAlarmSuspendDlg::CAlarmSuspendDlg()
     connect(m_pMessageTipTimer, &QTimer::timeout, this, &CAlarmSuspendDlg::OnHideHideMessageTip);
 
     m_strSkinPath = LocalConfig::Instance()->GetSkinPath();
-    setObjectName("CAlarmSuspendDlg");
+    setObjectName(QStringLiteral("CAlarmSuspendDlg"));
     const QString styleSheet = SkinStyleSheet::Read(objectName());
     if (!styleSheet.isEmpty())
         setStyleSheet(styleSheet);
@@ -122,39 +217,75 @@ CAlarmSuspendDlg::CAlarmSuspendDlg()
 
 CAlarmSuspendDlg::~CAlarmSuspendDlg()
 {
-    if (m_pAutoHideTimer)
+    if (m_pAutoHideTimer) {
         m_pAutoHideTimer->stop();
+        delete m_pAutoHideTimer;
+        m_pAutoHideTimer = nullptr;
+    }
+    if (m_pAlarmMenuDlg) {
+        m_pAlarmMenuDlg->disconnect(this);
+        CAlarmMenuDlg::ReleaseInstance();
+        m_pAlarmMenuDlg = nullptr;
+    }
+    m_pAlarmSound.reset();
 }
+
+void CAlarmSuspendDlg::SetSpeechControl(std::unique_ptr<platform::SpeechControl> control)
+{
+    m_pAlarmSound->SetControl(std::move(control));
+}
+
+// ---- messages ----
 
 void CAlarmSuspendDlg::AddMessage(QJsonObject message)
 {
     m_pMessageTipTimer->stop();
     m_pMessageTipTimer->start(kMessageTipMs);
+    // A summary on show slides in first; the message then comes out with a fresh slide.
+    if (m_bSummaryMode)
+        UpdateBallLayout(false);
+    if (IsPanelAnimating()) {
+        // The newest message waits for the slide to end; one that waited before it is passed over.
+        m_bMessagePending = true;
+        m_pendingMessage = message;
+    } else {
+        ShowMessage(message);
+    }
+    emit sgnEndMessageTimer();
+}
+
+void CAlarmSuspendDlg::ShowMessage(const QJsonObject &message)
+{
     UpdateBallLayout(true);
     ParseMessage(message);
     m_bSummaryMode = false;
-    emit sgnEndMessageTimer();
 }
 
 void CAlarmSuspendDlg::ParseMessage(const QJsonObject &message)
 {
-    const int kind = message.value("msgType").toInt();
-    SetCurrentMessage(kind, message.value("id").toString(), message);
+    const int kind = PageCall::IntOf(message, "msgType");
+    SetCurrentMessage(kind, PageCall::TextFormOf(message.value(QStringLiteral("id"))), message);
     switch (kind) {
     case kMsgEvent:
         SetMessageIcon(IconEvent);
+        BuildMessageText(kind);
         break;
     case kMsgReform:
         SetMessageIcon(IconReform);
+        BuildMessageText(kind);
         break;
     case kMsgAlarm:
     case kMsgAlarmPage:
         SetMessageIcon(IconAlarm);
+        BuildMessageText(kind);
         // The main window decides from its settings whether the linkage dialog opens.
         emit sgnOpenAlarmMessageDlg(message);
+        if (m_bAlarmSound)
+            SpeakAlarm(message);
         break;
     case kMsgSystem:
         SetMessageIcon(IconSystem);
+        BuildMessageText(kind);
         break;
     default:
         break;
@@ -168,49 +299,122 @@ void CAlarmSuspendDlg::SetCurrentMessage(int kind, const QString &id, const QJso
     m_curMessage = message;
 }
 
+void CAlarmSuspendDlg::BuildMessageText(int kind)
+{
+    const QJsonObject &message = m_curMessage;
+    QString text;
+    switch (kind) {
+    case kMsgEvent: {
+        const QString levels[] = {
+            tr("<font color = \"#EE4949\">very important</font>"),
+            tr("<font color = \"#EE4949\">important</font>"),
+            tr("<font color = \"#EE4949\">normal</font>"),
+            tr("<font color = \"#EE4949\">common</font>"),
+            tr("<font color = \"#EE4949\">not urgent</font>"),
+        };
+        const int level = PageCall::IntOf(message, "level");
+        const QString levelText = level >= 0 && level < int(std::size(levels)) ? levels[level] : QString();
+        text = tr("New event message(") + levelText + tr(")") + tr("need to be deal with it.");
+        break;
+    }
+    case kMsgReform:
+        text = tr("New reform message,") + tr("need to be deal with it.");
+        break;
+    case kMsgSystem:
+        text = tr("New system message,") + tr("need to be deal with it.");
+        break;
+    case kMsgAlarm:
+    case kMsgAlarmPage: {
+        const QFont font = m_pUpperLine->TextFont();
+        const QString time = QDateTime::fromMSecsSinceEpoch(MillisecondsOf(message.value(QStringLiteral("createTime"))))
+                                 .toString(QStringLiteral("HH:mm:ss"));
+        const QString type = PageCall::TextOf(message, "alarmTypeStr");
+        // The one-key alarm names its shop rather than a channel.
+        const QString where = type == QStringLiteral("\u4e00\u952e\u62a5\u8b66")
+            ? CCommonBasis::ElideText(font, PageCall::TextOf(message, "storeName"), 120)
+            : CCommonBasis::ElideText(font, PageCall::TextOf(message, "channelName"), 60);
+        text = Plain(where) + QLatin1Char(' ') + time + QLatin1Char(',')
+            + Plain(CCommonBasis::ElideText(font, type, 140));
+        break;
+    }
+    default:
+        return;
+    }
+    m_pUpperLine->SetText(text);
+    m_pLowerLine->SetText(text);
+    m_strUpperKind.clear();
+    m_strLowerKind.clear();
+}
+
+QString CAlarmSuspendDlg::BuildUnreadText(const QString &kind, int count) const
+{
+    return tr("You have") + QLatin1Char(' ')
+        + tr("<font color = \"#EE4949\">%1</font>").arg(CCommonBasis::FormatCount(count, kSummaryCountCap))
+        + QLatin1Char(' ') + kind + tr("unread messages.");
+}
+
+// ---- the voice ----
+
+void CAlarmSuspendDlg::SpeakAlarm(const QJsonObject &message)
+{
+    int loops = PageCall::IntOf(message, "loopNum");
+    const bool voiceEnable = message.value(QStringLiteral("voiceEnable")).toBool();
+    const bool voiceEnableNum = message.value(QStringLiteral("voiceEnableNum")).toBool();
+    if (!voiceEnable || !m_pAlarmSound)
+        return;
+    const QString content = PageCall::TextOf(message, "voiceContent");
+    if (content.isEmpty())
+        return;
+    m_strVoicedMessageId = PageCall::TextFormOf(message.value(QStringLiteral("messageId")));
+    m_pAlarmSound->StopSpeak();
+    m_pAlarmSound->hide();
+    if (voiceEnableNum) {
+        if (loops > kMaxVoiceLoops) {
+            VBL_PROGRESS("voice of alarm repeated %d times, taken as %d", loops, kMaxVoiceLoops);
+            loops = kMaxVoiceLoops;
+        }
+        for (int i = 0; i < loops; ++i)
+            m_pAlarmSound->SpeakText(content, false);
+    } else {
+        m_pAlarmSound->SpeakText(content, true);
+    }
+    emit sgnOpenAlarmSound();
+}
+
+void CAlarmSuspendDlg::OnGetAlarmMessageDealed(const QString &messageId)
+{
+    if (m_strVoicedMessageId.isEmpty() || messageId != m_strVoicedMessageId)
+        return;
+    m_pAlarmSound->StopSpeak();
+    m_pAlarmSound->hide();
+}
+
+// ---- unread counts and their summary ----
+
 void CAlarmSuspendDlg::SetUnreadNum(int alarm, int event, int reform)
 {
-    // Until the ball's menu arrives with the alarm work, the ball keeps the counts itself and
-    // shows their sum on its badge.
-    m_nUnreadAlarm = alarm;
-    m_nUnreadEvent = event;
-    m_nUnreadReform = reform;
-    const int total = qMax(0, alarm) + qMax(0, event) + qMax(0, reform);
-    m_pUnreadBadge->setText(CCommonBasis::FormatCount(total, kBadgeCap));
-    m_pUnreadBadge->setVisible(total > 0);
-    UpdateShape();
+    if (!m_pAlarmMenuDlg) {
+        VBL_PROGRESS("m_pAlarmMenuDlg Is NULL");
+        return;
+    }
+    m_pAlarmMenuDlg->SetUnreadNum(alarm, event, reform);
 }
 
 QMap<QString, int> CAlarmSuspendDlg::GetUnreadMsgMap() const
 {
-    QMap<QString, int> counts;
-    counts.insert(tr("alarm"), m_nUnreadAlarm);
-    counts.insert(tr("event"), m_nUnreadEvent);
-    counts.insert(tr("reform"), m_nUnreadReform);
-    return counts;
-}
-
-QString CAlarmSuspendDlg::UnreadBadgeText() const
-{
-    return m_pUnreadBadge->isHidden() ? QString() : m_pUnreadBadge->text();
-}
-
-void CAlarmSuspendDlg::UpdateShape()
-{
-    // Without a compositing window manager the translucent corners would paint black: the window
-    // takes the shape of the round icon (and of the panel while it is out).
-    QRegion shape(m_pCircularWidget->geometry(), QRegion::Ellipse);
-    if (!m_pUnreadBadge->isHidden())
-        shape += QRegion(m_pUnreadBadge->geometry().translated(m_pCircularWidget->pos()), QRegion::Ellipse);
-    if (!m_pMessageWidget->isHidden())
-        shape += m_pMessageWidget->geometry();
-    setMask(shape);
+    if (!m_pAlarmMenuDlg) {
+        VBL_PROGRESS("m_pAlarmMenuDlg Is NULL");
+        return QMap<QString, int>();
+    }
+    return m_pAlarmMenuDlg->GetUnreadMsgMap();
 }
 
 void CAlarmSuspendDlg::SetMenuState(bool infoCentre, bool inspection)
 {
     m_bInfoCentrePermission = infoCentre;
     m_bInspectionPermission = inspection;
+    if (m_pAlarmMenuDlg)
+        m_pAlarmMenuDlg->SetPermissions(infoCentre, inspection);
 }
 
 void CAlarmSuspendDlg::RotateUnreadSummary()
@@ -218,9 +422,9 @@ void CAlarmSuspendDlg::RotateUnreadSummary()
     const QMap<QString, int> counts = GetUnreadMsgMap();
     m_kindList.clear();
     m_unreadMap.clear();
-    const QString reform = tr("reform");
-    const QString alarm = tr("alarm");
-    const QString event = tr("event");
+    const QString reform = CAlarmMenuDlg::ReformKind();
+    const QString alarm = CAlarmMenuDlg::AlarmKind();
+    const QString event = CAlarmMenuDlg::EventKind();
     if (m_bInspectionPermission && counts.value(reform) != 0) {
         m_kindList << reform;
         m_unreadMap.insert(reform, counts.value(reform));
@@ -237,52 +441,246 @@ void CAlarmSuspendDlg::RotateUnreadSummary()
         UpdateBallLayout(false);
         return;
     }
-    // The scrolling summary lines arrive with the alarm work; until then the badge carries the
-    // counts and the panel stays in, rather than sliding out empty.
+
     m_bSummaryMode = true;
-    if (m_nRotateIndex < 0 || m_nRotateIndex >= m_kindList.size())
-        m_nRotateIndex = 0;
+    if (m_pMessageWidget->isHidden())
+        UpdateBallLayout(true);
+    StopScroll();
+    m_pUpperLine->move(kUpperLine.topLeft());
+    m_pLowerLine->move(kLowerLine.topLeft());
+
+    const QString upperText = m_pUpperLine->GetTextEdit()->toPlainText();
+    if (upperText.isEmpty() || !upperText.contains(tr("unread messages.")) || m_kindList.size() == 1) {
+        if (m_nRotateIndex < 0 || m_nRotateIndex >= m_kindList.size())
+            m_nRotateIndex = 0;
+        WriteSummary(m_pUpperLine, m_kindList.at(m_nRotateIndex));
+        m_strUpperKind = m_kindList.at(m_nRotateIndex);
+        return;
+    }
+
+    m_nRotateIndex = m_nRotateIndex + 1 < m_kindList.size() ? m_nRotateIndex + 1 : 0;
+    WriteSummary(m_pLowerLine, m_kindList.at(m_nRotateIndex));
+    m_strLowerKind = m_kindList.at(m_nRotateIndex);
+    const auto scroll = [](CAlarmMessageWidget *line) {
+        QPropertyAnimation *animation = MakeAnimation(line, "pos", kScrollMs, QEasingCurve::OutQuart);
+        animation->setStartValue(line->pos());
+        animation->setEndValue(line->pos() - QPoint(0, kLineStep));
+        return animation;
+    };
+    m_pUpperScrollAnimation = scroll(m_pUpperLine);
+    m_pLowerScrollAnimation = scroll(m_pLowerLine);
+    // Both scrolls last as long; the end of the lower one completes the step. The upper one ends in
+    // the same instant: it is put at its end here, so that no last step of it can follow the swap.
+    connect(m_pLowerScrollAnimation, &QPropertyAnimation::finished, this, [this] {
+        if (m_pUpperScrollAnimation) {
+            m_pUpperLine->move(m_pUpperScrollAnimation->endValue().toPoint());
+            Retire(m_pUpperScrollAnimation);
+        }
+        std::swap(m_pUpperLine, m_pLowerLine);
+        std::swap(m_strUpperKind, m_strLowerKind);
+        m_pLowerLine->move(m_pUpperLine->pos() + QPoint(0, kLineStep));
+    });
+    m_pUpperScrollAnimation->start();
+    m_pLowerScrollAnimation->start();
 }
 
-void CAlarmSuspendDlg::OnMessageTimer() { RotateUnreadSummary(); }
+void CAlarmSuspendDlg::WriteSummary(CAlarmMessageWidget *line, const QString &kind)
+{
+    line->SetText(BuildUnreadText(kind, m_unreadMap.value(kind)));
+}
+
+void CAlarmSuspendDlg::StopScroll()
+{
+    Retire(m_pUpperScrollAnimation);
+    Retire(m_pLowerScrollAnimation);
+}
+
+// ---- sliding in and out ----
+
+QRect CAlarmSuspendDlg::ScreenRect() const
+{
+    QScreen *ballScreen = screen();
+    if (!ballScreen)
+        ballScreen = QGuiApplication::primaryScreen();
+    return ballScreen ? ballScreen->geometry() : QRect();
+}
+
+bool CAlarmSuspendDlg::IsOnRightHalf() const
+{
+    const QRect area = ScreenRect();
+    return x() - area.x() > area.width() / 2;
+}
 
 bool CAlarmSuspendDlg::IsExpanded() const { return !m_pMessageWidget->isHidden(); }
 
+bool CAlarmSuspendDlg::IsPanelAnimating() const
+{
+    return m_pPanelAnimation && m_pPanelAnimation->state() == QAbstractAnimation::Running;
+}
+
 void CAlarmSuspendDlg::UpdateBallLayout(bool expand)
 {
-    QScreen *ballScreen = screen();
-    const int screenWidth = ballScreen ? ballScreen->geometry().width() : 0;
-    const bool rightHalf = x() > screenWidth / 2;
     if (expand) {
-        if (IsExpanded())
+        if (m_bEdgeHidden) {
+            m_bExpandAfterSlide = true;
+            SlideOutOfEdge();
             return;
+        }
+        if (!m_pMessageWidget->isHidden())
+            return;
+        const bool rightHalf = IsOnRightHalf();
+        QRect from;
+        QRect to;
         if (rightHalf) {
+            // The ball grows to the left; the icon keeps its place on the screen.
             m_pCircularWidget->move(kIconShift, 0);
             setGeometry(x() - kIconShift, y(), kExpandedWidth, kBallSize);
-            m_pMessageWidget->setGeometry(0, 9, 186, 46);
+            from = kRightPanelIn;
+            to = kRightPanelOut;
+            m_pTextShowWidget->move(kRightClip);
         } else {
             resize(kExpandedWidth, kBallSize);
-            m_pMessageWidget->setGeometry(27, 9, 186, 46);
+            from = kLeftPanelStart;
+            to = kLeftPanelOut;
+            m_pTextShowWidget->move(kLeftClip);
         }
+        m_pMessageWidget->setGeometry(from);
         m_pMessageWidget->show();
+        m_pTextShowWidget->show();
+        m_pUpperLine->setGeometry(kUpperLine);
+        m_pLowerLine->setGeometry(kLowerLine);
         m_pCircularWidget->raise();
-        UpdateShape();
+        StartPanelAnimation(from, to, false);
         return;
     }
-    if (!IsExpanded())
+
+    if (m_pMessageWidget->isHidden())
         return;
+    // The panel goes back to the side it came out on: the icon's place tells it.
+    const bool rightSide = m_pCircularWidget->x() == kIconShift;
+    StartPanelAnimation(m_pMessageWidget->geometry(), rightSide ? kRightPanelIn : kLeftPanelIn, true);
     SetCurrentMessage(-1, QString(), QJsonObject());
-    bool anyUnread = false;
-    for (int count : GetUnreadMsgMap())
-        anyUnread = anyUnread || count > 0;
-    SetMessageIcon(anyUnread ? IconUnread : IconRead);
-    m_pMessageWidget->hide();
-    resize(kBallSize, kBallSize);
-    m_pCircularWidget->move(0, 0);
-    if (rightHalf)
-        move(x() + kIconShift, y());
+    SetMessageIcon(m_pAlarmMenuDlg && m_pAlarmMenuDlg->HasUnreadMessages() ? IconUnread : IconRead);
+}
+
+void CAlarmSuspendDlg::StartPanelAnimation(const QRect &from, const QRect &to, bool collapse)
+{
+    Retire(m_pPanelAnimation);
+    m_pPanelAnimation = MakeAnimation(m_pMessageWidget, "geometry", kPanelSlideMs, QEasingCurve::OutQuad);
+    m_pPanelAnimation->setStartValue(from);
+    m_pPanelAnimation->setEndValue(to);
+    connect(m_pPanelAnimation, &QPropertyAnimation::valueChanged, this, [this] { UpdateShape(); });
+    connect(m_pPanelAnimation, &QPropertyAnimation::finished, this,
+        [this, collapse] { OnPanelAnimationFinished(collapse); });
+    m_pPanelAnimation->start();
     UpdateShape();
 }
+
+void CAlarmSuspendDlg::OnPanelAnimationFinished(bool collapse)
+{
+    if (collapse) {
+        const bool rightSide = m_pCircularWidget->x() == kIconShift;
+        m_pCircularWidget->move(0, 0);
+        setGeometry(rightSide ? x() + kIconShift : x(), y(), kBallSize, kBallSize);
+        m_pMessageWidget->hide();
+    }
+    UpdateShape();
+
+    const bool summary = collapse && m_bSummaryAfterCollapse;
+    m_bSummaryAfterCollapse = false;
+    if (!ShowPendingMessage() && summary)
+        RotateUnreadSummary();
+}
+
+bool CAlarmSuspendDlg::ShowPendingMessage()
+{
+    if (!m_bMessagePending)
+        return false;
+    m_bMessagePending = false;
+    const QJsonObject message = m_pendingMessage;
+    m_pendingMessage = QJsonObject();
+    ShowMessage(message);
+    return true;
+}
+
+void CAlarmSuspendDlg::OnHideHideMessageTip()
+{
+    if (!m_pMessageWidget->isHidden()) {
+        UpdateBallLayout(false);
+        m_bSummaryAfterCollapse = true;
+    }
+    emit sgnStartMessageTimer();
+}
+
+void CAlarmSuspendDlg::AnchorPanel(bool rightHalf)
+{
+    // A drag ends a slide where it is: the panel stands out on the ball's side.
+    Retire(m_pPanelAnimation);
+    m_pCircularWidget->move(rightHalf ? kIconShift : 0, 0);
+    m_pMessageWidget->setGeometry(rightHalf ? kRightPanelOut : kLeftPanelOut);
+    m_pTextShowWidget->move(rightHalf ? kRightClip : kLeftClip);
+    UpdateShape();
+    m_bSummaryAfterCollapse = false;
+    ShowPendingMessage();
+}
+
+void CAlarmSuspendDlg::StartBallMove(const QPoint &to)
+{
+    Retire(m_pBallMoveAnimation);
+    m_pBallMoveAnimation = MakeAnimation(this, "pos", kEdgeSlideMs, QEasingCurve::OutCubic);
+    m_pBallMoveAnimation->setStartValue(pos());
+    m_pBallMoveAnimation->setEndValue(to);
+    connect(m_pBallMoveAnimation, &QPropertyAnimation::finished, this, [this] {
+        if (m_bExpandAfterSlide) {
+            m_bExpandAfterSlide = false;
+            UpdateBallLayout(true);
+        }
+    });
+    m_pBallMoveAnimation->start();
+}
+
+void CAlarmSuspendDlg::HideIntoEdge()
+{
+    const QRect area = ScreenRect();
+    int target = 0;
+    if (area.x() + area.width() - x() - width() <= kEdgeSnap)
+        target = area.x() + area.width() - kEdgeVisible;
+    else if (x() - area.x() <= kEdgeSnap)
+        target = area.x() - kEdgeVisible;
+    else
+        return;
+    StartBallMove(QPoint(target, y()));
+    m_bEdgeHidden = true;
+}
+
+void CAlarmSuspendDlg::SlideOutOfEdge()
+{
+    // From where a slide into the edge that is still on its way would end.
+    QPoint from = pos();
+    if (m_pBallMoveAnimation && m_pBallMoveAnimation->state() == QAbstractAnimation::Running)
+        from = m_pBallMoveAnimation->endValue().toPoint();
+    const QRect area = ScreenRect();
+    const bool rightHalf = from.x() - area.x() > area.width() / 2;
+    StartBallMove(from + QPoint(rightHalf ? -kEdgeVisible : kEdgeVisible, 0));
+    m_bEdgeHidden = false;
+}
+
+void CAlarmSuspendDlg::OnAutoHideTimeout()
+{
+    if (!m_bAutoHide || width() > kBallSize || !m_pAlarmMenuDlg) {
+        if (m_pAutoHideTimer)
+            m_pAutoHideTimer->stop();
+        return;
+    }
+    const QRect zone = geometry().adjusted(-kHoverZone, -kHoverZone, kHoverZone, kHoverZone);
+    if (zone.contains(QCursor::pos()))
+        return;
+    if (m_pAutoHideTimer)
+        m_pAutoHideTimer->stop();
+    HideIntoEdge();
+}
+
+// ---- the icon, the lines and the window's shape ----
 
 void CAlarmSuspendDlg::SetMessageIcon(int kind)
 {
@@ -300,39 +698,44 @@ void CAlarmSuspendDlg::SetMessageIcon(int kind)
             .arg(m_strSkinPath, normalName, m_strSkinPath, hoverName));
 }
 
-bool CAlarmSuspendDlg::IsMessageLineVisible() const
-{
-    // The message lines arrive with the alarm work.
-    return false;
-}
+bool CAlarmSuspendDlg::IsMessageLineVisible() const { return m_pUpperLine && !m_pUpperLine->isHidden(); }
 
 bool CAlarmSuspendDlg::IsActive() const { return isActiveWindow(); }
 
-bool CAlarmSuspendDlg::IsMenuVisible() const { return false; }
+bool CAlarmSuspendDlg::IsMenuVisible() const { return m_pAlarmMenuDlg && m_pAlarmMenuDlg->isVisible(); }
 
 void CAlarmSuspendDlg::ClearMessages()
 {
     m_nRotateIndex = 0;
     m_kindList.clear();
     m_unreadMap.clear();
+    StopScroll();
+    m_pUpperLine->SetText(QString());
+    m_pLowerLine->SetText(QString());
+    m_strUpperKind.clear();
+    m_strLowerKind.clear();
+    m_bMessagePending = false;
+    m_pendingMessage = QJsonObject();
+    m_bSummaryAfterCollapse = false;
 }
 
-void CAlarmSuspendDlg::OnHideHideMessageTip()
+void CAlarmSuspendDlg::UpdateShape()
 {
-    UpdateBallLayout(false);
-    emit sgnStartMessageTimer();
+    // Without a compositing window manager the translucent corners would paint black: the window
+    // takes the shape of the round icon and of the panel's pill while it is out.
+    QRegion shape(m_pCircularWidget->geometry(), QRegion::Ellipse);
+    if (!m_pMessageWidget->isHidden())
+        shape += RoundedRegion(m_pMessageWidget->geometry(), kPanelRadius);
+    setMask(shape);
 }
 
-void CAlarmSuspendDlg::OnAutoHideTimeout()
-{
-    // Sliding into a screen edge needs the ball's menu, which arrives with the alarm work.
-    if (m_pAutoHideTimer)
-        m_pAutoHideTimer->stop();
-}
+// ---- the menu's switches ----
 
 void CAlarmSuspendDlg::OnHide()
 {
     hide();
+    if (m_pAlarmMenuDlg)
+        m_pAlarmMenuDlg->hide();
     AlarmConfig alarm = UserSettings::Instance()->GetAlarmConfig();
     alarm.suspendBall = false;
     UserSettings::Instance()->SetAlarmConfig(alarm);
@@ -345,15 +748,19 @@ void CAlarmSuspendDlg::OnAutoHide(bool on)
     SuspendBallConfig ball = UserSettings::Instance()->GetSuspendBallConfig();
     ball.autoHide = on;
     UserSettings::Instance()->SetSuspendBallConfig(ball);
-    if (on) {
-        if (!m_pAutoHideTimer) {
-            m_pAutoHideTimer = new QTimer(this);
-            m_pAutoHideTimer->setInterval(kAutoHidePollMs);
-            connect(m_pAutoHideTimer, &QTimer::timeout, this, &CAlarmSuspendDlg::OnAutoHideTimeout);
-        }
-        if (!m_pAutoHideTimer->isActive())
-            m_pAutoHideTimer->start();
+    if (on)
+        StartAutoHideTimer();
+}
+
+void CAlarmSuspendDlg::StartAutoHideTimer()
+{
+    if (!m_pAutoHideTimer) {
+        m_pAutoHideTimer = new QTimer;
+        m_pAutoHideTimer->setInterval(kAutoHidePollMs);
+        connect(m_pAutoHideTimer, &QTimer::timeout, this, &CAlarmSuspendDlg::OnAutoHideTimeout);
     }
+    if (!m_pAutoHideTimer->isActive())
+        m_pAutoHideTimer->start();
 }
 
 void CAlarmSuspendDlg::OnShowOnTop(bool on)
@@ -374,6 +781,10 @@ void CAlarmSuspendDlg::OnAlarmSound(bool on)
 {
     m_bAlarmSound = on;
     StoreAlarmConfig();
+    if (!on && m_pAlarmSound) {
+        m_pAlarmSound->StopSpeak();
+        m_pAlarmSound->hide();
+    }
 }
 
 void CAlarmSuspendDlg::OnAlarmLink(bool on)
@@ -390,45 +801,68 @@ void CAlarmSuspendDlg::StoreAlarmConfig()
     UserSettings::Instance()->SetAlarmConfig(alarm);
 }
 
-void CAlarmSuspendDlg::OnGetAlarmMessageDealed(const QString &messageId)
+// ---- clicks, drags and hovering ----
+
+bool CAlarmSuspendDlg::OpenSummaryKind()
 {
-    // The spoken alarm arrives with the alarm work; a dealt message ends its voice.
-    if (!m_strVoicedMessageId.isEmpty() && messageId == m_strVoicedMessageId)
-        m_strVoicedMessageId.clear();
+    // The kind the upper line counts, remembered when it was written: a translation in which one
+    // kind's word holds another's still opens the right page. The menu opens it, and the ball
+    // passes the menu's signals on as its own.
+    return m_pAlarmMenuDlg && m_pAlarmMenuDlg->OpenMessagePage(m_strUpperKind);
 }
 
 void CAlarmSuspendDlg::OnPanelClicked()
 {
+    if (m_bSummaryMode && OpenSummaryKind())
+        return;
     switch (m_nCurMsgType) {
     case kMsgAlarm:
         if (m_bInfoCentrePermission) {
+            CAlarmMenuDlg::HideOtherWindows();
             QJsonObject message = m_curMessage;
-            message.insert("clickMessage", 1);
+            message.insert(QStringLiteral("clickMessage"), 1);
             emit sgnOpenAlarmMessageDlg(message);
         } else {
-            Toast(tr("No Center Info Permissions."));
+            CCommonBasis::Toast(tr("No Center Info Permissions."));
         }
         break;
     case kMsgEvent:
         if (m_bInfoCentrePermission) {
+            CAlarmMenuDlg::HideOtherWindows();
             QString id = m_strCurMsgId;
             emit sgnOpenEvaluateMessageDlg(id);
         } else {
-            Toast(tr("No Center Info Permissions."));
+            CCommonBasis::Toast(tr("No Center Info Permissions."));
         }
         break;
     case kMsgReform:
         if (m_bInspectionPermission) {
+            CAlarmMenuDlg::HideOtherWindows();
             QString id = m_strCurMsgId;
             emit sgnOpenReformMessageDlg(id);
         } else {
-            Toast(tr("No Inspection Records Permissions."));
+            CCommonBasis::Toast(tr("No Inspection Records Permissions."));
         }
         break;
     default:
         return;
     }
     emit sgnShowWindow();
+}
+
+QPoint CAlarmSuspendDlg::MenuPosition(const QRect &ball, const QSize &menu, int screenLeft, int screenWidth)
+{
+    const int m = menu.width();
+    const int half = (m - ball.width()) / 2;
+    const int x = ball.x() - screenLeft;
+    int menuX = x - half;
+    if (x > screenWidth - m + half)
+        menuX = screenWidth - m;
+    else if (x < half)
+        menuX = 0;
+    const int menuY = ball.y() >= menu.height() + ball.height() + kMenuGap ? ball.y() - menu.height() - kMenuGap
+                                                                           : ball.y() + ball.height() - 1;
+    return QPoint(screenLeft + menuX, menuY);
 }
 
 bool CAlarmSuspendDlg::eventFilter(QObject *watched, QEvent *event)
@@ -456,16 +890,20 @@ bool CAlarmSuspendDlg::eventFilter(QObject *watched, QEvent *event)
             return true;
         case QEvent::MouseMove:
             if (m_bDragging && mouse->buttons() != Qt::NoButton) {
-                QScreen *ballScreen = screen();
-                const QRect screenRect = ballScreen ? ballScreen->geometry() : QRect();
+                if (m_pAlarmMenuDlg && m_pAlarmMenuDlg->isVisible())
+                    m_pAlarmMenuDlg->hide();
+                if (!m_pMessageWidget->isHidden())
+                    AnchorPanel(IsOnRightHalf());
+                const QRect area = ScreenRect();
                 QPoint target = mouse->globalPos() - m_dragOffset;
-                const int limitRight = screenRect.width() - 32;
+                const int limitRight = area.x() + area.width() - kEdgeVisible;
+                const int limitLeft = area.x() - kEdgeVisible;
                 // A ball parked beyond a side edge stays parked unless dragged back towards the screen.
                 const bool beyondRight = x() > limitRight && target.x() > limitRight;
-                const bool beyondLeft = x() < -32 && target.x() < -32;
+                const bool beyondLeft = x() < limitLeft && target.x() < limitLeft;
                 if (beyondRight || beyondLeft)
                     return true;
-                target.setY(qMax(0, qMin(target.y(), screenRect.height() - kBallSize)));
+                target.setY(qMax(area.y(), qMin(target.y(), area.y() + area.height() - kBallSize)));
                 move(target);
                 return true;
             }
@@ -481,8 +919,31 @@ void CAlarmSuspendDlg::enterEvent(QEvent *event)
 {
     if (m_pAutoHideTimer)
         m_pAutoHideTimer->stop();
+    if (m_bEdgeHidden)
+        SlideOutOfEdge();
+    if (m_pAlarmMenuDlg) {
+        if (!m_pAlarmMenuDlg->isVisible()) {
+            const QRect area = ScreenRect();
+            m_pAlarmMenuDlg->move(MenuPosition(geometry(), m_pAlarmMenuDlg->size(), area.x(), area.width()));
+            m_pAlarmMenuDlg->show();
+        }
+        // Over the other windows also where no window manager stacks it.
+        m_pAlarmMenuDlg->raise();
+        m_pAlarmMenuDlg->activateWindow();
+        m_pAlarmMenuDlg->StopFade();
+    }
     emit sgnSendGetUnReadMsgNumCmd();
     QDialog::enterEvent(event);
+}
+
+void CAlarmSuspendDlg::leaveEvent(QEvent *event)
+{
+    if (m_bAutoHide) {
+        if (m_pAlarmMenuDlg)
+            m_pAlarmMenuDlg->StartFade();
+        StartAutoHideTimer();
+    }
+    QDialog::leaveEvent(event);
 }
 
 void CAlarmSuspendDlg::RegisterPageCalls(PageRouter &router, ModuleSlot<CAlarmSuspendDlg> &slot)

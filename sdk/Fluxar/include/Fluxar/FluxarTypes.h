@@ -56,7 +56,7 @@ enum NotifyType_e
     Notify_LiveClosed = 1,
     Notify_PlaybackStatus = 2,
     Notify_PlaybackEnd = 3,
-    Notify_PlaybackPosition = 13,
+    Notify_PlaybackClosed = 13, // the library closed the playback (its source went away)
     Notify_EncodingChange = 15,
 };
 

@@ -37,6 +37,19 @@ InitApiArgs LastInitApiArgs();
 int DeviceCount();
 std::string DeviceMapError();
 
+// The last device list handed to IFluxar::AddDevices, as the library received it: the
+// consumer-cloud token and the JSON text.
+struct AddedDevices
+{
+    std::string token;
+    std::string devices;
+};
+AddedDevices LastAddedDevices();
+
+// How long a device takes to answer a talk request (0). A StopTalk meanwhile withdraws the
+// request: no answer follows it.
+void SetTalkDelay(int milliseconds);
+
 // How long a player waits for its first picture before it reports "open timeout" (10 s).
 void SetOpenTimeout(int milliseconds);
 // Players show pictures at their pace (true, the default) or as fast as they decode (for
@@ -54,7 +67,8 @@ struct Outcome
     std::string errorText; // non-empty: the open fails with this code after the delay
     int errorNo = 0;
     int delayMs = 0; // before the source is opened
-    int dropAfterFrames = 0; // > 0: a live stream drops after that many pictures
+    int dropAfterFrames = 0; // > 0: the stream drops after that many pictures (a live one reports
+                             // type 1, a playback is closed by the library: type 13)
     int times = -1; // how many opens it serves; -1 for all
 };
 void ScriptOutcome(const std::string &deviceId, int channel, const Outcome &outcome);
@@ -129,6 +143,22 @@ constexpr int kCruiseDwellMs = 2000;
 std::vector<int> CruisePresets(const std::string &deviceId, int channel, int cruise);
 // The running cruise's number, -1 when none runs.
 int RunningCruise(const std::string &deviceId, int channel);
+
+// Recording downloads. A scripted transfer for the next downloads of a device channel (channel
+// -1: every channel); shares are of the task's expected size.
+struct DownloadScript
+{
+    int bytesPerSecond = 0; // > 0: the file grows at about this pace; 0: as fast as it is written
+    int cutAtPercent = -1; // >= 0: the source closes once the file holds this share
+    int stallAtPercent = -1; // >= 0: the source stops sending there (0: before its first byte) and
+                             // the transfer waits, until
+    int stallReportMs = -1; // stopped, or (>= 0) until the library gives up after this long
+    int times = -1; // how many downloads it serves; -1 for all
+};
+void ScriptDownload(const std::string &deviceId, int channel, const DownloadScript &script);
+// Download objects alive (created and not destroyed), and those of them whose thread still runs.
+int LiveDownloads();
+int RunningDownloads();
 
 // Releases the hold, clears scripts and settings, and destroys the process-wide object.
 void Reset();

@@ -20,10 +20,52 @@ enum LogicResult
     LOGIC_RESULT_UNAUTHORIZED = 4,
 };
 
-// Answer and event codes.
+// Answer and event codes. Answers go to ResponseEvent, events to NotifyEvent; the payload of
+// each is written and read with the functions of KeltoLogic/LogicPayload.h.
 enum LogicCode
 {
     LOGIC_CODE_RELOAD = 1002, // the organisation was (re)loaded
+    LOGIC_CODE_GROUP_INSERTED = 1005,
+    LOGIC_CODE_GROUP_REMOVED = 1006,
+    LOGIC_CODE_GROUP_MODIFIED = 1007,
+    LOGIC_CODE_GROUP_MOVED = 1008,
+    LOGIC_CODE_REGION_INSERTED = 1009,
+    LOGIC_CODE_REGION_REMOVED = 1010,
+    LOGIC_CODE_REGION_MODIFIED = 1011,
+    LOGIC_CODE_REGION_MOVED = 1012,
+    LOGIC_CODE_DEVICE_INSERTED = 1017, // payload: DeviceAnswer_t
+    LOGIC_CODE_DEVICE_REMOVED = 1018,
+    LOGIC_CODE_DEVICE_MODIFIED = 1019, // payload: DeviceAnswer_t
+    LOGIC_CODE_DEVICE_MOVED = 1020,
+    LOGIC_CODE_FILTER_CHANGED = 1025,
+    LOGIC_CODE_CHANNEL_MODIFIED = 1029,
+    LOGIC_CODE_CHANNEL_MOVED = 1030,
+    LOGIC_CODE_EMAP_INSERTED = 1032,
+    LOGIC_CODE_EMAP_REMOVED = 1033,
+    LOGIC_CODE_EMAP_MODIFIED = 1034,
+    LOGIC_CODE_EMAP_MOVED = 1035, // payload: a flag byte, 1 moved to a group, 0 to a region
+    LOGIC_CODE_DEVICE_ONLINE_STATE = 1037, // event; payload: OnlineState_t
+    LOGIC_CODE_DEVICE_DATA = 1038, // event; payload: the IDevice, valid during the callback
+    LOGIC_CODE_CHANNEL_STATUS = 1039, // event; payload: ChannelStatus_t
+    LOGIC_CODE_ACCESS_CONTROL_EVENT = 1054, // event
+    LOGIC_CODE_WALL_ADDED = 1061, // payload: WallAdded_t
+    LOGIC_CODE_WALL_MODIFIED = 1063, // payload: WallModified_t
+    LOGIC_CODE_SUBCONTROLLER_RENAMED = 1180,
+    LOGIC_CODE_SUBCONTROLLER_INFO = 1181,
+    LOGIC_CODE_SUBCONTROLLER_STATES = 1182,
+    LOGIC_CODE_SUBCONTROLLER_LOG_SYNC = 1188,
+};
+
+// Why a device is offline: the error code of an online-state event (1037).
+enum LoginError
+{
+    LOGIN_ERROR_NONE = 0,
+    LOGIN_ERROR_PASSWORD = 1, // wrong password; the event tells the attempts left
+    LOGIN_ERROR_USER = 2, // no such user on the device
+    LOGIN_ERROR_TIMEOUT = 3, // the device does not answer
+    LOGIN_ERROR_LOCKED = 5, // too many wrong passwords: locked for a while
+    LOGIN_ERROR_NO_HOST = 9, // nothing at that address and port
+    LOGIN_ERROR_NOT_SUPPORTED = 11, // the device is not one the library can log in to
 };
 
 // What an observer receives: the code, the result, the 64-bit object id and a payload whose

@@ -1,11 +1,14 @@
 #pragma once
 
 // Control surface of the logic library stand-in, for tests only. Every call the library
-// receives is also appended to the shared call journal (vbl/CallJournal.h).
+// receives is also appended to the shared call journal (vbl/CallJournal.h); device passwords and
+// user names are never part of it.
 
 #include "KeltoLogic/KeltoLogic.h"
+#include "KeltoLogic/KeltoLogicTypes.h"
 #include "vbl/CallJournal.h"
 
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,6 +25,8 @@ bool InstanceExists();
 bool IsInitialised();
 std::string InitName();
 const Vantel::IVantelEntity *InitEntity();
+// The device map handed to SetDeviceMap.
+std::string DeviceMapPath();
 
 // What the organisation module has been given.
 std::vector<std::pair<std::string, std::string>> DefaultNames();
@@ -36,13 +41,56 @@ int ObserverCount(int moduleId);
 // False when the library is not initialised or the module number is unknown.
 bool PostResponse(int moduleId, const LogicMessage &message);
 bool PostNotify(int moduleId, const LogicMessage &message);
-// Blocks until everything sent so far has reached the observers.
+// Blocks until everything sent so far has reached the observers. Answers a decoder gives after
+// its answer delay are not waited for.
 void WaitDelivered();
 // Id of the library thread (default id while not initialised).
 std::thread::id LibraryThreadId();
 
-// Back to the state before Init: library thread stopped, observers dropped, module data cleared.
-// An entry object made by Instance is kept.
+// How the next answer (or event) of a code goes: with a result other than 0 a request is
+// refused and changes nothing; a delay holds it back; a dropped one never comes and changes
+// nothing. Scripts of a code are used one per answer, in the order given.
+struct ScriptedAnswer
+{
+    int result = 0;
+    int delayMs = 0;
+    bool drop = false;
+};
+void ScriptAnswer(int code, const ScriptedAnswer &answer);
+void ClearScriptedAnswers();
+
+// What the modules have sent their observers (the latest 10000), oldest first.
+struct SentMessage
+{
+    int moduleId = 0;
+    bool response = false;
+    int code = 0;
+    int result = 0;
+    std::int64_t id = 0;
+};
+std::vector<SentMessage> SentMessages();
+void ClearSentMessages();
+
+// The organisation as the module holds it, every node by kind in ascending id order (the
+// pseudo-group -1 not among them).
+struct Organization
+{
+    std::vector<GroupInfo_t> groups;
+    std::vector<RegionInfo_t> regions;
+    std::vector<DeviceInfo_t> devices;
+    std::vector<ChannelInfo_t> channels;
+    std::vector<EmapInfo_t> emaps;
+};
+Organization ReadOrganization();
+
+// How long a decoder stays locked after the fifth wrong password (60000 ms unless set).
+void SetDecoderLockMs(int milliseconds);
+// Writes the decoders' memory (DecoderState.json) now if it changed, rather than after the
+// library's short wait for more changes.
+void FlushDecoderState();
+
+// Back to the state before Init: library thread stopped, observers dropped, module data, map,
+// scripts and sent messages cleared. An entry object made by Instance is kept.
 void Reset();
 
 } // namespace sim

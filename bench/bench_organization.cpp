@@ -1,0 +1,171 @@
+// Reading an organisation of 100,000 nodes (100 shops of 200 devices with four channels each) the
+// way a tree builds itself from the logic library: every group, every device's record, type and
+// online state, every channel's record. The baseline is the least such reads can cost: the same
+// records copied out of plain hash maps under a lock, as a thread-safe store must, filled on the
+// reading thread itself. The library builds its store on its own thread (another allocation arena)
+// and is read through its interface: it may take two and a half times that.
+#include "BenchRatio.h"
+
+#include "Harlo/Harlo.h"
+#include "KeltoLogic/KeltoLogic.h"
+#include "KeltoLogic/Sim.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr int kShops = 100;
+constexpr int kDevicesPerShop = 200;
+constexpr int kChannelsPerDevice = 4;
+constexpr double kRatioLimit = 2.5;
+
+struct Organization
+{
+    std::vector<std::int64_t> groups, devices, channels;
+};
+
+// Writes the organisation file and the ids it holds.
+std::string MakeFile(Organization *ids)
+{
+    std::string text = "<Organization>\n";
+    std::int64_t next = 2;
+    for (int shop = 0; shop < kShops; ++shop) {
+        const std::int64_t group = next++;
+        ids->groups.push_back(group);
+        text += "<Group id=\"" + std::to_string(group) + "\" parent=\"1\" name=\"Shop " + std::to_string(shop)
+            + "\"/>\n";
+        for (int d = 0; d < kDevicesPerShop; ++d) {
+            const std::int64_t device = next++;
+            ids->devices.push_back(device);
+            text += "<Device id=\"" + std::to_string(device) + "\" group=\"" + std::to_string(group)
+                + "\" name=\"Camera " + std::to_string(d) + "\" address=\"10.0.0.1\" port=\"37777\" type=\"1\"/>\n";
+            for (int c = 0; c < kChannelsPerDevice; ++c) {
+                const std::int64_t channel = next++;
+                ids->channels.push_back(channel);
+                text += "<Channel id=\"" + std::to_string(channel) + "\" device=\"" + std::to_string(device)
+                    + "\" name=\"Channel " + std::to_string(c) + "\" number=\"" + std::to_string(c)
+                    + "\" kind=\"1\"/>\n";
+            }
+        }
+    }
+    return text + "</Organization>\n";
+}
+
+struct Loaded
+{
+    Organization ids;
+    KeltoLogic::IOrganizationLogic *organization = nullptr;
+    // The baseline's store: the same records, by id.
+    std::mutex mutex;
+    std::unordered_map<std::int64_t, KeltoLogic::GroupInfo_t> groups;
+    std::unordered_map<std::int64_t, KeltoLogic::DeviceInfo_t> devices;
+    std::unordered_map<std::int64_t, KeltoLogic::ChannelInfo_t> channels;
+};
+
+Loaded &TheOrganization()
+{
+    static Loaded *loaded = [] {
+        auto *made = new Loaded;
+        char pattern[] = "/tmp/bench-organization-XXXXXX";
+        const std::string folder = mkdtemp(pattern) ? pattern : "/tmp";
+        const std::string path = folder + "/Organization.xml";
+        std::ofstream(path) << MakeFile(&made->ids);
+        KeltoLogic::KeltoLogic *logic = KeltoLogic::KeltoLogic::Instance();
+        logic->Init(Vantel::VantelFactory::CreateSDKEntity(), "default");
+        made->organization = static_cast<KeltoLogic::IOrganizationLogic *>(logic->GetLogicMdl(1));
+        made->organization->LoadOrganization(path.c_str());
+        KeltoLogic::sim::WaitDelivered();
+        std::remove(path.c_str());
+        for (std::int64_t id : made->ids.groups)
+            made->organization->GetGroup(id, made->groups[id]);
+        for (std::int64_t id : made->ids.devices)
+            made->organization->GetDeviceInfo(id, made->devices[id]);
+        for (std::int64_t id : made->ids.channels)
+            made->organization->GetChannelInfo(id, made->channels[id]);
+        return made;
+    }();
+    return *loaded;
+}
+
+void BM_LibraryGetters(benchmark::State &state)
+{
+    Loaded &loaded = TheOrganization();
+    KeltoLogic::IOrganizationLogic *organization = loaded.organization;
+    for (auto _ : state) {
+        std::size_t read = 0;
+        KeltoLogic::GroupInfo_t group;
+        for (std::int64_t id : loaded.ids.groups)
+            read += organization->GetGroup(id, group) == 0;
+        KeltoLogic::DeviceInfo_t device;
+        for (std::int64_t id : loaded.ids.devices) {
+            read += organization->GetDeviceInfo(id, device) == 0;
+            read += organization->GetDeviceType(id) + organization->IsDeviceOnline(id);
+        }
+        KeltoLogic::ChannelInfo_t channel;
+        for (std::int64_t id : loaded.ids.channels)
+            read += organization->GetChannelInfo(id, channel) == 0;
+        benchmark::DoNotOptimize(read);
+    }
+    state.counters["nodes"] = double(loaded.ids.groups.size() + loaded.ids.devices.size() + loaded.ids.channels.size());
+}
+
+template <class Map, class Record> bool Copy(Loaded &loaded, const Map &map, std::int64_t id, Record &record)
+{
+    std::lock_guard<std::mutex> lock(loaded.mutex);
+    const auto found = map.find(id);
+    if (found == map.end())
+        return false;
+    record = found->second;
+    return true;
+}
+
+// One field of a record, as the type and online getters read.
+int Type(Loaded &loaded, std::int64_t id)
+{
+    std::lock_guard<std::mutex> lock(loaded.mutex);
+    const auto found = loaded.devices.find(id);
+    return found == loaded.devices.end() ? -1 : found->second.iType;
+}
+
+void BM_PlainMaps(benchmark::State &state)
+{
+    Loaded &loaded = TheOrganization();
+    for (auto _ : state) {
+        std::size_t read = 0;
+        KeltoLogic::GroupInfo_t group;
+        for (std::int64_t id : loaded.ids.groups)
+            read += Copy(loaded, loaded.groups, id, group);
+        KeltoLogic::DeviceInfo_t device;
+        for (std::int64_t id : loaded.ids.devices) {
+            read += Copy(loaded, loaded.devices, id, device);
+            read += Type(loaded, id) + (Type(loaded, id) == 0);
+        }
+        KeltoLogic::ChannelInfo_t channel;
+        for (std::int64_t id : loaded.ids.channels)
+            read += Copy(loaded, loaded.channels, id, channel);
+        benchmark::DoNotOptimize(read);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_LibraryGetters)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainMaps)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv)
+{
+    bench::RatioReporter reporter;
+    if (!bench::RunBenchmarks(&argc, argv, reporter))
+        return 1;
+    bench::PrintRatio(reporter, "Organisation getters, 100,000 nodes / plain hash maps (CPU time)", "BM_LibraryGetters",
+        "BM_PlainMaps", kRatioLimit);
+    return 0;
+}

@@ -1,0 +1,199 @@
+#include "ExportFiles.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <xlsxwriter.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+#include <vector>
+
+namespace devplatform {
+
+namespace {
+
+using Row = std::vector<std::string>;
+
+struct Sheet
+{
+    const char *name;
+    Row head;
+    std::vector<Row> rows;
+};
+
+Sheet SheetOf(ExportFiles::Report report)
+{
+    switch (report) {
+    case ExportFiles::Report::Alarms:
+        return { "Alarms", { "Time", "Kind", "Where", "State" },
+            { { "09:12", "Alarm", "Stock room · motion", "Unread" },
+                { "08:47", "Alarm", "Entrance · after hours", "Unread" },
+                { "Yesterday", "Event", "Inspection scored 92", "Unread" },
+                { "Monday", "Alarm", "Cash desk · tamper", "Handled" } } };
+    case ExportFiles::Report::CaptureFailures:
+        return { "Capture failures", { "Time", "Shop", "Camera", "Reason" },
+            { { "Today 07:00", "Harbour Street", "Car park", "Device offline" },
+                { "Yesterday 07:00", "Harbour Street", "Stock room", "No picture in time" } } };
+    case ExportFiles::Report::RegionFlow:
+        return { "Region flow", { "Region", "Visitors", "Passers-by", "Entry rate" },
+            { { "North", "1284", "5210", "24.6%" }, { "Harbour", "932", "3120", "29.9%" } } };
+    case ExportFiles::Report::DataQuery:
+        return { "Data query", { "Day", "Shop", "Visitors" },
+            { { "Monday", "Harbour Street", "412" }, { "Tuesday", "Harbour Street", "388" },
+                { "Wednesday", "Harbour Street", "455" } } };
+    case ExportFiles::Report::CarStations:
+        return { "Stations", { "Station", "Camera", "Bound" },
+            { { "Bay 1", "Car park", "yes" }, { "Bay 2", "Car park", "no" } } };
+    case ExportFiles::Report::Questionnaire:
+        return { "Questionnaire", { "Date", "Shop", "Inspector", "Score" },
+            { { "Today 10:05", "Harbour Street", "demo", "92" }, { "Yesterday 16:20", "Harbour Street", "demo", "88" },
+                { "Monday 09:40", "Harbour Street", "A. Reyes", "95" } } };
+    case ExportFiles::Report::StoreRanking:
+        return { "Store ranking", { "Rank", "Shop", "Average score" },
+            { { "1", "Harbour Street", "91.7" }, { "2", "Market Square", "87.2" } } };
+    case ExportFiles::Report::ShopReport:
+        break;
+    }
+    return { "Shop report", { "Item", "Value" },
+        { { "Shop", "Harbour Street" }, { "Cameras", "6" }, { "Online", "5" }, { "Alarms this week", "4" } } };
+}
+
+// A new empty file of our own in the temporary folder; empty when none could be made.
+std::string PrivateTemporaryFile()
+{
+    const char *tmp = std::getenv("TMPDIR");
+    const std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/devplatform-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0)
+        return std::string();
+    close(fd);
+    return name.data();
+}
+
+bool ReadFile(const std::string &path, std::string &bytes)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+} // namespace
+
+std::string ExportFiles::Workbook(Report report, std::string *error)
+{
+    // The library writes to a file: a private one in the temporary folder, read back and removed.
+    const std::string path = PrivateTemporaryFile();
+    if (path.empty()) {
+        if (error)
+            *error = "no temporary file";
+        return std::string();
+    }
+
+    const Sheet sheet = SheetOf(report);
+    lxw_workbook *workbook = workbook_new(path.c_str());
+    lxw_worksheet *worksheet = workbook ? workbook_add_worksheet(workbook, sheet.name) : nullptr;
+    if (!worksheet) {
+        if (workbook)
+            workbook_close(workbook);
+        std::remove(path.c_str());
+        if (error)
+            *error = "cannot make the workbook";
+        return std::string();
+    }
+    lxw_format *bold = workbook_add_format(workbook);
+    format_set_bold(bold);
+    for (size_t column = 0; column < sheet.head.size(); ++column) {
+        worksheet_write_string(worksheet, 0, lxw_col_t(column), sheet.head[column].c_str(), bold);
+        worksheet_set_column(worksheet, lxw_col_t(column), lxw_col_t(column), 22, nullptr);
+    }
+    for (size_t row = 0; row < sheet.rows.size(); ++row) {
+        for (size_t column = 0; column < sheet.rows[row].size(); ++column)
+            worksheet_write_string(
+                worksheet, lxw_row_t(row + 1), lxw_col_t(column), sheet.rows[row][column].c_str(), nullptr);
+    }
+    const lxw_error closed = workbook_close(workbook);
+    std::string bytes;
+    const bool read = closed == LXW_NO_ERROR && ReadFile(path, bytes);
+    std::remove(path.c_str());
+    if (!read) {
+        if (error)
+            *error = closed == LXW_NO_ERROR ? "cannot read the workbook" : lxw_strerror(closed);
+        return std::string();
+    }
+    return bytes;
+}
+
+std::string ExportFiles::Snapshot(int index, int width, int height)
+{
+    // A shop front: sky, street, a window with goods and a door, shifted a little per picture.
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, height);
+    sky.setColorAt(0, QColor(70, 110, 170));
+    sky.setColorAt(1, QColor(170, 190, 210));
+    painter.fillRect(image.rect(), sky);
+    painter.fillRect(QRect(0, height * 3 / 4, width, height / 4), QColor(90, 90, 95));
+    const int shift = (index % 5) * width / 40;
+    const QRect front(width / 8 + shift, height / 4, width * 3 / 4 - 2 * shift, height / 2);
+    painter.fillRect(front, QColor(150, 80, 60));
+    painter.fillRect(QRect(front.left() + front.width() / 10, front.top() + front.height() / 4, front.width() / 2,
+                         front.height() / 2),
+        QColor(210, 230, 240));
+    for (int i = 0; i < 4; ++i)
+        painter.fillRect(QRect(front.left() + front.width() / 8 + i * front.width() / 10,
+                             front.top() + front.height() / 2, front.width() / 14, front.height() / 5),
+            QColor::fromHsv((index * 60 + i * 45) % 360, 180, 200));
+    painter.fillRect(QRect(front.right() - front.width() / 4, front.top() + front.height() / 3, front.width() / 6,
+                         front.height() * 2 / 3),
+        QColor(60, 40, 30));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "jpg", 85);
+    return bytes.toStdString();
+}
+
+std::string ExportFiles::SnapshotPackage(int count, std::string *error)
+{
+    const std::string path = PrivateTemporaryFile();
+    zipFile zip = path.empty() ? nullptr : zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    if (!zip) {
+        std::remove(path.c_str());
+        if (error)
+            *error = "cannot make the package";
+        return std::string();
+    }
+    bool written = true;
+    for (int i = 0; i < count && written; ++i) {
+        const std::string name = "snapshot-" + std::to_string(i + 1) + ".jpg";
+        const std::string picture = Snapshot(i);
+        zip_fileinfo info {};
+        written = zipOpenNewFileInZip64(
+                      zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0)
+                == ZIP_OK
+            && zipWriteInFileInZip(zip, picture.data(), unsigned(picture.size())) == ZIP_OK
+            && zipCloseFileInZip(zip) == ZIP_OK;
+    }
+    written = zipClose(zip, nullptr) == ZIP_OK && written;
+    std::string bytes;
+    written = written && ReadFile(path, bytes);
+    std::remove(path.c_str());
+    if (!written) {
+        if (error)
+            *error = "cannot write the package";
+        return std::string();
+    }
+    return bytes;
+}
+
+} // namespace devplatform

@@ -1,0 +1,239 @@
+#include "CommonExportManager/FileTransferWorker.h"
+
+#include "CommonExportManager/JsonFileReply.h"
+#include "CommonModule/HttpsRequestFactory.h"
+#include "CommonModule/PlatformOrigin.h"
+#include "vbl/DPrintLog.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace {
+
+// The most a Base64 JSON reply reserves at its first chunk for a body announced larger.
+constexpr qint64 kMaxReserve = qint64(256) << 20;
+
+} // namespace
+
+FileTransferWorker::FileTransferWorker(int stallMs)
+    : m_nStallMs(stallMs)
+{
+    m_stallTimer.setInterval(qMax(stallMs, 1));
+    connect(&m_stallTimer, &QTimer::timeout, this, &FileTransferWorker::OnTimeOut);
+}
+
+FileTransferWorker::~FileTransferWorker()
+{
+    // A transfer still running when its thread ends was let go by its owner: nothing of it stays.
+    if (!m_bEnded)
+        Discard();
+}
+
+qint64 FileTransferWorker::AnnouncedSize(const QByteArray &header)
+{
+    const QByteArray text = header.trimmed();
+    if (text.isEmpty() || text.size() > 18)
+        return 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return 0;
+    }
+    const qint64 size = text.toLongLong();
+    return size <= kMaxAnnouncedSize ? size : 0;
+}
+
+QNetworkRequest FileTransferWorker::PlatformRequest(const QString &url, const QString &token, const QString &timeOffset)
+{
+    QNetworkRequest request = HttpsRequestFactory::Make(url);
+    if (!PlatformOrigin::IsPlatformUrl(url))
+        return request;
+    request.setRawHeader("Content-Type", HttpsRequestFactory::kJsonContentType);
+    request.setRawHeader("Accept-Language", HttpsRequestFactory::kLanguage);
+    if (!token.isEmpty())
+        request.setRawHeader("Authorization", HttpsRequestFactory::BearerValue(token));
+    if (!timeOffset.isEmpty())
+        request.setRawHeader("timeOffset", timeOffset.toUtf8());
+    return request;
+}
+
+void FileTransferWorker::Send(QNetworkRequest request, const QString *postBody)
+{
+    if (m_pReply)
+        return;
+    if (!m_pManager)
+        m_pManager = new QNetworkAccessManager(this);
+    if (HttpsRequestFactory::KeepNetworkAccessible(m_pManager))
+        VBL_PROGRESS("m_NetworkAccessManager::NotAccessible");
+    if (postBody) {
+        if (PlatformOrigin::IsPlatformUrl(request.url().toString()))
+            HttpsRequestFactory::SignBody(request, *postBody);
+        m_pReply = m_pManager->post(request, postBody->toUtf8());
+    } else {
+        m_pReply = m_pManager->get(request);
+    }
+    connect(m_pReply, &QNetworkReply::readyRead, this, &FileTransferWorker::OnHttpReadyRead);
+    connect(m_pReply, &QNetworkReply::finished, this, &FileTransferWorker::OnFinishedDowndload);
+    if (m_nStallMs > 0)
+        m_stallTimer.start();
+}
+
+bool FileTransferWorker::OpenTarget(QFile &file) { return file.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+
+void FileTransferWorker::Received(qint64 received, qint64 announced)
+{
+    if (announced > 0)
+        emit sgnProgress(received * 100 / announced);
+}
+
+QString FileTransferWorker::Completed(const QString &path)
+{
+    Q_UNUSED(path);
+    return QString();
+}
+
+bool FileTransferWorker::FirstChunk()
+{
+    m_bFirstChunk = false;
+    m_announced = AnnouncedSize(m_pReply->rawHeader("size"));
+    const QString path = TargetFile(*m_pReply);
+    if (path.isEmpty()) {
+        Fail(QStringLiteral("error"));
+        return false;
+    }
+    m_pFile = std::make_unique<QFile>(path);
+    if (!OpenTarget(*m_pFile)) {
+        const QString error = m_pFile->errorString();
+        VBL_FAILURE("cannot write the export file: %s", error.toUtf8().constData());
+        // Not ours: whatever is at the path stays.
+        m_pFile.reset();
+        Fail(error);
+        return false;
+    }
+    if (m_shape == BodyShape::Base64Json && m_announced > 0)
+        m_body.reserve(int(qMin(m_announced, kMaxReserve)));
+    return true;
+}
+
+bool FileTransferWorker::Write(const char *data, qint64 size)
+{
+    if (size == 0 || m_pFile->write(data, size) == size)
+        return true;
+    Fail(m_pFile->errorString());
+    return false;
+}
+
+void FileTransferWorker::OnHttpReadyRead()
+{
+    if (!m_pReply || m_bEnded)
+        return;
+    if (m_bFirstChunk && !FirstChunk())
+        return;
+    if (m_shape == BodyShape::Base64Json) {
+        const qint64 read = JsonFileReply::Append(m_body, *m_pReply, kMaxJsonBodyBytes);
+        if (read < 0) {
+            Fail(JsonFileReply::ErrorText(JsonFileReply::NotJson));
+            return;
+        }
+        m_received += read;
+    } else {
+        const QByteArray chunk = m_pReply->readAll();
+        if (!Write(chunk.constData(), chunk.size()))
+            return;
+        m_received += chunk.size();
+    }
+    Received(m_received, m_announced);
+}
+
+void FileTransferWorker::OnFinishedDowndload()
+{
+    if (!m_pReply || m_bEnded)
+        return;
+    QNetworkReply *reply = m_pReply;
+    if (reply->error() != QNetworkReply::NoError) {
+        VBL_PROGRESS("m_pNetworkReply->error()=%d\n", int(reply->error()));
+        Fail(reply->errorString());
+        return;
+    }
+    // Bytes that came with the end (and an empty body, which never signals readyRead).
+    OnHttpReadyRead();
+    if (m_bEnded)
+        return;
+    if (m_bFirstChunk && !FirstChunk())
+        return;
+    if (m_announced > 0 && m_received < m_announced) {
+        Fail(ShortBodyError());
+        return;
+    }
+    m_pReply = nullptr;
+    reply->disconnect(this);
+    reply->deleteLater();
+    m_stallTimer.stop();
+
+    if (m_shape == BodyShape::Base64Json) {
+        const JsonFileReply::Result file = JsonFileReply::Decode(m_body);
+        if (file.status != JsonFileReply::Ok) {
+            Fail(JsonFileReply::ErrorText(file.status));
+            return;
+        }
+        if (!Write(m_body.constData() + file.offset, file.size))
+            return;
+        m_body = QByteArray();
+    }
+    const QString path = m_pFile->fileName();
+    if (!m_pFile->flush()) {
+        Fail(m_pFile->errorString());
+        return;
+    }
+    m_pFile->close();
+    const QString error = Completed(path);
+    if (!error.isEmpty()) {
+        Fail(error);
+        return;
+    }
+    m_pFile.reset();
+    m_bEnded = true;
+    emit sgnFinished();
+}
+
+void FileTransferWorker::OnTimeOut()
+{
+    if (m_received != m_lastSeen) {
+        m_lastSeen = m_received;
+        return;
+    }
+    Fail(StallError());
+}
+
+void FileTransferWorker::Stop()
+{
+    Discard();
+    m_bEnded = true;
+}
+
+void FileTransferWorker::Fail(const QString &error)
+{
+    Discard();
+    if (m_bEnded)
+        return;
+    m_bEnded = true;
+    emit sgnFailed(error);
+}
+
+void FileTransferWorker::Discard()
+{
+    m_stallTimer.stop();
+    if (m_pReply) {
+        QNetworkReply *reply = m_pReply;
+        m_pReply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    m_body = QByteArray();
+    if (m_pFile) {
+        m_pFile->close();
+        m_pFile->remove();
+        m_pFile.reset();
+    }
+}

@@ -1,0 +1,59 @@
+#include "DownCenter/CDownloadPic.h"
+
+#include "CommonModule/CNetWork.h"
+#include "CommonModule/HttpsRequestFactory.h"
+#include "CommonModule/SafePath.h"
+#include "DownCenter/SetPicWaterMask.h"
+#include "vbl/DPrintLog.h"
+
+#include <QNetworkReply>
+
+CDownloadPic::CDownloadPic(const Request &request, int stallMs)
+    : FileTransferWorker(stallMs)
+    , m_request(request)
+{
+}
+
+void CDownloadPic::Start()
+{
+    if (m_request.pictureMode) {
+        Send(HttpsRequestFactory::Make(m_request.url), nullptr);
+        return;
+    }
+    Send(PlatformRequest(m_request.url, m_request.token, Common::CNetWork::TimeOffsetText()), &m_request.body);
+}
+
+QString CDownloadPic::TargetFile(QNetworkReply &reply)
+{
+    if (m_request.pictureMode)
+        return m_request.filePath + QStringLiteral(".jpg");
+    emit SignalDownloadGetZipInfo(Announced());
+    QString path = m_request.filePath;
+    if (path.endsWith(QLatin1Char('/'))) {
+        // No archive name of our own: the reply's, kept inside the folder.
+        QString name = SafePath::LastFileName(QString::fromUtf8(reply.rawHeader("name")));
+        if (name.isEmpty())
+            name = QStringLiteral("NoName");
+        path += name;
+    }
+    return path;
+}
+
+void CDownloadPic::Received(qint64 received, qint64 announced)
+{
+    if (m_request.pictureMode || announced <= 0)
+        return;
+    const qint64 percentage = received * 100 / announced;
+    VBL_PROGRESS("CDownloadePic.cpp m_currentSize, m_nZipSize %lld %lld", received, announced);
+    emit SignalZipDownloadProcess(percentage, received);
+}
+
+QString CDownloadPic::Completed(const QString &path)
+{
+    if (!m_request.pictureMode)
+        return QString();
+    if (!m_request.waterMarkText.isEmpty() && !SetPicWaterMask::WaterMarkFile(path, m_request.waterMarkText))
+        return SetPicWaterMask::NotAPictureError();
+    emit sgnProgress(100);
+    return QString();
+}

@@ -1,0 +1,149 @@
+#include "DeviceMap/DecoderState.h"
+#include "FieldReader.h"
+
+#include "vbl/DFile.h"
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace Devices {
+
+namespace {
+
+Json::Value Pair(int first, int second)
+{
+    Json::Value pair(Json::arrayValue);
+    pair.append(first);
+    pair.append(second);
+    return pair;
+}
+
+Json::Value WallValue(const WallEntry &wall)
+{
+    Json::Value value(Json::objectValue);
+    value["id"] = wall.id;
+    value["name"] = wall.name;
+    value["enabled"] = wall.enabled;
+    Json::Value screens(Json::arrayValue);
+    for (const WallScreen &screen : wall.screens) {
+        Json::Value item(Json::objectValue);
+        item["id"] = screen.id;
+        item["name"] = screen.name;
+        item["unit"] = Pair(screen.unitWidth, screen.unitHeight);
+        Json::Value cells = Pair(screen.left, screen.top);
+        cells.append(screen.right);
+        cells.append(screen.bottom);
+        item["cells"] = cells;
+        Json::Value outputs(Json::arrayValue);
+        for (const WallOutput &output : screen.outputs) {
+            Json::Value bound(Json::objectValue);
+            bound["name"] = output.name;
+            bound["number"] = output.number;
+            outputs.append(bound);
+        }
+        item["outputs"] = outputs;
+        screens.append(item);
+    }
+    value["screens"] = screens;
+    return value;
+}
+
+} // namespace
+
+bool DecoderState::Parse(const std::string &text)
+{
+    m_decoders.clear();
+    m_error.clear();
+    FieldReader read;
+    Json::Value root;
+    std::vector<DecoderMemory> decoders;
+    const bool ok = [&] {
+        if (!read.ParseText(text, &root))
+            return false;
+        const Json::Value *list = nullptr;
+        if (!root.isObject() || !root["decoders"].isArray())
+            return read.Fail("\"decoders\" is not a list");
+        if (!read.List(root, "decoders", kMaxDecoders, &list))
+            return false;
+        for (const Json::Value &item : *list) {
+            if (!item.isObject())
+                return read.Fail("a decoder is not an object");
+            DecoderMemory decoder;
+            if (!read.Text(item, "address", &decoder.address) || !read.Bounded(item, "port", 0, 65535, &decoder.port)
+                || !read.Flag(item, "screenIds", &decoder.screenIds) || !read.Walls(item, &decoder.walls))
+                return false;
+            if (decoder.address.empty())
+                return read.Fail("a decoder has no \"address\"");
+            decoders.push_back(std::move(decoder));
+        }
+        return true;
+    }();
+    if (!ok) {
+        m_error = read.Error();
+        return false;
+    }
+    m_decoders.swap(decoders);
+    return true;
+}
+
+bool DecoderState::Load(const std::string &path)
+{
+    m_decoders.clear();
+    m_error.clear();
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT)
+        return true;
+    std::ifstream file(path, std::ios::binary);
+    if (!file || !S_ISREG(info.st_mode)) {
+        m_error = "cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return Parse(text.str());
+}
+
+std::string DecoderState::Render() const
+{
+    Json::Value decoders(Json::arrayValue);
+    for (const DecoderMemory &decoder : m_decoders) {
+        Json::Value item(Json::objectValue);
+        item["address"] = decoder.address;
+        item["port"] = decoder.port;
+        item["screenIds"] = decoder.screenIds;
+        Json::Value walls(Json::arrayValue);
+        for (const WallEntry &wall : decoder.walls)
+            walls.append(WallValue(wall));
+        item["walls"] = walls;
+        decoders.append(item);
+    }
+    Json::Value root(Json::objectValue);
+    root["decoders"] = decoders;
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "  ";
+    builder["emitUTF8"] = true;
+    return Json::writeString(builder, root) + "\n";
+}
+
+bool DecoderState::Save(const std::string &path, std::string *error) const
+{
+    return vbl::DFile::WriteReplacing(path, Render(), error);
+}
+
+const DecoderMemory *DecoderState::Find(const std::string &address, int port) const
+{
+    for (const DecoderMemory &decoder : m_decoders) {
+        if (decoder.address == address && decoder.port == port)
+            return &decoder;
+    }
+    return nullptr;
+}
+
+DecoderMemory *DecoderState::Find(const std::string &address, int port)
+{
+    return const_cast<DecoderMemory *>(static_cast<const DecoderState *>(this)->Find(address, port));
+}
+
+} // namespace Devices

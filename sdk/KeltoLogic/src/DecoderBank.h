@@ -1,0 +1,84 @@
+#pragma once
+
+#include "DeviceMap/DecoderState.h"
+#include "DeviceMap/DeviceMap.h"
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace KeltoLogicDetail {
+
+// How a decoder answered a login.
+struct LoginOutcome
+{
+    bool online = false;
+    int error = 0; // KeltoLogic::LoginError
+    int attemptsLeft = 5;
+    Devices::DeviceEntry entry; // the decoder's map entry when it let the login in
+};
+
+// The simulated decoders: the device map's decoders, found by the address and port the
+// organisation holds, with what each one remembers (DecoderState.json: its walls and whether it
+// shows its screen ids) and its count of wrong passwords. Thread-safe.
+class DecoderBank
+{
+public:
+    static constexpr int kAttempts = 5;
+    static constexpr int kDefaultAnswerDelayMs = 200;
+    static constexpr int kDefaultLockMs = 60000;
+
+    // Reads the map and, beside it, the decoders' memory. A memory file not of its form is logged
+    // with its fault and kept aside as DecoderState.json.bad; the decoders then start from the
+    // map's walls. Decoders the map does not name keep what the file holds for them.
+    void Load(const std::string &mapPath);
+    void Clear();
+    std::string MapPath() const;
+    void SetLockMs(int milliseconds);
+
+    // How long the device at that address takes to answer a login.
+    int AnswerDelayMs(const std::string &address, int port) const;
+    // A login with that account; counts wrong passwords, locks the decoder after the fifth.
+    LoginOutcome Login(const std::string &address, int port, const std::string &user, const std::string &password);
+    int AttemptsLeft(const std::string &address, int port);
+    // The decoder's entry of the map; false when the map has no decoder there.
+    bool Decoder(const std::string &address, int port, Devices::DeviceEntry *entry) const;
+
+    // Walls of the decoder at that address; false when nothing there remembers walls.
+    bool Walls(const std::string &address, int port, std::vector<Devices::WallEntry> *walls) const;
+    // Stores a new wall under the next free id, its screens given ids where they have none; the
+    // id, or -1 when no decoder is there.
+    int AddWall(const std::string &address, int port, Devices::WallEntry wall);
+    // Replaces the wall of wall.id; false when the decoder has none of that id. 'stored' gets the
+    // wall as kept.
+    bool ModifyWall(const std::string &address, int port, Devices::WallEntry wall, Devices::WallEntry *stored);
+    bool ShowScreenId(const std::string &address, int port, bool show);
+
+    // Writes the memory when it changed since the last write; false and the reason on failure.
+    bool Flush(std::string *error);
+    Devices::DecoderState State() const;
+
+private:
+    using Key = std::pair<std::string, int>;
+    struct Failures
+    {
+        int wrong = 0;
+        std::chrono::steady_clock::time_point lockedUntil;
+    };
+
+    Devices::DecoderMemory *Memory(const std::string &address, int port);
+    static void GiveScreenIds(const std::vector<Devices::WallEntry> &walls, Devices::WallEntry *wall);
+
+    mutable std::mutex m_mutex;
+    std::string m_mapPath;
+    Devices::DeviceMap m_map;
+    Devices::DecoderState m_state;
+    bool m_dirty = false;
+    std::map<Key, Failures> m_failures;
+    int m_lockMs = kDefaultLockMs;
+};
+
+} // namespace KeltoLogicDetail

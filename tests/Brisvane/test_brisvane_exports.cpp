@@ -1,0 +1,313 @@
+#include "PageWindowFixture.h"
+
+#include "CommonExportManager/CPicDlg.h"
+#include "CommonModule/LoginSession.h"
+#include "CommonModule/RequestSigner.h"
+#include "CommonModule/WorkerThread.h"
+#include "DownCenter/CCommonDownloadThread.h"
+#include "ExportFiles.h"
+#include "ExportFixtures.h"
+#include "LoopbackHttpServer.h"
+#include "ToastTexts.h"
+#include "ZipEntries.h"
+#include "vbl/Sim.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using A = BrisvaneTestAccess;
+using Reply = LoopbackHttpServer::Reply;
+
+namespace {
+
+const char kToken[] = "platform-token";
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestBrisvaneExports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void commonExportSavesUnderTheReplyName();
+    void alarmWorkbook();
+    void signedDownload();
+    void pictureWaterMaskForThePage();
+    void singleInspectionImage();
+    void cancelRemovesThePartialFile();
+    void stalledPictureTimesOut();
+
+private:
+    Brisvane &W() { return *m_window; }
+    int Mark() { return EvaluateJavaScript(A::m_pBrowser(W())->page(), "window.notified.length").toInt(); }
+    void Rpc(const QString &method, const QJsonObject &params)
+    {
+        pagewindow::Rpc(W(), pagewindow::Call(method, params));
+    }
+    // The notices of the method since the mark, once there are that many.
+    QList<QJsonObject> WaitNotices(int mark, const QString &method, int count = 1);
+    QString NewFolder();
+
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<ScriptedWebPage> m_page;
+    std::unique_ptr<LoopbackHttpServer> m_platform;
+    std::unique_ptr<LoopbackHttpServer> m_elsewhere;
+    std::unique_ptr<Brisvane> m_window;
+    QStringList m_answers;
+    int m_folders = 0;
+};
+
+void TestBrisvaneExports::initTestCase()
+{
+    m_folder.reset(new TempProgramFolder);
+    m_page.reset(new ScriptedWebPage(QString(), "main"));
+    m_platform.reset(new LoopbackHttpServer);
+    m_elsewhere.reset(new LoopbackHttpServer);
+    pagewindow::WriteSettings(*m_folder, *m_page, "", "NimbrelExportsTest", m_platform->url("").toUtf8());
+
+    BrisvaneCollaborators collaborators = OnScreen(QRect(0, 0, 1280, 1000));
+    collaborators.chooseFile
+        = [this](const FileChoiceRequest &) { return m_answers.isEmpty() ? QString() : m_answers.takeFirst(); };
+    // A stall fails after half a second here, not thirty.
+    collaborators.timing.exportStallMs = 500;
+    QVERIFY(pagewindow::StartWindow(m_window, *m_page, collaborators));
+    A::m_strToken(W()) = kToken;
+    LoginSession::Instance()->SetUserInfo(LoginUserInfo { "alice", "secret", kToken });
+    RequestSigner::Instance()->SetKey("exports-signing-key");
+    Rpc("LoginUserInfo", QJsonObject { { "userName", "alice" } });
+}
+
+void TestBrisvaneExports::cleanupTestCase()
+{
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DeleteToastWidgets();
+}
+
+void TestBrisvaneExports::init()
+{
+    m_answers.clear();
+    m_platform->clearRequests();
+    m_elsewhere->clearRequests();
+    VogGUI::sim::ClearNotifications();
+}
+
+void TestBrisvaneExports::cleanup()
+{
+    // No job of one test reports into the next one, and no dialog holds the next one modal.
+    QTRY_VERIFY_WITH_TIMEOUT(W().findChildren<WorkerThread *>().isEmpty(), 15000);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<CPicDlg *>(widget))
+            widget->close();
+    }
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
+QList<QJsonObject> TestBrisvaneExports::WaitNotices(int mark, const QString &method, int count)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QList<QJsonObject> notices;
+    while ((notices = pagewindow::Notices(W(), mark, method)).size() < count && waited.elapsed() < 20000)
+        QTest::qWait(50);
+    return notices;
+}
+
+QString TestBrisvaneExports::NewFolder()
+{
+    const QString folder = m_folder->filePath(QStringLiteral("exports/%1").arg(++m_folders));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void TestBrisvaneExports::commonExportSavesUnderTheReplyName()
+{
+    const QByteArray file("server bytes of a workbook");
+    m_platform->route("/gateway/export/rank", Reply(200, file, { { "name", "a.xlsx" }, { "size", "26" } }));
+    const QString folder = NewFolder();
+    const QJsonObject task { { "exportType", 0 }, { "requestType", "GET" }, { "requestUrl", "/gateway/export/rank" } };
+    for (int i = 0; i < 2; ++i) {
+        m_answers << folder;
+        Rpc("CommonExportFile", task);
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), i + 1, 15000);
+        // Written whole, and closed, before the export counts as done.
+        QTRY_COMPARE(ReadAll(folder + (i == 0 ? "/a.xlsx" : "/a(1).xlsx")), file);
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList { "a(1).xlsx", "a.xlsx" }));
+    QCOMPARE(m_platform->requests().at(0).header("Authorization"), QByteArray("Bearer ") + kToken);
+    QVERIFY(ToastTexts().isEmpty());
+}
+
+void TestBrisvaneExports::alarmWorkbook()
+{
+    std::string error;
+    const std::string workbook = devplatform::ExportFiles::Workbook(devplatform::ExportFiles::Report::Alarms, &error);
+    QVERIFY2(!workbook.empty(), error.c_str());
+    m_platform->route(
+        "/gateway/messagecenter/message/export", Reply(200, Base64Envelope(QByteArray::fromStdString(workbook))));
+    const QString folder = NewFolder();
+    m_answers << folder;
+    const int mark = Mark();
+    Rpc("ExportAlarmExcel", QJsonObject { { "msgTypes", QJsonArray { 1 } }, { "status", 1 } });
+    QCOMPARE(WaitNotices(mark, "ExportAlarmExcelEnd").size(), 1);
+
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(QRegularExpression(QString::fromUtf8("^报警消息_\\d{4}-\\d\\d-\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.xlsx$"))
+                 .match(files.first())
+                 .hasMatch(),
+        qPrintable(files.first()));
+    const QByteArray saved = ReadAll(folder + "/" + files.first());
+    QCOMPARE(saved, QByteArray::fromStdString(workbook));
+    QVERIFY(ZipEntries(saved).contains("xl/workbook.xml"));
+    const LoopbackHttpServer::Request request = m_platform->requests().at(0);
+    QCOMPARE(request.body, QByteArray(R"({"msgTypes":[1],"status":1})"));
+    QVERIFY(!request.header("Content-Signature").isEmpty());
+}
+
+void TestBrisvaneExports::signedDownload()
+{
+    const QByteArray file("decoded file bytes");
+    m_platform->route("/gateway/report/shop/HS", Reply(200, Base64Envelope(file)));
+    m_elsewhere->route("/report", Reply(200, Base64Envelope(file)));
+
+    // To the platform: the token, the signature, the decoded "data" in the file.
+    QString folder = NewFolder();
+    m_answers << folder;
+    int mark = Mark();
+    Rpc("download",
+        QJsonObject { { "filename", "../../report" }, { "FileType", "xlsx" }, { "type", "post" },
+            { "url", m_platform->url("/gateway/report/shop/HS") }, { "data", R"({"shop":"HS"})" } });
+    QCOMPARE(WaitNotices(mark, "CommonDownloadEnd").size(), 1);
+    QStringList files = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(files.first().startsWith("report_") && files.first().endsWith(".xlsx"), qPrintable(files.first()));
+    QCOMPARE(ReadAll(folder + "/" + files.first()), file);
+    const LoopbackHttpServer::Request atPlatform = m_platform->requests().at(0);
+    QCOMPARE(atPlatform.header("Authorization"), QByteArray("Bearer ") + kToken);
+    QCOMPARE(atPlatform.body, QByteArray(R"({"shop":"HS"})"));
+
+    // To a second host: the same download, but the token and the signature stay home.
+    folder = NewFolder();
+    m_answers << folder;
+    mark = Mark();
+    Rpc("download",
+        QJsonObject { { "filename", "r" }, { "FileType", "xlsx" }, { "type", "post" },
+            { "url", m_elsewhere->url("/report") }, { "data", "{}" } });
+    QCOMPARE(WaitNotices(mark, "CommonDownloadEnd").size(), 1);
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
+    QCOMPARE(m_elsewhere->requestCount(), 1);
+    const LoopbackHttpServer::Request away = m_elsewhere->requests().at(0);
+    for (const char *header : { "Authorization", "Content-Signature", "nonce", "timestamp" })
+        QVERIFY2(!away.hasHeader(header), header);
+    for (const auto &pair : away.headers)
+        QVERIFY2(!pair.second.contains(kToken), pair.first.constData());
+    QCOMPARE(m_platform->requestCount(), 1);
+}
+
+void TestBrisvaneExports::pictureWaterMaskForThePage()
+{
+    m_platform->route("/oss/p.jpg", Reply(200, DarkJpeg(320, 180)));
+    m_platform->route("/oss/note.txt", Reply(200, "a text"));
+    const int mark = Mark();
+    Rpc("SetPictureWaterMask", QJsonObject { { "uid", "p-1.jpg" }, { "downloadUrl", m_platform->url("/oss/p.jpg") } });
+    Rpc("SetPictureWaterMask", QJsonObject { { "uid", "t-1" }, { "downloadUrl", m_platform->url("/oss/note.txt") } });
+    const QList<QJsonObject> answers = WaitNotices(mark, "SetPictureWaterMask", 2);
+    QCOMPARE(answers.size(), 2);
+    for (const QJsonObject &answer : answers) {
+        const QJsonObject params = answer.value("params").toObject();
+        if (params.value("uid").toString() == QLatin1String("p-1")) {
+            QCOMPARE(answer.value("result").toBool(), true);
+            QCOMPARE(params.value("errMsg").toString(), QString());
+            const QImage marked
+                = QImage::fromData(QByteArray::fromBase64(params.value("data").toString().toLatin1()), "JPG");
+            QCOMPARE(marked.size(), QSize(320, 180));
+            QVERIFY(BrightPixels(marked) > 100);
+        } else {
+            QCOMPARE(params.value("uid").toString(), QStringLiteral("t-1"));
+            QCOMPARE(answer.value("result").toBool(), false);
+            QCOMPARE(params.value("data").toString(), QString());
+            QVERIFY(!params.value("errMsg").toString().isEmpty());
+        }
+    }
+}
+
+void TestBrisvaneExports::singleInspectionImage()
+{
+    m_platform->route("/oss/shop.jpg", Reply(200, DarkJpeg(400, 300)));
+    const QString folder = NewFolder();
+    m_answers << folder;
+    const int mark = Mark();
+    Rpc("ExportSingleInspectionImage",
+        QJsonObject { { "name", "Shop A 10:20" }, { "downloadUrl", "/oss/shop.jpg" }, { "isRelativeUrl", true } });
+    QCOMPARE(WaitNotices(mark, "ExportInspectionImageEnd").size(), 1);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { "Shop_A_10-20.jpg" });
+    const QImage saved(folder + "/Shop_A_10-20.jpg");
+    QCOMPARE(saved.size(), QSize(400, 300));
+    QVERIFY(BrightPixels(saved) > 100);
+    QVERIFY(ToastTexts().isEmpty());
+}
+
+void TestBrisvaneExports::cancelRemovesThePartialFile()
+{
+    Reply stall(200, Base64Envelope(QByteArray(60000, 'c')));
+    stall.stallAfterBytes = 3000;
+    m_platform->route("/gateway/report/slow", stall);
+    const QString folder = NewFolder();
+    m_answers << folder;
+    const int mark = Mark();
+    Rpc("download",
+        QJsonObject {
+            { "filename", "slow" }, { "FileType", "xlsx" }, { "url", m_platform->url("/gateway/report/slow") } });
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, 15000);
+    QPointer<CCommonDownloadThread> job = W().findChild<CCommonDownloadThread *>();
+    QVERIFY(job);
+    CPicDlg *dialog = W().findChild<CPicDlg *>();
+    QVERIFY(dialog && dialog->isVisible());
+
+    // "Cancel", then the question answered OK: the dialog closes, the job ends, its file goes.
+    VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Ok);
+    QTest::mouseClick(dialog->findChild<QPushButton *>("cancelBtn"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!job, 15000);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    QVERIFY(W().findChildren<CPicDlg *>().isEmpty());
+    // The job tells the page nothing of a cancel, nor the user.
+    QTest::qWait(200);
+    QVERIFY(pagewindow::Notices(W(), mark, "CommonDownloadEnd").isEmpty());
+    QVERIFY(ToastTexts().isEmpty());
+}
+
+void TestBrisvaneExports::stalledPictureTimesOut()
+{
+    Reply stall(200, DarkJpeg(400, 300), { { "size", "999999" } });
+    stall.stallAfterBytes = 100;
+    m_platform->route("/oss/stall.jpg", stall);
+    const QString folder = NewFolder();
+    m_answers << folder;
+    QStringList log;
+    vbl::sim::SetLogCapture([&log](const vbl::sim::LogLine &line) { log << QString::fromStdString(line.text); });
+    const int mark = Mark();
+    Rpc("ExportSingleInspectionImage",
+        QJsonObject { { "name", "late" }, { "downloadUrl", "/oss/stall.jpg" }, { "isRelativeUrl", true } });
+    QCOMPARE(WaitNotices(mark, "ExportInspectionImageEnd").size(), 1);
+    vbl::sim::SetLogCapture(nullptr);
+    QTRY_COMPARE(ToastTexts(), QStringList { "Fail to export picture!" });
+    QVERIFY2(log.contains("export pictrue error: timeout"), qPrintable(log.join('\n')));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+}
+
+QTEST_MAIN(TestBrisvaneExports)
+#include "test_brisvane_exports.moc"

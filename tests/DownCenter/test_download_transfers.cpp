@@ -1,0 +1,489 @@
+#include "CommonExportManager/FileTransferWorker.h"
+#include "CommonModule/RequestSigner.h"
+#include "DownCenter/CCommonDownloadThread.h"
+#include "DownCenter/CDownloadAlarmExcel.h"
+#include "DownCenter/CDownloadAlarmExcelThread.h"
+#include "DownCenter/CDownloadConfig.h"
+#include "DownCenter/CDownloadPicThread.h"
+#include "DownCenter/SetPicWaterMask.h"
+#include "ExportFixtures.h"
+#include "LoopbackHttpServer.h"
+#include "TempProgramFolder.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using Reply = LoopbackHttpServer::Reply;
+using Headers = LoopbackHttpServer::Headers;
+Q_DECLARE_METATYPE(LoopbackHttpServer::Reply)
+
+namespace {
+
+// Starts the job and waits for its end; true when it finished, false when it failed.
+template <class Job> bool Run(Job &job, QString *error = nullptr)
+{
+    QSignalSpy finished(&job, &CDownloadJob::SignalFinishDownload);
+    QSignalSpy failed(&job, &CDownloadJob::SgnDownloadError);
+    QSignalSpy ended(&job, &QThread::finished);
+    job.start();
+    if (!ended.wait(15000))
+        return false;
+    QCoreApplication::processEvents();
+    if (error && !failed.isEmpty())
+        *error = failed.at(0).at(0).toString();
+    return finished.count() == 1 && failed.isEmpty();
+}
+
+} // namespace
+
+class TestDownloadTransfers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup() { m_platform->clearRequests(); }
+
+    void announcedSizes_data();
+    void announcedSizes();
+    void signedDownloadWritesTheDecodedFile();
+    void downloadFailuresLeaveNoFile_data();
+    void downloadFailuresLeaveNoFile();
+    void tokenOnlyForThePlatform();
+    void cancelEndsTheThreadAndRemovesThePartialFile();
+    void workbookNames_data();
+    void workbookNames();
+    void workbookExports();
+    void workbookExportReplacedWhileRunning();
+    void zipPackages_data();
+    void zipPackages();
+    void picturesAreWaterMarked();
+    void stalledTransferTimesOut();
+    void waterMarkForThePage();
+
+private:
+    QString NewFolder();
+
+    std::unique_ptr<TempProgramFolder> m_program;
+    std::unique_ptr<LoopbackHttpServer> m_platform;
+    int m_folders = 0;
+};
+
+void TestDownloadTransfers::initTestCase()
+{
+    m_program.reset(new TempProgramFolder);
+    // A temporary folder of this test's own: it checks that nothing is left there.
+    QDir().mkpath(m_program->filePath("tmp"));
+    qputenv("TMPDIR", m_program->filePath("tmp").toUtf8());
+    m_platform.reset(new LoopbackHttpServer);
+    m_program->writeFile("Localcfg.ini", "[URL]\nPlatformUrl=" + m_platform->url("").toUtf8() + "\n");
+    RequestSigner::Instance()->SetKey("download-signing-key");
+}
+
+QString TestDownloadTransfers::NewFolder()
+{
+    const QString folder = m_program->filePath(QStringLiteral("out%1").arg(++m_folders));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void TestDownloadTransfers::announcedSizes_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("absent") << QByteArray() << qint64(0);
+    QTest::newRow("plain") << QByteArray(" 1234 ") << qint64(1234);
+    QTest::newRow("past 32 bits") << QByteArray("3000000000") << qint64(3000000000);
+    QTest::newRow("negative") << QByteArray("-5") << qint64(0);
+    QTest::newRow("not a number") << QByteArray("12kB") << qint64(0);
+    QTest::newRow("exponent") << QByteArray("1e9") << qint64(0);
+    QTest::newRow("absurd") << QByteArray("99999999999999999999") << qint64(0);
+    QTest::newRow("beyond a terabyte") << QByteArray::number(FileTransferWorker::kMaxAnnouncedSize + 1) << qint64(0);
+}
+
+void TestDownloadTransfers::announcedSizes()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(qint64, size);
+    QCOMPARE(FileTransferWorker::AnnouncedSize(header), size);
+}
+
+// ---- the page's signed file download ----
+
+void TestDownloadTransfers::signedDownloadWritesTheDecodedFile()
+{
+    const QByteArray file = QByteArray(200000, 'w') + "tail";
+    const QByteArray body = Base64Envelope(file);
+    Reply reply(200, body, { { "size", QByteArray::number(body.size()) } });
+    reply.chunks = { body.left(100000), body.mid(100000, 100000), body.mid(200000) };
+    reply.chunkIntervalMs = 20;
+    m_platform->route("/gateway/report", reply);
+
+    const QString path = NewFolder() + "/report_x.xlsx";
+    CCommonDownloadThread job;
+    job.SetToken("t-9");
+    job.SetUrl(m_platform->url("/gateway/report"));
+    job.SetRequestType(1);
+    job.SetRequestBody(R"({"shop":"HS"})");
+    job.SetFilePath(path);
+    QSignalSpy progress(&job, &CDownloadJob::SignalDownloadProgress);
+    QVERIFY(Run(job));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), file);
+    QVERIFY(progress.count() >= 2);
+    QCOMPARE(progress.last().at(0).toLongLong(), 100);
+
+    const LoopbackHttpServer::Request request = m_platform->requests().at(0);
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.body, QByteArray(R"({"shop":"HS"})"));
+    QCOMPARE(request.header("Authorization"), QByteArray("Bearer t-9"));
+    QVERIFY(!request.header("Content-Signature").isEmpty());
+    QVERIFY(!request.hasHeader("timeOffset"));
+
+    // "type" other than "post": a GET, no body; no "size": no progress, the file still written.
+    m_platform->route("/gateway/report", Reply(200, body));
+    CCommonDownloadThread get;
+    get.SetUrl(m_platform->url("/gateway/report"));
+    get.SetFilePath(path + ".2");
+    QSignalSpy none(&get, &CDownloadJob::SignalDownloadProgress);
+    QVERIFY(Run(get));
+    QCOMPARE(m_platform->requests().at(1).method, QByteArray("GET"));
+    QCOMPARE(QFile(path + ".2").size(), qint64(file.size()));
+    QCOMPARE(none.count(), 0);
+}
+
+void TestDownloadTransfers::downloadFailuresLeaveNoFile_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("error"); // empty: any text
+    QTest::newRow("not JSON") << Reply(200, "<html>gateway</html>") << "data from server error！";
+    QTest::newRow("not an object") << Reply(200, R"(["x"])") << "data jsonobject from server error！";
+    QTest::newRow("success false") << Reply(200, Base64Envelope("x", "false")) << "data jsonobject from server error！";
+    QTest::newRow("data not Base64") << Reply(200, R"({"success":true,"data":"%%%"})")
+                                     << "data jsonobject from server error！";
+    QTest::newRow("data not text") << Reply(200, R"({"success":true,"data":{"a":1}})")
+                                   << "data jsonobject from server error！";
+    QTest::newRow("shorter than its size")
+        << Reply(200, Base64Envelope("abc"), { { "size", "100000" } }) << "download incomplete";
+    QTest::newRow("server error") << Reply(500, Base64Envelope("abc")) << "";
+}
+
+void TestDownloadTransfers::downloadFailuresLeaveNoFile()
+{
+    QFETCH(Reply, reply);
+    QFETCH(QString, error);
+    m_platform->route("/gateway/bad", reply);
+    const QString folder = NewFolder();
+    CCommonDownloadThread job;
+    job.SetUrl(m_platform->url("/gateway/bad"));
+    job.SetFilePath(folder + "/f.xlsx");
+    QString failure;
+    QVERIFY(!Run(job, &failure));
+    if (error.isEmpty())
+        QVERIFY(!failure.isEmpty());
+    else
+        QCOMPARE(failure, error);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+}
+
+void TestDownloadTransfers::tokenOnlyForThePlatform()
+{
+    LoopbackHttpServer elsewhere;
+    elsewhere.route("/f", Reply(200, Base64Envelope("file")));
+    elsewhere.route("/zip", Reply(200, "zip"));
+    const QString folder = NewFolder();
+
+    CCommonDownloadThread download;
+    download.SetToken("t-1");
+    download.SetUrl(elsewhere.url("/f"));
+    download.SetRequestType(1);
+    download.SetRequestBody("{}");
+    download.SetFilePath(folder + "/f");
+    QVERIFY(Run(download));
+
+    CDownloadPicThread zip;
+    zip.SetToken("t-1");
+    zip.SetUrl(elsewhere.url("/zip"), false);
+    zip.SetSaveDir(folder);
+    zip.SetZipName("z.zip");
+    QVERIFY(Run(zip));
+    QCOMPARE(QFile(folder + "/z.zip").size(), qint64(3));
+
+    QCOMPARE(elsewhere.requestCount(), 2);
+    for (const LoopbackHttpServer::Request &request : elsewhere.requests()) {
+        for (const char *header :
+            { "Authorization", "Content-Signature", "Content-MD5", "nonce", "timestamp", "timeOffset" })
+            QVERIFY2(!request.hasHeader(header), header);
+    }
+    QCOMPARE(m_platform->requestCount(), 0);
+}
+
+void TestDownloadTransfers::cancelEndsTheThreadAndRemovesThePartialFile()
+{
+    Reply stall(200, QByteArray(100000, 'x'));
+    stall.stallAfterBytes = 2000;
+    m_platform->route("/gateway/slow", stall);
+    const QString folder = NewFolder();
+    CCommonDownloadThread job;
+    job.SetUrl(m_platform->url("/gateway/slow"));
+    job.SetFilePath(folder + "/partial.xlsx");
+    QSignalSpy finished(&job, &CDownloadJob::SignalFinishDownload);
+    QSignalSpy failed(&job, &CDownloadJob::SgnDownloadError);
+    QSignalSpy ended(&job, &QThread::finished);
+    job.start();
+    QTRY_VERIFY(QFile::exists(folder + "/partial.xlsx"));
+    emit job.SignalDownloadStop();
+    QVERIFY(ended.wait(10000));
+    QCoreApplication::processEvents();
+    QVERIFY(!QFile::exists(folder + "/partial.xlsx"));
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(failed.count(), 0);
+}
+
+// ---- report workbooks ----
+
+void TestDownloadTransfers::workbookNames_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("alarms") << 0 << QString::fromUtf8("报警消息_2024-01-02_10_11_12.xlsx")
+                            << "/gateway/messagecenter/message/export";
+    QTest::newRow("questionnaires") << 2 << QString::fromUtf8("考评问卷_2024-01-02_10_11_12.xlsx") << "";
+    QTest::newRow("region flow") << 4 << QString::fromUtf8("区域客流详情表_2024-01-02_10-11-12.xlsx")
+                                 << "/gateway/passengerflow/regionalflow/exportRegionalFlowChart";
+    QTest::newRow("car stations") << 6 << QString::fromUtf8("工位绑定_2024-01-02_10-11-12.xlsx")
+                                  << "/gateway/car/bindStation/export";
+    QTest::newRow("no such kind") << 1 << ""
+                                  << "";
+}
+
+void TestDownloadTransfers::workbookNames()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QCOMPARE(CDownloadAlarmExcel::FileName(kind, QDateTime(QDate(2024, 1, 2), QTime(10, 11, 12))), name);
+    QCOMPARE(CDownloadAlarmExcel::GatewayPath(kind), path);
+}
+
+void TestDownloadTransfers::workbookExports()
+{
+    const QByteArray workbook("PK\x03\x04 a workbook", 16);
+    m_platform->route("/gateway/messagecenter/message/export", Reply(200, Base64Envelope(workbook)));
+    const QString folder = NewFolder();
+    CDownloadAlarmExcelThread job;
+    job.SetToken("t-2");
+    job.SetExportKind(0);
+    job.SetRequestBody(R"({"msgTypes":[1]})");
+    job.SetTimeOffset("-28800000");
+    job.SetFilePath(folder);
+    QVERIFY(Run(job));
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(QRegularExpression(QString::fromUtf8("^报警消息_\\d{4}-\\d\\d-\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.xlsx$"))
+                 .match(files.first())
+                 .hasMatch(),
+        qPrintable(files.first()));
+    QFile saved(folder + "/" + files.first());
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), workbook);
+    const LoopbackHttpServer::Request request = m_platform->requests().at(0);
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.header("timeOffset"), QByteArray("-28800000"));
+    QCOMPARE(request.header("Authorization"), QByteArray("Bearer t-2"));
+    QVERIFY(!request.header("Content-Signature").isEmpty());
+
+    // "success" true with an empty "data": an empty workbook, reported as done; the
+    // questionnaires are a GET of the address given.
+    m_platform->route("/gateway/patrolshop/questionnaire/export/q-1", Reply(200, R"({"success":true,"data":""})"));
+    const QString second = NewFolder();
+    CDownloadAlarmExcelThread records;
+    records.SetExportKind(2);
+    records.SetUrl(m_platform->url("/gateway/patrolshop/questionnaire/export/q-1?type=1"));
+    records.SetFilePath(second);
+    QVERIFY(Run(records));
+    QCOMPARE(m_platform->requests().at(1).method, QByteArray("GET"));
+    QCOMPARE(m_platform->requests().at(1).query, QByteArray("type=1"));
+    const QFileInfoList made = QDir(second).entryInfoList(QDir::Files);
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(made.first().size(), qint64(0));
+}
+
+void TestDownloadTransfers::workbookExportReplacedWhileRunning()
+{
+    Reply stall(200, Base64Envelope(QByteArray(80000, 'w')));
+    stall.stallAfterBytes = 2000;
+    m_platform->route("/gateway/passengerflow/dataquery/export", stall);
+    ExportExcelParam first;
+    first.kind = 5;
+    first.folder = NewFolder();
+    auto config = std::make_unique<CDownloadConfig>();
+    config->StartExportExcel(first);
+    QPointer<CPicDlg> firstDialog = config->Dialog();
+    QVERIFY(firstDialog && firstDialog->isVisible());
+    QTRY_COMPARE(QDir(first.folder).entryList(QDir::Files).size(), 1);
+
+    // The next export cancels the running one: its partial file and its dialog go.
+    ExportExcelParam second = first;
+    second.folder = NewFolder();
+    config->StartExportExcel(second);
+    QVERIFY(!firstDialog);
+    QCOMPARE(QDir(first.folder).entryList(QDir::Files), QStringList());
+    QTRY_COMPARE(QDir(second.folder).entryList(QDir::Files).size(), 1);
+    QPointer<CPicDlg> secondDialog = config->Dialog();
+    config.reset();
+    QVERIFY(!secondDialog);
+    QCOMPARE(QDir(second.folder).entryList(QDir::Files), QStringList());
+}
+
+// ---- pictures and ZIP packages ----
+
+void TestDownloadTransfers::zipPackages_data()
+{
+    QTest::addColumn<QString>("zipName");
+    QTest::addColumn<Headers>("headers");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("the reply names it") << "" << Headers { { "name", "a.zip" } } << "a.zip";
+    QTest::newRow("our own name wins") << "x.zip" << Headers { { "name", "a.zip" } } << "x.zip";
+    QTest::newRow("a climbing name stays in the folder") << "" << Headers { { "name", "../../b.zip" } } << "b.zip";
+    QTest::newRow("no name at all") << "" << Headers() << "NoName";
+    QTest::newRow("a climbing name of ours") << "../c.zip" << Headers() << "c.zip";
+}
+
+void TestDownloadTransfers::zipPackages()
+{
+    QFETCH(QString, zipName);
+    QFETCH(Headers, headers);
+    QFETCH(QString, file);
+    const QByteArray archive(120000, 'Z');
+    headers.append({ "size", QByteArray::number(archive.size()) });
+    Reply reply(200, archive, headers);
+    reply.chunks = { archive.left(40000), archive.mid(40000, 40000), archive.mid(80000) };
+    reply.chunkIntervalMs = 20;
+    m_platform->route("/gateway/patrolshop/export/pictures", reply);
+
+    // A folder whose name has a dot: no matter for the archive's name.
+    const QString folder = NewFolder() + "/pics.d";
+    QDir().mkpath(folder);
+    CDownloadPicThread job;
+    job.SetToken("t-3");
+    job.SetUrl("/gateway/patrolshop/export/pictures", true);
+    job.SetRequestBody(R"({"startDate":"2024-01-01"})");
+    job.SetSaveDir(folder);
+    job.SetZipName(zipName);
+    QSignalSpy info(&job, &CDownloadPicThread::SignalDownloadGetZipInfo);
+    QSignalSpy progress(&job, &CDownloadPicThread::SignalZipDownloadProcess);
+    QCOMPARE(job.downloadState(), int(Download_NotStarted));
+    QVERIFY(Run(job));
+    QCOMPARE(job.downloadState(), int(Download_Finished));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { file });
+    QCOMPARE(QFile(folder + "/" + file).size(), qint64(archive.size()));
+    QCOMPARE(info.count(), 1);
+    QCOMPARE(info.at(0).at(0).toLongLong(), qint64(archive.size()));
+    QVERIFY(progress.count() >= 2);
+    QCOMPARE(progress.last().at(0).toLongLong(), 100);
+    QCOMPARE(progress.last().at(1).toLongLong(), qint64(archive.size()));
+
+    // A relative address is a path under the platform, posted signed with the local offset.
+    const LoopbackHttpServer::Request request = m_platform->requests().at(0);
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.body, QByteArray(R"({"startDate":"2024-01-01"})"));
+    QCOMPARE(request.header("Authorization"), QByteArray("Bearer t-3"));
+    QVERIFY(request.hasHeader("timeOffset"));
+    QVERIFY(!request.header("Content-Signature").isEmpty());
+}
+
+void TestDownloadTransfers::picturesAreWaterMarked()
+{
+    m_platform->route("/oss/p.jpg", Reply(200, DarkJpeg(300, 300)));
+    m_platform->route("/oss/t.txt", Reply(200, "just text"));
+    const QString folder = NewFolder();
+
+    CDownloadPicThread picture;
+    picture.SetUrl("/oss/p.jpg", true);
+    picture.SetSaveDir(folder + "/Shop_A_10-20");
+    picture.SetPictureMode(1);
+    picture.SetWaterMarkText("alice 2024-01-02 10:11:12");
+    QSignalSpy progress(&picture, &CDownloadJob::SignalDownloadProgress);
+    QVERIFY(Run(picture));
+    QCOMPARE(picture.downloadState(), int(Download_Finished));
+    QCOMPARE(progress.count(), 1);
+    QCOMPARE(progress.at(0).at(0).toLongLong(), 100);
+    const QImage marked(folder + "/Shop_A_10-20.jpg");
+    QCOMPARE(marked.size(), QSize(300, 300));
+    QVERIFY(BrightPixels(marked) > 200);
+    // A picture download sends no headers of the platform.
+    QVERIFY(!m_platform->requests().at(0).hasHeader("Authorization"));
+    QCOMPARE(m_platform->requests().at(0).method, QByteArray("GET"));
+
+    // Something that is no picture is an error, and its file goes.
+    CDownloadPicThread text;
+    text.SetUrl("/oss/t.txt", true);
+    text.SetSaveDir(folder + "/note");
+    text.SetPictureMode(1);
+    text.SetWaterMarkText("alice");
+    QString error;
+    QVERIFY(!Run(text, &error));
+    QCOMPARE(error, SetPicWaterMask::NotAPictureError());
+    QCOMPARE(text.downloadState(), int(Download_Failed));
+    QVERIFY(!QFile::exists(folder + "/note.jpg"));
+}
+
+void TestDownloadTransfers::stalledTransferTimesOut()
+{
+    Reply stall(200, QByteArray(50000, 'p'), { { "size", "50000" } });
+    stall.stallAfterBytes = 1000;
+    m_platform->route("/gateway/stall.zip", stall);
+    const QString folder = NewFolder();
+    CDownloadPicThread job;
+    job.SetUrl("/gateway/stall.zip", true);
+    job.SetSaveDir(folder);
+    job.SetZipName("s.zip");
+    job.SetStallTimeout(300);
+    QString error;
+    QElapsedTimer took;
+    took.start();
+    QVERIFY(!Run(job, &error));
+    QCOMPARE(error, QStringLiteral("timeout"));
+    QVERIFY(took.elapsed() >= 300);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+}
+
+void TestDownloadTransfers::waterMarkForThePage()
+{
+    m_platform->route("/oss/w.jpg", Reply(200, DarkJpeg(320, 180)));
+    m_platform->route("/oss/w.txt", Reply(200, "no picture"));
+    QCOMPARE(QDir::tempPath(), m_program->filePath("tmp"));
+    SetPicWaterMask service(nullptr, 5000);
+    service.SetWaterMaskText("alice 2024-01-02 10:11:12");
+    QSignalSpy results(&service, &SetPicWaterMask::SignalSetWaterMaskResult);
+    service.StartDownload("pic.one.jpg", m_platform->url("/oss/w.jpg"));
+    service.StartDownload("txt", m_platform->url("/oss/w.txt"));
+    QTRY_COMPARE_WITH_TIMEOUT(results.count(), 2, 15000);
+    QMap<QString, QList<QVariant>> byUid;
+    for (const QList<QVariant> &result : results)
+        byUid.insert(result.at(0).toString(), result);
+
+    // The picture comes back as a JPEG of its own size, brighter along the slanted lines.
+    QVERIFY(byUid.contains("pic"));
+    QCOMPARE(byUid["pic"].at(2).toString(), QString());
+    const QImage marked = QImage::fromData(QByteArray::fromBase64(byUid["pic"].at(1).toString().toLatin1()), "JPG");
+    QCOMPARE(marked.size(), QSize(320, 180));
+    QVERIFY(BrightPixels(marked) > 100);
+    // Text is no picture: an error for its uid.
+    QVERIFY(byUid.contains("txt"));
+    QCOMPARE(byUid["txt"].at(1).toString(), QString());
+    QCOMPARE(byUid["txt"].at(2).toString(), SetPicWaterMask::NotAPictureError());
+    // Nothing is left in the temporary folder.
+    QTRY_COMPARE(QDir::temp().entryList(QDir::Files), QStringList());
+}
+
+QTEST_MAIN(TestDownloadTransfers)
+#include "test_download_transfers.moc"
