@@ -155,7 +155,7 @@ Json::Value DemoShop::ChannelQuery(const Json::Value &body)
     answer["code"] = "0";
     answer["msg"] = "success";
     answer["data"] = Json::Value(Json::arrayValue);
-    for (const DemoDevice &device : Devices()) {
+    for (const DemoDevice &device : DemoDevices()) {
         if (deviceId.asString() != device.id)
             continue;
         for (const DemoChannel &channel : device.channels) {
@@ -166,7 +166,7 @@ Json::Value DemoShop::ChannelQuery(const Json::Value &body)
             item["deviceName"] = device.name;
             item["channelId"] = channel.number;
             item["channelName"] = channel.name;
-            item["onlineStatus"] = device.online && channel.online ? 1 : 0;
+            item["onlineStatus"] = device.online ? 1 : 0;
             item["accessSource"] = channel.accessSource;
             answer["data"].append(item);
         }

@@ -224,6 +224,12 @@ void TestBrisvaneDemo::everyCameraOfTheShopPlaysAndOnlyTheDomesSteer()
     QTRY_COMPARE(View()->GetPlayWnd(PaneOf("DEMO0002_1"))->Surface()->Text(), offline);
     QVERIFY(ToastTexts().contains(offline));
     QVERIFY(!View()->GetPlayWndInfo(PaneOf("DEMO0002_1")).pVideoPlay);
+
+    // Its recordings cannot be asked for either: the same words, not an empty day.
+    VogGUI::sim::ClearNotifications();
+    QVERIFY(Act("Today's recordings"));
+    QTRY_COMPARE_WITH_TIMEOUT(ToastTexts(), QStringList { offline }, kTimeoutMs);
+    QCOMPARE(View()->GetPlayWnd(PaneOf("DEMO0002_1"))->Surface()->Text(), offline);
 }
 
 void TestBrisvaneDemo::todaysRecordingsPlayUpToNow()

@@ -60,7 +60,27 @@
     </message>
 </context>
 <context>
-    <name>CAlarmSuspendDlg</name>
+    <name>CAlarmMenuDlg</name>
+    <message>
+        <source>Message management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>alarm Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>evaluate Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reform Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hide</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>alarm</source>
         <translation type="unfinished"></translation>
@@ -74,11 +94,106 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>close edge concealment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open edge concealment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>close Top level dispaly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open Top level dispaly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>close alarm sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open alarm sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>close alarm link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open alarm link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Inspection Records Permissions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Center Info Permissions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CAlarmSuspendDlg</name>
+    <message>
         <source>No Center Info Permissions.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>No Inspection Records Permissions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color = &quot;#EE4949&quot;&gt;very important&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color = &quot;#EE4949&quot;&gt;important&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color = &quot;#EE4949&quot;&gt;normal&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color = &quot;#EE4949&quot;&gt;common&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color = &quot;#EE4949&quot;&gt;not urgent&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New event message(</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>need to be deal with it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New reform message,</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New system message,</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color = &quot;#EE4949&quot;&gt;%1&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unread messages.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -97,6 +212,10 @@
     </message>
     <message>
         <source>Fail to export File!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the path</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -122,18 +241,7 @@
 <context>
     <name>CDownloadConfig</name>
     <message>
-        <source>Export</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Fail to export Excel!</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CDownloadJob</name>
-    <message>
-        <source>download is not available</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1233,11 +1341,14 @@
     </message>
 </context>
 <context>
-    <name>ExportPageCalls</name>
+    <name>ExportDialog</name>
     <message>
         <source>Export</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>ExportPageCalls</name>
     <message>
         <source>Please select the path</source>
         <translation type="unfinished"></translation>
@@ -1267,6 +1378,21 @@
     <name>FaceManager</name>
     <message>
         <source>Face information</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ItemWidget</name>
+    <message>
+        <source>Stop Video Circle Display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suspend Video Circle Display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Video Circle Display</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1716,6 +1842,196 @@
     </message>
     <message>
         <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QDownloadDoneWidget</name>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Begin time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>are you sure to delete selected file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no record selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>are you sure to delete selected files?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ProductName</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QDownloadingWidget</name>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Begin time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ProductName</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re-download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the disk free space is not enough,please cheak for it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>you have new record download task,please check for it!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This file being downloading, are you sure to delete?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no file selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no record selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>you have new picture download task,please check for it!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2307,6 +2623,43 @@
     <name>StyledCopyTableView</name>
     <message>
         <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UICommonMdl::VogTVWallNormalScreen</name>
+    <message>
+        <source>Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UICommonMdl::VogTVWallNormalWindow</name>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UICommonMdl::VogTVWallNormalWnd</name>
+    <message>
+        <source>Screen</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

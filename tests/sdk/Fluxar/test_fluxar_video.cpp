@@ -890,14 +890,18 @@ TEST(FluxarDeviceMap, BrokenMapsLeaveNoDevicesAndOpensFailAsUnknown)
     };
     ClipFolder folder;
     const std::string log = folder.File("client.log");
+    int number = 0;
     for (const char *text : maps) {
         SCOPED_TRACE(text);
         Fluxar::sim::Reset();
-        folder.WriteFile("Devices.json", text);
+        // A file of its own each: a broken file is logged once with each fault, and two of these
+        // share theirs.
+        const std::string name = "Devices-" + std::to_string(++number) + ".json";
+        folder.WriteFile(name, text);
         std::remove(log.c_str());
         vbl::DPrintLog::instance()->SetFile(log.c_str());
         Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
-        library->SetDeviceMap(folder.File("Devices.json").c_str());
+        library->SetDeviceMap(folder.File(name).c_str());
         library->InitApi("", 0, "", false);
         vbl::DPrintLog::instance()->SetFile(nullptr);
         EXPECT_EQ(Fluxar::sim::DeviceCount(), 0);
@@ -906,7 +910,7 @@ TEST(FluxarDeviceMap, BrokenMapsLeaveNoDevicesAndOpensFailAsUnknown)
         std::ifstream written(log);
         int naming = 0;
         for (std::string line; std::getline(written, line);)
-            naming += line.find(folder.File("Devices.json")) != std::string::npos ? 1 : 0;
+            naming += line.find(folder.File(name)) != std::string::npos ? 1 : 0;
         EXPECT_EQ(naming, 1);
         Recorder observer;
         Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
