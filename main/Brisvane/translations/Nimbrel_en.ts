@@ -194,7 +194,7 @@
     </message>
     <message>
         <source>unread messages.</source>
-        <translation type="unfinished"></translation>
+        <translation> unread messages.</translation>
     </message>
 </context>
 <context>
