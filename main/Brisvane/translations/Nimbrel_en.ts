@@ -550,6 +550,258 @@
         <source>Add</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>store informaiton error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device already exists!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fail to synchronize background decoder data,please try to again!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add device %1 failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete device %1 failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify device %1 failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select a store and add a decoder!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to manual logout this device?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to manual login this device?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Does Not Exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline(Timeout)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reloggin Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Locked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline(Blacklist)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Is Busy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can Not Find the Network Host</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maxconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not Support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual Logout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IPC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DVR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NVR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HCVR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encoder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NVD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Matrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Big Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Door Station</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Access Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Host</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attendance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PC-NVR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indoor Monitor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thermal Camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Input:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Output:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Input:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Output:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DevName</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel Nums</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Online Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password Error,left %1 times!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DevInfoDlg</name>
@@ -1451,6 +1703,97 @@
     </message>
 </context>
 <context>
+    <name>ManulAddDevice</name>
+    <message>
+        <source>Device Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>StoreName</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device name is empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP can not be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid IP name!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device&apos;s port can not be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port can not be more than</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name can not be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Title has in list!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP and port has in list!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device count is more than 10!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>NonePlanTipsDlg</name>
     <message>
         <source>您现在没有计划或任务：</source>
@@ -2108,6 +2451,10 @@
     </message>
     <message>
         <source>Application had runned!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unauthorized!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
