@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <pthread.h>
 #include <string>
@@ -159,11 +160,19 @@ int main(int argc, char **argv)
         std::cerr << "devplatform: " << error << "\n";
         return 3;
     }
+    // The demo devices' video lies beside the client. It is made in the background (the login
+    // page needs none of it), with a progress line per piece on standard error; without it the
+    // client still runs and its players report the sources missing.
+    std::unique_ptr<devplatform::DemoMedia> media;
     if (!localcfgFile.empty()) {
-        // The demo devices' video lies beside the client; without it the client still runs and
-        // its players report the sources missing.
-        const devplatform::DemoMedia media(options.programDir);
-        if (!media.Prepare(&error))
+        media.reset(new devplatform::DemoMedia(options.programDir));
+        static std::mutex progressLines;
+        if (!media->Start(
+                [](const std::string &line) {
+                    std::lock_guard<std::mutex> lock(progressLines);
+                    std::cerr << "devplatform: " << line << std::endl;
+                },
+                &error))
             std::cerr << "devplatform: no demo video: " << error << "\n";
         // The demo chain's organisation for the logic library, at first start.
         const devplatform::DemoOrganization organization(options.programDir);
@@ -188,6 +197,8 @@ int main(int argc, char **argv)
 
     int received = 0;
     sigwait(&signals, &received);
+    if (media)
+        media->Stop();
     platform.Stop();
     std::cout << "devplatform: stopped" << std::endl;
     return 0;

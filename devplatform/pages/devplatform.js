@@ -38,12 +38,15 @@
             // The client draws this view from the area's top-left corner to the window's right and
             // bottom edges: it takes the whole page beside the device list.
             title: 'Live & Playback', module: 1, native: true, devices: true, fillsWindow: true,
-            intro: 'Watch any camera live, a whole shop at once, or play back today\'s recordings.',
+            intro: 'Watch any camera live or a whole shop at once. Today\'s recordings lie on the time bar under the '
+                + 'video: double-click one, or pick a day in the calendar, to play it back.',
             nativeNote: 'The live and playback view of the client appears here.',
             actions: [
                 { label: 'Open live', primary: true, channel: true, run: function (c) { return openVideo(1, [c], false); } },
                 { label: 'Open whole shop', run: function () { return openVideo(1, onlineChannels(), true); } },
-                { label: 'Play back today', channel: true, run: function (c) { return openVideo(1, [Object.assign({}, c, { isOnline: 0 })], false); } },
+                // The recordings only, as for a camera that is off line: the client closes the pane and
+                // shows the day's recordings on its time bar.
+                { label: 'Today\'s recordings', channel: true, run: function (c) { return openVideo(1, [Object.assign({}, c, { isOnline: 0 })], false); } },
                 { label: 'Close pane', run: function () { return ['CloseVideo', { module: 1, wndID: 0 }]; } },
                 // The download centre covers its own page: its package is asked for here as well.
                 { label: 'Download recording', channel: true, run: recordingPackage }

@@ -378,7 +378,7 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << QJsonObject { { "deviceID", "DEMO0001" } } << 8; // five shop channels and the three PTZ domes
     QTest::newRow("live: today's recordings are queried, not streamed")
         << live << ""
-        << "Play back today"
+        << "Today's recordings"
         << "OpenVideo" << QJsonObject { { "module", 1 } } << QJsonObject { { "isOnline", 0 }, { "module", 1 } } << 1;
     QTest::newRow("live: close") << live << ""
                                  << "Close pane"
@@ -529,7 +529,7 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls()
                                    "      .filter(function (x) { return x.textContent === '%1'; })[0];"
                                    "  if (!b || b.disabled) return false;"
                                    "  b.click(); return true; })()")
-                        .arg(button))
+                        .arg(QString(button).replace("'", "\\'")))
                 .toBool());
     const int call = page.WaitForCall(method, mark);
     QVERIFY(call >= mark);

@@ -344,8 +344,11 @@ public:
             answer.requesterCode = query.nQueryMode;
             answer.sequence = query.nSequence;
             const auto map = MediaContext::Instance().Devices();
-            const ChannelEntry *channel = FindChannel(*map, query.strDeviceId, query.nChannel);
-            if (!signedIn || !channel || begin < 0 || end <= begin) {
+            const DeviceEntry *device = map->Device(query.strDeviceId);
+            const ChannelEntry *channel = device ? device->Channel(query.nChannel) : nullptr;
+            // A recorder that is off line or not known answers nothing, and says why.
+            answer.errorText = !channel ? "DV1002" : !device->online ? "DV1007" : "";
+            if (!signedIn || !channel || !device->online || begin < 0 || end <= begin) {
                 answer.count = -1;
                 return;
             }

@@ -2,6 +2,7 @@
 // snapshots, recordings, display regions, PTZ viewports, queries, talk and teardown mid-stream.
 
 #include "FluxarClips.h"
+#include "vbl/DPrintLog.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ public:
     }
     ClipFolder folder;
     bool ok = true;
-    std::time_t segmentStart = 0; // first recording segment, today 10:00:00
+    std::time_t segmentStart = 0; // first recording segment, 10:00:00 of today or yesterday
     std::string map;
 
 private:
@@ -54,7 +55,8 @@ private:
                                .c_str())
                 == 0;
         folder.WriteFile("corrupt.mp4", std::string(4096, '\x17'));
-        // Two recording segments of 2 s each, today from 10:00:00 and 10:00:02.
+        // Two recording segments of 2 s each, from 10:00:00 and 10:00:02 of the last day that has
+        // reached 10:00 (no recording starts later than now).
         std::time_t now = std::time(nullptr);
         std::tm tm {};
         localtime_r(&now, &tm);
@@ -62,6 +64,12 @@ private:
         tm.tm_min = tm.tm_sec = 0;
         tm.tm_isdst = -1;
         segmentStart = std::mktime(&tm);
+        if (segmentStart + 10 > now) {
+            tm.tm_mday -= 1;
+            tm.tm_hour = 10;
+            tm.tm_isdst = -1;
+            segmentStart = std::mktime(&tm);
+        }
         std::system(("mkdir -p '" + folder.File("rec") + "'").c_str());
         for (int i = 0; i < 2; ++i) {
             const std::string name = LocalTimeText(segmentStart + 2 * i, "%Y%m%d-%H%M%S") + ".mp4";
@@ -643,8 +651,36 @@ TEST_F(FluxarVideoTest, QueriesAndTalkAnswerFromTheMap)
     ASSERT_EQ(answer.count, 2);
     EXPECT_EQ(answer.wndId, 3);
     EXPECT_EQ(answer.action, 2);
+    EXPECT_EQ(answer.errorText, "");
     EXPECT_EQ(answer.records[0].beginTime, LocalTimeText(start, "%Y-%m-%d %H:%M:%S"));
     EXPECT_EQ(answer.records[1].endTime, LocalTimeText(start + 4, "%Y-%m-%d %H:%M:%S"));
+
+    // A recorder off line, or not in the map, answers nothing and says why.
+    int sequence = 40;
+    for (const auto &device : { std::make_pair("OFF1", "DV1007"), std::make_pair("NOPE", "DV1002") }) {
+        Fluxar::RecordParam asked = query;
+        asked.strDeviceId = device.first;
+        asked.nSequence = ++sequence;
+        ASSERT_EQ(library->QueryRecord(asked), 0);
+        ASSERT_TRUE(observer.WaitAnswer(sequence, &answer));
+        EXPECT_LT(answer.count, 1) << device.first;
+        EXPECT_TRUE(answer.records.empty());
+        EXPECT_EQ(answer.errorText, device.second);
+    }
+
+    // A segment named after a time still to come is no recording yet.
+    const std::time_t now = std::time(nullptr);
+    const std::string future = Clips::Get().folder.File("rec/" + LocalTimeText(now + 600, "%Y%m%d-%H%M%S") + ".mp4");
+    ASSERT_EQ(std::system(("cp '" + Clips::Get().folder.File("red.mp4") + "' '" + future + "'").c_str()), 0);
+    Fluxar::RecordParam ahead = query;
+    ahead.strBeginTime = LocalTimeText(now - 60, "%Y-%m-%d %H:%M:%S");
+    ahead.strEndTime = LocalTimeText(now + 3600, "%Y-%m-%d %H:%M:%S");
+    ahead.nSequence = ++sequence;
+    ASSERT_EQ(library->QueryRecord(ahead), 0);
+    ASSERT_TRUE(observer.WaitAnswer(sequence, &answer));
+    std::remove(future.c_str());
+    EXPECT_LT(answer.count, 1);
+    EXPECT_EQ(answer.errorText, "");
 
     std::tm tm {};
     localtime_r(&start, &tm);
@@ -853,15 +889,29 @@ TEST(FluxarDeviceMap, BrokenMapsLeaveNoDevicesAndOpensFailAsUnknown)
         "{\"devices\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]",
     };
     ClipFolder folder;
+    const std::string log = folder.File("client.log");
+    int number = 0;
     for (const char *text : maps) {
         SCOPED_TRACE(text);
         Fluxar::sim::Reset();
-        folder.WriteFile("Devices.json", text);
+        // A file of its own each: a broken file is logged once with each fault, and two of these
+        // share theirs.
+        const std::string name = "Devices-" + std::to_string(++number) + ".json";
+        folder.WriteFile(name, text);
+        std::remove(log.c_str());
+        vbl::DPrintLog::instance()->SetFile(log.c_str());
         Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
-        library->SetDeviceMap(folder.File("Devices.json").c_str());
+        library->SetDeviceMap(folder.File(name).c_str());
         library->InitApi("", 0, "", false);
+        vbl::DPrintLog::instance()->SetFile(nullptr);
         EXPECT_EQ(Fluxar::sim::DeviceCount(), 0);
         EXPECT_FALSE(Fluxar::sim::DeviceMapError().empty());
+        // One line of the log names the map and what is wrong with it.
+        std::ifstream written(log);
+        int naming = 0;
+        for (std::string line; std::getline(written, line);)
+            naming += line.find(folder.File(name)) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(naming, 1);
         Recorder observer;
         Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
         play->AddVideoObserver(&observer);

@@ -69,6 +69,7 @@ public:
     struct MediaParam
     {
         int count = -1; // records found (type 1); below 1 when none were found or the query failed
+        std::string errorText; // type 1: the code of a failed query ("DV1007" device off line), else empty
         int type = -1; // kind of answer (MediaType_e)
         std::string deviceId;
         int channel = 0;
