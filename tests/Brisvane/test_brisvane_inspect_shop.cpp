@@ -48,6 +48,13 @@ QJsonObject Channel(const QString &device, const QString &shop, const QString &a
         { "module", 0 }, { "isOnline", 1 } };
 }
 
+QString OpenInPane(int pane, const QString &device, const QString &shop)
+{
+    QJsonObject channel = Channel(device, shop);
+    channel.insert("wndID", pane);
+    return Call("OpenVideo", { { "module", 0 }, { "channels", QJsonArray { channel } } });
+}
+
 QString OpenShop(const QJsonArray &channels, bool isPage = false)
 {
     return Call("OpenVideo", { { "module", 0 }, { "isStore", true }, { "isPage", isPage }, { "channels", channels } });
@@ -101,6 +108,7 @@ private slots:
     void inspectionPlaysCapturesAndPages();
     void recordingStopsAfter15sAndUploads();
     void uploadsOnlyTheClientsOwnFiles();
+    void recordingThatCannotStartIsNotRunning();
     void appraisalAndCustomMessages();
     void badChannelListsOpenNothing();
     void doorStationPlaysInItsPanel();
@@ -371,6 +379,27 @@ void TestBrisvaneInspectShop::uploadsOnlyTheClientsOwnFiles()
     QCOMPARE(m_storage->requestCount(), stored + 1);
 }
 
+void TestBrisvaneInspectShop::recordingThatCannotStartIsNotRunning()
+{
+    // The pane records already (the view's own record button): the player takes no second one.
+    RecordManager *view = View();
+    QVERIFY(view && Plays(view, 1));
+    QCOMPARE(view->Record(1, false, true), 0);
+    QVERIFY(view->GetPlayWndInfo(1).recording);
+    const QStringList before = FolderFiles();
+    const int mark = Mark();
+    Rpc(Call("StartLocalRecord", { { "id", "rec-8" }, { "wndID", 1 } }));
+    const QJsonObject reply = WaitNotice(mark, "StartLocalRecordReply").value("params").toObject();
+    QCOMPARE(reply.value("status").toBool(), false);
+    QCOMPARE(reply.value("wndID").toInt(), 1);
+    QVERIFY(!A::m_pInspectShopManager(*m_window)->GetUploadFileInfo().recording);
+    QCOMPARE(FolderFiles(), before);
+    // Its own recording is not the page's: stopping it uploads nothing.
+    view->Record(1, true, true);
+    QTest::qWait(200);
+    QCOMPARE(pagewindow::Notices(*m_window, mark, "LocalRecordFinishedStartUpload").size(), 0);
+}
+
 void TestBrisvaneInspectShop::appraisalAndCustomMessages()
 {
     RecordManager *view = View();
@@ -401,6 +430,22 @@ void TestBrisvaneInspectShop::appraisalAndCustomMessages()
     QCOMPARE(view->GetPlayWndInfo(active).shopName, QString("South store"));
     for (int pane = 0; pane < 8; ++pane)
         QVERIFY(pane == active || !Plays(view, pane));
+
+    // A pane's stream replaced by another shop's: the old shop's appraisal ends only when no
+    // other pane still plays that shop.
+    const int other = active == 2 ? 3 : 2;
+    mark = Mark();
+    Rpc(OpenInPane(other, "CAM1", "South store"));
+    QTRY_VERIFY_WITH_TIMEOUT(Plays(view, other), kStreamTimeoutMs);
+    Rpc(OpenInPane(other, "CAM1", "East store"));
+    QTRY_VERIFY_WITH_TIMEOUT(Plays(view, other) && view->GetPlayWndInfo(other).shopName == "East store", kStreamTimeoutMs);
+    QTest::qWait(200);
+    QCOMPARE(pagewindow::Notices(*m_window, mark, "ClearAppraisalShopInfo").size(), 0);
+    Rpc(OpenInPane(active, "CAM2", "West store"));
+    QCOMPARE(WaitNotice(mark, "ClearAppraisalShopInfo").value("params").toObject(),
+        (QJsonObject { { "isClear", true }, { "module", 0 }, { "storeId", "S-South store" } }));
+    QTRY_VERIFY_WITH_TIMEOUT(Plays(view, active), kStreamTimeoutMs);
+    QCOMPARE(pagewindow::Notices(*m_window, mark, "ClearAppraisalShopInfo").size(), 1);
 
     // The page's own question, OK only, answered.
     mark = Mark();
