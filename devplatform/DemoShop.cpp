@@ -123,6 +123,7 @@ Json::Value DemoShop::Menus()
     menus.append(Menu("Cash Register", "/device/#/client/cashRegister", false));
     menus.append(Menu("Video Wall", "/device/#/client/videoWall", false));
     menus.append(Menu("Decoders", "/device/#/client/decompilerManage", false));
+    menus.append(Menu("Access Control", "/community/#/client/accessControl", false));
     menus.append(Menu("Downloads", "/#/client/noPage", false));
     return menus;
 }
