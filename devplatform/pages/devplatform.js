@@ -1116,11 +1116,11 @@
             bottom: Math.round(area.bottom), module: module.module };
         let method = 'SetWndRect';
         if (module.doorPreview) {
-            // The door panel's rectangle counts from beside the client's 240-pixel menu; an
-            // upright picture at the area's left.
+            // The door panel's rectangle counts from beside the client's 240-pixel menu: an
+            // upright picture with its bar, from the area's top-left corner down over the page.
             method = 'SetRemoteDoorPreviewHeight';
             const width = Math.min(360, rect.right - rect.left);
-            const height = Math.min(560, rect.bottom - rect.top);
+            const height = 520;
             rect.left -= 240;
             rect.right = rect.left + width;
             rect.bottom = rect.top + height;

@@ -521,6 +521,10 @@ void TestBrisvaneInspectShop::doorStationPlaysInItsPanel()
         QTRY_VERIFY2(button->isEnabled(), name);
     }
     QCOMPARE(bar->findChild<QPushButton *>("btnResolution")->text(), QString("9:16"));
+    // The panel lies over the page (whose view is transparent) as a window of its own.
+    QVERIFY(panel->testAttribute(Qt::WA_NativeWindow));
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->mapTo(panel, QPoint(0, bar->height())).y(), panel->height());
 
     // The user closes the picture from its pane.
     const int mark = Mark();
