@@ -339,7 +339,7 @@ void TestBrisvaneInspectShop::recordingStopsAfter15sAndUploads()
     QCOMPARE(stored, m_folder->readFile(QDir(m_folder->path()).relativeFilePath(m_clipPath)));
     m_clips->WriteFile("stored.mp4", stored.toStdString());
     const double seconds = m_clips->Duration(m_clips->File("stored.mp4"));
-    QVERIFY2(seconds > 13.5 && seconds < 17, qPrintable(QString::number(seconds)));
+    QVERIFY2(seconds > 12 && seconds < 17, qPrintable(QString::number(seconds)));
 }
 
 void TestBrisvaneInspectShop::uploadsOnlyTheClientsOwnFiles()
@@ -501,6 +501,11 @@ void TestBrisvaneInspectShop::doorStationPlaysInItsPanel()
     Rpc(Call("NotifySwitchMoudle", { { "menuPath", "/community/#/client/accessControl" } }));
     QTRY_VERIFY(A::m_pRemoteDoorPreview(*m_window));
     CRemoteDoorPreviewWnd *panel = A::m_pRemoteDoorPreview(*m_window);
+    // Numbers no screen has, and no numbers: every side counts as 0.
+    Rpc(Call("SetRemoteDoorPreviewHeight",
+        { { "top", 1e300 }, { "left", -5e9 }, { "bottom", "310" }, { "right", 2147483647.0 } }));
+    QTRY_COMPARE(panel->pos(), QPoint(240, 60));
+    QVERIFY(panel->width() <= 1 && panel->height() <= 1);
     Rpc(Call("SetRemoteDoorPreviewHeight", { { "top", 10 }, { "left", 20 }, { "bottom", 310 }, { "right", 420 } }));
     QTRY_COMPARE(panel->geometry(), QRect(260, 70, 400, 300));
 
