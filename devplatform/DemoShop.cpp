@@ -89,6 +89,7 @@ Json::Value DemoShop::Menus()
     menus.append(Menu("Decoders", "/device/#/client/decompilerManage", false));
     menus.append(Menu("Devices", "/device/#/client/deviceConfig", false));
     menus.append(Menu("Intercom", "/community/#/client/callRecord", false));
+    menus.append(Menu("Access Control", "/community/#/client/accessControl", false));
     menus.append(Menu("Downloads", "/#/client/noPage", false));
     return menus;
 }

@@ -56,11 +56,47 @@
             title: 'Shop Inspection', module: 0, native: true, devices: true,
             intro: 'Inspect a shop through its cameras: capture what you see and record evidence.',
             nativeNote: 'The shop-inspection view of the client appears here.',
+            // The client's view pages through the shop itself (its page buttons ask this page for
+            // the channels); the appraisal of a shop and the questions are the page's.
             actions: [
-                { label: 'Inspect channel', primary: true, channel: true, run: function (c) { return openVideo(0, [c], false); } },
+                { label: 'Inspect channel', primary: true, channel: true, run: function (c) { return inspect([c], false); } },
+                { label: 'Inspect whole shop', run: function () {
+                    inspection.pageStart = 0;
+                    return inspect(onlineChannels(), true);
+                } },
                 { label: 'Capture picture', run: function () { return ['CaptureVideoImage', {}]; } },
-                { label: 'Start recording', run: function () { return ['StartLocalRecord', {}]; } },
-                { label: 'Stop recording', run: function () { return ['StopLocalRecord', {}]; } }
+                { label: 'Start recording', run: function () {
+                    return ['StartLocalRecord', { id: 'rec-' + Date.now(), wndID: -1 }];
+                } },
+                { label: 'Stop recording', run: function () { return ['StopLocalRecord', {}]; } },
+                { label: 'Upload last clip', run: function () {
+                    return ['UploadLocalFile', { id: 'upload-' + Date.now(), filePath: inspection.lastClip }];
+                } },
+                { label: 'Appraise another shop', run: function () {
+                    // As if the user had started scoring another shop on this page: opening this
+                    // shop's channels now asks before that appraisal is dropped.
+                    inspection.appraisal = 'Riverside Mall';
+                    return ['CustomMessageToClient', { msgPrompt: 'You are now appraising Riverside Mall. Inspecting a '
+                        + 'channel of this shop will ask before the appraisal is dropped.', type: 'appraisalStarted' }];
+                } },
+                { label: 'Ask the user', run: function () {
+                    return ['CustomMessageToClient', { msgPrompt: 'Save the inspection as a draft before leaving?',
+                        type: 'SwitchMenuAndSaveDraft', confirButtonText: 'Save', cancelButtonText: 'Discard' }];
+                } }
+            ]
+        },
+        '/community/#/client/accessControl': {
+            // The door station's picture is a panel beside the page, not a view over it.
+            title: 'Access Control', module: 9, native: true, devices: true, doorPreview: true,
+            intro: 'See who is at a door: the door station\'s camera plays in a panel beside this page.',
+            nativeNote: 'The door station\'s picture appears in a panel here; its bar snaps, talks, switches the '
+                + 'stream, sets the ratio and the sound.',
+            actions: [
+                { label: 'Preview door station', primary: true, channel: true, run: function (c) {
+                    return ['OpenVideo', { module: 9, deviceID: c.deviceID, channelID: c.channelID,
+                        channelName: c.channelName, devName: c.devName }];
+                } },
+                { label: 'Close preview', run: function () { return ['CloseVideo', { module: 9 }]; } }
             ]
         },
         '/evaluation/#/client/patrolRecord': {
@@ -314,6 +350,32 @@
         return allChannels().filter(function (c) {
             return c.isOnline === 1;
         });
+    }
+
+    // What the inspection page keeps: the shop it appraises ('' none), the client's latest clip
+    // and the channels it last handed the client, for paging.
+    const inspection = { appraisal: '', lastClip: '', pageStart: 0 };
+
+    function inspect(channels, isStore) {
+        const list = channels.map(function (c) {
+            return Object.assign({}, c, { module: 0, appraisalShopName: inspection.appraisal,
+                appraisalShopIsEdit: !!inspection.appraisal });
+        });
+        return ['OpenVideo', { module: 0, isStore: !!isStore, channels: list }];
+    }
+
+    // The client's view asks for the previous or next page of the shop's channels: as many as
+    // it has panes, or none past either end.
+    function answerPaging(params) {
+        const all = onlineChannels();
+        const count = Math.max(1, params.wndCount | 0);
+        const start = inspection.pageStart + (params.order === -1 ? -count : count);
+        const page = start < 0 || start >= all.length ? [] : all.slice(start, start + count);
+        const call = inspect(page, true);
+        call[1].isPage = true;
+        if (page.length)
+            inspection.pageStart = start;
+        dp.send(call[0], call[1]);
     }
 
     function openVideo(module, channels, isStore) {
@@ -598,6 +660,29 @@
             return 'Client settings received.';
         case 'WebP2pState':
             return params.state === 1 ? 'The device\'s page is open in your browser.' : 'The device\'s page could not be opened.';
+        case 'ReturnCaptureVideoImage':
+            return 'Picture captured from ' + (params.channelName || 'the pane') + '.';
+        case 'StartLocalRecordReply':
+            return params.status ? 'Recording pane ' + ((params.wndID | 0) + 1) + ' (at most 15 s).'
+                : 'The client could not record pane ' + ((params.wndID | 0) + 1) + '.';
+        case 'LocalRecordFinishedStartUpload':
+            return 'Recording finished; uploading ' + params.fileLocalPath + '.';
+        case 'UploadProgressNotify':
+            return params.fileSize > 0 && params.currSize === params.fileSize ? 'Upload sent ' + params.fileSize + ' bytes.'
+                : null;
+        case 'FileUploadResultNotify':
+            return params.result ? 'Uploaded to storage: ' + params.fileURL : 'The upload failed.';
+        case 'ClearAppraisalShopInfo':
+            return 'The appraisal ' + (params.picData ? 'of ' + params.picData + ' ' : '') + 'was dropped.';
+        case 'requestNextPageChannels':
+            return 'The client asks for the ' + (params.order === -1 ? 'previous' : 'next') + ' page of '
+                + params.wndCount + ' channels.';
+        case 'CustomMessageToWeb':
+            return 'The user answered ' + (params.state === 1 ? 'OK' : 'no') + ' (' + params.type + ').';
+        case 'CloseRemoteDoorPreview':
+            return 'The user closed the door station\'s picture.';
+        case 'GetAppraisalShopInfo':
+        case 'PlayWndSelected':
         case 'SendGetUnReadMsgCmd':
             return 'The message ball asked for the unread counts.';
         case 'SendMessageToWeb':
@@ -935,6 +1020,34 @@
             // The face dialogs' page asks, through the client, for the snapshots of this page.
             dp.send('PutSnapList', { module: params.module, type: params.type, snapList: demoSnapshots() });
             break;
+        case 'requestNextPageChannels':
+            answerPaging(params);
+            break;
+        case 'PlayWndSelected':
+            // The inspection view's choice of a pane, confirmed with what this page appraises.
+            if (params.module === 14)
+                dp.send('PlayWndSelectedReply', { shopName: params.shopName || '', shopCode: params.shopCode || '',
+                    appraisalShopName: inspection.appraisal, appraisalShopIsEdit: !!inspection.appraisal,
+                    wndID: params.wndID | 0 });
+            break;
+        case 'GetAppraisalShopInfo':
+            dp.send('ReplyAppraisalShopInfo', { wndID: params.wndID | 0, requesType: 0,
+                appraisalShopIsEdit: !!inspection.appraisal, appraisalShopName: inspection.appraisal });
+            break;
+        case 'ClearAppraisalShopInfo':
+            inspection.appraisal = '';
+            break;
+        case 'LocalRecordFinishedStartUpload':
+            if (typeof params.fileLocalPath === 'string')
+                inspection.lastClip = params.fileLocalPath;
+            break;
+        case 'ReturnCaptureVideoImage':
+            showPicture('Captured picture', params.picData);
+            break;
+        case 'StartLocalRecordReply':
+            if (params.status === true)
+                showPicture('Recording title picture', params.titlePic);
+            break;
         case 'GetStoreName':
             if (!shop && typeof params.storeName === 'string' && params.storeName)
                 byId('shopName').textContent = params.storeName;
@@ -963,6 +1076,15 @@
             return;
         card.hidden = !base64;
         byId('watermarkPicture').src = base64 ? 'data:image/jpeg;base64,' + base64 : '';
+    }
+
+    // A picture the client sent this page (a capture or a recording's title picture).
+    function showPicture(title, base64) {
+        if (typeof base64 !== 'string' || !base64)
+            return;
+        byId('captureTitle').textContent = title;
+        byId('capturePicture').src = 'data:image/jpeg;base64,' + base64;
+        byId('captureCard').hidden = false;
     }
 
     function showClientInfo(params) {
@@ -1200,11 +1322,23 @@
         const area = byId('nativeArea').getBoundingClientRect();
         const rect = { left: Math.round(area.left), top: Math.round(area.top), right: Math.round(area.right),
             bottom: Math.round(area.bottom), module: module.module };
+        let method = 'SetWndRect';
+        if (module.doorPreview) {
+            // The door panel's rectangle counts from beside the client's 240-pixel menu: an
+            // upright picture with its bar, from the area's top-left corner down over the page.
+            method = 'SetRemoteDoorPreviewHeight';
+            const width = Math.min(360, rect.right - rect.left);
+            const height = 520;
+            rect.left -= 240;
+            rect.right = rect.left + width;
+            rect.bottom = rect.top + height;
+            delete rect.module;
+        }
         const text = JSON.stringify(rect) + currentRoute();
         if (text === lastRect)
             return;
         lastRect = text;
-        dp.send('SetWndRect', rect);
+        dp.send(method, rect);
     }
 
     function render() {

@@ -486,7 +486,8 @@ void TestBrisvanePageCalls::customMessageOpensPendingMenu()
     A::m_strPendingMenuPath(W()) = QStringLiteral("/basic/#/client/videoPlayBack");
     int mark = Mark();
     Call("CustomMessageToClient", QJsonObject { { "type", "SomethingElse" } });
-    QCOMPARE(SettledNotices(mark), QStringList());
+    // The inspection's box answers the page; no menu opens.
+    QCOMPARE(SettledNotices(mark), QStringList { "CustomMessageToWeb" });
 
     mark = Mark();
     Call("CustomMessageToClient", QJsonObject { { "type", "SwitchMenuAndSaveDraftSucc" } });

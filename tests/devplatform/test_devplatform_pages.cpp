@@ -119,6 +119,7 @@ private slots:
     void moduleRoutesMakeTheirPageCalls_data();
     void moduleRoutesMakeTheirPageCalls();
     void nativeRoutesPlaceTheClientView();
+    void inspectionPageAnswersTheView();
     void faceDialogPageRelaysTheSnapshotList();
     void tourScreenGetsTheDemoTours();
     void decoderPageListsShopsAndKeepsItsRecords();
@@ -172,7 +173,7 @@ void test_devplatform_pages::loginPageHandsOverTheLogin()
     QCOMPARE(answer.value("zylToken").toString(), ToQ(logins.at(0).zylToken));
     QCOMPARE(answer.value("salt").toString(), ToQ(logins.at(0).salt));
     QCOMPARE(answer.value("userName").toString(), QStringLiteral("demo"));
-    QCOMPARE(answer.value("menuList").toArray().size(), 13);
+    QCOMPARE(answer.value("menuList").toArray().size(), 14);
     QVERIFY(answer.value("noPossessPcBtnList").isArray());
     QVERIFY(answer.value("functionConfig").isObject());
 
@@ -187,7 +188,7 @@ void test_devplatform_pages::loginPageHandsOverTheLogin()
     QCOMPARE(page.Params(first).value("menuPath").toString(), QStringLiteral("/client/firstPagePc"));
     QCOMPARE(page.Js(QStringLiteral("devplatform.route()")).toString(), QStringLiteral("/client/firstPagePc"));
     QCOMPARE(page.Js(QStringLiteral("devplatform.view()")).toString(), QStringLiteral("main"));
-    QCOMPARE(page.Js(QStringLiteral("document.querySelectorAll('#menuList .menu').length")).toInt(), 13);
+    QCOMPARE(page.Js(QStringLiteral("document.querySelectorAll('#menuList .menu').length")).toInt(), 14);
 
     // Shortly after a login on the page, one alarm for the message ball: spoken, and with its
     // moment in milliseconds, as text.
@@ -399,6 +400,34 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
                                          << ""
                                          << "Capture picture"
                                          << "CaptureVideoImage" << QJsonObject() << QJsonObject() << -1;
+    QTest::newRow("inspection: the whole shop") << "/evaluation/#/client/videoShop"
+                                                << ""
+                                                << "Inspect whole shop"
+                                                << "OpenVideo" << QJsonObject { { "module", 0 }, { "isStore", true } }
+                                                << QJsonObject { { "module", 0 }, { "appraisalShopName", "" } } << 8;
+    QTest::newRow("inspection: record the chosen pane") << "/evaluation/#/client/videoShop"
+                                                        << ""
+                                                        << "Start recording"
+                                                        << "StartLocalRecord" << QJsonObject { { "wndID", -1 } }
+                                                        << QJsonObject() << -1;
+    QTest::newRow("inspection: a question for the user")
+        << "/evaluation/#/client/videoShop"
+        << ""
+        << "Ask the user"
+        << "CustomMessageToClient"
+        << QJsonObject { { "type", "SwitchMenuAndSaveDraft" }, { "cancelButtonText", "Discard" } } << QJsonObject()
+        << -1;
+    QTest::newRow("access control: the door station") << "/community/#/client/accessControl"
+                                                      << "DEMO0102_1"
+                                                      << "Preview door station"
+                                                      << "OpenVideo"
+                                                      << QJsonObject { { "module", 9 }, { "deviceID", "DEMO0102" },
+                                                             { "channelID", 1 }, { "channelName", "Back entrance" } }
+                                                      << QJsonObject() << -1;
+    QTest::newRow("access control: close") << "/community/#/client/accessControl"
+                                           << ""
+                                           << "Close preview"
+                                           << "CloseVideo" << QJsonObject { { "module", 9 } } << QJsonObject() << -1;
     QTest::newRow("face comparison") << "/face/#/client/realTimeCompare"
                                      << ""
                                      << "Watch channel"
@@ -604,11 +633,86 @@ void test_devplatform_pages::nativeRoutesPlaceTheClientView()
     QVERIFY(rect.value("bottom").toInt() <= page.view.height());
     QVERIFY(rect.value("right").toInt() > rect.value("left").toInt());
 
+    // The door station's panel counts from beside the client's 240-pixel menu.
+    const int door = page.calls.size();
+    page.Js(QStringLiteral("devplatform.switchModule('/community/#/client/accessControl'); true"));
+    const int panel = page.WaitForCall(QStringLiteral("SetRemoteDoorPreviewHeight"), door);
+    QVERIFY(panel >= door);
+    const QJsonObject area = page.Params(panel);
+    QCOMPARE(area.value("left").toInt(), rect.value("left").toInt() - 240);
+    QVERIFY(area.value("right").toInt() - area.value("left").toInt() > 100);
+    QVERIFY(area.value("bottom").toInt() > area.value("top").toInt());
+    QVERIFY(!area.contains("module"));
+
     // Home is the platform's own page: nothing to place.
     const int home = page.calls.size();
     page.Js(QStringLiteral("devplatform.switchModule('/client/firstPagePc'); true"));
     QVERIFY(page.WaitForCall(QStringLiteral("NotifySwitchMoudle"), home) >= home);
     QCOMPARE(page.CountCalls(QStringLiteral("SetWndRect")), 1);
+}
+
+// The inspection page answers the client's view: pages of the shop's channels while there are
+// more, the chosen pane and a failed stream with the shop it appraises.
+void test_devplatform_pages::inspectionPageAnswersTheView()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    page.Js(QStringLiteral("devplatform.switchModule('/evaluation/#/client/videoShop'); true"));
+    QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#deviceTree .channel').length === 9"));
+
+    struct Paging
+    {
+        int order;
+        int count; // channels of the answer
+        QString first; // deviceID of its first channel
+    };
+    // Eight on-line channels, four panes: the next page, the one after (none), back to the first,
+    // and before it (none).
+    const QList<Paging> steps { { 1, 4, "DEMO0003" }, { 1, 0, "" }, { -1, 4, "DEMO0001" }, { -1, 0, "" } };
+    for (const Paging &step : steps) {
+        const int mark = page.calls.size();
+        page.view.response(Envelope("requestNextPageChannels", { { "order", step.order }, { "wndCount", 4 } }));
+        const int answer = page.WaitForCall("OpenVideo", mark);
+        QVERIFY(answer >= mark);
+        const QJsonObject params = page.Params(answer);
+        QCOMPARE(params.value("module").toInt(), 0);
+        QCOMPARE(params.value("isPage").toBool(), true);
+        const QJsonArray channels = params.value("channels").toArray();
+        QCOMPARE(channels.size(), step.count);
+        if (step.count)
+            QCOMPARE(channels.first().toObject().value("deviceID").toString(), step.first);
+    }
+
+    // Another shop's appraisal: the chosen pane and a failed stream are answered with it.
+    page.Js(QStringLiteral("Array.from(document.querySelectorAll('#moduleActions button'))"
+                           ".filter(b => b.textContent === 'Appraise another shop')[0].click(); true"));
+    int mark = page.calls.size();
+    page.view.response(Envelope("PlayWndSelected",
+        { { "module", 14 }, { "wndID", 2 }, { "shopName", "Harbour Street" }, { "shopCode", "HS-0001" } }));
+    const int selected = page.WaitForCall("PlayWndSelectedReply", mark);
+    QVERIFY(selected >= mark);
+    QCOMPARE(page.Params(selected),
+        (QJsonObject { { "shopName", "Harbour Street" }, { "shopCode", "HS-0001" },
+            { "appraisalShopName", "Riverside Mall" }, { "appraisalShopIsEdit", true }, { "wndID", 2 } }));
+    mark = page.calls.size();
+    page.view.response(Envelope("GetAppraisalShopInfo", { { "module", 0 }, { "wndID", 3 }, { "requesType", 0 } }));
+    const int reply = page.WaitForCall("ReplyAppraisalShopInfo", mark);
+    QVERIFY(reply >= mark);
+    QCOMPARE(page.Params(reply).value("appraisalShopName").toString(), QString("Riverside Mall"));
+    QCOMPARE(page.Params(reply).value("wndID").toInt(), 3);
+
+    // Once the client drops the appraisal, the page opens without one.
+    page.view.response(Envelope("ClearAppraisalShopInfo", { { "module", 0 }, { "isClear", true } }));
+    QVERIFY(WaitForJavaScript(page.view.page(), "devplatform.received.some(r => r.message && "
+                                                "r.message.method === 'ClearAppraisalShopInfo')"));
+    mark = page.calls.size();
+    page.Js(QStringLiteral("Array.from(document.querySelectorAll('#moduleActions button'))"
+                           ".filter(b => b.textContent === 'Inspect whole shop')[0].click(); true"));
+    const int open = page.WaitForCall("OpenVideo", mark);
+    QVERIFY(open >= mark);
+    QCOMPARE(page.Params(open).value("channels").toArray().first().toObject().value("appraisalShopName").toString(),
+        QString());
 }
 
 // The client's tour screen asks for the tours; the main page answers with the demo tours, and the
