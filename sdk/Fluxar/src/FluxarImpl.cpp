@@ -601,6 +601,13 @@ std::uint64_t FramesDrawn(int handle)
     return frames;
 }
 
+std::uint64_t FramesOnTime(int handle)
+{
+    std::uint64_t frames = 0;
+    MediaContext::Instance().WithPlayer(handle, [&](Player *player) { frames = player->FramesOnTime(); });
+    return frames;
+}
+
 std::uint64_t AudioFramesDecoded(int handle)
 {
     std::uint64_t frames = 0;

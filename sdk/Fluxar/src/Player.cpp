@@ -869,6 +869,7 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
         if (session.kind == Kind::Playback && sourceBegin + std::int64_t(seconds) >= stopAt)
             return false;
         // Pace the pictures by their timestamps.
+        m_due = Clock::time_point {};
         if (context.Paced()) {
             float speed;
             {
@@ -885,6 +886,9 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
             const auto due = m_paceStart
                 + std::chrono::duration_cast<Clock::duration>(
                     std::chrono::duration<double>((seconds - m_pacePts) / double(speed)));
+            m_due = due;
+            m_dueSlack = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(double(frameStep) * unit / double(speed)));
             if (due > now && !WaitUntil(due))
                 return false;
             if (now - due > std::chrono::seconds(1))
@@ -1229,6 +1233,8 @@ void Player::Present(const Session &session, AVFrame *frame)
         }
     }
     ++m_framesDrawn;
+    if (m_due != Clock::time_point {} && Clock::now() - m_due <= m_dueSlack)
+        ++m_framesOnTime;
 }
 
 std::vector<PlayWndDrawFuncParam> Player::AskLines(const View &view)

@@ -101,6 +101,7 @@ public:
     // For the test surface.
     std::uint64_t FramesDecoded() const { return m_framesDecoded; }
     std::uint64_t FramesDrawn() const { return m_framesDrawn; }
+    std::uint64_t FramesOnTime() const { return m_framesOnTime; }
     std::uint64_t AudioFramesDecoded() const { return m_audioFrames; }
     std::int64_t FrameTimeMs();
     bool LastPicture(BgraPicture *picture);
@@ -219,6 +220,7 @@ private:
     Clock::time_point m_openDeadline;
     std::atomic<std::uint64_t> m_framesDecoded { 0 };
     std::atomic<std::uint64_t> m_framesDrawn { 0 };
+    std::atomic<std::uint64_t> m_framesOnTime { 0 };
     std::atomic<std::uint64_t> m_audioFrames { 0 };
     SwsContext *m_scaler = nullptr; // session thread only
     SwsContext *m_snapScaler = nullptr; // under m_mutex
@@ -231,6 +233,10 @@ private:
     bool m_seekLanding = false; // session thread: a seek left the source, the next one shows its landing
     bool m_rebase = true; // session thread: pacing starts again from the next picture
     Clock::time_point m_paceStart;
+    // Session thread: when the picture being presented was due, and how long it may be late
+    // (one picture's interval) to count as on time; no due time when the player is not paced.
+    Clock::time_point m_due {};
+    Clock::duration m_dueSlack {};
     double m_pacePts = 0;
     float m_speedSeen = 1.0f;
     int m_dropAfter = 0; // session thread: a scripted drop after that many pictures

@@ -82,6 +82,9 @@ struct Picture
 };
 std::uint64_t FramesDecoded(int handle);
 std::uint64_t FramesDrawn(int handle); // pictures made for the window (or kept without one)
+// Of those, the pictures of a player at its own pace (SetPacing) drawn no later than one picture's
+// interval after they were due: on screen before the next one is due.
+std::uint64_t FramesOnTime(int handle);
 std::uint64_t AudioFramesDecoded(int handle);
 // Wall time of the picture shown in epoch milliseconds (GetFrameTime to the millisecond); -1 before.
 std::int64_t FrameTimeMs(int handle);
