@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -190,6 +191,13 @@ ScriptedReply ExportReply(const RecordedRequest &request, bool &served)
         std::string error;
         const std::string package = ExportFiles::SnapshotPackage(3, &error);
         return package.empty() ? GatewayError(500, error) : FileReply(package, "snapshots.zip", "application/zip");
+    }
+    // The Downloads page's "Download recording": the channel's snapshots of the period, packed.
+    if (StartsWith(path, "/gateway/device/record/") && path.size() > std::strlen("/gateway/device/record/")) {
+        std::string error;
+        const std::string package = ExportFiles::SnapshotPackage(3, &error);
+        return package.empty() ? GatewayError(500, error)
+                               : FileReply(package, "recording-snapshots.zip", "application/zip");
     }
     const std::string snapshots = "/devplatform/snapshots/";
     if (StartsWith(path, snapshots)) {

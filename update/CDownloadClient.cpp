@@ -4,6 +4,7 @@
 
 #include "platform/VerifiedRequest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -45,6 +46,7 @@ void CDownloadClient::Start(const QString &url)
         return;
     }
     if (!m_pFile) {
+        QDir().mkpath(GetDownloadDir());
         const QString extension = url.contains(QLatin1String(".exe")) ? QStringLiteral("exe") : QStringLiteral("zip");
         m_pFile = new QFile(GetPackagePath(name, extension));
     }

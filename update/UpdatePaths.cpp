@@ -27,9 +27,14 @@ bool IsUsablePackageName(const QString &name)
         && !name.contains(QLatin1Char('\\'));
 }
 
+QString GetDownloadDir()
+{
+    return VogGUI::VogDir::GetCurrentPath() + QLatin1String("/UpdateDownload");
+}
+
 QString GetPackagePath(const QString &name, const QString &extension)
 {
-    return QStringLiteral("%1/%2.%3").arg(VogGUI::VogDir::GetCurrentPath(), name, extension);
+    return QStringLiteral("%1/%2.%3").arg(GetDownloadDir(), name, extension);
 }
 
 QString GetPackageDir(const QString &name)
@@ -59,7 +64,7 @@ QString MakeUnpackDir()
 QString GetInstallerPath(const QString &a, const QString &b, bool directInstaller)
 {
     if (directInstaller)
-        return QStringLiteral("%1/%2.exe").arg(a, b);
+        return QStringLiteral("%1/UpdateDownload/%2.exe").arg(a, b);
     return QStringLiteral("%1/%2").arg(GetPackageDir(a), b);
 }
 

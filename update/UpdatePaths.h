@@ -15,7 +15,12 @@ QString GetPackageName(const QString &url);
 // or "\".
 bool IsUsablePackageName(const QString &name);
 
-// "<current>/<name>.<extension>": the downloaded file.
+// "<current>/UpdateDownload": the updater's own folder for downloaded packages, so that a package
+// address ending in the name of a program file ("…/Nimbrel.exe") cannot write over that file
+// before its signature is checked.
+QString GetDownloadDir();
+
+// "<GetDownloadDir()>/<name>.<extension>": the downloaded file.
 QString GetPackagePath(const QString &name, const QString &extension);
 
 // "<current>/<name>": the folder named after the package. The updater does not unpack there (see MakeUnpackDir).
@@ -26,7 +31,7 @@ QString GetPackageDir(const QString &name);
 // address, so a package named after a folder of the program cannot land on it. Empty when it cannot be made.
 QString MakeUnpackDir();
 
-// directInstaller: "<a>/<b>.exe" (the downloaded installer, a being the current directory);
+// directInstaller: "<a>/UpdateDownload/<b>.exe" (the downloaded installer, a being the current directory);
 // otherwise "<GetPackageDir(a)>/<b>".
 QString GetInstallerPath(const QString &a, const QString &b, bool directInstaller);
 

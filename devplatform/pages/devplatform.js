@@ -23,6 +23,12 @@
     const ACTIVITY_LIMIT = 50;
 
     // What each route of the main page is. "module" is the number the client routes video calls by;
+    // The Downloads page's package of a channel's recording period (a picture task of the client).
+    function recordingPackage(c) {
+        return ['ExportRetentionRecord', { beginTime: today(0) + ' 09:00:00', endTime: today(0) + ' 09:05:00',
+            downloadUrl: '/gateway/device/record/' + c.deviceID + '/' + c.channelID, isRelativeUrl: true }];
+    }
+
     // "native" routes are drawn by the client itself over the page's view area ("SetWndRect").
     const MODULES = {
         '/client/firstPagePc': {
@@ -38,7 +44,9 @@
                 { label: 'Open live', primary: true, channel: true, run: function (c) { return openVideo(1, [c], false); } },
                 { label: 'Open whole shop', run: function () { return openVideo(1, onlineChannels(), true); } },
                 { label: 'Play back today', channel: true, run: function (c) { return openVideo(1, [Object.assign({}, c, { isOnline: 0 })], false); } },
-                { label: 'Close pane', run: function () { return ['CloseVideo', { module: 1, wndID: 0 }]; } }
+                { label: 'Close pane', run: function () { return ['CloseVideo', { module: 1, wndID: 0 }]; } },
+                // The download centre covers its own page: its package is asked for here as well.
+                { label: 'Download recording', channel: true, run: recordingPackage }
             ]
         },
         '/evaluation/#/client/videoShop': {
@@ -169,10 +177,7 @@
             intro: 'Recordings and reports you asked for, on their way to this computer.',
             nativeNote: 'The download centre of the client appears here.',
             actions: [
-                { label: 'Download recording', primary: true, channel: true, run: function (c) {
-                    return ['ExportRetentionRecord', { beginTime: today(0) + ' 09:00:00', endTime: today(0) + ' 09:05:00',
-                        downloadUrl: '/gateway/device/record/' + c.deviceID + '/' + c.channelID, isRelativeUrl: true }];
-                } },
+                { label: 'Download recording', primary: true, channel: true, run: recordingPackage },
                 { label: 'Download report', run: function () {
                     return ['download', { filename: 'Harbour Street report', FileType: 'xlsx', type: 'post',
                         url: window.location.origin + '/gateway/report/shop/HS-0001', data: JSON.stringify({ shopCode: 'HS-0001' }) }];

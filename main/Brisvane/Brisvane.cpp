@@ -104,7 +104,8 @@ Brisvane::Brisvane(QWidget *parent, BrisvaneCollaborators collaborators)
     m_pBackWidget->setObjectName(QStringLiteral("pBackWidget"));
 
     if (!m_pDownloadCenter) {
-        m_pDownloadCenter = new QDownloadCenter(m_pCentralWidget);
+        m_pDownloadCenter = new QDownloadCenter(
+            m_pCentralWidget, m_collaborators.timing.downloadWatchdogMs, m_collaborators.timing.exportStallMs);
         m_pDownloadCenter->SetMediaLibrary(m_pFluxar);
         m_pDownloadCenter->hide();
         m_pDownloadCenter->winId();
@@ -208,6 +209,9 @@ Brisvane::~Brisvane()
     }
     // fish-eye heat maps: a request still waiting for its snapshot holds a player of the library.
     qDeleteAll(findChildren<QFishEyeSnapShot *>(QString(), Qt::FindDirectChildrenOnly));
+    // Recording downloads run on the library's threads: they end before it goes.
+    if (m_pDownloadCenter)
+        m_pDownloadCenter->ReleaseMediaLibrary();
     ReleaseFluxar();
 
     // The library's pages observe the logic library: they go before it is released.

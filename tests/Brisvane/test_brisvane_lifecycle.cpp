@@ -244,6 +244,7 @@ void TestBrisvaneLifecycle::startsAndReleasesTheOutsideLibrariesInOrder()
     const std::vector<std::string> releaseOrder = {
         "Fluxar::IFluxar::UnitDeviceControl()", // the two PTZ docks, before the library goes
         "Fluxar::IFluxar::UnitDeviceControl()",
+        "Fluxar::IFluxar::UnitDownload()", // the download centre's recording downloads
         "Fluxar::IFluxar::UnitApi()",
         "Fluxar::IFluxar::ReleaseInstance()",
         "KeltoLogic::IVideoWallLogic::RemoveObserver(ptr)", // the video-wall page

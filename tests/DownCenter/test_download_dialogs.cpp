@@ -7,6 +7,7 @@
 #include "ToastTexts.h"
 #include "VogGUI/Sim.h"
 #include "VogGUI/VogDateTimeCalendar.h"
+#include "VogGUI/VogTableView.h"
 
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
@@ -62,7 +63,7 @@ private slots:
         // The name stays one file inside the download folder.
         QTest::newRow("slashes") << "../../etc/x"
                                  << "a/b"
-                                 << "....etcx_ab" + times;
+                                 << "etcx_ab" + times;
         QTest::newRow("control characters")
             << QString("a\nb\tc") + QChar(0x7f) + QChar(0x85) << QString("d") + QChar(0) << "abc_d" + times;
         // Placeholders in a name are text, not places for the next part.

@@ -964,6 +964,8 @@ void test_devplatform::exportServices_data()
                                    << "workbook" << QByteArray("store-ranking.xlsx");
     QTest::newRow("snapshot package") << QByteArray("POST") << "/gateway/patrolshop/export/pictures"
                                       << "package" << QByteArray("snapshots.zip");
+    QTest::newRow("recording package") << QByteArray("POST") << "/gateway/device/record/DEMO0001/1"
+                                       << "package" << QByteArray("recording-snapshots.zip");
     QTest::newRow("snapshot") << QByteArray("GET") << "/devplatform/snapshots/2.jpg"
                               << "picture" << QByteArray();
 }

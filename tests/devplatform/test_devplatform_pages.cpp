@@ -383,6 +383,12 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
                                  << "Close pane"
                                  << "CloseVideo" << QJsonObject { { "module", 1 }, { "wndID", 0 } } << QJsonObject()
                                  << -1;
+    QTest::newRow("live: the recording package of the chosen channel")
+        << live << "DEMO0003_1"
+        << "Download recording"
+        << "ExportRetentionRecord"
+        << QJsonObject { { "downloadUrl", "/gateway/device/record/DEMO0003/1" }, { "isRelativeUrl", true } }
+        << QJsonObject() << -1;
     QTest::newRow("inspection") << "/evaluation/#/client/videoShop"
                                 << ""
                                 << "Inspect channel"

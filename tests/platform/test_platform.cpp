@@ -1,4 +1,5 @@
 #include "TempProgramFolder.h"
+#include "platform/DiskSpace.h"
 #include "platform/Platform.h"
 
 #include <QDirIterator>
@@ -6,6 +7,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QtTest>
 
 // After Qt's headers: the X headers define names (None, Bool, ...) that Qt's use too.
@@ -89,6 +91,21 @@ private slots:
 
         qunsetenv("DISPLAY");
         QVERIFY(!platform::QueryNearestMonitor(sizes));
+    }
+
+    // The volume's free bytes as Qt's own query reads them (within what other processes write
+    // meanwhile); a folder still to be made is asked by its parent.
+    void freeSpaceOfTheVolume()
+    {
+        TempProgramFolder folder;
+        const QStorageInfo volume(folder.path());
+        const qint64 slack = qint64(64) << 20;
+        QVERIFY(qAbs(platform::VolumeFreeBytes(folder.path()) - volume.bytesFree()) < slack);
+        QVERIFY(qAbs(platform::VolumeBytesAvailable(folder.path()) - volume.bytesAvailable()) < slack);
+        QVERIFY(platform::VolumeFreeBytes(folder.path()) >= platform::VolumeBytesAvailable(folder.path()));
+        QVERIFY(qAbs(platform::VolumeFreeBytes(folder.path() + "/Download/not/yet") - volume.bytesFree()) < slack);
+        QCOMPARE(platform::VolumeFreeBytes(QString()), qint64(-1));
+        QCOMPARE(platform::VolumeBytesAvailable(QString()), qint64(-1));
     }
 
     void cryptoProviderFollowsBitness()

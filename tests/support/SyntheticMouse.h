@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 // Mouse events delivered straight to a widget, at any local position (also outside it, as a drag
@@ -40,6 +41,13 @@ public:
         press(from);
         move(to);
         release(to);
+    }
+    // One wheel notch (a delta of 120 away from the user, -120 towards) at a local position.
+    void wheel(QPoint at, int delta)
+    {
+        QWheelEvent event(QPointF(at), QPointF(m_widget->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+            Qt::MouseButtons(m_held), Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_widget, &event);
     }
 
 private:

@@ -1,7 +1,9 @@
 #include "UpdateFixtures.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -41,6 +43,7 @@ QByteArray ReadBio(BIO *bio)
 
 bool WriteZip(const QString &path, const Entries &entries)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QuaZip zip(path);
     return WriteEntries(zip, entries);
 }

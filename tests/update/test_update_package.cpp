@@ -101,7 +101,7 @@ void TestUpdatePackage::packageNamesAndPaths()
     QCOMPARE(Update::GetPackageName(url), name);
     QCOMPARE(Update::IsUsablePackageName(name), usable);
     if (usable) {
-        QCOMPARE(Update::GetPackagePath(name, "zip"), QDir::currentPath() + "/" + name + ".zip");
+        QCOMPARE(Update::GetPackagePath(name, "zip"), QDir::currentPath() + "/UpdateDownload/" + name + ".zip");
         QCOMPARE(Update::GetPackageDir(name), QDir::currentPath() + "/" + name);
     }
 }
@@ -110,7 +110,7 @@ void TestUpdatePackage::installerPaths()
 {
     TempProgramFolder folder;
     const QString current = QDir::currentPath();
-    QCOMPARE(Update::GetInstallerPath(current, "Client_Setup", true), current + "/Client_Setup.exe");
+    QCOMPARE(Update::GetInstallerPath(current, "Client_Setup", true), current + "/UpdateDownload/Client_Setup.exe");
     QCOMPARE(Update::GetInstallerPath("Client_Setup", "setup.exe", false), current + "/Client_Setup/setup.exe");
 
     QCOMPARE(Update::FindFirstExe(folder.filePath("Client_Setup")), QString());
@@ -191,7 +191,7 @@ void TestUpdatePackage::signatureOfTheCommandLineToolIsAccepted()
 void TestUpdatePackage::packageIsUnpackedFlat()
 {
     TempProgramFolder folder;
-    QVERIFY(UpdateFixtures::WriteZip(folder.filePath("Client_Setup.zip"),
+    QVERIFY(UpdateFixtures::WriteZip(folder.filePath("UpdateDownload/Client_Setup.zip"),
         { { "setup/", {} }, { "setup/Client_Setup.exe", "installer" }, { "docs/readme.txt", "first" },
             { "other\\readme.txt", "second" }, { "top.txt", "top" } }));
     Update::CCompressClient worker;
@@ -217,7 +217,7 @@ void TestUpdatePackage::leftoverFolderIsEmptiedFirst()
     Update::CCompressClient worker;
     QStringList unpacked;
     for (const char *installer : { "first_setup.exe", "second_setup.exe" }) {
-        QVERIFY(UpdateFixtures::WriteZip(folder.filePath("Client_Setup.zip"), { { installer, "new" } }));
+        QVERIFY(UpdateFixtures::WriteZip(folder.filePath("UpdateDownload/Client_Setup.zip"), { { installer, "new" } }));
         QCOMPARE(Unpack(worker, "Client_Setup"), QString("finished"));
         unpacked << worker.UnpackedFolder();
     }
@@ -231,7 +231,7 @@ void TestUpdatePackage::leftoverFolderIsEmptiedFirst()
 void TestUpdatePackage::notAZipFails()
 {
     TempProgramFolder folder;
-    folder.writeFile("Client_Setup.zip", "<html><body>502 Bad Gateway</body></html>");
+    folder.writeFile("UpdateDownload/Client_Setup.zip", "<html><body>502 Bad Gateway</body></html>");
     Update::CCompressClient worker;
     QCOMPARE(Unpack(worker, "Client_Setup"), QString("failed"));
     // Without a name nothing happens and nothing is reported.
@@ -252,14 +252,14 @@ void TestUpdatePackage::damagedEntryFailsTheWholeUnpack()
     QVERIFY(middle > 0);
     for (int i = 0; i < 200; ++i)
         package[middle + i] = char(package.at(middle + i) ^ 0x5a);
-    folder.writeFile("Client_Setup.zip", package);
+    folder.writeFile("UpdateDownload/Client_Setup.zip", package);
 
     Update::CCompressClient worker;
     QCOMPARE(Unpack(worker, "Client_Setup"), QString("failed"));
     // Nothing of the package is left for an installer search to find.
     QCOMPARE(worker.UnpackedFolder(), QString());
-    QCOMPARE(FilesBelow(folder.path()), QStringList { "Client_Setup.zip" });
-    QVERIFY(!Update::CCompressClient::ExtractZip(folder.filePath("Client_Setup.zip"), folder.filePath("direct")));
+    QCOMPARE(FilesBelow(folder.path()), QStringList { "UpdateDownload/Client_Setup.zip" });
+    QVERIFY(!Update::CCompressClient::ExtractZip(folder.filePath("UpdateDownload/Client_Setup.zip"), folder.filePath("direct")));
 }
 
 void TestUpdatePackage::escapingEntriesWriteNothing_data()

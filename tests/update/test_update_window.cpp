@@ -398,7 +398,7 @@ void TestUpdateWindow::signedPackageIsInstalled()
     }
     QCOMPARE(seen, expected);
     if (zip) {
-        QVERIFY(!QFile::exists(ProgramFile("Client_Setup.zip")));
+        QVERIFY(!QFile::exists(ProgramFile("UpdateDownload/Client_Setup.zip")));
         // Unpacked into a folder of the updater's own, not one named from the address.
         const QStringList unpacked = QDir(m_program).entryList({ "UpdatePackage-*" }, QDir::Dirs);
         QCOMPARE(unpacked.size(), 1);
@@ -407,7 +407,7 @@ void TestUpdateWindow::signedPackageIsInstalled()
         QVERIFY(QFileInfo(ProgramFile(unpacked.first() + "/setup")).isDir());
         QVERIFY(!QFile::exists(ProgramFile("Client_Setup")));
     } else {
-        QCOMPARE(ReadProgramFile("Client_Setup.exe"), kInstallerScript);
+        QCOMPARE(ReadProgramFile("UpdateDownload/Client_Setup.exe"), kInstallerScript);
     }
 
     if (answer == kOk && installerInside) {
@@ -436,6 +436,7 @@ void TestUpdateWindow::refusedPackagesStartNothing_data()
     QTest::newRow("no publisher key configured") << "no key" << signatureFailed << true;
     QTest::newRow("error page instead of the zip") << "error page" << signatureFailed << true;
     QTest::newRow("signed, not a zip (EXE in capitals)") << "not a zip" << signatureFailed << true;
+    QTest::newRow("unsigned, named after the client's program") << "program name" << signatureFailed << true;
     QTest::newRow("not found") << "404" << downloadFailed << true;
     QTest::newRow("server closes early") << "closes early" << downloadFailed << true;
     QTest::newRow("untrusted certificate") << "untrusted" << downloadFailed << false;
@@ -474,6 +475,11 @@ void TestUpdateWindow::refusedPackagesStartNothing()
     } else if (kind == "not a zip") {
         path = "/dl/Client_Setup.1.2.EXE";
         ServePackage(path, kInstallerScript);
+    } else if (kind == "program name") {
+        // Before its signature is checked the download must not have written over the file it is named after.
+        m_folder->writeFile("program/Nimbrel.exe", "the client");
+        path = "/dl/Nimbrel.exe";
+        m_server->route(path, Reply(200, package));
     } else if (kind == "404") {
         path = "/dl/Missing.1.2.zip";
     } else if (kind == "closes early") {
@@ -515,14 +521,18 @@ void TestUpdateWindow::refusedPackagesStartNothing()
         QVERIFY(boxes.first().size() > box.size()); // the library's error text follows
     QCOMPARE(server->requestCount() > 0, reachesServer);
     // An address that is refused makes no file.
-    if (kind == "http" || kind == "parent" || kind == "empty name")
-        QCOMPARE(QDir(m_program).entryList({ "*.zip", "*.exe", "*.EXE" }, QDir::Files), QStringList());
+    if (kind == "http" || kind == "parent" || kind == "empty name") {
+        for (const QString &folder : { m_program, ProgramFile("UpdateDownload") })
+            QCOMPARE(QDir(folder).entryList({ "*.zip", "*.exe", "*.EXE" }, QDir::Files), QStringList());
+    }
 
     // Nothing unpacked, nothing started, nothing deleted, the notification program untouched.
     QCOMPARE(QDir(m_program).entryList({ "UpdatePackage-*", "Client_Setup" }, QDir::AllEntries), QStringList());
     QVERIFY(!QFile::exists(ProgramFile("installer-ran.txt")));
     QCOMPARE(m_folder->readFile("sentinel.txt"), QByteArray("parent"));
     QCOMPARE(ReadProgramFile("sentinel.txt"), QByteArray("program"));
+    if (kind == "program name")
+        QCOMPARE(ReadProgramFile("Nimbrel.exe"), QByteArray("the client"));
     QVERIFY(QFile::exists(ProgramFile("Localcfg.ini")));
     QCOMPARE(notifier->state(), QProcess::Running);
 }
@@ -550,7 +560,7 @@ void TestUpdateWindow::givingUpDuringTheDownloadKeepsThePartialFile()
     QCoreApplication::processEvents();
     // The abort is no failure to report; the partial package stays, closed and whole so far.
     QCOMPARE(BoxTexts(), QStringList({ "Be sure give up to update?", "Be sure give up to update?" }));
-    QCOMPARE(ReadProgramFile("Client_Setup.zip"), package.left(100));
+    QCOMPARE(ReadProgramFile("UpdateDownload/Client_Setup.zip"), package.left(100));
 }
 
 void TestUpdateWindow::packageNamedAfterAProgramFolderLeavesItAlone()

@@ -1,12 +1,14 @@
 #pragma once
 
 // The version query's time-out, the length of one second of a token's lifetime and the wait
-// before the next token request when a reply gives no usable lifetime, and how long a picture or
-// ZIP download may receive nothing before it fails with "timeout".
+// before the next token request when a reply gives no usable lifetime, how long a picture or ZIP
+// download may receive nothing before it fails with "timeout", and how often the download centre
+// looks for stalled recording downloads.
 struct NetworkTiming
 {
     int versionTimeoutMs = 10000;
     int tokenMsPerSecond = 1000;
     int tokenFallbackSeconds = 600;
     int exportStallMs = 30000;
+    int downloadWatchdogMs = 15000;
 };

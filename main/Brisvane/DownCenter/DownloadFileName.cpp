@@ -12,7 +12,11 @@ QString DownloadFileName::CleanName(const QString &name)
     cleaned.remove(QLatin1Char('\\'));
     cleaned.remove(QLatin1Char('/'));
     cleaned.remove(control);
-    return cleaned;
+    // A name may not start the file as a hidden file or a way up out of the folder.
+    int dots = 0;
+    while (dots < cleaned.size() && cleaned.at(dots) == QLatin1Char('.'))
+        ++dots;
+    return cleaned.mid(dots);
 }
 
 QString DownloadFileName::CompactTime(const QDateTime &time)

@@ -10,7 +10,7 @@ class DownloadFileName
 {
 public:
     // Without the characters Windows refuses in a file name (":*?<>|", double quote, backslash),
-    // without "/" and without control characters.
+    // without "/", without control characters and without leading dots.
     static QString CleanName(const QString &name);
     // "%04d%02d%02d%02d%02d%02d" of the local time: year, month, day, hour, minute, second.
     static QString CompactTime(const QDateTime &time);

@@ -38,5 +38,7 @@ struct DownloadNotifyParam
     static void RegisterMetaType();
 };
 
+// A found recording travels in the file dialog's rows.
+Q_DECLARE_METATYPE(Fluxar::RecordInfo)
 Q_DECLARE_METATYPE(DownloadInfo)
 Q_DECLARE_METATYPE(DownloadNotifyParam)

@@ -3,25 +3,25 @@
 #include "CommonModule/CCommonBasis.h"
 #include "CommonModule/SkinStyleSheet.h"
 #include "DownCenter/DownloadFileName.h"
+#include "DownCenter/DownloadTable.h"
+#include "DownCenter/DownloadUnits.h"
 #include "VogGUI/VogDateTimeCalendar.h"
-#include "VogGUI/VogGlobal.h"
+#include "VogGUI/VogHeaderView.h"
 #include "VogGUI/VogPushButton.h"
+#include "VogGUI/VogTableView.h"
+#include "platform/DiskSpace.h"
 
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPixmap>
 #include <QStandardItemModel>
-#include <QStorageInfo>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 const char *const kTimeFormat = "yyyy-MM-dd HH:mm:ss";
 const char *const kDayFormat = "yyyy.MM.dd";
-constexpr quint64 kKilo = 1024;
-constexpr quint64 kMega = kKilo * 1024;
+constexpr quint64 kMega = 1024 * 1024;
 constexpr quint64 kGiga = kMega * 1024;
 
 QString ClockText(const QDateTime &time)
@@ -30,13 +30,6 @@ QString ClockText(const QDateTime &time)
     return QString::asprintf("%02d:%02d:%02d", clock.hour(), clock.minute(), clock.second());
 }
 
-QStandardItem *CentredItem(const QString &text = QString())
-{
-    auto *item = new QStandardItem(text);
-    item->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    item->setEditable(false);
-    return item;
-}
 } // namespace
 
 QAddFileDownload::QAddFileDownload(QWidget *parent)
@@ -76,7 +69,7 @@ void QAddFileDownload::BuildForm()
     top->addWidget(m_pCalendar);
     layout->addLayout(top);
 
-    m_pTable = new QTableView(form);
+    m_pTable = new VogGUI::VogTableView(form);
     m_pTable->setObjectName("tableViewRecordList");
     layout->addWidget(m_pTable);
 
@@ -119,6 +112,7 @@ void QAddFileDownload::Init()
 
     m_pCalendar->setObjectName("VogDateTimeCalendar");
     m_pCalendar->setMinimumSize(150, 30);
+    m_pCalendar->SetTimeEditVisible(false);
     connect(
         m_pCalendar, &VogGUI::VogDateTimeCalendar::SgnQueryRecord, this, &QAddFileDownload::OnDateTimeCalendarChanged);
     const QDate today = QDate::currentDate();
@@ -127,31 +121,17 @@ void QAddFileDownload::Init()
     m_pCalendar->OnlyShowStartCalendar();
 
     m_pModel = new QStandardItemModel(0, ColCount, this);
-    const char *const titles[ColCount] = { "", QT_TR_NOOP("File name"), QT_TR_NOOP("Channel"), QT_TR_NOOP("Shop"),
-        QT_TR_NOOP("Begin time"), QT_TR_NOOP("End time"), QT_TR_NOOP("File Size"), QT_TR_NOOP("Operation") };
-    const int widths[ColCount] = { 32, 140, 140, 140, 100, 100, 70, 45 };
-    for (int column = 0; column < ColCount; ++column) {
-        auto *header = new QStandardItem(column == ColCheck ? QString() : tr(titles[column]));
-        header->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        m_pModel->setHorizontalHeaderItem(column, header);
-    }
-    m_pModel->horizontalHeaderItem(ColCheck)->setData(Qt::Unchecked, Qt::CheckStateRole);
+    DownloadTable::SetupView(m_pTable);
+    DownloadTable::SetupHeader(m_pModel,
+        { QString(), tr("File name"), tr("Channel"), tr("Shop"), tr("Begin time"), tr("End time"), tr("File Size"),
+            tr("Operation") },
+        { 32, 140, 140, 140, 100, 100, 70, 45 });
     m_pTable->setModel(m_pModel);
-    m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (int column = 0; column < ColCount; ++column)
-        m_pTable->setColumnWidth(column, widths[column]);
-    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pTable->setFocusPolicy(Qt::NoFocus);
-    m_pTable->verticalHeader()->hide();
 
-    connect(m_pTable, &QTableView::clicked, this, [this](const QModelIndex &index) {
-        if (index.column() == ColOperation)
-            OnPixmapItemClicked(index);
-        else
-            OnItemClicked(index);
-    });
-    connect(m_pTable->horizontalHeader(), &QHeaderView::sectionClicked, this, &QAddFileDownload::OnHeaderClicked);
+    connect(m_pTable, &VogGUI::VogTableView::SignalClicked, this, &QAddFileDownload::OnItemClicked);
+    connect(m_pTable, &VogGUI::VogTableView::SignalPixmapClicked, this, &QAddFileDownload::OnPixmapItemClicked);
+    connect(m_pTable->HeaderView(), &VogGUI::VogHeaderView::SignalCheckStateChanged, this,
+        &QAddFileDownload::OnAllCheckStateChanged);
     connect(m_pBtnDownload, &QPushButton::clicked, this, &QAddFileDownload::OnDownloadClicked);
     connect(m_pBtnClose, &QPushButton::clicked, this, &QAddFileDownload::OnCloseBtmClicked);
 }
@@ -175,21 +155,9 @@ void QAddFileDownload::SetChannelInfo(int wndID, int channel, const QString &cha
 
 void QAddFileDownload::UpdateFreeSpace()
 {
-    // The volume the client runs from, where the download folder lies by default.
-    const QStorageInfo volume(QDir::currentPath());
-    const qint64 available = volume.isValid() ? volume.bytesAvailable() : 0;
-    m_pLabelSpaceSize->setText(SizeText(available > 0 ? quint64(available) : 0, 2));
-}
-
-QString QAddFileDownload::SizeText(quint64 bytes, int gigaDecimals)
-{
-    if (bytes < kKilo)
-        return QString::number(bytes) + QStringLiteral("B");
-    if (bytes < kMega)
-        return QString::number(double(bytes) / kKilo, 'f', 1) + QStringLiteral("KB");
-    if (bytes < kGiga)
-        return QString::number(double(bytes) / kMega, 'f', 1) + QStringLiteral("MB");
-    return QString::number(double(bytes) / kGiga, 'f', gigaDecimals) + QStringLiteral("GB");
+    // The volume the client runs from, where the download folder lies; what this user may take of it.
+    const qint64 available = platform::VolumeBytesAvailable(QDir::currentPath());
+    m_pLabelSpaceSize->setText(DownloadUnits::SizeText(available > 0 ? quint64(available) : 0, 2));
 }
 
 void QAddFileDownload::FillRecordList(const QDate &day, const QList<Fluxar::RecordInfo> &records)
@@ -198,28 +166,26 @@ void QAddFileDownload::FillRecordList(const QDate &day, const QList<Fluxar::Reco
     m_pCalendar->SetSelDate(QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(23, 59, 59)));
     m_pCalendar->setText(day.toString(kDayFormat));
     ClearRows();
-    m_records = records;
     m_strShopName = DownloadFileName::CleanName(m_strShopName);
     m_strChannelName = DownloadFileName::CleanName(m_strChannelName);
-    const QString skin = VogGUI::GetSkinVersion();
-    for (int k = 0; k < records.size(); ++k) {
-        const Fluxar::RecordInfo &record = records[k];
+    const VogGUI::IconSet download
+        = DownloadTable::SkinIcons(QStringLiteral("down-n.svg"), QStringLiteral("down-h.svg"));
+    for (const Fluxar::RecordInfo &record : records) {
         const QDateTime begin = QDateTime::fromString(QString::fromStdString(record.beginTime), kTimeFormat);
         const QDateTime end = QDateTime::fromString(QString::fromStdString(record.endTime), kTimeFormat);
         QList<QStandardItem *> row;
-        QStandardItem *check = CentredItem();
-        check->setCheckable(true);
-        check->setCheckState(Qt::Unchecked);
-        row << check << CentredItem(DownloadFileName::Make(m_strShopName, m_strChannelName, begin, end))
-            << CentredItem(m_strChannelName) << CentredItem(m_strShopName) << CentredItem(ClockText(begin))
-            << CentredItem(ClockText(end));
-        QStandardItem *size = CentredItem(SizeText(record.size, 3));
+        row << DownloadTable::CheckItem()
+            << DownloadTable::Centred(DownloadFileName::Make(m_strShopName, m_strChannelName, begin, end))
+            << DownloadTable::Centred(m_strChannelName) << DownloadTable::Centred(m_strShopName)
+            << DownloadTable::Centred(ClockText(begin)) << DownloadTable::Centred(ClockText(end));
+        QStandardItem *size = DownloadTable::Centred(DownloadUnits::SizeText(record.size, 3));
         size->setData(QVariant::fromValue<quint64>(record.size), Qt::UserRole);
         row << size;
-        QStandardItem *operation = CentredItem();
-        operation->setData(QPixmap(QStringLiteral("./Skin/%1/down-n.svg").arg(skin)), Qt::DecorationRole);
-        operation->setToolTip(tr("download"));
-        operation->setData(k, Qt::UserRole);
+        QStandardItem *operation = DownloadTable::Centred();
+        operation->setData(QVariant::fromValue(download), VogGUI::struTreeViewData::PixmapButton1Role);
+        operation->setData(tr("download"), VogGUI::struTreeViewData::PixmapButton1ToolTipRole);
+        operation->setData(int(Qt::AlignHCenter | Qt::AlignVCenter), VogGUI::struTreeViewData::PixmapAlignmentRole);
+        operation->setData(QVariant::fromValue(record), Qt::UserRole);
         row << operation;
         m_pModel->appendRow(row);
     }
@@ -237,8 +203,7 @@ void QAddFileDownload::RequestRecordQuery(const QDate &day) { emit sgnDownloadQu
 void QAddFileDownload::SetProductName(const QString &name)
 {
     m_strProductName = name;
-    m_pModel->horizontalHeaderItem(ColShop)->setData(
-        tr("ProductName").replace(QLatin1String("%1"), name), Qt::EditRole);
+    DownloadTable::SetProductTitle(m_pModel, ColShop, tr("ProductName"), name);
 }
 
 void QAddFileDownload::OnDateTimeCalendarChanged(QDateTime &time)
@@ -267,18 +232,6 @@ void QAddFileDownload::OnItemClicked(const QModelIndex &index)
                                           : QString::number(total / 1024, 'f', 2) + QStringLiteral("GB"));
 }
 
-void QAddFileDownload::OnHeaderClicked(int section)
-{
-    if (section != ColCheck)
-        return;
-    QStandardItem *header = m_pModel->horizontalHeaderItem(ColCheck);
-    const Qt::CheckState state = header->data(Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
-    header->setData(state, Qt::CheckStateRole);
-    for (int row = 0; row < m_pModel->rowCount(); ++row)
-        m_pModel->item(row, ColCheck)->setCheckState(state);
-    OnAllCheckStateChanged(state);
-}
-
 void QAddFileDownload::OnAllCheckStateChanged(Qt::CheckState state)
 {
     quint64 total = 0;
@@ -293,7 +246,7 @@ void QAddFileDownload::OnAllCheckStateChanged(Qt::CheckState state)
 DownloadInfo QAddFileDownload::TaskOfRow(int row) const
 {
     DownloadInfo info;
-    info.record = m_records.value(m_pModel->item(row, ColOperation)->data(Qt::UserRole).toInt());
+    info.record = m_pModel->item(row, ColOperation)->data(Qt::UserRole).value<Fluxar::RecordInfo>();
     info.channelId = m_nChannel;
     info.channelName = m_strChannelName;
     info.deviceId = m_strDeviceId;
@@ -322,20 +275,16 @@ void QAddFileDownload::OnDownloadClicked()
         CCommonBasis::Toast(tr("no record selected!"));
 }
 
-void QAddFileDownload::OnPixmapItemClicked(const QModelIndex &index)
+void QAddFileDownload::OnPixmapItemClicked(const QModelIndex &index, VogGUI::struTreeViewData::VogItemDataRole role)
 {
     if (!index.isValid() || index.model() != m_pModel)
         return;
-    if (index.column() == ColOperation)
+    if (role == VogGUI::struTreeViewData::PixmapButton1Role && index.column() == ColOperation)
         emit sgnAddDownloadTask(TaskOfRow(index.row()));
     m_pModel->removeRow(index.row());
 }
 
-void QAddFileDownload::ClearRows()
-{
-    m_pModel->removeRows(0, m_pModel->rowCount());
-    m_records.clear();
-}
+void QAddFileDownload::ClearRows() { m_pModel->removeRows(0, m_pModel->rowCount()); }
 
 void QAddFileDownload::OnCloseBtmClicked()
 {

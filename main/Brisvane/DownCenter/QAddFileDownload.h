@@ -2,6 +2,7 @@
 
 #include "DownCenter/DownloadInfo.h"
 #include "VogGUI/VogDialog.h"
+#include "VogGUI/struTreeViewData.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,11 +12,11 @@
 class QLabel;
 class QModelIndex;
 class QStandardItemModel;
-class QTableView;
 
 namespace VogGUI {
 class VogDateTimeCalendar;
 class VogPushButton;
+class VogTableView;
 }
 
 // Download by file: the recordings of one channel and one day, of which the user takes some.
@@ -52,12 +53,8 @@ public:
     int GetWindowIndex() const { return m_nWndID; }
     QDate GetQueryDay() const { return m_queryDay; }
     QStandardItemModel *GetRecordModel() const { return m_pModel; }
-    QTableView *GetRecordTable() const { return m_pTable; }
+    VogGUI::VogTableView *GetRecordTable() const { return m_pTable; }
     VogGUI::VogDateTimeCalendar *GetCalendar() const { return m_pCalendar; }
-
-    // Sizes as the dialog shows them: bytes, then KB and MB with one decimal, GB with the given
-    // number of decimals.
-    static QString SizeText(quint64 bytes, int gigaDecimals);
 
 signals:
     void sgnAddDownloadTask(const DownloadInfo &info);
@@ -68,7 +65,7 @@ public slots:
     void OnItemClicked(const QModelIndex &index);
     void OnDateTimeCalendarChanged(QDateTime &time);
     // The download icon of a row: that recording alone.
-    void OnPixmapItemClicked(const QModelIndex &index);
+    void OnPixmapItemClicked(const QModelIndex &index, VogGUI::struTreeViewData::VogItemDataRole role);
     void OnAllCheckStateChanged(Qt::CheckState state);
     // Escape closes the dialog the way its close buttons do.
     void reject() override;
@@ -82,10 +79,9 @@ private:
     void UpdateFreeSpace();
     void ClearRows();
     DownloadInfo TaskOfRow(int row) const;
-    void OnHeaderClicked(int section);
 
     QStandardItemModel *m_pModel = nullptr;
-    QTableView *m_pTable = nullptr;
+    VogGUI::VogTableView *m_pTable = nullptr;
     VogGUI::VogDateTimeCalendar *m_pCalendar = nullptr;
     VogGUI::VogPushButton *m_pBtnDownload = nullptr;
     VogGUI::VogPushButton *m_pBtnClose = nullptr;
@@ -94,8 +90,6 @@ private:
     QLabel *m_pLabelSpaceSize = nullptr;
     QLabel *m_pLabelTip = nullptr;
 
-    // The shown recordings; a row's operation cell holds its place here.
-    QList<Fluxar::RecordInfo> m_records;
     QDate m_queryDay;
     QString m_strShopName;
     int m_nChannel = 0;

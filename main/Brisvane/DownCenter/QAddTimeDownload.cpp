@@ -2,6 +2,7 @@
 
 #include "CommonModule/CCommonBasis.h"
 #include "CommonModule/SkinStyleSheet.h"
+#include "VogGUI/VogDateTimeEdit.h"
 #include "VogGUI/VogPushButton.h"
 
 #include <QDateTimeEdit>
@@ -16,9 +17,8 @@
 namespace {
 QDateTimeEdit *TimeEdit(QWidget *parent, const char *name)
 {
-    auto *edit = new QDateTimeEdit(parent);
+    auto *edit = new VogGUI::VogDateTimeEdit(parent);
     edit->setObjectName(name);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     edit->setFixedSize(200, 24);
     return edit;
 }

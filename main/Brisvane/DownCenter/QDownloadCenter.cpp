@@ -1,7 +1,9 @@
 #include "DownCenter/QDownloadCenter.h"
 
 #include "CommonModule/SkinStyleSheet.h"
-#include "vbl/DPrintLog.h"
+#include "DownCenter/CDownloadManager.h"
+#include "DownCenter/QDownloadDoneWidget.h"
+#include "DownCenter/QDownloadingWidget.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -14,7 +16,7 @@ QString CounterText(const QString &label, int count)
 }
 } // namespace
 
-QDownloadCenter::QDownloadCenter(QWidget *parent)
+QDownloadCenter::QDownloadCenter(QWidget *parent, int watchdogMs, int pictureStallMs)
     : QWidget(parent)
 {
     setWindowTitle(tr("QDownloadCenter"));
@@ -50,6 +52,13 @@ QDownloadCenter::QDownloadCenter(QWidget *parent)
     lists->setObjectName("widget");
     auto *listLayout = new QHBoxLayout(lists);
     listLayout->setObjectName("horizontalLayout");
+    m_pDownloading = new QDownloadingWidget(lists, nullptr, pictureStallMs);
+    m_pDownloading->setObjectName("wgtDownloading");
+    m_pDownloading->Engine()->SetWatchdogInterval(watchdogMs);
+    m_pDone = new QDownloadDoneWidget(lists);
+    m_pDone->setObjectName("wgtDone");
+    listLayout->addWidget(m_pDownloading);
+    listLayout->addWidget(m_pDone);
     layout->addWidget(lists, 1);
 }
 
@@ -60,6 +69,13 @@ void QDownloadCenter::SetMediaLibrary(Fluxar::IFluxar *library)
     if (!library)
         return;
     m_pFluxar = library;
+    m_pDownloading->SetMediaLibrary(library);
+}
+
+void QDownloadCenter::ReleaseMediaLibrary()
+{
+    m_pDownloading->ReleaseMediaLibrary();
+    m_pFluxar = nullptr;
 }
 
 void QDownloadCenter::Init()
@@ -74,14 +90,17 @@ void QDownloadCenter::Init()
     OnDoneItemNumChanged(0);
     OnDownloadingItemNumChanaged(0);
 
+    connect(m_pDone, &QDownloadDoneWidget::sgnDoneItemNumChanged, this, &QDownloadCenter::OnDoneItemNumChanged);
+    connect(m_pDownloading, &QDownloadingWidget::sgnDownloadingItemNumChanaged, this,
+        &QDownloadCenter::OnDownloadingItemNumChanaged);
     DownloadInfo::RegisterMetaType();
+    connect(
+        m_pDownloading, &QDownloadingWidget::sgnDownloadFinished, m_pDone, &QDownloadDoneWidget::OnDownloadFinished);
+    connect(this, &QDownloadCenter::sgnAddDownloadTask, m_pDownloading, &QDownloadingWidget::OnAddDownloadTask);
     DownloadPicInfo::RegisterMetaType();
-    // The downloading list that runs the tasks arrives with the download work; a request that
-    // reaches the centre before then is reported, not silently lost.
-    connect(this, &QDownloadCenter::sgnAddDownloadTask, this,
-        [](const DownloadInfo &) { VBL_WARNING("record download not started: downloading list not available yet"); });
-    connect(this, &QDownloadCenter::sgnAddPicDownloadTask, this,
-        [](const DownloadPicInfo &) { VBL_WARNING("file download not started: downloading list not available yet"); });
+    connect(this, &QDownloadCenter::sgnAddPicDownloadTask, m_pDownloading, &QDownloadingWidget::OnAddPicDownloadTask);
+    connect(m_pDownloading, &QDownloadingWidget::sgnPicDownloadFinished, m_pDone,
+        &QDownloadDoneWidget::OnPicDownloadFinished);
 
     setObjectName("QDownloadCenter");
     const QString styleSheet = SkinStyleSheet::Read(objectName());
@@ -89,13 +108,33 @@ void QDownloadCenter::Init()
         setStyleSheet(styleSheet);
 }
 
-void QDownloadCenter::Reset() { OnDoneItemNumChanged(0); }
+void QDownloadCenter::Reset()
+{
+    m_pDownloading->Reset();
+    m_pDone->Reset();
+    OnDoneItemNumChanged(0);
+}
 
-void QDownloadCenter::SetProductName(const QString &name) { m_strProductName = name; }
+void QDownloadCenter::SetProductName(const QString &name)
+{
+    m_strProductName = name;
+    m_pDownloading->SetProductName(name);
+    m_pDone->SetProductName(name);
+}
 
-void QDownloadCenter::OnBtnDownloadingClicked() { m_pBtnDone->setChecked(false); }
+void QDownloadCenter::OnBtnDownloadingClicked()
+{
+    m_pDownloading->show();
+    m_pDone->hide();
+    m_pBtnDone->setChecked(false);
+}
 
-void QDownloadCenter::OnBtnDownloadDoneClicked() { m_pBtnDownloading->setChecked(false); }
+void QDownloadCenter::OnBtnDownloadDoneClicked()
+{
+    m_pDownloading->hide();
+    m_pDone->show();
+    m_pBtnDownloading->setChecked(false);
+}
 
 void QDownloadCenter::OnDoneItemNumChanged(int count) { m_pBtnDone->setText(CounterText(tr("Done"), count)); }
 

@@ -7,6 +7,7 @@
 #include "ObserverList.h"
 #include "Player.h"
 #include "PtzCamera.h"
+#include "RecordDownload.h"
 #include "RecordFolder.h"
 #include "SimDeviceControl.h"
 #include "vbl/DTaskThread.h"
@@ -298,6 +299,22 @@ public:
 
     // PTZ dock: the logout and release calls are journalled for its tests.
     void UnitDeviceControl() override { vbl::sim::RecordCall("Fluxar::IFluxar::UnitDeviceControl", ""); }
+
+    Download *CreateDownloadObj(ZylOpenSDK_DownloadListener *listener) override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::CreateDownloadObj");
+        return RecordDownload::Create(listener);
+    }
+    void DestroyDownloadObj(Download *download) override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::DestroyDownloadObj");
+        RecordDownload::Destroy(download);
+    }
+    void UnitDownload() override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::UnitDownload");
+        RecordDownload::DestroyAll();
+    }
 
     void AddMediaObserver(IMediaObserver *observer) override { m_media->Add(observer); }
     void RemoveMediaObserver(IMediaObserver *observer) override { m_media->Remove(observer); }
@@ -656,6 +673,7 @@ void Reset()
         state.lastAdded = AddedDevices();
     }
     delete instance;
+    RecordDownload::Reset();
     MediaContext::Instance().Reset();
 }
 

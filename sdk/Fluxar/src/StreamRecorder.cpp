@@ -32,6 +32,9 @@ bool StreamRecorder::Open(const std::string &path, const AVCodecParameters *para
     }
     m_format = format;
     m_started = false;
+    m_nextPiece = false;
+    m_lastDuration = 1;
+    m_closedBytes = 0;
     m_inNum = timeBase.num;
     m_inDen = timeBase.den;
     return true;
@@ -47,6 +50,11 @@ bool StreamRecorder::Write(const AVPacket *packet)
         m_started = true;
         m_firstDts = packet->dts;
         m_lastDts = -1;
+    } else if (m_nextPiece) {
+        if (!(packet->flags & AV_PKT_FLAG_KEY) || packet->dts == AV_NOPTS_VALUE)
+            return true;
+        m_nextPiece = false;
+        m_firstDts = packet->dts - (m_lastDts + m_lastDuration);
     }
     AVPacket *copy = av_packet_clone(packet);
     if (!copy)
@@ -60,6 +68,8 @@ bool StreamRecorder::Write(const AVPacket *packet)
     if (copy->pts < copy->dts)
         copy->pts = copy->dts;
     m_lastDts = copy->dts;
+    if (packet->duration > 0)
+        m_lastDuration = packet->duration;
     av_packet_rescale_ts(copy, in, m_format->streams[0]->time_base);
     copy->pos = -1;
     const int result = av_interleaved_write_frame(m_format, copy);
@@ -67,11 +77,23 @@ bool StreamRecorder::Write(const AVPacket *packet)
     return result >= 0;
 }
 
+void StreamRecorder::StartNextPiece()
+{
+    if (m_started)
+        m_nextPiece = true;
+}
+
+std::int64_t StreamRecorder::BytesWritten() const
+{
+    return m_format && m_format->pb ? avio_tell(m_format->pb) : m_closedBytes;
+}
+
 bool StreamRecorder::Close()
 {
     if (!m_format)
         return true;
     const bool trailer = av_write_trailer(m_format) >= 0;
+    m_closedBytes = avio_tell(m_format->pb);
     const bool closed = avio_closep(&m_format->pb) >= 0;
     avformat_free_context(m_format);
     m_format = nullptr;

@@ -11,7 +11,8 @@ struct AVRational;
 namespace Fluxar {
 
 // Local recording of a stream: copies the video packets, from the first key frame on, into an
-// MP4 file without decoding them again.
+// MP4 file without decoding them again. A download joins several recordings of one channel into
+// one file the same way, one piece after the other.
 class StreamRecorder
 {
 public:
@@ -27,12 +28,21 @@ public:
     // Finishes the file; false when it could not be completed.
     bool Close();
     bool IsOpen() const { return m_format != nullptr; }
+    // The next packets belong to another piece of the stream (a later recording, timestamps of
+    // its own): its first key frame follows the last packet written at once, so the file plays
+    // the pieces one after the other without the time between them.
+    void StartNextPiece();
+    // Bytes of the file so far: what the muxer has been given, the header included.
+    std::int64_t BytesWritten() const;
 
 private:
     AVFormatContext *m_format = nullptr;
     std::int64_t m_firstDts = 0;
     std::int64_t m_lastDts = 0;
+    std::int64_t m_lastDuration = 1;
+    std::int64_t m_closedBytes = 0;
     bool m_started = false;
+    bool m_nextPiece = false;
     int m_inNum = 1;
     int m_inDen = 1;
 };

@@ -3,7 +3,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QToolTip>
 
 namespace VogGUI {
@@ -18,14 +20,53 @@ constexpr int kPressedPiece = 2;
 constexpr int kDisabledPiece = 3;
 const QSize kDefaultButtonSize(18, 18);
 
-PixmapPieces PiecesOf(const QModelIndex &index, int role) { return qvariant_cast<PixmapPieces>(index.data(role)); }
-
-QSize ButtonSize(const PixmapPieces &pieces)
+// A picture file at a size: an SVG is drawn at that size, other pictures are read as they are.
+QPixmap LoadPicture(const QString &path, const QSize &size)
 {
-    const QPixmap normal = pieces.value(kNormalPiece);
-    if (normal.isNull())
-        return kDefaultButtonSize;
-    return normal.size() / normal.devicePixelRatio();
+    const QString key = QStringLiteral("VogIconSet:%1@%2x%3").arg(path).arg(size.width()).arg(size.height());
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    QImageReader reader(path);
+    if (size.isValid() && path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        reader.setScaledSize(size);
+    picture = QPixmap::fromImage(reader.read());
+    QPixmapCache::insert(key, picture);
+    return picture;
+}
+
+// A button's pictures and its size, from either form of the role's value.
+struct ButtonLook
+{
+    bool present = false;
+    PixmapPieces pieces;
+    QSize size;
+};
+
+ButtonLook LookOf(const QModelIndex &index, int role)
+{
+    ButtonLook look;
+    const QVariant value = index.data(role);
+    if (value.userType() == qMetaTypeId<IconSet>()) {
+        const IconSet set = value.value<IconSet>();
+        look.present = !set.isEmpty();
+        look.size = set.value(struTreeViewData::kIconSizeKey).toSize();
+        for (int key = kNormalPiece; key <= kDisabledPiece; ++key) {
+            const QVariant piece = set.value(key);
+            if (piece.userType() == QMetaType::QPixmap)
+                look.pieces[key] = piece.value<QPixmap>();
+            else if (piece.userType() == QMetaType::QString)
+                look.pieces[key] = LoadPicture(piece.toString(), look.size);
+        }
+    } else {
+        look.pieces = qvariant_cast<PixmapPieces>(value);
+        look.present = !look.pieces.isEmpty();
+    }
+    if (!look.size.isValid()) {
+        const QPixmap normal = look.pieces.value(kNormalPiece);
+        look.size = normal.isNull() ? kDefaultButtonSize : normal.size() / normal.devicePixelRatio();
+    }
+    return look;
 }
 
 } // namespace
@@ -45,10 +86,10 @@ QVector<VogBaseViewItemDelegate::PixmapButton> VogBaseViewItemDelegate::PixmapBu
     int height = 0;
     QVector<QSize> sizes;
     for (int role : kButtonRoles) {
-        const PixmapPieces pieces = PiecesOf(index, role);
-        if (pieces.isEmpty())
+        const ButtonLook look = LookOf(index, role);
+        if (!look.present)
             continue;
-        const QSize size = ButtonSize(pieces);
+        const QSize size = look.size;
         buttons.append({ role, QRect(QPoint(), size) });
         width += size.width() + (buttons.size() > 1 ? struTreeViewData::kPixmapButtonSpacing : 0);
         height = qMax(height, size.height());
@@ -122,7 +163,7 @@ void VogBaseViewItemDelegate::paint(
 
     const bool enabled = (option.state & QStyle::State_Enabled) && (index.flags() & Qt::ItemIsEnabled);
     for (const PixmapButton &button : buttons) {
-        const PixmapPieces pieces = PiecesOf(index, button.role);
+        const PixmapPieces pieces = LookOf(index, button.role).pieces;
         int piece = kNormalPiece;
         if (!enabled)
             piece = kDisabledPiece;

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QTextCharFormat>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <QtDebug>
 
@@ -35,6 +36,8 @@ VogDateTimeCalendar::VogDateTimeCalendar(QWidget *parent)
     , m_start(new QCalendarWidget(m_popup))
     , m_end(new QCalendarWidget(m_popup))
     , m_query(new QPushButton(tr("Query"), m_popup))
+    , m_startClock(new QTimeEdit(QTime(0, 0), m_popup))
+    , m_endClock(new QTimeEdit(QTime(23, 59, 59), m_popup))
 {
     setObjectName(QStringLiteral("VogDateTimeCalendar"));
     m_popup->setObjectName(QStringLiteral("VogCalendarEx"));
@@ -42,6 +45,12 @@ VogDateTimeCalendar::VogDateTimeCalendar(QWidget *parent)
     m_start->setObjectName(QStringLiteral("startCalendar"));
     m_end->setObjectName(QStringLiteral("endCalendar"));
     m_query->setObjectName(QStringLiteral("queryButton"));
+    m_startClock->setObjectName(QStringLiteral("startTimeEdit"));
+    m_endClock->setObjectName(QStringLiteral("endTimeEdit"));
+    for (QTimeEdit *time : { m_startClock, m_endClock }) {
+        time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        time->hide();
+    }
     for (QCalendarWidget *calendar : { m_start, m_end }) {
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         calendar->setGridVisible(false);
@@ -53,6 +62,11 @@ VogDateTimeCalendar::VogDateTimeCalendar(QWidget *parent)
     auto *layout = new QVBoxLayout(m_popup);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(calendars);
+    auto *times = new QHBoxLayout;
+    times->setContentsMargins(0, 0, 0, 0);
+    times->addWidget(m_startClock);
+    times->addWidget(m_endClock);
+    layout->addLayout(times);
     layout->addWidget(m_query, 0, Qt::AlignRight);
 
     const QDate today = QDate::currentDate();
@@ -102,6 +116,14 @@ void VogDateTimeCalendar::OnlyShowStartCalendar()
     m_onlyStart = true;
     m_end->hide();
     m_query->hide();
+    m_endClock->hide();
+}
+
+void VogDateTimeCalendar::SetTimeEditVisible(bool visible)
+{
+    m_timeEditVisible = visible;
+    m_startClock->setVisible(visible);
+    m_endClock->setVisible(visible && !m_onlyStart);
 }
 
 bool VogDateTimeCalendar::isVogCalendarExVisible() const { return m_popup->isVisible(); }
@@ -166,8 +188,8 @@ QList<QDate> VogDateTimeCalendar::EndRecordDates() const { return Sorted(m_endMa
 void VogDateTimeCalendar::Choose(const QDate &begin, const QDate &end)
 {
     m_popup->hide();
-    m_beginTime = QDateTime(begin, QTime(0, 0));
-    m_endTime = QDateTime(end, QTime(23, 59, 59));
+    m_beginTime = QDateTime(begin, m_timeEditVisible ? m_startClock->time() : QTime(0, 0));
+    m_endTime = QDateTime(end, m_timeEditVisible && !m_onlyStart ? m_endClock->time() : QTime(23, 59, 59));
     QDateTime chosen = m_beginTime;
     emit SgnQueryRecord(chosen);
 }

@@ -1,5 +1,6 @@
 #include "VogGUI/VogTableView.h"
 #include "VogGUI/VogBaseViewItemDelegate.h"
+#include "VogGUI/VogHeaderView.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -8,13 +9,19 @@ namespace VogGUI {
 
 VogTableView::VogTableView(QWidget *parent)
     : QTableView(parent)
+    , m_header(new VogHeaderView(Qt::Horizontal, this))
 {
     qRegisterMetaType<VogGUI::struTreeViewData::VogItemDataRole>("VogGUI::struTreeViewData::VogItemDataRole");
+    setHorizontalHeader(m_header);
     setItemDelegate(new VogBaseViewItemDelegate(this));
     // The buttons follow the mouse without a button held.
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
-    connect(horizontalHeader(), &QHeaderView::sectionCountChanged, this, [this] { ApplyColumnSettings(); });
+    connect(horizontalHeader(), &QHeaderView::sectionCountChanged, this, [this] {
+        ApplyColumnSettings();
+        ApplyHeaderWidths();
+    });
+    connect(this, &QAbstractItemView::clicked, this, &VogTableView::SignalClicked);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &VogTableView::OnHeaderSectionClicked);
     horizontalHeader()->viewport()->installEventFilter(this);
 }
@@ -34,8 +41,26 @@ void VogTableView::setModel(QAbstractItemModel *model)
     SetHover(QModelIndex(), 0);
     m_pressIndex = QPersistentModelIndex();
     m_pressRole = 0;
+    QAbstractItemModel *old = this->model();
+    if (old)
+        disconnect(old, &QAbstractItemModel::headerDataChanged, this, &VogTableView::ApplyHeaderWidths);
     QTableView::setModel(model);
+    if (model)
+        connect(model, &QAbstractItemModel::headerDataChanged, this, &VogTableView::ApplyHeaderWidths);
     ApplyColumnSettings();
+    ApplyHeaderWidths();
+}
+
+void VogTableView::ApplyHeaderWidths()
+{
+    const QAbstractItemModel *table = model();
+    if (!table)
+        return;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QVariant width = table->headerData(column, Qt::Horizontal, struTreeViewData::HeaderWidthRole);
+        if (width.isValid() && width.toInt() > 0 && horizontalHeader()->sectionSize(column) != width.toInt())
+            horizontalHeader()->resizeSection(column, width.toInt());
+    }
 }
 
 VogBaseViewItemDelegate *VogTableView::DelegateOf(const QModelIndex &index) const
@@ -127,7 +152,7 @@ void VogTableView::OnHeaderSectionClicked(int section)
 {
     // With the view's own sorting on, the header sorts by itself.
     QAbstractItemModel *table = model();
-    if (!table || isSortingEnabled()
+    if (!table || isSortingEnabled() || m_header->IsCheckBoxSection(section)
         || !table->headerData(section, Qt::Horizontal, struTreeViewData::HeaderSortRole).toBool())
         return;
     QHeaderView *header = horizontalHeader();

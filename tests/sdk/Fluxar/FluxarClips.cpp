@@ -44,6 +44,13 @@ bool ClipFolder::SolidClip(
         + " -c:v libx264 -preset ultrafast -g 10 -pix_fmt yuv420p -c:a aac -shortest '" + File(name) + "'");
 }
 
+bool ClipFolder::PatternClip(const std::string &name, double seconds, int width, int height) const
+{
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    return Ffmpeg("-f lavfi -i testsrc2=size=" + size + ":rate=25:duration=" + std::to_string(seconds)
+        + " -c:v libx264 -preset ultrafast -g 10 -pix_fmt yuv420p '" + File(name) + "'");
+}
+
 bool ClipFolder::QuadrantClip(const std::string &name, double seconds) const
 {
     const std::string d = std::to_string(seconds);
@@ -56,6 +63,11 @@ bool ClipFolder::QuadrantClip(const std::string &name, double seconds) const
 void ClipFolder::WriteFile(const std::string &name, const std::string &content) const
 {
     std::ofstream(File(name), std::ios::binary) << content;
+}
+
+bool ClipFolder::Decodes(const std::string &path) const
+{
+    return Ffmpeg("-xerror -i '" + path + "' -map 0:v -f null -");
 }
 
 double ClipFolder::Duration(const std::string &path) const

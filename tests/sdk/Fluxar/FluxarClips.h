@@ -30,6 +30,9 @@ public:
     // A solid-colour H.264 clip (key frame every 10 pictures) with a tone.
     bool SolidClip(
         const std::string &name, const std::string &colour, double seconds, int width = 160, int height = 120) const;
+    // A moving test pattern without sound (key frame every 10 pictures): recordings whose bytes are
+    // all video, as a download copies them.
+    bool PatternClip(const std::string &name, double seconds, int width = 320, int height = 240) const;
     // Four quadrants: red top-left, lime top-right, blue bottom-left, white bottom-right.
     bool QuadrantClip(const std::string &name, double seconds) const;
     void WriteFile(const std::string &name, const std::string &content) const;
@@ -37,6 +40,8 @@ public:
     bool TextTrackClip(const std::string &name, double seconds, const std::string &srt) const;
     // Length of a media file in seconds (ffprobe), -1 when unreadable.
     double Duration(const std::string &path) const;
+    // Whether every picture of the file decodes (ffmpeg stops at the first error).
+    bool Decodes(const std::string &path) const;
 
 private:
     std::string m_path;

@@ -18,3 +18,8 @@ nimbrel_gtest(test_fluxar_playback SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar
 set_tests_properties(test_fluxar_playback PROPERTIES TIMEOUT 180)
 # The simulated PTZ cameras: tunnels, logins, device commands and consumer-cloud requests.
 nimbrel_gtest(test_fluxar_ptz SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_ptz.cpp LIBS FluxarSim)
+# Recording downloads on segments made at run time: by file, by time across a gap, failures,
+# and transfers the test face cuts, stalls or paces.
+nimbrel_gtest(test_fluxar_download SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_download.cpp
+              ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.cpp ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.h
+              LIBS FluxarSim)

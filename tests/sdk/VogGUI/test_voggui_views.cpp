@@ -8,6 +8,7 @@
 
 #include "VogGUI/Sim.h"
 #include "VogGUI/VogCustomDialog.h"
+#include "VogGUI/VogHeaderView.h"
 #include "VogGUI/VogLineEdit.h"
 #include "VogGUI/VogMessageBox.h"
 #include "VogGUI/VogSearchEdit.h"
@@ -15,12 +16,14 @@
 #include "VogGUI/VogStandardItemModel.h"
 #include "VogGUI/VogSwitchButton.h"
 #include "VogGUI/VogTableView.h"
+#include "VogGUI/VogTableViewItemDelegateSvg.h"
 #include "VogGUI/VogTreeView.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
@@ -199,6 +202,103 @@ private slots:
         // Column 1 carries no mark: a click leaves the order.
         clickSection(1);
         QCOMPARE(column(), QString("cba"));
+    }
+
+    // The download lists' header: widths as header data, a check box in column 0 that checks the
+    // column (and sorts nothing), and a click on a cell reported after its check box has turned.
+    void headerCheckBoxChecksItsColumn()
+    {
+        QStandardItemModel model(0, 2);
+        for (const char *name : { "b", "a", "c" }) {
+            auto *check = new QStandardItem;
+            check->setCheckable(true);
+            model.appendRow({ check, new QStandardItem(name) });
+        }
+        model.setHeaderData(0, Qt::Horizontal, 1, Role::HeaderCheckBoxRole);
+        model.setHeaderData(0, Qt::Horizontal, Qt::Unchecked, Qt::CheckStateRole);
+        model.setHeaderData(0, Qt::Horizontal, 32, Role::HeaderWidthRole);
+        model.setHeaderData(1, Qt::Horizontal, 140, Role::HeaderWidthRole);
+        VogGUI::VogTableView view;
+        view.setModel(&model);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.horizontalHeader()->sectionSize(0), 32);
+        QCOMPARE(view.horizontalHeader()->sectionSize(1), 140);
+        model.setHeaderData(1, Qt::Horizontal, 90, Role::HeaderWidthRole);
+        QCOMPARE(view.horizontalHeader()->sectionSize(1), 90);
+
+        QList<Qt::CheckState> states;
+        connect(view.HeaderView(), &VogGUI::VogHeaderView::SignalCheckStateChanged, this,
+            [&states](Qt::CheckState state) { states << state; });
+        QHeaderView *header = view.horizontalHeader();
+        const QPoint box(header->sectionViewportPosition(0) + 16, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, box);
+        QCOMPARE(states.size(), 1);
+        QCOMPARE(states[0], Qt::Checked);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(model.item(row, 0)->checkState(), Qt::Checked);
+        QCOMPARE(model.item(0, 1)->text(), QString("b"));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, box);
+        QCOMPARE(states[1], Qt::Unchecked);
+        QCOMPARE(model.item(2, 0)->checkState(), Qt::Unchecked);
+
+        QSignalSpy clicks(&view, &VogGUI::VogTableView::SignalClicked);
+        const QRect cell = view.visualRect(model.index(1, 0));
+        QObject::connect(&view, &VogGUI::VogTableView::SignalClicked, &view, [&](const QModelIndex &index) {
+            QCOMPARE(index, model.index(1, 0));
+            QCOMPARE(model.item(1, 0)->checkState(), Qt::Checked);
+        });
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 6, cell.center().y()));
+        QCOMPARE(clicks.size(), 1);
+
+        // With the last row gone the box is unchecked again.
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, box);
+        model.removeRows(0, 3);
+        QCOMPARE(view.HeaderView()->CheckState(0), Qt::Unchecked);
+    }
+
+    // An icon set names SVG files and its size; the state cells show their word beside the icon.
+    void iconSetsDrawSvgAtTheirSizeWithTheTextBeside()
+    {
+        QTemporaryDir dir;
+        const QString svg = dir.filePath("dot.svg");
+        QFile file(svg);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10' viewBox='0 0 10 10'>"
+                   "<rect width='10' height='10' fill='#1e90ff'/></svg>");
+        file.close();
+        QStandardItemModel model(1, 1);
+        auto *cell = new QStandardItem("Waiting");
+        cell->setData(QVariant::fromValue(VogGUI::IconSet { { 0, svg }, { 1, svg }, { 4, QSize(20, 20) } }),
+            Role::PixmapButton1Role);
+        cell->setData(int(Qt::AlignLeft | Qt::AlignVCenter), Role::PixmapAlignmentRole);
+        model.setItem(0, 0, cell);
+        VogGUI::VogTableView view;
+        view.setItemDelegate(new VogGUI::VogTableViewItemDelegateSvg(&view));
+        view.setModel(&model);
+        view.horizontalHeader()->hide();
+        view.verticalHeader()->hide();
+        view.setColumnWidth(0, 160);
+        view.setRowHeight(0, 30);
+        view.resize(200, 60);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRect rect = view.visualRect(model.index(0, 0));
+        const QVector<VogGUI::VogBaseViewItemDelegate::PixmapButton> buttons
+            = VogGUI::VogBaseViewItemDelegate::PixmapButtons(model.index(0, 0), rect);
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons[0].rect.size(), QSize(20, 20));
+        QCOMPARE(buttons[0].rect.left(), rect.left());
+        const QImage shot = view.viewport()->grab().toImage();
+        QCOMPARE(Colour(shot, buttons[0].rect.center()), QColor(0x1e, 0x90, 0xff));
+        QCOMPARE(Colour(shot, buttons[0].rect.bottomRight()), QColor(0x1e, 0x90, 0xff));
+        // The word is drawn right of the icon: dark pixels there.
+        int ink = 0;
+        for (int x = buttons[0].rect.right() + 2; x < rect.right(); ++x)
+            for (int y = rect.top(); y < rect.bottom(); ++y)
+                ink += qGray(shot.pixel(x, y)) < 128;
+        QVERIFY(ink > 20);
     }
 
     void treeOpensAndClosesOneSubtreeAndReportsClicks()

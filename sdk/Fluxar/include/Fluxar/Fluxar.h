@@ -4,6 +4,7 @@
 
 #include "Fluxar/AudioTalk.h"
 #include "Fluxar/DeviceControl.h"
+#include "Fluxar/Download.h"
 #include "Fluxar/FluxarObserver.h"
 #include "Fluxar/FluxarTypes.h"
 #include "Fluxar/IFluxar.h"

@@ -2,10 +2,13 @@
 
 #include "Fluxar/FluxarTypes.h"
 
+class ZylOpenSDK_DownloadListener;
+
 namespace Fluxar {
 
 class AudioTalk;
 class DeviceControl;
+class Download;
 class IMediaObserver;
 class VideoPlay;
 
@@ -46,6 +49,13 @@ public:
     // The shared device-control object.
     virtual DeviceControl *InitDeviceControl() = 0;
     virtual void UnitDeviceControl() = 0;
+
+    // Recording downloads (Fluxar/Download.h). A download object reports to the listener on its
+    // own thread; DestroyDownloadObj stops it and returns after its last report has ended.
+    // UnitDownload stops and frees every object still alive.
+    virtual Download *CreateDownloadObj(ZylOpenSDK_DownloadListener *listener) = 0;
+    virtual void DestroyDownloadObj(Download *download) = 0;
+    virtual void UnitDownload() = 0;
 
     // Media observers receive the answers below on the library's threads. After
     // RemoveMediaObserver returns, the observer is not called again.

@@ -147,6 +147,22 @@ std::vector<int> CruisePresets(const std::string &deviceId, int channel, int cru
 // The running cruise's number, -1 when none runs.
 int RunningCruise(const std::string &deviceId, int channel);
 
+// Recording downloads. A scripted transfer for the next downloads of a device channel (channel
+// -1: every channel); shares are of the task's expected size.
+struct DownloadScript
+{
+    int bytesPerSecond = 0; // > 0: the file grows at about this pace; 0: as fast as it is written
+    int cutAtPercent = -1; // >= 0: the source closes once the file holds this share
+    int stallAtPercent = -1; // >= 0: the source stops sending there (0: before its first byte) and
+                             // the transfer waits, until
+    int stallReportMs = -1; // stopped, or (>= 0) until the library gives up after this long
+    int times = -1; // how many downloads it serves; -1 for all
+};
+void ScriptDownload(const std::string &deviceId, int channel, const DownloadScript &script);
+// Download objects alive (created and not destroyed), and those of them whose thread still runs.
+int LiveDownloads();
+int RunningDownloads();
+
 // Releases the hold, clears scripts and settings, and destroys the process-wide object.
 void Reset();
 

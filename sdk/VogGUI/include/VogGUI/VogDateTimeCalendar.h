@@ -7,6 +7,7 @@
 
 class QCalendarWidget;
 class QFrame;
+class QTimeEdit;
 
 namespace VogGUI {
 
@@ -24,6 +25,11 @@ public:
 
     // One calendar only: a click on a day chooses that whole day.
     void OnlyShowStartCalendar();
+    // Time fields under the calendars (hidden at first): shown, a chosen range runs from the
+    // start field's time of its first day to the end field's time of its last day instead of
+    // whole days.
+    void SetTimeEditVisible(bool visible);
+    bool IsTimeEditVisible() const { return m_timeEditVisible; }
     bool isVogCalendarExVisible() const;
     void ShowCalendar();
     void HideCalendar();
@@ -57,6 +63,9 @@ private:
     QCalendarWidget *m_start;
     QCalendarWidget *m_end;
     QPushButton *m_query;
+    QTimeEdit *m_startClock;
+    QTimeEdit *m_endClock;
+    bool m_timeEditVisible = false;
     QDateTime m_beginTime;
     QDateTime m_endTime;
     bool m_onlyStart = false;

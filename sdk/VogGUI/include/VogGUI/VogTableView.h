@@ -9,10 +9,13 @@
 namespace VogGUI {
 
 class VogBaseViewItemDelegate;
+class VogHeaderView;
 
 // The kit's table view. Its delegate draws the picture buttons of the cells (struTreeViewData's
 // roles) and the view reports a click on one: pressed and released on the same button with the
-// left mouse button. A header section marked with HeaderSortRole sorts the table when clicked.
+// left mouse button. A header section marked with HeaderSortRole sorts the table when clicked,
+// or, with a check state, is the header check box of its column (VogHeaderView). A width given
+// as header data of HeaderWidthRole sizes its column.
 class VogTableView : public QTableView, public VogBaseView
 {
     Q_OBJECT
@@ -20,8 +23,11 @@ public:
     explicit VogTableView(QWidget *parent = nullptr);
 
     void setModel(QAbstractItemModel *model) override;
+    VogHeaderView *HeaderView() const { return m_header; }
 
 signals:
+    // A cell was clicked (after a check box in it has turned).
+    void SignalClicked(const QModelIndex &index);
     void SignalPixmapClicked(const QModelIndex &index, VogGUI::struTreeViewData::VogItemDataRole role);
 
 protected:
@@ -34,6 +40,7 @@ protected:
 
 private slots:
     void OnHeaderSectionClicked(int section);
+    void ApplyHeaderWidths();
 
 private:
     VogBaseViewItemDelegate *DelegateOf(const QModelIndex &index) const;
@@ -50,6 +57,7 @@ private:
         Qt::SortOrder order = Qt::AscendingOrder;
     };
     SortIndicator m_indicatorAtPress;
+    VogHeaderView *m_header;
     QPersistentModelIndex m_hoverIndex;
     QPersistentModelIndex m_pressIndex;
     int m_pressRole = 0;

@@ -1,0 +1,7 @@
+# The wall view's geometry as tables, with no widget.
+nimbrel_qt_test(test_wall_view_geometry SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_wall_view_geometry.cpp
+                LIBS NimbrelTVMatrix)
+# The wall view facade and its graphics view, driven by synthetic mouse events on the offscreen
+# platform, with the shipped skin's pictures.
+nimbrel_qt_test(test_wall_view SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_wall_view.cpp LIBS NimbrelTVMatrix vblSim)
+target_compile_definitions(test_wall_view PRIVATE NIMBREL_SHIPPED_SKIN="${CMAKE_SOURCE_DIR}/main/Brisvane/Skin")
