@@ -1,9 +1,9 @@
 // Players of the media library drawing into X windows, against FFmpeg used directly in the same run:
-// - CPU per picture drawn (the whole process, the players' threads included) against a bare
-//   libavcodec decode loop of the same clip (limit 1.3x): 1, 4 and 16 panes of a 640 x 360
-//   sub-stream in 320 x 180 windows; 36 and 64 panes of it laid out in a 1920 x 1080 view
-//   (320 x 180 and 240 x 135); 4 panes of a 1920 x 1080 main stream in that view (960 x 540). The
-//   ratio must not grow with the pane count: 64 panes within 10 % of 4.
+// - CPU per picture drawn (the whole process, the players' threads included, the players at
+//   their own pace) against a bare libavcodec decode loop of the same clip (limit 1.3x): 1, 4 and
+//   16 panes of a 640 x 360 sub-stream in 320 x 180 windows; 36 and 64 panes of it laid out in a
+//   1920 x 1080 view (320 x 180 and 240 x 135); 4 panes of a 1920 x 1080 main stream in that view
+//   (960 x 540). The ratio must not grow with the pane count: 64 panes within 10 % of 4.
 // - 64 panes of the sub-stream at their own pace (25 pictures a second) for 10 s: the share of
 //   pictures shown on time, i.e. drawn before the next one was due (at least 98 %).
 // - open to first picture of a local clip against a bare open and first decode (limit 1.5x).
@@ -274,13 +274,14 @@ void BM_BareDecode(benchmark::State &state)
     state.counters[kPictureCpu] = cpu * 1e9 / double(frames);
 }
 
-// Panes of one clip, each playing it once through as fast as it decodes and draws.
+// Panes of one clip, each playing it once through at its own pace, as for a user: a pane that
+// falls behind drops pictures, which then count against it (their decoding is spent for nothing).
 void RunPanes(benchmark::State &state, int channel, int panes, int width, int height)
 {
     if (!Clips::Get().ok)
         return state.SkipWithError("no clip");
     Library();
-    Fluxar::sim::SetPacing(false);
+    Fluxar::sim::SetPacing(true);
     const Panes windows(panes, width, height);
     double cpu = 0;
     std::uint64_t decoded = 0, drawn = 0;

@@ -10,6 +10,7 @@
 #include "RecordDownload.h"
 #include "RecordFolder.h"
 #include "SimDeviceControl.h"
+#include "XConnection.h"
 #include "vbl/DTaskThread.h"
 
 extern "C" {
@@ -597,6 +598,8 @@ void SetOpenTimeout(int milliseconds) { MediaContext::Instance().SetOpenTimeoutM
 
 void SetPacing(bool paced) { MediaContext::Instance().SetPaced(paced); }
 
+void DrawThroughConnection(bool through) { XConnection::AvoidSharedMemory(through); }
+
 void SetRecordToken(const std::string &token) { MediaContext::Instance().SetRecordToken(token); }
 
 void ScriptOutcome(const std::string &deviceId, int channel, const Outcome &outcome)
@@ -675,6 +678,7 @@ void Reset()
     delete instance;
     RecordDownload::Reset();
     MediaContext::Instance().Reset();
+    XConnection::AvoidSharedMemory(false);
 }
 
 } // namespace sim

@@ -55,6 +55,9 @@ void SetOpenTimeout(int milliseconds);
 // Players show pictures at their pace (true, the default) or as fast as they decode (for
 // benchmarks and quick tests).
 void SetPacing(bool paced);
+// Players put their pictures through the X connection as if the server offered no shared memory
+// (true), or through shared memory where the server offers it (false, the default).
+void DrawThroughConnection(bool through);
 
 // The consumer-cloud token the record services take (record queries and month bitmaps), as the
 // cloud knows it after a refresh: a query with another token fails (count -1; a bitmap without
