@@ -1239,6 +1239,9 @@ void Player::Present(const Session &session, AVFrame *frame, bool draw)
         m_view.lines = view.lines;
     }
     if (drawable) {
+        // The server has not yet taken the pictures before: this one is not made nor shown.
+        if (m_painter.Busy())
+            return;
         if (view.draw)
             view.draw(m_handle, nullptr, nullptr, view.drawUser);
         if (Compose(frame, view, width, height, &m_drawBuffer, m_scaler)) {

@@ -205,6 +205,15 @@ bool XWindowPainter::Size(int *width, int *height)
     return true;
 }
 
+bool XWindowPainter::Busy()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_connection || !m_connection->SharedMemory())
+        return false;
+    ReadEvents();
+    return m_connection && m_buffers[0].busy && m_buffers[1].busy;
+}
+
 XWindowPainter::Result XWindowPainter::Draw(const std::uint8_t *pixels, int width, int height)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

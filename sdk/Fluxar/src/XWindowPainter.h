@@ -37,6 +37,9 @@ public:
     // The size to make the next picture at; false when it cannot be drawn. The first call for a
     // window asks the server once; later ones read what its notices said.
     bool Size(int *width, int *height);
+    // Whether the server still holds every picture sent before (the next one would be dropped):
+    // asked before a picture is made for nothing.
+    bool Busy();
     // Puts a B G R X picture at the window's top-left corner.
     Result Draw(const std::uint8_t *pixels, int width, int height);
 
