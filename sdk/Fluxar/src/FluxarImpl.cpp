@@ -13,6 +13,7 @@
 #include "RecordDownload.h"
 #include "RecordFolder.h"
 #include "SimDeviceControl.h"
+#include "XConnection.h"
 #include "vbl/DTaskThread.h"
 
 extern "C" {
@@ -618,6 +619,8 @@ void SetOpenTimeout(int milliseconds) { MediaContext::Instance().SetOpenTimeoutM
 
 void SetPacing(bool paced) { MediaContext::Instance().SetPaced(paced); }
 
+void DrawThroughConnection(bool through) { XConnection::AvoidSharedMemory(through); }
+
 void SetRecordToken(const std::string &token) { MediaContext::Instance().SetRecordToken(token); }
 
 void ScriptOutcome(const std::string &deviceId, int channel, const Outcome &outcome)
@@ -636,6 +639,13 @@ std::uint64_t FramesDrawn(int handle)
 {
     std::uint64_t frames = 0;
     MediaContext::Instance().WithPlayer(handle, [&](Player *player) { frames = player->FramesDrawn(); });
+    return frames;
+}
+
+std::uint64_t FramesOnTime(int handle)
+{
+    std::uint64_t frames = 0;
+    MediaContext::Instance().WithPlayer(handle, [&](Player *player) { frames = player->FramesOnTime(); });
     return frames;
 }
 
@@ -691,6 +701,7 @@ void Reset()
     MediaContext::Instance().Reset();
     DeviceTunnels::Reset();
     Fluxar::DeviceSettings::Instance().Reset();
+    XConnection::AvoidSharedMemory(false);
 }
 
 } // namespace sim

@@ -8,8 +8,10 @@
 #include "ObserverList.h"
 #include "PictureFile.h"
 #include "PictureOverlay.h"
+#include "PictureScaler.h"
 #include "RecordFolder.h"
 #include "SessionThreads.h"
+#include "XWindowPainter.h"
 
 #include <atomic>
 #include <chrono>
@@ -22,7 +24,6 @@ struct AVCodecParameters;
 struct AVFrame;
 struct AVPacket;
 struct SwrContext;
-struct SwsContext;
 
 namespace Fluxar {
 
@@ -106,6 +107,7 @@ public:
     // For the test surface.
     std::uint64_t FramesDecoded() const { return m_framesDecoded; }
     std::uint64_t FramesDrawn() const { return m_framesDrawn; }
+    std::uint64_t FramesOnTime() const { return m_framesOnTime; }
     std::uint64_t AudioFramesDecoded() const { return m_audioFrames; }
     std::int64_t FrameTimeMs();
     bool LastPicture(BgraPicture *picture);
@@ -163,10 +165,13 @@ private:
     void FirstPicture(const Session &session);
     void Fail(const Session &session, const std::string &errorText, int errorNo, const std::string &url);
     void Notify(Param param);
-    void Present(const Session &session, AVFrame *frame);
+    // Keeps the picture and, unless it came too late to be worth showing (draw false), draws it.
+    void Present(const Session &session, AVFrame *frame, bool draw);
     // The shown part of a frame (PTZ viewport, display region, flip) scaled to width x height
     // (its own size for 0 x 0). Callers hold m_mutex or run on the session thread.
-    bool Compose(const AVFrame *frame, const View &view, int width, int height, BgraPicture *out, SwsContext **scaler);
+    bool Compose(const AVFrame *frame, const View &view, int width, int height, BgraPicture *out, PictureScaler &scaler);
+    // Whether the channel's picture is shown flipped (asked of the context only after a change).
+    bool Flipped();
     // Dewarp (fish-eye mode) and text on a composed picture; the dewarp belongs to the caller's
     // thread or lock as the scaler does.
     static void Finish(const View &view, FisheyeDewarp *dewarp, BgraPicture *picture);
@@ -206,6 +211,7 @@ private:
     std::vector<SessionThreads::Done> m_sinksClosing; // of sinks let go, waited for by Shutdown
     bool m_hasAudio = false;
     bool m_fisheyeChannel = false;
+    bool m_ptzChannel = false; // set by the session before its first picture
     std::string m_deviceId;
     int m_channel = 0;
     AVFrame *m_lastFrame = nullptr;
@@ -227,9 +233,12 @@ private:
     Clock::time_point m_openDeadline;
     std::atomic<std::uint64_t> m_framesDecoded { 0 };
     std::atomic<std::uint64_t> m_framesDrawn { 0 };
+    std::atomic<std::uint64_t> m_framesOnTime { 0 };
     std::atomic<std::uint64_t> m_audioFrames { 0 };
-    SwsContext *m_scaler = nullptr; // session thread only
-    SwsContext *m_snapScaler = nullptr; // under m_mutex
+    PictureScaler m_scaler; // session thread only
+    PictureScaler m_snapScaler; // under m_mutex
+    XWindowPainter m_painter; // its own lock
+    std::atomic<std::uint64_t> m_flip { 0 }; // the flip state seen (bit 0) and its generation (above)
     FisheyeDewarp m_dewarp; // session thread only
     FisheyeDewarp m_snapDewarp; // under m_mutex
     SwrContext *m_resampler = nullptr; // session thread only
@@ -239,6 +248,11 @@ private:
     bool m_seekLanding = false; // session thread: a seek left the source, the next one shows its landing
     bool m_rebase = true; // session thread: pacing starts again from the next picture
     Clock::time_point m_paceStart;
+    // Session thread: when the picture being presented was due, and how long it may be late
+    // (one picture's interval) to count as on time; no due time when the player is not paced.
+    Clock::time_point m_due {};
+    Clock::duration m_dueSlack {};
+    Clock::time_point m_lastShown {}; // session thread: when a picture was last drawn
     double m_pacePts = 0;
     float m_speedSeen = 1.0f;
     int m_dropAfter = 0; // session thread: a scripted drop after that many pictures

@@ -18,7 +18,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 using namespace fluxartest;
 using namespace std::chrono_literals;
@@ -45,15 +44,7 @@ private:
         ok = folder.SolidClip("red.mp4", "red", 4) && folder.SolidClip("green.mp4", "lime", 2)
             && folder.QuadrantClip("quad.mp4", 4)
             && folder.Ffmpeg("-f lavfi -i sine=f=440:d=2 -c:a aac '" + folder.File("sound.m4a") + "'")
-            && folder.Ffmpeg(
-                "-f lavfi -i color=c=red:s=160x120:r=25:d=1 -c:v libx264 -g 10 -f mpegts '" + folder.File("a.ts") + "'")
-            && folder.Ffmpeg(
-                "-f lavfi -i color=c=blue:s=96x64:r=25:d=1 -c:v libx264 -g 10 -f mpegts '" + folder.File("b.ts") + "'")
-            // Transport streams join byte by byte: the picture size changes mid-stream.
-            && std::system(("cat '" + folder.File("a.ts") + "' '" + folder.File("b.ts") + "' > '"
-                   + folder.File("resize.ts") + "'")
-                               .c_str())
-                == 0;
+            && folder.SizeChangeClip("resize.ts");
         folder.WriteFile("corrupt.mp4", std::string(4096, '\x17'));
         // Two recording segments of 2 s each, from 10:00:00 and 10:00:02 of the last day that has
         // reached 10:00 (no recording starts later than now).
@@ -407,6 +398,28 @@ TEST_F(FluxarVideoTest, DisplayRegionAndPtzMoveShiftThePicture)
     move.x = move.y = 0;
     move.duration = "100";
     EXPECT_EQ(ptz.PtzControl(move), 0);
+}
+
+TEST_F(FluxarVideoTest, DisplayRegionsOfAnyWidthKeepTheirWidth)
+{
+    // Regions of the quadrant clip from its left edge, kept at their own size without a window:
+    // the converter's fast path writes whole blocks of pixels, past a row that is not one.
+    Recorder observer;
+    Fluxar::VideoPlay *play = Live("CAM1", 7, 0, &observer);
+    ASSERT_TRUE(observer.WaitFor(0, 3, nullptr));
+    for (const int width : { 156, 150, 142, 2 }) {
+        SCOPED_TRACE(width);
+        Fluxar::RECT region;
+        region.left = 0;
+        region.top = 0;
+        region.right = width;
+        region.bottom = 120;
+        ASSERT_TRUE(play->SetDisplayRegion(&region, 0, true));
+        EXPECT_TRUE(Eventually([&] {
+            const Fluxar::sim::Picture p = Picture(play);
+            return p.width == width && p.height == 120 && Near(Average(p, 0, 0, 2, 20), 255, 0, 0);
+        }));
+    }
 }
 
 TEST_F(FluxarVideoTest, ColourAndFlipActOnEachPicture)
@@ -831,48 +844,6 @@ TEST_F(FluxarVideoTest, RemovedObserverIsNotCalledAgain)
     // The size change and the end of the clip come later; neither reaches the removed observer.
     EXPECT_TRUE(Eventually([&] { return Picture(play).width == 96; }));
     EXPECT_EQ(observer.Calls(), calls);
-}
-
-TEST_F(FluxarVideoTest, PlayerDrawsTheClipIntoAnXWindow)
-{
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X server";
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(connection));
-    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_window_t window = xcb_generate_id(connection);
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 200, 150, 0,
-        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    xcb_map_window(connection, window);
-    xcb_flush(connection);
-
-    Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
-    players.push_back(play);
-    Recorder observer;
-    play->AddVideoObserver(&observer);
-    play->InitVideoPlay(window);
-    ASSERT_EQ(play->StartRealPlay("t", "CAM1", 0, 0, false), 0);
-    ASSERT_TRUE(observer.WaitFor(0, 3, nullptr));
-    // The window shows the clip's red, scaled to the window.
-    EXPECT_TRUE(Eventually([&] {
-        xcb_get_image_reply_t *image = xcb_get_image_reply(
-            connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, 200, 150, ~0u), nullptr);
-        if (!image)
-            return false;
-        const std::uint8_t *data = xcb_get_image_data(image);
-        const std::size_t at = (75 * 200 + 100) * 4;
-        const bool red = xcb_get_image_data_length(image) > int(at + 3) && data[at + 2] > 200 && data[at + 1] < 60
-            && data[at] < 60;
-        free(image);
-        return red;
-    }));
-    Fluxar::sim::Picture drawn = Picture(play);
-    EXPECT_EQ(drawn.width, 200);
-    EXPECT_EQ(drawn.height, 150);
-    library->DestroyVideoPlay(play);
-    players.clear();
-    xcb_destroy_window(connection, window);
-    xcb_disconnect(connection);
 }
 
 TEST(FluxarDeviceMap, BrokenMapsLeaveNoDevicesAndOpensFailAsUnknown)

@@ -55,6 +55,9 @@ void SetOpenTimeout(int milliseconds);
 // Players show pictures at their pace (true, the default) or as fast as they decode (for
 // benchmarks and quick tests).
 void SetPacing(bool paced);
+// Players put their pictures through the X connection as if the server offered no shared memory
+// (true), or through shared memory where the server offers it (false, the default).
+void DrawThroughConnection(bool through);
 
 // The consumer-cloud token the record services take (record queries and month bitmaps), as the
 // cloud knows it after a refresh: a query with another token fails (count -1; a bitmap without
@@ -82,6 +85,9 @@ struct Picture
 };
 std::uint64_t FramesDecoded(int handle);
 std::uint64_t FramesDrawn(int handle); // pictures made for the window (or kept without one)
+// Of those, the pictures of a player at its own pace (SetPacing) drawn no later than one picture's
+// interval after they were due: on screen before the next one is due.
+std::uint64_t FramesOnTime(int handle);
 std::uint64_t AudioFramesDecoded(int handle);
 // Wall time of the picture shown in epoch milliseconds (GetFrameTime to the millisecond); -1 before.
 std::int64_t FrameTimeMs(int handle);
