@@ -5,3 +5,6 @@ nimbrel_qt_test(test_wall_view_geometry SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_w
 # platform, with the shipped skin's pictures.
 nimbrel_qt_test(test_wall_view SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_wall_view.cpp LIBS NimbrelTVMatrix vblSim)
 target_compile_definitions(test_wall_view PRIVATE NIMBREL_SHIPPED_SKIN="${CMAKE_SOURCE_DIR}/main/Brisvane/Skin")
+# The multi-document wall view's arithmetic as tables, with no widget.
+nimbrel_qt_test(test_wall_display_geometry SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_wall_display_geometry.cpp
+                LIBS NimbrelTVMatrix)
