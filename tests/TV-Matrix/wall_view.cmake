@@ -8,3 +8,7 @@ target_compile_definitions(test_wall_view PRIVATE NIMBREL_SHIPPED_SKIN="${CMAKE_
 # The multi-document wall view's arithmetic as tables, with no widget.
 nimbrel_qt_test(test_wall_display_geometry SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_wall_display_geometry.cpp
                 LIBS NimbrelTVMatrix)
+# The facade in mode 1: the multi-document wall view, its overview map and on-screen labels,
+# driven by synthetic mouse and wheel events on the offscreen platform, with the shipped skin.
+nimbrel_qt_test(test_wall_display SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_wall_display.cpp LIBS NimbrelTVMatrix vblSim)
+target_compile_definitions(test_wall_display PRIVATE NIMBREL_SHIPPED_SKIN="${CMAKE_SOURCE_DIR}/main/Brisvane/Skin")

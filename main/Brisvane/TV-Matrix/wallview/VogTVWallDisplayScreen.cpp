@@ -436,8 +436,11 @@ void VogTVWallDisplayScreen::dropEvent(QDropEvent *event)
 
 void VogTVWallDisplayScreen::wheelEvent(QWheelEvent *event)
 {
-    // The wall zooms with the wheel; a screen has nothing to scroll.
-    event->ignore();
+    // The wall zooms with the wheel; a screen has nothing to scroll. Handed on here rather than
+    // left to propagate: the area's own event handling takes wheel events without passing them up.
+    event->accept();
+    if (m_wall)
+        m_wall->WheelOver(event->angleDelta().y(), viewport()->mapTo(m_wall, event->position().toPoint()));
 }
 
 void VogTVWallDisplayScreen::paintEvent(QPaintEvent *event)

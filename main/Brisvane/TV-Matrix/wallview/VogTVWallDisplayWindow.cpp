@@ -90,8 +90,10 @@ void VogTVWallDisplayWindow::DestroyVideo()
     update();
 }
 
-void VogTVWallDisplayWindow::SetRect(const VogGUI::StructScaleRect &rect, bool maximised, bool fitted)
+void VogTVWallDisplayWindow::SetRect(const VogGUI::StructScaleRect &given, bool maximised, bool fitted)
 {
+    // A copy: restoring passes the previous rectangle itself, which is overwritten below.
+    const VogGUI::StructScaleRect rect = given;
     if (SameScaleRect(rect, m_rect, m_tolerance))
         return;
     m_maximised = maximised;

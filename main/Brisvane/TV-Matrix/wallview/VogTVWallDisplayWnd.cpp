@@ -432,10 +432,12 @@ void VogTVWallDisplayWnd::resizeEvent(QResizeEvent *event)
         screen->UpdateGeometry();
 }
 
+void VogTVWallDisplayWnd::WheelOver(int delta, const QPoint &at) { emit SignalWheelEvent(delta, at); }
+
 void VogTVWallDisplayWnd::wheelEvent(QWheelEvent *event)
 {
     event->accept();
-    emit SignalWheelEvent(event->angleDelta().y(), event->position().toPoint());
+    WheelOver(event->angleDelta().y(), event->position().toPoint());
 }
 
 } // namespace UICommonMdl

@@ -90,6 +90,8 @@ public:
     QVariant GetWindowData(int iScreen, int iWindow) const;
     // Puts every video area's native window at its place after the wall moved.
     void PlaceVideoAreas();
+    // A wheel step over the wall at that point of it: SignalWheelEvent.
+    void WheelOver(int delta, const QPoint &at);
 
 signals:
     void SignalScreenEvent(int iScreen, QEvent *pEvent);
