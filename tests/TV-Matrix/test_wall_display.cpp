@@ -19,7 +19,9 @@
 #include "TV-Matrix/wallview/VogTVWallOperateWnd.h"
 #include "VogGUI/VogGlobal.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QTimerEvent>
 #include <QToolButton>
 #include <QtTest>
@@ -204,6 +206,27 @@ private slots:
         QCOMPARE(drawn.count(), 1);
         QCOMPARE(drawn.at(0).at(0).toInt(), 0);
         QVERIFY(Same(drawn.at(0).at(1).value<StructScaleRect>(), StructScaleRect(0.1, 100.0 / 600, 0.103, 103.0 / 600, 1)));
+
+        // The context menu of the free area is the screen's; that of a window is the window's event.
+        wall.facade.OpenWindow(0, StructScaleRect(0.5, 0.5, 1, 1, 1), QVariant());
+        QSignalSpy rightClick(&wall.facade, &VogTVWallOperateWnd::SignalScreenRightClick);
+        QSignalSpy windowEvents(&wall.facade, &VogTVWallOperateWnd::SignalWindowEvent);
+        QSignalSpy screenEvents(&wall.facade, &VogTVWallOperateWnd::SignalScreenEvent);
+        QContextMenuEvent onArea(QContextMenuEvent::Mouse, QPoint(50, 50), area->mapToGlobal(QPoint(50, 50)));
+        QApplication::sendEvent(area, &onArea);
+        QCOMPARE(rightClick.count(), 1);
+        QCOMPARE(rightClick.at(0).at(0).toInt(), 0);
+        QContextMenuEvent onWindow(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(0, 0));
+        QApplication::sendEvent(wall.Window(0, 0), &onWindow);
+        QCOMPARE(rightClick.count(), 1);
+        QCOMPARE(windowEvents.count(), 1);
+        QCOMPARE(windowEvents.at(0).at(1).toInt(), 0);
+        // A drag entering the free area is the screen's event.
+        QMimeData mime;
+        mime.setText("camera");
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &enter);
+        QCOMPARE(screenEvents.count(), 1);
     }
 
     void selfAdaptionAndMaximise()
@@ -582,8 +605,10 @@ private slots:
         QCOMPARE(rolling->TimerId(), 0);
         wall.facade.resize(1280, 720);
         QVERIFY(first->isHidden());
+        // And the windows move again.
+        const QPoint start = wall.Window(0, 0)->pos();
         Drag(wall.Window(0, 0), QPoint(100, 100), QPoint(200, 150));
-        QVERIFY(wall.Window(0, 0)->geometry() != wall.Window(0, 0)->rect().translated(before.topLeft()));
+        QCOMPARE(wall.Window(0, 0)->pos(), start + QPoint(100, 50));
     }
 
     void rollingLabelScrolls()
