@@ -361,6 +361,10 @@ public:
     explicit BareMdiWall(QWidget *parent)
         : QWidget(parent)
     {
+        QWidget sheetHolder;
+        UICommonMdl::LoadStyleSheet(&sheetHolder, QStringLiteral("TVWallOperateWnd"),
+            QStringLiteral("VogTVWallDisplayTitleItem.css"));
+        const QString titleSheet = sheetHolder.styleSheet();
         for (int cell = 0; cell < kGrid * kGrid; ++cell) {
             auto *area = new QMdiArea(this);
             area->setFrameShape(QFrame::NoFrame);
@@ -377,8 +381,13 @@ public:
                 auto *layout = new QHBoxLayout(title);
                 layout->setContentsMargins(8, 0, 4, 0);
                 layout->addWidget(new QLabel(QStringLiteral("Window %1").arg(i + 1), title), 1);
-                for (int button = 0; button < 3; ++button) // self-adaption, maximise, close
-                    layout->addWidget(new QToolButton(title));
+                for (const char *name : { "pWindowSelfAdaptionBtn", "pWindowMaxBtn", "pWindowCloseBtn" }) {
+                    auto *button = new QToolButton(title);
+                    button->setObjectName(QLatin1String(name));
+                    layout->addWidget(button);
+                }
+                // The title bar's sheet of the view's windows, read once for all.
+                title->setStyleSheet(titleSheet);
                 title->setGeometry(2, 2, 100, 24);
                 area->addSubWindow(window, Qt::FramelessWindowHint);
                 window->show();
