@@ -362,8 +362,8 @@ public:
         : QWidget(parent)
     {
         QWidget sheetHolder;
-        UICommonMdl::LoadStyleSheet(&sheetHolder, QStringLiteral("TVWallOperateWnd"),
-            QStringLiteral("VogTVWallDisplayTitleItem.css"));
+        UICommonMdl::LoadStyleSheet(
+            &sheetHolder, QStringLiteral("TVWallOperateWnd"), QStringLiteral("VogTVWallDisplayTitleItem.css"));
         const QString titleSheet = sheetHolder.styleSheet();
         for (int cell = 0; cell < kGrid * kGrid; ++cell) {
             auto *area = new QMdiArea(this);
@@ -413,7 +413,8 @@ protected:
                 const StructScaleRect r = WindowRect(i / kWindowsPerSide, i % kWindowsPerSide);
                 QMdiSubWindow *window = windows[cell * kWindowsPerSide * kWindowsPerSide + i];
                 window->setGeometry(int(screen.width() * r.dLeft + 0.5), int(screen.height() * r.dTop + 0.5),
-                    int(screen.width() * (r.dRight - r.dLeft) + 0.5), int(screen.height() * (r.dBottom - r.dTop) + 0.5));
+                    int(screen.width() * (r.dRight - r.dLeft) + 0.5),
+                    int(screen.height() * (r.dBottom - r.dTop) + 0.5));
                 titles[cell * kWindowsPerSide * kWindowsPerSide + i]->setGeometry(2, 2, window->width() - 4, 24);
             }
         }

@@ -205,7 +205,8 @@ private slots:
         QVERIFY(wall.Screen(0)->DrawFrame()->isHidden());
         QCOMPARE(drawn.count(), 1);
         QCOMPARE(drawn.at(0).at(0).toInt(), 0);
-        QVERIFY(Same(drawn.at(0).at(1).value<StructScaleRect>(), StructScaleRect(0.1, 100.0 / 600, 0.103, 103.0 / 600, 1)));
+        QVERIFY(
+            Same(drawn.at(0).at(1).value<StructScaleRect>(), StructScaleRect(0.1, 100.0 / 600, 0.103, 103.0 / 600, 1)));
 
         // The context menu of the free area is the screen's; that of a window is the window's event.
         wall.facade.OpenWindow(0, StructScaleRect(0.5, 0.5, 1, 1, 1), QVariant());

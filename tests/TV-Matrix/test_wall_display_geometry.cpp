@@ -32,8 +32,8 @@ private slots:
         // The right half of the top row: no gap at the wall's right edge, 4 pixels at the bottom.
         QTest::newRow("top right") << StructScaleRect(0.5, 0, 1, 0.5, 1) << false
                                    << QRect(QPoint(500, 0), QPoint(999, 295));
-        QTest::newRow("top right, marked") << StructScaleRect(0.5, 0, 1, 0.5, 1) << true
-                                           << QRect(QPoint(500, 0), QPoint(999, 299));
+        QTest::newRow("top right, marked")
+            << StructScaleRect(0.5, 0, 1, 0.5, 1) << true << QRect(QPoint(500, 0), QPoint(999, 299));
         QTest::newRow("top left") << StructScaleRect(0, 0, 0.5, 0.5, 1) << false
                                   << QRect(QPoint(0, 0), QPoint(495, 295));
         QTest::newRow("whole wall") << StructScaleRect(0, 0, 1, 1, 1) << false << QRect(0, 0, 1000, 600);
@@ -95,7 +95,8 @@ private slots:
     void pixelRectangleBack()
     {
         // Moved windows take their pixel rectangle back with the right and bottom pixels included.
-        QVERIFY(Same(DisplayPixelRect(QRect(100, 60, 500, 300), QSize(1000, 600)), StructScaleRect(0.1, 0.1, 0.6, 0.6, 1)));
+        QVERIFY(
+            Same(DisplayPixelRect(QRect(100, 60, 500, 300), QSize(1000, 600)), StructScaleRect(0.1, 0.1, 0.6, 0.6, 1)));
         QVERIFY(Same(DisplayPixelRect(QRect(0, 0, 10, 10), QSize(0, 0)), StructScaleRect(0, 0, 0, 0, 1)));
     }
 
@@ -246,7 +247,8 @@ private slots:
 
     void osdSpeeds()
     {
-        const QList<QPair<int, int>> speeds { { 0, 0 }, { 1, 42 }, { 2, 20 }, { 3, 15 }, { 4, 13 }, { 5, 0 }, { -1, 0 } };
+        const QList<QPair<int, int>> speeds { { 0, 0 }, { 1, 42 }, { 2, 20 }, { 3, 15 }, { 4, 13 }, { 5, 0 },
+            { -1, 0 } };
         for (const auto &speed : speeds)
             QCOMPARE(OsdTickInterval(speed.first), speed.second);
     }

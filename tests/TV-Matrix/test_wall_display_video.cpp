@@ -31,10 +31,7 @@ QColor ScreenPixel(const QPoint &global)
     return image.isNull() ? QColor() : image.pixelColor(0, 0);
 }
 
-bool IsRed(const QColor &c)
-{
-    return c.isValid() && c.red() > 200 && c.green() < 60 && c.blue() < 60;
-}
+bool IsRed(const QColor &c) { return c.isValid() && c.red() > 200 && c.green() < 60 && c.blue() < 60; }
 
 } // namespace
 

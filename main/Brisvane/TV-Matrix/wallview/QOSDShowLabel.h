@@ -15,8 +15,8 @@ class QOSDShowLabel : public QLabel
 public:
     QOSDShowLabel(QWidget *parent, int index);
 
-    void SetContent(const QString &text, const QColor &textColor, const QColor &backColor, int speed, int alignment,
-        int direction);
+    void SetContent(
+        const QString &text, const QColor &textColor, const QColor &backColor, int speed, int alignment, int direction);
     int Index() const { return m_index; }
     QString DisplayText() const { return m_displayText; }
     int ScrollOffset() const { return m_offset; }

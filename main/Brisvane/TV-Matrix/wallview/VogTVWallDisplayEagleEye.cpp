@@ -53,9 +53,8 @@ void VogTVWallDisplayEagleEye::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
     QPainter painter(this);
-    const auto bottomRight = [this](const QPixmap &pixmap) {
-        return QPoint(width() - pixmap.width(), height() - pixmap.height());
-    };
+    const auto bottomRight
+        = [this](const QPixmap &pixmap) { return QPoint(width() - pixmap.width(), height() - pixmap.height()); };
     if (m_collapsed) {
         painter.drawPixmap(bottomRight(m_expand), m_expand);
         return;

@@ -239,7 +239,8 @@ bool VogTVWallDisplayScreen::WindowPressed(VogTVWallDisplayWindow *window, QMous
 void VogTVWallDisplayScreen::UpdateWindowCursor(VogTVWallDisplayWindow *window, const QPoint &at)
 {
     const int zone = m_resizing ? m_hitZone : HitTest(window, at);
-    const bool framed = window->IsSelected() && (m_resizing || (zone >= HitLeft && zone <= HitBottomLeft && m_selected));
+    const bool framed
+        = window->IsSelected() && (m_resizing || (zone >= HitLeft && zone <= HitBottomLeft && m_selected));
     if (!framed) {
         window->setCursor(Qt::ArrowCursor);
         return;

@@ -46,7 +46,10 @@ public:
     bool RemoveWindow(int index);
     int WindowCount() const { return m_windows.size(); }
     VogTVWallDisplayWindow *Window(int index) const;
-    int IndexOf(const VogTVWallDisplayWindow *window) const { return m_windows.indexOf(const_cast<VogTVWallDisplayWindow *>(window)); }
+    int IndexOf(const VogTVWallDisplayWindow *window) const
+    {
+        return m_windows.indexOf(const_cast<VogTVWallDisplayWindow *>(window));
+    }
     // Deselects every window; true when one was selected. SignalWindowSelectedChanged only when
     // asked for and something changed.
     bool DeselectWindows(bool notify);

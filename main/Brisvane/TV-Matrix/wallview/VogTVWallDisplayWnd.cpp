@@ -20,9 +20,9 @@ VogTVWallDisplayWnd::VogTVWallDisplayWnd(QWidget *parent)
     , d(new VogTVWallDisplayWndPrivate(this))
 {
     setAcceptDrops(true);
-    QFile sheet(QStringLiteral("%1/%2")
-                    .arg(QStringLiteral("./Skin/%1/TV-Matrix").arg(LocalConfig::Instance()->GetSkinPath()),
-                        QStringLiteral("VogTVWallDisplayWnd.css")));
+    QFile sheet(
+        QStringLiteral("%1/%2").arg(QStringLiteral("./Skin/%1/TV-Matrix").arg(LocalConfig::Instance()->GetSkinPath()),
+            QStringLiteral("VogTVWallDisplayWnd.css")));
     if (sheet.open(QIODevice::ReadOnly))
         setStyleSheet(QString::fromUtf8(sheet.readAll()));
 }
@@ -83,8 +83,8 @@ int VogTVWallDisplayWnd::AddScreen(
     VogGUI::StructScaleRect rect = struScale;
     if (!NormalizeScaleRect(rect))
         return -1;
-    auto *screen = new VogTVWallDisplayScreen(this, rect, ScreenSpan(m_rows, rect.dTop, rect.dBottom),
-        ScreenSpan(m_cols, rect.dLeft, rect.dRight));
+    auto *screen = new VogTVWallDisplayScreen(
+        this, rect, ScreenSpan(m_rows, rect.dTop, rect.dBottom), ScreenSpan(m_cols, rect.dLeft, rect.dRight));
     screen->SetData(data);
     screen->setContextMenuPolicy(Qt::CustomContextMenu);
     d->Connect(screen);

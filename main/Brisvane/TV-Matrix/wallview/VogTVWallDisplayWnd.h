@@ -44,8 +44,8 @@ public:
     int GetCols() const { return m_cols; }
     void SetShowNum(bool bShow);
     int AddScreen(const VogGUI::StructScaleRect &struScale);
-    int AddScreen(const VogGUI::StructScaleRect &struScale, const QIcon &icon, const QString &strTitle,
-        const QVariant &data);
+    int AddScreen(
+        const VogGUI::StructScaleRect &struScale, const QIcon &icon, const QString &strTitle, const QVariant &data);
     bool RemoveAllScreens();
     int GetScreenCount() const;
     bool GetScreenRect(int iScreen, VogGUI::StructScaleRect &struScale) const;

@@ -180,7 +180,10 @@ VogTVWallNormalWnd *VogTVWallOperateWnd::NormalView() const { return d->NormalVi
 
 VogTVWallDisplayWnd *VogTVWallOperateWnd::DisplayView() const { return d->DisplayView(); }
 
-VogTVWallDisplayEagleEye *VogTVWallOperateWnd::EagleEye() const { return d->DisplayView() ? d->eagleEye.data() : nullptr; }
+VogTVWallDisplayEagleEye *VogTVWallOperateWnd::EagleEye() const
+{
+    return d->DisplayView() ? d->eagleEye.data() : nullptr;
+}
 
 void VogTVWallOperateWnd::resizeEvent(QResizeEvent *event)
 {
@@ -380,14 +383,12 @@ double VogTVWallOperateWnd::GetPrecision() const
 
 bool VogTVWallOperateWnd::SetWindowRect(int iScreen, int iWindow, const VogGUI::StructScaleRect &struScale)
 {
-    return OnEitherView(d, false,
-        [&](auto *view) { return view->SetWindowRect(iScreen, iWindow, struScale); });
+    return OnEitherView(d, false, [&](auto *view) { return view->SetWindowRect(iScreen, iWindow, struScale); });
 }
 
 bool VogTVWallOperateWnd::GetWindowRect(int iScreen, int iWindow, VogGUI::StructScaleRect &struScale) const
 {
-    return OnEitherView(d, false,
-        [&](auto *view) { return view->GetWindowRect(iScreen, iWindow, struScale); });
+    return OnEitherView(d, false, [&](auto *view) { return view->GetWindowRect(iScreen, iWindow, struScale); });
 }
 
 bool VogTVWallOperateWnd::SetWindowZOrder(int iScreen, int iWindow, int iZOrder, bool bFlag)

@@ -46,8 +46,8 @@ bool DrawnWindowRect(const QPoint &press, const QPoint &release, const QSize &sc
         return false;
     // QRect's own edges: the right and bottom ones are the last pixels inside.
     const QRect spanned = QRect(press, release).normalized();
-    return RelativeScaleRect(QRectF(QPointF(spanned.topLeft()), QPointF(spanned.bottomRight())), screen.width(),
-        screen.height(), 1, out);
+    return RelativeScaleRect(
+        QRectF(QPointF(spanned.topLeft()), QPointF(spanned.bottomRight())), screen.width(), screen.height(), 1, out);
 }
 
 VogGUI::StructScaleRect SelfAdaptRect(const VogGUI::StructScaleRect &rect, int rows, int columns)

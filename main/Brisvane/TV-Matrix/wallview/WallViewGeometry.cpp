@@ -61,8 +61,8 @@ VogGUI::StructScaleRect FitToCellsRect(const VogGUI::StructScaleRect &rect, int 
     return FitToCellsRect(rect, rows, columns, tolerance, tolerance);
 }
 
-VogGUI::StructScaleRect FitToCellsRect(const VogGUI::StructScaleRect &rect, int rows, int columns,
-    double columnTolerance, double rowTolerance)
+VogGUI::StructScaleRect FitToCellsRect(
+    const VogGUI::StructScaleRect &rect, int rows, int columns, double columnTolerance, double rowTolerance)
 {
     VogGUI::StructScaleRect fitted = rect;
     FitAxis(rect.dLeft, rect.dRight, qMax(1, columns), columnTolerance, fitted.dLeft, fitted.dRight);
