@@ -237,6 +237,138 @@
         <source>Set video stream</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Seting video stream info %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seted devtiming %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seting devtiming %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device is offline!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Don&apos;t get P2p port!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UnKnow Msg!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to set ntp info, errorcode = %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to set ipc info, errorcode = %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to set encode info, errorcode = %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UserName or Password is error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login timeout!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Repeat login!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account lockout!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account push heilist!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system is busy and the resources are insufficient!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Child connection failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Primary connection failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum number of connections exceeded!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only 3G Protocol is supported!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device does not insert the U shield or the U shield information is wrong!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The client IP address does not have login permission!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device account is not initialized, unable to login!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login restricted!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device only supports high security level login!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device password is out of validity!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed nums:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Success to set devtiming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Success to set video stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to set devtiming, %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to set video stream, %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to create failed item file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to mkdir!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to open device configuration page,please try again,especially first try</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CDownloadConfig</name>
@@ -368,6 +500,45 @@
     <message>
         <source>最大化</source>
         <translation>Maximize</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoInspectShopManager</name>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When the store is editing and switching to other stores, the information will be lost. Please confirm whether to switch?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The current page is the first page!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The current page is the last page!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is currently no channel to play. Please play the channel first!!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to SnapPictrue!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to Start Local Record!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>15s Timeout,auto stop record!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto stop record!</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2061,9 +2232,59 @@
     </message>
 </context>
 <context>
+    <name>QComVideoPlayBar</name>
+    <message>
+        <source>Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound on</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QComVideoPlayDlg</name>
     <message>
         <source>Video Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QComVideoPlayWnd</name>
+    <message>
+        <source>file not exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>net error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>file open fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>video play fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>video url is none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no pre video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no next video</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2970,6 +3191,40 @@
     <name>StyledCopyTableView</name>
     <message>
         <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UICommonMdl::VogTVWallDisplayScreen</name>
+    <message>
+        <source>Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UICommonMdl::VogTVWallDisplayWindow</name>
+    <message>
+        <source>Open Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SelfAdaption</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close Volume</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
