@@ -116,6 +116,7 @@ private:
     {
         Kind kind = Kind::Live;
         std::string deviceId;
+        std::string token; // consumer-cloud token of the start
         int channel = 0;
         int definitionMode = 0;
         std::int64_t begin = 0; // playback range, epoch seconds
@@ -141,7 +142,8 @@ private:
     };
 
     int Start(const Session &session);
-    int StartLive(const char *call, bool preOpen, const char *deviceId, int channel, int definitionMode);
+    int StartLive(
+        const char *call, bool preOpen, const char *token, const char *deviceId, int channel, int definitionMode);
     void Run(Session session);
     enum class SourceEnd
     {
