@@ -1,6 +1,6 @@
 #include "RecordDownload.h"
 
-#include "DeviceMap.h"
+#include "DeviceMap/DeviceMap.h"
 #include "MediaContext.h"
 #include "RecordFolder.h"
 #include "StreamRecorder.h"
