@@ -655,7 +655,12 @@ void QAlarmLinkDlg::OnMaxBtnClicked()
     }
 }
 
-void QAlarmLinkDlg::OnGetCloseSound() { emit sgnAlarmMessageDealed(m_alarmMessage.value("messageId").toString()); }
+void QAlarmLinkDlg::OnGetCloseSound()
+{
+    // Once the reply is out the alarm is as good as closed: a later call names no alarm.
+    emit sgnAlarmMessageDealed(
+        m_pCloseTimer->isActive() ? QString() : m_alarmMessage.value("messageId").toString());
+}
 
 void QAlarmLinkDlg::OnCloseClicked() { close(); }
 
