@@ -182,8 +182,8 @@ Json::Value DemoShop::Shop()
 Json::Value DemoShop::StoreUsers()
 {
     Json::Value users(Json::arrayValue);
-    const std::pair<const char *, int> demo[] = { { "Alice Chen", 1001 }, { "Ben Ortiz", 1002 },
-        { "Chloe Martin", 1003 }, { "Dev Patel", 1004 } };
+    const std::pair<const char *, int> demo[]
+        = { { "Alice Chen", 1001 }, { "Ben Ortiz", 1002 }, { "Chloe Martin", 1003 }, { "Dev Patel", 1004 } };
     for (const auto &user : demo) {
         Json::Value entry(Json::objectValue);
         entry["username"] = user.first;

@@ -31,17 +31,20 @@ private slots:
 
     void messageReadsMistypedKeysAsDefaults()
     {
-        const AlarmDlgInfo_t alarm = AlarmLinkMessage::Read(Parse("{"
-            "\"alarmType\": 20, \"storeName\": \"Harbour\", \"status\": 0, \"markTypes\": \"Smoke\", \"alarmDetail\": \"unused\","
-            "\"temperature\": 38.25, \"action\": null, \"companyId\": 7, \"storeId\": \"S-1\","
-            "\"videos\": [{\"deviceId\": \"D1\", \"channelId\": \"3\", \"channelName\": \"Door\"},"
-            "{\"deviceId\": \"D2\", \"channelId\": 4}],"
-            "\"records\": [{\"deviceId\": \"D1\", \"channelId\": \"3\", \"beginTime\": \"1718000000000\", \"recordTime\": 30},"
-            "{\"deviceId\": \"D1\", \"beginTime\": \"12ab\"}],"
-            "\"pics\": [{\"alarmUrl\": \"https://pics.example/a.jpg\"}, {\"alarmUrl\": \"\"},"
-            "{\"alarmUrl\": \"javascript:alert\"}, {\"alarmUrl\": \"file:///etc/passwd\"},"
-            "{\"alarmUrl\": \"http://pics.example/a.jpg\\\" onerror=\\\"alert\"}],"
-            "\"extFields\": [{\"fieldName\": \"Zone\", \"fieldValue\": \"B\", \"unit\": \"\"}]}"),
+        const AlarmDlgInfo_t alarm = AlarmLinkMessage::Read(
+            Parse("{"
+                  "\"alarmType\": 20, \"storeName\": \"Harbour\", \"status\": 0, \"markTypes\": \"Smoke\", "
+                  "\"alarmDetail\": \"unused\","
+                  "\"temperature\": 38.25, \"action\": null, \"companyId\": 7, \"storeId\": \"S-1\","
+                  "\"videos\": [{\"deviceId\": \"D1\", \"channelId\": \"3\", \"channelName\": \"Door\"},"
+                  "{\"deviceId\": \"D2\", \"channelId\": 4}],"
+                  "\"records\": [{\"deviceId\": \"D1\", \"channelId\": \"3\", \"beginTime\": \"1718000000000\", "
+                  "\"recordTime\": 30},"
+                  "{\"deviceId\": \"D1\", \"beginTime\": \"12ab\"}],"
+                  "\"pics\": [{\"alarmUrl\": \"https://pics.example/a.jpg\"}, {\"alarmUrl\": \"\"},"
+                  "{\"alarmUrl\": \"javascript:alert\"}, {\"alarmUrl\": \"file:///etc/passwd\"},"
+                  "{\"alarmUrl\": \"http://pics.example/a.jpg\\\" onerror=\\\"alert\"}],"
+                  "\"extFields\": [{\"fieldName\": \"Zone\", \"fieldValue\": \"B\", \"unit\": \"\"}]}"),
             "/skin/default.jpg");
         QCOMPARE(alarm.alarmType, 20);
         QCOMPARE(alarm.alarmDetail, QString("Smoke"));
@@ -77,10 +80,13 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("fifteen bytes stay") << "Entrance-door-1" << "Entrance-door-1";
-        QTest::newRow("sixteen bytes cut to twelve") << "Entrance-door-12" << "Entrance-doo...";
+        QTest::newRow("fifteen bytes stay") << "Entrance-door-1"
+                                            << "Entrance-door-1";
+        QTest::newRow("sixteen bytes cut to twelve") << "Entrance-door-12"
+                                                     << "Entrance-doo...";
         // Four three-byte characters fill twelve bytes; a fifth would split.
-        QTest::newRow("three-byte characters") << QString::fromUtf8("入口摄像头一号") << QString::fromUtf8("入口摄像...");
+        QTest::newRow("three-byte characters")
+            << QString::fromUtf8("入口摄像头一号") << QString::fromUtf8("入口摄像...");
         QTest::newRow("cut falls inside a character")
             << QString::fromUtf8("ab入口摄像头") << QString::fromUtf8("ab入口摄...");
     }
@@ -121,8 +127,7 @@ private slots:
         QCOMPARE(begin, day.addSecs(40).toSecsSinceEpoch());
         QCOMPARE(end, day.addSecs(45).toSecsSinceEpoch());
         // After the last recording: nothing to play.
-        QVERIFY(
-            !AlarmRecordRules::PlaybackWindow(day.addSecs(70).toSecsSinceEpoch(), 0, 10, records, &begin, &end));
+        QVERIFY(!AlarmRecordRules::PlaybackWindow(day.addSecs(70).toSecsSinceEpoch(), 0, 10, records, &begin, &end));
     }
 
     void startCallByDevice_data()
@@ -132,14 +137,16 @@ private slots:
         QTest::addColumn<QString>("ability");
         QTest::addColumn<QString>("model");
         QTest::addColumn<int>("call");
-        QTest::newRow("cloud") << 1 << 0 << "PlaybackByFilename" << "" << int(PlaybackRules::CloudByFile);
-        QTest::newRow("access source 2") << 0 << 2 << "PlaybackByFilename" << "" << int(PlaybackRules::TimeWithoutList);
-        QTest::newRow("by file name") << 0 << 0 << "Talk,PlaybackByFilename" << "NVR-8"
-                                      << int(PlaybackRules::DeviceByFile);
-        QTest::newRow("recorder serving time only")
-            << 0 << 0 << "PlaybackByFilename" << "Quor-NVR6204TK-S" << int(PlaybackRules::TimeWithoutList);
-        QTest::newRow("ability case matters") << 0 << 0 << "playbackbyfilename" << ""
-                                              << int(PlaybackRules::TimeWithoutList);
+        QTest::newRow("cloud") << 1 << 0 << "PlaybackByFilename"
+                               << "" << int(PlaybackRules::CloudByFile);
+        QTest::newRow("access source 2") << 0 << 2 << "PlaybackByFilename"
+                                         << "" << int(PlaybackRules::TimeWithoutList);
+        QTest::newRow("by file name") << 0 << 0 << "Talk,PlaybackByFilename"
+                                      << "NVR-8" << int(PlaybackRules::DeviceByFile);
+        QTest::newRow("recorder serving time only") << 0 << 0 << "PlaybackByFilename"
+                                                    << "Quor-NVR6204TK-S" << int(PlaybackRules::TimeWithoutList);
+        QTest::newRow("ability case matters") << 0 << 0 << "playbackbyfilename"
+                                              << "" << int(PlaybackRules::TimeWithoutList);
     }
     void startCallByDevice()
     {

@@ -81,10 +81,11 @@ void TestAlarmViews::initTestCase()
     m_clips->WriteFile("broken.mp4", std::string(4096, '\x5a'));
     // A recording that ended a minute ago, so that the alarm's window lies wholly in the past.
     m_recordBegin = QDateTime::currentDateTime().addSecs(-120);
-    m_recordBegin.setTime(QTime(m_recordBegin.time().hour(), m_recordBegin.time().minute(), m_recordBegin.time().second()));
+    m_recordBegin.setTime(
+        QTime(m_recordBegin.time().hour(), m_recordBegin.time().minute(), m_recordBegin.time().second()));
     QVERIFY(QDir().mkpath(QString::fromStdString(m_clips->File("records"))));
-    QVERIFY(m_clips->SolidClip("records/" + m_recordBegin.toString("yyyyMMdd-HHmmss").toStdString() + ".mp4", "blue",
-        60, 160, 120));
+    QVERIFY(m_clips->SolidClip(
+        "records/" + m_recordBegin.toString("yyyyMMdd-HHmmss").toStdString() + ".mp4", "blue", 60, 160, 120));
     m_clips->WriteFile("Devices.json", R"({"rejectTokens": ["expired-token", "expired-too"], "devices":[
         {"deviceId":"CAM1","channels":[{"channel":1,"live":"live.mp4","records":"records"}]},
         {"deviceId":"CAM2","channels":[{"channel":0,"live":"live.mp4","liveSub":"broken.mp4"}]},
@@ -284,8 +285,8 @@ void TestAlarmViews::recordPlaysFromTheAlarmMomentPausesAndDownloads()
     QCOMPARE(QString::fromStdString(task.record.endTime), alarm.addSecs(10).toString("yyyy-MM-dd HH:mm:ss"));
     const Fluxar::RecordInfo whole = view.GetPlayWndInfo(0).recordMap.first().first();
     QVERIFY(whole.size > 0);
-    const qint64 length = QDateTime::fromString(QString::fromStdString(whole.endTime), "yyyy-MM-dd HH:mm:ss")
-                              .toSecsSinceEpoch()
+    const qint64 length
+        = QDateTime::fromString(QString::fromStdString(whole.endTime), "yyyy-MM-dd HH:mm:ss").toSecsSinceEpoch()
         - m_recordBegin.toSecsSinceEpoch();
     QCOMPARE(task.record.size, quint64(double(whole.size) * 20 / length + 0.5));
 

@@ -86,8 +86,8 @@ void TestBrisvaneAlarmLink::initTestCase()
     QVERIFY(m_clips->SolidClip("door.mp4", "green", 60, 160, 120));
     m_recordBegin = QDateTime::fromSecsSinceEpoch(pagewindow::RecordingsBeginToday() - 120);
     QVERIFY(QDir().mkpath(QString::fromStdString(m_clips->File("records"))));
-    QVERIFY(m_clips->SolidClip("records/" + m_recordBegin.toString("yyyyMMdd-HHmmss").toStdString() + ".mp4", "blue",
-        60, 160, 120));
+    QVERIFY(m_clips->SolidClip(
+        "records/" + m_recordBegin.toString("yyyyMMdd-HHmmss").toStdString() + ".mp4", "blue", 60, 160, 120));
     m_clips->WriteFile("Devices.json", R"({"rejectTokens": ["zyl-expired"], "devices":[
         {"deviceId":"CAM1","channels":[{"channel":1,"live":"door.mp4","records":"records"}]},
         {"deviceId":"CAM2","channels":[{"channel":0,"live":"door.mp4"}]}]})");
@@ -98,7 +98,8 @@ void TestBrisvaneAlarmLink::initTestCase()
         LoopbackHttpServer::Reply(200,
             R"({"code": 0, "data": [{"username": "Ben", "id": 1001}, {"username": "Ann", "id": "u-7"},
                 {"username": "Ben", "id": 1002}, {"username": "No id"}]})"));
-    m_platform->route("/pic.jpg", LoopbackHttpServer::Reply(200, QByteArray(64, 'j'), { { "Content-Type", "image/jpeg" } }));
+    m_platform->route(
+        "/pic.jpg", LoopbackHttpServer::Reply(200, QByteArray(64, 'j'), { { "Content-Type", "image/jpeg" } }));
 
     m_page.reset(new ScriptedWebPage(QString(), "main"));
     pagewindow::WriteSettings(
@@ -109,8 +110,8 @@ void TestBrisvaneAlarmLink::initTestCase()
     QVERIFY(pagewindow::StartWindow(m_window, *m_page, std::move(collaborators)));
     const QJsonArray menus { QJsonObject { { "menuPath", "/alarm/#/client/infoCenter" } } };
     Rpc(Call("NotifyLoginSucc",
-        { { "userName", "u" }, { "token", "platform-token" }, { "zylToken", "zyl-good" }, { "salt", "0123456789abcdef0123456789abcdef" },
-            { "menuList", menus } }));
+        { { "userName", "u" }, { "token", "platform-token" }, { "zylToken", "zyl-good" },
+            { "salt", "0123456789abcdef0123456789abcdef" }, { "menuList", menus } }));
     QTRY_VERIFY(A::m_bLoggedIn(*m_window));
     QVERIFY(Dialog());
     QVERIFY(Dialog()->VideoView());
@@ -141,8 +142,9 @@ QJsonObject TestBrisvaneAlarmLink::Alarm(const QString &id, bool fromMsgCenter) 
         { "createTime", QString::number(moment.toMSecsSinceEpoch()) }, { "alarmUserName", "Jane Roe" },
         { "alarmPhoneNumber", "555-0100" }, { "voiceEnable", true }, { "voiceContent", "Motion at the door" },
         { "loopNum", 1 },
-        { "videos", QJsonArray { QJsonObject { { "deviceId", "CAM1" }, { "channelId", "1" }, { "channelName", "Door" } },
-                        QJsonObject { { "deviceId", "CAM2" }, { "channelId", "0" }, { "channelName", "Till" } } } },
+        { "videos",
+            QJsonArray { QJsonObject { { "deviceId", "CAM1" }, { "channelId", "1" }, { "channelName", "Door" } },
+                QJsonObject { { "deviceId", "CAM2" }, { "channelId", "0" }, { "channelName", "Till" } } } },
         { "records",
             QJsonArray { QJsonObject { { "deviceId", "CAM1" }, { "channelId", "1" }, { "channelName", "Door" },
                 { "beginTime", QString::number(moment.toMSecsSinceEpoch()) }, { "recordTime", 10 } } } },

@@ -46,8 +46,8 @@ AlarmDlgInfo_t AlarmLinkMessage::Read(const QJsonObject &message, const QString 
         const QJsonObject field = value.toObject();
         alarm.extFields.append({ Text(field, "fieldName"), Text(field, "fieldValue"), Text(field, "unit") });
     }
-    alarm.alarmDetail = message.contains(QLatin1String("markTypes")) ? Text(message, "markTypes")
-                                                                      : Text(message, "alarmDetail");
+    alarm.alarmDetail
+        = message.contains(QLatin1String("markTypes")) ? Text(message, "markTypes") : Text(message, "alarmDetail");
     alarm.temperature = float(message.value(QLatin1String("temperature")).toDouble());
 
     for (const QJsonValue &value : List(message, "videos")) {

@@ -170,8 +170,8 @@ void AlarmRecordManager::OnHandRecordInfoState(const MediaParam &param)
     qint64 end = 0;
     const int searchBegin = RecordStore::Seconds(param.beginTime);
     if (searchBegin < 0
-        || !AlarmRecordRules::PlaybackWindow(searchBegin, search.recordSource, search.seconds, param.records, &begin,
-            &end)) {
+        || !AlarmRecordRules::PlaybackWindow(
+            searchBegin, search.recordSource, search.seconds, param.records, &begin, &end)) {
         NoRecord(pane);
         return;
     }

@@ -22,8 +22,8 @@ public:
     static constexpr int kBandHeight = 140;
     static constexpr int kBarHeight = 41;
 
-    AlarmRecordManager(QWidget *parent, int module, int tokenWaitMs = AlarmReopenRunner::kTokenWaitMs,
-        int cloudCheckMs = 1000);
+    AlarmRecordManager(
+        QWidget *parent, int module, int tokenWaitMs = AlarmReopenRunner::kTokenWaitMs, int cloudCheckMs = 1000);
     ~AlarmRecordManager() override;
 
     QRectF GetVideoAreaRect(bool withToolBar) override;

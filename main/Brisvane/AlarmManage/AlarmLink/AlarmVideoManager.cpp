@@ -52,8 +52,8 @@ AlarmVideoManager::AlarmVideoManager(QWidget *parent, int module, int reserved, 
     SetGridMode(1);
     m_pLinkColorAdjust = new QVideoColorAdjustCtrl(this);
     m_pLinkColorAdjust->hide();
-    connect(m_pLinkColorAdjust, &QVideoColorAdjustCtrl::SignalColorValueChange, this,
-        &VideoManager::OnColorValueChange);
+    connect(
+        m_pLinkColorAdjust, &QVideoColorAdjustCtrl::SignalColorValueChange, this, &VideoManager::OnColorValueChange);
     SetPlaybarVisible(false);
     m_pLinkBar->hide();
     SetViewName(QStringLiteral("alarmLink"));

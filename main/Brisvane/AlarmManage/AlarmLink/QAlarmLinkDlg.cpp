@@ -539,7 +539,8 @@ void QAlarmLinkDlg::ReplyAndClose(const QString &method, const QJsonObject &para
         return;
     m_mainPage.Notify(method, params);
     // The message holds the alarm user's name, phone and address: only its id and status are logged.
-    VBL_PROGRESS(logFormat, PageCall::TextFormOf(m_alarmMessage.value(QStringLiteral("messageId"))).toUtf8().constData(),
+    VBL_PROGRESS(logFormat,
+        PageCall::TextFormOf(m_alarmMessage.value(QStringLiteral("messageId"))).toUtf8().constData(),
         params.value(QStringLiteral("status")).toInt());
     OnGetCloseSound();
     m_pCloseTimer->start(kCloseDelayMs);
@@ -658,8 +659,7 @@ void QAlarmLinkDlg::OnMaxBtnClicked()
 void QAlarmLinkDlg::OnGetCloseSound()
 {
     // Once the reply is out the alarm is as good as closed: a later call names no alarm.
-    emit sgnAlarmMessageDealed(
-        m_pCloseTimer->isActive() ? QString() : m_alarmMessage.value("messageId").toString());
+    emit sgnAlarmMessageDealed(m_pCloseTimer->isActive() ? QString() : m_alarmMessage.value("messageId").toString());
 }
 
 void QAlarmLinkDlg::OnCloseClicked() { close(); }
@@ -768,9 +768,9 @@ void QAlarmLinkDlg::mouseMoveEvent(QMouseEvent *event)
     const QPoint global = event->globalPos();
     if (!m_bLeftPressed) {
         m_nRegion = RegionAt(global);
-        static const Qt::CursorShape shapes[] = { Qt::SizeVerCursor, Qt::SizeVerCursor, Qt::SizeHorCursor,
-            Qt::SizeHorCursor, Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor, Qt::SizeBDiagCursor,
-            Qt::ArrowCursor };
+        static const Qt::CursorShape shapes[]
+            = { Qt::SizeVerCursor, Qt::SizeVerCursor, Qt::SizeHorCursor, Qt::SizeHorCursor, Qt::SizeFDiagCursor,
+                  Qt::SizeBDiagCursor, Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::ArrowCursor };
         setCursor(shapes[m_nRegion]);
         return;
     }

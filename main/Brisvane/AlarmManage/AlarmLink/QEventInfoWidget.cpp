@@ -241,8 +241,8 @@ void QEventInfoWidget::SetAlarmInfo(const AlarmInfo_t &info, bool loadUsers)
     AddRow(tr("Alarm Type:"), info.alarmTypeStr);
     bool ok = false;
     const qint64 created = info.createTime.toLongLong(&ok, 10);
-    const QString time = ok ? QDateTime::fromMSecsSinceEpoch(created).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                            : QString();
+    const QString time
+        = ok ? QDateTime::fromMSecsSinceEpoch(created).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
     if (info.alarmType == 5003) {
         AddRow(tr("DevRemark:"), info.devRemark);
         AddRow(tr("Alarm Person:"), info.alarmUserName);
@@ -385,8 +385,8 @@ void QEventInfoWidget::ClearSearch()
 
 void QEventInfoWidget::GetUserListRequest(const AlarmInfo_t &info)
 {
-    const QByteArray body = QJsonDocument(QJsonObject { { QStringLiteral("companyId"), info.companyId },
-                                              { QStringLiteral("id"), info.storeId } })
+    const QByteArray body = QJsonDocument(
+        QJsonObject { { QStringLiteral("companyId"), info.companyId }, { QStringLiteral("id"), info.storeId } })
                                 .toJson(QJsonDocument::Compact);
     QNetworkRequest request = HttpsRequestFactory::Make(
         LocalConfig::Instance()->GetPlatformUrl() + QStringLiteral("/gateway/membership/store/outer/face/getUserList"));
@@ -404,8 +404,7 @@ void QEventInfoWidget::GetUserListRequest(const AlarmInfo_t &info)
     }
     m_pReply = m_pNetwork->post(request, body);
     connect(m_pReply, &QNetworkReply::finished, this, &QEventInfoWidget::OnUserListFinshedReply);
-    connect(m_pReply, &QNetworkReply::errorOccurred, this,
-        &QEventInfoWidget::OnUserListHttpError);
+    connect(m_pReply, &QNetworkReply::errorOccurred, this, &QEventInfoWidget::OnUserListHttpError);
 }
 
 void QEventInfoWidget::OnUserListHttpError(QNetworkReply::NetworkError error)
@@ -441,8 +440,8 @@ void QEventInfoWidget::OnUserListFinshedReply()
         if (!user.contains(QLatin1String("username")) || !user.contains(QLatin1String("id")))
             continue;
         const QJsonValue id = user.value(QLatin1String("id"));
-        const QString idText = id.isDouble() ? QString::number(id.toDouble(), 'g', 17)
-                                             : (id.isString() ? id.toString() : QString());
+        const QString idText
+            = id.isDouble() ? QString::number(id.toDouble(), 'g', 17) : (id.isString() ? id.toString() : QString());
         m_userMap.insert(user.value(QLatin1String("username")).toString(), idText);
     }
     m_pRedeployBox->SetUserList(m_userMap.keys());

@@ -16,8 +16,7 @@ QRedeploySearchBox::QRedeploySearchBox(QWidget *parent)
     m_pSearchEdit = new QLineEdit(this);
     m_pSearchEdit->setObjectName(QStringLiteral("searchEdit"));
     m_pSearchEdit->resize(160, 24);
-    connect(m_pSearchEdit, &QLineEdit::textChanged, this, &QRedeploySearchBox::OnLineEditChanged,
-        Qt::UniqueConnection);
+    connect(m_pSearchEdit, &QLineEdit::textChanged, this, &QRedeploySearchBox::OnLineEditChanged, Qt::UniqueConnection);
     m_pSearchEdit->installEventFilter(this);
 
     m_pClearButton = new QPushButton(m_pSearchEdit);
@@ -74,8 +73,7 @@ void QRedeploySearchBox::OnLineEditChanged(const QString &text)
     // A name picked in the list fills the field without a new search.
     disconnect(m_pSearchEdit, &QLineEdit::textChanged, this, &QRedeploySearchBox::OnLineEditChanged);
     m_pSearchEdit->setText(text);
-    connect(m_pSearchEdit, &QLineEdit::textChanged, this, &QRedeploySearchBox::OnLineEditChanged,
-        Qt::UniqueConnection);
+    connect(m_pSearchEdit, &QLineEdit::textChanged, this, &QRedeploySearchBox::OnLineEditChanged, Qt::UniqueConnection);
     m_pClearButton->setVisible(!text.isEmpty());
 }
 
