@@ -21,6 +21,7 @@
 #include "CommonModule/LoginSession.h"
 #include "Fluxar/VideoPlay.h"
 #include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
+#include "VideoWnd/PlayWnd.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -204,6 +205,16 @@ void TestBrisvaneAlarmLink::messageCentreAlarmPlaysItsVideoRecordAndPictures()
     QVERIFY(records->GetPlayWndInfo(0).paused);
     records->PauseResume(0, false);
     QVERIFY(!records->GetPlayWndInfo(0).paused);
+
+    // The pane's download button hands the played range to the download centre: a file.
+    PlayWnd *pane = records->GetPlayWnd(0);
+    emit pane->sgnChildActive(pane, SmartWnd_ToolDownload, 0);
+    QStringList files;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(files = QDir(m_folder->filePath("Download")).entryList({ "*.mp4" }, QDir::Files)).isEmpty(), kStreamTimeoutMs);
+    QVERIFY(files.first().contains("Harbour"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_clips->Decodes(m_folder->filePath("Download/" + files.first()).toStdString()),
+        kStreamTimeoutMs);
 
     // The pictures: the web one as text of the page, the other the local default picture.
     QTest::mouseClick(Dialog()->findChild<QPushButton *>("PicBtn"), Qt::LeftButton);
