@@ -4,17 +4,13 @@
 // records copied out of plain hash maps under a lock, as a thread-safe store must, filled on the
 // reading thread itself. The library builds its store on its own thread (another allocation arena)
 // and is read through its interface: it may take two and a half times that.
+#include "BenchOrganization.h"
 #include "BenchRatio.h"
 
-#include "Harlo/Harlo.h"
 #include "KeltoLogic/KeltoLogic.h"
-#include "KeltoLogic/Sim.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -74,16 +70,7 @@ Loaded &TheOrganization()
 {
     static Loaded *loaded = [] {
         auto *made = new Loaded;
-        char pattern[] = "/tmp/bench-organization-XXXXXX";
-        const std::string folder = mkdtemp(pattern) ? pattern : "/tmp";
-        const std::string path = folder + "/Organization.xml";
-        std::ofstream(path) << MakeFile(&made->ids);
-        KeltoLogic::KeltoLogic *logic = KeltoLogic::KeltoLogic::Instance();
-        logic->Init(Vantel::VantelFactory::CreateSDKEntity(), "default");
-        made->organization = static_cast<KeltoLogic::IOrganizationLogic *>(logic->GetLogicMdl(1));
-        made->organization->LoadOrganization(path.c_str());
-        KeltoLogic::sim::WaitDelivered();
-        std::remove(path.c_str());
+        made->organization = bench::LoadOrganization(MakeFile(&made->ids));
         for (std::int64_t id : made->ids.groups)
             made->organization->GetGroup(id, made->groups[id]);
         for (std::int64_t id : made->ids.devices)

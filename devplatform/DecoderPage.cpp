@@ -5,6 +5,7 @@
 #include "DeviceMap/DeviceMap.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <utility>
 
@@ -29,7 +30,99 @@ std::string KindName(int kind)
     }
 }
 
-// A wall as a grid of its cells, each screen a block over the cells it covers.
+// What a screen is doing: its split mode.
+std::string ModeText(int splitMode)
+{
+    if (splitMode == Devices::WallEntry::kFreeWindows)
+        return "free windows";
+    return splitMode > 0 ? "split " + std::to_string(splitMode) : "no layout yet";
+}
+
+std::string StreamName(int stream)
+{
+    switch (stream) {
+    case 0:
+        return "main stream";
+    case 1:
+    case 2:
+        return "assist stream " + std::to_string(stream);
+    case 5:
+        return "preview stream";
+    default:
+        return "stream " + std::to_string(stream);
+    }
+}
+
+std::string SourceText(const Devices::WallSource &source)
+{
+    return XmlEscaped(source.name.empty() ? source.deviceId : source.name) + ", channel "
+        + std::to_string(source.channel) + ", " + StreamName(source.stream);
+}
+
+// A window's place in its screen, in percent of the screen.
+std::string Percent(int value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f%%", value * 100.0 / Devices::WallEntry::kSpace);
+    return text;
+}
+
+std::string WindowBox(const Devices::WallWindow &window)
+{
+    return "<div class=\"window\" style=\"left: " + Percent(window.left) + "; top: " + Percent(window.top)
+        + "; width: " + Percent(window.right - window.left) + "; height: " + Percent(window.bottom - window.top)
+        + "; z-index: " + std::to_string(window.z + 1) + "\">" + std::to_string(window.id)
+        + (window.hasSource ? " " + XmlEscaped(window.source.name) : std::string()) + "</div>";
+}
+
+// Which physical screens of a screen are on: "on" or "2 of 4 on" with a mark per tile.
+std::string PowerText(const Devices::WallScreen &screen)
+{
+    const int tiles = Devices::TileCount(screen);
+    int on = 0;
+    std::string marks;
+    for (int tile = 0; tile < tiles; ++tile) {
+        const bool lit = std::size_t(tile) >= screen.power.size() || screen.power[std::size_t(tile)];
+        on += lit ? 1 : 0;
+        marks += lit ? "&#9679;" : "&#9675;";
+    }
+    if (on == tiles)
+        return "power on";
+    return "power " + std::to_string(on) + " of " + std::to_string(tiles) + " on <span class=\"tiles\">" + marks
+        + "</span>";
+}
+
+// Every window of a wall in words: where, what it shows, its tour, sound and playback.
+std::string WindowList(const Devices::WallEntry &wall)
+{
+    std::string items;
+    for (const Devices::WallScreen &screen : wall.screens) {
+        for (const Devices::WallWindow &window : screen.windows) {
+            items += "<li>" + XmlEscaped(screen.name) + " (" + XmlEscaped(screen.id) + "), window "
+                + std::to_string(window.id) + ": " + (window.hasSource ? SourceText(window.source) : "no source");
+            if (window.tourSources.size() > 1)
+                items += std::string(window.tour ? ", touring " : ", tour of ")
+                    + std::to_string(window.tourSources.size()) + " sources";
+            if (window.audio)
+                items += ", sound on";
+            if (window.workMode == 2)
+                items += ", playback";
+            items += "</li>";
+        }
+    }
+    std::string html = items.empty() ? "<p>No windows open.</p>" : "<ul class=\"windows\">" + items + "</ul>";
+    if (!wall.schemes.empty()) {
+        html += "<p>Schemes: ";
+        for (std::size_t i = 0; i < wall.schemes.size(); ++i)
+            html += std::string(i ? ", " : "") + XmlEscaped(wall.schemes[i].name);
+        html += wall.currentScheme.empty() ? std::string() : " (shown: " + XmlEscaped(wall.currentScheme) + ")";
+        html += "</p>";
+    }
+    return html;
+}
+
+// A wall as a grid of its cells, each screen a block over the cells it covers with its windows
+// drawn in it.
 std::string WallGrid(const Devices::WallEntry &wall, bool screenIds)
 {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -49,7 +142,7 @@ std::string WallGrid(const Devices::WallEntry &wall, bool screenIds)
     if (wall.screens.empty())
         return html + "<p>No screens.</p></div>";
     html += "<div class=\"grid\" style=\"grid-template-columns: repeat(" + std::to_string(columns)
-        + ", 7em); grid-template-rows: repeat(" + std::to_string(rows) + ", 4.5em)\">";
+        + ", 11em); grid-template-rows: repeat(" + std::to_string(rows) + ", 8em)\">";
     for (const Devices::WallScreen &screen : wall.screens) {
         if (screen.left - left >= most || screen.top - top >= most)
             continue;
@@ -57,14 +150,23 @@ std::string WallGrid(const Devices::WallEntry &wall, bool screenIds)
         for (const Devices::WallOutput &output : screen.outputs)
             outputs += "<span class=\"output\">" + XmlEscaped(output.name) + " (" + std::to_string(output.number)
                 + ")</span>";
-        html += "<div class=\"screen\" style=\"grid-column: " + std::to_string(screen.left - left + 1) + " / "
+        std::string windows;
+        for (const Devices::WallWindow &window : screen.windows)
+            windows += WindowBox(window);
+        // A screen whose physical screens are all off is drawn dark.
+        const bool dark = Devices::TileCount(screen) > 0
+            && std::none_of(screen.power.begin(), screen.power.end(), [](bool on) { return on; })
+            && screen.power.size() >= std::size_t(Devices::TileCount(screen));
+        html += std::string("<div class=\"screen") + (dark ? " off" : "")
+            + "\" style=\"grid-column: " + std::to_string(screen.left - left + 1) + " / "
             + std::to_string(std::min(screen.right - left, most - 1) + 2)
             + "; grid-row: " + std::to_string(screen.top - top + 1) + " / "
             + std::to_string(std::min(screen.bottom - top, most - 1) + 2) + "\"><b>" + XmlEscaped(screen.name) + "</b>"
             + (screenIds ? "<span class=\"screen-id\">" + XmlEscaped(screen.id) + "</span>" : std::string()) + outputs
-            + "</div>";
+            + "<span class=\"mode\">" + ModeText(screen.splitMode) + ", " + PowerText(screen) + "</span>"
+            + "<div class=\"area\">" + windows + "</div></div>";
     }
-    return html + "</div></div>";
+    return html + "</div>" + WindowList(wall) + "</div>";
 }
 
 std::string DecoderSection(const std::string &title, const std::string &facts, const std::vector<std::string> &outputs,
@@ -94,7 +196,13 @@ const char *const kStyle
       ".screen{background:#1d3557;color:#fff;border-radius:4px;padding:4px;font-size:.8em;"
       "display:flex;flex-direction:column;overflow:hidden}"
       ".screen-id{background:#e63946;border-radius:3px;padding:0 3px;align-self:flex-start}"
-      ".output{opacity:.85}.fault{color:#b00020}small{color:#666;font-weight:normal}";
+      ".output{opacity:.85}.fault{color:#b00020}small{color:#666;font-weight:normal}"
+      ".mode{opacity:.85;font-size:.9em}.tiles{letter-spacing:1px}"
+      ".area{position:relative;flex:1;margin-top:3px;background:#0b1d33;border-radius:3px;overflow:hidden}"
+      ".window{position:absolute;box-sizing:border-box;border:1px solid #a8dadc;background:#457b9d;"
+      "font-size:.8em;padding:1px 3px;overflow:hidden;white-space:nowrap}"
+      "ul.windows{margin:.3em 0;padding-left:1.2em;font-size:.9em}"
+      ".screen.off{background:#3a3a3a}.screen.off .area{background:#000}.screen.off .window{opacity:.35}";
 
 } // namespace
 

@@ -6,7 +6,8 @@ namespace devplatform {
 
 // The page "/sim/decoders": the simulated decoders as the device map describes them and as their
 // memory (DecoderState.json beside the map) holds them: outputs, walls drawn as grids of their
-// screens with the outputs bound to each, and whether the screens show their ids. Read from the
+// screens with the outputs bound to each, each screen's split mode, power and windows with the
+// sources they show, the walls' schemes, and whether the screens show their ids. Read from the
 // files at every request; accounts are never shown.
 class DecoderPage
 {

@@ -1,6 +1,7 @@
 #include "DevPlatform.h"
 #include "BoundedHttpServer.h"
 #include "DecoderPage.h"
+#include "DemoDecoders.h"
 #include "DemoShop.h"
 #include "ExportFiles.h"
 #include "LocalcfgWriter.h"
@@ -416,6 +417,9 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
         return GatewayReply(DemoShop::DeviceList());
     if (path == "/devplatform/shop")
         return GatewayReply(DemoShop::Shop());
+    // The shops' decoders as the platform's decoder page lists them.
+    if (path == "/devplatform/decoders")
+        return GatewayReply(DemoDecoders::Stores());
     // The tour's look-up of a channel's names and state, in the platform's own reply shape.
     if (path == "/gateway/device/channel/query") {
         Json::Value body;

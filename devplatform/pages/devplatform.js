@@ -167,14 +167,12 @@
             ]
         },
         '/device/#/client/decompilerManage': {
-            title: 'Decoders', module: 6, native: true, devices: true,
-            intro: 'The decoders that drive your wall screens.',
-            nativeNote: 'The decoder page of the client appears here.',
-            actions: [
-                { label: 'Send decoder list', primary: true, run: function () {
-                    return ['DecoderInfo', { decoders: [{ id: 'DEC-01', name: 'Back office decoder', ip: '192.168.1.40', port: 37777, screens: 4 }] }];
-                } }
-            ]
+            // The client's decoder page fills the window beside the shop list: picking a shop
+            // hands the client that shop's decoders with their accounts ("DecoderInfo"), and the
+            // client reports what the user adds, changes and deletes there.
+            title: 'Decoders', module: 6, native: true, stores: true, fillsWindow: true,
+            intro: 'The decoders that drive your wall screens, shop by shop.',
+            nativeNote: 'The decoder page of the client appears here.'
         },
         '/#/client/noPage': {
             title: 'Downloads', native: true, devices: true,
@@ -439,6 +437,142 @@
         return { tag: kind, text: text };
     }
 
+    // ---- the shops' decoders ----
+
+    let decoderStores = null; // the platform's records: [{storeID, storeName, decoders: [...]}]
+    let chosenStore = ''; // the shop whose decoders the client holds
+    let nextRecord = 1001; // record ids of decoders the client adds
+
+    function loadDecoderStores() {
+        if (decoderStores)
+            return;
+        fetch('/devplatform/decoders')
+            .then(function (reply) {
+                return reply.json();
+            })
+            .then(function (body) {
+                if (body && body.success === true && Array.isArray(body.data)) {
+                    decoderStores = body.data;
+                    render();
+                }
+            })
+            .catch(function () {
+                addActivity('The shops\' decoders cannot be loaded.', false);
+            });
+    }
+
+    function storeOf(storeID) {
+        return (decoderStores || []).filter(function (store) {
+            return store.storeID === storeID;
+        })[0] || null;
+    }
+
+    function recordAt(store, ip, port) {
+        return store ? store.decoders.filter(function (record) {
+            return record.ip === ip && record.port === port;
+        })[0] || null : null;
+    }
+
+    // Hands the client the shop's decoders as the platform records them.
+    function pickStore(storeID) {
+        const store = storeOf(storeID);
+        if (!store)
+            return null;
+        chosenStore = storeID;
+        const list = store.decoders.map(function (record) {
+            return { id: record.id, strName: record.strName, ip: record.ip, port: record.port,
+                devUser: record.devUser, devPassword: record.devPassword };
+        });
+        const sent = dp.send('DecoderInfo', { storeID: store.storeID, storeName: store.storeName, InfoList: list });
+        addActivity('Decoders of ' + store.storeName + ' → client (' + list.length + ')', false);
+        render();
+        return sent;
+    }
+
+    // What the client reports of the decoders: the platform keeps its records by them.
+    function takeDecoderReply(method, params) {
+        const store = storeOf(params.storeID);
+        if (!store)
+            return;
+        if (method === 'ReplyAddDecoderInfo') {
+            // A new record: its id goes back to the client for the decoder at that address.
+            const record = { id: 'DEC-' + nextRecord++, strName: params.strName, ip: params.ip, port: params.port,
+                devUser: params.devUser, devPassword: params.password };
+            describeDecoder(record, params);
+            store.decoders.push(record);
+            dp.send('webDataId', { id: record.id, ip: record.ip, port: record.port, storeID: store.storeID });
+        } else if (method === 'ReplyModifyDecoderDev') {
+            const record = store.decoders.filter(function (entry) {
+                return entry.id === params.id;
+            })[0];
+            if (record) {
+                record.strName = params.strName;
+                record.ip = params.ip;
+                record.port = params.port;
+                record.devUser = params.devUser;
+                record.devPassword = params.password;
+                describeDecoder(record, params);
+            }
+        } else if (method === 'ReplyDelDecoderDev') {
+            store.decoders = store.decoders.filter(function (entry) {
+                return entry.id !== params.id;
+            });
+        } else if (method === 'GetDecodeID') {
+            const record = recordAt(store, params.ip, params.port);
+            if (record)
+                dp.send('webDataId', { id: record.id, ip: record.ip, port: record.port, storeID: store.storeID });
+        }
+        if (viewOf(currentRoute()) === 'main' && (MODULES[currentRoute()] || {}).stores)
+            renderStores();
+    }
+
+    function describeDecoder(record, params) {
+        ['strModel', 'strDVRType', 'sSerialNumber'].forEach(function (key) {
+            if (typeof params[key] === 'string' && params[key] !== 'N/A')
+                record[key] = params[key];
+        });
+    }
+
+    function renderStores() {
+        const tree = byId('deviceTree');
+        tree.textContent = '';
+        const stores = decoderStores || [];
+        byId('deviceCount').textContent = stores.length ? String(stores.length) : '';
+        stores.forEach(function (store) {
+            const item = document.createElement('li');
+            item.className = 'store' + (store.storeID === chosenStore ? ' selected' : '');
+            item.setAttribute('data-store', store.storeID);
+            const name = document.createElement('div');
+            name.className = 'store-name';
+            const text = document.createElement('span');
+            text.textContent = store.storeName;
+            const count = document.createElement('span');
+            count.className = 'state';
+            count.textContent = store.decoders.length === 1 ? '1 decoder' : store.decoders.length + ' decoders';
+            name.appendChild(text);
+            name.appendChild(count);
+            item.appendChild(name);
+            if (store.storeID === chosenStore) {
+                const records = document.createElement('ul');
+                records.className = 'records';
+                store.decoders.forEach(function (record) {
+                    const row = document.createElement('li');
+                    row.textContent = record.strName;
+                    const where = document.createElement('span');
+                    where.className = 'muted small';
+                    where.textContent = record.ip + ':' + record.port + (record.strModel ? ' · ' + record.strModel : '');
+                    row.appendChild(where);
+                    records.appendChild(row);
+                });
+                item.appendChild(records);
+            }
+            item.addEventListener('click', function () {
+                pickStore(store.storeID);
+            });
+            tree.appendChild(item);
+        });
+    }
+
     // ---- what the user sees happen ----
 
     function addActivity(text, fromClient) {
@@ -486,6 +620,14 @@
                 + ' messages' + (params.id ? ' at ' + params.id : '') + '.';
         case 'GetCircleDisplayConfig':
             return 'The tour screen asked for the tours; they were sent.';
+        case 'ReplyAddDecoderInfo':
+            return 'The client added decoder ' + params.strName + ' (' + params.ip + ').';
+        case 'ReplyModifyDecoderDev':
+            return 'The client changed decoder ' + params.strName + ' (' + params.ip + ').';
+        case 'ReplyDelDecoderDev':
+            return 'The client deleted decoder ' + params.id + ' (' + params.ip + ').';
+        case 'GetDecodeID':
+            return 'The client asked for the record of the decoder at ' + params.ip + ':' + params.port + '.';
         case 'MenuClicked':
         case 'ToRoute':
         case 'AlarmMessageParam':
@@ -639,6 +781,14 @@
     dp.toast = function (content) {
         return dp.send('VogMessageNotify', { content: content });
     };
+    // Hands the client the decoders of that shop, as a click on it in the shop list does.
+    dp.pickStore = function (storeID) {
+        return pickStore(storeID);
+    };
+    // The platform's decoder records, by shop (null until loaded).
+    dp.decoderStores = function () {
+        return decoderStores;
+    };
 
     // Logs in through the platform's login service; on success hands the client the whole
     // answer as "NotifyLoginSucc" (members of 'overrides' replace the answer's), then the user
@@ -786,6 +936,12 @@
         case 'GetCircleDisplayConfig':
             // The live page's tour screen asks for the tours each time it comes up.
             dp.send('CircleDisplayConfig', tourConfig());
+            break;
+        case 'ReplyAddDecoderInfo':
+        case 'ReplyModifyDecoderDev':
+        case 'ReplyDelDecoderDev':
+        case 'GetDecodeID':
+            takeDecoderReply(message.method, params);
             break;
         case 'GetMac':
             showClientInfo(params);
@@ -1101,9 +1257,16 @@
         byId('routeTitle').textContent = title;
         byId('moduleTitle').textContent = title;
         byId('routeNote').textContent = module.intro;
-        byId('devicePanel').hidden = !module.devices;
-        if (module.devices)
+        byId('devicePanel').hidden = !module.devices && !module.stores;
+        byId('panelTitle').textContent = module.stores ? 'Shops' : 'Devices';
+        byId('panelHint').textContent = module.stores ? 'Pick a shop: the client lists its decoders beside.'
+            : 'Click a channel to choose it; double-click opens it.';
+        if (module.stores) {
+            loadDecoderStores();
+            renderStores();
+        } else if (module.devices) {
             renderDevices(!!module.actions);
+        }
         placeActions(!!module.fillsWindow);
         renderActions(module);
         renderSelection(module);

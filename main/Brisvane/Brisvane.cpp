@@ -357,6 +357,8 @@ int Brisvane::InitKeltoLogic()
     m_pDecoderPage = new DecodeDevWidget(m_pCentralWidget);
     m_pDecoderPage->SetLogic(m_pOrgLogic, m_pBrowser);
     m_pDecoderPage->hide();
+    // A window of its own, like the download centre's: the page view's window would cover it.
+    m_pDecoderPage->winId();
 
     m_pVideoWallPage = new VideoWallWidget(m_pCentralWidget);
     if (!m_pFluxar)

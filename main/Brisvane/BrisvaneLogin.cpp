@@ -326,6 +326,8 @@ void Brisvane::DealWithLoginOut()
     NoteStep("logout 19 decoder page");
     if (m_pDecoderPage) {
         m_pDecoderPage->ClearDeviceTable();
+        // The first store announced after the next login synchronises, also the same store.
+        m_pDecoderPage->ClearStoreID();
         m_pDecoderPage->ClearProductName();
     }
 

@@ -51,6 +51,7 @@ private slots:
     void unusableTokenReplyReopensWithTheOldTokenAfterTheWait();
     void openTimeoutNeverAsksForAToken();
     void failedSubStreamFallsBackOnceQuietly();
+    void moreChannelsThanPanesFillThePanes();
     void recordPlaysFromTheAlarmMomentPausesAndDownloads();
     void alarmAfterTheLastRecordingSaysSo();
 
@@ -229,6 +230,24 @@ void TestAlarmViews::failedSubStreamFallsBackOnceQuietly()
     QTRY_VERIFY_WITH_TIMEOUT(!PaneText(*view, 0).isEmpty(), kStreamTimeoutMs);
     QCOMPARE(view->GetPlayWndInfo(0).playKind, 3);
     QCOMPARE(m_platform->requestCount(), 0);
+}
+
+void TestAlarmViews::moreChannelsThanPanesFillThePanes()
+{
+    std::unique_ptr<AlarmVideoManager> view = MakeLiveView(AlarmReopenRunner::kTokenWaitMs);
+    view->SetZylToken("cloud-token");
+    QList<VideoInfo_t> channels;
+    for (int i = 0; i < 20; ++i)
+        channels << Channel(QString("DEV%1").arg(i), i);
+    view->SetLinkChannels(channels);
+    QCOMPARE(view->GetCreatedPaneCount(), 16);
+    QCOMPARE(view->GetPlayWndInfo(15).deviceId, QString("DEV15"));
+    QCOMPARE(view->GetPlayWndInfo(15).token, QString("cloud-token"));
+    QVERIFY(!view->GetPlayWnd(16));
+    // A shorter list leaves the panes beyond it as they were.
+    view->SetLinkChannels({ Channel("CAM3", 0) });
+    QCOMPARE(view->GetPlayWndInfo(0).deviceId, QString("CAM3"));
+    QCOMPARE(view->GetPlayWndInfo(1).deviceId, QString("DEV1"));
 }
 
 void TestAlarmViews::recordPlaysFromTheAlarmMomentPausesAndDownloads()

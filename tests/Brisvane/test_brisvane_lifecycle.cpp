@@ -203,6 +203,11 @@ void TestBrisvaneLifecycle::startsAndReleasesTheOutsideLibrariesInOrder()
         "KeltoLogic::IOrganizationLogic::LoadOrganization(\"" + cwd + "/Organization/Organization.xml\")",
         "KeltoLogic::IOrganizationLogic::AddObserver(ptr)", // the decoder page
         "KeltoLogic::IVideoWallLogic::AddObserver(ptr)", // then the video-wall page
+        // and its wall manager, with the wall file and the plan file of the program folder
+        "KeltoLogic::IVideoWallLogic::LoadWallFile(\"" + cwd + "/VideoWall.xml\")",
+        "KeltoLogic::IVideoWallLogic::SetPlanFile(\"" + cwd + "/VideoWallPlan.xml\")",
+        "KeltoLogic::IOrganizationLogic::AddObserver(ptr)",
+        "KeltoLogic::IVideoWallLogic::AddObserver(ptr)",
         "Pkr::COrlimbInstance::COrlimbInstance()",
         "Pkr::COrlimbInstance::GetOrlimbInstance()",
         "Pkr::IOrlimbComponent::Init(ptr)",
@@ -248,6 +253,8 @@ void TestBrisvaneLifecycle::startsAndReleasesTheOutsideLibrariesInOrder()
         "Fluxar::IFluxar::UnitApi()",
         "Fluxar::IFluxar::ReleaseInstance()",
         "KeltoLogic::IVideoWallLogic::RemoveObserver(ptr)", // the video-wall page
+        "KeltoLogic::IOrganizationLogic::RemoveObserver(ptr)", // its wall manager
+        "KeltoLogic::IVideoWallLogic::RemoveObserver(ptr)",
         "KeltoLogic::IOrganizationLogic::RemoveObserver(ptr)", // the decoder page
         "Pkr::COrlimbInstance::~COrlimbInstance()",
         "Vantel::IVantelEntity::Stop()",

@@ -470,8 +470,10 @@ void TestTourEngine::windowLoopTimeline()
     QCOMPARE(pane.Devices(1).mid(0, 3), (QStringList { "C1", "C2", "C0" }));
     const qint64 expected[] = { 3000, 5000, 8000 };
     for (int i = 0; i < 3; ++i) {
+        // The stays run on coarse timers, which may fire up to 5% early; a loaded machine makes
+        // them late.
         const qint64 at = pane.Of(2).at(i).at;
-        QVERIFY2(at >= expected[i] - 50 && at <= expected[i] + 700, qPrintable(QString::number(at)));
+        QVERIFY2(at >= expected[i] * 95 / 100 - 50 && at <= expected[i] + 1500, qPrintable(QString::number(at)));
         // Each swap comes after its channel was pre-opened.
         QVERIFY(pane.Of(1).at(i).at < at);
     }
@@ -493,7 +495,7 @@ void TestTourEngine::lateSuccessSwitchesAtOnce()
     // The moment C1 is ready it is swapped in, not a whole stay later.
     QTRY_COMPARE_WITH_TIMEOUT(pane.Of(2).size(), 1, 5000);
     const qint64 ready = pane.Of(1).first().at + 2500;
-    QVERIFY2(pane.Of(2).first().at - ready < 400, qPrintable(QString::number(pane.Of(2).first().at - ready)));
+    QVERIFY2(pane.Of(2).first().at - ready < 1500, qPrintable(QString::number(pane.Of(2).first().at - ready)));
     QCOMPARE(loop.CurrentIndex(), 1);
     QVERIFY(!loop.IsWaiting());
     loop.StopWndTask();

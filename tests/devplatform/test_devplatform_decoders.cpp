@@ -1,7 +1,9 @@
+#include "DecoderPage.h"
 #include "DemoMedia.h"
 #include "DemoOrganization.h"
 #include "DevPlatform.h"
 #include "Harlo/Harlo.h"
+#include "KeltoLogic/IVideoWallLogic.h"
 #include "KeltoLogic/KeltoLogic.h"
 #include "KeltoLogic/Sim.h"
 #include "TempFolder.h"
@@ -57,8 +59,13 @@ TEST(DevPlatformDecoders, ThePageShowsTheMapsDecodersWithWhatTheyRememberButNoAc
     folder.Write("Devices.json", devplatform::DemoMedia(folder.Path()).RenderMap());
     folder.Write("DecoderState.json", R"({"decoders":[
         {"address":"127.0.0.12","port":37777,"screenIds":true,"walls":[{"id":3,"name":"Shop <window>","enabled":true,
-         "screens":[{"id":"3-1","name":"Left","unit":[1,1],"cells":[0,0,0,1],"outputs":[{"name":"Output 5","number":4}]},
-                    {"id":"3-2","name":"Right","unit":[1,1],"cells":[1,0,1,1],"outputs":[]}]}]},
+         "screens":[{"id":"3-1","name":"Left","unit":[1,1],"cells":[0,0,0,1],"outputs":[{"name":"Output 5","number":4}],
+                     "splitMode":2000,"power":[true,false],
+                     "windows":[{"id":2,"z":0,"rect":[0,0,4096,8192],"audio":true,"tour":true,
+                                 "source":{"name":"Till <2>","channel":2,"stream":1},
+                                 "tourSources":[{"name":"Till <2>","channel":2},{"name":"Door","channel":1}]}]},
+                    {"id":"3-2","name":"Right","unit":[1,1],"cells":[1,0,1,1],"outputs":[],"splitMode":4}],
+         "schemes":[{"name":"Evening","screens":[]}],"currentScheme":"Evening"}]},
         {"address":"10.1.1.1","port":37777,"walls":[]}]})");
     devplatform::DevPlatform::Options options;
     options.programDir = folder.Path();
@@ -70,10 +77,16 @@ TEST(DevPlatformDecoders, ThePageShowsTheMapsDecodersWithWhatTheyRememberButNoAc
     EXPECT_EQ(status, 200);
     for (const char *shown : { "DEMO-NVD-01", "DEMO-MTX-01", "DEMO-NVD-02", "127.0.0.13:37777", "off line", "HDMI 4",
              "Output 8", "free windows", "Shop &lt;window&gt;", "grid-column: 2 / 3; grid-row: 1 / 3", "3-2",
-             "Screen ids on the screens: shown", "Output 5 (4)", "10.1.1.1:37777", "Not in the device map." })
+             "Screen ids on the screens: shown", "Output 5 (4)", "10.1.1.1:37777", "Not in the device map.",
+             // Windows, their sources, split modes and screen power.
+             "free windows, power 1 of 2 on", "split 4, power on",
+             "left: 0.00%; top: 0.00%; width: 50.00%; height: 100.00%", ">2 Till &lt;2&gt;</div>",
+             "Left (3-1), window 2: Till &lt;2&gt;, channel 2, assist stream 1, touring 2 sources, sound on",
+             "Schemes: Evening (shown: Evening)" })
         EXPECT_NE(page.find(shown), std::string::npos) << shown;
-    // The matrix's memory wins over the wall its map entry gives it.
+    // The matrix's memory wins over the wall its map entry gives it; the NVD shows its map's wall.
     EXPECT_EQ(page.find("Demo wall"), std::string::npos);
+    EXPECT_NE(page.find("Shop window"), std::string::npos);
     for (const char *secret : { "demo-nvd", "demo-matrix", "admin" })
         EXPECT_EQ(page.find(secret), std::string::npos) << secret;
 
@@ -137,6 +150,27 @@ TEST(DevPlatformDecoders, TheDemoOrganisationLoadsAndTheDemoDecodersAnswer)
     ASSERT_TRUE(LoginAnswered(matrix));
     EXPECT_TRUE(org->HasFreeWindowLayout(matrix));
     EXPECT_EQ(org->GetChannelCount(matrix, KeltoLogic::CHANNEL_KIND_DECODER_OUTPUT), 8);
+    // The demo decoders' walls answer: the NVD splits, a window opened on the matrix shows on the
+    // page from the decoders' memory.
+    auto *wall = dynamic_cast<KeltoLogic::IVideoWallLogic *>(logic->GetLogicMdl(4));
+    ASSERT_NE(wall, nullptr);
+    wall->SetOrganizationLogic(org);
+    EXPECT_EQ(wall->SetSplitMode(nvd, "1-1", 16), 0);
+    EXPECT_EQ(wall->SetSplitMode(nvd, "1-2", 6), 0);
+    EXPECT_EQ(wall->OpenWindow(matrix, "1-4", {}, { KeltoLogic::VideoWallRect_t { 0, 0, 4096, 4096 } }), 0);
+    KeltoLogic::VideoWallSource_t source;
+    source.bValid = true;
+    source.strDevName = "Entrance";
+    source.iChannel = 1;
+    wall->SetWindowSource(matrix, "1-4", 1, source);
+    KeltoLogic::sim::WaitDelivered();
+    KeltoLogic::sim::FlushDecoderState();
+    const std::string page = devplatform::DecoderPage(folder.File("Devices.json")).Render();
+    for (const char *shown :
+        { "Shop window", "split 16", "Screen 4 (1-4), window 1: Entrance, channel 1, main stream" })
+        EXPECT_NE(page.find(shown), std::string::npos) << shown;
+    EXPECT_EQ(page.find("split 6"), std::string::npos); // not among its split modes
+
     org->AddDevice(1, 0, "Stock NVD", "127.0.0.13", 37777, "admin", "demo-nvd", 1, 0);
     KeltoLogic::sim::WaitDelivered();
     const std::int64_t offline = LastAdded();

@@ -122,6 +122,7 @@ private slots:
     void nativeRoutesPlaceTheClientView();
     void faceDialogPageRelaysTheSnapshotList();
     void tourScreenGetsTheDemoTours();
+    void decoderPageListsShopsAndKeepsItsRecords();
     void developerToolsOnlyOnRequest();
 
 private:
@@ -684,6 +685,71 @@ void test_devplatform_pages::tourScreenGetsTheDemoTours()
     const int sent = page.WaitForCall("CircleDisplayConfig", mark);
     QVERIFY(sent >= mark);
     QCOMPARE(page.Params(sent), tours);
+}
+
+// The decoder page: the shops in the 206 pixels the client's page leaves free, a pick hands the
+// client that shop's decoders with their accounts, and what the client reports keeps the records.
+void test_devplatform_pages::decoderPageListsShopsAndKeepsItsRecords()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    int mark = page.calls.size();
+    page.Js("devplatform.switchModule('/device/#/client/decompilerManage'); true");
+    QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#deviceTree .store').length === 2"));
+    QCOMPARE(page.Js("document.getElementById('devicePanel').getBoundingClientRect().width").toInt(), 206);
+    QCOMPARE(page.Js("document.getElementById('panelTitle').textContent").toString(), QString("Shops"));
+    const int placed = page.WaitForCall("SetWndRect", mark);
+    QVERIFY(placed >= mark);
+    QCOMPARE(page.Params(placed).value("module").toInt(), 6);
+    QCOMPARE(page.Params(placed).value("left").toInt(), 206);
+    QCOMPARE(page.CountCalls("DecoderInfo"), 0);
+
+    page.Js("document.querySelector('#deviceTree .store[data-store=\"HS-0001\"]').click(); true");
+    const int info = page.WaitForCall("DecoderInfo", mark);
+    QVERIFY(info >= mark);
+    const QJsonObject shop = page.Params(info);
+    QCOMPARE(shop.value("storeID").toString(), QString("HS-0001"));
+    QCOMPARE(shop.value("storeName").toString(), QString("Harbour Street"));
+    const QJsonArray list = shop.value("InfoList").toArray();
+    QCOMPARE(list.size(), 3);
+    QCOMPARE(list.at(0).toObject(),
+        (QJsonObject { { "id", "DEC-0001" }, { "strName", "Front NVD" }, { "ip", "127.0.0.11" }, { "port", 37777 },
+            { "devUser", "admin" }, { "devPassword", "demo-nvd" } }));
+    QCOMPARE(list.at(2).toObject().value("ip").toString(), QString("127.0.0.13"));
+
+    // A decoder the client added gets its record and its id; the client may ask for an id again.
+    mark = page.calls.size();
+    page.view.response(Envelope("ReplyAddDecoderInfo",
+        { { "strName", "Desk NVD" }, { "ip", "127.0.0.14" }, { "port", 37777 }, { "storeID", "HS-0001" },
+            { "sSerialNumber", "SER-9" }, { "strChanNum", "N/A" }, { "strModel", "ND-1101" }, { "strDVRType", "NVD" },
+            { "bState", true }, { "devUser", "admin" }, { "password", "x" } }));
+    const int named = page.WaitForCall("webDataId", mark);
+    QVERIFY(named >= mark);
+    const QJsonObject id = page.Params(named);
+    QCOMPARE(id.value("ip").toString(), QString("127.0.0.14"));
+    QCOMPARE(id.value("port").toInt(), 37777);
+    QCOMPARE(id.value("storeID").toString(), QString("HS-0001"));
+    QVERIFY(id.value("id").toString().startsWith("DEC-") && id.value("id").toString() != "DEC-0001");
+    mark = page.calls.size();
+    page.view.response(
+        Envelope("GetDecodeID", { { "ip", "127.0.0.12" }, { "port", 37777 }, { "storeID", "HS-0001" } }));
+    const int again = page.WaitForCall("webDataId", mark);
+    QVERIFY(again >= mark);
+    QCOMPARE(page.Params(again).value("id").toString(), QString("DEC-0002"));
+
+    // Changes and deletions the client reports change the records.
+    page.view.response(Envelope("ReplyModifyDecoderDev",
+        { { "id", "DEC-0001" }, { "strName", "Front NVD 2" }, { "ip", "127.0.0.11" }, { "port", 37777 },
+            { "storeID", "HS-0001" }, { "sSerialNumber", "DEMO-NVD-01" }, { "strDVRType", "NVD" },
+            { "strModel", "ND-4104" }, { "devUser", "admin" }, { "password", "demo-nvd" }, { "bState", true } }));
+    page.view.response(Envelope("ReplyDelDecoderDev",
+        { { "id", "DEC-0003" }, { "ip", "127.0.0.13" }, { "port", 37777 }, { "storeID", "HS-0001" },
+            { "bState", true } }));
+    QVERIFY(WaitForJavaScript(page.view.page(),
+        "JSON.stringify(devplatform.decoderStores()[0].decoders.map(function (d) { return d.strName; }))"
+        " === JSON.stringify(['Front NVD 2', 'Back office matrix', 'Desk NVD'])"));
+    QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#deviceTree .records li').length === 3"));
 }
 
 void test_devplatform_pages::developerToolsOnlyOnRequest()

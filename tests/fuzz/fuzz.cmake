@@ -13,6 +13,11 @@ if(NIMBREL_CLANGXX)
     add_test(NAME fuzz_organization_file
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_fuzz.sh 20 ${CMAKE_BINARY_DIR}/fuzz organization_file)
     set_tests_properties(fuzz_organization_file PROPERTIES LABELS fuzz TIMEOUT 900 RESOURCE_LOCK fuzz-build)
+    # The decoders' memory and the logic library's wall and plan files: short runs.
+    foreach(target decoder_state wall_file)
+        add_test(NAME fuzz_${target} COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_fuzz.sh 20 ${CMAKE_BINARY_DIR}/fuzz ${target})
+        set_tests_properties(fuzz_${target} PROPERTIES LABELS fuzz TIMEOUT 900 RESOURCE_LOCK fuzz-build)
+    endforeach()
     set_tests_properties(fuzz_page_call PROPERTIES LABELS fuzz TIMEOUT 900 RESOURCE_LOCK fuzz-build)
     # What an outside tester fed the client and its libraries: the key-sync and key-service
     # replies, SM2's outside input, the encrypted key files, the updater's packages, the tour

@@ -20,6 +20,49 @@ Json::Value Pair(int first, int second)
     return pair;
 }
 
+Json::Value Rect(int left, int top, int right, int bottom)
+{
+    Json::Value rect = Pair(left, top);
+    rect.append(right);
+    rect.append(bottom);
+    return rect;
+}
+
+Json::Value SourceValue(const WallSource &source)
+{
+    Json::Value value(Json::objectValue);
+    value["host"] = source.host;
+    value["channel"] = source.channel;
+    value["index"] = source.index;
+    value["stream"] = source.stream;
+    value["stay"] = source.stay;
+    value["name"] = source.name;
+    value["deviceId"] = source.deviceId;
+    return value;
+}
+
+Json::Value WindowsValue(const std::vector<WallWindow> &windows)
+{
+    Json::Value list(Json::arrayValue);
+    for (const WallWindow &window : windows) {
+        Json::Value item(Json::objectValue);
+        item["id"] = window.id;
+        item["z"] = window.z;
+        item["rect"] = Rect(window.left, window.top, window.right, window.bottom);
+        item["workMode"] = window.workMode;
+        item["audio"] = window.audio;
+        item["tour"] = window.tour;
+        if (window.hasSource)
+            item["source"] = SourceValue(window.source);
+        Json::Value tour(Json::arrayValue);
+        for (const WallSource &source : window.tourSources)
+            tour.append(SourceValue(source));
+        item["tourSources"] = tour;
+        list.append(item);
+    }
+    return list;
+}
+
 Json::Value WallValue(const WallEntry &wall)
 {
     Json::Value value(Json::objectValue);
@@ -32,10 +75,7 @@ Json::Value WallValue(const WallEntry &wall)
         item["id"] = screen.id;
         item["name"] = screen.name;
         item["unit"] = Pair(screen.unitWidth, screen.unitHeight);
-        Json::Value cells = Pair(screen.left, screen.top);
-        cells.append(screen.right);
-        cells.append(screen.bottom);
-        item["cells"] = cells;
+        item["cells"] = Rect(screen.left, screen.top, screen.right, screen.bottom);
         Json::Value outputs(Json::arrayValue);
         for (const WallOutput &output : screen.outputs) {
             Json::Value bound(Json::objectValue);
@@ -44,9 +84,32 @@ Json::Value WallValue(const WallEntry &wall)
             outputs.append(bound);
         }
         item["outputs"] = outputs;
+        item["splitMode"] = screen.splitMode;
+        Json::Value power(Json::arrayValue);
+        for (bool on : screen.power)
+            power.append(on);
+        item["power"] = power;
+        item["windows"] = WindowsValue(screen.windows);
         screens.append(item);
     }
     value["screens"] = screens;
+    Json::Value schemes(Json::arrayValue);
+    for (const WallScheme &scheme : wall.schemes) {
+        Json::Value item(Json::objectValue);
+        item["name"] = scheme.name;
+        Json::Value layout(Json::arrayValue);
+        for (const SchemeScreen &screen : scheme.screens) {
+            Json::Value entry(Json::objectValue);
+            entry["id"] = screen.id;
+            entry["splitMode"] = screen.splitMode;
+            entry["windows"] = WindowsValue(screen.windows);
+            layout.append(entry);
+        }
+        item["screens"] = layout;
+        schemes.append(item);
+    }
+    value["schemes"] = schemes;
+    value["currentScheme"] = wall.currentScheme;
     return value;
 }
 
@@ -98,6 +161,10 @@ bool DecoderState::Load(const std::string &path)
     std::ifstream file(path, std::ios::binary);
     if (!file || !S_ISREG(info.st_mode)) {
         m_error = "cannot be read";
+        return false;
+    }
+    if (std::size_t(info.st_size) > kMaxBytes) {
+        m_error = "larger than " + std::to_string(kMaxBytes / (1024 * 1024)) + " MiB";
         return false;
     }
     std::ostringstream text;

@@ -8,7 +8,7 @@ namespace Devices {
 namespace {
 
 // Grid cells and unit sizes of a wall: far beyond any wall, small enough to add up safely.
-const int kMaxCell = 9999;
+const int kMaxCell = WallEntry::kMaxCell;
 
 std::string Quoted(const char *name) { return std::string("\"") + name + "\""; }
 
@@ -116,6 +116,21 @@ bool FieldReader::Pair(const Json::Value &object, const char *name, int low, int
     return true;
 }
 
+bool FieldReader::Numbers(
+    const Json::Value &object, const char *name, unsigned most, int low, int high, std::vector<int> *out)
+{
+    const Json::Value *list = nullptr;
+    if (!List(object, name, most, &list))
+        return false;
+    for (const Json::Value &number : *list) {
+        if (!number.isInt() || number.asInt() < low || number.asInt() > high)
+            return Fail(Quoted(name) + " lists something other than numbers " + std::to_string(low) + ".."
+                + std::to_string(high));
+        out->push_back(number.asInt());
+    }
+    return true;
+}
+
 bool FieldReader::Screen(const Json::Value &item, WallScreen *screen)
 {
     if (!item.isObject())
@@ -125,18 +140,14 @@ bool FieldReader::Screen(const Json::Value &item, WallScreen *screen)
         return false;
     const Json::Value &cells = item["cells"];
     if (!cells.isNull()) {
-        bool valid = cells.isArray() && cells.size() == 4;
-        int values[4] = {};
-        for (Json::ArrayIndex i = 0; valid && i < 4; ++i) {
-            valid = cells[i].isInt() && cells[i].asInt() >= 0 && cells[i].asInt() <= kMaxCell;
-            values[i] = valid ? cells[i].asInt() : 0;
-        }
-        if (!valid || values[0] > values[2] || values[1] > values[3])
+        // Their order and range are the wall check's.
+        if (!cells.isArray() || cells.size() != 4 || !cells[0].isInt() || !cells[1].isInt() || !cells[2].isInt()
+            || !cells[3].isInt())
             return Fail("a screen's \"cells\" are not left, top, right and bottom cells from 0");
-        screen->left = values[0];
-        screen->top = values[1];
-        screen->right = values[2];
-        screen->bottom = values[3];
+        screen->left = cells[0].asInt();
+        screen->top = cells[1].asInt();
+        screen->right = cells[2].asInt();
+        screen->bottom = cells[3].asInt();
     }
     const Json::Value *outputs = nullptr;
     if (!List(item, "outputs", WallEntry::kMaxOutputs, &outputs))
@@ -147,6 +158,88 @@ bool FieldReader::Screen(const Json::Value &item, WallScreen *screen)
             || !Bounded(output, "number", 0, WallEntry::kMaxOutputs - 1, &bound.number))
             return Fail("an output is not an object with a name and a number");
         screen->outputs.push_back(bound);
+    }
+    const Json::Value *power = nullptr;
+    if (!Number(item, "splitMode", &screen->splitMode) || !List(item, "power", WallEntry::kMaxTiles, &power))
+        return false;
+    for (const Json::Value &on : *power) {
+        if (!on.isBool())
+            return Fail("\"power\" lists something other than true or false");
+        screen->power.push_back(on.asBool());
+    }
+    return Windows(item, &screen->windows);
+}
+
+bool FieldReader::Source(const Json::Value &item, WallSource *source)
+{
+    if (!item.isObject())
+        return Fail("a source is not an object");
+    return Text(item, "host", &source->host) && Number(item, "channel", &source->channel)
+        && Number(item, "index", &source->index) && Number(item, "stream", &source->stream)
+        && Number(item, "stay", &source->stay) && Text(item, "name", &source->name)
+        && Text(item, "deviceId", &source->deviceId);
+}
+
+bool FieldReader::Windows(const Json::Value &object, std::vector<WallWindow> *windows)
+{
+    const Json::Value *list = nullptr;
+    if (!List(object, "windows", WallEntry::kMaxWindows, &list))
+        return false;
+    for (const Json::Value &item : *list) {
+        if (!item.isObject())
+            return Fail("a window is not an object");
+        WallWindow window;
+        const Json::Value &rect = item["rect"];
+        if (!rect.isArray() || rect.size() != 4 || !rect[0].isInt() || !rect[1].isInt() || !rect[2].isInt()
+            || !rect[3].isInt())
+            return Fail("a window's \"rect\" is not a rectangle within 0..8192");
+        window.left = rect[0].asInt();
+        window.top = rect[1].asInt();
+        window.right = rect[2].asInt();
+        window.bottom = rect[3].asInt();
+        const Json::Value *tour = nullptr;
+        if (!Number(item, "id", &window.id) || !Number(item, "z", &window.z)
+            || !Number(item, "workMode", &window.workMode) || !Flag(item, "audio", &window.audio)
+            || !Flag(item, "tour", &window.tour) || !List(item, "tourSources", WallEntry::kMaxSources, &tour))
+            return false;
+        const Json::Value &source = item["source"];
+        if (!source.isNull()) {
+            window.hasSource = true;
+            if (!Source(source, &window.source))
+                return false;
+        }
+        for (const Json::Value &entry : *tour) {
+            window.tourSources.emplace_back();
+            if (!Source(entry, &window.tourSources.back()))
+                return false;
+        }
+        windows->push_back(std::move(window));
+    }
+    return true;
+}
+
+bool FieldReader::Schemes(const Json::Value &object, std::vector<WallScheme> *schemes)
+{
+    const Json::Value *list = nullptr;
+    if (!List(object, "schemes", WallEntry::kMaxSchemes, &list))
+        return false;
+    for (const Json::Value &item : *list) {
+        const Json::Value *screens = nullptr;
+        WallScheme scheme;
+        if (!item.isObject())
+            return Fail("a scheme is not an object");
+        if (!Text(item, "name", &scheme.name) || !List(item, "screens", WallEntry::kMaxScreens, &screens))
+            return false;
+        for (const Json::Value &entry : *screens) {
+            SchemeScreen screen;
+            if (!entry.isObject())
+                return Fail("a screen is not an object");
+            if (!Text(entry, "id", &screen.id) || !Number(entry, "splitMode", &screen.splitMode)
+                || !Windows(entry, &screen.windows))
+                return false;
+            scheme.screens.push_back(std::move(screen));
+        }
+        schemes->push_back(std::move(scheme));
     }
     return true;
 }
@@ -165,7 +258,8 @@ bool FieldReader::Walls(const Json::Value &object, std::vector<WallEntry> *out)
             return Fail("a wall has no \"id\"");
         const Json::Value *screens = nullptr;
         if (!Bounded(item, "id", 1, 1000000, &wall.id) || !Text(item, "name", &wall.name)
-            || !Flag(item, "enabled", &wall.enabled) || !List(item, "screens", WallEntry::kMaxScreens, &screens))
+            || !Flag(item, "enabled", &wall.enabled) || !List(item, "screens", WallEntry::kMaxScreens, &screens)
+            || !Text(item, "currentScheme", &wall.currentScheme))
             return false;
         if (!ids.insert(wall.id).second)
             return Fail("two walls have the id " + std::to_string(wall.id));
@@ -174,6 +268,11 @@ bool FieldReader::Walls(const Json::Value &object, std::vector<WallEntry> *out)
             if (!Screen(screen, &wall.screens.back()))
                 return false;
         }
+        std::string fault;
+        if (!Schemes(item, &wall.schemes))
+            return false;
+        if (!CheckWall(wall, &fault))
+            return Fail(fault);
         out->push_back(std::move(wall));
     }
     return true;

@@ -26,14 +26,19 @@ public:
     bool Share(const Json::Value &object, const char *name, double *out);
     // A list of at most 'most' items (missing: empty); 'list' is set to it.
     bool List(const Json::Value &object, const char *name, unsigned most, const Json::Value **list);
-    // "walls": the walls' form.
+    // "walls": the walls' form (WallEntry.h).
     bool Walls(const Json::Value &object, std::vector<WallEntry> *out);
+    // A list of whole numbers within [low, high], at most 'most' of them.
+    bool Numbers(const Json::Value &object, const char *name, unsigned most, int low, int high, std::vector<int> *out);
 
     bool Fail(const std::string &text);
     const std::string &Error() const { return m_error; }
 
 private:
     bool Screen(const Json::Value &item, WallScreen *screen);
+    bool Source(const Json::Value &item, WallSource *source);
+    bool Windows(const Json::Value &object, std::vector<WallWindow> *windows);
+    bool Schemes(const Json::Value &object, std::vector<WallScheme> *schemes);
     bool Pair(const Json::Value &object, const char *name, int low, int *first, int *second);
 
     std::string m_error;

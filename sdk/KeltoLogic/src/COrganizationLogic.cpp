@@ -443,27 +443,29 @@ int COrganizationLogic::LogoutDevice(std::int64_t iId)
 {
     if (!Received(Call("LogoutDevice"), std::to_string(iId)))
         return -1;
-    const bool posted = TheLibrary().Schedule(0, [this, iId] {
-        LogicMessage event;
-        event.code = LOGIC_CODE_DEVICE_ONLINE_STATE;
-        event.id = iId;
-        std::string address;
-        int port = 0;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            const auto found = m_store.devices.find(iId);
-            if (found == m_store.devices.end())
-                return;
-            ++m_logins[iId];
-            found->second.online = false;
-            address = found->second.address;
-            port = found->second.port;
-        }
-        Payload::WriteOnlineState(
-            event, OnlineState_t { false, LOGIN_ERROR_NONE, TheLibrary().decoders.AttemptsLeft(address, port) });
-        TheLibrary().Notify(LOGIC_MODULE_ORGANIZATION, event);
-    });
+    const bool posted = TheLibrary().Schedule(0, [this, iId] { GoOffline(iId, LOGIN_ERROR_NONE); });
     return posted ? 0 : -1;
+}
+
+void COrganizationLogic::GoOffline(std::int64_t id, int error)
+{
+    std::string address;
+    int port = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_store.devices.find(id);
+        if (found == m_store.devices.end())
+            return;
+        ++m_logins[id];
+        found->second.online = false;
+        address = found->second.address;
+        port = found->second.port;
+    }
+    LogicMessage event;
+    event.code = LOGIC_CODE_DEVICE_ONLINE_STATE;
+    event.id = id;
+    Payload::WriteOnlineState(event, OnlineState_t { false, error, TheLibrary().decoders.AttemptsLeft(address, port) });
+    TheLibrary().Notify(LOGIC_MODULE_ORGANIZATION, event);
 }
 
 void COrganizationLogic::StartLogin(std::int64_t id)
@@ -499,6 +501,9 @@ void COrganizationLogic::FinishLogin(std::int64_t id, unsigned generation)
     }
     if (changed)
         SaveFile();
+    // The wall module learns the decoder's walls before anyone hears it is online.
+    if (outcome.online)
+        TheLibrary().wall.LearnWalls(id);
     LogicMessage event;
     event.code = LOGIC_CODE_DEVICE_ONLINE_STATE;
     event.id = id;
@@ -574,7 +579,7 @@ bool COrganizationLogic::Learn(DeviceNode &device, const Devices::DeviceEntry &e
 
 void COrganizationLogic::SendDeviceData(std::int64_t id, bool scripted, int result)
 {
-    std::optional<KeltoLogic::sim::ScriptedAnswer> script;
+    std::optional<::KeltoLogic::sim::ScriptedAnswer> script;
     if (scripted)
         script = TheLibrary().TakeScript(LOGIC_CODE_DEVICE_DATA);
     if (script && script->drop)
@@ -676,6 +681,30 @@ bool COrganizationLogic::HasFreeWindowLayout(std::int64_t iId)
     return found != m_store.devices.end() && found->second.freeWindows;
 }
 
+int COrganizationLogic::QueryNimbrelCredential(std::int64_t iId)
+{
+    if (!Received(Call("QueryNimbrelCredential"), std::to_string(iId)))
+        return -1;
+    const bool posted = TheLibrary().Schedule(0, [this, iId] {
+        std::string address;
+        int port = 0;
+        bool online = false;
+        Devices::DeviceEntry entry;
+        const bool answered = DeviceAddress(iId, &address, &port, &online) && online
+            && TheLibrary().decoders.Decoder(address, port, &entry);
+        VideoWallAnswer_t answer;
+        answer.iValue = answered && entry.decoder->credential ? 1 : 0;
+        LogicMessage event;
+        event.code = LOGIC_CODE_CREDENTIAL;
+        event.id = iId;
+        event.result = answered ? LOGIC_RESULT_OK : LOGIC_RESULT_FAILED;
+        Payload::WriteWallAnswer(event, answer);
+        // The wall widgets ask it and observe the wall module only.
+        TheLibrary().Notify(LOGIC_MODULE_VIDEOWALL, event);
+    });
+    return posted ? 0 : -1;
+}
+
 int COrganizationLogic::GetDeviceIds(std::vector<DeviceInfo_t> &devices)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -718,6 +747,34 @@ bool COrganizationLogic::DeviceAddress(std::int64_t iId, std::string *address, i
     *port = found->second.port;
     *online = found->second.online;
     return true;
+}
+
+std::vector<std::int64_t> COrganizationLogic::OnlineDevicesAt(const std::string &address, int port)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::int64_t> ids;
+    for (const auto &entry : m_store.devices) {
+        if (entry.second.online && entry.second.address == address && entry.second.port == port)
+            ids.push_back(entry.first);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+void COrganizationLogic::DropConnection(std::int64_t iId)
+{
+    TheLibrary().Schedule(0, [this, iId] { GoOffline(iId, LOGIN_ERROR_TIMEOUT); });
+}
+
+void COrganizationLogic::CountIdsFrom(std::int64_t id)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_store.CountFrom(id - 1);
+}
+
+void COrganizationLogic::AnnounceDevice(std::int64_t iId)
+{
+    TheLibrary().Schedule(0, [this, iId] { SendDeviceData(iId); });
 }
 
 std::vector<std::int64_t> COrganizationLogic::DeviceIds()
@@ -876,10 +933,10 @@ std::string COrganizationLogic::Path()
     return m_path;
 }
 
-KeltoLogic::sim::Organization COrganizationLogic::Snapshot()
+::KeltoLogic::sim::Organization COrganizationLogic::Snapshot()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    KeltoLogic::sim::Organization organization;
+    ::KeltoLogic::sim::Organization organization;
     auto sorted = [](const auto &nodes) { return OrganizationStore::SortedIds(nodes); };
     for (std::int64_t id : sorted(m_store.groups)) {
         organization.groups.emplace_back();

@@ -57,6 +57,7 @@ public:
     std::string GetDeviceModel(std::int64_t iId) override;
     bool IsDeviceOnline(std::int64_t iId) override;
     bool HasFreeWindowLayout(std::int64_t iId) override;
+    int QueryNimbrelCredential(std::int64_t iId) override;
     int GetDeviceIds(std::vector<KeltoLogic::DeviceInfo_t> &devices) override;
     int GetDecoderIds(std::vector<std::int64_t> &ids) override;
     int GetDeviceChannelIds(std::int64_t iId, std::vector<std::int64_t> &ids) override;
@@ -82,6 +83,14 @@ public:
     // For the wall module: where the device is and whether it is logged in; false when unknown.
     bool DeviceAddress(std::int64_t iId, std::string *address, int *port, bool *online);
     std::vector<std::int64_t> DeviceIds();
+    // The logged in devices at that address and port (a decoder the organisation holds twice).
+    std::vector<std::int64_t> OnlineDevicesAt(const std::string &address, int port);
+    // The device loses its connection: off line (1037) until it logs in again.
+    void DropConnection(std::int64_t iId);
+    // The device-data event (1038) now, for a known device.
+    void AnnounceDevice(std::int64_t iId);
+    // New nodes of the organisation loaded now get this id or a larger one.
+    void CountIdsFrom(std::int64_t id);
 
     std::vector<std::pair<std::string, std::string>> DefaultNames();
     bool ModuleInitialised();
@@ -104,6 +113,8 @@ private:
     // Starts a login that answers after the decoder's delay; cancels one on its way. Under the lock.
     void StartLogin(std::int64_t id);
     void FinishLogin(std::int64_t id, unsigned generation);
+    // Off line with that error (LoginError); a login on its way is dropped. Library thread.
+    void GoOffline(std::int64_t id, int error);
     // The device-data event (1038), as the script for its code says unless told otherwise.
     void SendDeviceData(std::int64_t id, bool scripted = true, int result = KeltoLogic::LOGIC_RESULT_OK);
     void RepeatDeviceData(std::int64_t id, unsigned generation, int everyMs);

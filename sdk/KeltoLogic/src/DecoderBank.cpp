@@ -24,21 +24,35 @@ void DecoderBank::Load(const std::string &mapPath)
                 VBL_WARNING("decoder state %s cannot be put aside as %s", statePath.c_str(), aside.c_str());
         }
     }
-    // A decoder that remembers nothing yet starts from the walls its map entry gives it.
+    // A decoder that remembers nothing yet starts from the walls its map entry gives it, and
+    // remembers them from now on.
+    bool seeded = false;
     for (const Devices::DeviceEntry &device : map.Devices()) {
         if (!device.decoder || device.address.empty() || state.Find(device.address, device.port))
             continue;
+        seeded = true;
         Devices::DecoderMemory memory;
         memory.address = device.address;
         memory.port = device.port;
         memory.walls = device.decoder->walls;
         state.Decoders().push_back(memory);
     }
+    // Screens get an id where the map gives none, and those that have no layout yet the
+    // decoder's own.
+    for (Devices::DecoderMemory &memory : state.Decoders()) {
+        const Devices::DeviceEntry *device = map.DeviceAt(memory.address, memory.port);
+        if (!device || !device->decoder)
+            continue;
+        for (Devices::WallEntry &wall : memory.walls) {
+            GiveScreenIds(memory.walls, &wall);
+            DecoderWalls::Prepare(wall, DecoderWalls::CapsOf(*device->decoder));
+        }
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_mapPath = mapPath;
     m_map = std::move(map);
     m_state = std::move(state);
-    m_dirty = false;
+    m_dirty = seeded;
     m_failures.clear();
 }
 
@@ -172,12 +186,14 @@ int DecoderBank::AddWall(const std::string &address, int port, Devices::WallEntr
         largest = std::max(largest, stored.id);
     wall.id = largest + 1;
     GiveScreenIds(memory->walls, &wall);
+    DecoderWalls::Prepare(wall, CapsAt(address, port));
     memory->walls.push_back(std::move(wall));
     m_dirty = true;
     return memory->walls.back().id;
 }
 
-bool DecoderBank::ModifyWall(const std::string &address, int port, Devices::WallEntry wall, Devices::WallEntry *stored)
+bool DecoderBank::ModifyWall(
+    const std::string &address, int port, Devices::WallEntry wall, bool dropSchemes, Devices::WallEntry *stored)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Devices::DecoderMemory *memory = Memory(address, port);
@@ -193,10 +209,41 @@ bool DecoderBank::ModifyWall(const std::string &address, int port, Devices::Wall
             others.push_back(entry);
     }
     GiveScreenIds(others, &wall);
+    DecoderWalls::CarryLayout(*found, wall);
+    if (dropSchemes) {
+        wall.schemes.clear();
+        wall.currentScheme.clear();
+    }
+    DecoderWalls::Prepare(wall, CapsAt(address, port));
     *found = std::move(wall);
     *stored = *found;
     m_dirty = true;
     return true;
+}
+
+DecoderWalls::Caps DecoderBank::CapsAt(const std::string &address, int port) const
+{
+    const Devices::DeviceEntry *device = m_map.DeviceAt(address, port);
+    return device && device->decoder ? DecoderWalls::CapsOf(*device->decoder) : DecoderWalls::Caps();
+}
+
+bool DecoderBank::Edit(const std::string &address, int port, bool mutates, const Task &task)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Devices::DecoderMemory *memory = Memory(address, port);
+    const Devices::DeviceEntry *device = m_map.DeviceAt(address, port);
+    if (!memory || !device || !device->decoder || !task(*memory, DecoderWalls::CapsOf(*device->decoder)))
+        return false;
+    m_dirty = m_dirty || mutates;
+    return true;
+}
+
+void DecoderBank::ForEachDecoder(
+    const std::function<void(const std::string &address, int port, const Devices::DecoderMemory &memory)> &visit) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const Devices::DecoderMemory &memory : m_state.Decoders())
+        visit(memory.address, memory.port, memory);
 }
 
 bool DecoderBank::ShowScreenId(const std::string &address, int port, bool show)

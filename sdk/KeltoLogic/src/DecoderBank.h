@@ -1,9 +1,11 @@
 #pragma once
 
+#include "DecoderWalls.h"
 #include "DeviceMap/DecoderState.h"
 #include "DeviceMap/DeviceMap.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -22,8 +24,9 @@ struct LoginOutcome
 };
 
 // The simulated decoders: the device map's decoders, found by the address and port the
-// organisation holds, with what each one remembers (DecoderState.json: its walls and whether it
-// shows its screen ids) and its count of wrong passwords. Thread-safe.
+// organisation holds, with what each one remembers (DecoderState.json: its walls with their
+// windows, sources, split modes, screen power and schemes, and whether it shows its screen ids)
+// and its count of wrong passwords. Thread-safe.
 class DecoderBank
 {
 public:
@@ -52,9 +55,21 @@ public:
     // Stores a new wall under the next free id, its screens given ids where they have none; the
     // id, or -1 when no decoder is there.
     int AddWall(const std::string &address, int port, Devices::WallEntry wall);
-    // Replaces the wall of wall.id; false when the decoder has none of that id. 'stored' gets the
-    // wall as kept.
-    bool ModifyWall(const std::string &address, int port, Devices::WallEntry wall, Devices::WallEntry *stored);
+    // Replaces the wall of wall.id, whose screens kept as they were keep their layout, and drops
+    // its schemes when told; false when the decoder has none of that id. 'stored' gets the wall as
+    // kept.
+    bool ModifyWall(
+        const std::string &address, int port, Devices::WallEntry wall, bool dropSchemes, Devices::WallEntry *stored);
+    // Runs a task on the memory of the decoder there, with its capabilities, under the bank's
+    // lock: what the task returns, or false when the map has no decoder there or it remembers
+    // nothing. A mutating task that succeeds marks the memory for writing.
+    using Task = std::function<bool(Devices::DecoderMemory &memory, const DecoderWalls::Caps &caps)>;
+    bool Edit(const std::string &address, int port, bool mutates, const Task &task);
+    // Every decoder's memory, by address and port, with its capabilities (for the tours that
+    // outlive a restart).
+    void ForEachDecoder(
+        const std::function<void(const std::string &address, int port, const Devices::DecoderMemory &memory)> &visit)
+        const;
     bool ShowScreenId(const std::string &address, int port, bool show);
 
     // Writes the memory when it changed since the last write; false and the reason on failure.
@@ -70,6 +85,7 @@ private:
     };
 
     Devices::DecoderMemory *Memory(const std::string &address, int port);
+    DecoderWalls::Caps CapsAt(const std::string &address, int port) const;
     static void GiveScreenIds(const std::vector<Devices::WallEntry> &walls, Devices::WallEntry *wall);
 
     mutable std::mutex m_mutex;

@@ -21,6 +21,7 @@ void StopLibrary()
     // What the decoders remember outlives the library.
     library.FlushState();
     library.organization.Unload();
+    library.wall.Unload();
     library.decoders.Load(std::string());
     std::lock_guard<std::mutex> lock(library.mutex);
     library.initialised = false;
@@ -86,6 +87,9 @@ int KeltoLogic::Init(Vantel::IVantelEntity *pEntity, const char *szName)
     library.decoders.Load(mapPath);
     library.timer.Start();
     library.thread.Start();
+    library.wall.ResumeTours();
+    // Decoders that started from their map's walls write their memory a short while after.
+    library.ScheduleStateFlush();
     return 0;
 }
 
@@ -215,6 +219,76 @@ Organization ReadOrganization() { return TheLibrary().organization.Snapshot(); }
 void SetDecoderLockMs(int milliseconds) { TheLibrary().decoders.SetLockMs(milliseconds); }
 
 void FlushDecoderState() { TheLibrary().FlushState(); }
+
+void SetTourSecondMs(int milliseconds)
+{
+    Library &library = TheLibrary();
+    std::lock_guard<std::mutex> lock(library.mutex);
+    library.tourSecondMs = milliseconds > 0 ? milliseconds : Library::kTourSecondMs;
+}
+
+void SetNextDeviceId(std::int64_t id) { TheLibrary().organization.CountIdsFrom(id); }
+
+void TakeDecoderOffline(std::int64_t deviceId) { TheLibrary().organization.DropConnection(deviceId); }
+
+void UpdateDecoder(std::int64_t deviceId) { TheLibrary().organization.AnnounceDevice(deviceId); }
+
+namespace {
+
+std::vector<VideoWallSource_t> Records(const std::vector<Devices::WallSource> &sources)
+{
+    std::vector<VideoWallSource_t> records;
+    for (const Devices::WallSource &source : sources)
+        records.push_back(KeltoLogicDetail::DecoderWalls::ToRecord(source));
+    return records;
+}
+
+} // namespace
+
+DecoderView ReadDecoderState(std::int64_t deviceId)
+{
+    using KeltoLogicDetail::DecoderWalls;
+    Library &library = TheLibrary();
+    DecoderView view;
+    std::string address;
+    int port = 0;
+    bool online = false;
+    if (!library.organization.DeviceAddress(deviceId, &address, &port, &online))
+        return view;
+    const Devices::DecoderState state = library.decoders.State();
+    const Devices::DecoderMemory *memory = state.Find(address, port);
+    if (!memory)
+        return view;
+    view.found = true;
+    view.screenIds = memory->screenIds;
+    for (const Devices::WallEntry &wall : memory->walls) {
+        WallView item;
+        item.id = wall.id;
+        item.name = wall.name;
+        item.enabled = wall.enabled;
+        item.currentScheme = wall.currentScheme;
+        for (const Devices::WallScheme &scheme : wall.schemes)
+            item.schemes.push_back(scheme.name);
+        for (const Devices::WallScreen &screen : wall.screens) {
+            ScreenView shown;
+            shown.id = screen.id;
+            shown.splitMode = screen.splitMode;
+            shown.power = screen.power;
+            for (const Devices::WallWindow &window : screen.windows) {
+                WindowView entry;
+                entry.window = DecoderWalls::ToRecord(window);
+                entry.workMode = window.workMode;
+                entry.audio = window.audio;
+                entry.tour = window.tour;
+                entry.tourSources = Records(window.tourSources);
+                shown.windows.push_back(entry);
+            }
+            item.screens.push_back(shown);
+        }
+        view.walls.push_back(item);
+    }
+    return view;
+}
 
 void Reset()
 {

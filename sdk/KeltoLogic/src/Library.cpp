@@ -111,6 +111,12 @@ void Library::ScheduleStateFlush()
     }
 }
 
+int Library::TourSecondMs()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return tourSecondMs;
+}
+
 void Library::FlushState()
 {
     {

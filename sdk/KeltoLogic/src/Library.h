@@ -25,6 +25,7 @@ struct Library
 {
     static constexpr int kStateFlushDelayMs = 300;
     static constexpr std::size_t kMaxSentMessages = 10000;
+    static constexpr int kTourSecondMs = 1000;
 
     std::mutex mutex;
     KeltoLogic::KeltoLogic *instance = nullptr;
@@ -34,6 +35,7 @@ struct Library
     const Vantel::IVantelEntity *entity = nullptr;
     std::string mapPath;
     bool stateFlushPending = false;
+    int tourSecondMs = kTourSecondMs; // how long a second of a tour's stay lasts
     std::map<int, std::deque<KeltoLogic::sim::ScriptedAnswer>> scripts;
     std::deque<KeltoLogic::sim::SentMessage> sent;
 
@@ -58,6 +60,7 @@ struct Library
     // Writes the decoders' memory a short while after it changed, once for a burst of changes.
     void ScheduleStateFlush();
     void FlushState();
+    int TourSecondMs();
 };
 
 Library &TheLibrary();

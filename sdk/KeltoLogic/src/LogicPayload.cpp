@@ -1,5 +1,6 @@
 #include "KeltoLogic/LogicPayload.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -141,6 +142,88 @@ bool ReadWall(Reader &read, VideoWallSingleWall_t *wall)
     return true;
 }
 
+void WriteRect(Writer &write, const VideoWallRect_t &rect)
+{
+    for (int value : { rect.iLeft, rect.iTop, rect.iRight, rect.iBottom })
+        write.Int(value);
+}
+
+bool ReadRect(Reader &read, VideoWallRect_t *rect)
+{
+    return read.Int(&rect->iLeft) && read.Int(&rect->iTop) && read.Int(&rect->iRight) && read.Int(&rect->iBottom);
+}
+
+// The smallest a written source, window and scene can be, for the counts a reader believes.
+constexpr std::size_t kSourceBytes = 1 + 4 * 12;
+constexpr std::size_t kWindowBytes = 4 * 6 + kSourceBytes;
+constexpr std::size_t kSceneBytes = 4 + 1 + 4;
+
+void WriteSource(Writer &write, const VideoWallSource_t &source)
+{
+    write.Flag(source.bValid);
+    write.Text(source.strHost);
+    for (int value : { source.iChannel, source.iChannelIndex, source.iStreamType, source.iStayTime })
+        write.Int(value);
+    write.Text(source.strDevName);
+    write.Text(source.strDeviceId);
+    write.Text(source.strUserName);
+    write.Text(source.strPassword);
+    write.Int(source.iParam1);
+    write.Int(source.iParam2);
+    write.Text(std::string(source.szDeviceId, strnlen(source.szDeviceId, sizeof source.szDeviceId)));
+}
+
+bool ReadSource(Reader &read, VideoWallSource_t *source)
+{
+    std::string deviceId;
+    if (!read.Flag(&source->bValid) || !read.Text(&source->strHost) || !read.Int(&source->iChannel)
+        || !read.Int(&source->iChannelIndex) || !read.Int(&source->iStreamType) || !read.Int(&source->iStayTime)
+        || !read.Text(&source->strDevName) || !read.Text(&source->strDeviceId) || !read.Text(&source->strUserName)
+        || !read.Text(&source->strPassword) || !read.Int(&source->iParam1) || !read.Int(&source->iParam2)
+        || !read.Text(&deviceId))
+        return false;
+    const std::size_t size = std::min(deviceId.size(), sizeof source->szDeviceId - 1);
+    std::memset(source->szDeviceId, 0, sizeof source->szDeviceId);
+    std::memcpy(source->szDeviceId, deviceId.data(), size);
+    return true;
+}
+
+void WriteWindow(Writer &write, const VideoWallWindow_t &window)
+{
+    write.Int(window.iWindowId);
+    write.Int(window.iZOrder);
+    WriteRect(write, window.stuRect);
+    WriteSource(write, window.stuSource);
+}
+
+bool ReadWindow(Reader &read, VideoWallWindow_t *window)
+{
+    return read.Int(&window->iWindowId) && read.Int(&window->iZOrder) && ReadRect(read, &window->stuRect)
+        && ReadSource(read, &window->stuSource);
+}
+
+// A list as its count and its items.
+template <class Item, class WriteItem> void WriteList(Writer &write, const std::vector<Item> &items, WriteItem item)
+{
+    write.Int(int(items.size()));
+    for (const Item &each : items)
+        item(write, each);
+}
+
+template <class Item, class ReadItem>
+bool ReadList(Reader &read, std::size_t smallest, std::vector<Item> *items, ReadItem item)
+{
+    int count = 0;
+    if (!read.Count(smallest, &count))
+        return false;
+    items->assign(std::size_t(count), Item());
+    for (Item &each : *items) {
+        if (!item(read, &each))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void WriteDeviceAnswer(LogicMessage &message, const DeviceAnswer_t &answer)
@@ -243,6 +326,69 @@ bool ReadWallModified(const LogicMessage &message, WallModified_t *modified)
     if (!ReadWall(read, &value.wall) || !read.Flag(&value.bDeleteSchemes) || !read.Flag(&value.bDeleteSuccess))
         return false;
     *modified = std::move(value);
+    return true;
+}
+
+void WriteWallAnswer(LogicMessage &message, const VideoWallAnswer_t &answer)
+{
+    Writer write(message);
+    write.Int(answer.iWallId);
+    write.Text(answer.strScreenId);
+    write.Int(answer.iWindowId);
+    write.Int(answer.iValue);
+    write.Text(answer.strName);
+    WriteRect(write, answer.stuRect);
+    WriteSource(write, answer.stuSource);
+    WriteList(write, answer.vecIds, [](Writer &w, int id) { w.Int(id); });
+    WriteList(write, answer.vecNames, [](Writer &w, const std::string &name) { w.Text(name); });
+    WriteList(write, answer.vecStatus, [](Writer &w, const VideoWallLayoutStatus_t &status) {
+        w.Int(status.iWallId);
+        w.Flag(status.bEnabled);
+    });
+    WriteList(write, answer.vecScenes, [](Writer &w, const VideoWallScene_t &scene) {
+        w.Text(scene.strScreenId);
+        w.Flag(scene.bOperable);
+        WriteList(w, scene.vecWindows, WriteWindow);
+    });
+    WriteList(write, answer.vecWindows, WriteWindow);
+    WriteList(write, answer.vecOrder, [](Writer &w, const VideoWallZOrder_t &order) {
+        w.Int(order.iWindowId);
+        w.Int(order.iZOrder);
+    });
+    WriteList(write, answer.vecSources, WriteSource);
+    WriteList(write, answer.vecAudio, [](Writer &w, const VideoWallAudio_t &audio) {
+        w.Int(audio.iWindowId);
+        w.Flag(audio.bEnabled);
+    });
+}
+
+bool ReadWallAnswer(const LogicMessage &message, VideoWallAnswer_t *answer)
+{
+    Reader read(message);
+    VideoWallAnswer_t value;
+    const bool ok = read.Int(&value.iWallId) && read.Text(&value.strScreenId) && read.Int(&value.iWindowId)
+        && read.Int(&value.iValue) && read.Text(&value.strName) && ReadRect(read, &value.stuRect)
+        && ReadSource(read, &value.stuSource)
+        && ReadList(read, 4, &value.vecIds, [](Reader &r, int *id) { return r.Int(id); })
+        && ReadList(read, 4, &value.vecNames, [](Reader &r, std::string *name) { return r.Text(name); })
+        && ReadList(read, 5, &value.vecStatus,
+            [](Reader &r, VideoWallLayoutStatus_t *status) {
+                return r.Int(&status->iWallId) && r.Flag(&status->bEnabled);
+            })
+        && ReadList(read, kSceneBytes, &value.vecScenes,
+            [](Reader &r, VideoWallScene_t *scene) {
+                return r.Text(&scene->strScreenId) && r.Flag(&scene->bOperable)
+                    && ReadList(r, kWindowBytes, &scene->vecWindows, ReadWindow);
+            })
+        && ReadList(read, kWindowBytes, &value.vecWindows, ReadWindow)
+        && ReadList(read, 8, &value.vecOrder,
+            [](Reader &r, VideoWallZOrder_t *order) { return r.Int(&order->iWindowId) && r.Int(&order->iZOrder); })
+        && ReadList(read, kSourceBytes, &value.vecSources, ReadSource)
+        && ReadList(read, 5, &value.vecAudio,
+            [](Reader &r, VideoWallAudio_t *audio) { return r.Int(&audio->iWindowId) && r.Flag(&audio->bEnabled); });
+    if (!ok)
+        return false;
+    *answer = std::move(value);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "OrganizationFile.h"
 
-#include "vbl/pugixml.hpp"
+#include "XmlAttributes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,90 +9,13 @@
 
 namespace KeltoLogicDetail {
 
-namespace pugi = vbl::pugi;
-
 namespace {
 
-const std::int64_t kMaxId = std::int64_t(1) << 62;
+using Attributes = XmlAttributes;
 
-// Reads the attributes of one element strictly: a missing attribute keeps its default, a present
-// one must be a whole number within range.
-class Attributes
-{
-public:
-    Attributes(const pugi::xml_node &node, std::string *fault)
-        : m_node(node)
-        , m_fault(fault)
-    {
-    }
+void Set(pugi::xml_node &node, const char *name, std::int64_t value) { SetAttribute(node, name, value); }
 
-    bool Number(const char *name, long long low, long long high, std::int64_t *out)
-    {
-        const pugi::xml_attribute attribute = m_node.attribute(name);
-        if (!attribute)
-            return true;
-        const char *text = attribute.value();
-        char *end = nullptr;
-        errno = 0;
-        const long long value = std::strtoll(text, &end, 10);
-        if (!*text || *end || errno == ERANGE || value < low || value > high)
-            return Fail(name);
-        *out = value;
-        return true;
-    }
-    bool Int(const char *name, int low, int high, int *out)
-    {
-        std::int64_t value = *out;
-        if (!Number(name, low, high, &value))
-            return false;
-        *out = int(value);
-        return true;
-    }
-    // A node id: required, positive, and far enough from the end of the range that new ids can
-    // follow it.
-    bool Id(const char *name, std::int64_t *out)
-    {
-        if (!m_node.attribute(name))
-            return Fail(name);
-        return Number(name, 1, kMaxId, out);
-    }
-    // A parent: -1 or a node id.
-    bool Parent(const char *name, std::int64_t *out)
-    {
-        if (!Number(name, -1, kMaxId, out))
-            return false;
-        return *out != 0 || Fail(name);
-    }
-    bool Text(const char *name, std::string *out)
-    {
-        const pugi::xml_attribute attribute = m_node.attribute(name);
-        if (attribute)
-            *out = attribute.value();
-        return true;
-    }
-    bool Has(const char *name) const { return bool(m_node.attribute(name)); }
-
-private:
-    bool Fail(const char *name)
-    {
-        *m_fault = std::string("a ") + m_node.name() + " has a bad \"" + name + "\" (at byte "
-            + std::to_string(m_node.offset_debug()) + ")";
-        return false;
-    }
-
-    const pugi::xml_node &m_node;
-    std::string *m_fault;
-};
-
-void Set(pugi::xml_node &node, const char *name, std::int64_t value)
-{
-    node.append_attribute(name) = static_cast<long long>(value);
-}
-
-void Set(pugi::xml_node &node, const char *name, const std::string &value)
-{
-    node.append_attribute(name) = value.c_str();
-}
+void Set(pugi::xml_node &node, const char *name, const std::string &value) { SetAttribute(node, name, value); }
 
 // Groups or regions: the root keeps showing the module's default name until it is renamed.
 template <class Node>
@@ -112,22 +35,10 @@ void RenderTree(pugi::xml_node &root, const char *element, const std::unordered_
 
 bool OrganizationFile::Parse(const std::string &text, OrganizationStore *store, std::string *fault)
 {
-    if (text.size() > kMaxBytes) {
-        *fault = "larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
-        return false;
-    }
     pugi::xml_document document;
-    // Escapes only: attribute values come back exactly as they were written.
-    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), pugi::parse_escapes);
-    if (!parsed) {
-        *fault = std::string("not XML: ") + parsed.description() + " at byte " + std::to_string(parsed.offset);
+    if (!ParseXmlDocument(text, kMaxBytes, "Organization", &document, fault))
         return false;
-    }
     const pugi::xml_node root = document.document_element();
-    if (std::strcmp(root.name(), "Organization") != 0) {
-        *fault = "the root element is not \"Organization\"";
-        return false;
-    }
 
     OrganizationStore read;
     bool rootGroupNamed = false;
@@ -220,10 +131,7 @@ bool OrganizationFile::Parse(const std::string &text, OrganizationStore *store, 
 std::string OrganizationFile::Render(const OrganizationStore &store)
 {
     pugi::xml_document document;
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    pugi::xml_node root = document.append_child("Organization");
+    pugi::xml_node root = NewXmlDocument(&document, "Organization");
     RenderTree(root, "Group", store.groups);
     RenderTree(root, "Region", store.regions);
     for (std::int64_t id : OrganizationStore::SortedIds(store.devices)) {
@@ -256,9 +164,7 @@ std::string OrganizationFile::Render(const OrganizationStore &store)
         Set(node, "region", emap.region);
         Set(node, "name", emap.name);
     }
-    std::ostringstream text;
-    document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
-    return text.str();
+    return XmlDocumentText(document);
 }
 
 } // namespace KeltoLogicDetail

@@ -298,9 +298,10 @@ void MaskBearer(std::string &text)
 bool IsSecretName(const std::string &name)
 {
     // Long enough to mean a secret wherever they stand in a name ("userPassword", "ACCESS_TOKEN", "JSESSIONID").
-    static const char *const kParts[] = { "token", "password", "passwd", "passphrase", "secret", "salt", "credential",
-        "authorization", "apikey", "privatekey", "accesskey", "signature", "devpass", "signkey", "sessionid",
-        "cookie" };
+    // A device's account name ("devUser") goes with its password.
+    static const char *const kParts[]
+        = { "token", "password", "passwd", "passphrase", "secret", "salt", "credential", "authorization", "apikey",
+              "privatekey", "accesskey", "signature", "devpass", "devuser", "signkey", "sessionid", "cookie" };
     // Short ones count only as a word of their own: "pin" but not "mapping", "key" but not "keyword".
     static const char *const kWords[]
         = { "auth", "pass", "pwd", "pin", "key", "sign", "ticket", "sid", "otp", "cookie" };

@@ -31,8 +31,12 @@ TEST(DeviceMap, ReadsADecoderWithItsOutputsAndWalls)
     Devices::DeviceMap map;
     ASSERT_TRUE(map.Parse(Map(R"({"kind":8,"model":"MX","videoInputs":4,"present":[0,2],"outputs":["A","B"],
         "alarmInputs":2,"alarmOutputs":1,"freeWindows":true,"answerDelayMs":20,"infoEveryMs":500,
+        "splitCaps":[1,4],"maxWindows":8,"credential":true,
         "walls":[{"id":3,"name":"W","enabled":false,"screens":[{"id":"3-1","name":"S","unit":[2,1],
-        "cells":[0,0,3,1],"outputs":[{"name":"A","number":0}]}]}]})"),
+        "cells":[0,0,3,1],"outputs":[{"name":"A","number":0}],"splitMode":2000,"power":[true,false],
+        "windows":[{"id":2,"z":1,"rect":[0,0,4096,8192],"workMode":2,"audio":true,
+                    "source":{"host":"h","channel":3,"index":3,"stream":1,"stay":5,"name":"Door","deviceId":"C1"},
+                    "tourSources":[{"name":"Door"},{"name":"Till","stay":7}]}]}]}]})"),
         "/base"))
         << map.Error();
     const Devices::DeviceEntry *decoder = map.DeviceAt("127.0.0.11", 37777);
@@ -56,11 +60,24 @@ TEST(DeviceMap, ReadsADecoderWithItsOutputsAndWalls)
     EXPECT_EQ(screen.unitWidth * 10 + screen.unitHeight, 21);
     EXPECT_EQ(screen.right * 10 + screen.bottom, 31);
     EXPECT_EQ(screen.outputs.at(0).name, "A");
+    EXPECT_EQ(d.splitCaps, (std::vector<int> { 1, 4 }));
+    EXPECT_EQ(d.maxWindows, 8);
+    EXPECT_TRUE(d.credential);
+    EXPECT_EQ(screen.splitMode, 2000);
+    EXPECT_EQ(screen.power, (std::vector<bool> { true, false }));
+    const Devices::WallWindow &window = screen.windows.at(0);
+    EXPECT_EQ(window.id * 10 + window.z, 21);
+    EXPECT_EQ(window.right, 4096);
+    EXPECT_TRUE(window.hasSource && window.audio && !window.tour);
+    EXPECT_EQ(window.source.name + "/" + window.source.deviceId, "Door/C1");
+    EXPECT_EQ(window.tourSources.at(1).stay * 100 + window.tourSources.at(1).index, 7 * 100 - 1);
 
     // What a decoder entry leaves out takes the defaults.
     ASSERT_TRUE(map.Parse(Map("{}"), "/base"));
     EXPECT_EQ(map.DeviceAt("127.0.0.11", 37777)->decoder->answerDelayMs, 200);
     EXPECT_EQ(map.DeviceAt("127.0.0.11", 37777)->decoder->infoEveryMs, 0);
+    EXPECT_EQ(map.DeviceAt("127.0.0.11", 37777)->decoder->maxWindows, 16);
+    EXPECT_FALSE(map.DeviceAt("127.0.0.11", 37777)->decoder->credential);
 }
 
 // A member of the wrong kind, or a count no decoder has, refuses the whole map.
@@ -79,6 +96,21 @@ TEST(DeviceMap, ABrokenDecoderRefusesTheWholeMap)
         { R"({"walls":[{"id":1,"screens":[{"cells":[2,0,1,0]}]}]})",
             "a screen's \"cells\" are not left, top, right and bottom cells from 0" },
         { R"({"walls":[{"id":1,"screens":[{"unit":[0,1]}]}]})", "\"unit\" is not two whole numbers from 1" },
+        { R"({"splitCaps":[4,0]})", "\"splitCaps\" lists something other than numbers 1..64" },
+        { R"({"maxWindows":65})", "\"maxWindows\" lies outside 1..64" },
+        { R"({"credential":"yes"})", "\"credential\" is not true or false" },
+        { R"({"walls":[{"id":1,"screens":[{"splitMode":100}]}]})", "a screen's \"splitMode\" is not 1..64 or 2000" },
+        { R"({"walls":[{"id":1,"screens":[{"power":[1]}]}]})", "\"power\" lists something other than true or false" },
+        { R"({"walls":[{"id":1,"screens":[{"windows":[{"id":1,"rect":[0,0,9000,10]}]}]}]})",
+            "a window's \"rect\" is not a rectangle within 0..8192" },
+        { R"({"walls":[{"id":1,"screens":[{"windows":[{"id":1,"rect":[5,0,5,10]}]}]}]})",
+            "a window's \"rect\" is not a rectangle within 0..8192" },
+        { R"({"walls":[{"id":1,"screens":[{"windows":[{"id":1,"rect":[0,0,9,9]},{"id":1,"rect":[0,0,9,9]}]}]}]})",
+            "a window's \"id\" is not a number from 1 unique on its screen" },
+        { R"({"walls":[{"id":1,"screens":[{"windows":[{"id":1,"rect":[0,0,9,9],"source":{"stream":12}}]}]}]})",
+            "a source has a stream, a stay, an index or a text out of range" },
+        { R"({"walls":[{"id":1,"schemes":[{"name":"A"},{"name":"A"}]}]})",
+            "a scheme has no name or the name of another" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first);
@@ -131,7 +163,18 @@ TEST(DecoderState, KeepsItsFormThroughARenamedFile)
     screen.left = 1;
     screen.right = 4;
     screen.outputs = { { "HDMI 1", 0 }, { "HDMI 2", 1 } };
+    Devices::WallWindow window;
+    window.id = 1;
+    window.right = window.bottom = 8192;
+    window.hasSource = true;
+    window.source.name = "Door";
+    window.tourSources = { window.source };
+    screen.windows = { window };
+    screen.splitMode = 2000;
+    screen.power = { true, false };
     wall.screens = { screen };
+    wall.schemes = { Devices::WallScheme { "Day", { Devices::SchemeScreen { "2-1", 2000, { window } } } } };
+    wall.currentScheme = "Day";
     memory.walls = { wall };
     state.Decoders() = { memory };
     std::string error;
@@ -149,7 +192,8 @@ TEST(DecoderState, KeepsItsFormThroughARenamedFile)
     // The form the README shows, and no account in it.
     const std::string text = folder.Read("DecoderState.json");
     for (const char *member : { "\"decoders\"", "\"address\"", "\"screenIds\"", "\"walls\"", "\"unit\"", "\"cells\"",
-             "\"outputs\"", "\"number\"" })
+             "\"outputs\"", "\"number\"", "\"splitMode\"", "\"power\"", "\"windows\"", "\"rect\"", "\"source\"",
+             "\"tourSources\"", "\"schemes\"", "\"currentScheme\"", "\"stay\"", "\"deviceId\"" })
         EXPECT_NE(text.find(member), std::string::npos) << member;
     EXPECT_EQ(text.find("password"), std::string::npos);
 

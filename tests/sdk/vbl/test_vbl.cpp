@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         RedactCase{"Authorization: Bearer eyJhbGciOi.x", "Authorization: ******"},
         RedactCase{"header Bearer abcdef sent", "header Bearer ****** sent"},
         RedactCase{R"({"devPassword":12345})", R"({"devPassword":******})"},
+        RedactCase{R"({"ip":"10.0.0.1","devUser":"operator","devPassword":"p"})",
+                   R"({"ip":"10.0.0.1","devUser":"******","devPassword":"******"})"},
         RedactCase{R"({"token":""})", R"({"token":""})"},
         RedactCase{"token expired at 10:00", "token expired at 10:00"},
         RedactCase{R"({"deviceId":"D1","method":"OpenVideo"})", R"({"deviceId":"D1","method":"OpenVideo"})"},

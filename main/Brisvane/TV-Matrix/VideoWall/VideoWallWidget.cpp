@@ -9,6 +9,7 @@
 #include "CommonModule/WindowMaskRegion.h"
 #include "KeltoLogic/IVideoWallLogic.h"
 #include "PublicManager/QShadowWidget.h"
+#include "TV-Matrix/VideoWall/VideoWallManager.h"
 #include "vbl/DPrintLog.h"
 
 #include <QTimer>
@@ -41,6 +42,10 @@ void VideoWallWidget::Init(
     m_pFluxar = library;
     if (m_pWallLogic)
         m_pWallLogic->AddObserver(this);
+    // The manager loads the wall file now; its answer reloads the walls of every online decoder.
+    delete m_pWallManager;
+    m_pWallManager = new VideoWallManager(this);
+    m_pWallManager->Init(m_pWallLogic, m_pOrganizationLogic);
 }
 
 void VideoWallWidget::BindVideoToWall(const VideoWallBindRequest &request)

@@ -12,6 +12,7 @@ class PageRouter;
 class QShadowWidget;
 template <class T> class ModuleSlot;
 class QTimer;
+class VideoWallManager;
 class WindowMaskRegion;
 struct CircleDisplayConfig_t;
 
@@ -25,8 +26,9 @@ class IFluxar;
 }
 
 // The video-wall page: walls, screens, windows and sources over the TV-wall logic module, with
-// schemes and tours. The wall views, the wall manager and the tour manager arrive with the wall
-// work; the page keeps its modules, the tour login and credential, and answers mask requests.
+// schemes and tours. The wall views and the tour manager arrive with the wall work; the page keeps
+// its modules and its wall manager (which loads the wall file at start), the tour login and
+// credential, and answers mask requests.
 class VideoWallWidget : public QCustomWidget, public KeltoLogic::IKeltoLogicObserver, public Fluxar::IMediaObserver
 {
     Q_OBJECT
@@ -55,6 +57,8 @@ public:
     void ClearMask();
 
     KeltoLogic::IVideoWallLogic *WallLogic() const { return m_pWallLogic; }
+    // The wall manager, made by Init (null before).
+    VideoWallManager *WallManager() const { return m_pWallManager; }
     KeltoLogic::IOrganizationLogic *OrganizationLogic() const { return m_pOrganizationLogic; }
     Fluxar::IFluxar *MediaLibrary() const { return m_pFluxar; }
     QString CircleUserName() const { return m_strCircleUser; }
@@ -77,6 +81,7 @@ private:
     KeltoLogic::IVideoWallLogic *m_pWallLogic = nullptr;
     KeltoLogic::IOrganizationLogic *m_pOrganizationLogic = nullptr;
     Fluxar::IFluxar *m_pFluxar = nullptr;
+    VideoWallManager *m_pWallManager = nullptr;
     QTimer *m_pCircleConfigTimer = nullptr;
     bool m_bCircleDisplayEnabled = false;
     bool m_bPCCircleRunning = false;

@@ -1,13 +1,15 @@
 #pragma once
 
 // DecoderState.json beside the device map: the simulated decoders' memory, what a real decoder
-// keeps across restarts (its walls and whether it shows its screen ids), by address and port:
+// keeps across restarts (its walls with their windows, sources, split modes, screen power and
+// schemes, and whether it shows its screen ids), by address and port:
 //   {"decoders": [{"address", "port", "screenIds", "walls": [<the walls' form, WallEntry.h>]}]}
 // Only the logic library writes it; the local platform and the tests read it. It never holds an
 // account or a credential text.
 
 #include "DeviceMap/WallEntry.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ class DecoderState
 {
 public:
     static constexpr int kMaxDecoders = 1024;
+    static constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
 
     // Parses a state text; on a fault the state stays empty and Error() names it.
     bool Parse(const std::string &text);

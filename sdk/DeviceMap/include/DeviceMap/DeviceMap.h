@@ -47,6 +47,9 @@ struct DecoderEntry
     int alarmInputs = 0;
     int alarmOutputs = 0;
     bool freeWindows = false; // free window layout rather than split modes
+    std::vector<int> splitCaps; // the split modes (window counts) its screens take, besides free windows
+    int maxWindows = 16; // windows a screen holds at most
+    bool credential = false; // binds sources with the platform's credential rather than an account
     int answerDelayMs = 200; // time a login takes to answer
     int infoEveryMs = 0; // device information repeated this often while logged in; 0: never
     std::vector<WallEntry> walls; // what a decoder with no stored state starts from

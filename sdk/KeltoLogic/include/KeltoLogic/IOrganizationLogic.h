@@ -65,6 +65,10 @@ public:
     virtual bool IsDeviceOnline(std::int64_t iId) = 0;
     // Whether a decoder lays its windows out freely rather than in split modes.
     virtual bool HasFreeWindowLayout(std::int64_t iId) = 0;
+    // Asks the decoder whether it binds sources with the platform's credential rather than an
+    // account: the answer is event 1119 of the TV-wall module (VideoWallAnswer_t::iValue; result
+    // 1 for a device that is unknown, off line or no decoder).
+    virtual int QueryNimbrelCredential(std::int64_t iId) = 0;
     // One record per device.
     virtual int GetDeviceIds(std::vector<DeviceInfo_t> &devices) = 0;
     // The decoders: devices added with AddDevice, and devices of types 0, 7, 8 and 9.

@@ -124,6 +124,71 @@ struct VideoWallSingleWall_t
     std::vector<VideoWallScreen_t> vecScreens;
 };
 
+// A window's rectangle in the 0..8192 space of its screen (right and bottom are edges).
+struct VideoWallRect_t
+{
+    int iLeft = 0;
+    int iTop = 0;
+    int iRight = 0;
+    int iBottom = 0;
+};
+
+// A channel bound to a decoding window. The account (user name and password, or the platform's
+// credential in both) goes to the decoder only: the decoder's answers carry it empty.
+struct VideoWallSource_t
+{
+    static constexpr int kDeviceIdSize = 64;
+
+    bool bValid = false; // false: no source
+    std::string strHost; // the platform's host, without its scheme
+    int iChannel = 0;
+    int iChannelIndex = -1; // the channel's second number; -1: none
+    int iStreamType = 0; // 0 main, 1 and 2 assist, 5 preview
+    int iStayTime = 10; // seconds in a tour
+    std::string strDevName; // the channel's name (UTF-8)
+    std::string strDeviceId;
+    std::string strUserName;
+    std::string strPassword;
+    int iParam1 = 0; // the client sends 1
+    int iParam2 = 0; // the client sends 2
+    char szDeviceId[kDeviceIdSize] = {}; // the device id again, zero-terminated, cut to the field
+};
+
+// A decoding window of a screen with what it shows.
+struct VideoWallWindow_t
+{
+    int iWindowId = -1;
+    int iZOrder = 0; // the larger one lies above
+    VideoWallRect_t stuRect;
+    VideoWallSource_t stuSource;
+};
+
+// One screen of a wall's current scene.
+struct VideoWallScene_t
+{
+    std::string strScreenId;
+    bool bOperable = false; // windows laid out freely (split mode 2000)
+    std::vector<VideoWallWindow_t> vecWindows;
+};
+
+struct VideoWallZOrder_t
+{
+    int iWindowId = -1;
+    int iZOrder = 0;
+};
+
+struct VideoWallLayoutStatus_t
+{
+    int iWallId = -1;
+    bool bEnabled = false;
+};
+
+struct VideoWallAudio_t
+{
+    int iWindowId = -1;
+    bool bEnabled = false;
+};
+
 // Access control: one door of a sub-controller.
 struct SubControllerDoor_t
 {

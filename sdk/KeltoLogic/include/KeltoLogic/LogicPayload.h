@@ -9,6 +9,27 @@
 //   1039        ChannelStatus_t: four ints, channel number, channel kind, old and new status
 //   1061        WallAdded_t: wall id, enabled byte
 //   1063        WallModified_t: the wall, then its two flag bytes
+//   1057..1119  VideoWallAnswer_t (the other answers and events of the TV-wall module): every member
+//               in order, the lists as a count and their items; which members an answer fills:
+//     1057, 1059  nothing more (the device is the message's id)
+//     1060        vecStatus: (wall id, enabled) of every wall of the decoder
+//     1062, 1064  iWallId; iValue the wall's enabled flag (1064: as asked)
+//     1069, 1086..1089  iWallId; 1086 vecNames, 1087..1089 strName (the scheme)
+//     1070        iWallId, vecScenes
+//     1071        strScreenId, vecIds (the split modes besides free windows)
+//     1072        strScreenId, iValue (the split mode)
+//     1073        strScreenId, vecIds (the replaced window ids as asked), vecWindows (first the windows
+//                 that reuse the replaced ids, in the order asked, then the new ones)
+//     1074        strScreenId, iWindowId
+//     1075        strScreenId, iWindowId, stuRect (after a failure: the window's rectangle)
+//     1076, 1077  strScreenId, iWindowId, vecOrder (the stacking of every window of the screen)
+//     1078, 1117  strScreenId, iWindowId, stuSource
+//     1079        strScreenId, iWindowId
+//     1080, 1081  strScreenId, iWindowId, vecSources (the window's tour sources)
+//     1083, 1095, 1096, 1116  strScreenId, iWindowId, iValue (tour running, work mode, audio)
+//     1115        strScreenId, vecAudio
+//     1119        iValue: the decoder binds sources with the platform's credential (1) or an account (0)
+//   A request that fails still names what it asked for (wall, screen, window).
 // Readers give false, and leave the record as it was, for a payload too short for the layout.
 
 #include "KeltoLogic/IDevice.h"
@@ -16,6 +37,7 @@
 #include "KeltoLogic/KeltoLogicTypes.h"
 
 #include <string>
+#include <vector>
 
 namespace KeltoLogic {
 
@@ -55,6 +77,25 @@ struct WallModified_t
     bool bDeleteSuccess = false;
 };
 
+struct VideoWallAnswer_t
+{
+    int iWallId = -1;
+    std::string strScreenId;
+    int iWindowId = -1;
+    int iValue = 0;
+    std::string strName;
+    VideoWallRect_t stuRect;
+    VideoWallSource_t stuSource;
+    std::vector<int> vecIds;
+    std::vector<std::string> vecNames;
+    std::vector<VideoWallLayoutStatus_t> vecStatus;
+    std::vector<VideoWallScene_t> vecScenes;
+    std::vector<VideoWallWindow_t> vecWindows;
+    std::vector<VideoWallZOrder_t> vecOrder;
+    std::vector<VideoWallSource_t> vecSources;
+    std::vector<VideoWallAudio_t> vecAudio;
+};
+
 namespace Payload {
 
 void WriteDeviceAnswer(LogicMessage &message, const DeviceAnswer_t &answer);
@@ -78,6 +119,9 @@ bool ReadWallAdded(const LogicMessage &message, WallAdded_t *added);
 
 void WriteWallModified(LogicMessage &message, const WallModified_t &modified);
 bool ReadWallModified(const LogicMessage &message, WallModified_t *modified);
+
+void WriteWallAnswer(LogicMessage &message, const VideoWallAnswer_t &answer);
+bool ReadWallAnswer(const LogicMessage &message, VideoWallAnswer_t *answer);
 
 } // namespace Payload
 

@@ -89,6 +89,49 @@ void SetDecoderLockMs(int milliseconds);
 // library's short wait for more changes.
 void FlushDecoderState();
 
+// How long one second of a window tour's stay lasts (1000 ms unless set; 0 sets it back).
+void SetTourSecondMs(int milliseconds);
+// The organisation loaded now gives its next new node (a device added, say) this id or a larger
+// one: ids beyond 32 bits for the clients that must keep them whole.
+void SetNextDeviceId(std::int64_t id);
+// The decoder's connection drops: the device goes off line (1037, error 3) until it logs in again.
+void TakeDecoderOffline(std::int64_t deviceId);
+// The device-data event (1038) of a known device, as after a change on it.
+void UpdateDecoder(std::int64_t deviceId);
+
+// What the decoder of a device remembers (its part of DecoderState.json), in the module's records.
+struct WindowView
+{
+    VideoWallWindow_t window; // id, stacking, rectangle and the source it shows
+    int workMode = 1;
+    bool audio = false;
+    bool tour = false;
+    std::vector<VideoWallSource_t> tourSources;
+};
+struct ScreenView
+{
+    std::string id;
+    int splitMode = 0;
+    std::vector<bool> power;
+    std::vector<WindowView> windows;
+};
+struct WallView
+{
+    int id = 0;
+    std::string name;
+    bool enabled = true;
+    std::vector<ScreenView> screens;
+    std::vector<std::string> schemes;
+    std::string currentScheme;
+};
+struct DecoderView
+{
+    bool found = false; // the organisation knows the device and a decoder there remembers something
+    bool screenIds = false;
+    std::vector<WallView> walls;
+};
+DecoderView ReadDecoderState(std::int64_t deviceId);
+
 // Back to the state before Init: library thread stopped, observers dropped, module data, map,
 // scripts and sent messages cleared. An entry object made by Instance is kept.
 void Reset();

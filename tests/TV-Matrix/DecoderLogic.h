@@ -1,0 +1,81 @@
+#pragma once
+
+// The logic library started as the main window starts it, on a device map and an organisation
+// file in the test's program folder, for the decoder page's tests: its simulated decoders log in,
+// refuse or stay silent as the map says, and every answer and event goes through its thread.
+
+#include "Harlo/Harlo.h"
+#include "KeltoLogic/KeltoLogic.h"
+#include "KeltoLogic/Sim.h"
+
+#include <QtTest>
+
+#include <cstdint>
+
+class DecoderLogic
+{
+public:
+    ~DecoderLogic() { Stop(); }
+
+    bool Start(const QString &mapPath, const QString &organizationPath)
+    {
+        KeltoLogic::sim::Reset();
+        m_entity = Vantel::VantelFactory::CreateSDKEntity();
+        KeltoLogic::KeltoLogic *logic = KeltoLogic::KeltoLogic::Instance();
+        logic->SetDeviceMap(mapPath.toLocal8Bit().constData());
+        if (logic->Init(m_entity, "default") != 0)
+            return false;
+        m_org
+            = static_cast<KeltoLogic::IOrganizationLogic *>(logic->GetLogicMdl(KeltoLogic::LOGIC_MODULE_ORGANIZATION));
+        if (!m_org)
+            return false;
+        m_org->SetDefaultName("DefaultGroup", "Default group");
+        m_org->SetDefaultName("DefaultRegion", "Default region");
+        m_org->InitModule();
+        KeltoLogic::sim::ClearSentMessages();
+        m_org->LoadOrganization(organizationPath.toLocal8Bit().constData());
+        return WaitSent(KeltoLogic::LOGIC_CODE_RELOAD);
+    }
+
+    void Stop()
+    {
+        if (!m_entity)
+            return;
+        KeltoLogic::sim::Reset();
+        Vantel::VantelFactory::ReleaseSDKEntity(m_entity);
+        m_entity = nullptr;
+        m_org = nullptr;
+    }
+
+    KeltoLogic::IOrganizationLogic *Org() const { return m_org; }
+
+    // Whether the module has sent a message of that code (and id, and result, when given) since
+    // the sent messages were last cleared; waits for it up to the time-out.
+    static bool WaitSent(int code, std::int64_t id = kAny, int result = kAny, int timeoutMs = 10000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            if (Sent(code, id, result))
+                return true;
+            QTest::qWait(10);
+        } while (waited.elapsed() < timeoutMs);
+        return false;
+    }
+
+    static bool Sent(int code, std::int64_t id = kAny, int result = kAny)
+    {
+        for (const KeltoLogic::sim::SentMessage &message : KeltoLogic::sim::SentMessages()) {
+            if (message.code == code && (id == kAny || message.id == id)
+                && (result == kAny || message.result == result))
+                return true;
+        }
+        return false;
+    }
+
+    static constexpr std::int64_t kAny = -2;
+
+private:
+    Vantel::IVantelEntity *m_entity = nullptr;
+    KeltoLogic::IOrganizationLogic *m_org = nullptr;
+};

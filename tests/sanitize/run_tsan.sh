@@ -1,0 +1,18 @@
+#!/bin/sh
+# Builds the ThreadSanitizer programs with clang and runs them; any report fails the run.
+#   tests/sanitize/run_tsan.sh [build-folder]
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../../build-tsan}
+
+export CC=clang CXX=clang++
+# Quiet unless something fails: then the whole output says why.
+if ! out=$(cmake -S "$here/tsan" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 2>&1 &&
+           cmake --build "$build" 2>&1); then
+    echo "$out"
+    exit 1
+fi
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export QT_QPA_PLATFORM=offscreen
+exec "$build/video_wall_threads"
