@@ -1,6 +1,8 @@
 #include "DemoShop.h"
 
 #include "DemoDevices.h"
+#include <utility>
+#include <vector>
 
 namespace devplatform {
 
@@ -147,6 +149,24 @@ Json::Value DemoShop::Shop()
     shop["unread"]["eventNum"] = "1";
     shop["unread"]["reformNum"] = "0";
     return shop;
+}
+
+Json::Value DemoShop::StoreUsers()
+{
+    Json::Value users(Json::arrayValue);
+    const std::pair<const char *, int> demo[]
+        = { { "Alice Chen", 1001 }, { "Ben Ortiz", 1002 }, { "Chloe Martin", 1003 }, { "Dev Patel", 1004 } };
+    for (const auto &user : demo) {
+        Json::Value entry(Json::objectValue);
+        entry["username"] = user.first;
+        entry["id"] = user.second;
+        users.append(entry);
+    }
+    Json::Value answer(Json::objectValue);
+    answer["code"] = 0;
+    answer["msg"] = "success";
+    answer["data"] = users;
+    return answer;
 }
 
 Json::Value DemoShop::ChannelQuery(const Json::Value &body)

@@ -295,6 +295,7 @@ struct DevPlatform::Private
     ScriptedReply Login(const RecordedRequest &request);
     ScriptedReply Logout(const RecordedRequest &request);
     ScriptedReply TokenRefresh();
+    ScriptedReply AlarmToken();
     ScriptedReply StoragePolicy();
     ScriptedReply PrivateUrl(const RecordedRequest &request);
     ScriptedReply StorageUpload(const RecordedRequest &request);
@@ -412,6 +413,10 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
     }
     if (path == "/gateway/device/ombrik/getTokenAndExpire")
         return TokenRefresh();
+    if (path == "/gateway/device/ombrik/getToken")
+        return AlarmToken();
+    if (path == "/gateway/membership/store/outer/face/getUserList")
+        return JsonReply(200, DemoShop::StoreUsers());
     if (path == "/gateway/device/ombrik/deviceList")
         return GatewayReply(DemoShop::DeviceList());
     if (path == "/devplatform/shop")
@@ -519,6 +524,20 @@ ScriptedReply DevPlatform::Private::TokenRefresh()
     }
     data["expire"] = 7200;
     return GatewayReply(data);
+}
+
+// The alarm views' token request: the bare token as "data", "code" 0.
+ScriptedReply DevPlatform::Private::AlarmToken()
+{
+    Json::Value body(Json::objectValue);
+    body["code"] = 0;
+    body["msg"] = "success";
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        lastZylToken = "zyl-alarm-" + std::to_string(++zylRefreshes) + "-" + RandomHex(16);
+        body["data"] = lastZylToken;
+    }
+    return JsonReply(200, body);
 }
 
 ScriptedReply DevPlatform::Private::StoragePolicy()

@@ -143,6 +143,10 @@
             },
             actions: [
                 { label: 'Push test alarm', primary: true, channel: true, run: function (c) { return pushAlarm(c); } },
+                { label: 'Open alarm from message centre', channel: true, run: function (c) {
+                    return pushAlarm(c, true);
+                } },
+                { label: 'Push page alarm', run: function () { return pushPageAlarm(); } },
                 { label: 'Push test event', run: function () { return pushEvent(); } },
                 { label: 'Push test reform', run: function () { return pushReform(); } },
                 { label: 'Send unread counts', run: function () { return ['GetUnreadMsg', Object.assign({}, dp.unreadCounts)]; } },
@@ -386,8 +390,6 @@
         return ['OpenVideo', params];
     }
 
-    // A spoken alarm of the chosen channel, as the alarm centre pushes it to the message ball:
-    // "createTime" is the alarm's moment in milliseconds, as text.
     // The devices the platform keeps an account for, sent as the platform does: in pages of two,
     // the last page (returned) starting the batch.
     function deviceBatch(method, settings) {
@@ -402,12 +404,77 @@
         return [method, Object.assign({ curIndex: total, total: total, devArray: devices.slice(total * 2 - 2) }, settings)];
     }
 
-    function pushAlarm(c) {
+    // The moment of today's latest demo recording that lies well in the past (the day's segments
+    // start every three hours and run ten minutes; the one after midnight runs 20 s): a minute
+    // into it, and the seconds to play on each side.
+    function demoRecordMoment() {
+        const now = new Date();
+        const midnight = new Date(now.getFullYear(), now.getMonth(), now.getDate()).getTime();
+        for (let hour = 21; hour >= 3; hour -= 3) {
+            const begin = midnight + hour * 3600000;
+            if (now.getTime() - begin > 120000)
+                return { time: begin + 60000, seconds: 30 };
+        }
+        return { time: midnight + 110000, seconds: 8 };
+    }
+
+    // A spoken alarm of the chosen channel, as the alarm centre pushes it to the message ball (or,
+    // from the message centre, straight to the alarm linkage dialog): the channel's live video,
+    // today's recording around a demo moment and two snapshots. "createTime" is the alarm's moment
+    // in milliseconds, as text.
+    function pushAlarm(c, fromMsgCenter) {
         const id = 'A-' + Date.now();
-        return ['MsgToFlowCircle', { msgType: 1, fromMsgCenter: false, id: id, messageId: id, alarmTypeStr: 'Motion detected',
-            storeName: shop ? shop.shopName : '', deviceID: c.deviceID, channelID: c.channelID, channelName: c.channelName,
-            createTime: String(Date.now()), voiceEnable: true, voiceEnableNum: false, loopNum: 1,
-            voiceContent: 'Motion detected at ' + c.channelName, videos: [] }];
+        const moment = demoRecordMoment();
+        const storeName = shop ? shop.shopName : '';
+        const channel = { deviceId: c.deviceID, channelId: String(c.channelID), channelName: c.channelName,
+            deviceName: c.deviceName || '', accessSource: 0 };
+        const videos = [channel].concat(onlineChannels().filter(function (o) {
+            return o.deviceID !== c.deviceID || o.channelID !== c.channelID;
+        }).map(function (o) {
+            return { deviceId: o.deviceID, channelId: String(o.channelID), channelName: o.channelName,
+                deviceName: o.deviceName || '', accessSource: 0 };
+        }));
+        const pics = [1, 2].map(function (n) {
+            return { alarmUrl: window.location.origin + '/devplatform/snapshots/' + n + '.jpg', deviceId: c.deviceID,
+                channelId: String(c.channelID), channelName: c.channelName };
+        });
+        return ['MsgToFlowCircle', { msgType: 1, alarmType: 1, fromMsgCenter: !!fromMsgCenter, id: id, messageId: id,
+            alarmTypeStr: 'Motion detected', storeName: storeName, storeId: shop ? String(shop.shopCode || '') : '',
+            companyId: 1, deviceName: c.deviceName || '', channelName: c.channelName, deviceID: c.deviceID,
+            channelID: c.channelID, createTime: String(Date.now()), handleName: 'Shop manager', status: 0,
+            alarmDetail: 'Motion in the picture after closing time', voiceEnable: true, voiceEnableNum: false,
+            loopNum: 1, voiceContent: 'Motion detected at ' + c.channelName, videos: videos,
+            records: [{ beginTime: String(moment.time), deviceId: c.deviceID, channelId: String(c.channelID),
+                channelName: c.channelName, deviceName: c.deviceName || '', recordTime: moment.seconds, streamType: 0 }],
+            pics: pics }];
+    }
+
+    // An alarm that the alarm linkage dialog shows as the platform's alarm page.
+    function pushPageAlarm() {
+        const id = 'P-' + Date.now();
+        return ['MsgToFlowCircle', { msgType: 1000, fromMsgCenter: true, id: id, messageId: id,
+            alarmTypeStr: 'Customer help request', storeName: shop ? shop.shopName : '', createTime: String(Date.now()),
+            alarmContent: 'A customer asks for help at the fitting rooms.', status: 0 }];
+    }
+
+    // The alarm page: what the client handed over, and a close button that asks it to close.
+    function showAlarmParam(params) {
+        byId('alarmWaiting').hidden = true;
+        const body = byId('alarmFactsBody');
+        body.textContent = '';
+        [['Alarm', params.alarmTypeStr], ['Shop', params.storeName], ['Content', params.alarmContent],
+            ['Message', params.messageId]].forEach(function (fact) {
+            const row = document.createElement('tr');
+            const name = document.createElement('th');
+            name.textContent = fact[0];
+            const value = document.createElement('td');
+            value.textContent = fact[1] === undefined ? '' : String(fact[1]);
+            row.appendChild(name);
+            row.appendChild(value);
+            body.appendChild(row);
+        });
+        byId('alarmFacts').hidden = false;
+        byId('alarmParams').textContent = JSON.stringify(params, null, 2);
     }
 
     function pushEvent() {
@@ -700,6 +767,9 @@
             return 'The client asked for the record of the decoder at ' + params.ip + ':' + params.port + '.';
         case 'MenuClicked':
         case 'ToRoute':
+        case 'AlarmMessageParam':
+            showAlarmParam(params);
+            break;
         case 'GetStoreName':
         case 'NotifyMenuNumUpdate':
         case 'CloseWindowMask':
@@ -1048,6 +1118,9 @@
             if (params.status === true)
                 showPicture('Recording title picture', params.titlePic);
             break;
+        case 'AlarmMessageParam':
+            showAlarmParam(params);
+            break;
         case 'GetStoreName':
             if (!shop && typeof params.storeName === 'string' && params.storeName)
                 byId('shopName').textContent = params.storeName;
@@ -1106,6 +1179,8 @@
             return 'login';
         if (hash.indexOf('#/noPage') === 0)
             return 'dialog';
+        if (hash.indexOf('#/client/businessAlarmDialog') === 0)
+            return 'alarm';
         return 'main';
     }
 
@@ -1347,6 +1422,7 @@
         byId('loginView').hidden = view !== 'login';
         byId('mainView').hidden = view !== 'main';
         byId('dialogView').hidden = view !== 'dialog';
+        byId('alarmView').hidden = view !== 'alarm';
         byId('route').textContent = route;
         if (view === 'login') {
             clearSession();
@@ -1404,6 +1480,9 @@
             scheduleDemoAlarm();
         });
         bind('btnLogout', dp.logout);
+        bind('btnCloseAlarm', function () {
+            dp.send('CloseAlarmWebDlg', {});
+        });
         bind('btnWebInited', dp.webInited);
         bind('btnLocalConfigRead', dp.readLocalConfig);
         bind('btnLocalConfigSave', function () {
@@ -1463,7 +1542,7 @@
             while (pending.length)
                 server.RPCCall(pending.shift());
             // The web dialogs' page is not the platform's main page: it does not announce itself.
-            if (dp.autoWebInited && viewOf(currentRoute()) !== 'dialog')
+            if (dp.autoWebInited && viewOf(currentRoute()) !== 'dialog' && viewOf(currentRoute()) !== 'alarm')
                 dp.webInited();
             render();
         });

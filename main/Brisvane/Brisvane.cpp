@@ -202,6 +202,9 @@ Brisvane::~Brisvane()
     // The page's video dialog (hidden or playing) is a child of the window: it goes before the
     // library, like the dialogs above release theirs, not with the window's children after it.
     qDeleteAll(findChildren<QVideoDlg *>(QString(), Qt::FindDirectChildrenOnly));
+    // So does the alarm linkage dialog with its live and record views.
+    delete m_pAlarmLinkDlg;
+    m_pAlarmLinkDlg = nullptr;
 
     // A window closed before the library reported must not pull the library away from under
     // its still running set-up.

@@ -225,6 +225,12 @@ void test_devplatform::gatewayDefaults_data()
     QTest::newRow("consumer-cloud token")
         << QByteArray("GET") << "/gateway/device/ombrik/getTokenAndExpire" << 200
         << QStringList { "code=200", "data/token^zyl-refresh-1-", "data/expire=7200" };
+    // The alarm views' token: the bare token as "data" with "code" 0, as they take it.
+    QTest::newRow("alarm view token") << QByteArray("GET") << "/gateway/device/ombrik/getToken" << 200
+                                      << QStringList { "code=0", "data^zyl-alarm-1-" };
+    QTest::newRow("store users for a redeployment")
+        << QByteArray("POST") << "/gateway/membership/store/outer/face/getUserList" << 200
+        << QStringList { "code=0", "data/0/username=Alice Chen", "data/0/id=1001", "data/3/username=Dev Patel" };
     QTest::newRow("heartbeat") << QByteArray("POST") << "/heartbeat/upload" << 200
                                << QStringList { "code=200", "success=true" };
     QTest::newRow("storage policy") << QByteArray("GET") << "/gateway//patrolshop/captureEvaluation/policy" << 200

@@ -116,6 +116,7 @@ private slots:
     void buttonsSendPageCalls();
     void logoutReturnsToLogin();
     void dialogPageFollowsRoutes();
+    void alarmPageShowsItsAlarmAndClosesTheDialog();
     void moduleRoutesMakeTheirPageCalls_data();
     void moduleRoutesMakeTheirPageCalls();
     void nativeRoutesPlaceTheClientView();
@@ -204,6 +205,20 @@ void test_devplatform_pages::loginPageHandsOverTheLogin()
     const qint64 moment = alarm.value("createTime").toString().toLongLong(&number);
     QVERIFY(number && qAbs(moment - QDateTime::currentMSecsSinceEpoch()) < 60000);
     QCOMPARE(alarm.value("messageId"), alarm.value("id"));
+    // It opens the alarm linkage dialog with the shop's channels, a recording of today that lies
+    // in the past, and pictures devplatform serves.
+    const QJsonArray videos = alarm.value("videos").toArray();
+    QVERIFY(!videos.isEmpty());
+    QCOMPARE(videos.at(0).toObject().value("deviceId"), alarm.value("deviceID"));
+    QVERIFY(videos.at(0).toObject().value("channelId").isString());
+    const QJsonObject record = alarm.value("records").toArray().at(0).toObject();
+    const qint64 recorded = record.value("beginTime").toString().toLongLong(&number);
+    QVERIFY(number && recorded < QDateTime::currentMSecsSinceEpoch()
+        && QDateTime::fromMSecsSinceEpoch(recorded).date() == QDate::currentDate());
+    QVERIFY(record.value("recordTime").toInt() > 0);
+    const QJsonArray pics = alarm.value("pics").toArray();
+    QCOMPARE(pics.size(), 2);
+    QVERIFY(pics.at(0).toObject().value("alarmUrl").toString().contains("/devplatform/snapshots/1.jpg"));
 
     // Ids grow call by call; the password never shows in the page's own traffic log.
     for (int i = 1; i < page.calls.size(); ++i)
@@ -325,6 +340,24 @@ void test_devplatform_pages::logoutReturnsToLogin()
     // Raw texts go out unchanged, also broken ones.
     page.Js("devplatform.sendRaw('{broken')");
     QTRY_VERIFY_WITH_TIMEOUT(page.calls.contains(QStringLiteral("{broken")), kTimeoutMs);
+}
+
+void test_devplatform_pages::alarmPageShowsItsAlarmAndClosesTheDialog()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.Open(QStringLiteral("/alarm/#/client/businessAlarmDialog")));
+    QCOMPARE(page.Js("devplatform.view()").toString(), QStringLiteral("alarm"));
+    page.view.response(Envelope("AlarmMessageParam",
+        { { "messageId", "P-1" }, { "alarmTypeStr", "Help request" }, { "alarmContent", "<b>Fitting rooms</b>" } }));
+    QVERIFY(WaitForJavaScript(page.view.page(), "!document.getElementById('alarmFacts').hidden"));
+    // The alarm's texts are shown as text.
+    QVERIFY(page.Js("document.getElementById('alarmFacts').textContent").toString().contains("<b>Fitting rooms</b>"));
+    QCOMPARE(page.Js("document.querySelectorAll('#alarmFacts b').length").toInt(), 0);
+    page.Js("document.getElementById('btnCloseAlarm').click()");
+    QVERIFY(page.WaitForCall(QStringLiteral("CloseAlarmWebDlg")) >= 0);
+    // The alarm page does not announce itself as the main page.
+    QCOMPARE(page.CountCalls(QStringLiteral("WebInited")), 0);
 }
 
 void test_devplatform_pages::dialogPageFollowsRoutes()
@@ -464,6 +497,17 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
                { "channelName", "Entrance" }, { "voiceEnable", true },
                { "voiceContent", "Motion detected at Entrance" } }
         << QJsonObject() << -1;
+    QTest::newRow("alarm centre: from the message centre")
+        << "/alarm/#/client/infoCenter"
+        << ""
+        << "Open alarm from message centre"
+        << "MsgToFlowCircle" << QJsonObject { { "msgType", 1 }, { "fromMsgCenter", true }, { "deviceID", "DEMO0001" } }
+        << QJsonObject() << -1;
+    QTest::newRow("alarm centre: a page alarm")
+        << "/alarm/#/client/infoCenter"
+        << ""
+        << "Push page alarm"
+        << "MsgToFlowCircle" << QJsonObject { { "msgType", 1000 }, { "fromMsgCenter", true } } << QJsonObject() << -1;
     QTest::newRow("alarm centre: an event")
         << "/alarm/#/client/infoCenter"
         << ""

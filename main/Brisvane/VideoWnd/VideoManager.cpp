@@ -382,6 +382,18 @@ int VideoManager::CreatePlayWnds(int count, bool with3D)
     return 0;
 }
 
+void VideoManager::AdoptPlayWnd(PlayWnd *pane, const PlayWndInfo &info)
+{
+    const int index = pane ? pane->Index() : -1;
+    if (index < 0 || index >= kMaxPanes || m_playWnds.contains(index))
+        return;
+    connect(pane, &PlayWnd::sgnSurfaceResized, this,
+        [this](int paneIndex, QSize surface) { m_overlay.SetSurfaceSize(paneIndex, surface); });
+    m_playWnds.insert(index, pane);
+    m_playWndInfos.insert(index, info);
+    m_nCreatedPanes = qMax(m_nCreatedPanes, index + 1);
+}
+
 void VideoManager::OnUpdateSplitWnd()
 {
     for (int pane = 1; pane < m_nPaneCount; ++pane) {

@@ -34,6 +34,7 @@ const char *const kUnreachable = "504000";
 const char *const kUndecodable = "400000";
 const char *const kOpenTimeout = "open timeout";
 const char *const kNoRecords = "OP1019";
+const char *const kTokenExpired = "TK1003";
 
 // Playback speeds a player accepts.
 constexpr float kMinSpeed = 0.25f;
@@ -162,26 +163,29 @@ int Player::Start(const Session &session)
     return 0;
 }
 
-int Player::StartLive(const char *call, bool preOpen, const char *deviceId, int channel, int definitionMode)
+int Player::StartLive(
+    const char *call, bool preOpen, const char *token, const char *deviceId, int channel, int definitionMode)
 {
     vbl::sim::RecordCall(call, Text(deviceId) + ", " + std::to_string(channel) + ", " + std::to_string(definitionMode));
     Session session;
     session.kind = preOpen ? Kind::PreOpen : Kind::Live;
+    session.token = Text(token);
     session.deviceId = Text(deviceId);
     session.channel = channel;
     session.definitionMode = definitionMode;
     return Start(session);
 }
 
-// The token and the access flag select cloud paths of real devices; the map's sources need neither.
-int Player::StartRealPlay(const char *, const char *deviceId, int channel, int definitionMode, bool)
+// The access flag selects cloud paths of real devices; the map's sources need none. The token is
+// checked only against the map's tokens the cloud no longer takes.
+int Player::StartRealPlay(const char *token, const char *deviceId, int channel, int definitionMode, bool)
 {
-    return StartLive("Fluxar::VideoPlay::StartRealPlay", false, deviceId, channel, definitionMode);
+    return StartLive("Fluxar::VideoPlay::StartRealPlay", false, token, deviceId, channel, definitionMode);
 }
 
-int Player::StartPreRealPlay(const char *, const char *deviceId, int channel, int definitionMode, bool)
+int Player::StartPreRealPlay(const char *token, const char *deviceId, int channel, int definitionMode, bool)
 {
-    return StartLive("Fluxar::VideoPlay::StartPreRealPlay", true, deviceId, channel, definitionMode);
+    return StartLive("Fluxar::VideoPlay::StartPreRealPlay", true, token, deviceId, channel, definitionMode);
 }
 
 int Player::StartPlayPreVideo()
@@ -232,8 +236,8 @@ int Player::StartPlaybackByTime(
     return StartPlaybackByTime(recordSource, token, deviceId, channel, begin, end, {});
 }
 
-int Player::StartPlaybackByTime(int recordSource, const char *, const char *deviceId, int channel, std::int64_t begin,
-    std::int64_t end, const std::vector<RecordInfo> &list)
+int Player::StartPlaybackByTime(int recordSource, const char *token, const char *deviceId, int channel,
+    std::int64_t begin, std::int64_t end, const std::vector<RecordInfo> &list)
 {
     // The journal names the list's length: the form without a list passes none.
     vbl::sim::RecordCall("Fluxar::VideoPlay::StartPlaybackByTime",
@@ -243,6 +247,7 @@ int Player::StartPlaybackByTime(int recordSource, const char *, const char *devi
         return -1;
     Session session;
     session.kind = Kind::Playback;
+    session.token = Text(token);
     session.deviceId = Text(deviceId);
     session.channel = channel;
     session.begin = begin;
@@ -252,7 +257,7 @@ int Player::StartPlaybackByTime(int recordSource, const char *, const char *devi
     return Start(session);
 }
 
-int Player::StartPlaybackByFile(int recordSource, const char *, const char *deviceId, std::int64_t begin,
+int Player::StartPlaybackByFile(int recordSource, const char *token, const char *deviceId, std::int64_t begin,
     std::int64_t end, const std::vector<RecordInfo> &list)
 {
     vbl::sim::RecordCall("Fluxar::VideoPlay::StartPlaybackByFile",
@@ -264,6 +269,7 @@ int Player::StartPlaybackByFile(int recordSource, const char *, const char *devi
     session.kind = Kind::Playback;
     session.byTime = false;
     session.byList = true;
+    session.token = Text(token);
     session.deviceId = Text(deviceId);
     session.channel = list.empty() ? 0 : list.front().channel;
     session.begin = begin;
@@ -678,6 +684,9 @@ void Player::Run(Session session)
         return RunFile(session);
     MediaContext &context = MediaContext::Instance();
     const std::shared_ptr<const DeviceMap> map = context.Devices();
+    // The cloud checks the token before it looks for the device.
+    if (map->RejectsToken(session.token))
+        return Fail(session, kTokenExpired, 0, "");
     const DeviceEntry *device = map->Device(session.deviceId);
     const ChannelEntry *channel = device ? device->Channel(session.channel) : nullptr;
     if (!device || !channel)

@@ -123,6 +123,7 @@ private:
     {
         Kind kind = Kind::Live;
         std::string deviceId;
+        std::string token; // consumer-cloud token of the start
         int channel = 0;
         int definitionMode = 0;
         std::int64_t begin = 0; // playback range, epoch seconds
@@ -149,7 +150,8 @@ private:
     };
 
     int Start(const Session &session);
-    int StartLive(const char *call, bool preOpen, const char *deviceId, int channel, int definitionMode);
+    int StartLive(
+        const char *call, bool preOpen, const char *token, const char *deviceId, int channel, int definitionMode);
     void Run(Session session);
     void RunFile(const Session &session);
     enum class SourceEnd
