@@ -21,6 +21,44 @@
     </message>
 </context>
 <context>
+    <name>AlarmRecordManager</name>
+    <message>
+        <source>No Video Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client Memory Exhaustion!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to Resume!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to Pause!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sorry! this record not support download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no video In the time!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AlarmVideoManager</name>
+    <message>
+        <source>Request timeout!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>session exceed the time limit，please login again</source>
+        <translation>session exceed the time limit, please login again</translation>
+    </message>
+</context>
+<context>
     <name>Brisvane</name>
     <message>
         <source>Brisvane</source>
@@ -2191,6 +2229,10 @@
         <source>Linkage Picture</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Alarm of events</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QCarDetailInfoWidget</name>
@@ -2596,6 +2638,117 @@
     </message>
     <message>
         <source>you have new picture download task,please check for it!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QEventInfoWidget</name>
+    <message>
+        <source>Waiting Process</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>redeploy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Handled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Misdescription</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ingore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Processing State:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Processing specification:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ClearUp Alarm:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ProductName</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DevRemark:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Person:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Person Phone:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Content:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Handing Person:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Detail:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Address:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dev Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Ftemperature:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>exfiledInfo:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no such could redeploy user?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The alarm was just redeployed, please try again later!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3022,6 +3175,20 @@
     </message>
     <message>
         <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QRedeployBoxWgt</name>
+    <message>
+        <source>no such item</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QRedeploySearchBox</name>
+    <message>
+        <source>search</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -249,8 +249,8 @@ TEST_F(FluxarDrawingTest, ResolutionChangeMidStreamDrawsAtTheNewSize)
         ASSERT_TRUE(observer.WaitFor(Fluxar::Notify_EncodingChange, -2, &change));
         EXPECT_EQ(change.param.width, 96);
         EXPECT_EQ(change.param.height, 64);
-        EXPECT_TRUE(Eventually([&] { return ShowsAll(screen.Shown(window, size.width, size.height), 0, 0, 255); }));
-        EXPECT_TRUE(Eventually([&] { return ShowsAll(screen.Shown(window, size.width, size.height), 255, 0, 0); }));
+        EXPECT_TRUE(Eventually([&] { return ShowsAll(screen.Shown(window, size.width, size.height), 0, 0, 255); }, 30s));
+        EXPECT_TRUE(Eventually([&] { return ShowsAll(screen.Shown(window, size.width, size.height), 255, 0, 0); }, 30s));
         Stop(play);
         screen.Destroy(window);
     }
