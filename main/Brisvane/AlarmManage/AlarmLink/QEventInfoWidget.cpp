@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTableView>
 #include <QTextEdit>
@@ -76,7 +77,11 @@ QEventInfoWidget::QEventInfoWidget(QWidget *parent)
         label.first->setText(label.second);
         label.first->setToolTip(label.second);
     }
-    m_pExplainEdit->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // A widget does not own the style it is given.
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        style->setParent(m_pExplainEdit);
+        m_pExplainEdit->setStyle(style);
+    }
 
     m_pRedeployBox = new QRedeployBoxWgt(this);
     connect(m_pSearchBox, &QRedeploySearchBox::sgnSearch, this, &QEventInfoWidget::OnSearchClicked);

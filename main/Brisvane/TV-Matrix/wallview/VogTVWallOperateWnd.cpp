@@ -50,7 +50,13 @@ VogTVWallOperateWnd::VogTVWallOperateWnd(QWidget *parent)
     LoadStyleSheet(this, QStringLiteral("TV-Matrix/TVWallOperateWnd"));
 }
 
-VogTVWallOperateWnd::~VogTVWallOperateWnd() = default;
+VogTVWallOperateWnd::~VogTVWallOperateWnd()
+{
+    // The views are destroyed after this part of the facade: the events they see on the way must
+    // not reach slots of a facade that is no longer whole.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+}
 
 void VogTVWallOperateWnd::SetViewMode(int iMode)
 {
