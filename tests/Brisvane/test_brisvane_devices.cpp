@@ -222,6 +222,7 @@ void TestBrisvaneDevices::badBatchPages()
     QVERIFY(W().isVisible());
 }
 
+// The waits run on coarse timers, which may fire up to 5% early.
 // "OpenDeviceWeb": the page hears {"state": 1} after 1000 ms for a device registered already and
 // 5000 ms for a new one; the system browser gets the tunnel's address, which serves the page.
 void TestBrisvaneDevices::deviceWebPage()
@@ -242,7 +243,7 @@ void TestBrisvaneDevices::deviceWebPage()
         const qint64 elapsed = waited.elapsed();
         QCOMPARE(notices.size(), 1);
         QCOMPARE(notices.first().value("params").toObject(), (QJsonObject { { "state", 1 } }));
-        QVERIFY2(elapsed >= c.atLeastMs && elapsed <= c.atMostMs, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed >= c.atLeastMs * 95 / 100 && elapsed <= c.atMostMs, qPrintable(QString::number(elapsed)));
         QTRY_COMPARE(m_opened.size(), opened + 1);
         QCOMPARE(m_opened.last().toString(),
             QStringLiteral("http://127.0.0.1:%1").arg(A::m_pFluxar(W())->GetDevWebP2pPort(c.device).port));

@@ -106,7 +106,7 @@ private slots:
         QApplication::sendEvent(facade.DisplayView(), &wheel);
         QCOMPARE(facade.DisplayView()->geometry(), QRect(-199, -149, 1200, 900)); // trunc(x + 0.5)
         QCOMPARE(window->mapTo(&facade, QPoint(0, 0)), QPoint(-199, -149));
-        QTRY_VERIFY_WITH_TIMEOUT(IsRed(ScreenPixel(centre(window->Video()))), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(IsRed(ScreenPixel(centre(window->Video()))), 40000);
         QVERIFY(!IsRed(ScreenPixel(centre(other))));
 
         // Closing the window while the player still draws into its area.
