@@ -33,9 +33,9 @@ void VideoWallOperateWidget::SetLogic(KeltoLogic::IVideoWallLogic *wall, KeltoLo
         m_pWallLogic->RemoveObserver(this);
     m_pWallLogic = wall;
     m_pOrganizationLogic = organization;
-    if (m_pWallLogic)
-        m_pWallLogic->AddObserver(this);
 
+    // Connected before the widget observes the module: an answer emitted in between would reach
+    // nobody.
     connect(this, &VogTVWallOperateWnd::SignalScreenEvent, this, &VideoWallOperateWidget::OnScreenEvent,
         Qt::UniqueConnection);
     connect(this, &VogTVWallOperateWnd::SignalWindowEvent, this, &VideoWallOperateWidget::OnOpenWndEvent,
@@ -68,9 +68,9 @@ void VideoWallOperateWidget::SetLogic(KeltoLogic::IVideoWallLogic *wall, KeltoLo
         &VideoWallOperateWidget::OnQueryNimbrelCredentialResponse, Qt::UniqueConnection);
     connect(this, &VogTVWallOperateWnd::SignalWindowVolumeBtnClicked, this,
         &VideoWallOperateWidget::OnWindowVolumeBtnClicked, Qt::UniqueConnection);
-    m_iAutoRow = 0;
-    m_iAutoColumn = 0;
-    m_iAutoCount = 0;
+    ResetAutoOpen();
+    if (m_pWallLogic)
+        m_pWallLogic->AddObserver(this);
 }
 
 void VideoWallOperateWidget::SetWallManager(VideoWallManager *manager)
