@@ -67,7 +67,14 @@ GroupTreeCtrl::GroupTreeCtrl(QWidget *parent)
     m_pUi->tvDevTree->setStyleSheet(QLatin1String(kTreeStyleSheet));
 }
 
-GroupTreeCtrl::~GroupTreeCtrl() { delete m_pUi; }
+GroupTreeCtrl::~GroupTreeCtrl()
+{
+    // The child widgets go after this part of the control: an editor that commits its text as it
+    // closes must not reach slots of a control that is no longer whole.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+    delete m_pUi;
+}
 
 void GroupTreeCtrl::SetLogic(KeltoLogic::IOrganizationLogic *pOrganization)
 {
