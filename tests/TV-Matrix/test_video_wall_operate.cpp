@@ -127,6 +127,7 @@ private slots:
     void drawingOnAFullOneCellScreenIsRefused();
     void aDragMovesTheWindowOnTheDecoder();
     void aRefusedMoveReturnsTheWindow();
+    void answersArrivingWhileAMoveAnswerIsLaidOnTheViewAreKept();
     void aLayoutOnOneWindowNeedsItAlignedToTheCells();
     void nextCellWindowsFillTheScreenInOrder();
     void aViewNarrowerThanItsGridOpensNothing();
@@ -492,6 +493,40 @@ void TestVideoWallOperate::aRefusedMoveReturnsTheWindow()
     QCOMPARE(moved.count(), 1);
     QCOMPARE(RectText(moved.at(0).at(3).value<VideoWallRect_t>()), RectText(Geo::ToOpenRect(before)));
     QVERIFY2(Same(WindowRect(0, 0), before), Text(WindowRect(0, 0)).constData());
+    QCOMPARE(WallCalls("MoveWindow").size(), 1);
+}
+
+void TestVideoWallOperate::answersArrivingWhileAMoveAnswerIsLaidOnTheViewAreKept()
+{
+    Show(m_matrix);
+    OpenOnDecoder({ { 0, 0, 0.25, 0.25, 1 }, { 0.5, 0.5, 0.75, 0.75, 1 } });
+    QCOMPARE(m_widget->GetWindowCount(0), 2);
+    // While the move answer sets the first window's rectangle on the GUI thread, the library's
+    // thread answers an open and a close.
+    bool answered = false;
+    connect(ViewWindow(0, 0), &UICommonMdl::VogTVWallNormalWindow::SignalGeoChanged, m_widget.get(), [&] {
+        if (answered)
+            return;
+        answered = true;
+        m_wall->OpenWindow(m_matrix, "1-1", {}, { { 0, 4096, 2048, 6144 } });
+        m_wall->CloseWindow(m_matrix, "1-1", 2);
+        KeltoLogic::sim::WaitDelivered();
+    });
+    m_wall->MoveWindow(m_matrix, "1-1", 1, { 2048, 0, 4096, 2048 });
+    Settle();
+    QVERIFY(answered);
+    QVERIFY(Same(WindowRect(0, 0), Geo::FromWallRect({ 2048, 0, 4096, 2048 }, 1)));
+    KeltoLogic::sim::FlushDecoderState();
+    const KeltoLogic::sim::DecoderView state = KeltoLogic::sim::ReadDecoderState(m_matrix);
+    QStringList decoder, view;
+    for (const KeltoLogic::sim::WindowView &window : state.walls.at(0).screens.at(0).windows)
+        decoder << QString::number(window.window.iWindowId);
+    for (const QVariant &data : m_widget->GetWindowDataList(0))
+        view << data.toString();
+    decoder.sort();
+    view.sort();
+    QCOMPARE(view, decoder);
+    QCOMPARE(view.size(), 2);
     QCOMPARE(WallCalls("MoveWindow").size(), 1);
 }
 

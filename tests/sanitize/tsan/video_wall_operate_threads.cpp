@@ -2,7 +2,7 @@
 // decoders to open, move, stack, bind, tour, close and clear windows, their answers and events
 // arrive on the library's thread, update the wall manager's bindings there and reach the widget
 // only as queued signals; the GUI thread meanwhile works the wall as a user does. Any data race
-// ends the run.
+// ends the run; at the end the view shows exactly the windows the decoder has.
 
 #include "KeltoLogic/IOrganizationLogic.h"
 #include "KeltoLogic/IVideoWallLogic.h"
@@ -133,14 +133,17 @@ TEST(VideoWallOperateThreads, AnswersReachTheViewOnlyThroughQueuedSignals)
         EXPECT_GT(rounds, 0);
         EXPECT_TRUE(widget.GetCredentialFlag());
 
-        // Every window the view shows is one the decoder has.
+        // Every answer reached the view, in order: it shows what the decoder has.
         KeltoLogic::sim::FlushDecoderState();
+        std::vector<int> decoder, view;
         const KeltoLogic::sim::DecoderView state = KeltoLogic::sim::ReadDecoderState(matrix);
         ASSERT_FALSE(state.walls.empty() || state.walls[0].screens.empty());
-        std::vector<int> decoder;
         for (const KeltoLogic::sim::WindowView &window : state.walls[0].screens[0].windows)
             decoder.push_back(window.window.iWindowId);
         for (const QVariant &data : widget.GetWindowDataList(0))
-            EXPECT_NE(std::find(decoder.begin(), decoder.end(), data.toInt()), decoder.end());
+            view.push_back(data.toInt());
+        std::sort(decoder.begin(), decoder.end());
+        std::sort(view.begin(), view.end());
+        EXPECT_EQ(view, decoder);
     }
 }

@@ -186,4 +186,6 @@ private:
     int m_iAutoScreen = 0;
     int m_iDropNumber = 0;
     bool m_bCredential = false;
+    // A move answer is being laid on the view (GUI thread only).
+    bool m_bApplyingMoveAnswer = false;
 };

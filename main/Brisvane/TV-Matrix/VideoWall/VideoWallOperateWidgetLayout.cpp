@@ -330,7 +330,8 @@ void VideoWallOperateWidget::CloseWnd(int iResult, int iWindowID, QString strCom
 
 void VideoWallOperateWidget::OnOpenWndGeoChanged(int iScreen, int iOpenWindow, VogGUI::StructScaleRect struScaleRect)
 {
-    if (!m_pWallLogic)
+    // A rectangle the decoder told is where the window already is: no move goes back.
+    if (!m_pWallLogic || m_bApplyingMoveAnswer)
         return;
     const int id = WindowId(iScreen, iOpenWindow);
     const QByteArray screenId = ScreenIdBytes(GetSelectedScreenId());
@@ -354,10 +355,12 @@ void VideoWallOperateWidget::OnMoveWindow(
         return;
     VogGUI::StructScaleRect current;
     GetWindowRect(s, i, current);
-    // The view reports the new geometry as a user's move: it must not go back to the decoder.
-    const bool blocked = blockSignals(true);
+    // The view reports the new geometry as a user's move: it must not go back to the decoder. The
+    // widget's own signals stay on: the library's thread emits the other answers through them at
+    // any moment, and a blocked signal would lose them.
+    m_bApplyingMoveAnswer = true;
     SetWindowRect(s, i, FromWallRect(stuRect, current.iOperable));
-    blockSignals(blocked);
+    m_bApplyingMoveAnswer = false;
 }
 
 void VideoWallOperateWidget::OnClearAllOpenWindowBtnClicked()
