@@ -15,4 +15,6 @@ if ! out=$(cmake -S "$here/tsan" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWith
 fi
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 export QT_QPA_PLATFORM=offscreen
-exec "$build/video_wall_threads"
+"$build/video_wall_threads"
+# The widget's program posts many queued signals across threads, into Qt's own event queue.
+TSAN_OPTIONS="$TSAN_OPTIONS:suppressions=$here/tsan.supp" exec "$build/video_wall_operate_threads"
