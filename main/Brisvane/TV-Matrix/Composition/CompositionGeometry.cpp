@@ -112,8 +112,8 @@ QList<QRect> SnapGroup(const QList<QRect> &rects)
     const QPoint offset = SnapPoint(bounds.topLeft()) - bounds.topLeft();
     QList<QRect> snapped;
     for (const QRect &rect : rects) {
-        const int width = qMax(1, rect.width() / kCellWidth) * kCellWidth;
-        const int height = qMax(1, rect.height() / kCellHeight) * kCellHeight;
+        const int width = qMax(kCellWidth, SnapValue(rect.width(), kCellWidth));
+        const int height = qMax(kCellHeight, SnapValue(rect.height(), kCellHeight));
         snapped << QRect(rect.topLeft() + offset, QSize(width, height));
     }
     return snapped;

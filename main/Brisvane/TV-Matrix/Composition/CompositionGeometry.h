@@ -39,7 +39,9 @@ int HitZone(const QRect &g, const QPoint &point);
 QRect ResizeRect(const QRect &g, int edges, const QPoint &delta, QPoint *applied);
 
 // A group's rectangles moved so that the top-left of their bounding rectangle lies on the nearest
-// grid point, each then rounded down to whole cells (one at least).
+// grid point, each then sized to the nearest whole cells (one at least). Cells that were moved
+// are whole already; a wall loaded from fractions comes a pixel short of them, and rounding
+// down would lose a cell of every screen wider than one.
 QList<QRect> SnapGroup(const QList<QRect> &rects);
 // One rectangle with its four edges on the nearest grid lines (right and bottom as far edges).
 QRect SnapEdges(const QRect &rect);

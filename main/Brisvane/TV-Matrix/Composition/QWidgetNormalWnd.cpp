@@ -30,25 +30,13 @@ void QWidgetNormalWnd::SetBindStep(bool binding)
     m_nBindStep = binding ? 1 : 0;
 }
 
-void QWidgetNormalWnd::OnDeleteAction()
-{
-    emit sgnWndRightMenu(1, WndId());
-}
+void QWidgetNormalWnd::OnDeleteAction() { emit sgnWndRightMenu(1, WndId()); }
 
-void QWidgetNormalWnd::OnRenameAction()
-{
-    emit sgnWndRightMenu(2, WndId());
-}
+void QWidgetNormalWnd::OnRenameAction() { emit sgnWndRightMenu(2, WndId()); }
 
-void QWidgetNormalWnd::OnCombineAction()
-{
-    emit sgnWndRightMenu(3, WndId());
-}
+void QWidgetNormalWnd::OnCombineAction() { emit sgnWndRightMenu(3, WndId()); }
 
-void QWidgetNormalWnd::OnCancelBind()
-{
-    emit sgnWndRightMenu(4, WndId());
-}
+void QWidgetNormalWnd::OnCancelBind() { emit sgnWndRightMenu(4, WndId()); }
 
 void QWidgetNormalWnd::mouseMoveEvent(QMouseEvent *event)
 {

@@ -43,15 +43,9 @@ Qt::CursorShape CursorOf(int edges)
     }
 }
 
-bool CtrlAlone(const QInputEvent *event)
-{
-    return event->modifiers() == Qt::ControlModifier;
-}
+bool CtrlAlone(const QInputEvent *event) { return event->modifiers() == Qt::ControlModifier; }
 
-QString FirstLine(const char (&name)[256])
-{
-    return RecordText(name).section(QLatin1Char('\n'), 0, 0);
-}
+QString FirstLine(const char (&name)[256]) { return RecordText(name).section(QLatin1Char('\n'), 0, 0); }
 
 } // namespace
 
@@ -70,10 +64,7 @@ void QWidgetResize::SetLogic(KeltoLogic::IVideoWallLogic *wallLogic, KeltoLogic:
     m_pOrgLogic = organization;
 }
 
-QTSCREENTSHOW_INFO *QWidgetResize::GetInfo()
-{
-    return m_pInfo.get();
-}
+QTSCREENTSHOW_INFO *QWidgetResize::GetInfo() { return m_pInfo.get(); }
 
 void QWidgetResize::SetInfo(const QTWNDINFO_BASE &info)
 {
@@ -84,22 +75,13 @@ void QWidgetResize::SetInfo(const QTWNDINFO_BASE &info)
     m_pInfo->bSelected = info.bSelected;
 }
 
-void QWidgetResize::SetCornerRect(int x, int y, int width, int height)
-{
-    m_rcCorner = QRect(x, y, width, height);
-}
+void QWidgetResize::SetCornerRect(int x, int y, int width, int height) { m_rcCorner = QRect(x, y, width, height); }
 
-void QWidgetResize::PaintGrip(int, int, int, int) {}
+void QWidgetResize::PaintGrip(int, int, int, int) { }
 
-int QWidgetResize::WndId() const
-{
-    return m_pInfo ? m_pInfo->nWndId : -1;
-}
+int QWidgetResize::WndId() const { return m_pInfo ? m_pInfo->nWndId : -1; }
 
-bool QWidgetResize::IsResizable() const
-{
-    return m_nBindStep == 0 && m_pInfo && m_pInfo->nFusedId == -1;
-}
+bool QWidgetResize::IsResizable() const { return m_nBindStep == 0 && m_pInfo && m_pInfo->nFusedId == -1; }
 
 QString QWidgetResize::WrapName(const QString &text, const QFontMetrics &metrics, int width)
 {
@@ -247,7 +229,7 @@ void QWidgetResize::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
 }
 
-void QWidgetResize::paintEvent(QPaintEvent *) {}
+void QWidgetResize::paintEvent(QPaintEvent *) { }
 
 void QWidgetResize::moveEvent(QMoveEvent *event)
 {
@@ -263,7 +245,7 @@ void QWidgetResize::resizeEvent(QResizeEvent *event)
         SetDisplayName(RecordText(m_pInfo->szName));
 }
 
-void QWidgetResize::contextMenuEvent(QContextMenuEvent *) {}
+void QWidgetResize::contextMenuEvent(QContextMenuEvent *) { }
 
 void QWidgetResize::dragEnterEvent(QDragEnterEvent *event)
 {
@@ -327,10 +309,9 @@ void QWidgetResize::DropChannel(qint64 channelId)
     for (const KeltoLogic::DeviceInfo_t &device : devices)
         m_mapDevices[device.iId] = device;
     const auto found = m_mapDevices.constFind(channel.iDeviceId);
-    const QString deviceName
-        = found == m_mapDevices.constEnd() ? QString() : QString::fromStdString(found->strName);
-    emit sgnBindDevice(WndId(), deviceName, QString::fromStdString(channel.strName), long(channel.iDeviceId),
-        long(channel.iNumber));
+    const QString deviceName = found == m_mapDevices.constEnd() ? QString() : QString::fromStdString(found->strName);
+    emit sgnBindDevice(
+        WndId(), deviceName, QString::fromStdString(channel.strName), long(channel.iDeviceId), long(channel.iNumber));
 }
 
 void QWidgetResize::ParseWallTreeText(const QString &text, QString *name, long *first, long *second)

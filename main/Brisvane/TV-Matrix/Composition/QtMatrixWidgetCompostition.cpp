@@ -51,10 +51,7 @@ int QtMatrixWidgetCompostition::TakeNext(int &counter)
     return value;
 }
 
-void QtMatrixWidgetCompostition::RaiseCounter(int id)
-{
-    m_nIdCounter = qMax(m_nIdCounter, id + 1);
-}
+void QtMatrixWidgetCompostition::RaiseCounter(int id) { m_nIdCounter = qMax(m_nIdCounter, id + 1); }
 
 void QtMatrixWidgetCompostition::Say(const QString &text) const
 {
@@ -86,8 +83,8 @@ QWidgetNormalWnd *QtMatrixWidgetCompostition::CreateCell(const QTSCREENTSHOW_INF
     connect(cell, &QWidgetResize::sgnMoveWnd, this, &QtMatrixWidgetCompostition::OnMoveWnd);
     connect(cell, &QWidgetResize::sgnBindDevice, this, &QtMatrixWidgetCompostition::OnBindDevice);
     connect(cell, &QWidgetNormalWnd::sgnWndRightMenu, this, &QtMatrixWidgetCompostition::OnRightMenuAction);
-    connect(cell, &QWidgetNormalWnd::sgnShowCoalitionTitleTip, this,
-        &QtMatrixWidgetCompostition::OnShowCoalitionTitleTip);
+    connect(
+        cell, &QWidgetNormalWnd::sgnShowCoalitionTitleTip, this, &QtMatrixWidgetCompostition::OnShowCoalitionTitleTip);
     m_mapCells.insert(info.nWndId, cell);
     return cell;
 }

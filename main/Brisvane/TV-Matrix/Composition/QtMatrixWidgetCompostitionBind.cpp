@@ -21,16 +21,10 @@ namespace {
 constexpr int kWallValue1 = 42;
 constexpr int kWallValue2 = 44;
 
-QString DeviceText(qint64 id)
-{
-    return QString::number(id);
-}
+QString DeviceText(qint64 id) { return QString::number(id); }
 
 // A record's device id; 0 for none (or text that is no number).
-qint64 DeviceOf(const QTWNDINFO_BASE &record)
-{
-    return QByteArray(record.szDeviceId).toLongLong();
-}
+qint64 DeviceOf(const QTWNDINFO_BASE &record) { return QByteArray(record.szDeviceId).toLongLong(); }
 
 KeltoLogic::VideoWallScreen_t ScreenEntry(const QString &name, const QList<QRect> &members)
 {
@@ -58,10 +52,7 @@ void QtMatrixWidgetCompostition::RefreshDevices()
         m_mapDevices[device.iId] = device;
 }
 
-KeltoLogic::DeviceInfo_t QtMatrixWidgetCompostition::DeviceRecord(qint64 id) const
-{
-    return m_mapDevices.value(id);
-}
+KeltoLogic::DeviceInfo_t QtMatrixWidgetCompostition::DeviceRecord(qint64 id) const { return m_mapDevices.value(id); }
 
 QString QtMatrixWidgetCompostition::DeviceModel(qint64 id) const
 {
@@ -81,7 +72,8 @@ bool QtMatrixWidgetCompostition::IsScreenCapable(qint64 id) const
     return models.contains(DeviceModel(id));
 }
 
-void QtMatrixWidgetCompostition::OnBindDevice(int nWinId, QString strDevice, QString strChannel, long device, long channel)
+void QtMatrixWidgetCompostition::OnBindDevice(
+    int nWinId, QString strDevice, QString strChannel, long device, long channel)
 {
     if (!m_pOrgLogic)
         return;
@@ -93,7 +85,8 @@ void QtMatrixWidgetCompostition::OnBindDevice(int nWinId, QString strDevice, QSt
             break;
         }
     }
-    if (m_pOrgLogic->GetDeviceType(device) == KeltoLogic::DEVICE_TYPE_NVD && !m_pOrgLogic->HasFreeWindowLayout(device)) {
+    if (m_pOrgLogic->GetDeviceType(device) == KeltoLogic::DEVICE_TYPE_NVD
+        && !m_pOrgLogic->HasFreeWindowLayout(device)) {
         if (KeltoLogic::IDevice *found = m_pOrgLogic->GetDevice(device)) {
             found->Release();
             Say(m_bEditMode ? tr("One decode device can only binded to one screen!")

@@ -18,15 +18,9 @@ TVWallTreeCtr::TVWallTreeCtr(QWidget *parent)
 
 TVWallTreeCtr::~TVWallTreeCtr() = default;
 
-void TVWallTreeCtr::SetLogic(KeltoLogic::IVideoWallLogic *wallLogic)
-{
-    m_pWallLogic = wallLogic;
-}
+void TVWallTreeCtr::SetLogic(KeltoLogic::IVideoWallLogic *wallLogic) { m_pWallLogic = wallLogic; }
 
-QTreeWidgetEx *TVWallTreeCtr::Tree() const
-{
-    return m_pUi->m_tvwallTreeCtr;
-}
+QTreeWidgetEx *TVWallTreeCtr::Tree() const { return m_pUi->m_tvwallTreeCtr; }
 
 void TVWallTreeCtr::Refresh()
 {
