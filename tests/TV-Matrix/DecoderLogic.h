@@ -5,6 +5,7 @@
 // refuse or stay silent as the map says, and every answer and event goes through its thread.
 
 #include "Harlo/Harlo.h"
+#include "KeltoLogic/IVideoWallLogic.h"
 #include "KeltoLogic/KeltoLogic.h"
 #include "KeltoLogic/Sim.h"
 
@@ -48,6 +49,15 @@ public:
     }
 
     KeltoLogic::IOrganizationLogic *Org() const { return m_org; }
+    // The TV-wall module over the same organisation.
+    KeltoLogic::IVideoWallLogic *Wall() const
+    {
+        auto *wall = static_cast<KeltoLogic::IVideoWallLogic *>(
+            KeltoLogic::KeltoLogic::Instance()->GetLogicMdl(KeltoLogic::LOGIC_MODULE_VIDEOWALL));
+        if (wall)
+            wall->SetOrganizationLogic(m_org);
+        return wall;
+    }
 
     // Whether the module has sent a message of that code (and id, and result, when given) since
     // the sent messages were last cleared; waits for it up to the time-out.

@@ -4,6 +4,7 @@
 // from VogGUI's Sim.h.
 
 #include "SyntheticMouse.h"
+#include "ToastTexts.h"
 
 #include "TV-Matrix/Composition/CompositionGeometry.h"
 #include "TV-Matrix/Composition/CompositionRecords.h"
@@ -30,16 +31,6 @@
 namespace G = CompositionGeometry;
 
 namespace {
-
-QStringList BoxTexts()
-{
-    QStringList texts;
-    for (const VogGUI::sim::ShownBox &box : VogGUI::sim::ShownBoxes()) {
-        if (box.title == "Prompt" && box.buttons == VogGUI::VogMessageBox::Confirm)
-            texts << box.text;
-    }
-    return texts;
-}
 
 void SendMouse(QWidget *widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
@@ -408,12 +399,12 @@ void TestComposition::renamingKeepsTheBindingLineAndRefusesBadNames()
         editor->setText(step.typed);
         emit editor->editingFinished();
         if (step.message.isEmpty()) {
-            QCOMPARE(BoxTexts(), QStringList());
+            QCOMPARE(ShownBoxTexts(), QStringList());
             QVERIFY(!m_canvas->RenameEditor());
             QCOMPARE(RecordText(cell->GetInfo()->szName), step.typed + "\nMatrix-Output 1");
             m_canvas->OnRightMenuAction(2, 0);
         } else {
-            QCOMPARE(BoxTexts(), QStringList { step.message });
+            QCOMPARE(ShownBoxTexts(), QStringList { step.message });
             QCOMPARE(m_canvas->RenameEditor()->text(), step.reopenedWith);
         }
     }
@@ -461,7 +452,9 @@ void TestComposition::fusingRefusesWithItsMessagesInOrder()
         Select(c.selected);
         VogGUI::sim::ClearShownBoxes();
         m_canvas->Fuse();
-        QCOMPARE(BoxTexts(), QStringList { c.message });
+        QCOMPARE(ShownBoxTexts(), QStringList { c.message });
+        QCOMPARE(VogGUI::sim::ShownBoxes().first().title, QString("Prompt"));
+        QCOMPARE(VogGUI::sim::ShownBoxes().first().buttons, int(VogGUI::VogMessageBox::Confirm));
         QCOMPARE(m_canvas->FusedScreens().size(), 0);
     }
     // An L without its fourth screen: the shape test.
@@ -470,7 +463,7 @@ void TestComposition::fusingRefusesWithItsMessagesInOrder()
     Select({ 0, 1, 3 });
     VogGUI::sim::ClearShownBoxes();
     m_canvas->Fuse();
-    QCOMPARE(BoxTexts(), QStringList { "The shape of selected combine screens is not regular, cannot combine!" });
+    QCOMPARE(ShownBoxTexts(), QStringList { "The shape of selected combine screens is not regular, cannot combine!" });
 
     // Two cells of different sizes: the shape test.
     m_canvas->ClearAll();
@@ -483,7 +476,7 @@ void TestComposition::fusingRefusesWithItsMessagesInOrder()
     Select({ 0, 2 });
     VogGUI::sim::ClearShownBoxes();
     m_canvas->Fuse();
-    QCOMPARE(BoxTexts(), QStringList { "The shape of selected combine screens is not regular, cannot combine!" });
+    QCOMPARE(ShownBoxTexts(), QStringList { "The shape of selected combine screens is not regular, cannot combine!" });
 
     // Four corners with a hole: the gap test.
     m_canvas->ClearAll();
@@ -495,7 +488,7 @@ void TestComposition::fusingRefusesWithItsMessagesInOrder()
     Select({ 0, 2, 6, 8 });
     VogGUI::sim::ClearShownBoxes();
     m_canvas->Fuse();
-    QCOMPARE(BoxTexts(), QStringList { "The area of selected combin screens has interspace, cannot combine!" });
+    QCOMPARE(ShownBoxTexts(), QStringList { "The area of selected combin screens has interspace, cannot combine!" });
 
     // 401 selected: the 400 message before any geometry is looked at.
     m_canvas->ClearAll();
@@ -508,7 +501,7 @@ void TestComposition::fusingRefusesWithItsMessagesInOrder()
     band.release(QPoint(1, 1));
     VogGUI::sim::ClearShownBoxes();
     m_canvas->Fuse();
-    QCOMPARE(BoxTexts(), QStringList { "The max number of connected screen is 400!" });
+    QCOMPARE(ShownBoxTexts(), QStringList { "The max number of connected screen is 400!" });
 }
 
 void TestComposition::fusingNamesAndCountsFusedScreens()
@@ -516,7 +509,7 @@ void TestComposition::fusingNamesAndCountsFusedScreens()
     Place(3, 4, QPoint(0, 0)); // ids 0..11, four a row
     Select({ 0, 1, 4, 5, 8, 9 });
     m_canvas->Fuse();
-    QCOMPARE(BoxTexts(), QStringList());
+    QCOMPARE(ShownBoxTexts(), QStringList());
     QCOMPARE(m_canvas->FusedScreens().size(), 1);
     const QTCONNECTWND_INFO first = m_canvas->FusedScreens().first();
     QCOMPARE(first.nWndId, 12); // from the screens' counter
