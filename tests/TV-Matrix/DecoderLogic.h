@@ -50,6 +50,15 @@ public:
     }
 
     KeltoLogic::IOrganizationLogic *Org() const { return m_org; }
+    // The TV-wall module over the same organisation.
+    KeltoLogic::IVideoWallLogic *Wall() const
+    {
+        auto *wall = static_cast<KeltoLogic::IVideoWallLogic *>(
+            KeltoLogic::KeltoLogic::Instance()->GetLogicMdl(KeltoLogic::LOGIC_MODULE_VIDEOWALL));
+        if (wall)
+            wall->SetOrganizationLogic(m_org);
+        return wall;
+    }
 
     // The TV-wall module, handed the organisation module as the main window hands it; null before
     // Start.

@@ -1,6 +1,7 @@
 #pragma once
 
-// The toasts a test made, read from the widget kit stand-in; for tests that link VogGUISim.
+// The toasts and information boxes a test made, read from the widget kit stand-in; for tests that
+// link VogGUISim.
 
 #include "VogGUI/Sim.h"
 
@@ -14,6 +15,15 @@ inline QStringList ToastTexts()
     QStringList texts;
     for (const auto &toast : VogGUI::sim::Notifications())
         texts << toast.first;
+    return texts;
+}
+
+// The text of every information box shown so far, in order.
+inline QStringList ShownBoxTexts()
+{
+    QStringList texts;
+    for (const VogGUI::sim::ShownBox &box : VogGUI::sim::ShownBoxes())
+        texts << box.text;
     return texts;
 }
 

@@ -3262,6 +3262,120 @@
     </message>
 </context>
 <context>
+    <name>QWidgetNormalWnd</name>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fuse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unfuse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel Bind</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QtMatrixWidgetCompostition</name>
+    <message>
+        <source>Prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The  screen name cannot be null!please rename this screen!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The length of screen name is more than 64!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One decode device can only binded to one screen!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maximum VideoWall number of NVD is 1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One video wall layout can only bind one decode device!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The ordinary screen cannot bind BigScreen!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One combined screen can only bind one decode device!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This bigscreen has been binded to other TV wall&apos;s combined screen!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First please bind decode device correctly!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ravik1000/TorvaneS do not support showing/hiding screen ID!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maxinum VideoWall number of NVD is 1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This name is already existed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ravik1000/TorvaneS do not support disable Video Wall,please choose &apos;Using Right Now&apos;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to modify the video wall?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The shape of selected combine screens is not regular, cannot combine!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select screens!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The single screen cannot combine!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The max number of connected screen is 400!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The area of selected screens has unselected screen, cannot combine!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The selected screens is overlapped, cannot combine!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The area of selected combin screens has interspace, cannot combine!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select one combined screen!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RealVideoManager</name>
     <message>
         <source>Notice</source>
@@ -3358,6 +3472,13 @@
     <name>StyledCopyTableView</name>
     <message>
         <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TVWallTreeCtr</name>
+    <message>
+        <source>TV Wall</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
