@@ -154,7 +154,17 @@ std::string DemoMedia::RenderMap() const
                "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0103-1.mp4\", \"ptz\": true}]},\n")
         // The decoders the logic library logs in to, found by address and port.
         + DemoDecoders::MapEntries()
-        + "\n"
+        + ",\n"
+          // The shop's access controller: two sub-controllers, one door each (the organisation's
+          // door channels 0 and 1); the stock room's sub-controller is off line. It logs in with
+          // the empty account the organisation file gives its devices.
+          "    {\"deviceId\": \"DEMO-ACU-01\", \"address\": \"127.0.0.21\", \"port\": 37777, \"user\": \"\","
+          " \"password\": \"\", \"channels\": [],\n"
+          "     \"accessControl\": {\"model\": \"ACU-MASTER-2D\", \"answerDelayMs\": 200, \"subControllers\": [\n"
+          "      {\"index\": 0, \"name\": \"Shop floor controller\", \"online\": true,"
+          " \"doors\": [{\"door\": 0, \"readers\": [\"1\", \"2\"]}]},\n"
+          "      {\"index\": 1, \"name\": \"Stock room controller\", \"online\": false,"
+          " \"doors\": [{\"door\": 1, \"readers\": [\"3\"]}]}]}}\n"
           "  ]\n"
           "}\n";
 }

@@ -13,6 +13,7 @@ if ! out=$(cmake -S "$here/tsan" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWith
     echo "$out"
     exit 1
 fi
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tsan.supp"
 export QT_QPA_PLATFORM=offscreen
-exec "$build/video_wall_threads"
+"$build/video_wall_threads"
+exec "$build/access_sync_threads"
