@@ -77,8 +77,8 @@ TEST(DemoMedia, MakesClipsRecordingsAndAMapTheLibraryPlays)
     Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
     library->SetDeviceMap(media.MapPath().c_str());
     library->InitApi("", 0, "", false);
-    // The six cameras and the three decoders.
-    ASSERT_EQ(Fluxar::sim::DeviceCount(), 9) << Fluxar::sim::DeviceMapError();
+    // The six cameras, the three decoders and the access controller.
+    ASSERT_EQ(Fluxar::sim::DeviceCount(), 10) << Fluxar::sim::DeviceMapError();
 
     struct Case
     {
