@@ -1,7 +1,9 @@
 // Rendering a full-HD heat map: read the snapshot, stretch, resize, median-filter, colour, blend.
 // The baseline is the plainest pass that writes the same picture: one palette lookup a pixel from
-// a full-size grey plane into a 1920 x 1080 picture of 4 bytes a pixel. The renderer has to keep
-// up with 60 frames a second on one core.
+// a full-size grey plane into a 1920 x 1080 picture of 4 bytes a pixel. A map is drawn once per
+// request, so this is a guard against the renderer growing slow, not a frame rate: at most 25
+// times the lookup pass. The renderer's time depends on the grid's content, so it is measured on a
+// mostly cold grid (two hot spots) and on one with wide warm regions.
 #include "BenchRatio.h"
 #include "CommonModule/CBmp.h"
 
@@ -11,9 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,9 +25,7 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr double kFramesPerSecond = 60;
-// A frame in 1/60 s is about 30 times the colour-lookup pass on the machines we measure on.
-constexpr double kRatioLimit = 30.0;
+constexpr double kRatioLimit = 25.0;
 
 // A noisy picture and a grid with a couple of hot spots, so every stage does real work.
 QString WriteBackground(const QTemporaryDir &dir)
@@ -42,6 +43,7 @@ QString WriteBackground(const QTemporaryDir &dir)
     return path;
 }
 
+// A mostly cold grid: two hot spots on a faint noise.
 QByteArray MakeGrid(int width, int height)
 {
     QByteArray grid(width * height, '\0');
@@ -55,17 +57,44 @@ QByteArray MakeGrid(int width, int height)
     return grid;
 }
 
+// Wide warm regions: waves of heat over most of the grid, a busy shop's afternoon, with a
+// little noise so that no region is flat.
+QByteArray MakeWarmGrid(int width, int height)
+{
+    QByteArray grid(width * height, '\0');
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) {
+            const double x = double(i) / width, y = double(j) / height;
+            const double wave = std::sin(x * 9.0) * std::cos(y * 7.0) + std::sin((x + y) * 5.0);
+            const int heat = 130 + static_cast<int>(wave * 55.0) + (i * 31 + j * 17) % 23;
+            grid[j * width + i] = static_cast<char>(std::clamp(heat, 0, 255));
+        }
+    return grid;
+}
+
+enum Content
+{
+    Cold = 0,
+    Warm = 1
+};
+
+QByteArray MakeGrid(int width, int height, int content)
+{
+    return content == Warm ? MakeWarmGrid(width, height) : MakeGrid(width, height);
+}
+
 void BM_RenderHeatMap(benchmark::State &state)
 {
     const int gridWidth = static_cast<int>(state.range(0));
     const int gridHeight = static_cast<int>(state.range(1));
+    const int content = static_cast<int>(state.range(2));
     QTemporaryDir dir;
     const QString background = WriteBackground(dir);
     if (background.isEmpty()) {
         state.SkipWithError("cannot write the background picture");
         return;
     }
-    const QByteArray grid = MakeGrid(gridWidth, gridHeight);
+    const QByteArray grid = MakeGrid(gridWidth, gridHeight, content);
 
     CBmp bmp;
     bmp.SetBackgroundPath(background);
@@ -86,7 +115,6 @@ void BM_RenderHeatMap(benchmark::State &state)
         }
         benchmark::DoNotOptimize(bmp.GetImageData());
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_ColourLookup(benchmark::State &state)
@@ -110,7 +138,12 @@ void BM_ColourLookup(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_RenderHeatMap)->Args({ 64, 36 })->Args({ 192, 108 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderHeatMap)
+    ->Args({ 64, 36, Cold })
+    ->Args({ 192, 108, Cold })
+    ->Args({ 64, 36, Warm })
+    ->Args({ 192, 108, Warm })
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColourLookup)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -118,14 +151,16 @@ int main(int argc, char **argv)
     bench::RatioReporter reporter;
     if (!bench::RunBenchmarks(&argc, argv, reporter))
         return 1;
-    for (const char *grid : { "64/36", "192/108" }) {
-        const std::string what = std::string("Heat map / colour lookup (CPU time), grid ") + grid;
+    const struct
+    {
+        const char *args;
+        const char *grid;
+    } grids[] = { { "64/36/0", "64 x 36, mostly cold" }, { "192/108/0", "192 x 108, mostly cold" },
+        { "64/36/1", "64 x 36, wide warm regions" }, { "192/108/1", "192 x 108, wide warm regions" } };
+    for (const auto &grid : grids) {
+        const std::string what = std::string("Heat map / colour lookup (CPU time), grid ") + grid.grid;
         bench::PrintRatio(
-            reporter, what.c_str(), std::string("BM_RenderHeatMap/") + grid, "BM_ColourLookup", kRatioLimit);
-        const double nanoseconds = reporter.Nanoseconds(std::string("BM_RenderHeatMap/") + grid);
-        if (nanoseconds > 0)
-            std::printf("Heat map frames a second (CPU time), grid %s: %.1f (at least %.0f)\n", grid, 1e9 / nanoseconds,
-                kFramesPerSecond);
+            reporter, what.c_str(), std::string("BM_RenderHeatMap/") + grid.args, "BM_ColourLookup", kRatioLimit);
     }
     return 0;
 }

@@ -1,8 +1,12 @@
-// A store list of 64 channels opened by the page, against the media library's bare opens: the
-// client's time from the page call (its text) to the 64th StartRealPlay, which the call returns
-// right after, against 64 players made and started with StartRealPlay and nothing else, in the
-// same run (wall time of the calling thread; limit 2x). Each open starts a player on a small
-// clip; all of them are stopped outside the measured span.
+// A store list of 64 channels opened by the page, against the media library's and FFmpeg's bare
+// opens of the same clip, in the same run (wall time; the panes are offscreen widgets, so nothing
+// is drawn here: drawing is bench_video's):
+// - from the page call (its text) to the 64th pane's first picture, against 64 bare
+//   open-and-first-decode calls run at once on threads of their own, as the players run (limit
+//   1.5x: a user waits for pictures, not for calls to return);
+// - beside it, the former measure: from the page call to its return (right after the 64th
+//   StartRealPlay), against 64 players made and started with StartRealPlay and nothing else.
+// Each open starts a player on a small clip; all of them are stopped outside the measured span.
 
 #include "BenchRatio.h"
 #include "Browser/PageCall.h"
@@ -20,15 +24,27 @@
 
 #include <benchmark/benchmark.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr int kChannels = 64;
-constexpr double kRatioLimit = 2.0;
+constexpr double kRatioLimit = 1.5;
+constexpr auto kWaitLimit = std::chrono::seconds(20);
+// The call's own time in BM_PageStoreList (nanoseconds an iteration).
+constexpr const char *kCallTime = "call_ns";
 const char kDevice[] = "STORE";
 
 // The clip, the device map and the shipped split layouts in a folder of their own, which
@@ -36,6 +52,7 @@ const char kDevice[] = "STORE";
 struct Store
 {
     QTemporaryDir folder;
+    std::string clip;
     bool ok = false;
 
     static Store &Get()
@@ -50,10 +67,10 @@ private:
         const QString program = QCoreApplication::applicationDirPath();
         for (const char *layouts : { "VideoWndSplit.xml", "RecordWndSplit.xml" })
             QFile::copy(program + "/" + layouts, folder.filePath(layouts));
-        const QString clip = folder.filePath("clip.mp4");
+        clip = folder.filePath("clip.mp4").toStdString();
         ok = std::system(("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=160x120:r=25:d=4 "
                           "-c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p '"
-                 + clip.toStdString() + "'")
+                 + clip + "'")
                              .c_str())
             == 0;
         QJsonArray channels;
@@ -94,6 +111,112 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// Opens the clip and decodes its first picture with FFmpeg alone.
+bool BareFirstPicture(const std::string &path)
+{
+    AVFormatContext *format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
+        return false;
+    avformat_find_stream_info(format, nullptr);
+    const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVCodec *codec = index >= 0 ? avcodec_find_decoder(format->streams[index]->codecpar->codec_id) : nullptr;
+    AVCodecContext *decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
+    bool decoded = false;
+    if (decoder) {
+        decoder->thread_count = 1;
+        avcodec_parameters_to_context(decoder, format->streams[index]->codecpar);
+        if (avcodec_open2(decoder, codec, nullptr) == 0) {
+            AVPacket *packet = av_packet_alloc();
+            AVFrame *frame = av_frame_alloc();
+            while (!decoded && av_read_frame(format, packet) >= 0) {
+                if (packet->stream_index == index && avcodec_send_packet(decoder, packet) >= 0)
+                    decoded = avcodec_receive_frame(decoder, frame) == 0;
+                av_packet_unref(packet);
+            }
+            av_frame_free(&frame);
+            av_packet_free(&packet);
+        }
+        avcodec_free_context(&decoder);
+    }
+    avformat_close_input(&format);
+    return decoded;
+}
+
+// One thread a channel, started before the measure (the library's players also start on threads
+// that are already there); each round, every thread opens the clip and decodes its first picture.
+class BareOpeners
+{
+public:
+    explicit BareOpeners(const std::string &path)
+    {
+        for (int i = 0; i < kChannels; ++i)
+            m_threads.emplace_back([this, path] { Loop(path); });
+        // A new thread's first allocations cost more than an open: one round off the record.
+        Round();
+    }
+    ~BareOpeners()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+        }
+        m_changed.notify_all();
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+    // Runs one round; false when some open failed.
+    bool Round()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_round;
+        m_done = 0;
+        m_failed = false;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_done == kChannels; });
+        return !m_failed;
+    }
+
+private:
+    void Loop(const std::string &path)
+    {
+        int seen = 0;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [&] { return m_quit || m_round != seen; });
+            if (m_quit)
+                return;
+            seen = m_round;
+            lock.unlock();
+            const bool decoded = BareFirstPicture(path);
+            lock.lock();
+            m_failed = m_failed || !decoded;
+            if (++m_done == kChannels)
+                m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::thread> m_threads;
+    int m_round = 0;
+    int m_done = 0;
+    bool m_failed = false;
+    bool m_quit = false;
+};
+
+void BM_BareFirstPictures(benchmark::State &state)
+{
+    if (!Store::Get().ok)
+        return state.SkipWithError("no clip");
+    BareOpeners openers(Store::Get().clip);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!openers.Round())
+            return state.SkipWithError("a bare open failed");
+        state.SetIterationTime(Seconds(start));
+    }
+}
+
 void BM_BareStartRealPlay(benchmark::State &state)
 {
     if (!Store::Get().ok)
@@ -126,6 +249,7 @@ void BM_PageStoreList(benchmark::State &state)
     view->CreatePlayWnds(VideoManager::kMaxPanes, false);
     // A 64-bit client never refuses an open for memory; the comparison is about the road.
     view->Set64BitOs(true);
+    double callTime = 0;
     for (auto _ : state) {
         // A small layout, set as the user does on the tool bar's slider: the list grows it.
         view->GetPlaybar()->SetSplitValue(1);
@@ -136,20 +260,39 @@ void BM_PageStoreList(benchmark::State &state)
             const PageCall::Call taken = PageCall::Take(call);
             view->RPCCallHandler(taken.method, taken.id, taken.async, taken.params.toObject());
         }
-        state.SetIterationTime(Seconds(start));
-        int opened = 0;
-        for (int pane = 0; pane < kChannels; ++pane)
-            opened += view->GetPlayWndInfo(pane).pVideoPlay ? 1 : 0;
-        if (opened != kChannels) {
+        callTime += Seconds(start);
+        // The players' first pictures, watched without running the view's queued notices (they
+        // would be the next thing the GUI thread does, after the call).
+        std::vector<int> handles;
+        for (int pane = 0; pane < kChannels; ++pane) {
+            const PlayWndInfo info = view->GetPlayWndInfo(pane);
+            if (info.pVideoPlay)
+                handles.push_back(info.playHandle);
+        }
+        if (int(handles.size()) != kChannels) {
             state.SkipWithError("not every channel opened");
             break;
         }
+        bool pictures = true;
+        for (int handle : handles) {
+            while (pictures && Fluxar::sim::FramesDrawn(handle) == 0) {
+                pictures = Seconds(start) < std::chrono::duration<double>(kWaitLimit).count();
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        }
+        state.SetIterationTime(Seconds(start));
         view->CloseAllVideo(QString());
         QCoreApplication::processEvents();
+        if (!pictures) {
+            state.SkipWithError("a pane showed no picture");
+            break;
+        }
     }
+    state.counters[kCallTime] = benchmark::Counter(callTime * 1e9, benchmark::Counter::kAvgIterations);
     view->ReleaseMediaLibrary();
 }
 
+BENCHMARK(BM_BareFirstPictures)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_BareStartRealPlay)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_PageStoreList)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
@@ -157,14 +300,21 @@ BENCHMARK(BM_PageStoreList)->Unit(benchmark::kMillisecond)->UseManualTime()->Min
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The panes are offscreen widgets: their window handles are no X windows the library could
+    // draw into, even when scripts/bench runs the benchmarks under an X server.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("DISPLAY");
     QApplication app(argc, argv);
     bench::RatioReporter reporter;
     if (!bench::RunBenchmarks(&argc, argv, reporter))
         return 1;
-    bench::PrintRatio(reporter, "Store list of 64 channels from the page / 64 bare StartRealPlay (wall time)",
-        "BM_PageStoreList", "BM_BareStartRealPlay", kRatioLimit);
+    bench::PrintRatio(reporter,
+        "Store list of 64 channels from the page to the 64th first picture / 64 bare opens and first decodes",
+        "BM_PageStoreList", "BM_BareFirstPictures", kRatioLimit);
+    const double call = reporter.Counter("BM_PageStoreList", kCallTime);
+    const double bareStarts = reporter.Nanoseconds("BM_BareStartRealPlay");
+    if (call > 0 && bareStarts > 0)
+        std::printf("Beside it, the page call to its return / 64 bare StartRealPlay calls: %.2fx\n", call / bareStarts);
     Fluxar::sim::Reset();
     return 0;
 }

@@ -1,8 +1,14 @@
-// Players of the media library on a clip, against FFmpeg used directly in the same run:
-// - CPU per decoded picture of 1, 4 and 16 panes (each decoding and, with an X server, drawing
-//   into its own window) against a bare libavcodec decode loop of the clip (limit 1.3x);
+// Players of the media library drawing into X windows, against FFmpeg used directly in the same run:
+// - CPU per picture drawn (the whole process, the players' threads included, the players at
+//   their own pace) against a bare libavcodec decode loop of the same clip (limit 1.3x): 1, 4 and
+//   16 panes of a 640 x 360 sub-stream in 320 x 180 windows; 36 and 64 panes of it laid out in a
+//   1920 x 1080 view (320 x 180 and 240 x 135); 4 panes of a 1920 x 1080 main stream in that view
+//   (960 x 540). The ratio must not grow with the pane count: 64 panes within 10 % of 4.
+// - 64 panes of the sub-stream at their own pace (25 pictures a second) for 10 s: the share of
+//   pictures shown on time, i.e. drawn before the next one was due (at least 98 %).
 // - open to first picture of a local clip against a bare open and first decode (limit 1.5x).
-// Both compare processor time of the whole process, so the players' own threads count.
+// Without an X server the players decode but draw nothing: the run says so and prints no ratio
+// for drawing (scripts/bench runs it under Xvfb).
 
 #include "BenchRatio.h"
 #include "Fluxar/Fluxar.h"
@@ -19,6 +25,7 @@ extern "C" {
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +33,7 @@ extern "C" {
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -34,33 +42,47 @@ namespace {
 using bench::ProcessCpuSeconds;
 
 constexpr int kClipFrames = 100; // 4 s at 25 pictures a second
+constexpr int kViewWidth = 1920;
+constexpr int kViewHeight = 1080;
+constexpr double kPictureLimit = 1.3;
+constexpr double kPaneGrowthLimit = 1.1; // 64 panes against 4
+constexpr double kOnTimeShare = 0.98;
+constexpr int kOnTimeSeconds = 10;
+const char kDevice[] = "BENCH";
 
-// The clip and the device map, made once in a temporary folder.
-struct Clip
+// The clips (channel 0 the sub-stream, channel 1 the main stream) and the device map, made once
+// in a temporary folder.
+struct Clips
 {
     std::string folder;
-    std::string path;
+    std::string paths[2];
     bool ok = false;
 
-    static Clip &Get()
+    static Clips &Get()
     {
-        static Clip clip;
-        return clip;
+        static Clips clips;
+        return clips;
     }
 
 private:
-    Clip()
+    Clips()
     {
         char pattern[] = "/tmp/fluxar-bench-XXXXXX";
         folder = mkdtemp(pattern) ? pattern : "/tmp";
-        path = folder + "/clip.mp4";
-        ok = std::system(("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=640x360:r=25:d=4 "
-                          "-c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p '"
-                 + path + "'")
-                             .c_str())
-            == 0;
+        const char *sizes[2] = { "640x360", "1920x1080" };
+        ok = true;
+        for (int clip = 0; clip < 2; ++clip) {
+            paths[clip] = folder + "/clip" + std::to_string(clip) + ".mp4";
+            ok = ok
+                && std::system(("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=s="
+                       + std::string(sizes[clip]) + ":r=25:d=4 -c:v libx264 -preset veryfast -g 25 "
+                       + "-pix_fmt yuv420p '" + paths[clip] + "'")
+                                   .c_str())
+                    == 0;
+        }
         std::ofstream(folder + "/Devices.json")
-            << R"({"devices":[{"deviceId":"BENCH","channels":[{"channel":0,"live":"clip.mp4"}]}]})";
+            << R"({"devices":[{"deviceId":")" << kDevice << R"(","channels":[{"channel":0,"live":"clip0.mp4"},)"
+            << R"({"channel":1,"live":"clip1.mp4"}]}]})";
     }
 };
 
@@ -126,7 +148,7 @@ Fluxar::IFluxar *Library()
 {
     Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
     static bool started = [&] {
-        library->SetDeviceMap((Clip::Get().folder + "/Devices.json").c_str());
+        library->SetDeviceMap((Clips::Get().folder + "/Devices.json").c_str());
         library->InitApi("", 0, "", false);
         return true;
     }();
@@ -134,94 +156,216 @@ Fluxar::IFluxar *Library()
     return library;
 }
 
-// Windows for the panes when an X server is there; none otherwise (players then keep pictures).
-std::vector<Fluxar::WindowHandle> Windows(int count)
+xcb_connection_t *Display()
 {
-    static xcb_connection_t *connection = std::getenv("DISPLAY") ? xcb_connect(nullptr, nullptr) : nullptr;
-    static std::vector<Fluxar::WindowHandle> made;
-    if (!connection || xcb_connection_has_error(connection))
-        return std::vector<Fluxar::WindowHandle>(std::size_t(count), 0);
-    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    while (int(made.size()) < count) {
-        const xcb_window_t window = xcb_generate_id(connection);
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 320, 180, 0,
-            XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        xcb_map_window(connection, window);
-        made.push_back(window);
-    }
-    xcb_flush(connection);
-    return std::vector<Fluxar::WindowHandle>(made.begin(), made.begin() + count);
+    static xcb_connection_t *connection = [] {
+        xcb_connection_t *made = std::getenv("DISPLAY") ? xcb_connect(nullptr, nullptr) : nullptr;
+        if (made && xcb_connection_has_error(made)) {
+            xcb_disconnect(made);
+            made = nullptr;
+        }
+        return made;
+    }();
+    return connection;
 }
 
-// The processor time of the whole process per decoded picture, in nanoseconds.
+bool HaveX() { return Display() != nullptr; }
+
+// The panes' windows, laid out in a grid from the screen's top-left corner and mapped; handles 0
+// without an X server (the players then keep their pictures). Destroyed with the object.
+class Panes
+{
+public:
+    Panes(int count, int width, int height)
+        : m_windows(std::size_t(count), 0)
+    {
+        xcb_connection_t *connection = Display();
+        if (!connection)
+            return;
+        xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const int columns = std::max(1, kViewWidth / width);
+        for (int i = 0; i < count; ++i) {
+            const xcb_window_t window = xcb_generate_id(connection);
+            xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, std::int16_t(i % columns * width),
+                std::int16_t(i / columns * height), std::uint16_t(width), std::uint16_t(height), 0,
+                XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+            xcb_map_window(connection, window);
+            m_windows[std::size_t(i)] = window;
+        }
+        xcb_flush(connection);
+    }
+    ~Panes()
+    {
+        if (xcb_connection_t *connection = Display()) {
+            for (Fluxar::WindowHandle window : m_windows)
+                xcb_destroy_window(connection, xcb_window_t(window));
+            xcb_flush(connection);
+        }
+    }
+    Fluxar::WindowHandle operator[](int i) const { return m_windows[std::size_t(i)]; }
+
+private:
+    std::vector<Fluxar::WindowHandle> m_windows;
+};
+
+// Players of one channel, one per pane, started at once; stopped and destroyed with the object.
+class Players
+{
+public:
+    Players(const Panes &panes, int count, int channel)
+    {
+        Fluxar::IFluxar *library = Library();
+        for (int i = 0; i < count; ++i) {
+            Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
+            play->InitVideoPlay(panes[i]);
+            play->StartRealPlay("", kDevice, channel, 0, false);
+            m_players.push_back(play);
+        }
+    }
+    ~Players()
+    {
+        for (Fluxar::VideoPlay *play : m_players)
+            play->StopPlay();
+        for (Fluxar::VideoPlay *play : m_players)
+            Library()->DestroyVideoPlay(play);
+    }
+    // The sum of a counter over the players.
+    std::uint64_t Sum(std::uint64_t (*counter)(int)) const
+    {
+        std::uint64_t sum = 0;
+        for (Fluxar::VideoPlay *play : m_players)
+            sum += counter(play->GetObjectHandle());
+        return sum;
+    }
+    // Waits until every player has that many pictures of the counter; false after the limit.
+    bool AwaitEach(std::uint64_t (*counter)(int), std::uint64_t pictures, std::chrono::seconds limit) const
+    {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        for (Fluxar::VideoPlay *play : m_players) {
+            while (counter(play->GetObjectHandle()) < pictures) {
+                if (std::chrono::steady_clock::now() > until)
+                    return false;
+                usleep(5000);
+            }
+        }
+        return true;
+    }
+
+private:
+    std::vector<Fluxar::VideoPlay *> m_players;
+};
+
+// The processor time of the whole process per picture, in nanoseconds: per decoded picture for
+// the bare loop, per picture drawn for the players.
 constexpr const char *kPictureCpu = "cpu_ns_per_picture";
 
 void BM_BareDecode(benchmark::State &state)
 {
-    if (!Clip::Get().ok)
+    if (!Clips::Get().ok)
         return state.SkipWithError("no clip");
+    const std::string &path = Clips::Get().paths[state.range(0)];
     double cpu = 0;
     long frames = 0;
     for (auto _ : state) {
         const double before = ProcessCpuSeconds();
-        frames += BareDecode(Clip::Get().path, false);
+        frames += BareDecode(path, false);
         cpu += ProcessCpuSeconds() - before;
     }
     state.counters[kPictureCpu] = cpu * 1e9 / double(frames);
 }
 
-void BM_Panes(benchmark::State &state)
+// Panes of one clip, each playing it once through at its own pace, as for a user: a pane that
+// falls behind drops pictures, which then count against it (their decoding is spent for nothing).
+void RunPanes(benchmark::State &state, int channel, int panes, int width, int height)
 {
-    if (!Clip::Get().ok)
+    if (!Clips::Get().ok)
         return state.SkipWithError("no clip");
-    Fluxar::IFluxar *library = Library();
-    Fluxar::sim::SetPacing(false);
-    const int panes = int(state.range(0));
-    const std::vector<Fluxar::WindowHandle> windows = Windows(panes);
+    Library();
+    Fluxar::sim::SetPacing(true);
+    const Panes windows(panes, width, height);
     double cpu = 0;
-    long frames = 0;
+    std::uint64_t decoded = 0, drawn = 0;
     for (auto _ : state) {
         const double before = ProcessCpuSeconds();
-        std::vector<Fluxar::VideoPlay *> players;
-        for (int i = 0; i < panes; ++i) {
-            Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
-            play->InitVideoPlay(windows[std::size_t(i)]);
-            play->StartRealPlay("", "BENCH", 0, 0, false);
-            players.push_back(play);
-        }
-        // Each pane goes once through the clip (the live source then loops).
-        for (Fluxar::VideoPlay *play : players) {
-            while (Fluxar::sim::FramesDrawn(play->GetObjectHandle()) < std::uint64_t(kClipFrames))
-                usleep(5000);
-        }
-        for (Fluxar::VideoPlay *play : players)
-            play->StopPlay();
-        for (Fluxar::VideoPlay *play : players) {
-            frames += long(Fluxar::sim::FramesDecoded(play->GetObjectHandle()));
-            library->DestroyVideoPlay(play);
+        {
+            const Players players(windows, panes, channel);
+            // The live source loops: each pane goes at least once through the clip.
+            if (!players.AwaitEach(Fluxar::sim::FramesDecoded, kClipFrames, std::chrono::seconds(120)))
+                return state.SkipWithError("the panes stalled");
+            decoded += players.Sum(Fluxar::sim::FramesDecoded);
+            drawn += players.Sum(Fluxar::sim::FramesDrawn);
         }
         cpu += ProcessCpuSeconds() - before;
     }
-    state.counters[kPictureCpu] = cpu * 1e9 / double(frames);
-    state.SetLabel(windows.front() ? "drawn into X windows" : "no X server: pictures kept");
+    state.counters[kPictureCpu] = cpu * 1e9 / double(drawn ? drawn : 1);
+    state.counters["not_drawn"] = benchmark::Counter(double(decoded - drawn), benchmark::Counter::kAvgIterations);
+    state.SetLabel(
+        HaveX() ? std::to_string(width) + "x" + std::to_string(height) + " X windows" : "no X server: nothing drawn");
+}
+
+int Columns(int panes) { return std::max(1, int(std::lround(std::sqrt(double(panes))))); }
+
+// The sub-stream: up to 16 panes in windows of 320 x 180, more laid out in the 1920 x 1080 view.
+void BM_SubPanes(benchmark::State &state)
+{
+    const int panes = int(state.range(0));
+    const int columns = Columns(panes);
+    const bool view = panes > 16;
+    RunPanes(state, 0, panes, view ? kViewWidth / columns : 320, view ? kViewHeight / columns : 180);
+}
+
+// The main stream laid out in the view.
+void BM_MainPanes(benchmark::State &state)
+{
+    const int panes = int(state.range(0));
+    RunPanes(state, 1, panes, kViewWidth / Columns(panes), kViewHeight / Columns(panes));
+}
+
+// 64 panes of the sub-stream at their own pace: the share of pictures drawn on time over 10 s,
+// counted from the moment every pane shows its first picture.
+void BM_OnTime(benchmark::State &state)
+{
+    if (!Clips::Get().ok)
+        return state.SkipWithError("no clip");
+    Library();
+    Fluxar::sim::SetPacing(true);
+    const int panes = int(state.range(0));
+    const int columns = Columns(panes);
+    const Panes windows(panes, kViewWidth / columns, kViewHeight / columns);
+    double share = 0;
+    for (auto _ : state) {
+        const Players players(windows, panes, 0);
+        if (!players.AwaitEach(Fluxar::sim::FramesDrawn, 1, std::chrono::seconds(30)))
+            return state.SkipWithError("the panes did not start");
+        const std::uint64_t decoded = players.Sum(Fluxar::sim::FramesDecoded);
+        const std::uint64_t onTime = players.Sum(Fluxar::sim::FramesOnTime);
+        const double before = ProcessCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(kOnTimeSeconds));
+        state.SetIterationTime(ProcessCpuSeconds() - before);
+        const std::uint64_t due = players.Sum(Fluxar::sim::FramesDecoded) - decoded;
+        share = due ? double(players.Sum(Fluxar::sim::FramesOnTime) - onTime) / double(due) : 0.0;
+        state.counters["pictures"] = double(due);
+    }
+    state.counters["on_time_share"] = share;
+    state.SetLabel(HaveX() ? "drawn into X windows" : "no X server: nothing drawn");
 }
 
 // Opens are compared by the processor time they take (the player's thread included), which a
 // busy machine disturbs less than the time on the clock.
 void BM_BareOpen(benchmark::State &state)
 {
-    if (!Clip::Get().ok)
+    if (!Clips::Get().ok)
         return state.SkipWithError("no clip");
     for (auto _ : state) {
         const double before = ProcessCpuSeconds();
-        benchmark::DoNotOptimize(BareDecode(Clip::Get().path, true));
+        benchmark::DoNotOptimize(BareDecode(Clips::Get().paths[0], true));
         state.SetIterationTime(ProcessCpuSeconds() - before);
     }
 }
 
 void BM_PlayerOpen(benchmark::State &state)
 {
-    if (!Clip::Get().ok)
+    if (!Clips::Get().ok)
         return state.SkipWithError("no clip");
     Fluxar::IFluxar *library = Library();
     // Paced: after its first picture the player waits for the next one's time instead of
@@ -232,7 +376,7 @@ void BM_PlayerOpen(benchmark::State &state)
         const double before = ProcessCpuSeconds();
         Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
         play->AddVideoObserver(&observer);
-        play->StartRealPlay("", "BENCH", 0, 0, false);
+        play->StartRealPlay("", kDevice, 0, 0, false);
         if (!observer.Wait())
             state.SkipWithError("no picture");
         state.SetIterationTime(ProcessCpuSeconds() - before);
@@ -240,8 +384,18 @@ void BM_PlayerOpen(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_BareDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Panes)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BareDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SubPanes)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(36)
+    ->Arg(64)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_MainPanes)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_OnTime)->Arg(64)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_BareOpen)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_PlayerOpen)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
@@ -253,15 +407,30 @@ int main(int argc, char **argv)
     if (!bench::RunBenchmarks(&argc, argv, reporter))
         return 1;
 
-    const double bareDecode = reporter.Counter("BM_BareDecode", kPictureCpu);
-    for (const char *panes : { "1", "4", "16" })
-        bench::PrintRatio((std::string("CPU per picture, ") + panes + " pane(s) / bare decode").c_str(),
-            reporter.Counter(std::string("BM_Panes/") + panes, kPictureCpu), bareDecode, 1.3);
+    if (!HaveX()) {
+        std::printf("No X server (DISPLAY): the panes decoded without drawing, so no ratio for drawing is given.\n");
+    } else {
+        const double bare[2]
+            = { reporter.Counter("BM_BareDecode/0", kPictureCpu), reporter.Counter("BM_BareDecode/1", kPictureCpu) };
+        for (const char *panes : { "1", "4", "16", "36", "64" })
+            bench::PrintRatio(
+                (std::string("CPU per picture drawn, ") + panes + " pane(s) of 640x360 / bare decode").c_str(),
+                reporter.Counter(std::string("BM_SubPanes/") + panes, kPictureCpu), bare[0], kPictureLimit);
+        bench::PrintRatio("CPU per picture drawn, 4 panes of 1920x1080 / bare decode",
+            reporter.Counter("BM_MainPanes/4", kPictureCpu), bare[1], kPictureLimit);
+        bench::PrintRatio("CPU per picture drawn, 64 panes / 4 panes of 640x360",
+            reporter.Counter("BM_SubPanes/64", kPictureCpu), reporter.Counter("BM_SubPanes/4", kPictureCpu),
+            kPaneGrowthLimit);
+        const double share = reporter.Counter("BM_OnTime/64", "on_time_share");
+        if (share >= 0)
+            std::printf("Pictures shown on time, 64 panes over %d s: %.1f %% (at least %.0f %%) %s\n", kOnTimeSeconds,
+                share * 100.0, kOnTimeShare * 100.0, share >= kOnTimeShare ? "ok" : "UNDER THE LIMIT");
+    }
     // The opens measure their own (processor) time.
     bench::PrintRatio(
         reporter, "Open to first picture / bare open and first decode", "BM_PlayerOpen", "BM_BareOpen", 1.5);
     Fluxar::sim::Reset();
-    if (Clip::Get().folder.rfind("/tmp/fluxar-bench-", 0) == 0)
-        std::system(("rm -rf '" + Clip::Get().folder + "'").c_str());
+    if (Clips::Get().folder.rfind("/tmp/fluxar-bench-", 0) == 0)
+        std::system(("rm -rf '" + Clips::Get().folder + "'").c_str());
     return 0;
 }

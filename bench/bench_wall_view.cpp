@@ -8,15 +8,24 @@
 // window fills with their title bars and two pictures, the dashed grid), moved by setPos, setRect
 // and scale and rendered the same way. The median frame's processor time may be at most twice the
 // baseline's for each kind.
+//
+// The same wall in the facade's multi-document view (view mode 1): a wheel zoom step and a pan
+// frame from the overview map, each one synthetic event followed by rendering the facade into an
+// image. The baseline is the same frameless sub-windows (a title bar with three buttons each) in
+// bare multi-document areas, moved by setGeometry and rendered the same way.
 #include "BenchRatio.h"
 #include "ProcessCpu.h"
 #include "SyntheticMouse.h"
 
+#include "TV-Matrix/wallview/VogTVWallDisplayEagleEye.h"
+#include "TV-Matrix/wallview/VogTVWallDisplayWindow.h"
+#include "TV-Matrix/wallview/VogTVWallDisplayWnd.h"
 #include "TV-Matrix/wallview/VogTVWallNormalScreen.h"
 #include "TV-Matrix/wallview/VogTVWallNormalWindow.h"
 #include "TV-Matrix/wallview/VogTVWallNormalWnd.h"
 #include "TV-Matrix/wallview/VogTVWallOperateWnd.h"
 #include "TV-Matrix/wallview/WallViewSkin.h"
+#include "UICommonModule/SkinFiles.h"
 #include "VogGUI/VogGlobal.h"
 
 #include <QApplication>
@@ -26,7 +35,12 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
 
 #include <benchmark/benchmark.h>
 
@@ -304,6 +318,220 @@ void BM_BareWheelZoom(benchmark::State &state)
     });
 }
 
+// The wall in the facade's multi-document view, shown offscreen at the image's size.
+struct DisplayWall
+{
+    DisplayWall()
+    {
+        facade.resize(kWidth, kHeight);
+        facade.SetViewMode(1);
+        facade.SetRowCol(kGrid, kGrid);
+        // Numbered windows show their title bars, as the baseline's do.
+        facade.SetShowNum(true);
+        for (int row = 0; row < kGrid; ++row) {
+            for (int col = 0; col < kGrid; ++col) {
+                const int screen = facade.AddScreen(StructScaleRect(
+                    double(col) / kGrid, double(row) / kGrid, double(col + 1) / kGrid, double(row + 1) / kGrid, 1));
+                for (int i = 0; i < kWindowsPerSide * kWindowsPerSide; ++i)
+                    facade.OpenWindow(screen, WindowRect(i / kWindowsPerSide, i % kWindowsPerSide), i);
+            }
+        }
+        facade.show();
+        QApplication::processEvents();
+        image = QImage(facade.size(), QImage::Format_ARGB32_Premultiplied);
+    }
+
+    void Render()
+    {
+        facade.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+
+    VogTVWallOperateWnd facade;
+    QImage image;
+};
+
+// The same sub-windows in bare multi-document areas on a plain widget that is zoomed and panned
+// by setGeometry; the areas and their windows follow by setGeometry in its resize handler. The
+// widget lies in a host with the facade's style sheet, so that both draw their buttons and labels
+// through the same style.
+class BareMdiWall : public QWidget
+{
+public:
+    explicit BareMdiWall(QWidget *parent)
+        : QWidget(parent)
+    {
+        QWidget sheetHolder;
+        UICommonMdl::LoadStyleSheet(
+            &sheetHolder, QStringLiteral("TVWallOperateWnd"), QStringLiteral("VogTVWallDisplayTitleItem.css"));
+        const QString titleSheet = sheetHolder.styleSheet();
+        for (int cell = 0; cell < kGrid * kGrid; ++cell) {
+            auto *area = new QMdiArea(this);
+            area->setFrameShape(QFrame::NoFrame);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            area->setBackground(QColor(33, 34, 37));
+            for (int i = 0; i < kWindowsPerSide * kWindowsPerSide; ++i) {
+                auto *window = new QMdiSubWindow(nullptr, Qt::FramelessWindowHint);
+                window->setAutoFillBackground(true);
+                window->setPalette(QPalette(QColor(33, 34, 37)));
+                auto *title = new QWidget(window);
+                title->setAutoFillBackground(true);
+                title->setPalette(QPalette(QColor(102, 106, 110)));
+                auto *layout = new QHBoxLayout(title);
+                layout->setContentsMargins(8, 0, 4, 0);
+                layout->addWidget(new QLabel(QStringLiteral("Window %1").arg(i + 1), title), 1);
+                for (const char *name : { "pWindowSelfAdaptionBtn", "pWindowMaxBtn", "pWindowCloseBtn" }) {
+                    auto *button = new QToolButton(title);
+                    button->setObjectName(QLatin1String(name));
+                    layout->addWidget(button);
+                }
+                // The title bar's sheet of the view's windows, read once for all.
+                title->setStyleSheet(titleSheet);
+                title->setGeometry(2, 2, 100, 24);
+                area->addSubWindow(window, Qt::FramelessWindowHint);
+                window->show();
+                titles.push_back(title);
+                windows.push_back(window);
+            }
+            areas.push_back(area);
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const double cellWidth = double(width()) / kGrid;
+        const double cellHeight = double(height()) / kGrid;
+        for (int cell = 0; cell < kGrid * kGrid; ++cell) {
+            const int row = cell / kGrid;
+            const int col = cell % kGrid;
+            const QRect screen(int(col * cellWidth), int(row * cellHeight), int(cellWidth) - 4, int(cellHeight) - 4);
+            areas[cell]->setGeometry(screen);
+            for (int i = 0; i < kWindowsPerSide * kWindowsPerSide; ++i) {
+                const StructScaleRect r = WindowRect(i / kWindowsPerSide, i % kWindowsPerSide);
+                QMdiSubWindow *window = windows[cell * kWindowsPerSide * kWindowsPerSide + i];
+                window->setGeometry(int(screen.width() * r.dLeft + 0.5), int(screen.height() * r.dTop + 0.5),
+                    int(screen.width() * (r.dRight - r.dLeft) + 0.5),
+                    int(screen.height() * (r.dBottom - r.dTop) + 0.5));
+                titles[cell * kWindowsPerSide * kWindowsPerSide + i]->setGeometry(2, 2, window->width() - 4, 24);
+            }
+        }
+    }
+
+private:
+    std::vector<QMdiArea *> areas;
+    std::vector<QMdiSubWindow *> windows;
+    std::vector<QWidget *> titles;
+};
+
+struct BareMdi
+{
+    BareMdi()
+        : wall(&host)
+    {
+        // Under the facade's style sheet, as the view's windows are.
+        UICommonMdl::LoadStyleSheet(
+            &host, QStringLiteral("TV-Matrix/TVWallOperateWnd"), QStringLiteral("VogTVWallOperateWnd.css"));
+        host.resize(kWidth, kHeight);
+        wall.setGeometry(0, 0, kWidth, kHeight);
+        host.show();
+        QApplication::processEvents();
+        image = QImage(host.size(), QImage::Format_ARGB32_Premultiplied);
+    }
+
+    void Render()
+    {
+        host.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+
+    QWidget host;
+    BareMdiWall wall;
+    QImage image;
+};
+
+// Every frame must really draw the windows: the first window's body, under its title bar.
+bool DisplayIsDrawn(benchmark::State &state, const QImage &image, const QWidget *window, const QWidget *top)
+{
+    const QPoint body = window->mapTo(top, QPoint(window->width() / 2, 28));
+    if (image.rect().contains(body) && image.pixelColor(body) == QColor(33, 34, 37))
+        return true;
+    state.SkipWithError("the multi-document wall's windows are not drawn");
+    return false;
+}
+
+void BM_DisplayWheelZoom(benchmark::State &state)
+{
+    DisplayWall wall;
+    UICommonMdl::VogTVWallDisplayWnd *view = wall.facade.DisplayView();
+    wall.Render();
+    if (!DisplayIsDrawn(state, wall.image, view->Window(0, 0), &wall.facade))
+        return;
+    SyntheticMouse mouse(view);
+    const QPoint centre(kWidth / 2, kHeight / 2);
+    mouse.wheel(centre, 120);
+    if (view->width() != kWidth * 3 / 2) {
+        state.SkipWithError("the wheel did not zoom");
+        return;
+    }
+    mouse.wheel(view->mapFrom(&wall.facade, centre), -120);
+    TimeFrames(state, [&](int frame) {
+        mouse.wheel(view->mapFrom(&wall.facade, centre), frame % 2 ? -120 : 120);
+        wall.Render();
+    });
+}
+
+void BM_BareMdiZoom(benchmark::State &state)
+{
+    BareMdi bare;
+    bare.Render();
+    TimeFrames(state, [&](int frame) {
+        if (frame % 2)
+            bare.wall.setGeometry(0, 0, kWidth, kHeight);
+        else
+            bare.wall.setGeometry(-kWidth / 4, -kHeight / 4, kWidth * 3 / 2, kHeight * 3 / 2);
+        bare.Render();
+    });
+}
+
+// Zoomed in twice, the overview map's clicks show the wall's left and right halves in turn.
+void BM_DisplayPan(benchmark::State &state)
+{
+    DisplayWall wall;
+    UICommonMdl::VogTVWallDisplayWnd *view = wall.facade.DisplayView();
+    SyntheticMouse(view).wheel(QPoint(0, 0), 120);
+    SyntheticMouse(view).wheel(QPoint(0, 0), 120);
+    UICommonMdl::VogTVWallDisplayEagleEye *map = wall.facade.EagleEye();
+    SyntheticMouse(map).release(QPoint(map->width() - 5, map->height() - 5)); // expand
+    SyntheticMouse mouse(map);
+    const QPoint left(map->width() / 3, map->height() / 2);
+    const QPoint right(map->width() * 2 / 3, map->height() / 2);
+    mouse.release(right);
+    const QPoint before = view->pos();
+    mouse.release(left);
+    if (map->IsCollapsed() || view->pos() == before) {
+        state.SkipWithError("the overview map did not pan the wall");
+        return;
+    }
+    TimeFrames(state, [&](int frame) {
+        mouse.release(frame % 2 ? left : right);
+        wall.Render();
+    });
+}
+
+void BM_BareMdiPan(benchmark::State &state)
+{
+    BareMdi bare;
+    bare.wall.setGeometry(0, 0, kWidth * 9 / 4, kHeight * 9 / 4);
+    bare.Render();
+    TimeFrames(state, [&](int frame) {
+        bare.wall.move(frame % 2 ? QPoint(-kWidth / 4, -kHeight / 4) : QPoint(-kWidth, -kHeight / 4));
+        bare.Render();
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_WallDragGroup)->Unit(benchmark::kMillisecond);
@@ -312,6 +540,10 @@ BENCHMARK(BM_WallCornerResize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareCornerResize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallWheelZoom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareWheelZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DisplayWheelZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareMdiZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DisplayPan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareMdiPan)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -339,6 +571,10 @@ int main(int argc, char **argv)
         { "Wall view, corner resize / bare view (median frame, CPU time)", "BM_WallCornerResize",
             "BM_BareCornerResize" },
         { "Wall view, wheel zoom step / bare view (median frame, CPU time)", "BM_WallWheelZoom", "BM_BareWheelZoom" },
+        { "Multi-document wall, wheel zoom step / bare areas (median frame, CPU time)", "BM_DisplayWheelZoom",
+            "BM_BareMdiZoom" },
+        { "Multi-document wall, pan from the overview map / bare areas (median frame, CPU time)", "BM_DisplayPan",
+            "BM_BareMdiPan" },
     };
     for (const auto &kind : kinds)
         bench::PrintRatio(

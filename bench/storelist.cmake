@@ -1,2 +1,6 @@
-# A store list of 64 channels opened from the page against 64 bare opens of the media library.
-nimbrel_benchmark(bench_store_list SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_store_list.cpp LIBS NimbrelVideoWnd FluxarSim)
+# A store list of 64 channels opened from the page to the 64th first picture, against 64 bare
+# opens and first decodes with FFmpeg; beside it the call's own time against 64 bare starts.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(BENCH_STORE_FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil)
+nimbrel_benchmark(bench_store_list SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_store_list.cpp
+                  LIBS NimbrelVideoWnd FluxarSim PkgConfig::BENCH_STORE_FFMPEG)

@@ -1,5 +1,6 @@
-# Decoding and drawing panes through the media library against a bare libavcodec loop, and
-# open-to-first-picture against a bare open and first decode.
+# Decoding and drawing 1 to 64 panes through the media library against a bare libavcodec loop, the
+# share of pictures shown on time for 64 panes, and open-to-first-picture against a bare open and
+# first decode.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(BENCH_FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil)
 pkg_check_modules(BENCH_XCB REQUIRED IMPORTED_TARGET xcb)

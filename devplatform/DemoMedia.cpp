@@ -1,18 +1,25 @@
 #include "DemoMedia.h"
-#include "DemoDecoders.h"
+#include "DemoDevices.h"
 
 #include "vbl/DFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -23,6 +30,7 @@ namespace devplatform {
 namespace {
 
 const char *const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char *const kMediaFolder = "DemoMedia";
 
 bool Exists(const std::string &path)
 {
@@ -34,142 +42,72 @@ bool Exists(const std::string &path)
 
 bool MakeFolder(const std::string &path) { return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST; }
 
-// Runs a program with its arguments (no shell); true when it ended with 0.
-bool Run(const std::vector<std::string> &arguments)
+// The start time a segment file's name gives, -1 for any other name (a half-made ".part.mp4" too).
+std::time_t SegmentBegin(const std::string &name)
 {
-    std::vector<char *> argv;
-    for (const std::string &argument : arguments)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::time_t TodayStart()
-{
-    const std::time_t now = std::time(nullptr);
     std::tm tm {};
-    localtime_r(&now, &tm);
-    tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
+    if (name.size() != 19 || name.compare(15, 4, ".mp4") != 0)
+        return -1;
+    const char *end = strptime(name.c_str(), "%Y%m%d-%H%M%S", &tm);
+    if (!end || end != name.c_str() + 15)
+        return -1;
     tm.tm_isdst = -1;
     return std::mktime(&tm);
 }
 
-struct DemoChannel
+std::vector<std::string> SegmentNames(const std::string &folder)
 {
-    const char *device;
-    int channel;
-    const char *label;
-    const char *clip;
-    bool ptz;
-};
-
-const DemoChannel kChannels[] = {
-    { "DEMO0001", 1, "Entrance", "DEMO0001-1.mp4", true },
-    { "DEMO0001", 2, "Cash desk", "DEMO0001-2.mp4", false },
-    { "DEMO0001", 3, "Aisle 1", "DEMO0001-3.mp4", false },
-    { "DEMO0001", 4, "Aisle 2", "DEMO0001-4.mp4", false },
-    { "DEMO0002", 1, "Stock room", "DEMO0002-1.mp4", false },
-    { "DEMO0003", 1, "Car park", "DEMO0003-1.mp4", false },
-    { "DEMO0101", 1, "Sales floor", "DEMO0101-1.mp4", true },
-    { "DEMO0102", 1, "Back entrance", "DEMO0102-1.mp4", true },
-    { "DEMO0103", 1, "Loading bay", "DEMO0103-1.mp4", true },
-};
-
-} // namespace
-
-DemoMedia::DemoMedia(std::string programDir)
-    : m_programDir(std::move(programDir))
-{
+    std::vector<std::string> names;
+    if (DIR *dir = opendir(folder.c_str())) {
+        while (dirent *entry = readdir(dir)) {
+            if (SegmentBegin(entry->d_name) >= 0)
+                names.push_back(entry->d_name);
+        }
+        closedir(dir);
+    }
+    return names;
 }
 
-std::string DemoMedia::MapPath() const { return m_programDir + "/Devices.json"; }
+// A recording's file keeps the time its recording ended as its modification time, as a
+// recorder's file does: later starts learn from it where the recordings stop.
+void StampEnd(const std::string &path, std::time_t end)
+{
+    const timespec times[2] = { { end, 0 }, { end, 0 } };
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
 
-std::string DemoMedia::SegmentName(std::time_t begin)
+std::time_t StampedEnd(const std::string &path)
+{
+    struct stat info
+    {
+    };
+    return stat(path.c_str(), &info) == 0 ? info.st_mtim.tv_sec : 0;
+}
+
+struct Channel
+{
+    const DemoDevice *device;
+    const DemoChannel *channel;
+};
+
+std::vector<Channel> Channels()
+{
+    std::vector<Channel> channels;
+    for (const DemoDevice &device : DemoDevices()) {
+        for (const DemoChannel &channel : device.channels)
+            channels.push_back({ &device, &channel });
+    }
+    return channels;
+}
+
+std::string TimeText(std::time_t when)
 {
     std::tm tm {};
-    localtime_r(&begin, &tm);
-    char name[32];
-    std::strftime(name, sizeof name, "%Y%m%d-%H%M%S.mp4", &tm);
-    return name;
+    localtime_r(&when, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    return text;
 }
-
-std::vector<DemoMedia::Span> DemoMedia::Recordings(std::time_t midnight)
-{
-    // Gaps of 10 s, 40 s, 5 s and 65 s; the third segment runs over midnight.
-    std::vector<Span> spans = { { midnight - 100, kSegmentSeconds }, { midnight - 70, kSegmentSeconds },
-        { midnight - 10, kSegmentSeconds }, { midnight + 15, kSegmentSeconds }, { midnight + 100, kSegmentSeconds } };
-    // Through the day, every three hours, ten minutes long enough to find on the day's time bar;
-    // five frames a second keep their encoding at first start short.
-    for (int hour = 3; hour < 24; hour += 3) {
-        std::tm tm {};
-        localtime_r(&midnight, &tm);
-        tm.tm_hour = hour;
-        tm.tm_isdst = -1;
-        spans.push_back({ std::mktime(&tm), kDaySegmentSeconds, 5 });
-    }
-    return spans;
-}
-
-std::string DemoMedia::RenderMap() const
-{
-    // Paths are relative to the map's folder. The demo domes keep their presets and cruises
-    // in a memory file, as cameras do, across restarts of the client.
-    return std::string(
-               "{\n"
-               "  \"ptzMemory\": \"DemoMedia/PtzMemory.json\",\n"
-               "  \"devices\": [\n"
-               "    {\"deviceId\": \"DEMO0001\", \"online\": true, \"port\": 37777, \"channels\": [\n"
-               "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0001-1.mp4\", \"records\": "
-               "\"DemoMedia/records/DEMO0001-1\","
-               " \"ptz\": true, \"talk\": true},\n"
-               "      {\"channel\": 2, \"live\": \"DemoMedia/DEMO0001-2.mp4\", \"records\": "
-               "\"DemoMedia/records/DEMO0001-2\","
-               " \"talk\": false},\n"
-               "      {\"channel\": 3, \"live\": \"DemoMedia/DEMO0001-3.mp4\", \"records\": "
-               "\"DemoMedia/records/DEMO0001-3\"},\n"
-               "      {\"channel\": 4, \"live\": \"DemoMedia/DEMO0001-4.mp4\", \"records\": "
-               "\"DemoMedia/records/DEMO0001-4\"}]},\n"
-               "    {\"deviceId\": \"DEMO0002\", \"online\": false, \"channels\": [\n"
-               "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0002-1.mp4\"}]},\n"
-               "    {\"deviceId\": \"DEMO0003\", \"channels\": [\n"
-               "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0003-1.mp4\", \"records\": "
-               "\"DemoMedia/records/DEMO0003-1\"}]},\n"
-               // The PTZ domes: the device-link one answers its demo account through a tunnel.
-               "    {\"deviceId\": \"DEMO0101\", \"user\": \"admin\", \"password\": \"demo-ptz\", \"port\": 37778,"
-               " \"channels\": [\n"
-               "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0101-1.mp4\", \"ptz\": true}]},\n"
-               "    {\"deviceId\": \"DEMO0102\", \"channels\": [\n"
-               "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0102-1.mp4\", \"ptz\": true}]},\n"
-               "    {\"deviceId\": \"DEMO0103\", \"channels\": [\n"
-               "      {\"channel\": 1, \"live\": \"DemoMedia/DEMO0103-1.mp4\", \"ptz\": true}]},\n")
-        // The decoders the logic library logs in to, found by address and port.
-        + DemoDecoders::MapEntries()
-        + ",\n"
-          // The shop's access controller: two sub-controllers, one door each (the organisation's
-          // door channels 0 and 1); the stock room's sub-controller is off line. It logs in with
-          // the empty account the organisation file gives its devices.
-          "    {\"deviceId\": \"DEMO-ACU-01\", \"address\": \"127.0.0.21\", \"port\": 37777, \"user\": \"\","
-          " \"password\": \"\", \"channels\": [],\n"
-          "     \"accessControl\": {\"model\": \"ACU-MASTER-2D\", \"answerDelayMs\": 200, \"subControllers\": [\n"
-          "      {\"index\": 0, \"name\": \"Shop floor controller\", \"online\": true,"
-          " \"doors\": [{\"door\": 0, \"readers\": [\"1\", \"2\"]}]},\n"
-          "      {\"index\": 1, \"name\": \"Stock room controller\", \"online\": false,"
-          " \"doors\": [{\"door\": 1, \"readers\": [\"3\"]}]}]}}\n"
-          "  ]\n"
-          "}\n";
-}
-
-namespace {
 
 // Point-of-sale text: the cash desk's clip carries what its register rings up as a text track,
 // a sale over the first half of the clip, so that the pane's box closes 10 s after its last line
@@ -182,117 +120,482 @@ const char *const kRegisterText
       "Coffee 250g    1 x 4.50\n\n"
       "4\n00:00:08,000 --> 00:00:09,000\nTotal 7.50\nCash 10.00\nChange 2.50\n\n";
 
-bool IsRegisterClip(const std::string &path)
-{
-    const std::string name = kRegisterClip;
-    return path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
-}
+} // namespace
 
-// The encoder's arguments with an SRT file muxed in as the clip's text track: its input follows
-// the picture's input (before the first output option), its mapping goes before the output.
-bool RunWithTextTrack(std::vector<std::string> arguments, const std::string &textTrack)
+// What the background threads share with the object that started them.
+struct DemoMedia::Work
 {
-    if (!textTrack.empty()) {
-        const std::string output = arguments.back();
-        arguments.pop_back();
-        arguments.insert(arguments.end(), { "-map", "0:v", "-map", "1:s", "-c:s", "mov_text", output });
-        const auto firstOutputOption = std::find(arguments.begin(), arguments.end(), std::string("-vf"));
-        arguments.insert(firstOutputOption, { "-i", textTrack });
-    }
-    return Run(arguments);
-}
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    bool stopping = false;
+    bool made = false;
+    std::set<pid_t> encoders; // the ffmpeg programs running now
+    std::thread thread;
 
-// Encodes a test pattern with a text line (ffmpeg drawtext; plain without the font) into path.
-bool Encode(const std::string &path, const std::string &text, const std::string &size, int seconds, const char *preset,
-    std::string *error, const std::string &textTrack = std::string(), int framesPerSecond = 25)
-{
-    const std::string rate = std::to_string(framesPerSecond); // and one key frame a second
-    // Long, sparse recordings are kept small; live clips keep the encoder's default quality.
-    const std::string quality = framesPerSecond < 25 ? "30" : "23";
-    std::string filter = "drawtext=fontfile=" + std::string(kFont) + ":text='" + text
-        + "':fontsize=18:fontcolor=white:box=1:boxcolor=black@0.6:x=8:y=h-th-8";
-    if (access(kFont, R_OK) != 0)
-        filter = "null";
-    const std::string temporary = path + ".part.mp4";
-    const bool made
-        = RunWithTextTrack({ "ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                               "testsrc2=s=" + size + ":r=" + rate + ":d=" + std::to_string(seconds), "-vf", filter,
-                               "-c:v", "libx264", "-preset", preset, "-crf", quality, "-g", rate, "-pix_fmt", "yuv420p",
-                               temporary },
-              textTrack)
-        && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!made) {
-        std::remove(temporary.c_str());
-        if (error)
-            *error = "cannot make " + path + " with the ffmpeg program";
+    bool Stopping() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return stopping;
     }
-    return made;
+
+    // Runs a program with its arguments (no shell); true when it ended with 0. Refused once
+    // stopping; Stop() ends the programs running.
+    bool Run(const std::vector<std::string> &arguments)
+    {
+        std::vector<char *> argv;
+        for (const std::string &argument : arguments)
+            argv.push_back(const_cast<char *>(argument.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (stopping)
+                return false;
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+            const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            if (spawned != 0)
+                return false;
+            encoders.insert(pid);
+        }
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+        std::lock_guard<std::mutex> lock(mutex);
+        encoders.erase(pid);
+        return !stopping && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    // Encodes a test pattern with a text line (ffmpeg drawtext; plain without the font) into
+    // path, through a temporary file, so that a reader never finds half a file.
+    bool Encode(const std::string &path, const std::string &text, const std::string &size, int seconds,
+        int framesPerSecond, const char *preset, const std::string &textTrack, std::string *error)
+    {
+        const std::string rate = std::to_string(framesPerSecond); // and one key frame a second
+        // Long, sparse recordings are kept small; live clips keep the encoder's default quality.
+        const std::string quality = framesPerSecond < 25 ? "30" : "23";
+        std::string filter = "drawtext=fontfile=" + std::string(kFont) + ":text='" + text
+            + "':fontsize=18:fontcolor=white:box=1:boxcolor=black@0.6:x=8:y=h-th-8";
+        if (access(kFont, R_OK) != 0)
+            filter = "null";
+        const std::string temporary = path + ".part.mp4";
+        std::vector<std::string> arguments = { "ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f",
+            "lavfi", "-i", "testsrc2=s=" + size + ":r=" + rate + ":d=" + std::to_string(seconds) };
+        if (!textTrack.empty())
+            arguments.insert(arguments.end(), { "-i", textTrack });
+        arguments.insert(arguments.end(),
+            { "-vf", filter, "-c:v", "libx264", "-preset", preset, "-crf", quality, "-g", rate, "-pix_fmt",
+                "yuv420p" });
+        if (!textTrack.empty())
+            arguments.insert(arguments.end(), { "-map", "0:v", "-map", "1:s", "-c:s", "mov_text" });
+        arguments.push_back(temporary);
+        const bool made = Run(arguments) && std::rename(temporary.c_str(), path.c_str()) == 0;
+        if (!made) {
+            std::remove(temporary.c_str());
+            if (error)
+                *error = Stopping() ? "stopped" : "cannot make " + path + " with the ffmpeg program";
+        }
+        return made;
+    }
+};
+
+namespace {
+
+struct Job
+{
+    std::string label;
+    std::function<bool(std::string *error)> make;
+};
+
+// Runs the jobs on a few threads, announcing each as it starts; false with the first fault.
+bool RunJobs(const std::vector<Job> &jobs, int workers, const DemoMedia::Progress &progress, std::string *error)
+{
+    std::atomic<std::size_t> next { 0 };
+    std::mutex mutex;
+    std::string fault;
+    auto worker = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            if (progress)
+                progress("making demo video " + std::to_string(i + 1) + "/" + std::to_string(jobs.size()) + ": "
+                    + jobs[i].label);
+            std::string failed;
+            if (!jobs[i].make(&failed)) {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (fault.empty())
+                    fault = failed;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 1; i < std::min<int>(workers, int(jobs.size())); ++i)
+        threads.emplace_back(worker);
+    worker();
+    for (std::thread &thread : threads)
+        thread.join();
+    if (!fault.empty() && error)
+        *error = fault;
+    return fault.empty();
 }
 
 } // namespace
 
-bool DemoMedia::MakeClip(const std::string &path, const std::string &label, int seconds, std::string *error) const
+DemoMedia::DemoMedia(std::string programDir)
+    : DemoMedia(std::move(programDir), Options())
 {
-    if (Exists(path))
-        return true;
-    std::string textTrack;
-    if (IsRegisterClip(path)) {
-        textTrack = path + ".srt";
-        std::ofstream(textTrack, std::ios::binary | std::ios::trunc) << kRegisterText;
-    }
-    // A test pattern with the channel's name and a running clock (hours:minutes:seconds.ms).
-    const bool made = Encode(path, label + "  %{pts\\:hms}", "480x270", seconds, "veryfast", error, textTrack);
-    if (!textTrack.empty())
-        std::remove(textTrack.c_str());
-    return made;
 }
 
-bool DemoMedia::MakeSegment(const std::string &path, const Span &span, std::string *error) const
+DemoMedia::DemoMedia(std::string programDir, Options options)
+    : m_programDir(std::move(programDir))
+    , m_options(std::move(options))
+    , m_work(std::make_shared<Work>())
 {
-    // The clock is the picture's time added to the segment's start, in local time.
-    return Exists(path)
-        || Encode(path, "Recording  %{pts\\:localtime\\:" + std::to_string(static_cast<long long>(span.begin)) + "}",
-            "320x180", span.seconds, span.framesPerSecond == 25 ? "ultrafast" : "veryfast", error, std::string(),
-            span.framesPerSecond);
+    if (!m_options.clock)
+        m_options.clock = [] { return std::time(nullptr); };
+    if (m_options.workers <= 0)
+        m_options.workers = std::max(2, std::min(4, int(std::thread::hardware_concurrency() / 2)));
 }
 
-bool DemoMedia::Prepare(std::string *error) const
+DemoMedia::~DemoMedia() { Stop(); }
+
+std::string DemoMedia::MapPath() const { return m_programDir + "/Devices.json"; }
+
+std::string DemoMedia::RenderMap() const { return RenderDemoDeviceMap(kMediaFolder); }
+
+std::string DemoMedia::FirstRecordsFolder() const
 {
-    const std::string media = m_programDir + "/DemoMedia";
-    if (!MakeFolder(media) || !MakeFolder(media + "/records")) {
-        if (error)
-            *error = "cannot create " + media;
-        return false;
+    for (const Channel &c : Channels()) {
+        if (c.channel->records)
+            return m_programDir + "/" + kMediaFolder + "/records/" + DemoRecordsName(*c.device, *c.channel);
     }
-    const std::vector<Span> recordings = Recordings(TodayStart());
-    std::string firstRecords; // segments are made once and linked into the other channels
-    for (const DemoChannel &channel : kChannels) {
-        const std::string clip = media + "/" + channel.clip;
-        if (!MakeClip(clip, channel.label, kClipSeconds, error))
-            return false;
-        const std::string records = media + "/records/" + channel.device + "-" + std::to_string(channel.channel);
-        if (!MakeFolder(records)) {
-            if (error)
-                *error = "cannot create " + records;
-            return false;
+    return std::string();
+}
+
+std::time_t DemoMedia::DayStart(std::time_t when)
+{
+    std::tm tm {};
+    localtime_r(&when, &tm);
+    tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+std::string DemoMedia::SegmentName(std::time_t begin)
+{
+    std::tm tm {};
+    localtime_r(&begin, &tm);
+    char name[32];
+    std::strftime(name, sizeof name, "%Y%m%d-%H%M%S.mp4", &tm);
+    return name;
+}
+
+DemoMedia::Span DemoMedia::NextRecording(std::time_t now, std::time_t latestEnd)
+{
+    Span span { std::max(latestEnd, now - kDaySegmentSeconds), 0, 25 };
+    if (now - span.begin < kMinRecordingSeconds)
+        return { now, 0, 25 };
+    span.seconds = int(now - span.begin);
+    // Five frames a second keep the encoding of a long one short.
+    span.framesPerSecond = span.seconds > 60 ? 5 : 25;
+    return span;
+}
+
+std::vector<DemoMedia::Span> DemoMedia::Recordings(std::time_t now, const std::vector<Span> &existing)
+{
+    const std::time_t midnight = DayStart(now);
+    // Gaps of 10 s, 40 s, 5 s and 65 s; the third segment runs over midnight.
+    std::vector<Span> day = { { midnight - 100, kSegmentSeconds }, { midnight - 70, kSegmentSeconds },
+        { midnight - 10, kSegmentSeconds }, { midnight + 15, kSegmentSeconds }, { midnight + 100, kSegmentSeconds } };
+    // Through the day, every three hours, ten minutes long enough to find on the day's time bar.
+    for (int hour = 3; hour < 24; hour += 3) {
+        std::tm tm {};
+        localtime_r(&midnight, &tm);
+        tm.tm_hour = hour;
+        tm.tm_isdst = -1;
+        day.push_back({ std::mktime(&tm), kDaySegmentSeconds, 5 });
+    }
+    std::vector<Span> spans;
+    std::time_t last = 0;
+    for (const Span &made : existing)
+        last = std::max(last, made.End());
+    for (const Span &span : day) {
+        // Only what is over, and nothing over a stretch recorded already.
+        const bool overlaps = std::any_of(existing.begin(), existing.end(), [&](const Span &made) {
+            return made.begin != span.begin && made.begin < span.End() && span.begin < made.End();
+        });
+        if (span.End() <= now && !overlaps) {
+            spans.push_back(span);
+            last = std::max(last, span.End());
         }
-        for (const Span &span : recordings) {
-            const std::string name = SegmentName(span.begin);
-            const std::string segment = records + "/" + name;
-            if (Exists(segment))
-                continue;
-            const bool made = firstRecords.empty() ? MakeSegment(segment, span, error)
-                                                   : link((firstRecords + "/" + name).c_str(), segment.c_str()) == 0;
-            if (!made) {
-                if (error && firstRecords.size())
-                    *error = "cannot write " + segment;
+    }
+    const Span recent = NextRecording(now, last);
+    if (recent.seconds > 0)
+        spans.push_back(recent);
+    return spans;
+}
+
+namespace {
+
+// What exists and what is missing of the demo video, and the jobs that make the rest.
+class Plan
+{
+public:
+    Plan(const std::string &programDir, DemoMedia::Work &work, const DemoMedia &media)
+        : m_media(programDir + "/" + kMediaFolder)
+        , m_work(work)
+        , m_first(media.FirstRecordsFolder())
+    {
+        for (const Channel &c : Channels()) {
+            if (c.channel->records)
+                m_records.push_back(m_media + "/records/" + DemoRecordsName(*c.device, *c.channel));
+        }
+    }
+
+    bool MakeFolders(std::string *error) const
+    {
+        std::vector<std::string> folders = { m_media, m_media + "/records" };
+        folders.insert(folders.end(), m_records.begin(), m_records.end());
+        for (const std::string &folder : folders) {
+            if (!MakeFolder(folder)) {
+                if (error)
+                    *error = "cannot create " + folder;
                 return false;
             }
         }
-        if (firstRecords.empty())
-            firstRecords = records;
+        return true;
     }
-    return Exists(MapPath()) || vbl::DFile::WriteReplacing(MapPath(), RenderMap(), error);
+
+    // Recordings that would start after now (left by an older demo) go: there is no such video.
+    // Returns the recordings that stay.
+    std::vector<DemoMedia::Span> Tidy(std::time_t now) const
+    {
+        std::vector<DemoMedia::Span> made;
+        for (const std::string &folder : m_records) {
+            for (const std::string &name : SegmentNames(folder)) {
+                const std::time_t begin = SegmentBegin(name);
+                const std::string path = folder + "/" + name;
+                if (begin > now) {
+                    std::remove(path.c_str());
+                } else if (folder == m_first) {
+                    const std::time_t end = StampedEnd(path);
+                    // A file made before ends were stamped counts as a short one.
+                    const bool stamped = end > begin && end <= begin + DemoMedia::kDaySegmentSeconds + 60;
+                    made.push_back({ begin, stamped ? int(end - begin) : DemoMedia::kSegmentSeconds });
+                }
+            }
+        }
+        return made;
+    }
+
+    std::vector<Job> Clips() const
+    {
+        std::vector<Job> jobs;
+        for (const Channel &c : Channels()) {
+            const std::string path = m_media + "/" + DemoClipName(*c.device, *c.channel);
+            if (Exists(path))
+                continue;
+            const std::string label = c.channel->name;
+            DemoMedia::Work *work = &m_work;
+            jobs.push_back(
+                { label + ", live picture", [path, label, work](std::string *error) {
+                     std::string textTrack;
+                     if (path.size() >= std::strlen(kRegisterClip)
+                         && path.compare(path.size() - std::strlen(kRegisterClip), std::string::npos, kRegisterClip)
+                             == 0) {
+                         textTrack = path + ".srt";
+                         std::ofstream(textTrack, std::ios::binary | std::ios::trunc) << kRegisterText;
+                     }
+                     // The channel's name and a running clock (hours:minutes:seconds.ms).
+                     const bool made = work->Encode(path, label + "  %{pts\\:hms}", "480x270", DemoMedia::kClipSeconds,
+                         25, "veryfast", textTrack, error);
+                     if (!textTrack.empty())
+                         std::remove(textTrack.c_str());
+                     return made;
+                 } });
+        }
+        return jobs;
+    }
+
+    // Recordings are made once in the first channel's folder and linked into the others'.
+    Job Recording(const DemoMedia::Span &span) const
+    {
+        const std::string name = DemoMedia::SegmentName(span.begin);
+        const std::string first = m_first + "/" + name;
+        const std::vector<std::string> others(m_records.begin() + 1, m_records.end());
+        DemoMedia::Work *work = &m_work;
+        const std::string label = "recording of " + TimeText(span.begin) + " ("
+            + (span.seconds >= 60 ? std::to_string(span.seconds / 60) + " min" : std::to_string(span.seconds) + " s")
+            + ")";
+        return { label,
+            [=](std::string *error) {
+                // The clock is the picture's time added to the segment's start, in local time.
+                if (!Exists(first)
+                    && !work->Encode(first,
+                        "Recording  %{pts\\:localtime\\:" + std::to_string(static_cast<long long>(span.begin)) + "}",
+                        "320x180", span.seconds, span.framesPerSecond,
+                        span.framesPerSecond == 25 ? "ultrafast" : "veryfast", std::string(), error))
+                    return false;
+                StampEnd(first, span.End());
+                for (const std::string &folder : others) {
+                    const std::string path = folder + "/" + name;
+                    if (!Exists(path) && link(first.c_str(), path.c_str()) != 0) {
+                        if (error)
+                            *error = "cannot write " + path;
+                        return false;
+                    }
+                }
+                return true;
+            } };
+    }
+
+    std::vector<Job> Recordings(const std::vector<DemoMedia::Span> &spans) const
+    {
+        // The newest first: today's recent video is there soonest.
+        std::vector<DemoMedia::Span> order = spans;
+        std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.begin > b.begin; });
+        std::vector<Job> jobs;
+        for (const DemoMedia::Span &span : order) {
+            const std::string name = DemoMedia::SegmentName(span.begin);
+            bool whole = Exists(m_first + "/" + name);
+            for (const std::string &folder : m_records)
+                whole = whole && Exists(folder + "/" + name);
+            if (!whole)
+                jobs.push_back(Recording(span));
+        }
+        return jobs;
+    }
+
+    // Segments of the first folder that another channel's folder lacks (a channel new to the
+    // demo) are linked there.
+    bool LinkMissing(std::string *error) const
+    {
+        for (const std::string &name : SegmentNames(m_first)) {
+            for (std::size_t i = 1; i < m_records.size(); ++i) {
+                const std::string path = m_records[i] + "/" + name;
+                if (!Exists(path) && link((m_first + "/" + name).c_str(), path.c_str()) != 0) {
+                    if (error)
+                        *error = "cannot write " + path;
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    std::string m_media;
+    DemoMedia::Work &m_work;
+    std::string m_first;
+    std::vector<std::string> m_records;
+};
+
+// The map is written once: a user's own edits of it are kept.
+bool WriteMap(const std::string &path, const std::string &text, std::string *error)
+{
+    return Exists(path) || vbl::DFile::WriteReplacing(path, text, error);
+}
+
+} // namespace
+
+namespace {
+
+// Makes what is missing at 'now'; 'latestEnd' becomes the end of the latest recording.
+bool MakeMissing(const Plan &plan, std::time_t now, int workers, const DemoMedia::Progress &progress,
+    std::time_t *latestEnd, std::size_t *pieces, std::string *error)
+{
+    const std::vector<DemoMedia::Span> made = plan.Tidy(now);
+    const std::vector<DemoMedia::Span> spans = DemoMedia::Recordings(now, made);
+    *latestEnd = 0;
+    for (const std::vector<DemoMedia::Span> *list : { &made, &spans }) {
+        for (const DemoMedia::Span &span : *list)
+            *latestEnd = std::max(*latestEnd, span.End());
+    }
+    std::vector<Job> jobs = plan.Clips();
+    const std::vector<Job> recordings = plan.Recordings(spans);
+    jobs.insert(jobs.end(), recordings.begin(), recordings.end());
+    *pieces = jobs.size();
+    return plan.LinkMissing(error) && RunJobs(jobs, workers, progress, error);
+}
+
+} // namespace
+
+bool DemoMedia::Prepare(std::string *error)
+{
+    const Plan plan(m_programDir, *m_work, *this);
+    if (!WriteMap(MapPath(), RenderMap(), error) || !plan.MakeFolders(error))
+        return false;
+    std::time_t latestEnd = 0;
+    std::size_t pieces = 0;
+    return MakeMissing(plan, m_options.clock(), m_options.workers, Progress(), &latestEnd, &pieces, error);
+}
+
+bool DemoMedia::Start(Progress progress, std::string *error)
+{
+    if (m_work->thread.joinable())
+        return true;
+    const Plan plan(m_programDir, *m_work, *this);
+    if (!WriteMap(MapPath(), RenderMap(), error) || !plan.MakeFolders(error))
+        return false;
+    std::shared_ptr<Work> work = m_work;
+    const Options options = m_options;
+    work->thread = std::thread([work, options, plan, progress] {
+        const auto started = std::chrono::steady_clock::now();
+        std::string fault;
+        std::time_t latestEnd = 0;
+        std::size_t pieces = 0;
+        const bool made = MakeMissing(plan, options.clock(), options.workers, progress, &latestEnd, &pieces, &fault);
+        if (progress && !work->Stopping()) {
+            const auto seconds
+                = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+            if (!made)
+                progress("no demo video: " + fault);
+            else if (pieces > 0)
+                progress("demo video ready: " + std::to_string(pieces) + " pieces made in " + std::to_string(seconds)
+                    + " s");
+        }
+        {
+            std::lock_guard<std::mutex> lock(work->mutex);
+            work->made = true;
+        }
+        work->changed.notify_all();
+        // Today's recordings grow while the demo runs.
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(work->mutex);
+                if (work->changed.wait_for(lock, options.newRecordingEvery, [&] { return work->stopping; }))
+                    return;
+            }
+            const Span next = NextRecording(options.clock(), latestEnd);
+            if (next.seconds <= 0)
+                continue;
+            fault.clear();
+            if (plan.Recording(next).make(&fault))
+                latestEnd = next.End();
+            else if (progress && !work->Stopping())
+                progress("no new demo recording: " + fault);
+        }
+    });
+    return true;
+}
+
+void DemoMedia::Stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_work->mutex);
+        m_work->stopping = true;
+        // Only the encoders this object started.
+        for (pid_t pid : m_work->encoders)
+            kill(pid, SIGTERM);
+    }
+    m_work->changed.notify_all();
+    if (m_work->thread.joinable())
+        m_work->thread.join();
+}
+
+bool DemoMedia::WaitMade(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_work->mutex);
+    return m_work->changed.wait_for(lock, timeout, [&] { return m_work->made; });
 }
 
 } // namespace devplatform

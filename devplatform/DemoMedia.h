@@ -1,48 +1,95 @@
 #pragma once
 
+#include <chrono>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace devplatform {
 
-// The demo devices' video for the client's media library: short H.264 test-pattern clips with a
-// running clock, recordings (named yyyyMMdd-HHmmss.mp4) around the last midnight and over today, each
-// showing its own wall time, and the device map
-// "Devices.json" that names them, matching the demo device list (DEMO0002 offline). Made with the
-// ffmpeg program in the client's folder; what exists already is kept, so later starts are quick.
+// The demo devices' video for the client's media library, made with the ffmpeg program in the
+// client's folder: a short H.264 test-pattern clip with a running clock for every channel of the
+// demo shop, recordings (named yyyyMMdd-HHmmss.mp4, each showing its own wall time) around the
+// last midnight and through today up to now, and the device map "Devices.json" that names them
+// (DemoDevices is its table). What exists already is kept, so later starts are quick.
+//
+// The map is written at once; the video is made by a few encoders at a time, the live clips
+// first, then the recordings from the newest back. While the demo runs it adds a recording of
+// the stretch since the last one every ten minutes, so today always has recent video. No
+// recording starts after the time it is made at.
 class DemoMedia
 {
 public:
+    struct Options
+    {
+        // The time recordings are made up to; the system clock when empty.
+        std::function<std::time_t()> clock;
+        // Encoders at once; 0: half the processors, two to four.
+        int workers = 0;
+        // How often a running demo adds the stretch since its last recording.
+        std::chrono::milliseconds newRecordingEvery = std::chrono::minutes(10);
+    };
+    // One line of progress ("making demo video 3/12: Entrance, live picture"), without the newline.
+    using Progress = std::function<void(const std::string &line)>;
+
     // 'programDir' is the folder of the client program (where Localcfg.ini lies).
     explicit DemoMedia(std::string programDir);
+    DemoMedia(std::string programDir, Options options);
+    ~DemoMedia(); // Stop()
+    DemoMedia(const DemoMedia &) = delete;
+    DemoMedia &operator=(const DemoMedia &) = delete;
 
-    // Makes what is missing; false with a reason when a clip or the map cannot be made.
-    bool Prepare(std::string *error = nullptr) const;
+    // Makes everything that is missing and waits for it; false with a reason when a clip, a
+    // recording or the map cannot be made.
+    bool Prepare(std::string *error = nullptr);
+    // Writes the map when it is missing (false with a reason when it cannot), then makes the rest
+    // in the background, reporting each piece it starts, its end and its faults through 'progress'
+    // (on the background threads), and adds the recent recordings while it runs.
+    bool Start(Progress progress, std::string *error = nullptr);
+    // Ends the background work: running encoders are stopped, their pieces left unmade.
+    void Stop();
+    // Waits until the background work of Start has made what was missing; false on time-out.
+    bool WaitMade(std::chrono::milliseconds timeout) const;
 
     std::string MapPath() const;
     std::string RenderMap() const;
+    // The folder every recording is made in first, before it is linked into the other channels'.
+    std::string FirstRecordsFolder() const;
     // A recording segment's file name: its local start time.
     static std::string SegmentName(std::time_t begin);
+    // The local midnight that starts the day of 'when'.
+    static std::time_t DayStart(std::time_t when);
     struct Span
     {
         std::time_t begin;
         int seconds;
         int framesPerSecond = 25;
+        std::time_t End() const { return begin + seconds; }
     };
-    // The demo recordings of the day that starts at 'midnight': a few short segments around that
-    // midnight, with gaps shorter and longer than a 15-second skip, then a few through the day.
-    static std::vector<Span> Recordings(std::time_t midnight);
+    // The demo recordings of the day that holds 'now', as far as they are over at 'now': a few
+    // short segments around that day's midnight, with gaps shorter and longer than a 15-second
+    // skip, ten minutes every three hours, and the last stretch before 'now' (up to ten minutes,
+    // from the end of the latest one). Those of them that would overlap an 'existing' recording
+    // (other than itself) are left out.
+    static std::vector<Span> Recordings(std::time_t now, const std::vector<Span> &existing = {});
+    // The recording a running demo adds at 'now' after one that ended at 'latestEnd' (up to ten
+    // minutes long); none (0 seconds) when less than kMinRecordingSeconds have passed.
+    static Span NextRecording(std::time_t now, std::time_t latestEnd);
 
-    static const int kClipSeconds = 20;
-    static const int kSegmentSeconds = 20;
-    static const int kDaySegmentSeconds = 600;
+    static constexpr int kClipSeconds = 20;
+    static constexpr int kSegmentSeconds = 20;
+    static constexpr int kDaySegmentSeconds = 600;
+    static constexpr int kMinRecordingSeconds = 20;
+
+    // What the background threads share with this object (DemoMedia.cpp).
+    struct Work;
 
 private:
-    bool MakeClip(const std::string &path, const std::string &label, int seconds, std::string *error) const;
-    // A segment whose burnt-in clock shows the wall time it stands for.
-    bool MakeSegment(const std::string &path, const Span &span, std::string *error) const;
     std::string m_programDir;
+    Options m_options;
+    std::shared_ptr<Work> m_work;
 };
 
 } // namespace devplatform

@@ -1,5 +1,7 @@
 #include "DemoShop.h"
 
+#include "DemoDevices.h"
+#include <utility>
 #include <vector>
 
 namespace devplatform {
@@ -15,44 +17,8 @@ Json::Value Menu(const char *name, const char *path, bool navigation)
     return menu;
 }
 
-// The demo shop's cameras: one recorder with four cameras at the front of the shop, a camera in
-// the stock room that is off line, and a camera over the car park.
-struct DemoChannel
-{
-    int number;
-    const char *name;
-    bool online;
-    int accessSource = 0; // 0 device link, 1 consumer cloud, 2 platform gateway
-    const char *ability = "";
-};
-
-struct DemoDevice
-{
-    const char *id;
-    const char *name;
-    const char *model;
-    bool online;
-    std::vector<DemoChannel> channels;
-};
-
 const char *const kShopName = "Harbour Street";
 const char *const kShopCode = "HS-0001";
-
-const std::vector<DemoDevice> &Devices()
-{
-    static const std::vector<DemoDevice> devices = {
-        { "DEMO0001", "Front door NVR", "NV-4108", true,
-            { { 1, "Entrance", true }, { 2, "Cash desk", true }, { 3, "Aisle 1", true }, { 4, "Aisle 2", true } } },
-        { "DEMO0002", "Stock room camera", "IPC-2120", false, { { 1, "Stock room", false } } },
-        { "DEMO0003", "Car park camera", "IPC-4230", true, { { 1, "Car park", true } } },
-        // One PTZ camera for each road its commands can take.
-        { "DEMO0101", "PTZ dome (device link)", "SD-2204", true, { { 1, "Sales floor", true, 0, "PTZ" } } },
-        { "DEMO0102", "PTZ dome (cloud)", "SD-2204", true,
-            { { 1, "Back entrance", true, 1, "PT,CollectionPoint,Directly" } } },
-        { "DEMO0103", "PTZ dome (gateway)", "SD-2204", true, { { 1, "Loading bay", true, 2, "CollectionPoint" } } },
-    };
-    return devices;
-}
 
 // The platform names the same things differently in its services.
 struct DeviceKeys
@@ -74,7 +40,7 @@ Json::Value DeviceEntry(const DemoDevice &device, const DeviceKeys &keys)
         Json::Value item(Json::objectValue);
         item[keys.channelId] = channel.number;
         item["channelName"] = channel.name;
-        item[keys.online] = channel.online ? 1 : 0;
+        item[keys.online] = device.online ? 1 : 0;
         item["accessSource"] = channel.accessSource;
         item["chnAbility"] = channel.ability;
         entry["channels"].append(item);
@@ -123,6 +89,9 @@ Json::Value DemoShop::Menus()
     menus.append(Menu("Cash Register", "/device/#/client/cashRegister", false));
     menus.append(Menu("Video Wall", "/device/#/client/videoWall", false));
     menus.append(Menu("Decoders", "/device/#/client/decompilerManage", false));
+    menus.append(Menu("Devices", "/device/#/client/deviceConfig", false));
+    menus.append(Menu("Intercom", "/community/#/client/callRecord", false));
+    menus.append(Menu("Access Control", "/community/#/client/accessControl", false));
     menus.append(Menu("Downloads", "/#/client/noPage", false));
     return menus;
 }
@@ -151,9 +120,9 @@ Json::Value DemoShop::DeviceList()
     const DeviceKeys keys { "deviceId", "deviceName", "channelId", "online" };
     Json::Value data(Json::objectValue);
     data["list"] = Json::Value(Json::arrayValue);
-    for (const DemoDevice &device : Devices())
+    for (const DemoDevice &device : DemoDevices())
         data["list"].append(DeviceEntry(device, keys));
-    data["total"] = static_cast<int>(Devices().size());
+    data["total"] = static_cast<int>(DemoDevices().size());
     return data;
 }
 
@@ -165,9 +134,13 @@ Json::Value DemoShop::Shop()
     shop["shopName"] = kShopName;
     shop["shopCode"] = kShopCode;
     shop["devices"] = Json::Value(Json::arrayValue);
-    for (const DemoDevice &device : Devices()) {
+    for (const DemoDevice &device : DemoDevices()) {
         Json::Value entry = DeviceEntry(device, keys);
         entry["deviceModel"] = device.model;
+        if (*device.user) {
+            entry["userName"] = device.user;
+            entry["password"] = device.password;
+        }
         shop["devices"].append(entry);
     }
     // What the platform's pages show beside the cameras.
@@ -176,6 +149,24 @@ Json::Value DemoShop::Shop()
     shop["unread"]["eventNum"] = "1";
     shop["unread"]["reformNum"] = "0";
     return shop;
+}
+
+Json::Value DemoShop::StoreUsers()
+{
+    Json::Value users(Json::arrayValue);
+    const std::pair<const char *, int> demo[]
+        = { { "Alice Chen", 1001 }, { "Ben Ortiz", 1002 }, { "Chloe Martin", 1003 }, { "Dev Patel", 1004 } };
+    for (const auto &user : demo) {
+        Json::Value entry(Json::objectValue);
+        entry["username"] = user.first;
+        entry["id"] = user.second;
+        users.append(entry);
+    }
+    Json::Value answer(Json::objectValue);
+    answer["code"] = 0;
+    answer["msg"] = "success";
+    answer["data"] = users;
+    return answer;
 }
 
 Json::Value DemoShop::ChannelQuery(const Json::Value &body)
@@ -191,7 +182,7 @@ Json::Value DemoShop::ChannelQuery(const Json::Value &body)
     answer["code"] = "0";
     answer["msg"] = "success";
     answer["data"] = Json::Value(Json::arrayValue);
-    for (const DemoDevice &device : Devices()) {
+    for (const DemoDevice &device : DemoDevices()) {
         if (deviceId.asString() != device.id)
             continue;
         for (const DemoChannel &channel : device.channels) {
@@ -202,7 +193,7 @@ Json::Value DemoShop::ChannelQuery(const Json::Value &body)
             item["deviceName"] = device.name;
             item["channelId"] = channel.number;
             item["channelName"] = channel.name;
-            item["onlineStatus"] = device.online && channel.online ? 1 : 0;
+            item["onlineStatus"] = device.online ? 1 : 0;
             item["accessSource"] = channel.accessSource;
             answer["data"].append(item);
         }

@@ -38,6 +38,9 @@ public:
     // "accessSource"}]}, "data" empty for a channel the shop does not have; "code" "1" for a body
     // without a device id.
     static Json::Value ChannelQuery(const Json::Value &body);
+    // The answer of "/gateway/membership/store/outer/face/getUserList": {"code": 0, "data":
+    // [{"username", "id"}, ...]}, the shop's users an alarm may be redeployed to.
+    static Json::Value StoreUsers();
 };
 
 } // namespace devplatform

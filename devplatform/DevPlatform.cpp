@@ -231,9 +231,11 @@ std::size_t RecordedBytes(const RecordedRequest &request)
 
 struct DevPlatform::Private
 {
-    Private(const std::string &pagesDir, const std::string &dataDir, const std::string &programDir)
+    Private(const std::string &pagesDir, const std::string &dataDir, const std::string &mediaDir,
+        const std::string &programDir)
         : pages(pagesDir.empty() ? std::string(DEVPLATFORM_PAGES_DIR) : pagesDir)
         , presets(dataDir)
+        , mediaDir(mediaDir)
         , programDir(programDir)
         , random(std::random_device {}())
     {
@@ -248,6 +250,7 @@ struct DevPlatform::Private
 
     PageFiles pages;
     PresetStore presets; // PTZ presets
+    const std::string mediaDir; // demo clips
     std::string programDir; // the client's folder, for the simulated decoders' page
 
     mutable std::mutex mutex;
@@ -292,11 +295,13 @@ struct DevPlatform::Private
     ScriptedReply Login(const RecordedRequest &request);
     ScriptedReply Logout(const RecordedRequest &request);
     ScriptedReply TokenRefresh();
+    ScriptedReply AlarmToken();
     ScriptedReply StoragePolicy();
     ScriptedReply PrivateUrl(const RecordedRequest &request);
     ScriptedReply StorageUpload(const RecordedRequest &request);
     ScriptedReply StoredObjectReply(const RecordedRequest &request);
     ScriptedReply PageFile(const RecordedRequest &request);
+    ScriptedReply Clip(const RecordedRequest &request);
     ScriptedReply Presets(const RecordedRequest &request);
     ScriptedReply Decoders(const RecordedRequest &request) const;
 };
@@ -408,6 +413,10 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
     }
     if (path == "/gateway/device/ombrik/getTokenAndExpire")
         return TokenRefresh();
+    if (path == "/gateway/device/ombrik/getToken")
+        return AlarmToken();
+    if (path == "/gateway/membership/store/outer/face/getUserList")
+        return JsonReply(200, DemoShop::StoreUsers());
     if (path == "/gateway/device/ombrik/deviceList")
         return GatewayReply(DemoShop::DeviceList());
     if (path == "/devplatform/shop")
@@ -437,6 +446,8 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
     ScriptedReply exportReply = ExportReply(request, exported);
     if (exported)
         return exportReply;
+    if (StartsWith(path, "/devplatform/clips/"))
+        return Clip(request);
     if (path == "/sim/decoders")
         return Decoders(request);
     if (path == "/oss/upload")
@@ -513,6 +524,20 @@ ScriptedReply DevPlatform::Private::TokenRefresh()
     }
     data["expire"] = 7200;
     return GatewayReply(data);
+}
+
+// The alarm views' token request: the bare token as "data", "code" 0.
+ScriptedReply DevPlatform::Private::AlarmToken()
+{
+    Json::Value body(Json::objectValue);
+    body["code"] = 0;
+    body["msg"] = "success";
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        lastZylToken = "zyl-alarm-" + std::to_string(++zylRefreshes) + "-" + RandomHex(16);
+        body["data"] = lastZylToken;
+    }
+    return JsonReply(200, body);
 }
 
 ScriptedReply DevPlatform::Private::StoragePolicy()
@@ -645,6 +670,23 @@ ScriptedReply DevPlatform::Private::Presets(const RecordedRequest &request)
     return JsonReply(answer.status, answer.body);
 }
 
+// A demo recording, as the platform's pages hand one to the client's clip player: a clip of the
+// demo media folder, by its bare name.
+ScriptedReply DevPlatform::Private::Clip(const RecordedRequest &request)
+{
+    const std::string name = request.path.substr(std::string("/devplatform/clips/").size());
+    const bool plain = name.size() > 4 && name.size() <= 64 && name.compare(name.size() - 4, 4, ".mp4") == 0
+        && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_")
+            == name.size() - 4;
+    std::ifstream file(mediaDir + "/" + name, std::ios::binary);
+    if (!plain || mediaDir.empty() || !file)
+        return GatewayError(404, "no such clip");
+    ScriptedReply reply;
+    reply.body.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    reply.contentType = "video/mp4";
+    return reply;
+}
+
 // The simulated decoders of the client's device map, read anew for every request.
 ScriptedReply DevPlatform::Private::Decoders(const RecordedRequest &request) const
 {
@@ -694,7 +736,7 @@ DevPlatform::DevPlatform()
 }
 
 DevPlatform::DevPlatform(Options options)
-    : d(new Private(options.pagesDir, options.dataDir, options.programDir))
+    : d(new Private(options.pagesDir, options.dataDir, options.mediaDir, options.programDir))
 {
     d->headerTimeoutMs = options.headerTimeoutMs > 0 ? options.headerTimeoutMs : 5000;
 }

@@ -33,6 +33,7 @@ public:
         std::string pagesDir; // empty: the pages of the source tree
         int headerTimeoutMs = 5000; // a request's header lines must all arrive within this time
         std::string dataDir; // PTZ presets are kept here ("presets.json"); empty: in memory only
+        std::string mediaDir; // the demo clips served under /devplatform/clips/; empty: none
         std::string programDir; // the client's folder: its device map is shown at /sim/decoders
     };
 

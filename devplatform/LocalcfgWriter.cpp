@@ -60,7 +60,11 @@ std::string LocalcfgWriter::Render() const
         << "ZylDevListUrl=" << Quoted(m_baseUrl + "/gateway/device/ombrik/deviceList") << "\n"
         << "WebDlgUrl=" << Quoted(m_baseUrl + "/#/noPage") << "\n"
         << "PlatformUrl=" << Quoted(m_baseUrl) << "\n"
-        << "AlarmUrl=" << Quoted(m_baseUrl + "/alarm/#/client/businessAlarmDialog") << "\n"
+        << "AlarmUrl=" << Quoted(m_baseUrl + "/alarm/#/client/businessAlarmDialog")
+        << "\n"
+        // The demo speaks English: the client loads its English texts from Language/Language_en.
+        << "\n[Type]\n"
+        << "Language=en\n"
         << "\n[HeartBeatUrl]\n"
         << "Url=" << Quoted(m_baseUrl + "/heartbeat/upload") << "\n"
         << "\n[ZylOpen]\n"

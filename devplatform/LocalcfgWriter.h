@@ -6,9 +6,9 @@ namespace devplatform {
 
 // Writes the client's deployment settings ("Localcfg.ini") so that every platform address
 // points at a devplatform server: the version, login, device-list, web-dialog, platform and
-// alarm URLs, the heartbeat upload and the consumer-cloud open-API address. The file carries
-// the key DevPlatform/Generated=true, which survives the client's own rewrite of the file, so
-// scripts can tell a generated file from one the user wrote.
+// alarm URLs, the heartbeat upload and the consumer-cloud open-API address, and the demo's
+// English language. The file carries the key DevPlatform/Generated=true, which survives the
+// client's own rewrite of the file, so scripts can tell a generated file from one the user wrote.
 class LocalcfgWriter
 {
 public:

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <pthread.h>
 #include <string>
@@ -119,17 +120,14 @@ int main(int argc, char **argv)
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    // The client's folder is where its settings go.
+    // The client's folder, where the settings go: the demo media and the platform's data lie beside.
     if (!localcfgFile.empty()) {
         const std::size_t slash = localcfgFile.find_last_of('/');
         options.programDir = slash == std::string::npos ? "." : localcfgFile.substr(0, slash);
     }
     // PTZ presets outlive a restart in the data folder.
-    if (options.dataDir.empty() && !localcfgFile.empty()) {
-        const std::size_t slash = localcfgFile.find_last_of('/');
-        options.dataDir
-            = (slash == std::string::npos ? std::string(".") : localcfgFile.substr(0, slash)) + "/DevPlatformData";
-    }
+    if (options.dataDir.empty() && !localcfgFile.empty())
+        options.dataDir = options.programDir + "/DevPlatformData";
     if (!options.dataDir.empty()) {
         std::error_code made;
         std::filesystem::create_directories(options.dataDir, made);
@@ -138,6 +136,9 @@ int main(int argc, char **argv)
             return 3;
         }
     }
+    // The demo recordings the pages hand to the client's clip player.
+    if (!localcfgFile.empty())
+        options.mediaDir = options.programDir + "/DemoMedia";
     devplatform::DevPlatform platform(options);
     for (const auto &user : users)
         platform.AddAccount(user.first, user.second);
@@ -159,11 +160,19 @@ int main(int argc, char **argv)
         std::cerr << "devplatform: " << error << "\n";
         return 3;
     }
+    // The demo devices' video lies beside the client. It is made in the background (the login
+    // page needs none of it), with a progress line per piece on standard error; without it the
+    // client still runs and its players report the sources missing.
+    std::unique_ptr<devplatform::DemoMedia> media;
     if (!localcfgFile.empty()) {
-        // The demo devices' video lies beside the client; without it the client still runs and
-        // its players report the sources missing.
-        const devplatform::DemoMedia media(options.programDir);
-        if (!media.Prepare(&error))
+        media.reset(new devplatform::DemoMedia(options.programDir));
+        static std::mutex progressLines;
+        if (!media->Start(
+                [](const std::string &line) {
+                    std::lock_guard<std::mutex> lock(progressLines);
+                    std::cerr << "devplatform: " << line << std::endl;
+                },
+                &error))
             std::cerr << "devplatform: no demo video: " << error << "\n";
         // The demo chain's organisation for the logic library, at first start.
         const devplatform::DemoOrganization organization(options.programDir);
@@ -188,6 +197,8 @@ int main(int argc, char **argv)
 
     int received = 0;
     sigwait(&signals, &received);
+    if (media)
+        media->Stop();
     platform.Stop();
     std::cout << "devplatform: stopped" << std::endl;
     return 0;

@@ -38,12 +38,15 @@
             // The client draws this view from the area's top-left corner to the window's right and
             // bottom edges: it takes the whole page beside the device list.
             title: 'Live & Playback', module: 1, native: true, devices: true, fillsWindow: true,
-            intro: 'Watch any camera live, a whole shop at once, or play back today\'s recordings.',
+            intro: 'Watch any camera live or a whole shop at once. Today\'s recordings lie on the time bar under the '
+                + 'video: double-click one, or pick a day in the calendar, to play it back.',
             nativeNote: 'The live and playback view of the client appears here.',
             actions: [
                 { label: 'Open live', primary: true, channel: true, run: function (c) { return openVideo(1, [c], false); } },
                 { label: 'Open whole shop', run: function () { return openVideo(1, onlineChannels(), true); } },
-                { label: 'Play back today', channel: true, run: function (c) { return openVideo(1, [Object.assign({}, c, { isOnline: 0 })], false); } },
+                // The recordings only, as for a camera that is off line: the client closes the pane and
+                // shows the day's recordings on its time bar.
+                { label: 'Today\'s recordings', channel: true, run: function (c) { return openVideo(1, [Object.assign({}, c, { isOnline: 0 })], false); } },
                 { label: 'Close pane', run: function () { return ['CloseVideo', { module: 1, wndID: 0 }]; } },
                 // The download centre covers its own page: its package is asked for here as well.
                 { label: 'Download recording', channel: true, run: recordingPackage }
@@ -53,11 +56,47 @@
             title: 'Shop Inspection', module: 0, native: true, devices: true,
             intro: 'Inspect a shop through its cameras: capture what you see and record evidence.',
             nativeNote: 'The shop-inspection view of the client appears here.',
+            // The client's view pages through the shop itself (its page buttons ask this page for
+            // the channels); the appraisal of a shop and the questions are the page's.
             actions: [
-                { label: 'Inspect channel', primary: true, channel: true, run: function (c) { return openVideo(0, [c], false); } },
+                { label: 'Inspect channel', primary: true, channel: true, run: function (c) { return inspect([c], false); } },
+                { label: 'Inspect whole shop', run: function () {
+                    inspection.pageStart = 0;
+                    return inspect(onlineChannels(), true);
+                } },
                 { label: 'Capture picture', run: function () { return ['CaptureVideoImage', {}]; } },
-                { label: 'Start recording', run: function () { return ['StartLocalRecord', {}]; } },
-                { label: 'Stop recording', run: function () { return ['StopLocalRecord', {}]; } }
+                { label: 'Start recording', run: function () {
+                    return ['StartLocalRecord', { id: 'rec-' + Date.now(), wndID: -1 }];
+                } },
+                { label: 'Stop recording', run: function () { return ['StopLocalRecord', {}]; } },
+                { label: 'Upload last clip', run: function () {
+                    return ['UploadLocalFile', { id: 'upload-' + Date.now(), filePath: inspection.lastClip }];
+                } },
+                { label: 'Appraise another shop', run: function () {
+                    // As if the user had started scoring another shop on this page: opening this
+                    // shop's channels now asks before that appraisal is dropped.
+                    inspection.appraisal = 'Riverside Mall';
+                    return ['CustomMessageToClient', { msgPrompt: 'You are now appraising Riverside Mall. Inspecting a '
+                        + 'channel of this shop will ask before the appraisal is dropped.', type: 'appraisalStarted' }];
+                } },
+                { label: 'Ask the user', run: function () {
+                    return ['CustomMessageToClient', { msgPrompt: 'Save the inspection as a draft before leaving?',
+                        type: 'SwitchMenuAndSaveDraft', confirButtonText: 'Save', cancelButtonText: 'Discard' }];
+                } }
+            ]
+        },
+        '/community/#/client/accessControl': {
+            // The door station's picture is a panel beside the page, not a view over it.
+            title: 'Access Control', module: 9, native: true, devices: true, doorPreview: true,
+            intro: 'See who is at a door: the door station\'s camera plays in a panel beside this page.',
+            nativeNote: 'The door station\'s picture appears in a panel here; its bar snaps, talks, switches the '
+                + 'stream, sets the ratio and the sound.',
+            actions: [
+                { label: 'Preview door station', primary: true, channel: true, run: function (c) {
+                    return ['OpenVideo', { module: 9, deviceID: c.deviceID, channelID: c.channelID,
+                        channelName: c.channelName, devName: c.devName }];
+                } },
+                { label: 'Close preview', run: function () { return ['CloseVideo', { module: 9 }]; } }
             ]
         },
         '/evaluation/#/client/patrolRecord': {
@@ -104,12 +143,22 @@
             },
             actions: [
                 { label: 'Push test alarm', primary: true, channel: true, run: function (c) { return pushAlarm(c); } },
+                { label: 'Open alarm from message centre', channel: true, run: function (c) {
+                    return pushAlarm(c, true);
+                } },
+                { label: 'Push page alarm', run: function () { return pushPageAlarm(); } },
                 { label: 'Push test event', run: function () { return pushEvent(); } },
                 { label: 'Push test reform', run: function () { return pushReform(); } },
                 { label: 'Send unread counts', run: function () { return ['GetUnreadMsg', Object.assign({}, dp.unreadCounts)]; } },
                 { label: 'Export to Excel', run: function () {
                     return ['ExportAlarmExcel', { timeoffset: String(new Date().getTimezoneOffset() * 60000), msgTypes: [1, 2],
                         createStartTime: today(-7) + ' 00:00:00', createEndTime: today(0) + ' 23:59:59' }];
+                } },
+                { label: 'Play alarm clips', run: function () {
+                    const clips = ['DEMO0001-1.mp4', 'DEMO0001-2.mp4', 'DEMO0101-1.mp4'].map(function (name) {
+                        return window.location.origin + '/devplatform/clips/' + name;
+                    });
+                    return ['OpenVideoUrl', { title: 'Alarm clips · Harbour Street', url: clips[0], urlList: clips }];
                 } }
             ]
         },
@@ -169,6 +218,33 @@
             title: 'Decoders', module: 6, native: true, stores: true, fillsWindow: true,
             intro: 'The decoders that drive your wall screens, shop by shop.',
             nativeNote: 'The decoder page of the client appears here.'
+        },
+        '/device/#/client/deviceConfig': {
+            title: 'Devices', devices: true,
+            intro: 'Set the time and the video stream of your shop\'s devices, or open a device\'s own settings page.',
+            list: {
+                head: ['Device', 'Model', 'State', 'Account'],
+                rows: [['Front door NVR', 'NV-4108', 'On line', 'admin'], ['Stock room camera', 'IPC-2120', 'Off line', 'admin'],
+                    ['PTZ dome (device link)', 'SD-2204', 'On line', 'admin']]
+            },
+            actions: [
+                { label: 'Set time', primary: true, run: function () {
+                    return deviceBatch('SetDevNTPInfo', { enable: true, address: 'time.harbour-street.example', port: 123,
+                        tolerance: 5, updatePeriod: 60, remoteDeviceTime: { enable: true, updatePeriod: 1440 } });
+                } },
+                { label: 'Set video stream', run: function () {
+                    return deviceBatch('SetDevVideoEncodeInfo', { bitRate: 1024, compression: 7 });
+                } },
+                { label: 'Open device page', channel: true, run: function (c) { return ['OpenDeviceWeb', { deviceId: c.deviceID }]; } }
+            ]
+        },
+        '/community/#/client/callRecord': {
+            title: 'Intercom', devices: false,
+            intro: 'Door stations call your shops; the intercom program on this computer takes the calls.',
+            list: {
+                head: ['Time', 'Door station', 'Shop', 'Answered by'],
+                rows: [['Today 09:41', 'Front door', 'Harbour Street', 'demo'], ['Yesterday 17:02', 'Back entrance', 'Harbour Street', 'Missed']]
+            }
         },
         '/#/client/noPage': {
             title: 'Downloads', native: true, devices: true,
@@ -280,6 +356,32 @@
         });
     }
 
+    // What the inspection page keeps: the shop it appraises ('' none), the client's latest clip
+    // and the channels it last handed the client, for paging.
+    const inspection = { appraisal: '', lastClip: '', pageStart: 0 };
+
+    function inspect(channels, isStore) {
+        const list = channels.map(function (c) {
+            return Object.assign({}, c, { module: 0, appraisalShopName: inspection.appraisal,
+                appraisalShopIsEdit: !!inspection.appraisal });
+        });
+        return ['OpenVideo', { module: 0, isStore: !!isStore, channels: list }];
+    }
+
+    // The client's view asks for the previous or next page of the shop's channels: as many as
+    // it has panes, or none past either end.
+    function answerPaging(params) {
+        const all = onlineChannels();
+        const count = Math.max(1, params.wndCount | 0);
+        const start = inspection.pageStart + (params.order === -1 ? -count : count);
+        const page = start < 0 || start >= all.length ? [] : all.slice(start, start + count);
+        const call = inspect(page, true);
+        call[1].isPage = true;
+        if (page.length)
+            inspection.pageStart = start;
+        dp.send(call[0], call[1]);
+    }
+
     function openVideo(module, channels, isStore) {
         const list = channels.map(function (c) {
             return Object.assign({}, c, { module: module });
@@ -288,14 +390,91 @@
         return ['OpenVideo', params];
     }
 
-    // A spoken alarm of the chosen channel, as the alarm centre pushes it to the message ball:
-    // "createTime" is the alarm's moment in milliseconds, as text.
-    function pushAlarm(c) {
+    // The devices the platform keeps an account for, sent as the platform does: in pages of two,
+    // the last page (returned) starting the batch.
+    function deviceBatch(method, settings) {
+        const devices = (shop ? shop.devices : []).filter(function (d) {
+            return d.userName;
+        }).map(function (d) {
+            return { deviceName: d.devName, deviceId: d.deviceID, isOnline: d.isOnline, userName: d.userName, password: d.password };
+        });
+        const total = Math.max(1, Math.ceil(devices.length / 2));
+        for (let page = 1; page < total; ++page)
+            dp.send(method, Object.assign({ curIndex: page, total: total, devArray: devices.slice(page * 2 - 2, page * 2) }, settings));
+        return [method, Object.assign({ curIndex: total, total: total, devArray: devices.slice(total * 2 - 2) }, settings)];
+    }
+
+    // The moment of today's latest demo recording that lies well in the past (the day's segments
+    // start every three hours and run ten minutes; the one after midnight runs 20 s): a minute
+    // into it, and the seconds to play on each side.
+    function demoRecordMoment() {
+        const now = new Date();
+        const midnight = new Date(now.getFullYear(), now.getMonth(), now.getDate()).getTime();
+        for (let hour = 21; hour >= 3; hour -= 3) {
+            const begin = midnight + hour * 3600000;
+            if (now.getTime() - begin > 120000)
+                return { time: begin + 60000, seconds: 30 };
+        }
+        return { time: midnight + 110000, seconds: 8 };
+    }
+
+    // A spoken alarm of the chosen channel, as the alarm centre pushes it to the message ball (or,
+    // from the message centre, straight to the alarm linkage dialog): the channel's live video,
+    // today's recording around a demo moment and two snapshots. "createTime" is the alarm's moment
+    // in milliseconds, as text.
+    function pushAlarm(c, fromMsgCenter) {
         const id = 'A-' + Date.now();
-        return ['MsgToFlowCircle', { msgType: 1, fromMsgCenter: false, id: id, messageId: id, alarmTypeStr: 'Motion detected',
-            storeName: shop ? shop.shopName : '', deviceID: c.deviceID, channelID: c.channelID, channelName: c.channelName,
-            createTime: String(Date.now()), voiceEnable: true, voiceEnableNum: false, loopNum: 1,
-            voiceContent: 'Motion detected at ' + c.channelName, videos: [] }];
+        const moment = demoRecordMoment();
+        const storeName = shop ? shop.shopName : '';
+        const channel = { deviceId: c.deviceID, channelId: String(c.channelID), channelName: c.channelName,
+            deviceName: c.deviceName || '', accessSource: 0 };
+        const videos = [channel].concat(onlineChannels().filter(function (o) {
+            return o.deviceID !== c.deviceID || o.channelID !== c.channelID;
+        }).map(function (o) {
+            return { deviceId: o.deviceID, channelId: String(o.channelID), channelName: o.channelName,
+                deviceName: o.deviceName || '', accessSource: 0 };
+        }));
+        const pics = [1, 2].map(function (n) {
+            return { alarmUrl: window.location.origin + '/devplatform/snapshots/' + n + '.jpg', deviceId: c.deviceID,
+                channelId: String(c.channelID), channelName: c.channelName };
+        });
+        return ['MsgToFlowCircle', { msgType: 1, alarmType: 1, fromMsgCenter: !!fromMsgCenter, id: id, messageId: id,
+            alarmTypeStr: 'Motion detected', storeName: storeName, storeId: shop ? String(shop.shopCode || '') : '',
+            companyId: 1, deviceName: c.deviceName || '', channelName: c.channelName, deviceID: c.deviceID,
+            channelID: c.channelID, createTime: String(Date.now()), handleName: 'Shop manager', status: 0,
+            alarmDetail: 'Motion in the picture after closing time', voiceEnable: true, voiceEnableNum: false,
+            loopNum: 1, voiceContent: 'Motion detected at ' + c.channelName, videos: videos,
+            records: [{ beginTime: String(moment.time), deviceId: c.deviceID, channelId: String(c.channelID),
+                channelName: c.channelName, deviceName: c.deviceName || '', recordTime: moment.seconds, streamType: 0 }],
+            pics: pics }];
+    }
+
+    // An alarm that the alarm linkage dialog shows as the platform's alarm page.
+    function pushPageAlarm() {
+        const id = 'P-' + Date.now();
+        return ['MsgToFlowCircle', { msgType: 1000, fromMsgCenter: true, id: id, messageId: id,
+            alarmTypeStr: 'Customer help request', storeName: shop ? shop.shopName : '', createTime: String(Date.now()),
+            alarmContent: 'A customer asks for help at the fitting rooms.', status: 0 }];
+    }
+
+    // The alarm page: what the client handed over, and a close button that asks it to close.
+    function showAlarmParam(params) {
+        byId('alarmWaiting').hidden = true;
+        const body = byId('alarmFactsBody');
+        body.textContent = '';
+        [['Alarm', params.alarmTypeStr], ['Shop', params.storeName], ['Content', params.alarmContent],
+            ['Message', params.messageId]].forEach(function (fact) {
+            const row = document.createElement('tr');
+            const name = document.createElement('th');
+            name.textContent = fact[0];
+            const value = document.createElement('td');
+            value.textContent = fact[1] === undefined ? '' : String(fact[1]);
+            row.appendChild(name);
+            row.appendChild(value);
+            body.appendChild(row);
+        });
+        byId('alarmFacts').hidden = false;
+        byId('alarmParams').textContent = JSON.stringify(params, null, 2);
     }
 
     function pushEvent() {
@@ -546,6 +725,31 @@
                 : 'No water-marked picture for ' + params.uid + ': ' + params.errMsg;
         case 'GetLocalConfig':
             return 'Client settings received.';
+        case 'WebP2pState':
+            return params.state === 1 ? 'The device\'s page is open in your browser.' : 'The device\'s page could not be opened.';
+        case 'ReturnCaptureVideoImage':
+            return 'Picture captured from ' + (params.channelName || 'the pane') + '.';
+        case 'StartLocalRecordReply':
+            return params.status ? 'Recording pane ' + ((params.wndID | 0) + 1) + ' (at most 15 s).'
+                : 'The client could not record pane ' + ((params.wndID | 0) + 1) + '.';
+        case 'LocalRecordFinishedStartUpload':
+            return 'Recording finished; uploading ' + params.fileLocalPath + '.';
+        case 'UploadProgressNotify':
+            return params.fileSize > 0 && params.currSize === params.fileSize ? 'Upload sent ' + params.fileSize + ' bytes.'
+                : null;
+        case 'FileUploadResultNotify':
+            return params.result ? 'Uploaded to storage: ' + params.fileURL : 'The upload failed.';
+        case 'ClearAppraisalShopInfo':
+            return 'The appraisal ' + (params.picData ? 'of ' + params.picData + ' ' : '') + 'was dropped.';
+        case 'requestNextPageChannels':
+            return 'The client asks for the ' + (params.order === -1 ? 'previous' : 'next') + ' page of '
+                + params.wndCount + ' channels.';
+        case 'CustomMessageToWeb':
+            return 'The user answered ' + (params.state === 1 ? 'OK' : 'no') + ' (' + params.type + ').';
+        case 'CloseRemoteDoorPreview':
+            return 'The user closed the door station\'s picture.';
+        case 'GetAppraisalShopInfo':
+        case 'PlayWndSelected':
         case 'SendGetUnReadMsgCmd':
             return 'The message ball asked for the unread counts.';
         case 'SendMessageToWeb':
@@ -563,6 +767,9 @@
             return 'The client asked for the record of the decoder at ' + params.ip + ':' + params.port + '.';
         case 'MenuClicked':
         case 'ToRoute':
+        case 'AlarmMessageParam':
+            showAlarmParam(params);
+            break;
         case 'GetStoreName':
         case 'NotifyMenuNumUpdate':
         case 'CloseWindowMask':
@@ -883,6 +1090,37 @@
             // The face dialogs' page asks, through the client, for the snapshots of this page.
             dp.send('PutSnapList', { module: params.module, type: params.type, snapList: demoSnapshots() });
             break;
+        case 'requestNextPageChannels':
+            answerPaging(params);
+            break;
+        case 'PlayWndSelected':
+            // The inspection view's choice of a pane, confirmed with what this page appraises.
+            if (params.module === 14)
+                dp.send('PlayWndSelectedReply', { shopName: params.shopName || '', shopCode: params.shopCode || '',
+                    appraisalShopName: inspection.appraisal, appraisalShopIsEdit: !!inspection.appraisal,
+                    wndID: params.wndID | 0 });
+            break;
+        case 'GetAppraisalShopInfo':
+            dp.send('ReplyAppraisalShopInfo', { wndID: params.wndID | 0, requesType: 0,
+                appraisalShopIsEdit: !!inspection.appraisal, appraisalShopName: inspection.appraisal });
+            break;
+        case 'ClearAppraisalShopInfo':
+            inspection.appraisal = '';
+            break;
+        case 'LocalRecordFinishedStartUpload':
+            if (typeof params.fileLocalPath === 'string')
+                inspection.lastClip = params.fileLocalPath;
+            break;
+        case 'ReturnCaptureVideoImage':
+            showPicture('Captured picture', params.picData);
+            break;
+        case 'StartLocalRecordReply':
+            if (params.status === true)
+                showPicture('Recording title picture', params.titlePic);
+            break;
+        case 'AlarmMessageParam':
+            showAlarmParam(params);
+            break;
         case 'GetStoreName':
             if (!shop && typeof params.storeName === 'string' && params.storeName)
                 byId('shopName').textContent = params.storeName;
@@ -913,6 +1151,15 @@
         byId('watermarkPicture').src = base64 ? 'data:image/jpeg;base64,' + base64 : '';
     }
 
+    // A picture the client sent this page (a capture or a recording's title picture).
+    function showPicture(title, base64) {
+        if (typeof base64 !== 'string' || !base64)
+            return;
+        byId('captureTitle').textContent = title;
+        byId('capturePicture').src = 'data:image/jpeg;base64,' + base64;
+        byId('captureCard').hidden = false;
+    }
+
     function showClientInfo(params) {
         byId('clientInfo').textContent = 'Client ' + params.version + ' on ' + params.sysVersion + ' (' + params.sysBit
             + '-bit), ' + params.macAddr;
@@ -932,6 +1179,8 @@
             return 'login';
         if (hash.indexOf('#/noPage') === 0)
             return 'dialog';
+        if (hash.indexOf('#/client/businessAlarmDialog') === 0)
+            return 'alarm';
         return 'main';
     }
 
@@ -1148,11 +1397,23 @@
         const area = byId('nativeArea').getBoundingClientRect();
         const rect = { left: Math.round(area.left), top: Math.round(area.top), right: Math.round(area.right),
             bottom: Math.round(area.bottom), module: module.module };
+        let method = 'SetWndRect';
+        if (module.doorPreview) {
+            // The door panel's rectangle counts from beside the client's 240-pixel menu: an
+            // upright picture with its bar, from the area's top-left corner down over the page.
+            method = 'SetRemoteDoorPreviewHeight';
+            const width = Math.min(360, rect.right - rect.left);
+            const height = 520;
+            rect.left -= 240;
+            rect.right = rect.left + width;
+            rect.bottom = rect.top + height;
+            delete rect.module;
+        }
         const text = JSON.stringify(rect) + currentRoute();
         if (text === lastRect)
             return;
         lastRect = text;
-        dp.send('SetWndRect', rect);
+        dp.send(method, rect);
     }
 
     function render() {
@@ -1161,6 +1422,7 @@
         byId('loginView').hidden = view !== 'login';
         byId('mainView').hidden = view !== 'main';
         byId('dialogView').hidden = view !== 'dialog';
+        byId('alarmView').hidden = view !== 'alarm';
         byId('route').textContent = route;
         if (view === 'login') {
             clearSession();
@@ -1218,6 +1480,9 @@
             scheduleDemoAlarm();
         });
         bind('btnLogout', dp.logout);
+        bind('btnCloseAlarm', function () {
+            dp.send('CloseAlarmWebDlg', {});
+        });
         bind('btnWebInited', dp.webInited);
         bind('btnLocalConfigRead', dp.readLocalConfig);
         bind('btnLocalConfigSave', function () {
@@ -1277,7 +1542,7 @@
             while (pending.length)
                 server.RPCCall(pending.shift());
             // The web dialogs' page is not the platform's main page: it does not announce itself.
-            if (dp.autoWebInited && viewOf(currentRoute()) !== 'dialog')
+            if (dp.autoWebInited && viewOf(currentRoute()) !== 'dialog' && viewOf(currentRoute()) !== 'alarm')
                 dp.webInited();
             render();
         });

@@ -9,6 +9,7 @@
 #include "CommonModule/FramelessHelper.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/UserSettings.h"
+#include "DeviceConfigure/CDeviceConfigure.h"
 #include "DownCenter/QDownloadCenter.h"
 #include "Fluxar/IFluxar.h"
 #include "Harlo/Harlo.h"
@@ -196,9 +197,14 @@ Brisvane::~Brisvane()
         m_pRemoteDoorPreview->ClosePreview();
     if (m_pCarDetailDlg)
         m_pCarDetailDlg->ReleaseMediaLibrary();
+    if (m_pDeviceConfigure)
+        m_pDeviceConfigure->ReleaseMediaLibrary();
     // The page's video dialog (hidden or playing) is a child of the window: it goes before the
     // library, like the dialogs above release theirs, not with the window's children after it.
     qDeleteAll(findChildren<QVideoDlg *>(QString(), Qt::FindDirectChildrenOnly));
+    // So does the alarm linkage dialog with its live and record views.
+    delete m_pAlarmLinkDlg;
+    m_pAlarmLinkDlg = nullptr;
 
     // A window closed before the library reported must not pull the library away from under
     // its still running set-up.

@@ -88,9 +88,11 @@ void Brisvane::RegisterPageCalls()
     add("SetWndRect", own(&Brisvane::PageSetWndRect));
     add("ShowVideoWnd", [](const PageCall::Call &) {});
     add("CustomMessageToClient", own(&Brisvane::PageCustomMessageToClient));
-    // The door station's view is open from now on, whatever the method.
-    m_router.Add({ "OpenVideo", "CloseVideo", "SetMask" }, PageModule::DoorStation,
+    // Whether the door station's picture is open, for the access-control route to show it again.
+    m_router.Add(QStringLiteral("OpenVideo"), PageModule::DoorStation,
         [this](const PageCall::Call &) { m_bDoorPreviewShown = true; });
+    m_router.Add(QStringLiteral("CloseVideo"), PageModule::DoorStation,
+        [this](const PageCall::Call &) { m_bDoorPreviewShown = false; });
     add("NewMessage", [this](const PageCall::Call &) {
         if (m_pTopToolbar)
             m_pTopToolbar->SetNewMessage(true);
@@ -130,10 +132,10 @@ void Brisvane::PageNotifySwitchMoudle(const QJsonObject &params)
 
 void Brisvane::PageSetWndRect(const QJsonObject &params)
 {
-    const int left = PageCall::IntOf(params, "left");
-    const int top = PageCall::IntOf(params, "top");
-    const int right = PageCall::IntOf(params, "right");
-    const int bottom = PageCall::IntOf(params, "bottom");
+    const int left = PageCall::CoordinateOf(params, "left");
+    const int top = PageCall::CoordinateOf(params, "top");
+    const int right = PageCall::CoordinateOf(params, "right");
+    const int bottom = PageCall::CoordinateOf(params, "bottom");
     const auto module = static_cast<PageModule>(PageCall::IntOf(params, "module"));
     // Page coordinates start below the 60-pixel title bar.
     const int y = top + 60;

@@ -265,6 +265,8 @@ void Brisvane::CreateRemoteDoorPreview()
     if (m_pRemoteDoorPreview)
         return;
     m_pRemoteDoorPreview = new CRemoteDoorPreviewWnd(m_pCentralWidget, m_pBrowser);
+    // Its bar and frame lie over the page too, not only the picture.
+    LayOverPage(m_pRemoteDoorPreview);
     m_pRemoteDoorPreview->SetMediaLibrary(m_pFluxar, m_pMessageWebDlg);
     m_pRemoteDoorPreview->hide();
     m_pRemoteDoorPreview->installEventFilter(this);

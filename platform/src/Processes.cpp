@@ -14,6 +14,7 @@
 // clang-format on
 #else
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -204,6 +205,24 @@ bool EndProcess(qint64 pid, const QString &programName)
     if (!RunsProgramOfCurrentUser(pid, programName))
         return false;
     return ::kill(pid_t(pid), SIGKILL) == 0;
+#endif
+}
+
+qint64 LocalPeerProcessId(qintptr socketDescriptor)
+{
+    if (socketDescriptor < 0)
+        return 0;
+#ifdef Q_OS_WIN
+    ULONG pid = 0;
+    return GetNamedPipeClientProcessId(reinterpret_cast<HANDLE>(socketDescriptor), &pid) ? qint64(pid) : 0;
+#else
+    struct ucred peer
+    {
+    };
+    socklen_t size = sizeof(peer);
+    if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof(peer))
+        return 0;
+    return qint64(peer.pid);
 #endif
 }
 

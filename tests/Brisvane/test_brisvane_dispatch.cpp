@@ -246,12 +246,18 @@ void TestBrisvaneDispatch::callsTheWindowWorksItself()
     Dispatch(R"({"method":"OpenUrl","id":1,"async":false,"params":{"url":"file:///etc/passwd"}})");
     QCOMPARE(A::m_pPublicManager(w), publicManager);
 
-    // The door station's picture opens afresh, and the window knows its view is open.
+    // The door station's picture opens afresh, and the window knows its view is open; the page's
+    // close closes it.
     A::m_bDoorPreviewShown(w) = false;
-    Dispatch(R"({"method":"CloseVideo","id":13,"async":false,"params":{"module":9,"deviceID":"door"}})");
+    Dispatch(R"({"method":"OpenVideo","id":13,"async":false,"params":{"module":9,"deviceID":"door"}})");
     QVERIFY(A::m_pRemoteDoorPreview(w));
     QVERIFY(A::m_bDoorPreviewShown(w));
     QVERIFY(A::m_pRemoteDoorPreview(w)->isVisible());
+    QVERIFY(A::m_pRemoteDoorPreview(w)->GetVideoManager());
+    Dispatch(R"({"method":"CloseVideo","id":14,"async":false,"params":{"module":9}})");
+    QVERIFY(!A::m_bDoorPreviewShown(w));
+    QVERIFY(A::m_pRemoteDoorPreview(w)->isHidden());
+    QVERIFY(!A::m_pRemoteDoorPreview(w)->GetVideoManager());
 
     // The decoder page takes the store the page chose.
     Dispatch(R"({"method":"DecoderInfo","id":1,"async":false,"params":{"storeID":"S1","storeName":"shop"}})");

@@ -486,7 +486,8 @@ void TestBrisvanePageCalls::customMessageOpensPendingMenu()
     A::m_strPendingMenuPath(W()) = QStringLiteral("/basic/#/client/videoPlayBack");
     int mark = Mark();
     Call("CustomMessageToClient", QJsonObject { { "type", "SomethingElse" } });
-    QCOMPARE(SettledNotices(mark), QStringList());
+    // The inspection's box answers the page; no menu opens.
+    QCOMPARE(SettledNotices(mark), QStringList { "CustomMessageToWeb" });
 
     mark = Mark();
     Call("CustomMessageToClient", QJsonObject { { "type", "SwitchMenuAndSaveDraftSucc" } });
@@ -1204,7 +1205,7 @@ void TestBrisvanePageCalls::deviceBatches()
     const auto started = [this]() {
         int count = 0;
         for (const QString &line : m_log)
-            count += line.startsWith(QLatin1String("device batch of ")) ? 1 : 0;
+            count += QRegularExpression(QStringLiteral("^device batch \\d+: ")).match(line).hasMatch() ? 1 : 0;
         return count;
     };
     const QJsonObject remote { { "enable", true }, { "updatePeriod", 30 } };
@@ -1253,6 +1254,9 @@ void TestBrisvanePageCalls::deviceBatches()
     QCOMPARE(configure->EncodeSettings("E").bitRate, 1024);
     QCOMPARE(configure->EncodeSettings("E").compression, 5);
     QVERIFY(Matches(QStringLiteral("Video stream failed item %1").arg(kTime), configure->FailLogName()));
+    // The devices are not in the map: the batch ends without their tunnels, and its modal
+    // dialog goes before the next test.
+    QTRY_VERIFY_WITH_TIMEOUT(!configure->ProgressDialog(), 20000);
 }
 
 void TestBrisvanePageCalls::openDeviceWeb()
@@ -1265,7 +1269,8 @@ void TestBrisvanePageCalls::openDeviceWeb()
     mark = Mark();
     Call("OpenDeviceWeb", QJsonObject { { "deviceId", "DEV-1" } });
     QVERIFY(A::m_pDeviceConfigure(W()));
-    QVERIFY(!WaitNotice("WebP2pState", mark).isEmpty());
+    // A device the library cannot reach gets no page.
+    QCOMPARE(WaitNotice("WebP2pState", mark).value("params").toObject().value("state").toInt(-1), 0);
 }
 
 void TestBrisvanePageCalls::bindToWall()

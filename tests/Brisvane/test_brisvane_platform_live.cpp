@@ -7,6 +7,7 @@
 #include "ClientStartup.h"
 #include "DevPlatform.h"
 #include "FluxarClips.h"
+#include "ScreenShare.h"
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
 
@@ -40,43 +41,12 @@ namespace {
 constexpr int kTimeoutMs = 60000;
 const char *const kPlaybackRoute = "/basic/#/client/videoPlayBack";
 
-QColor ScreenPixel(const QPoint &global)
-{
-    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage();
-    return image.isNull() ? QColor() : image.pixelColor(0, 0);
-}
-
 bool IsRed(const QColor &c) { return c.isValid() && c.red() > 190 && c.green() < 70 && c.blue() < 70; }
 // The window system shows a native window over the page some time after it is made; on a busy
 // machine that has taken up to 15 s.
 constexpr int kShownTimeoutMs = 30000;
 
 bool IsNavy(const QColor &c) { return c.isValid() && c.red() < 70 && c.green() < 80 && c.blue() < 100; }
-
-// Share of the view's own picture of one of its parts that the screen shows where that part lies:
-// near 1 when the user sees it, low when something else (the page) covers it.
-double ShareOnScreen(QWidget *view, QWidget *part)
-{
-    const QRect area = part->geometry() & view->rect();
-    const QImage own = view->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
-    const QPoint origin = view->mapToGlobal(area.topLeft());
-    const QImage shown = QGuiApplication::primaryScreen()
-                             ->grabWindow(0, origin.x(), origin.y(), area.width(), area.height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    if (own.isNull() || own.size() != shown.size())
-        return 0;
-    qint64 same = 0;
-    for (int y = 0; y < own.height(); ++y) {
-        for (int x = 0; x < own.width(); ++x) {
-            const QRgb a = own.pixel(x, y);
-            const QRgb b = shown.pixel(x, y);
-            if (qAbs(qRed(a) - qRed(b)) <= 8 && qAbs(qGreen(a) - qGreen(b)) <= 8 && qAbs(qBlue(a) - qBlue(b)) <= 8)
-                ++same;
-        }
-    }
-    return double(same) / (qint64(own.width()) * own.height());
-}
 
 // Whether every pane's native video surface window lies at its surface's place in the native
 // window around it.

@@ -144,6 +144,12 @@ public:
     {
     }
     void OpenVideo(const QJsonObject &params) override { Note("door", "OpenVideo", params); }
+    void ClosePicture() override
+    {
+        Note("door", "CloseVideo", QJsonObject());
+        CRemoteDoorPreviewWnd::ClosePicture();
+    }
+    void SetMask(int id, bool async, const QJsonObject &params) override { Note("door", "SetMask", params, id, async); }
     void CloseVideoByOthers(const QString &deviceId, int channel) override
     {
         Note("door", "CloseVideoByOthers", Disconnected(deviceId, channel));
@@ -415,10 +421,18 @@ void TestPageRouter::videoCallsRouteByModule_data()
     QTest::newRow("5: video wall") << R"({"method":"SetMask","id":12,"async":false,"params":{"module":5,"show":false}})"
                                    << "wall"
                                    << "SetMask" << 12 << 0 << R"({"show":false})" << -1;
-    QTest::newRow("9: door preview, whatever the method")
-        << R"({"method":"CloseVideo","id":13,"async":false,"params":{"module":9,"deviceID":"door"}})"
+    QTest::newRow("9: door preview opens")
+        << R"({"method":"OpenVideo","id":13,"async":false,"params":{"module":9,"deviceID":"door"}})"
         << "door"
         << "OpenVideo" << -1 << -1 << R"({"deviceID":"door"})" << -1;
+    QTest::newRow("9: door preview closes")
+        << R"({"method":"CloseVideo","id":13,"async":false,"params":{"module":9,"deviceID":"door"}})"
+        << "door"
+        << "CloseVideo" << -1 << -1 << "{}" << -1;
+    QTest::newRow("9: door preview's masks")
+        << R"({"method":"SetMask","id":14,"async":true,"params":{"module":9,"show":false}})"
+        << "door"
+        << "SetMask" << 14 << 1 << R"({"show":false})" << -1;
     for (int module : { 2, 3, 6, 8, 10, 11, 13, 14, 16, -1, 100000 }) {
         QTest::addRow("%d: ignored", module)
             << QStringLiteral(R"({"method":"OpenVideo","id":1,"async":false,"params":{"module":%1}})").arg(module) << ""
@@ -488,8 +502,10 @@ void TestPageRouter::videoCallsRouteByModule()
     QCOMPARE(received.params, Object(params));
     if (menuModule >= 0)
         QCOMPARE(qobject_cast<VideoManager *>(object)->GetMenuModule(), menuModule);
-    if (target == "door")
+    if (target == "door" && method == "OpenVideo")
         QVERIFY(modules.door->isVisible() || !modules.host.isVisible());
+    if (target == "door" && method == "CloseVideo")
+        QVERIFY(modules.door->isHidden());
 
     // A module object is made once: a second call finds the same object.
     modules.Route(call);

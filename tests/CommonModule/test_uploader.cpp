@@ -7,6 +7,7 @@
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/LoginSession.h"
 #include "LoopbackHttpServer.h"
+#include "MultipartForm.h"
 #include "TempProgramFolder.h"
 #include "VogGUI/Sim.h"
 #include "vbl/Sim.h"
@@ -28,44 +29,7 @@ const char kLinkPath[] = "/gateway//patrolshop/captureEvaluation/privatePicUrl";
 const char kToken[] = "plat-token-7d21";
 const char kLink[] = "https://files.example/private/clip.mp4?Expires=1&Signature=x";
 
-struct Part
-{
-    QByteArray disposition;
-    QByteArray contentType;
-    QByteArray body;
-};
-
-// The parts of a multipart/form-data body, in order; empty when the body is malformed.
-QList<Part> ParseMultipart(const QByteArray &contentType, const QByteArray &body)
-{
-    const int at = contentType.indexOf("boundary=");
-    if (!contentType.startsWith("multipart/form-data; ") || at < 0)
-        return {};
-    const QByteArray delimiter = "--" + contentType.mid(at + 9);
-    QList<Part> parts;
-    int pos = body.indexOf(delimiter);
-    while (pos >= 0) {
-        pos += delimiter.size();
-        if (body.mid(pos, 2) == "--")
-            return parts;
-        const int headEnd = body.indexOf("\r\n\r\n", pos);
-        const int next = body.indexOf("\r\n" + delimiter, headEnd);
-        if (headEnd < 0 || next < 0)
-            return {};
-        Part part;
-        for (const QByteArray &header : body.mid(pos + 2, headEnd - pos - 2).split('\n')) {
-            const QByteArray line = header.trimmed();
-            if (line.toLower().startsWith("content-disposition:"))
-                part.disposition = line.mid(20).trimmed();
-            else if (line.toLower().startsWith("content-type:"))
-                part.contentType = line.mid(13).trimmed();
-        }
-        part.body = body.mid(headEnd + 4, next - headEnd - 4);
-        parts << part;
-        pos = next + 2;
-    }
-    return {};
-}
+using multipart::Part;
 
 QByteArray PolicyReply(const QString &host, const QString &dir = QStringLiteral("inspect/2024 shop#7"))
 {
@@ -228,7 +192,7 @@ private slots:
         const LoopbackHttpServer::Request form = m_storage->requests().at(0);
         QCOMPARE(form.method, QByteArray("POST"));
         QVERIFY(!form.hasHeader("Authorization") && !form.hasHeader("Content-Signature"));
-        const QList<Part> parts = ParseMultipart(form.header("Content-Type"), form.body);
+        const QList<Part> parts = multipart::Parse(form.header("Content-Type"), form.body);
         QCOMPARE(parts.size(), 7);
         const QStringList names = { "name", "key", "policy", "OSSAccessKeyId", "success_action_status", "signature" };
         for (int i = 0; i < names.size(); ++i)
@@ -473,7 +437,7 @@ private slots:
         for (const char *header :
             { "Authorization", "Content-Signature", "Content-MD5", "nonce", "timestamp", "timeOffset" })
             QVERIFY2(!request.hasHeader(header), header);
-        const QList<Part> parts = ParseMultipart(request.header("Content-Type"), request.body);
+        const QList<Part> parts = multipart::Parse(request.header("Content-Type"), request.body);
         QCOMPARE(parts.size(), 3);
         QCOMPARE(parts.at(0).disposition, QByteArray("form-data; name=\"a\""));
         QCOMPARE(parts.at(1).disposition, QByteArray("form-data; name=\"f\"; filename=\"report.bin\""));

@@ -437,6 +437,56 @@ private slots:
 
     // Focus on a device that refuses the stored account: the dialog asks, the new account logs in
     // and the lens moves; the account never reaches the log.
+    // The dock as the main window places it on each type it reports: what it shows fills its
+    // height (the folded bar shows nothing of its body), "More" is checked exactly while its area
+    // shows, and the bar alone, as the window binds it, is the folded bar.
+    void foldedAndUnfoldedTheDockShowsWhatItsHeightSays()
+    {
+        QWidget window;
+        window.resize(400, 800);
+        QPtzCtrlManager dock(&window);
+        dock.InitUI();
+        auto place = [&dock](int height) { dock.setGeometry(0, 800 - height, 205, height); };
+        connect(&dock, &QPtzCtrlManager::sgnPtzControShowType, &dock, [&](QPtzCtrl_ShowType_e type) {
+            place(type == QPtzCtrl_Bar ? 36 : type == QPtzCtrl_Panel ? 303 : 569);
+        });
+        window.show();
+        QCheckBox *bar = dock.PtzBar()->findChild<QCheckBox *>("chkShow");
+        QCheckBox *more = dock.PtzPanel()->findChild<QCheckBox *>("chkShow");
+        QWidget *moreArea = dock.PtzPanel()->findChild<QWidget *>("widget_3");
+        auto shows = [&](int height) {
+            QCoreApplication::processEvents();
+            const bool folded = height == 36;
+            const int used = dock.PtzBar()->height() + (folded ? 0 : dock.PtzPanel()->height());
+            return dock.height() == height && used == height
+                && dock.PtzBar()->findChild<QLabel *>("labelNum")->isVisibleTo(&dock) == !folded
+                && dock.PtzBar()->findChild<QWidget *>("wgtPtzBg")->isVisibleTo(&dock) == !folded
+                && dock.PtzPanel()->isVisibleTo(&dock) == !folded && more->isChecked() == moreArea->isVisibleTo(&dock)
+                && moreArea->isVisibleTo(&dock) == (height == 569);
+        };
+        place(51); // where the window puts it at first
+        dock.SetShowType(QPtzCtrl_Bar); // bound to its view; the window places it as a bar
+        place(36);
+        QVERIFY(shows(36));
+        bar->setChecked(true);
+        QVERIFY(shows(303));
+        more->setChecked(true);
+        QVERIFY(shows(569));
+        dock.OnPtzControShow(true); // the view opens it again (back to live): More closes with its area
+        QVERIFY(shows(303));
+        more->setChecked(true); // one click opens it again
+        QVERIFY(shows(569));
+        bar->setChecked(false);
+        QVERIFY(shows(36));
+        bar->setChecked(true);
+        QVERIFY(shows(303));
+        dock.SetShowType(QPtzCtrl_Bar); // bound again while open
+        place(36);
+        QVERIFY(shows(36));
+        bar->setChecked(true); // and the bar opens it as before
+        QVERIFY(shows(303));
+    }
+
     void refusedAccountIsAskedForAndUsed()
     {
         LogCapture log;

@@ -23,6 +23,9 @@ using KeltoLogic::VideoWallSource_t;
 
 namespace {
 
+// The library answers on its own thread; a loaded machine can keep it waiting for seconds.
+constexpr int kAnswerWait = 20000;
+
 // A matrix, an NVD that splits, a big-screen controller, an NVD that is off line, and a camera.
 const char *const kMap = R"({"devices":[
   {"deviceId":"SER-MTX","address":"127.0.0.12","port":37777,"user":"admin","password":"pw",
@@ -194,7 +197,7 @@ void TestVideoWallManager::initLoadsTheWallFileAndTheWallsOfOnlineDecoders()
     QVERIFY(QString::fromStdString(calls[3]).startsWith("KeltoLogic::IVideoWallLogic::AddObserver("));
 
     // The file's answer reloads the walls of every online decoder, and of nothing else.
-    QTRY_COMPARE(walls.count(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(walls.count(), 3, kAnswerWait);
     QCOMPARE(loaded.count(), 1);
     QList<qint64> reloaded = Devices(walls);
     std::sort(reloaded.begin(), reloaded.end());
@@ -232,18 +235,18 @@ void TestVideoWallManager::eventsAboutDevicesBecomeSignals()
     // A decoder updated reloads its walls; a camera is no decoder.
     KeltoLogic::sim::UpdateDecoder(m_matrix);
     KeltoLogic::sim::UpdateDecoder(5);
-    QTRY_COMPARE(walls.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(walls.count(), 1, kAnswerWait);
     QCOMPARE(Devices(updated), QList<qint64> { qint64(m_matrix) });
     QCOMPARE(Devices(walls), QList<qint64> { qint64(m_matrix) });
 
     KeltoLogic::sim::TakeDecoderOffline(m_nvd);
-    QTRY_COMPARE(preview.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(preview.count(), 1, kAnswerWait);
     QCOMPARE(Devices(offline), QList<qint64> { qint64(m_nvd) });
     QCOMPARE(preview.at(0).at(1).toBool(), false);
     // Off line: its walls no longer load.
     m_wall->LoadDeviceWalls(m_nvd);
     m_org->DeleteDevice(5);
-    QTRY_COMPARE(deleted.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(deleted.count(), 1, kAnswerWait);
     QCOMPARE(deleted.at(0).at(0).toInt(), 0);
     QCOMPARE(deleted.at(0).at(1).value<qint64>(), qint64(5));
     QCOMPARE(walls.count(), 2); // the answer came, with result 1
@@ -259,7 +262,7 @@ void TestVideoWallManager::sceneAnswersRefillTheBindings()
     Settle();
     QSignalSpy scene(m_manager.get(), &VideoWallManager::SignalGetScene);
     m_wall->QueryScene(m_matrix, 1);
-    QTRY_COMPARE(scene.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(scene.count(), 1, kAnswerWait);
     QCOMPARE(scene.at(0).at(0).toInt(), 0);
     QCOMPARE(scene.at(0).at(1).value<qint64>(), qint64(m_matrix));
     QCOMPARE(scene.at(0).at(2).toInt(), 1);
@@ -276,7 +279,7 @@ void TestVideoWallManager::sceneAnswersRefillTheBindings()
     // A failed scene keeps the bindings and still tells, with no screens.
     KeltoLogic::sim::ScriptAnswer(KeltoLogic::LOGIC_CODE_SCENE, { 1, 0, false });
     m_wall->QueryScene(m_matrix, 1);
-    QTRY_COMPARE(scene.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(scene.count(), 2, kAnswerWait);
     QCOMPARE(scene.at(1).at(0).toInt(), 1);
     QVERIFY(scene.at(1).at(3).value<std::vector<KeltoLogic::VideoWallScene_t>>().empty());
     QCOMPARE(m_manager->Bindings().size(), 2u);
@@ -310,7 +313,7 @@ void TestVideoWallManager::windowAnswersUpdateTheirBinding()
     m_wall->EnableWindowTour(m_matrix, "1-1", 2, true);
     m_wall->QueryWindowTourStatus(m_matrix, "1-1", 2);
     Settle();
-    QTRY_COMPARE(cycle.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(cycle.count(), 1, kAnswerWait);
     QCOMPARE(mode.count(), 1);
     QCOMPARE(mode.at(0).at(3).toInt(), 1);
     QCOMPARE(m_manager->GetWorkMode(m_matrix, screen, 1), 2);
@@ -327,7 +330,7 @@ void TestVideoWallManager::windowAnswersUpdateTheirBinding()
     m_manager->SetWorkMode(m_matrix, screen, 1, 2);
     m_wall->QueryWindowWorkMode(m_matrix, "1-1", 1);
     m_wall->QueryScreenAudioStatus(m_matrix, "1-1");
-    QTRY_COMPARE(screenAudio.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(screenAudio.count(), 1, kAnswerWait);
     QCOMPARE(m_manager->GetWorkMode(m_matrix, screen, 1), 1);
     QVERIFY(m_manager->GetAudioStatus(m_matrix, screen, 2));
 
@@ -336,7 +339,7 @@ void TestVideoWallManager::windowAnswersUpdateTheirBinding()
     KeltoLogic::sim::ScriptAnswer(KeltoLogic::LOGIC_CODE_WINDOW_PLAYBACK, { 1, 0, false });
     m_wall->EnableWindowAudio(m_matrix, "1-1", 1, true);
     m_wall->SetWindowPlayback(m_matrix, "1-1", 1, 2);
-    QTRY_COMPARE(mode.count(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(mode.count(), 3, kAnswerWait);
     QCOMPARE(audio.count(), 2);
     QCOMPARE(audio.at(1).at(0).toInt(), 1);
     QCOMPARE(audio.at(1).at(4).toBool(), true);

@@ -214,7 +214,7 @@ private slots:
             f.resize(321, 123);
         };
 
-        for (int mode : { -1, 1, 5 }) {
+        for (int mode : { -1, 5 }) {
             VogTVWallOperateWnd facade;
             // A resize before the first SetViewMode is harmless.
             facade.resize(640, 480);
@@ -274,6 +274,7 @@ private slots:
         QPointer<VogTVWallNormalWnd> first = wall.view;
         facade.SetViewMode(1);
         QVERIFY(first.isNull());
+        QVERIFY(facade.DisplayView());
         QCOMPARE(facade.GetScreenCount(), 0);
         facade.SetViewMode(0);
         QVERIFY(facade.NormalView());

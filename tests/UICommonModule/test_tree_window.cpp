@@ -121,6 +121,11 @@ void Drag(QWidget *viewport, QPoint from, QWidget *target, QPoint to)
     QTest::qWait(300);
     // Where no drag ran, the view still waits for its button to come up.
     mouse.release(from + QPoint(40, 12));
+    // The next drag starts once this one has ended whole, its drag object gone; on a loaded X
+    // server the end of a drag to another window comes late.
+    QWidget *view = viewport->parentWidget();
+    QTest::qWaitFor([view] { return !view->findChild<QDrag *>(); }, 5000);
+    QTest::qWait(100);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
 #include "Fluxar/VideoPlay.h"
+#include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
+#include "UICommonModule/RemoteDoorPreview/QRemoteDoorPlayBar.h"
 #include "VideoWnd/CGlobalPlayInfo.h"
 #include "VideoWnd/FrameReverseRegistry.h"
 #include "VideoWnd/PlayVideo.h"
@@ -19,8 +21,6 @@
 #include "VideoWnd/QPlaybar.h"
 #include "VideoWnd/VideoManager.h"
 #include "VideoWnd/XorLatin1String.h"
-#include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
-#include "UICommonModule/RemoteDoorPreview/QRemoteDoorPlayBar.h"
 #include "VogGUI/Sim.h"
 #include "vbl/CallJournal.h"
 
@@ -757,7 +757,7 @@ void TestLiveStreams::playingDevicePreparesItsTunnels()
     vbl::sim::ClearJournal();
     const auto tunnelAsked = [] {
         vbl::sim::JournalEntry entry;
-        return vbl::sim::LastCall("Fluxar::IFluxar::GetNetSdkP2pPort", &entry) && entry.args == "CAM5";
+        return vbl::sim::LastCall("Fluxar::IFluxar::GetNetSdkP2pPort", &entry) && entry.args.rfind("CAM5, ", 0) == 0;
     };
     QTest::qWait(1000);
     QVERIFY(!tunnelAsked());

@@ -99,10 +99,13 @@ class TestPlaybackDownloads : public QObject
 private slots:
     void initTestCase()
     {
-        // Recordings of today near noon and of yesterday, each a short clip named by its begin.
+        // Recordings near noon of the last day whose noon recordings are over (today from 12:31,
+        // else yesterday: the library answers none that starts later than now) and of the day
+        // before, each a short clip named by its begin.
         const QDate today = QDate::currentDate();
-        m_noon = QDateTime(today, QTime(12, 0)).toSecsSinceEpoch();
-        m_yesterdayNoon = QDateTime(today.addDays(-1), QTime(12, 0)).toSecsSinceEpoch();
+        m_day = QDateTime::currentDateTime() >= QDateTime(today, QTime(12, 31)) ? today : today.addDays(-1);
+        m_noon = QDateTime(m_day, QTime(12, 0)).toSecsSinceEpoch();
+        m_yesterdayNoon = QDateTime(m_day.addDays(-1), QTime(12, 0)).toSecsSinceEpoch();
         const std::time_t begins[] = { m_noon, m_noon + 600, m_noon + 1800, m_yesterdayNoon, m_yesterdayNoon + 60 };
         mkdir(m_folder.File("rec").c_str(), 0755);
         for (std::time_t begin : begins)
@@ -290,7 +293,7 @@ private slots:
         QCOMPARE(task.record.channel, 2);
         // The three recordings lie wholly inside the range: their sizes as stored.
         unsigned long long stored = 0;
-        for (const Fluxar::RecordInfo &record : m_view->GetPlayWndInfo(0).recordMap.value(QDate::currentDate()))
+        for (const Fluxar::RecordInfo &record : m_view->GetPlayWndInfo(0).recordMap.value(m_day))
             stored += record.size;
         QVERIFY(stored > 0);
         QCOMPARE(task.record.size, stored);
@@ -316,7 +319,7 @@ private slots:
     void fileDialogFilledByQuery()
     {
         QSignalSpy tasks(m_center.get(), &QDownloadCenter::sgnAddDownloadTask);
-        const QDate yesterday = QDate::currentDate().addDays(-1);
+        const QDate yesterday = m_day.addDays(-1);
         m_view->GetTimeProgress()->SetCalendarDate(QDateTime(yesterday, QTime(8, 0)));
         MenuChoice seen;
         ChooseInMenu(0, &seen);
@@ -337,10 +340,10 @@ private slots:
         // The file dialog's answers are not kept in the pane's store.
         QVERIFY(m_view->GetPlayWndInfo(0).recordMap.isEmpty());
 
-        // Another day in the dialog: today's three.
-        emit dialog->GetCalendar()->StartCalendar()->clicked(QDate::currentDate());
+        // Another day in the dialog: the three of the day after.
+        emit dialog->GetCalendar()->StartCalendar()->clicked(m_day);
         QTRY_COMPARE(rows->rowCount(), 3);
-        QCOMPARE(dialog->GetQueryDay(), QDate::currentDate());
+        QCOMPARE(dialog->GetQueryDay(), m_day);
 
         rows->item(1, 0)->setCheckState(Qt::Checked);
         dialog->findChild<QPushButton *>("btnDownload")->click();
@@ -372,7 +375,8 @@ private:
         QSignalSpy finished(m_view.get(), &RecordManager::sgnHandleRecordInfoStateFinish);
         m_view->queryRecord(0, int(m_noon), 0, 0, 0);
         QTRY_COMPARE(finished.count(), 1);
-        QCOMPARE(m_view->GetPlayWndInfo(0).recordMap.value(QDate::currentDate()).size(), 3);
+        QCOMPARE(m_view->GetPlayWndInfo(0).recordMap.value(m_day).size(), 3);
+        m_view->SetTimeBarRange(0, QDateTime(m_day, QTime(0, 0)), QDateTime(m_day, QTime(23, 59, 59)));
     }
 
     // "Download by time" from the tool bar's menu, then a drag on row 0 from one time to the other;
@@ -398,6 +402,7 @@ private:
     Fluxar::IFluxar *m_library = nullptr;
     std::unique_ptr<RecordManager> m_view;
     std::unique_ptr<QDownloadCenter> m_center;
+    QDate m_day; // the day of the noon recordings
     qint64 m_noon = 0;
     qint64 m_yesterdayNoon = 0;
 };

@@ -1,25 +1,36 @@
-// The demo devices' video that devplatform makes beside the client: clips, today's recordings
-// and a device map the media library reads as the demo device list has it.
+// The demo devices' video that devplatform makes beside the client: recordings only up to the
+// time they are made at, clips and a device map made in the background from the same table as the
+// shop the platform serves, so that every channel the shop lists plays, only the PTZ domes turn,
+// and a running demo keeps adding recent recordings.
 
 #include "DemoMedia.h"
+#include "DemoShop.h"
 #include "Fluxar/Fluxar.h"
+#include "Fluxar/PtzControlDll.h"
 #include "Fluxar/Sim.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-class Answers : public Fluxar::IVideoObserver, public Fluxar::IMediaObserver
+using devplatform::DemoMedia;
+using Span = DemoMedia::Span;
+
+class Answers : public Fluxar::IVideoObserver, public Fluxar::IMediaObserver, public Fluxar::IPtzControlObserver
 {
 public:
     void OnVideoObserverNotify(const Param &param) override
@@ -38,6 +49,13 @@ public:
             records = param.count;
         changed.notify_all();
     }
+    void OnPtzControlObserverNotify(const Fluxar::PtzControlParam &param) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ptzResult = param.result;
+        ptzError = param.strErrorCode;
+        changed.notify_all();
+    }
     template <typename F> bool Wait(F done)
     {
         std::unique_lock<std::mutex> lock(mutex);
@@ -48,6 +66,8 @@ public:
     int state = -1;
     std::string error;
     int records = -2;
+    int ptzResult = -2;
+    std::string ptzError;
 };
 
 long long ModifiedAt(const std::string &path)
@@ -58,47 +78,213 @@ long long ModifiedAt(const std::string &path)
     return stat(path.c_str(), &info) == 0 ? (long long)info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec : -1;
 }
 
-TEST(DemoMedia, MakesClipsRecordingsAndAMapTheLibraryPlays)
+bool Exists(const std::string &path)
 {
-    char pattern[] = "/tmp/demomedia-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
-    const devplatform::DemoMedia media(folder);
+    struct stat info
+    {
+    };
+    return stat(path.c_str(), &info) == 0;
+}
+
+std::time_t At(std::time_t midnight, int hour, int minute, int second = 0)
+{
+    std::tm tm {};
+    localtime_r(&midnight, &tm);
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+std::string DayText(std::time_t when)
+{
+    std::tm tm {};
+    localtime_r(&when, &tm);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y-%m-%d", &tm);
+    return day;
+}
+
+TEST(DemoMedia, RecordingsEndByTheirTimeAndNeverOverlap)
+{
+    const std::time_t midnight = DemoMedia::DayStart(std::time(nullptr));
+    struct Case
+    {
+        const char *name;
+        std::time_t now;
+        std::vector<Span> existing;
+        std::time_t recentBegin; // 0: no recording of the last stretch
+    };
+    const Case cases[] = {
+        { "just after midnight", midnight + 30, {}, midnight + 10 },
+        { "twenty seconds after the last short one", midnight + 140, {}, midnight + 120 },
+        { "a short stretch is no recording", midnight + 130, {}, 0 },
+        { "half past two: ten minutes back", At(midnight, 2, 30), {}, At(midnight, 2, 20) },
+        { "inside the three o'clock one: it waits", At(midnight, 3, 5), {}, At(midnight, 2, 55) },
+        { "after it", At(midnight, 3, 15), {}, At(midnight, 3, 10) },
+        { "a restart after a stretch made before", At(midnight, 4, 0), { { At(midnight, 2, 55), 600, 5 } },
+            At(midnight, 3, 50) },
+        { "a restart soon after the last run", At(midnight, 12, 15), { { At(midnight, 12, 4, 50), 600, 5 } }, 0 },
+        { "late in the day", At(midnight, 23, 59, 50), {}, At(midnight, 23, 49, 50) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Span> spans = DemoMedia::Recordings(c.now, c.existing);
+        std::vector<Span> all = spans;
+        for (const Span &made : c.existing) {
+            if (std::none_of(spans.begin(), spans.end(), [&](const Span &s) { return s.begin == made.begin; }))
+                all.push_back(made);
+        }
+        std::sort(all.begin(), all.end(), [](const Span &a, const Span &b) { return a.begin < b.begin; });
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            EXPECT_LE(all[i].End(), c.now) << DemoMedia::SegmentName(all[i].begin);
+            EXPECT_GE(all[i].seconds, DemoMedia::kMinRecordingSeconds);
+            EXPECT_LE(all[i].seconds, DemoMedia::kDaySegmentSeconds);
+            if (i + 1 < all.size()) {
+                EXPECT_LE(all[i].End(), all[i + 1].begin) << DemoMedia::SegmentName(all[i].begin);
+            }
+        }
+        const bool recent = std::any_of(spans.begin(), spans.end(), [&](const Span &s) { return s.End() == c.now; });
+        EXPECT_EQ(recent, c.recentBegin != 0);
+        if (c.recentBegin) {
+            ASSERT_FALSE(spans.empty());
+            EXPECT_EQ(spans.back().begin, c.recentBegin);
+        }
+    }
+
+    // Late in the day the recordings around midnight leave gaps shorter and longer than a
+    // 15-second skip, one runs over midnight, and one of ten minutes lies every three hours.
+    const std::vector<Span> day = DemoMedia::Recordings(At(midnight, 23, 59, 50));
+    int gapsUnder15 = 0, gapsOver15 = 0, longOnes = 0;
+    bool overMidnight = false;
+    for (std::size_t i = 0; i < day.size(); ++i) {
+        overMidnight = overMidnight || (day[i].begin < midnight && day[i].End() > midnight);
+        longOnes += day[i].seconds == DemoMedia::kDaySegmentSeconds ? 1 : 0;
+        if (i + 1 < day.size() && day[i + 1].begin < midnight + 3600) {
+            const std::time_t gap = day[i + 1].begin - day[i].End();
+            gapsUnder15 += gap > 0 && gap < 15 ? 1 : 0;
+            gapsOver15 += gap > 15 ? 1 : 0;
+        }
+    }
+    EXPECT_TRUE(overMidnight);
+    EXPECT_GE(gapsUnder15, 1);
+    EXPECT_GE(gapsOver15, 1);
+    EXPECT_EQ(longOnes, 8); // 3:00 .. 21:00 and the last ten minutes
+
+    // A running demo adds the stretch since its last recording, at most ten minutes of it.
+    EXPECT_EQ(DemoMedia::NextRecording(midnight + 700, midnight + 600).seconds, 100);
+    EXPECT_EQ(DemoMedia::NextRecording(midnight + 5000, midnight + 600).begin, midnight + 4400);
+    EXPECT_EQ(DemoMedia::NextRecording(midnight + 610, midnight + 600).seconds, 0);
+}
+
+class DemoMediaMade : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/demomedia-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        // Yesterday's first minutes: a few short recordings, all of them in the past.
+        now = DemoMedia::DayStart(DemoMedia::DayStart(std::time(nullptr)) - 3600) + 200;
+    }
+    void TearDown() override
+    {
+        Fluxar::sim::Reset();
+        std::system(("rm -rf '" + folder + "'").c_str());
+    }
+    DemoMedia::Options Options()
+    {
+        DemoMedia::Options options;
+        options.clock = [this] { return now.load(); };
+        options.newRecordingEvery = std::chrono::milliseconds(100);
+        return options;
+    }
+
+    std::string folder;
+    std::atomic<std::time_t> now { 0 };
+};
+
+TEST_F(DemoMediaMade, InTheBackgroundEveryChannelTheShopListsPlaysAndOnlyTheDomesTurn)
+{
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    auto progress = [&](const std::string &line) {
+        std::lock_guard<std::mutex> lock(mutex);
+        lines.push_back(line);
+    };
+    std::unique_ptr<DemoMedia> media(new DemoMedia(folder, Options()));
     std::string error;
-    ASSERT_TRUE(media.Prepare(&error)) << error;
-    const std::string clip = folder + "/DemoMedia/DEMO0001-1.mp4";
-    const long long made = ModifiedAt(clip);
-    ASSERT_GT(made, 0);
-    // A second start keeps what is there.
-    ASSERT_TRUE(media.Prepare(&error)) << error;
-    EXPECT_EQ(ModifiedAt(clip), made);
+    ASSERT_TRUE(media->Start(progress, &error)) << error;
+    // The map is there at once, for the client that starts now; the video follows.
+    EXPECT_TRUE(Exists(media->MapPath()));
+    ASSERT_TRUE(media->WaitMade(std::chrono::minutes(3)));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_GE(lines.size(), 2u);
+        // A live clip for every channel and the recordings, each announced once with its place.
+        const std::string total = "/" + std::to_string(lines.size() - 1) + ": ";
+        std::set<std::string> announced;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].rfind("making demo video ", 0), 0u) << lines[i];
+            EXPECT_NE(lines[i].find(total), std::string::npos) << lines[i];
+            announced.insert(lines[i].substr(0, lines[i].find(':')));
+        }
+        EXPECT_EQ(announced.size(), lines.size() - 1);
+        EXPECT_EQ(lines.back().rfind("demo video ready: ", 0), 0u) << lines.back();
+    }
 
     Fluxar::sim::Reset();
     Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
-    library->SetDeviceMap(media.MapPath().c_str());
+    library->SetDeviceMap(media->MapPath().c_str());
     library->InitApi("", 0, "", false);
     // The six cameras, the three decoders and the access controller.
     ASSERT_EQ(Fluxar::sim::DeviceCount(), 10) << Fluxar::sim::DeviceMapError();
 
-    struct Case
-    {
-        const char *device;
-        int channel;
-        int state;
-        const char *error;
-    };
-    for (const Case &c : { Case { "DEMO0001", 1, 3, "" }, Case { "DEMO0001", 2, 3, "" }, Case { "DEMO0001", 3, 3, "" },
-             Case { "DEMO0001", 4, 3, "" }, Case { "DEMO0002", 1, 4, "DV1007" }, Case { "DEMO0003", 1, 3, "" },
-             Case { "DEMO0101", 1, 3, "" }, Case { "DEMO0102", 1, 3, "" }, Case { "DEMO0103", 1, 3, "" } }) {
-        SCOPED_TRACE(std::string(c.device) + "/" + std::to_string(c.channel));
-        Answers answers;
-        Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
-        play->AddVideoObserver(&answers);
-        play->StartRealPlay("t", c.device, c.channel, 0, false);
-        EXPECT_TRUE(answers.Wait([&] { return answers.state == c.state; }));
-        EXPECT_EQ(answers.error, c.error);
-        library->DestroyVideoPlay(play);
+    // Every channel of the shop the pages show: a picture, or the offline code for the device
+    // that is off line; the cloud's PTZ moves only the domes.
+    const Json::Value shop = devplatform::DemoShop::Shop();
+    const std::set<std::string> domes = { "DEMO0101", "DEMO0102", "DEMO0103" };
+    Fluxar::PtzControlDll cloud;
+    int channels = 0;
+    for (const Json::Value &device : shop["devices"]) {
+        for (const Json::Value &channel : device["channels"]) {
+            const std::string id = device["deviceID"].asString();
+            const int number = channel["channelID"].asInt();
+            const bool online = channel["isOnline"].asInt() == 1;
+            SCOPED_TRACE(id + "/" + std::to_string(number));
+            ++channels;
+            Answers answers;
+            Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
+            play->AddVideoObserver(&answers);
+            ASSERT_EQ(play->StartRealPlay("t", id.c_str(), number, 0, false), 0);
+            EXPECT_TRUE(answers.Wait([&] { return answers.state == 3 || answers.state == 4; }));
+            EXPECT_EQ(answers.state, online ? 3 : 4);
+            EXPECT_EQ(answers.error, online ? "" : "DV1007");
+            if (online) {
+                Fluxar::sim::Picture picture;
+                const int handle = play->GetObjectHandle();
+                EXPECT_TRUE(answers.Wait([&] { return Fluxar::sim::LastPicture(handle, &picture); }));
+                EXPECT_GT(picture.width, 0);
+            }
+            library->DestroyVideoPlay(play);
+
+            cloud.AddPtzControlObserver(&answers);
+            Fluxar::PtzParam stop;
+            stop.deviceId = id;
+            stop.channel = number;
+            stop.operation = "move";
+            stop.duration = "0";
+            ASSERT_EQ(cloud.PtzControl(stop), 0);
+            EXPECT_TRUE(answers.Wait([&] { return answers.ptzResult != -2; }));
+            cloud.RemovePtzControlObserver(&answers);
+            const bool dome = domes.count(id) > 0;
+            EXPECT_EQ(answers.ptzResult, dome ? 0 : -1);
+            EXPECT_EQ(answers.ptzError, dome ? "" : online ? "DV1002" : "DV1007");
+        }
     }
+    EXPECT_EQ(channels, 9);
 
     // The cash desk's register text arrives on the library's own thread, line breaks kept.
     {
@@ -138,51 +324,58 @@ TEST(DemoMedia, MakesClipsRecordingsAndAMapTheLibraryPlays)
     EXPECT_EQ(library->GetDevP2pPort("DEMO0101").port, 37778);
     EXPECT_GT(control->LoginDevice("DEMO0101", 37778, "admin", "demo-ptz"), 0);
 
-    // Recordings around the last midnight and through today, each segment named by its start.
-    Answers answers;
-    library->AddMediaObserver(&answers);
-    const std::time_t now = std::time(nullptr);
-    std::tm tm {};
-    localtime_r(&now, &tm);
-    tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
-    tm.tm_isdst = -1;
-    const std::time_t midnight = std::mktime(&tm);
-    const auto spans = devplatform::DemoMedia::Recordings(midnight);
-    int today = 0, gapsUnder15 = 0, gapsOver15 = 0;
-    bool spansMidnight = false;
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        const std::time_t end = spans[i].begin + spans[i].seconds;
-        today += end > midnight ? 1 : 0;
-        spansMidnight = spansMidnight || (spans[i].begin < midnight && end > midnight);
-        if (i + 1 < spans.size()) {
-            const std::time_t gap = spans[i + 1].begin - end;
-            gapsUnder15 += gap > 0 && gap < 15 ? 1 : 0;
-            gapsOver15 += gap > 15 && gap < 600 ? 1 : 0;
-        }
-        struct stat info
-        {
-        };
-        EXPECT_EQ(stat((folder + "/DemoMedia/records/DEMO0001-2/" + devplatform::DemoMedia::SegmentName(spans[i].begin))
-                           .c_str(),
-                      &info),
-            0);
+    // The recorder's channels answer the day's recordings: those that reach into it, up to now.
+    const std::vector<Span> spans = DemoMedia::Recordings(now);
+    const std::time_t midnight = DemoMedia::DayStart(now);
+    int ofTheDay = 0;
+    for (const Span &span : spans)
+        ofTheDay += span.End() > midnight ? 1 : 0;
+    Answers records;
+    library->AddMediaObserver(&records);
+    for (int channel : { 1, 3, 4 }) {
+        Fluxar::RecordParam query;
+        query.strDeviceId = "DEMO0001";
+        query.nChannel = channel;
+        query.strBeginTime = DayText(midnight) + " 00:00:00";
+        query.strEndTime = DayText(midnight) + " 23:59:59";
+        records.records = -2;
+        ASSERT_EQ(library->QueryRecord(query), 0);
+        EXPECT_TRUE(records.Wait([&] { return records.records != -2; }));
+        EXPECT_EQ(records.records, ofTheDay) << channel;
     }
-    EXPECT_TRUE(spansMidnight);
-    EXPECT_GE(gapsUnder15, 1);
-    EXPECT_GE(gapsOver15, 1);
-    char day[16];
-    std::strftime(day, sizeof day, "%Y-%m-%d", &tm);
-    Fluxar::RecordParam query;
-    query.strDeviceId = "DEMO0001";
-    query.nChannel = 2;
-    query.strBeginTime = std::string(day) + " 00:00:00";
-    query.strEndTime = std::string(day) + " 23:59:59";
-    ASSERT_EQ(library->QueryRecord(query), 0);
-    EXPECT_TRUE(answers.Wait([&] { return answers.records != -2; }));
-    EXPECT_EQ(answers.records, today);
-    library->RemoveMediaObserver(&answers);
-    Fluxar::sim::Reset();
-    std::system(("rm -rf '" + folder + "'").c_str());
+    library->RemoveMediaObserver(&records);
+
+    // While the demo runs, the stretch since the last recording is added, to every channel.
+    const std::string latest = DemoMedia::SegmentName(spans.back().begin);
+    const std::time_t added = spans.back().End();
+    now += 90;
+    const std::string next = folder + "/DemoMedia/records/DEMO0003-1/" + DemoMedia::SegmentName(added);
+    for (int i = 0; i < 600 && !Exists(next); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(Exists(next));
+    EXPECT_TRUE(Exists(media->FirstRecordsFolder() + "/" + DemoMedia::SegmentName(added)));
+    media.reset();
+
+    // A later start keeps what is there and makes nothing; a recording named after a time still to
+    // come, as an older demo made them, goes from every channel.
+    const std::string clip = folder + "/DemoMedia/DEMO0001-1.mp4";
+    const long long made = ModifiedAt(clip);
+    const std::string future = DemoMedia::SegmentName(now + 3600);
+    for (const char *channel : { "DEMO0001-1", "DEMO0003-1" })
+        ASSERT_EQ(link((folder + "/DemoMedia/records/DEMO0001-1/" + latest).c_str(),
+                      (folder + "/DemoMedia/records/" + channel + "/" + future).c_str()),
+            0);
+    lines.clear();
+    DemoMedia again(folder, Options());
+    ASSERT_TRUE(again.Start(progress, &error)) << error;
+    ASSERT_TRUE(again.WaitMade(std::chrono::seconds(20)));
+    again.Stop();
+    EXPECT_EQ(ModifiedAt(clip), made);
+    EXPECT_TRUE(Exists(folder + "/DemoMedia/records/DEMO0003-1/" + latest));
+    for (const char *channel : { "DEMO0001-1", "DEMO0003-1" })
+        EXPECT_FALSE(Exists(folder + "/DemoMedia/records/" + channel + "/" + future));
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
 } // namespace

@@ -180,6 +180,7 @@ private slots:
     void recordIsBounded();
     void exportServices_data();
     void exportServices();
+    void demoClipsServed();
 
 private:
     QString base() const { return ToQ(m_platform->BaseUrl()); }
@@ -224,6 +225,12 @@ void test_devplatform::gatewayDefaults_data()
     QTest::newRow("consumer-cloud token")
         << QByteArray("GET") << "/gateway/device/ombrik/getTokenAndExpire" << 200
         << QStringList { "code=200", "data/token^zyl-refresh-1-", "data/expire=7200" };
+    // The alarm views' token: the bare token as "data" with "code" 0, as they take it.
+    QTest::newRow("alarm view token") << QByteArray("GET") << "/gateway/device/ombrik/getToken" << 200
+                                      << QStringList { "code=0", "data^zyl-alarm-1-" };
+    QTest::newRow("store users for a redeployment")
+        << QByteArray("POST") << "/gateway/membership/store/outer/face/getUserList" << 200
+        << QStringList { "code=0", "data/0/username=Alice Chen", "data/0/id=1001", "data/3/username=Dev Patel" };
     QTest::newRow("heartbeat") << QByteArray("POST") << "/heartbeat/upload" << 200
                                << QStringList { "code=200", "success=true" };
     QTest::newRow("storage policy") << QByteArray("GET") << "/gateway//patrolshop/captureEvaluation/policy" << 200
@@ -248,7 +255,8 @@ void test_devplatform::gatewayDefaults_data()
                                                   << QStringList { "code=200", "success=true" };
     QTest::newRow("demo shop for the pages")
         << QByteArray("GET") << "/devplatform/shop" << 200
-        << QStringList { "success=true", "data/shopName=Harbour Street", "data/shopCode=HS-0001" };
+        << QStringList { "success=true", "data/shopName=Harbour Street", "data/shopCode=HS-0001",
+               "data/devices/0/userName=admin", "data/devices/0/password=demo-nvr" };
     QTest::newRow("unknown gateway service")
         << QByteArray("POST") << "/gateway/ptz/nothing" << 404 << QStringList { "success=false", "code=404" };
 }
@@ -714,7 +722,9 @@ void test_devplatform::loginService()
     }
     QVERIFY(paths.contains("/client/firstPagePc"));
     QVERIFY(paths.contains("/basic/#/client/videoPlayBack"));
-    QVERIFY(!paths.contains("/community/#/client/callRecord")); // no intercom program by default
+    // The intercom route: the client keeps its intercom program running for this account.
+    QVERIFY(paths.contains("/community/#/client/callRecord"));
+    QVERIFY(paths.contains("/device/#/client/deviceConfig"));
     QCOMPARE(paths.removeDuplicates(), 0);
 
     auto logins = m_platform->Logins();
@@ -1007,4 +1017,36 @@ void test_devplatform::exportServices()
     } else {
         QCOMPARE(QImage::fromData(file, "JPG").size(), QSize(640, 360));
     }
+}
+
+// The demo recordings the pages hand to the client's clip player: clips of the media folder by
+// their bare names, nothing else.
+void test_devplatform::demoClipsServed()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath("DemoMedia"));
+    QFile clip(dir.filePath("DemoMedia/DEMO0001-1.mp4"));
+    QVERIFY(clip.open(QIODevice::WriteOnly) && clip.write("clip bytes") == 10);
+    clip.close();
+    QFile secret(dir.filePath("secret.mp4"));
+    QVERIFY(secret.open(QIODevice::WriteOnly) && secret.write("TOP-SECRET") == 10);
+    secret.close();
+
+    DevPlatform::Options options;
+    options.mediaDir = dir.filePath("DemoMedia").toStdString();
+    DevPlatform platform(options);
+    QVERIFY(platform.Start(0));
+    const HttpResult served = Send(*m_manager, "GET", ToQ(platform.Url("/devplatform/clips/DEMO0001-1.mp4")));
+    QCOMPARE(served.status, 200);
+    QCOMPARE(served.contentType, QByteArray("video/mp4"));
+    QCOMPARE(served.body, QByteArray("clip bytes"));
+    for (const char *path : { "/devplatform/clips/missing.mp4", "/devplatform/clips/..%2Fsecret.mp4",
+             "/devplatform/clips/DEMO0001-1.txt", "/devplatform/clips/" }) {
+        const RawResult refused = SendRaw(platform.Port(), QByteArray(path));
+        QCOMPARE(refused.status, 404);
+        QVERIFY2(!refused.response.contains("TOP-SECRET"), path);
+    }
+    // Without a media folder there are no clips.
+    QCOMPARE(Send(*m_manager, "GET", base() + "/devplatform/clips/DEMO0001-1.mp4").status, 404);
 }

@@ -116,9 +116,11 @@ private slots:
     void buttonsSendPageCalls();
     void logoutReturnsToLogin();
     void dialogPageFollowsRoutes();
+    void alarmPageShowsItsAlarmAndClosesTheDialog();
     void moduleRoutesMakeTheirPageCalls_data();
     void moduleRoutesMakeTheirPageCalls();
     void nativeRoutesPlaceTheClientView();
+    void inspectionPageAnswersTheView();
     void faceDialogPageRelaysTheSnapshotList();
     void tourScreenGetsTheDemoTours();
     void decoderPageListsShopsAndKeepsItsRecords();
@@ -172,7 +174,7 @@ void test_devplatform_pages::loginPageHandsOverTheLogin()
     QCOMPARE(answer.value("zylToken").toString(), ToQ(logins.at(0).zylToken));
     QCOMPARE(answer.value("salt").toString(), ToQ(logins.at(0).salt));
     QCOMPARE(answer.value("userName").toString(), QStringLiteral("demo"));
-    QCOMPARE(answer.value("menuList").toArray().size(), 11);
+    QCOMPARE(answer.value("menuList").toArray().size(), 14);
     QVERIFY(answer.value("noPossessPcBtnList").isArray());
     QVERIFY(answer.value("functionConfig").isObject());
 
@@ -187,7 +189,7 @@ void test_devplatform_pages::loginPageHandsOverTheLogin()
     QCOMPARE(page.Params(first).value("menuPath").toString(), QStringLiteral("/client/firstPagePc"));
     QCOMPARE(page.Js(QStringLiteral("devplatform.route()")).toString(), QStringLiteral("/client/firstPagePc"));
     QCOMPARE(page.Js(QStringLiteral("devplatform.view()")).toString(), QStringLiteral("main"));
-    QCOMPARE(page.Js(QStringLiteral("document.querySelectorAll('#menuList .menu').length")).toInt(), 11);
+    QCOMPARE(page.Js(QStringLiteral("document.querySelectorAll('#menuList .menu').length")).toInt(), 14);
 
     // Shortly after a login on the page, one alarm for the message ball: spoken, and with its
     // moment in milliseconds, as text.
@@ -203,6 +205,20 @@ void test_devplatform_pages::loginPageHandsOverTheLogin()
     const qint64 moment = alarm.value("createTime").toString().toLongLong(&number);
     QVERIFY(number && qAbs(moment - QDateTime::currentMSecsSinceEpoch()) < 60000);
     QCOMPARE(alarm.value("messageId"), alarm.value("id"));
+    // It opens the alarm linkage dialog with the shop's channels, a recording of today that lies
+    // in the past, and pictures devplatform serves.
+    const QJsonArray videos = alarm.value("videos").toArray();
+    QVERIFY(!videos.isEmpty());
+    QCOMPARE(videos.at(0).toObject().value("deviceId"), alarm.value("deviceID"));
+    QVERIFY(videos.at(0).toObject().value("channelId").isString());
+    const QJsonObject record = alarm.value("records").toArray().at(0).toObject();
+    const qint64 recorded = record.value("beginTime").toString().toLongLong(&number);
+    QVERIFY(number && recorded < QDateTime::currentMSecsSinceEpoch()
+        && QDateTime::fromMSecsSinceEpoch(recorded).date() == QDate::currentDate());
+    QVERIFY(record.value("recordTime").toInt() > 0);
+    const QJsonArray pics = alarm.value("pics").toArray();
+    QCOMPARE(pics.size(), 2);
+    QVERIFY(pics.at(0).toObject().value("alarmUrl").toString().contains("/devplatform/snapshots/1.jpg"));
 
     // Ids grow call by call; the password never shows in the page's own traffic log.
     for (int i = 1; i < page.calls.size(); ++i)
@@ -326,6 +342,24 @@ void test_devplatform_pages::logoutReturnsToLogin()
     QTRY_VERIFY_WITH_TIMEOUT(page.calls.contains(QStringLiteral("{broken")), kTimeoutMs);
 }
 
+void test_devplatform_pages::alarmPageShowsItsAlarmAndClosesTheDialog()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.Open(QStringLiteral("/alarm/#/client/businessAlarmDialog")));
+    QCOMPARE(page.Js("devplatform.view()").toString(), QStringLiteral("alarm"));
+    page.view.response(Envelope("AlarmMessageParam",
+        { { "messageId", "P-1" }, { "alarmTypeStr", "Help request" }, { "alarmContent", "<b>Fitting rooms</b>" } }));
+    QVERIFY(WaitForJavaScript(page.view.page(), "!document.getElementById('alarmFacts').hidden"));
+    // The alarm's texts are shown as text.
+    QVERIFY(page.Js("document.getElementById('alarmFacts').textContent").toString().contains("<b>Fitting rooms</b>"));
+    QCOMPARE(page.Js("document.querySelectorAll('#alarmFacts b').length").toInt(), 0);
+    page.Js("document.getElementById('btnCloseAlarm').click()");
+    QVERIFY(page.WaitForCall(QStringLiteral("CloseAlarmWebDlg")) >= 0);
+    // The alarm page does not announce itself as the main page.
+    QCOMPARE(page.CountCalls(QStringLiteral("WebInited")), 0);
+}
+
 void test_devplatform_pages::dialogPageFollowsRoutes()
 {
     PlatformPage page;
@@ -378,7 +412,7 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << QJsonObject { { "deviceID", "DEMO0001" } } << 8; // five shop channels and the three PTZ domes
     QTest::newRow("live: today's recordings are queried, not streamed")
         << live << ""
-        << "Play back today"
+        << "Today's recordings"
         << "OpenVideo" << QJsonObject { { "module", 1 } } << QJsonObject { { "isOnline", 0 }, { "module", 1 } } << 1;
     QTest::newRow("live: close") << live << ""
                                  << "Close pane"
@@ -399,6 +433,34 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
                                          << ""
                                          << "Capture picture"
                                          << "CaptureVideoImage" << QJsonObject() << QJsonObject() << -1;
+    QTest::newRow("inspection: the whole shop") << "/evaluation/#/client/videoShop"
+                                                << ""
+                                                << "Inspect whole shop"
+                                                << "OpenVideo" << QJsonObject { { "module", 0 }, { "isStore", true } }
+                                                << QJsonObject { { "module", 0 }, { "appraisalShopName", "" } } << 8;
+    QTest::newRow("inspection: record the chosen pane") << "/evaluation/#/client/videoShop"
+                                                        << ""
+                                                        << "Start recording"
+                                                        << "StartLocalRecord" << QJsonObject { { "wndID", -1 } }
+                                                        << QJsonObject() << -1;
+    QTest::newRow("inspection: a question for the user")
+        << "/evaluation/#/client/videoShop"
+        << ""
+        << "Ask the user"
+        << "CustomMessageToClient"
+        << QJsonObject { { "type", "SwitchMenuAndSaveDraft" }, { "cancelButtonText", "Discard" } } << QJsonObject()
+        << -1;
+    QTest::newRow("access control: the door station") << "/community/#/client/accessControl"
+                                                      << "DEMO0102_1"
+                                                      << "Preview door station"
+                                                      << "OpenVideo"
+                                                      << QJsonObject { { "module", 9 }, { "deviceID", "DEMO0102" },
+                                                             { "channelID", 1 }, { "channelName", "Back entrance" } }
+                                                      << QJsonObject() << -1;
+    QTest::newRow("access control: close") << "/community/#/client/accessControl"
+                                           << ""
+                                           << "Close preview"
+                                           << "CloseVideo" << QJsonObject { { "module", 9 } } << QJsonObject() << -1;
     QTest::newRow("face comparison") << "/face/#/client/realTimeCompare"
                                      << ""
                                      << "Watch channel"
@@ -435,6 +497,17 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
                { "channelName", "Entrance" }, { "voiceEnable", true },
                { "voiceContent", "Motion detected at Entrance" } }
         << QJsonObject() << -1;
+    QTest::newRow("alarm centre: from the message centre")
+        << "/alarm/#/client/infoCenter"
+        << ""
+        << "Open alarm from message centre"
+        << "MsgToFlowCircle" << QJsonObject { { "msgType", 1 }, { "fromMsgCenter", true }, { "deviceID", "DEMO0001" } }
+        << QJsonObject() << -1;
+    QTest::newRow("alarm centre: a page alarm")
+        << "/alarm/#/client/infoCenter"
+        << ""
+        << "Push page alarm"
+        << "MsgToFlowCircle" << QJsonObject { { "msgType", 1000 }, { "fromMsgCenter", true } } << QJsonObject() << -1;
     QTest::newRow("alarm centre: an event")
         << "/alarm/#/client/infoCenter"
         << ""
@@ -457,6 +530,30 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << ""
         << "Export to Excel"
         << "ExportAlarmExcel" << QJsonObject { { "msgTypes", QJsonArray { 1, 2 } } } << QJsonObject() << -1;
+    QTest::newRow("alarm centre: clips") << "/alarm/#/client/infoCenter"
+                                         << ""
+                                         << "Play alarm clips"
+                                         << "OpenVideoUrl"
+                                         << QJsonObject { { "title",
+                                                QString::fromUtf8("Alarm clips \u00b7 Harbour Street") } }
+                                         << QJsonObject() << -1;
+    const QString devices = QStringLiteral("/device/#/client/deviceConfig");
+    // The three devices with accounts go in two pages; the first page is the first call.
+    QTest::newRow("devices: time") << devices << ""
+                                   << "Set time"
+                                   << "SetDevNTPInfo"
+                                   << QJsonObject { { "curIndex", 1 }, { "total", 2 }, { "enable", true },
+                                          { "address", "time.harbour-street.example" } }
+                                   << QJsonObject() << -1;
+    QTest::newRow("devices: video stream")
+        << devices << ""
+        << "Set video stream"
+        << "SetDevVideoEncodeInfo" << QJsonObject { { "curIndex", 1 }, { "total", 2 }, { "bitRate", 1024 } }
+        << QJsonObject() << -1;
+    QTest::newRow("devices: device page")
+        << devices << "DEMO0003_1"
+        << "Open device page"
+        << "OpenDeviceWeb" << QJsonObject { { "deviceId", "DEMO0003" } } << QJsonObject() << -1;
     QTest::newRow("downloads: report") << "/#/client/noPage"
                                        << ""
                                        << "Download report"
@@ -505,7 +602,7 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls()
                                    "      .filter(function (x) { return x.textContent === '%1'; })[0];"
                                    "  if (!b || b.disabled) return false;"
                                    "  b.click(); return true; })()")
-                        .arg(button))
+                        .arg(QString(button).replace("'", "\\'")))
                 .toBool());
     const int call = page.WaitForCall(method, mark);
     QVERIFY(call >= mark);
@@ -580,11 +677,86 @@ void test_devplatform_pages::nativeRoutesPlaceTheClientView()
     QVERIFY(rect.value("bottom").toInt() <= page.view.height());
     QVERIFY(rect.value("right").toInt() > rect.value("left").toInt());
 
+    // The door station's panel counts from beside the client's 240-pixel menu.
+    const int door = page.calls.size();
+    page.Js(QStringLiteral("devplatform.switchModule('/community/#/client/accessControl'); true"));
+    const int panel = page.WaitForCall(QStringLiteral("SetRemoteDoorPreviewHeight"), door);
+    QVERIFY(panel >= door);
+    const QJsonObject area = page.Params(panel);
+    QCOMPARE(area.value("left").toInt(), rect.value("left").toInt() - 240);
+    QVERIFY(area.value("right").toInt() - area.value("left").toInt() > 100);
+    QVERIFY(area.value("bottom").toInt() > area.value("top").toInt());
+    QVERIFY(!area.contains("module"));
+
     // Home is the platform's own page: nothing to place.
     const int home = page.calls.size();
     page.Js(QStringLiteral("devplatform.switchModule('/client/firstPagePc'); true"));
     QVERIFY(page.WaitForCall(QStringLiteral("NotifySwitchMoudle"), home) >= home);
     QCOMPARE(page.CountCalls(QStringLiteral("SetWndRect")), 1);
+}
+
+// The inspection page answers the client's view: pages of the shop's channels while there are
+// more, the chosen pane and a failed stream with the shop it appraises.
+void test_devplatform_pages::inspectionPageAnswersTheView()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    page.Js(QStringLiteral("devplatform.switchModule('/evaluation/#/client/videoShop'); true"));
+    QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#deviceTree .channel').length === 9"));
+
+    struct Paging
+    {
+        int order;
+        int count; // channels of the answer
+        QString first; // deviceID of its first channel
+    };
+    // Eight on-line channels, four panes: the next page, the one after (none), back to the first,
+    // and before it (none).
+    const QList<Paging> steps { { 1, 4, "DEMO0003" }, { 1, 0, "" }, { -1, 4, "DEMO0001" }, { -1, 0, "" } };
+    for (const Paging &step : steps) {
+        const int mark = page.calls.size();
+        page.view.response(Envelope("requestNextPageChannels", { { "order", step.order }, { "wndCount", 4 } }));
+        const int answer = page.WaitForCall("OpenVideo", mark);
+        QVERIFY(answer >= mark);
+        const QJsonObject params = page.Params(answer);
+        QCOMPARE(params.value("module").toInt(), 0);
+        QCOMPARE(params.value("isPage").toBool(), true);
+        const QJsonArray channels = params.value("channels").toArray();
+        QCOMPARE(channels.size(), step.count);
+        if (step.count)
+            QCOMPARE(channels.first().toObject().value("deviceID").toString(), step.first);
+    }
+
+    // Another shop's appraisal: the chosen pane and a failed stream are answered with it.
+    page.Js(QStringLiteral("Array.from(document.querySelectorAll('#moduleActions button'))"
+                           ".filter(b => b.textContent === 'Appraise another shop')[0].click(); true"));
+    int mark = page.calls.size();
+    page.view.response(Envelope("PlayWndSelected",
+        { { "module", 14 }, { "wndID", 2 }, { "shopName", "Harbour Street" }, { "shopCode", "HS-0001" } }));
+    const int selected = page.WaitForCall("PlayWndSelectedReply", mark);
+    QVERIFY(selected >= mark);
+    QCOMPARE(page.Params(selected),
+        (QJsonObject { { "shopName", "Harbour Street" }, { "shopCode", "HS-0001" },
+            { "appraisalShopName", "Riverside Mall" }, { "appraisalShopIsEdit", true }, { "wndID", 2 } }));
+    mark = page.calls.size();
+    page.view.response(Envelope("GetAppraisalShopInfo", { { "module", 0 }, { "wndID", 3 }, { "requesType", 0 } }));
+    const int reply = page.WaitForCall("ReplyAppraisalShopInfo", mark);
+    QVERIFY(reply >= mark);
+    QCOMPARE(page.Params(reply).value("appraisalShopName").toString(), QString("Riverside Mall"));
+    QCOMPARE(page.Params(reply).value("wndID").toInt(), 3);
+
+    // Once the client drops the appraisal, the page opens without one.
+    page.view.response(Envelope("ClearAppraisalShopInfo", { { "module", 0 }, { "isClear", true } }));
+    QVERIFY(WaitForJavaScript(page.view.page(), "devplatform.received.some(r => r.message && "
+                                                "r.message.method === 'ClearAppraisalShopInfo')"));
+    mark = page.calls.size();
+    page.Js(QStringLiteral("Array.from(document.querySelectorAll('#moduleActions button'))"
+                           ".filter(b => b.textContent === 'Inspect whole shop')[0].click(); true"));
+    const int open = page.WaitForCall("OpenVideo", mark);
+    QVERIFY(open >= mark);
+    QCOMPARE(page.Params(open).value("channels").toArray().first().toObject().value("appraisalShopName").toString(),
+        QString());
 }
 
 // The client's tour screen asks for the tours; the main page answers with the demo tours, and the

@@ -172,7 +172,7 @@ void CTopToolbar::BuildRightGroup()
     m_pMinBtn = new QToolButton(m_pRightWidget);
     m_pMinBtn->setObjectName("m_pMinBtn");
     m_pMinBtn->setFixedSize(26, 26);
-    m_pMinBtn->setToolTip(QStringLiteral("最小化"));
+    m_pMinBtn->setToolTip(tr("最小化"));
 
     m_pMaxBtn = new QToolButton(m_pRightWidget);
     m_pMaxBtn->setFixedSize(26, 26);
@@ -181,7 +181,7 @@ void CTopToolbar::BuildRightGroup()
     m_pCloseBtn = new QToolButton(m_pRightWidget);
     m_pCloseBtn->setObjectName("m_pCloseBtn");
     m_pCloseBtn->setFixedSize(26, 26);
-    m_pCloseBtn->setToolTip(QStringLiteral("关闭"));
+    m_pCloseBtn->setToolTip(tr("关闭"));
 
     layout->addWidget(m_pHelpBtn);
     layout->addWidget(m_pMessageBtn);
@@ -227,10 +227,10 @@ void CTopToolbar::Repolish(QWidget *widget)
 void CTopToolbar::SetMaximizeLook(bool maximized)
 {
     if (maximized) {
-        m_pMaxBtn->setToolTip(QStringLiteral("还原"));
+        m_pMaxBtn->setToolTip(tr("还原"));
         m_pMaxBtn->setStyleSheet(WindowButtonSheet("reduction"));
     } else {
-        m_pMaxBtn->setToolTip(QStringLiteral("最大化"));
+        m_pMaxBtn->setToolTip(tr("最大化"));
         m_pMaxBtn->setStyleSheet(WindowButtonSheet("max"));
     }
 }

@@ -82,6 +82,13 @@ int IntIn(const QJsonObject &params, const char *name, int low, int high, int fa
     return int(number);
 }
 
+int CoordinateOf(const QJsonObject &params, const char *name)
+{
+    // Far beyond any screen, and small enough that sums and differences of two stay in range.
+    constexpr int kLimit = 1 << 20;
+    return IntIn(params, name, -kLimit, kLimit, 0);
+}
+
 double NumberOf(const QJsonObject &params, const char *name, double fallback)
 {
     const QJsonValue value = params.value(QLatin1String(name));

@@ -45,6 +45,8 @@ QString TextOf(const QJsonObject &params, const char *name, const QString &fallb
 int IntOf(const QJsonObject &params, const char *name);
 // An integer within [low, high]; anything else (out of range, fractional, no number) is the fallback.
 int IntIn(const QJsonObject &params, const char *name, int low, int high, int fallback);
+// A pixel coordinate of a rectangle the page places a view by: an integer within +-2^20, else 0.
+int CoordinateOf(const QJsonObject &params, const char *name);
 // A finite number (page coordinates may be fractional); anything else is the fallback.
 double NumberOf(const QJsonObject &params, const char *name, double fallback = 0);
 bool BoolOf(const QJsonObject &params, const char *name, bool fallback = false);

@@ -83,9 +83,9 @@ void QAboutGuide::BuildForm()
     rowLayout->setSpacing(8);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->addItem(new QSpacerItem(153, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_pSkipBtn = new QPushButton(QStringLiteral("跳过"), buttonRow);
+    m_pSkipBtn = new QPushButton(tr("跳过"), buttonRow);
     m_pSkipBtn->setObjectName("btn_skip");
-    m_pContinueBtn = new QPushButton(QStringLiteral("继续"), buttonRow);
+    m_pContinueBtn = new QPushButton(tr("继续"), buttonRow);
     m_pContinueBtn->setObjectName("btn_continue");
     rowLayout->addWidget(m_pSkipBtn);
     rowLayout->addWidget(m_pContinueBtn);

@@ -10,8 +10,8 @@ NonePlanTipsDlg::NonePlanTipsDlg(QWidget *parent)
     setObjectName(QStringLiteral("QNonePlanTipsDlg"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
-    auto *label = new QLabel(QStringLiteral("您现在没有计划或任务："), this);
-    m_pEnterBtn = new QPushButton(QStringLiteral("点击添加"), this);
+    auto *label = new QLabel(tr("您现在没有计划或任务："), this);
+    m_pEnterBtn = new QPushButton(tr("点击添加"), this);
     m_pEnterBtn->setFlat(true);
     QFont font = m_pEnterBtn->font();
     font.setPointSize(12);

@@ -13,6 +13,9 @@ public:
 
     // The text of exactly that code (case-sensitive, untrimmed), or "未定义错误".
     QString GetMessage(const QString &code) const;
+    // The same text as the user reads it: through the translation files of the user's language
+    // (the reports to the platform keep GetMessage's own text).
+    QString GetShownMessage(const QString &code) const;
 
     int Count() const { return m_messages.size(); }
 

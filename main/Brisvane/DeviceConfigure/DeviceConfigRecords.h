@@ -46,3 +46,13 @@ using DevConfigDevice = DeviceConfigItem;
 using DevNtpSettings = DeviceNtpParam;
 using DevTimeSyncSettings = DeviceTimeSyncParam;
 using DevEncodeSettings = DeviceEncodeParam;
+
+// The waits of a batch and where its failure file goes.
+struct DeviceConfigTiming
+{
+    int newDeviceDelayMs = 5000; // before the first tunnel request of a device since login
+    int knownDeviceDelayMs = 1000; // before a tunnel request of a device registered already
+    int noAnswerMs = 30000; // a device of a batch that has not finished by then fails
+    int closeDelayMs = 500; // from a batch's summary to the closing of its dialog
+    QString failLogFolder; // empty: "log" beside the program
+};

@@ -38,7 +38,7 @@ QAddFileDownload::QAddFileDownload(QWidget *parent)
     BuildForm();
     resize(820, 490);
     setWindowFlags(windowFlags() | Qt::Dialog | Qt::FramelessWindowHint);
-    SetTitle(QString::fromUtf8("录像下载-文件选择"));
+    SetTitle(tr("录像下载-文件选择"));
     Init();
     setObjectName("QAddFileDownload");
     const QString styleSheet = SkinStyleSheet::Read(objectName());

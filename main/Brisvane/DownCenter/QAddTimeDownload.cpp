@@ -37,7 +37,7 @@ QAddTimeDownload::QAddTimeDownload(QWidget *parent)
     BuildForm();
     resize(360, 182);
     setWindowFlags(windowFlags() | Qt::Dialog | Qt::FramelessWindowHint);
-    SetTitle(QString::fromUtf8("录像下载-时间选择"));
+    SetTitle(tr("录像下载-时间选择"));
     connect(m_pBtnCancel, &QPushButton::clicked, this, &QAddTimeDownload::OnCloseBtmClicked);
     connect(m_pBtnOK, &QPushButton::clicked, this, &QAddTimeDownload::OnConfirmBtnClicked);
     connect(m_pStartEdit, &QDateTimeEdit::dateTimeChanged, this, &QAddTimeDownload::OnStartTimeChange);

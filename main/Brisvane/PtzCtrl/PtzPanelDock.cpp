@@ -44,6 +44,9 @@ void PtzPanelDock::BindPtzPanel(
     if (panel) {
         panel->SetVideoManager(boundView);
         panel->SetShowType(QPtzCtrl_Bar);
+        // The dock reports nothing for a type it is given: it is placed as the bar it now is.
+        RememberType(panel, QPtzCtrl_Bar);
+        PlacePtzPanel(panel, QPtzCtrl_Bar, nullptr);
         return;
     }
     panel = NewPanel(parent);
@@ -135,16 +138,21 @@ void PtzPanelDock::OnPtzWndShow(QPtzCtrl_ShowType_e type)
     auto *panel = qobject_cast<QPtzCtrlManager *>(sender());
     if (!panel)
         return;
-    const QString name = panel->GetModuleName();
-    if (name == QLatin1String("videoShop"))
-        m_nVideoShopPtzType = type;
-    else if (name == QLatin1String("recordBack"))
-        m_nRecordBackPtzType = type;
+    RememberType(panel, type);
     if (type < QPtzCtrl_Bar || type > QPtzCtrl_PanelMoreFunc)
         return;
     int top = 0;
     PlacePtzPanel(panel, type, &top);
     PlaceFishPanel(top);
+}
+
+void PtzPanelDock::RememberType(QPtzCtrlManager *panel, int type)
+{
+    const QString name = panel->GetModuleName();
+    if (name == QLatin1String("videoShop"))
+        m_nVideoShopPtzType = type;
+    else if (name == QLatin1String("recordBack"))
+        m_nRecordBackPtzType = type;
 }
 
 void PtzPanelDock::OnFishWndShow(bool expanded)

@@ -49,6 +49,8 @@ public slots:
 
 private:
     void PlacePtzPanel(QPtzCtrlManager *panel, int type, int *top);
+    // Keeps a dock's show type by its module name, for the next placement of the panels.
+    void RememberType(QPtzCtrlManager *panel, int type);
     void PlaceFishPanel(int bottom);
     QPtzCtrlManager *NewPanel(QWidget *parent);
     int WindowHeight() const;

@@ -363,6 +363,12 @@ void QPtzControlEx2::SetShow(bool more)
 {
     show();
     m_pWidget3->setVisible(more);
+    // "More" says what is shown: reopened without its area (by the bar or the view), the next
+    // click on it opens the area again instead of closing what is already closed.
+    {
+        const QSignalBlocker quiet(m_pChkShow);
+        m_pChkShow->setChecked(more);
+    }
     m_pBtnPrepoint->setChecked(true);
 }
 

@@ -62,6 +62,8 @@ void QPtzCtrlManager::InitUI()
         SLOT(OnCruiseControl(QCruiseSetWidget *, Cruiset_Info_t &, int)));
     connect(
         m_pPtzControl, &QPtzControlEx2::sgnDeviceInfoChanged, m_pPtzCtrlManager, &CPtzCtrlManager::OnDeviceInfoChanged);
+    // Direct from a command on this thread, so the handler manager knows which command asked.
+    connect(m_pPtzControl, &QPtzControlEx2::sgnShowDevInfoDlg, m_pPtzCtrlManager, &CPtzCtrlManager::OnAccountAsked);
 
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -116,7 +118,10 @@ void QPtzCtrlManager::SetShowType(QPtzCtrl_ShowType_e type)
         hide();
         break;
     case QPtzCtrl_Bar:
+        // The bar alone is the folded bar: its pad goes with the panel.
         m_pPtzControl->hide();
+        if (m_pPtzWnd)
+            m_pPtzWnd->SetShow(false);
         break;
     case QPtzCtrl_Panel:
     case QPtzCtrl_PanelMoreFunc:

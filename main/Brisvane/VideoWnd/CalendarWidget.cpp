@@ -111,7 +111,11 @@ void CalendarWidget::SetDate(const QDate &date)
         return;
     m_bar->clearItem();
     m_bar->setDate(date);
-    m_monthLabel->setText(QString::number(date.month()) + QStringLiteral("月"));
+    // The month number and its suffix, as one text per month so that a translation can name it.
+    static const char *const kMonths[] = { QT_TR_NOOP("1月"), QT_TR_NOOP("2月"), QT_TR_NOOP("3月"), QT_TR_NOOP("4月"),
+        QT_TR_NOOP("5月"), QT_TR_NOOP("6月"), QT_TR_NOOP("7月"), QT_TR_NOOP("8月"), QT_TR_NOOP("9月"),
+        QT_TR_NOOP("10月"), QT_TR_NOOP("11月"), QT_TR_NOOP("12月") };
+    m_monthLabel->setText(tr(kMonths[date.month() - 1]));
     if (!m_calendar->isVogCalendarExVisible())
         SelectWholeDay(date);
     m_bar->setItems(CalendarBar::itemsForMonth(date));

@@ -1,6 +1,7 @@
 #include "VideoWnd/PlayVideo.h"
 
 #include "CommonModule/SkinStyleSheet.h"
+#include "VideoWnd/NativeVideoSurface.h"
 #include "VideoWnd/VideoGeometry.h"
 #include "vbl/DPrintLog.h"
 
@@ -31,8 +32,7 @@ PlayVideo::PlayVideo(QWidget *parent)
 {
     // The player draws into this widget's own native window (made when the pane hands its id to
     // a player); Qt paints it only while no stream plays. The pane and the view stay alien.
-    setAttribute(Qt::WA_DontCreateNativeAncestors);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    NativeVideoSurface::Prepare(this);
     setMouseTracking(true);
 
     m_pLoadingLabel = new QLabel(this);

@@ -3,6 +3,7 @@
 #include "CommonModule/SkinStyleSheet.h"
 #include "VideoWnd/CVideoWndToolBar.h"
 #include "VideoWnd/Kessor/PosCover/CPosCoverWidget.h"
+#include "VideoWnd/NativeVideoSurface.h"
 #include "VideoWnd/PlayVideo.h"
 #include "VideoWnd/VideoGeometry.h"
 #include "VideoWnd/VideoPlayBtn.h"
@@ -15,7 +16,6 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QWheelEvent>
-#include <QWindow>
 
 namespace {
 
@@ -94,26 +94,13 @@ void PlayWnd::MakeOverlayWindow(QWidget *overlay)
 
 void PlayWnd::PlaceOverlay(QWidget *overlay, const QPoint &paneOffset) { overlay->move(mapToGlobal(paneOffset)); }
 
-std::uintptr_t PlayWnd::GetHwnd() const
-{
-    if (!m_pPlayVideo)
-        return 0;
-    const bool made = !m_pPlayVideo->internalWinId();
-    const WId id = m_pPlayVideo->winId();
-    if (made)
-        PlaceSurfaceWindow();
-    return std::uintptr_t(id);
-}
+std::uintptr_t PlayWnd::GetHwnd() const { return NativeVideoSurface::Handle(m_pPlayVideo); }
 
 void PlayWnd::PlaceSurfaceWindow() const
 {
     // The pane is an ordinary widget between the surface's native window and the native window
-    // it lies in (the view's): Qt makes that window at the surface's place in the pane and does
-    // not move it with the pane, so it is put at the surface's place in the window around it.
-    QWindow *window = m_pPlayVideo ? m_pPlayVideo->windowHandle() : nullptr;
-    QWidget *host = m_pPlayVideo ? m_pPlayVideo->nativeParentWidget() : nullptr;
-    if (window && host)
-        window->setGeometry(QRect(m_pPlayVideo->mapTo(host, QPoint(0, 0)), m_pPlayVideo->size()));
+    // it lies in (the view's), so the surface's window does not follow the pane by itself.
+    NativeVideoSurface::Place(m_pPlayVideo);
 }
 
 int PlayWnd::SetStatusText(const QString &text)
@@ -437,8 +424,7 @@ void PlayWnd::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     // The surface keeps its place in the pane, so Qt leaves its native window where it was.
-    if (m_pPlayVideo && m_pPlayVideo->internalWinId())
-        PlaceSurfaceWindow();
+    PlaceSurfaceWindow();
     FollowScreenPosition();
 }
 

@@ -22,7 +22,7 @@ namespace {
 constexpr int kFirstSliderEntry = 12;
 constexpr int kLastSliderPosition = 11;
 constexpr int kTipSize = 39;
-const char *const kSplitSuffix = "分屏";
+const char *const kSplitSuffix = QT_TRANSLATE_NOOP("QPlaybar", "分屏");
 
 // Which button sends which id; 12 comes from the two split buttons (OnSlipClicked).
 struct ButtonId
@@ -247,8 +247,12 @@ void QPlaybar::SetButtonImages(QWidget *button, const QString &normal, const QSt
     const QString cls
         = button->metaObject()->className() == QStringLiteral("QToolButton") ? "QToolButton" : "QPushButton";
     const QString colour = whiteText ? "color:white;" : QString();
-    QString sheet = QString("%1{border-image:%2;%3}%1:hover{border-image:%4;%3}%1:pressed{border-image:%5;%3}")
-                        .arg(cls, SkinUrl(normal), colour, SkinUrl(hover), SkinUrl(pressed));
+    // The picture is the whole button: no padding of the application's button style narrows the
+    // text of the buttons that carry one ("SD", "Fill", "Device").
+    QString sheet
+        = QString("%1{border-image:%2;%3border-width:0px;padding:0px;min-height:0px;}%1:hover{border-image:%4;%3}"
+                  "%1:pressed{border-image:%5;%3}")
+              .arg(cls, SkinUrl(normal), colour, SkinUrl(hover), SkinUrl(pressed));
     if (!disabled.isEmpty())
         sheet += QString("%1:disabled{border-image:%2;%3}").arg(cls, SkinUrl(disabled), colour);
     button->setStyleSheet(sheet);
@@ -273,30 +277,34 @@ void QPlaybar::ApplySkin()
             tr("Next Page Channel"), false },
         { "btnCirclePlayEdit", "CircleDisplay_PlanList_normal.png", "CircleDisplay_PlanList_hover.png",
             "CircleDisplay_PlanList_normal.png", "", tr("Details of Circle Display plan"), false },
-        { "btnRecord", "record-normal.png", "record-hover.png", "record-disable.png", "", "本地录像", false },
-        { "btnPlay", "play.png", "play-hover.png", "play-disable.png", "", "暂停", false },
-        { "btnStop", "stop.png", "stop-hover.png", "stop-disable.png", "", "停止", false },
-        { "btnBack", "PlayButton/slow-n.png", "PlayButton/slow-h.png", "PlayButton/slow-d.png", "", "后退15秒", false },
-        { "btnForward", "PlayButton/speed-n.png", "PlayButton/speed-h.png", "PlayButton/speed-d.png", "", "前进15秒",
+        { "btnRecord", "record-normal.png", "record-hover.png", "record-disable.png", "", tr("本地录像"), false },
+        { "btnPlay", "play.png", "play-hover.png", "play-disable.png", "", tr("暂停"), false },
+        { "btnStop", "stop.png", "stop-hover.png", "stop-disable.png", "", tr("停止"), false },
+        { "btnBack", "PlayButton/slow-n.png", "PlayButton/slow-h.png", "PlayButton/slow-d.png", "", tr("后退15秒"),
             false },
-        { "btnPlayback", "playback-normal.png", "playback-hover.png", "playback-disable.png", "", "回放", false },
-        { "btnAudio", "audio-no-normal.png", "audio-no-hover.png", "audio-disable.png", "", "打开声音", false },
-        { "btnAudioRecord", "audio-no-normal.png", "audio-no-hover.png", "audio-disable.png", "", "打开声音", false },
-        { "btnTalk", "talk-normal.png", "talk-hover.png", "talk-disable.png", "", "开启对讲", false },
-        { "btnStream", "stream-normal.png", "stream-hover.png", "stream-disable.png", "", "切换高清", true },
+        { "btnForward", "PlayButton/speed-n.png", "PlayButton/speed-h.png", "PlayButton/speed-d.png", "",
+            tr("前进15秒"), false },
+        { "btnPlayback", "playback-normal.png", "playback-hover.png", "playback-disable.png", "", tr("回放"), false },
+        { "btnAudio", "audio-no-normal.png", "audio-no-hover.png", "audio-disable.png", "", tr("打开声音"), false },
+        { "btnAudioRecord", "audio-no-normal.png", "audio-no-hover.png", "audio-disable.png", "", tr("打开声音"),
+            false },
+        { "btnTalk", "talk-normal.png", "talk-hover.png", "talk-disable.png", "", tr("开启对讲"), false },
+        { "btnStream", "stream-normal.png", "stream-hover.png", "stream-disable.png", "", tr("切换高清"), true },
         { "btnRecordSrc", "stream-normal.png", "stream-hover.png", "stream-disable.png", "", "", true },
-        { "btnSnap", "snap1.png", "snap1-h.png", "snap1.png", "", "截图", true },
-        { "btnSrceen", "screen-normal.png", "screen-hover.png", "screen-disable.png", "", "全屏", false },
-        { "btnCloseAll", "closeall-normal.png", "closeall-hover.png", "closeall-disable.png", "", "关闭所有", false },
+        { "btnSnap", "snap1.png", "snap1-h.png", "snap1.png", "", tr("截图"), true },
+        { "btnSrceen", "screen-normal.png", "screen-hover.png", "screen-disable.png", "", tr("全屏"), false },
+        { "btnCloseAll", "closeall-normal.png", "closeall-hover.png", "closeall-disable.png", "", tr("关闭所有"),
+            false },
         { "pBtnMinSlip", "4-normal.png", "4-hover.png", "4-disable.png", "", "", false },
         { "pBtnMaxSlip", "16-normal.png", "16-hover.png", "16-disable.png", "", "", false },
-        { "btnDownload", "download-normal.png", "download-hover.png", "download-disable.png", "", "录像下载", false },
+        { "btnDownload", "download-normal.png", "download-hover.png", "download-disable.png", "", tr("录像下载"),
+            false },
         { "btnSpeedSel", "PlayButton/speedsel-n.png", "PlayButton/speedsel-h.png", "PlayButton/speedsel-n.png", "",
-            "倍速", false },
-        { "btnResolution", "stream-normal.png", "stream-hover.png", "stream-disable.png", "", "改变分辨率", true },
+            tr("倍速"), false },
+        { "btnResolution", "stream-normal.png", "stream-hover.png", "stream-disable.png", "", tr("改变分辨率"), true },
         { "btnOverTurn", "playbar/overturn_n.png", "playbar/overturn_h.png", "playbar/overturn_n.png",
-            "playbar/overturn_d.png", "画面翻转", false },
-        { "btnCustom", "cut.png", "cut-hover.png", "cut.png", "", "自定义分屏", true },
+            "playbar/overturn_d.png", tr("画面翻转"), false },
+        { "btnCustom", "cut.png", "cut-hover.png", "cut.png", "", tr("自定义分屏"), true },
     };
     for (const Skin &skin : skins) {
         QWidget *widget = findChild<QWidget *>(skin.name);
@@ -304,8 +312,8 @@ void QPlaybar::ApplySkin()
         if (!skin.tip.isEmpty())
             widget->setToolTip(skin.tip);
     }
-    m_pForm->Button("btnStream")->setText("标清");
-    m_pForm->Button("btnResolution")->setText("满屏");
+    m_pForm->Button("btnStream")->setText(tr("标清"));
+    m_pForm->Button("btnResolution")->setText(tr("满屏"));
 
     m_pSplitSlider->setStyleSheet(
         QString("QSlider::groove:horizontal{border-image:%1;height:15px;margin:0px;}"
@@ -328,8 +336,8 @@ void QPlaybar::ApplySkin()
 void QPlaybar::SetRecordSourceText(int recordSource)
 {
     QPushButton *button = m_pForm->Button("btnRecordSrc");
-    button->setText(recordSource != 0 ? "云" : "设备");
-    button->setToolTip(recordSource != 0 ? "切换设备录像" : "切换云录像");
+    button->setText(recordSource != 0 ? tr("云") : tr("设备"));
+    button->setToolTip(recordSource != 0 ? tr("切换设备录像") : tr("切换云录像"));
 }
 
 // ---- clicks ----
@@ -375,8 +383,8 @@ int QPlaybar::GetSplitValue() const { return m_pSplitSlider->value(); }
 
 void QPlaybar::UpdateSplitTips()
 {
-    m_pForm->minSlip->setToolTip(QString::number(GetSplitCount(0)) + kSplitSuffix);
-    m_pForm->maxSlip->setToolTip(QString::number(GetSplitCount(kLastSliderPosition)) + kSplitSuffix);
+    m_pForm->minSlip->setToolTip(QString::number(GetSplitCount(0)) + tr(kSplitSuffix));
+    m_pForm->maxSlip->setToolTip(QString::number(GetSplitCount(kLastSliderPosition)) + tr(kSplitSuffix));
 }
 
 // ---- split slider ----
@@ -459,7 +467,7 @@ void QPlaybar::UpdateState(const PlayWndInfo &info)
     m_shownState = state;
     m_bStateShown = true;
     auto images = [this](const char *name, bool on, const char *onBase, const char *offBase, const char *pressed,
-                      const char *onTip, const char *offTip) {
+                      const QString &onTip, const QString &offTip) {
         QPushButton *button = m_pForm->Button(name);
         const QString base = on ? onBase : offBase;
         // The play button's images carry no "-normal" suffix.
@@ -469,18 +477,18 @@ void QPlaybar::UpdateState(const PlayWndInfo &info)
         button->setToolTip(on ? onTip : offTip);
     };
     for (const char *name : { "btnAudio", "btnAudioRecord" })
-        images(name, info.soundOpen, "audio-", "audio-no-", "audio-disable.png", "关闭声音", "打开声音");
-    images("btnRecord", info.recording, "recording-", "record-", "record-disable.png", "停止录像", "本地录像");
-    images("btnTalk", info.talking, "talking-", "talk-", "talk-disable.png", "停止对讲", "开启对讲");
-    images("btnPlay", info.paused, "pause", "play", info.paused ? "pause-disable.png" : "play-disable.png", "播放",
-        "暂停");
+        images(name, info.soundOpen, "audio-", "audio-no-", "audio-disable.png", tr("关闭声音"), tr("打开声音"));
+    images("btnRecord", info.recording, "recording-", "record-", "record-disable.png", tr("停止录像"), tr("本地录像"));
+    images("btnTalk", info.talking, "talking-", "talk-", "talk-disable.png", tr("停止对讲"), tr("开启对讲"));
+    images("btnPlay", info.paused, "pause", "play", info.paused ? "pause-disable.png" : "play-disable.png", tr("播放"),
+        tr("暂停"));
 
     if (info.definitionMode == 0) {
-        stream->setText("高清");
-        stream->setToolTip("切换标清");
+        stream->setText(tr("高清"));
+        stream->setToolTip(tr("切换标清"));
     } else if (info.definitionMode == 1) {
-        stream->setText("标清");
-        stream->setToolTip("切换高清");
+        stream->setText(tr("标清"));
+        stream->setToolTip(tr("切换高清"));
     }
     stream->setEnabled(true);
     SetButtonImages(stream, "stream-normal.png", "stream-hover.png", "stream-disable.png", QString(), true);

@@ -133,9 +133,11 @@ void QPtzWnd::BuildForm()
 
 void QPtzWnd::SetPadVisible(bool visible)
 {
+    // The step's number goes with its slider: a folded bar shows its title only.
     m_pPtzBg->setVisible(visible);
     m_pLabelStep->setVisible(visible);
     m_pSlider->setVisible(visible);
+    m_pLabelNum->setVisible(visible);
 }
 
 void QPtzWnd::SetShow(bool shown)

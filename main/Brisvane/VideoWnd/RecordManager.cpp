@@ -6,6 +6,7 @@
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/SkinStyleSheet.h"
 #include "VideoWnd/FluxarMetaTypes.h"
+#include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/QRecordTimeProgress.h"
 #include "VideoWnd/RecordStore.h"
 
@@ -184,6 +185,18 @@ void RecordManager::ClearPaneRecords(int wndID)
     OnClearTimeSection(wndID);
 }
 
+void RecordManager::ClearClosedRows()
+{
+    for (int pane = 0; pane < kMaxPanes; ++pane) {
+        if (HasPaneRecord(pane))
+            PaneRecord(pane).recordMap.clear();
+        if (m_pTimeProgress) {
+            m_pTimeProgress->ClearTimeList(pane);
+            m_pTimeProgress->SetChannelName(pane, QString());
+        }
+    }
+}
+
 void RecordManager::OnQueryRecordInfo(int wndID, QDate day) { QueryDayRecords(wndID, day, 0, 1); }
 
 void RecordManager::QueryDayRecords(int wndID, QDate day, int action, int requester)
@@ -320,8 +333,15 @@ void RecordManager::OnHandRecordInfoState(const MediaParam &param)
         if (info->recordSource != param.recordSource) {
             qWarning("Query record failed and Query record type not is same.");
         } else if (action == 1 || action == 2 || action == 3 || action == 5) {
-            CCommonBasis::Toast(tr("No Video Record"));
+            // A recorder that could not answer (off line, unknown) is named as such, not as empty.
+            const QString failure
+                = param.errorText.empty() ? QString() : GetVideoErrorText(QString::fromStdString(param.errorText), 0);
+            CCommonBasis::Toast(failure.isEmpty() ? tr("No Video Record") : failure);
             CloseVideo(wndID, false, false, false);
+            if (PlayWnd *wnd = GetPlayWnd(wndID); wnd && !failure.isEmpty()) {
+                wnd->SetLogoVisible(false);
+                wnd->SetStatusText(failure);
+            }
             const QDate day = action == 5 ? RecordStore::Day(param.beginTime) : RecordStore::DayOf(param.anchorTime);
             ShowEmptyDay(wndID, day);
             if (action == 1 && m_pTimeProgress)

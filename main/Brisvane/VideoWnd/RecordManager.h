@@ -197,6 +197,8 @@ private:
     void ApplySkinStyleSheet();
     void SendRecordQuery(int wndID, const QString &begin, const QString &end, int action, int anchor, int requester);
     void ClearPaneRecords(int wndID);
+    // "Close all" of the tool bar: the closed panes' rows lose their names and recordings too.
+    void ClearClosedRows();
     void ShowEmptyDay(int wndID, const QDate &day);
     // ---- playback ----
     void ConnectPlayback();

@@ -75,6 +75,7 @@ void RecordManager::ConnectPlayback()
     connect(this, &RecordManager::sgnOpenRealPlaySuccess, this, &RecordManager::OnOpenRealPlaySuccess);
     connect(this, &VideoManager::sgnStartOpenVideo, this, &RecordManager::OnStartOpenVideo);
     connect(this, &VideoManager::sgnCurrentDayQueryRecord, this, &RecordManager::OnCurrentDayQueryRecord);
+    connect(this, &VideoManager::sgnCloseAllVideo, this, &RecordManager::ClearClosedRows);
 }
 
 // ---- owners' operations ----

@@ -3,10 +3,10 @@
 #include "Browser/PageRouter.h"
 
 #include "Browser/CBrowser.h"
-#include "CommonModule/LocalConfig.h"
 #include "CommonModule/CCommonBasis.h"
 #include "CommonModule/CReportMsgManager.h"
 #include "CommonModule/ErrorCodeTable.h"
+#include "CommonModule/LocalConfig.h"
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/UserSettings.h"
 #include "CommonModule/WindowMaskRegion.h"
@@ -19,11 +19,11 @@
 #include "VideoWnd/FrameReverseRegistry.h"
 #include "VideoWnd/LocalMediaPaths.h"
 #include "VideoWnd/PlayWnd.h"
+#include "VideoWnd/PtzStep.h"
 #include "VideoWnd/QCustomSplitDlg.h"
 #include "VideoWnd/QDisplayZoom.h"
 #include "VideoWnd/QInstantReplayControl.h"
 #include "VideoWnd/QPlaybar.h"
-#include "VideoWnd/PtzStep.h"
 #include "VideoWnd/QVideoColorAdjustCtrl.h"
 #include "VideoWnd/VideoGeometry.h"
 #include "VogGUI/VogGui.h"
@@ -380,6 +380,18 @@ int VideoManager::CreatePlayWnds(int count, bool with3D)
     if (PlayWnd *first = GetPlayWnd(0))
         DestroyVideoPlay(CreateVideoPlay(first->GetHwnd(), 0));
     return 0;
+}
+
+void VideoManager::AdoptPlayWnd(PlayWnd *pane, const PlayWndInfo &info)
+{
+    const int index = pane ? pane->Index() : -1;
+    if (index < 0 || index >= kMaxPanes || m_playWnds.contains(index))
+        return;
+    connect(pane, &PlayWnd::sgnSurfaceResized, this,
+        [this](int paneIndex, QSize surface) { m_overlay.SetSurfaceSize(paneIndex, surface); });
+    m_playWnds.insert(index, pane);
+    m_playWndInfos.insert(index, info);
+    m_nCreatedPanes = qMax(m_nCreatedPanes, index + 1);
 }
 
 void VideoManager::OnUpdateSplitWnd()
@@ -1684,7 +1696,7 @@ QString VideoManager::GetVideoErrorText(const QString &errorText, int errorNo)
     else if (errorText == QLatin1String("11") && errorNo == 1)
         text += tr("playback timeout!");
     else
-        text += ErrorCodeTable::Instance()->GetMessage(errorText);
+        text += ErrorCodeTable::Instance()->GetShownMessage(errorText);
     return text;
 }
 

@@ -422,6 +422,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
+    // Takes a pane that a subclass made itself (the alarm views make theirs without instant
+    // replay) under its index, with that play record; an index already taken keeps its pane.
+    void AdoptPlayWnd(PlayWnd *pane, const PlayWndInfo &info);
     // The record of a pane, created with the defaults when missing.
     PlayWndInfo &PaneRecord(int pane) { return m_playWndInfos[pane]; }
     bool HasPaneRecord(int pane) const { return m_playWndInfos.contains(pane); }

@@ -27,6 +27,10 @@ bool IsProcessRunning(qint64 pid, const QString &programName);
 // false (and nothing happens) otherwise, e.g. when the id was taken over by another program.
 bool EndProcess(qint64 pid, const QString &programName);
 
+// The process at the other end of a local socket connection (QLocalSocket::socketDescriptor of
+// a connection a QLocalServer accepted); 0 when the system does not tell.
+qint64 LocalPeerProcessId(qintptr socketDescriptor);
+
 // Starts the program detached from this process, with the arguments passed as they are (no
 // shell in between), in the given working folder (the current one when empty).
 bool StartDetached(const QString &program, const QStringList &arguments, const QString &workingFolder = QString());

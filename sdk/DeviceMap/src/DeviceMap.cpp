@@ -3,6 +3,7 @@
 
 #include "vbl/DPrintLog.h"
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -11,6 +12,8 @@
 namespace Devices {
 
 namespace {
+
+constexpr unsigned kMaxRejectTokens = 1024;
 
 bool IsRemote(const std::string &source)
 {
@@ -153,12 +156,14 @@ bool DeviceMap::Parse(const std::string &text, const std::string &baseDir)
 {
     m_devices.clear();
     m_ptzMemory.clear();
+    m_rejectTokens.clear();
     m_error.clear();
 
     FieldReader read;
     Json::Value root;
     std::vector<DeviceEntry> devices;
     std::string ptzMemory;
+    std::vector<std::string> rejectTokens;
     const bool ok = [&] {
         if (!read.ParseText(text, &root))
             return false;
@@ -194,6 +199,14 @@ bool DeviceMap::Parse(const std::string &text, const std::string &baseDir)
             }
             devices.push_back(std::move(entry));
         }
+        const Json::Value *tokens = nullptr;
+        if (!read.List(root, "rejectTokens", kMaxRejectTokens, &tokens))
+            return false;
+        for (const Json::Value &token : *tokens) {
+            if (!token.isString())
+                return read.Fail("\"rejectTokens\" lists something other than texts");
+            rejectTokens.push_back(token.asString());
+        }
         return read.Text(root, "ptzMemory", &ptzMemory);
     }();
     if (!ok) {
@@ -201,14 +214,21 @@ bool DeviceMap::Parse(const std::string &text, const std::string &baseDir)
         return false;
     }
     m_devices.swap(devices);
+    m_rejectTokens.swap(rejectTokens);
     m_ptzMemory = Resolve(ptzMemory, baseDir);
     return true;
+}
+
+bool DeviceMap::RejectsToken(const std::string &token) const
+{
+    return std::find(m_rejectTokens.begin(), m_rejectTokens.end(), token) != m_rejectTokens.end();
 }
 
 bool DeviceMap::Load(const std::string &path)
 {
     m_devices.clear();
     m_ptzMemory.clear();
+    m_rejectTokens.clear();
     m_error.clear();
     if (path.empty())
         return true;

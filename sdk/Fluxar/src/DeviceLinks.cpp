@@ -162,6 +162,25 @@ int DeviceLinks::LoggedIn()
     return int(m_logins.size());
 }
 
+bool DeviceLinks::IsLoggedIn(const std::string &deviceId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_logins.count(deviceId) > 0;
+}
+
+int DeviceLinks::TunnelDelayMs()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_delayMs;
+}
+
+int DeviceLinks::TunnelPort(const std::string &deviceId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_tunnels.find(deviceId);
+    return it == m_tunnels.end() ? -1 : it->second.port;
+}
+
 void DeviceLinks::Reset()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -39,6 +39,11 @@ public:
     void MakeStale(const std::string &deviceId);
     void ScriptCloudError(const std::string &code, int times);
     int LoggedIn();
+    bool IsLoggedIn(const std::string &deviceId);
+    // How long a new asynchronous tunnel takes, and the local port of the device's tunnel (-1
+    // without one) as it stands, scripts left untouched.
+    int TunnelDelayMs();
+    int TunnelPort(const std::string &deviceId);
     void Reset();
 
 private:

@@ -1,5 +1,8 @@
 #include "AnswerThread.h"
 #include "DeviceLinks.h"
+#include "DeviceSettings.h"
+#include "DeviceTunnels.h"
+#include "DeviceWebPages.h"
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
 #include "MediaContext.h"
@@ -10,6 +13,7 @@
 #include "RecordDownload.h"
 #include "RecordFolder.h"
 #include "SimDeviceControl.h"
+#include "XConnection.h"
 #include "vbl/DTaskThread.h"
 
 extern "C" {
@@ -188,6 +192,7 @@ public:
             m_talk->Close();
         delete m_talk;
         delete m_control;
+        DeviceWebPages::Instance().CloseAll();
     }
 
     void SetDeviceMap(const char *path) override
@@ -340,8 +345,11 @@ public:
             answer.requesterCode = query.nQueryMode;
             answer.sequence = query.nSequence;
             const auto map = MediaContext::Instance().Devices();
-            const ChannelEntry *channel = FindChannel(*map, query.strDeviceId, query.nChannel);
-            if (!signedIn || !channel || begin < 0 || end <= begin) {
+            const DeviceEntry *device = map->Device(query.strDeviceId);
+            const ChannelEntry *channel = device ? device->Channel(query.nChannel) : nullptr;
+            // A recorder that is off line or not known answers nothing, and says why.
+            answer.errorText = !channel ? "DV1002" : !device->online ? "DV1007" : "";
+            if (!signedIn || !channel || !device->online || begin < 0 || end <= begin) {
                 answer.count = -1;
                 return;
             }
@@ -386,24 +394,17 @@ public:
         return 0;
     }
 
-    int GetDeviceInfo(const char *deviceId, const char *, int) override
+    int GetDeviceInfo(const char *deviceId, const char *, int requestType) override
     {
-        vbl::sim::RecordCall("Fluxar::IFluxar::GetDeviceInfo", Text(deviceId));
+        vbl::sim::RecordCall("Fluxar::IFluxar::GetDeviceInfo", Text(deviceId) + ", " + std::to_string(requestType));
         const std::string id = Text(deviceId);
+        if (requestType == 1 || requestType == 2) {
+            DeviceTunnels::AnswerDeviceInfo(m_media, id, requestType);
+            return 0;
+        }
         Answer([id](IMediaObserver::MediaParam &answer) {
             answer.type = Media_DeviceInfo;
-            answer.deviceId = id;
-            const auto map = MediaContext::Instance().Devices();
-            if (const DeviceEntry *device = map->Device(id)) {
-                answer.user = device->user;
-                answer.password = device->password;
-                answer.port = device->port;
-                answer.channelCount = int(device->channels.size());
-                answer.online = device->online;
-                answer.count = 1;
-            } else {
-                answer.count = -1;
-            }
+            DeviceTunnels::FillDeviceInfo(id, &answer);
         });
         return 0;
     }
@@ -436,18 +437,21 @@ public:
 
     int AddDevices(const char *token, const char *devices) override
     {
-        // The text carries device accounts: the journal only counts the call.
-        vbl::sim::RecordCall("Fluxar::IFluxar::AddDevices");
+        // The text carries device accounts: the journal keeps it without their passwords.
+        vbl::sim::RecordCall("Fluxar::IFluxar::AddDevices", DeviceTunnels::JournalText(devices));
         LibraryState &state = State();
         std::lock_guard<std::mutex> lock(state.mutex);
         state.lastAdded = sim::AddedDevices { Text(token), Text(devices) };
         return 0;
     }
 
-    int GetNetSdkP2pPort(const char *, const char *deviceId, int, int) override
+    int GetNetSdkP2pPort(const char *, const char *deviceId, int channel, int kind) override
     {
-        vbl::sim::RecordCall("Fluxar::IFluxar::GetNetSdkP2pPort", Text(deviceId));
-        return DeviceLinks::Instance().RequestPort(Text(deviceId), false);
+        vbl::sim::RecordCall("Fluxar::IFluxar::GetNetSdkP2pPort",
+            Text(deviceId) + ", " + std::to_string(channel) + ", " + std::to_string(kind));
+        const int requested = DeviceLinks::Instance().RequestPort(Text(deviceId), false);
+        DeviceTunnels::AnswerDeviceTunnel(m_media, Text(deviceId), requested, channel, kind);
+        return requested;
     }
     int HandleGetNetSdkP2pPortMsg(const char *, const char *deviceId, int, int) override
     {
@@ -470,6 +474,24 @@ public:
     {
         vbl::sim::RecordCall("Fluxar::IFluxar::ClearAllDevP2pPort", "");
         DeviceLinks::Instance().ClearAllPorts();
+    }
+    int GetWebP2pPort(const char *, const char *deviceId) override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::GetWebP2pPort", Text(deviceId));
+        return DeviceTunnels::RequestWebTunnel(m_media, Text(deviceId));
+    }
+    PortState GetDevWebP2pPort(const char *deviceId) override
+    {
+        const int port = DeviceWebPages::Instance().Port(Text(deviceId));
+        PortState state;
+        state.port = port > 0 ? port : 0;
+        state.state = port > 0 ? 3 : 0;
+        return state;
+    }
+    void ClearDevWebPort(const char *deviceId) override
+    {
+        vbl::sim::RecordCall("Fluxar::IFluxar::ClearDevWebPort", Text(deviceId));
+        DeviceWebPages::Instance().Close(Text(deviceId));
     }
 
 private:
@@ -597,6 +619,8 @@ void SetOpenTimeout(int milliseconds) { MediaContext::Instance().SetOpenTimeoutM
 
 void SetPacing(bool paced) { MediaContext::Instance().SetPaced(paced); }
 
+void DrawThroughConnection(bool through) { XConnection::AvoidSharedMemory(through); }
+
 void SetRecordToken(const std::string &token) { MediaContext::Instance().SetRecordToken(token); }
 
 void ScriptOutcome(const std::string &deviceId, int channel, const Outcome &outcome)
@@ -615,6 +639,13 @@ std::uint64_t FramesDrawn(int handle)
 {
     std::uint64_t frames = 0;
     MediaContext::Instance().WithPlayer(handle, [&](Player *player) { frames = player->FramesDrawn(); });
+    return frames;
+}
+
+std::uint64_t FramesOnTime(int handle)
+{
+    std::uint64_t frames = 0;
+    MediaContext::Instance().WithPlayer(handle, [&](Player *player) { frames = player->FramesOnTime(); });
     return frames;
 }
 
@@ -668,6 +699,9 @@ void Reset()
     delete instance;
     RecordDownload::Reset();
     MediaContext::Instance().Reset();
+    DeviceTunnels::Reset();
+    Fluxar::DeviceSettings::Instance().Reset();
+    XConnection::AvoidSharedMemory(false);
 }
 
 } // namespace sim

@@ -50,17 +50,9 @@ void MediaContext::SetAudioDevice(const std::string &device)
     m_audioDevice = device.empty() ? "default" : device;
 }
 
-bool MediaContext::Paced() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_paced;
-}
+bool MediaContext::Paced() const { return m_paced.load(); }
 
-void MediaContext::SetPaced(bool paced)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_paced = paced;
-}
+void MediaContext::SetPaced(bool paced) { m_paced = paced; }
 
 bool MediaContext::AcceptsRecordToken(const std::string &token) const
 {
@@ -118,6 +110,7 @@ void MediaContext::SetFlipped(const std::string &deviceId, int channel, bool fli
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_flipped[{ deviceId, channel }] = flipped;
+    ++m_flipGeneration;
 }
 
 void MediaContext::AddPlayer(int handle, Player *player)
@@ -149,6 +142,7 @@ void MediaContext::Reset()
     m_audioDevice = "default";
     m_outcomes.clear();
     m_flipped.clear();
+    ++m_flipGeneration;
     PtzCamera::Instance().Reset();
     DeviceLinks::Instance().Reset();
 }

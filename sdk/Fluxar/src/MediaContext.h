@@ -3,7 +3,9 @@
 #include "Fluxar/Sim.h"
 #include "MediaDevices.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,6 +46,8 @@ public:
 
     bool Flipped(const std::string &deviceId, int channel) const;
     void SetFlipped(const std::string &deviceId, int channel, bool flipped);
+    // Changes with every change of the flip states: players ask Flipped again only then.
+    std::uint64_t FlipGeneration() const { return m_flipGeneration.load(); }
 
     void AddPlayer(int handle, Player *player);
     void RemovePlayer(int handle);
@@ -66,7 +70,8 @@ private:
     mutable std::mutex m_mutex;
     std::shared_ptr<const DeviceMap> m_devices;
     int m_openTimeoutMs = 10000;
-    bool m_paced = true;
+    std::atomic<bool> m_paced { true }; // read for every picture of every player
+    std::atomic<std::uint64_t> m_flipGeneration { 1 };
     std::string m_recordToken;
     int m_talkDelayMs = 0;
     std::string m_audioDevice = "default";

@@ -6,7 +6,6 @@
 #include "PosTextTrack.h"
 #include "PtzCamera.h"
 #include "StreamRecorder.h"
-#include "XWindowPainter.h"
 #include "vbl/DPrintLog.h"
 
 extern "C" {
@@ -15,7 +14,6 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
@@ -36,6 +34,7 @@ const char *const kUnreachable = "504000";
 const char *const kUndecodable = "400000";
 const char *const kOpenTimeout = "open timeout";
 const char *const kNoRecords = "OP1019";
+const char *const kTokenExpired = "TK1003";
 
 // Playback speeds a player accepts.
 constexpr float kMinSpeed = 0.25f;
@@ -43,6 +42,9 @@ constexpr float kMaxSpeed = 8.0f;
 
 // Decode faults tolerated before the first picture before the source counts as undecodable.
 constexpr int kMaxDecodeFaults = 50;
+
+// A pane that cannot keep up still shows a picture this often.
+constexpr std::chrono::milliseconds kShowAtLeastEvery(250);
 
 bool IsRemote(const std::string &url) { return url.find("://") != std::string::npos; }
 
@@ -65,11 +67,7 @@ Player::~Player()
     av_frame_free(&m_lastFrame);
     av_frame_free(&m_audioFrame);
     avcodec_parameters_free(&m_streamParams);
-    sws_freeContext(m_scaler);
-    sws_freeContext(m_snapScaler);
     swr_free(&m_resampler);
-    if (m_view.window)
-        XWindowPainter::Instance().Forget(m_view.window);
 }
 
 // ---- set-up ---------------------------------------------------------------------------------
@@ -79,9 +77,8 @@ int Player::InitVideoPlay(WindowHandle window) { return setHwnd(window); }
 int Player::setHwnd(WindowHandle window)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_view.window && m_view.window != window)
-        XWindowPainter::Instance().Forget(m_view.window);
     m_view.window = window;
+    m_painter.SetWindow(window);
     return 0;
 }
 
@@ -124,7 +121,7 @@ void Player::DeliverPosInfo(PosTextTrack &track, AVPacket *packet)
 
 int Player::Start(const Session &session)
 {
-    if (session.deviceId.empty() || OnOwnThread())
+    if ((session.deviceId.empty() && session.file.empty()) || OnOwnThread())
         return -1;
     Shutdown();
     {
@@ -166,26 +163,29 @@ int Player::Start(const Session &session)
     return 0;
 }
 
-int Player::StartLive(const char *call, bool preOpen, const char *deviceId, int channel, int definitionMode)
+int Player::StartLive(
+    const char *call, bool preOpen, const char *token, const char *deviceId, int channel, int definitionMode)
 {
     vbl::sim::RecordCall(call, Text(deviceId) + ", " + std::to_string(channel) + ", " + std::to_string(definitionMode));
     Session session;
     session.kind = preOpen ? Kind::PreOpen : Kind::Live;
+    session.token = Text(token);
     session.deviceId = Text(deviceId);
     session.channel = channel;
     session.definitionMode = definitionMode;
     return Start(session);
 }
 
-// The token and the access flag select cloud paths of real devices; the map's sources need neither.
-int Player::StartRealPlay(const char *, const char *deviceId, int channel, int definitionMode, bool)
+// The access flag selects cloud paths of real devices; the map's sources need none. The token is
+// checked only against the map's tokens the cloud no longer takes.
+int Player::StartRealPlay(const char *token, const char *deviceId, int channel, int definitionMode, bool)
 {
-    return StartLive("Fluxar::VideoPlay::StartRealPlay", false, deviceId, channel, definitionMode);
+    return StartLive("Fluxar::VideoPlay::StartRealPlay", false, token, deviceId, channel, definitionMode);
 }
 
-int Player::StartPreRealPlay(const char *, const char *deviceId, int channel, int definitionMode, bool)
+int Player::StartPreRealPlay(const char *token, const char *deviceId, int channel, int definitionMode, bool)
 {
-    return StartLive("Fluxar::VideoPlay::StartPreRealPlay", true, deviceId, channel, definitionMode);
+    return StartLive("Fluxar::VideoPlay::StartPreRealPlay", true, token, deviceId, channel, definitionMode);
 }
 
 int Player::StartPlayPreVideo()
@@ -218,12 +218,13 @@ void Player::ShowKeptPicture()
     if (!m_lastFrame->data[0])
         return;
     int width = 0, height = 0;
-    if (m_view.window && XWindowPainter::Instance().WindowSize(m_view.window, &width, &height)) {
+    if (m_painter.Size(&width, &height)) {
         BgraPicture picture;
-        if (!Compose(m_lastFrame, m_view, width, height, &picture, &m_snapScaler))
+        if (!Compose(m_lastFrame, m_view, width, height, &picture, m_snapScaler))
             return;
         Finish(m_view, &m_snapDewarp, &picture);
-        XWindowPainter::Instance().Draw(m_view.window, picture.pixels.data(), width, height);
+        if (m_painter.Draw(picture.pixels.data(), width, height) == XWindowPainter::Result::Dropped)
+            return;
         m_lastDrawn = std::move(picture);
     }
     ++m_framesDrawn;
@@ -235,8 +236,8 @@ int Player::StartPlaybackByTime(
     return StartPlaybackByTime(recordSource, token, deviceId, channel, begin, end, {});
 }
 
-int Player::StartPlaybackByTime(int recordSource, const char *, const char *deviceId, int channel, std::int64_t begin,
-    std::int64_t end, const std::vector<RecordInfo> &list)
+int Player::StartPlaybackByTime(int recordSource, const char *token, const char *deviceId, int channel,
+    std::int64_t begin, std::int64_t end, const std::vector<RecordInfo> &list)
 {
     // The journal names the list's length: the form without a list passes none.
     vbl::sim::RecordCall("Fluxar::VideoPlay::StartPlaybackByTime",
@@ -246,6 +247,7 @@ int Player::StartPlaybackByTime(int recordSource, const char *, const char *devi
         return -1;
     Session session;
     session.kind = Kind::Playback;
+    session.token = Text(token);
     session.deviceId = Text(deviceId);
     session.channel = channel;
     session.begin = begin;
@@ -255,7 +257,7 @@ int Player::StartPlaybackByTime(int recordSource, const char *, const char *devi
     return Start(session);
 }
 
-int Player::StartPlaybackByFile(int recordSource, const char *, const char *deviceId, std::int64_t begin,
+int Player::StartPlaybackByFile(int recordSource, const char *token, const char *deviceId, std::int64_t begin,
     std::int64_t end, const std::vector<RecordInfo> &list)
 {
     vbl::sim::RecordCall("Fluxar::VideoPlay::StartPlaybackByFile",
@@ -267,6 +269,7 @@ int Player::StartPlaybackByFile(int recordSource, const char *, const char *devi
     session.kind = Kind::Playback;
     session.byTime = false;
     session.byList = true;
+    session.token = Text(token);
     session.deviceId = Text(deviceId);
     session.channel = list.empty() ? 0 : list.front().channel;
     session.begin = begin;
@@ -526,7 +529,7 @@ int Player::SnapShot(const char *path, int format)
     BgraPicture picture;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_lastFrame->data[0] || !Compose(m_lastFrame, m_view, 0, 0, &picture, &m_snapScaler))
+        if (!m_lastFrame->data[0] || !Compose(m_lastFrame, m_view, 0, 0, &picture, m_snapScaler))
             return -1;
         Finish(m_view, &m_snapDewarp, &picture);
     }
@@ -606,7 +609,7 @@ bool Player::LastPicture(BgraPicture *picture)
         *picture = m_lastDrawn;
         return true;
     }
-    if (!m_lastFrame->data[0] || !Compose(m_lastFrame, m_view, 0, 0, picture, &m_snapScaler))
+    if (!m_lastFrame->data[0] || !Compose(m_lastFrame, m_view, 0, 0, picture, m_snapScaler))
         return false;
     Finish(m_view, &m_snapDewarp, picture);
     return true;
@@ -677,8 +680,13 @@ void Player::FirstPicture(const Session &session)
 
 void Player::Run(Session session)
 {
+    if (!session.file.empty())
+        return RunFile(session);
     MediaContext &context = MediaContext::Instance();
     const std::shared_ptr<const DeviceMap> map = context.Devices();
+    // The cloud checks the token before it looks for the device.
+    if (map->RejectsToken(session.token))
+        return Fail(session, kTokenExpired, 0, "");
     const DeviceEntry *device = map->Device(session.deviceId);
     const ChannelEntry *channel = device ? device->Channel(session.channel) : nullptr;
     if (!device || !channel)
@@ -688,6 +696,7 @@ void Player::Run(Session session)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_fisheyeChannel = channel->fisheye;
+        m_ptzChannel = channel->ptz;
     }
     const sim::Outcome outcome = context.TakeOutcome(session.deviceId, session.channel);
     if (outcome.delayMs > 0 && !WaitUntil(Clock::now() + std::chrono::milliseconds(outcome.delayMs)))
@@ -849,6 +858,7 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
     bool pictureSeen = false;
     bool oversize = false;
 
+    bool landed = false; // the picture shown is where a seek landed
     const auto handleFrame = [&]() -> bool {
         if (!MediaInput::FitsLimit(frame->width, frame->height)) {
             oversize = true;
@@ -869,6 +879,7 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
         if (session.kind == Kind::Playback && sourceBegin + std::int64_t(seconds) >= stopAt)
             return false;
         // Pace the pictures by their timestamps.
+        m_due = Clock::time_point {};
         if (context.Paced()) {
             float speed;
             {
@@ -885,6 +896,9 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
             const auto due = m_paceStart
                 + std::chrono::duration_cast<Clock::duration>(
                     std::chrono::duration<double>((seconds - m_pacePts) / double(speed)));
+            m_due = due;
+            m_dueSlack = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(double(frameStep) * unit / double(speed)));
             if (due > now && !WaitUntil(due))
                 return false;
             if (now - due > std::chrono::seconds(1))
@@ -897,11 +911,13 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
             if (m_paused && !landing) {
                 m_wake.wait(lock, [&] { return m_stop.load() || !m_paused || m_seekTo >= 0; });
                 m_rebase = true;
+                m_due = Clock::time_point {}; // held back on purpose, never late
             }
             if (m_stop)
                 return false;
             if (m_seekTo >= 0)
                 return true; // a seek came while this picture waited: it is not shown
+            landed = landing;
             landing = false;
             if (session.kind == Kind::Playback) {
                 m_frameTime = sourceBegin + std::int64_t(seconds);
@@ -912,8 +928,14 @@ Player::SourceEnd Player::PlaySource(const Session &session, const std::string &
                 m_frameTime = m_frameTimeMs / 1000;
             }
         }
+        // A pane that fell behind does not show the pictures already past their time (they are
+        // decoded all the same: the next ones are made from them), so that it catches up rather
+        // than lagging; one a quarter second is shown even so, for a pane that cannot keep up.
+        const Clock::time_point now = Clock::now();
+        const bool late = m_due != Clock::time_point {} && now - m_due > m_dueSlack && !landed && !m_waitingFirst
+            && now - m_lastShown < kShowAtLeastEvery;
         // The picture is kept (and drawn) before the views hear that the stream plays.
-        Present(session, frame.get());
+        Present(session, frame.get(), !late);
         if (m_waitingFirst)
             FirstPicture(session);
         return true;
@@ -1107,29 +1129,37 @@ void Player::AdjustColour(AVFrame *frame, const int colour[4])
     }
 }
 
+bool Player::Flipped()
+{
+    // The flip state is asked of the shared context only after it changed somewhere, not for
+    // every picture of every player.
+    MediaContext &context = MediaContext::Instance();
+    const std::uint64_t generation = context.FlipGeneration();
+    const std::uint64_t seen = m_flip.load();
+    if (seen >> 1 == generation)
+        return seen & 1;
+    const bool flipped = context.Flipped(m_deviceId, m_channel);
+    m_flip = generation << 1 | (flipped ? 1 : 0);
+    return flipped;
+}
+
 bool Player::Compose(
-    const AVFrame *frame, const View &view, int width, int height, BgraPicture *out, SwsContext **scaler)
+    const AVFrame *frame, const View &view, int width, int height, BgraPicture *out, PictureScaler &scaler)
 {
     const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
     if (!desc || frame->width <= 0 || frame->height <= 0)
         return false;
-    MediaContext &context = MediaContext::Instance();
     // The picture: the whole frame, or the half-size view of a PTZ channel.
     long left = 0, top = 0, right = frame->width, bottom = frame->height;
-    {
-        auto map = context.Devices();
-        const DeviceEntry *device = map->Device(m_deviceId);
-        const ChannelEntry *channel = device ? device->Channel(m_channel) : nullptr;
-        if (channel && channel->ptz) {
-            double x, y, scale;
-            PtzCamera::Instance().Viewport(m_deviceId, m_channel, &x, &y, &scale);
-            const long w = std::max(2L, std::lround(frame->width * scale));
-            const long h = std::max(2L, std::lround(frame->height * scale));
-            left = long(std::lround(x * double(frame->width - w)));
-            top = long(std::lround(y * double(frame->height - h)));
-            right = left + w;
-            bottom = top + h;
-        }
+    if (m_ptzChannel) {
+        double x, y, scale;
+        PtzCamera::Instance().Viewport(m_deviceId, m_channel, &x, &y, &scale);
+        const long w = std::max(2L, std::lround(frame->width * scale));
+        const long h = std::max(2L, std::lround(frame->height * scale));
+        left = long(std::lround(x * double(frame->width - w)));
+        top = long(std::lround(y * double(frame->height - h)));
+        right = left + w;
+        bottom = top + h;
     }
     if (view.regionOn) {
         const long l = left + view.region.left, t = top + view.region.top;
@@ -1165,17 +1195,16 @@ bool Player::Compose(
         src[plane] = frame->data[plane] + y * frame->linesize[plane] + x * step;
         stride[plane] = frame->linesize[plane];
     }
-    *scaler = sws_getCachedContext(*scaler, srcW, srcH, AVPixelFormat(frame->format), width, height, AV_PIX_FMT_BGR0,
-        SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!*scaler)
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    // The converter writes whole blocks of pixels: room past the last row while it runs.
+    out->pixels.resize(bytes + PictureScaler::kSlack);
+    const bool scaled = scaler.Scale(src, stride, frame->format, srcW, srcH, out->pixels.data(), width, height);
+    out->pixels.resize(bytes);
+    if (!scaled)
         return false;
     out->width = width;
     out->height = height;
-    out->pixels.resize(std::size_t(width) * std::size_t(height) * 4);
-    std::uint8_t *dst[4] = { out->pixels.data() };
-    const int dstStride[4] = { width * 4 };
-    sws_scale(*scaler, src, stride, 0, srcH, dst, dstStride);
-    if (context.Flipped(m_deviceId, m_channel)) {
+    if (Flipped()) {
         auto *pixels = reinterpret_cast<std::uint32_t *>(out->pixels.data());
         for (int y = 0; y < height; ++y)
             std::reverse(pixels + std::ptrdiff_t(y) * width, pixels + std::ptrdiff_t(y + 1) * width);
@@ -1183,8 +1212,9 @@ bool Player::Compose(
     return true;
 }
 
-void Player::Present(const Session &session, AVFrame *frame)
+void Player::Present(const Session &session, AVFrame *frame, bool draw)
 {
+    (void)session;
     View view;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -1202,33 +1232,43 @@ void Player::Present(const Session &session, AVFrame *frame)
         av_frame_ref(m_lastFrame, frame);
     }
     if (sizeChanged) {
-        // The scaler follows the new size by itself (sws_getCachedContext); the views hear of it.
+        // The scaler is set up again for the new size; the views hear of it.
         Param param;
         param.type = Notify_EncodingChange;
         param.width = frame->width;
         param.height = frame->height;
         Notify(param);
     }
-    if (!view.shown)
+    // Asked here even for a hidden picture, so that showing the kept one later asks the server nothing.
+    int width = 0, height = 0;
+    const bool drawable = view.window && m_painter.Size(&width, &height);
+    if (!view.shown || !draw)
         return;
-    (void)session;
     if (view.drawText) {
         view.lines = AskLines(view);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_view.lines = view.lines;
     }
-    int width = 0, height = 0;
-    if (view.window && XWindowPainter::Instance().WindowSize(view.window, &width, &height)) {
+    if (drawable) {
+        // The server has not yet taken the pictures before: this one is not made nor shown.
+        if (m_painter.Busy())
+            return;
         if (view.draw)
             view.draw(m_handle, nullptr, nullptr, view.drawUser);
-        if (Compose(frame, view, width, height, &m_drawBuffer, &m_scaler)) {
+        if (Compose(frame, view, width, height, &m_drawBuffer, m_scaler)) {
             Finish(view, &m_dewarp, &m_drawBuffer);
-            XWindowPainter::Instance().Draw(view.window, m_drawBuffer.pixels.data(), width, height);
+            // Both pictures before are still with the server: this one is not shown.
+            if (m_painter.Draw(m_drawBuffer.pixels.data(), width, height) == XWindowPainter::Result::Dropped)
+                return;
             std::lock_guard<std::mutex> lock(m_mutex);
             std::swap(m_lastDrawn, m_drawBuffer);
         }
     }
     ++m_framesDrawn;
+    const Clock::time_point now = Clock::now();
+    m_lastShown = now;
+    if (m_due != Clock::time_point {} && now - m_due <= m_dueSlack)
+        ++m_framesOnTime;
 }
 
 std::vector<PlayWndDrawFuncParam> Player::AskLines(const View &view)

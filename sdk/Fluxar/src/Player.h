@@ -8,8 +8,10 @@
 #include "ObserverList.h"
 #include "PictureFile.h"
 #include "PictureOverlay.h"
+#include "PictureScaler.h"
 #include "RecordFolder.h"
 #include "SessionThreads.h"
+#include "XWindowPainter.h"
 
 #include <atomic>
 #include <chrono>
@@ -22,7 +24,6 @@ struct AVCodecParameters;
 struct AVFrame;
 struct AVPacket;
 struct SwrContext;
-struct SwsContext;
 
 namespace Fluxar {
 
@@ -93,6 +94,11 @@ public:
     int CloseAudio() override;
     bool IsOpenAudio() override;
 
+    // A file played from its start (the file player of sdk/Zentor): a playback whose times count
+    // from the file's start; at its end the last picture stays until a seek plays on.
+    int StartFile(const std::string &path);
+    bool FileEnded() const { return m_fileEnded.load(); }
+
     // Stops the session and waits for its thread; no observer call runs after it returns.
     void Shutdown();
     // True on the player's own session thread (inside its observer calls).
@@ -101,6 +107,7 @@ public:
     // For the test surface.
     std::uint64_t FramesDecoded() const { return m_framesDecoded; }
     std::uint64_t FramesDrawn() const { return m_framesDrawn; }
+    std::uint64_t FramesOnTime() const { return m_framesOnTime; }
     std::uint64_t AudioFramesDecoded() const { return m_audioFrames; }
     std::int64_t FrameTimeMs();
     bool LastPicture(BgraPicture *picture);
@@ -116,6 +123,7 @@ private:
     {
         Kind kind = Kind::Live;
         std::string deviceId;
+        std::string token; // consumer-cloud token of the start
         int channel = 0;
         int definitionMode = 0;
         std::int64_t begin = 0; // playback range, epoch seconds
@@ -123,6 +131,7 @@ private:
         bool byTime = true;
         bool byList = false; // only the listed recordings are played
         std::vector<RecordInfo> list;
+        std::string file; // StartFile
     };
     // What the picture path reads once per frame.
     struct View
@@ -141,8 +150,10 @@ private:
     };
 
     int Start(const Session &session);
-    int StartLive(const char *call, bool preOpen, const char *deviceId, int channel, int definitionMode);
+    int StartLive(
+        const char *call, bool preOpen, const char *token, const char *deviceId, int channel, int definitionMode);
     void Run(Session session);
+    void RunFile(const Session &session);
     enum class SourceEnd
     {
         Ended,
@@ -156,10 +167,13 @@ private:
     void FirstPicture(const Session &session);
     void Fail(const Session &session, const std::string &errorText, int errorNo, const std::string &url);
     void Notify(Param param);
-    void Present(const Session &session, AVFrame *frame);
+    // Keeps the picture and, unless it came too late to be worth showing (draw false), draws it.
+    void Present(const Session &session, AVFrame *frame, bool draw);
     // The shown part of a frame (PTZ viewport, display region, flip) scaled to width x height
     // (its own size for 0 x 0). Callers hold m_mutex or run on the session thread.
-    bool Compose(const AVFrame *frame, const View &view, int width, int height, BgraPicture *out, SwsContext **scaler);
+    bool Compose(const AVFrame *frame, const View &view, int width, int height, BgraPicture *out, PictureScaler &scaler);
+    // Whether the channel's picture is shown flipped (asked of the context only after a change).
+    bool Flipped();
     // Dewarp (fish-eye mode) and text on a composed picture; the dewarp belongs to the caller's
     // thread or lock as the scaler does.
     static void Finish(const View &view, FisheyeDewarp *dewarp, BgraPicture *picture);
@@ -199,6 +213,7 @@ private:
     std::vector<SessionThreads::Done> m_sinksClosing; // of sinks let go, waited for by Shutdown
     bool m_hasAudio = false;
     bool m_fisheyeChannel = false;
+    bool m_ptzChannel = false; // set by the session before its first picture
     std::string m_deviceId;
     int m_channel = 0;
     AVFrame *m_lastFrame = nullptr;
@@ -216,12 +231,16 @@ private:
     std::atomic<bool> m_stop { false };
     std::atomic<bool> m_waitingFirst { false };
     std::atomic<bool> m_timedOut { false };
+    std::atomic<bool> m_fileEnded { false };
     Clock::time_point m_openDeadline;
     std::atomic<std::uint64_t> m_framesDecoded { 0 };
     std::atomic<std::uint64_t> m_framesDrawn { 0 };
+    std::atomic<std::uint64_t> m_framesOnTime { 0 };
     std::atomic<std::uint64_t> m_audioFrames { 0 };
-    SwsContext *m_scaler = nullptr; // session thread only
-    SwsContext *m_snapScaler = nullptr; // under m_mutex
+    PictureScaler m_scaler; // session thread only
+    PictureScaler m_snapScaler; // under m_mutex
+    XWindowPainter m_painter; // its own lock
+    std::atomic<std::uint64_t> m_flip { 0 }; // the flip state seen (bit 0) and its generation (above)
     FisheyeDewarp m_dewarp; // session thread only
     FisheyeDewarp m_snapDewarp; // under m_mutex
     SwrContext *m_resampler = nullptr; // session thread only
@@ -231,6 +250,11 @@ private:
     bool m_seekLanding = false; // session thread: a seek left the source, the next one shows its landing
     bool m_rebase = true; // session thread: pacing starts again from the next picture
     Clock::time_point m_paceStart;
+    // Session thread: when the picture being presented was due, and how long it may be late
+    // (one picture's interval) to count as on time; no due time when the player is not paced.
+    Clock::time_point m_due {};
+    Clock::duration m_dueSlack {};
+    Clock::time_point m_lastShown {}; // session thread: when a picture was last drawn
     double m_pacePts = 0;
     float m_speedSeen = 1.0f;
     int m_dropAfter = 0; // session thread: a scripted drop after that many pictures

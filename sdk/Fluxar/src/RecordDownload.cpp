@@ -1,6 +1,6 @@
 #include "RecordDownload.h"
 
-#include "DeviceMap/DeviceMap.h"
+#include "MediaDevices.h"
 #include "MediaContext.h"
 #include "RecordFolder.h"
 #include "StreamRecorder.h"

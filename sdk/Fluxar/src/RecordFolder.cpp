@@ -73,10 +73,12 @@ std::vector<Segment> RecordFolder::All() const
     DIR *dir = opendir(m_folder.c_str());
     if (!dir)
         return segments;
+    // A file named after a time still to come holds no recording yet: a recorder cannot have made it.
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
     while (dirent *entry = readdir(dir)) {
         const std::string name = entry->d_name;
         const std::int64_t begin = ParseSegmentName(name);
-        if (begin < 0)
+        if (begin < 0 || begin > now)
             continue;
         Segment segment;
         segment.path = m_folder + "/" + name;

@@ -27,7 +27,7 @@ public:
     // Segments overlapping [begin, end), in time order.
     std::vector<Segment> Between(std::int64_t begin, std::int64_t end) const;
     // Segments of the whole folder, in time order. Files that cannot be read as video are left
-    // out (with one log line each).
+    // out (with one log line each), and so are those named after a time later than now.
     std::vector<Segment> All() const;
 
     // How the library reports a segment of a device channel.

@@ -127,6 +127,21 @@ TEST(DeviceMap, ABrokenDecoderRefusesTheWholeMap)
     EXPECT_EQ(map.Error(), "\"outputs\" lists more than 256 items");
 }
 
+// Tokens the simulated cloud no longer takes; a list of anything but texts refuses the map.
+TEST(DeviceMap, ReadsTheRejectedTokens)
+{
+    Devices::DeviceMap map;
+    ASSERT_TRUE(map.Parse(R"({"rejectTokens":["old-1","old-2"],"devices":[]})", "/base"));
+    EXPECT_TRUE(map.RejectsToken("old-2"));
+    EXPECT_FALSE(map.RejectsToken("old"));
+    EXPECT_FALSE(map.RejectsToken(""));
+    ASSERT_TRUE(map.Parse(R"({"devices":[]})", "/base"));
+    EXPECT_FALSE(map.RejectsToken("old-2"));
+    EXPECT_FALSE(map.Parse(R"({"rejectTokens":["a",1],"devices":[]})", "/base"));
+    EXPECT_EQ(map.Error(), "\"rejectTokens\" lists something other than texts");
+    EXPECT_FALSE(map.RejectsToken("a"));
+}
+
 // Two libraries read the same map: a broken one is logged once, naming the file and the fault.
 TEST(DeviceMap, ABrokenFileIsLoggedOncePerFault)
 {

@@ -60,6 +60,14 @@ bool ClipFolder::QuadrantClip(const std::string &name, double seconds) const
         + " -c:v libx264 -preset ultrafast -g 10 -pix_fmt yuv420p '" + File(name) + "'");
 }
 
+bool ClipFolder::SizeChangeClip(const std::string &name) const
+{
+    const std::string first = File(name + ".1.ts"), second = File(name + ".2.ts");
+    return Ffmpeg("-f lavfi -i color=c=red:s=160x120:r=25:d=1 -c:v libx264 -g 10 -f mpegts '" + first + "'")
+        && Ffmpeg("-f lavfi -i color=c=blue:s=96x64:r=25:d=1 -c:v libx264 -g 10 -f mpegts '" + second + "'")
+        && std::system(("cat '" + first + "' '" + second + "' > '" + File(name) + "'").c_str()) == 0;
+}
+
 void ClipFolder::WriteFile(const std::string &name, const std::string &content) const
 {
     std::ofstream(File(name), std::ios::binary) << content;

@@ -35,6 +35,9 @@ public:
     bool PatternClip(const std::string &name, double seconds, int width = 320, int height = 240) const;
     // Four quadrants: red top-left, lime top-right, blue bottom-left, white bottom-right.
     bool QuadrantClip(const std::string &name, double seconds) const;
+    // A transport stream whose picture size changes mid-way: one second red at 160 x 120, then one
+    // second blue at 96 x 64 (transport streams join byte by byte).
+    bool SizeChangeClip(const std::string &name) const;
     void WriteFile(const std::string &name, const std::string &content) const;
     // Point-of-sale text: a small H.264 clip with a mov_text track made from SRT text.
     bool TextTrackClip(const std::string &name, double seconds, const std::string &srt) const;

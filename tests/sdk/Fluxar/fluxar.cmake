@@ -1,12 +1,15 @@
 nimbrel_gtest(test_fluxar SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar.cpp LIBS FluxarSim)
-# Players on clips made at run time with the ffmpeg program; the X window test runs when an X
-# server is there (scripts/test starts one).
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(FLUXAR_TEST_XCB REQUIRED IMPORTED_TARGET xcb)
+# Players on clips made at run time with the ffmpeg program.
 nimbrel_gtest(test_fluxar_video SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_video.cpp
               ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.cpp ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.h
-              LIBS FluxarSim PkgConfig::FLUXAR_TEST_XCB Qt5::Gui)
+              LIBS FluxarSim Qt5::Gui)
 set_tests_properties(test_fluxar_video PROPERTIES TIMEOUT 240)
+# Players drawing into X windows: runs when an X server is there (scripts/test starts one).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FLUXAR_TEST_XCB REQUIRED IMPORTED_TARGET xcb)
+nimbrel_gtest(test_fluxar_drawing SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_drawing.cpp
+              ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.cpp ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.h
+              LIBS FluxarSim vblSim PkgConfig::FLUXAR_TEST_XCB)
 # Network sources against the loopback http(s) server of the test support.
 nimbrel_qt_test(test_fluxar_network SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_network.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.cpp ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.h
@@ -18,6 +21,11 @@ nimbrel_gtest(test_fluxar_playback SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar
 set_tests_properties(test_fluxar_playback PROPERTIES TIMEOUT 180)
 # The simulated PTZ cameras: tunnels, logins, device commands and consumer-cloud requests.
 nimbrel_gtest(test_fluxar_ptz SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_ptz.cpp LIBS FluxarSim)
+# Device configuration: device information with accounts, the device tunnel's notice, settings
+# kept per device, and the device's web page behind its web tunnel.
+pkg_check_modules(FLUXAR_TEST_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+nimbrel_gtest(test_fluxar_devices SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_devices.cpp
+              LIBS FluxarSim PkgConfig::FLUXAR_TEST_HTTPLIB)
 # Recording downloads on segments made at run time: by file, by time across a gap, failures,
 # and transfers the test face cuts, stalls or paces.
 nimbrel_gtest(test_fluxar_download SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_download.cpp

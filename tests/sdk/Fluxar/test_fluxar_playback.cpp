@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace fluxartest;
 
@@ -47,6 +49,10 @@ private:
         tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
         tm.tm_isdst = -1;
         midnight = std::mktime(&tm);
+        // The library answers no recording that starts later than now: in the first minute of a
+        // day, wait until the last one below has begun.
+        while (std::time(nullptr) < midnight + 60)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
         // Across midnight, a 2-second gap, a 17-second gap, then a longer one for speeds.
         segments = { { midnight - 3, 4, "red", 255, 0, 0 }, { midnight + 3, 3, "lime", 0, 255, 0 },
             { midnight + 23, 12, "blue", 0, 0, 255 } };

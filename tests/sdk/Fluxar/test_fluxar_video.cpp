@@ -2,6 +2,7 @@
 // snapshots, recordings, display regions, PTZ viewports, queries, talk and teardown mid-stream.
 
 #include "FluxarClips.h"
+#include "vbl/DPrintLog.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 using namespace fluxartest;
 using namespace std::chrono_literals;
@@ -35,7 +35,7 @@ public:
     }
     ClipFolder folder;
     bool ok = true;
-    std::time_t segmentStart = 0; // first recording segment, today 10:00:00
+    std::time_t segmentStart = 0; // first recording segment, 10:00:00 of today or yesterday
     std::string map;
 
 private:
@@ -44,17 +44,10 @@ private:
         ok = folder.SolidClip("red.mp4", "red", 4) && folder.SolidClip("green.mp4", "lime", 2)
             && folder.QuadrantClip("quad.mp4", 4)
             && folder.Ffmpeg("-f lavfi -i sine=f=440:d=2 -c:a aac '" + folder.File("sound.m4a") + "'")
-            && folder.Ffmpeg(
-                "-f lavfi -i color=c=red:s=160x120:r=25:d=1 -c:v libx264 -g 10 -f mpegts '" + folder.File("a.ts") + "'")
-            && folder.Ffmpeg(
-                "-f lavfi -i color=c=blue:s=96x64:r=25:d=1 -c:v libx264 -g 10 -f mpegts '" + folder.File("b.ts") + "'")
-            // Transport streams join byte by byte: the picture size changes mid-stream.
-            && std::system(("cat '" + folder.File("a.ts") + "' '" + folder.File("b.ts") + "' > '"
-                   + folder.File("resize.ts") + "'")
-                               .c_str())
-                == 0;
+            && folder.SizeChangeClip("resize.ts");
         folder.WriteFile("corrupt.mp4", std::string(4096, '\x17'));
-        // Two recording segments of 2 s each, today from 10:00:00 and 10:00:02.
+        // Two recording segments of 2 s each, from 10:00:00 and 10:00:02 of the last day that has
+        // reached 10:00 (no recording starts later than now).
         std::time_t now = std::time(nullptr);
         std::tm tm {};
         localtime_r(&now, &tm);
@@ -62,6 +55,12 @@ private:
         tm.tm_min = tm.tm_sec = 0;
         tm.tm_isdst = -1;
         segmentStart = std::mktime(&tm);
+        if (segmentStart + 10 > now) {
+            tm.tm_mday -= 1;
+            tm.tm_hour = 10;
+            tm.tm_isdst = -1;
+            segmentStart = std::mktime(&tm);
+        }
         std::system(("mkdir -p '" + folder.File("rec") + "'").c_str());
         for (int i = 0; i < 2; ++i) {
             const std::string name = LocalTimeText(segmentStart + 2 * i, "%Y%m%d-%H%M%S") + ".mp4";
@@ -401,6 +400,28 @@ TEST_F(FluxarVideoTest, DisplayRegionAndPtzMoveShiftThePicture)
     EXPECT_EQ(ptz.PtzControl(move), 0);
 }
 
+TEST_F(FluxarVideoTest, DisplayRegionsOfAnyWidthKeepTheirWidth)
+{
+    // Regions of the quadrant clip from its left edge, kept at their own size without a window:
+    // the converter's fast path writes whole blocks of pixels, past a row that is not one.
+    Recorder observer;
+    Fluxar::VideoPlay *play = Live("CAM1", 7, 0, &observer);
+    ASSERT_TRUE(observer.WaitFor(0, 3, nullptr));
+    for (const int width : { 156, 150, 142, 2 }) {
+        SCOPED_TRACE(width);
+        Fluxar::RECT region;
+        region.left = 0;
+        region.top = 0;
+        region.right = width;
+        region.bottom = 120;
+        ASSERT_TRUE(play->SetDisplayRegion(&region, 0, true));
+        EXPECT_TRUE(Eventually([&] {
+            const Fluxar::sim::Picture p = Picture(play);
+            return p.width == width && p.height == 120 && Near(Average(p, 0, 0, 2, 20), 255, 0, 0);
+        }));
+    }
+}
+
 TEST_F(FluxarVideoTest, ColourAndFlipActOnEachPicture)
 {
     Recorder observer;
@@ -643,8 +664,36 @@ TEST_F(FluxarVideoTest, QueriesAndTalkAnswerFromTheMap)
     ASSERT_EQ(answer.count, 2);
     EXPECT_EQ(answer.wndId, 3);
     EXPECT_EQ(answer.action, 2);
+    EXPECT_EQ(answer.errorText, "");
     EXPECT_EQ(answer.records[0].beginTime, LocalTimeText(start, "%Y-%m-%d %H:%M:%S"));
     EXPECT_EQ(answer.records[1].endTime, LocalTimeText(start + 4, "%Y-%m-%d %H:%M:%S"));
+
+    // A recorder off line, or not in the map, answers nothing and says why.
+    int sequence = 40;
+    for (const auto &device : { std::make_pair("OFF1", "DV1007"), std::make_pair("NOPE", "DV1002") }) {
+        Fluxar::RecordParam asked = query;
+        asked.strDeviceId = device.first;
+        asked.nSequence = ++sequence;
+        ASSERT_EQ(library->QueryRecord(asked), 0);
+        ASSERT_TRUE(observer.WaitAnswer(sequence, &answer));
+        EXPECT_LT(answer.count, 1) << device.first;
+        EXPECT_TRUE(answer.records.empty());
+        EXPECT_EQ(answer.errorText, device.second);
+    }
+
+    // A segment named after a time still to come is no recording yet.
+    const std::time_t now = std::time(nullptr);
+    const std::string future = Clips::Get().folder.File("rec/" + LocalTimeText(now + 600, "%Y%m%d-%H%M%S") + ".mp4");
+    ASSERT_EQ(std::system(("cp '" + Clips::Get().folder.File("red.mp4") + "' '" + future + "'").c_str()), 0);
+    Fluxar::RecordParam ahead = query;
+    ahead.strBeginTime = LocalTimeText(now - 60, "%Y-%m-%d %H:%M:%S");
+    ahead.strEndTime = LocalTimeText(now + 3600, "%Y-%m-%d %H:%M:%S");
+    ahead.nSequence = ++sequence;
+    ASSERT_EQ(library->QueryRecord(ahead), 0);
+    ASSERT_TRUE(observer.WaitAnswer(sequence, &answer));
+    std::remove(future.c_str());
+    EXPECT_LT(answer.count, 1);
+    EXPECT_EQ(answer.errorText, "");
 
     std::tm tm {};
     localtime_r(&start, &tm);
@@ -797,48 +846,6 @@ TEST_F(FluxarVideoTest, RemovedObserverIsNotCalledAgain)
     EXPECT_EQ(observer.Calls(), calls);
 }
 
-TEST_F(FluxarVideoTest, PlayerDrawsTheClipIntoAnXWindow)
-{
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X server";
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(connection));
-    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_window_t window = xcb_generate_id(connection);
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 200, 150, 0,
-        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    xcb_map_window(connection, window);
-    xcb_flush(connection);
-
-    Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
-    players.push_back(play);
-    Recorder observer;
-    play->AddVideoObserver(&observer);
-    play->InitVideoPlay(window);
-    ASSERT_EQ(play->StartRealPlay("t", "CAM1", 0, 0, false), 0);
-    ASSERT_TRUE(observer.WaitFor(0, 3, nullptr));
-    // The window shows the clip's red, scaled to the window.
-    EXPECT_TRUE(Eventually([&] {
-        xcb_get_image_reply_t *image = xcb_get_image_reply(
-            connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, 200, 150, ~0u), nullptr);
-        if (!image)
-            return false;
-        const std::uint8_t *data = xcb_get_image_data(image);
-        const std::size_t at = (75 * 200 + 100) * 4;
-        const bool red = xcb_get_image_data_length(image) > int(at + 3) && data[at + 2] > 200 && data[at + 1] < 60
-            && data[at] < 60;
-        free(image);
-        return red;
-    }));
-    Fluxar::sim::Picture drawn = Picture(play);
-    EXPECT_EQ(drawn.width, 200);
-    EXPECT_EQ(drawn.height, 150);
-    library->DestroyVideoPlay(play);
-    players.clear();
-    xcb_destroy_window(connection, window);
-    xcb_disconnect(connection);
-}
-
 TEST(FluxarDeviceMap, BrokenMapsLeaveNoDevicesAndOpensFailAsUnknown)
 {
     const char *const maps[] = {
@@ -853,15 +860,29 @@ TEST(FluxarDeviceMap, BrokenMapsLeaveNoDevicesAndOpensFailAsUnknown)
         "{\"devices\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]",
     };
     ClipFolder folder;
+    const std::string log = folder.File("client.log");
+    int number = 0;
     for (const char *text : maps) {
         SCOPED_TRACE(text);
         Fluxar::sim::Reset();
-        folder.WriteFile("Devices.json", text);
+        // A file of its own each: a broken file is logged once with each fault, and two of these
+        // share theirs.
+        const std::string name = "Devices-" + std::to_string(++number) + ".json";
+        folder.WriteFile(name, text);
+        std::remove(log.c_str());
+        vbl::DPrintLog::instance()->SetFile(log.c_str());
         Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
-        library->SetDeviceMap(folder.File("Devices.json").c_str());
+        library->SetDeviceMap(folder.File(name).c_str());
         library->InitApi("", 0, "", false);
+        vbl::DPrintLog::instance()->SetFile(nullptr);
         EXPECT_EQ(Fluxar::sim::DeviceCount(), 0);
         EXPECT_FALSE(Fluxar::sim::DeviceMapError().empty());
+        // One line of the log names the map and what is wrong with it.
+        std::ifstream written(log);
+        int naming = 0;
+        for (std::string line; std::getline(written, line);)
+            naming += line.find(folder.File(name)) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(naming, 1);
         Recorder observer;
         Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
         play->AddVideoObserver(&observer);

@@ -1,31 +1,46 @@
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 
+#include "AlarmManage/AlarmLink/AlarmRecordManager.h"
+#include "AlarmManage/AlarmLink/AlarmVideoManager.h"
+#include "AlarmManage/AlarmLink/QEventInfoWidget.h"
+#include "AlarmManage/AlarmLink/QStayTopWidget.h"
+#include "Browser/CBrowser.h"
 #include "Browser/PageCall.h"
 #include "Browser/PageLog.h"
-
-#include "Browser/CBrowser.h"
-#include "Browser/RpcEnvelope.h"
 #include "CommonModule/LocalConfig.h"
+#include "CommonModule/LoginSession.h"
 #include "CommonModule/SkinStyleSheet.h"
+#include "VideoWnd/StyledBackground.h"
 #include "vbl/DPrintLog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QJsonDocument>
-#include <QJsonParseError>
+#include <QJsonArray>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QStyleOption>
+#include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 
 namespace {
 constexpr int kMinWidth = 744;
 constexpr int kMinHeight = 436;
+// The video views' module number: their covers are named after it.
+constexpr int kAlarmViewModule = 6;
+constexpr int kPanes = 16;
+constexpr int kStayTopCollapsed = 25;
+constexpr int kStayTopExpanded = 145;
+constexpr int kFrameBand = 3;
+constexpr int kMoveRegion = 8;
 } // namespace
 
 QAlarmLinkDlg::QAlarmLinkDlg(QWidget *parent)
@@ -34,10 +49,22 @@ QAlarmLinkDlg::QAlarmLinkDlg(QWidget *parent)
     setWindowFlags(windowFlags() | Qt::Dialog | Qt::FramelessWindowHint);
     setMouseTracking(true);
     setMinimumSize(kMinWidth, kMinHeight);
+    qRegisterMetaType<VideoInfo_t>("VideoInfo_t");
+    qRegisterMetaType<RecordLinkInfo_t>("RecordLinkInfo_t");
     BuildForm();
+    m_pCloseTimer = new QTimer(this);
+    m_pCloseTimer->setSingleShot(true);
+    connect(m_pCloseTimer, &QTimer::timeout, this, &QWidget::close);
 }
 
-QAlarmLinkDlg::~QAlarmLinkDlg() { m_mainPage.SetView(nullptr); }
+QAlarmLinkDlg::~QAlarmLinkDlg()
+{
+    if (m_pVideoManager)
+        m_pVideoManager->ReleaseLinkMedia();
+    if (m_pRecordManager)
+        m_pRecordManager->ReleaseLinkMedia();
+    m_mainPage.SetView(nullptr);
+}
 
 void QAlarmLinkDlg::BuildForm()
 {
@@ -48,6 +75,7 @@ void QAlarmLinkDlg::BuildForm()
     outer->setContentsMargins(1, 1, 1, 1);
     auto *widget = new QWidget(this);
     widget->setObjectName("widget");
+    m_pFormWidget = widget;
     auto *column = new QVBoxLayout(widget);
     column->setObjectName("verticalLayout_2");
     column->setSpacing(0);
@@ -87,6 +115,7 @@ void QAlarmLinkDlg::BuildForm()
     left->setObjectName("verticalLayout");
     left->setSpacing(0);
     auto *navigation = new QWidget(m_pMainWidget);
+    m_pNavigationWidget = navigation;
     navigation->setObjectName("NavigationWidget");
     navigation->setFixedHeight(40);
     auto *navLayout = new QHBoxLayout(navigation);
@@ -108,6 +137,7 @@ void QAlarmLinkDlg::BuildForm()
     navLayout->addSpacerItem(new QSpacerItem(126, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     left->addWidget(navigation);
     auto *videoWidget = new QWidget(m_pMainWidget);
+    m_pVideoWidget = videoWidget;
     videoWidget->setObjectName("VideoWidget");
     auto *videoLayout = new QVBoxLayout(videoWidget);
     videoLayout->setObjectName("verticalLayout_3");
@@ -123,9 +153,8 @@ void QAlarmLinkDlg::BuildForm()
     videoLayout->addWidget(m_pStackedWidget);
     left->addWidget(videoWidget, 1);
     mainLayout->addLayout(left, 2);
-    auto *eventInfo = new QWidget(m_pMainWidget);
-    eventInfo->setObjectName("EventInfoWidget");
-    mainLayout->addWidget(eventInfo, 1);
+    m_pEventInfo = new QEventInfoWidget(m_pMainWidget);
+    mainLayout->addWidget(m_pEventInfo, 1);
     column->addWidget(m_pMainWidget, 1);
     outer->addWidget(widget);
 
@@ -148,6 +177,8 @@ void QAlarmLinkDlg::SetMaxSize(int width, int height)
     setMaximumSize(width - 20, height - 20);
 }
 
+QString QAlarmLinkDlg::DefaultPicture() const { return QCoreApplication::applicationDirPath() + m_strDefaultPic; }
+
 void QAlarmLinkDlg::InitWebView()
 {
     if (m_pOwnPage)
@@ -162,6 +193,64 @@ void QAlarmLinkDlg::InitWebView()
         column->addWidget(m_pOwnPage, 1);
     m_pOwnPage->load(QUrl(LocalConfig::Instance()->GetAlarmUrl()));
 
+    m_strDefaultPic = QStringLiteral("/Skin/%1/default.jpg").arg(LocalConfig::Instance()->GetSkinPath());
+    m_pTitleWidget->findChild<QLabel *>("pTitleLab")->setText(tr("Alarm of events"));
+    m_pVideoBtn->setChecked(true);
+
+    connect(m_pEventInfo, &QEventInfoWidget::sgnAlarmInfo, this, &QAlarmLinkDlg::OnGetAlarmInfo);
+    connect(m_pEventInfo, &QEventInfoWidget::sgnRedeployInfo, this, &QAlarmLinkDlg::OnGetRedeployInfo);
+    connect(m_pEventInfo, &QEventInfoWidget::sgnCloseDlg, this, &QWidget::close);
+    connect(m_pEventInfo, &QEventInfoWidget::sgnCloseSound, this, &QAlarmLinkDlg::OnGetCloseSound);
+    m_pVideoWidget->installEventFilter(this);
+    m_pNavigationWidget->installEventFilter(this);
+    m_pFormWidget->installEventFilter(this);
+
+    QWidget *pictures = m_pStackedWidget->widget(2);
+    m_pPicView = new QWebEngineView(pictures);
+    m_pPicView->setContextMenuPolicy(Qt::NoContextMenu);
+    auto *pictureLayout = new QHBoxLayout(pictures);
+    pictureLayout->setContentsMargins(0, 0, 0, 0);
+    pictureLayout->addWidget(m_pPicView);
+    m_pStackedWidget->setCurrentIndex(0);
+
+    m_pVideoManager = new AlarmVideoManager(m_pStackedWidget->widget(0), kAlarmViewModule, 0);
+    m_pVideoManager->SetMenuModule(kAlarmViewModule);
+    m_pVideoManager->SetMediaLibrary(m_pFluxar, 0);
+    m_pVideoManager->InitPlayWnds(kPanes);
+    m_pVideoManager->SetSplit(1, true);
+    connect(m_pVideoManager, &AlarmVideoManager::sgnZylTokenChange, this, &QAlarmLinkDlg::OnZylTokenChange);
+    auto *liveLayout = new QHBoxLayout(m_pStackedWidget->widget(0));
+    liveLayout->setContentsMargins(0, 0, 0, 0);
+    liveLayout->addWidget(m_pVideoManager);
+
+    m_pRecordManager = new AlarmRecordManager(m_pStackedWidget->widget(1), kAlarmViewModule);
+    m_pRecordManager->SetMenuModule(kAlarmViewModule);
+    m_pRecordManager->SetRecordMediaLibrary(m_pFluxar);
+    m_pRecordManager->CreatePlayWnds(kPanes, false);
+    m_pRecordManager->SetSplit(1, true);
+    connect(m_pRecordManager, &AlarmVideoManager::sgnZylTokenChange, this, &QAlarmLinkDlg::OnZylTokenChange);
+    connect(m_pRecordManager, &AlarmRecordManager::sgnAddDownloadTask, this, &QAlarmLinkDlg::sgnAddDownloadTask);
+    auto *recordLayout = new QHBoxLayout(m_pStackedWidget->widget(1));
+    recordLayout->setContentsMargins(0, 0, 0, 0);
+    recordLayout->addWidget(m_pRecordManager);
+    if (!m_strToken.isEmpty())
+        SetToken(m_strToken);
+
+    for (QPushButton **arrow : { &m_pNextBtn, &m_pPreBtn }) {
+        *arrow = new QPushButton(this);
+        (*arrow)->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        (*arrow)->setAttribute(Qt::WA_TranslucentBackground);
+        (*arrow)->setFixedSize(24, 90);
+        connect(*arrow, &QPushButton::pressed, this, &QAlarmLinkDlg::OnSwitchPic);
+    }
+    m_pNextBtn->setObjectName(QStringLiteral("PNextBtn"));
+    m_pPreBtn->setObjectName(QStringLiteral("PreBtn"));
+
+    m_pStayTop = new QStayTopWidget(this);
+    BuildStayTopList();
+    m_pNextBtn->hide();
+    m_pPreBtn->hide();
+
     setObjectName("QAlarmLinkDlg");
     const QString styleSheet = SkinStyleSheet::Read(objectName());
     if (!styleSheet.isEmpty())
@@ -169,20 +258,95 @@ void QAlarmLinkDlg::InitWebView()
     SetShowMode(m_nShowMode);
 }
 
-void QAlarmLinkDlg::SetToken(const QString &token)
+void QAlarmLinkDlg::BuildStayTopList()
 {
-    // Handed on to the alarm's video views and event panel once they exist.
-    m_strToken = token;
+    auto *layout = new QHBoxLayout(m_pStayTop);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_pStayTopListWidget = new QListWidget(m_pStayTop);
+    m_pStayTopListWidget->setObjectName(QStringLiteral("m_pStayTopListWidget"));
+    m_pStayTopListWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pStayTopListWidget->setFixedWidth(kStayTopExpanded - kStayTopCollapsed);
+    m_pStayTopListButon = new QPushButton(m_pStayTop);
+    m_pStayTopListButon->setObjectName(QStringLiteral("m_pStayTopListButon"));
+    m_pStayTopListButon->setFixedSize(kStayTopCollapsed, 80);
+    layout->addWidget(m_pStayTopListWidget);
+    layout->addWidget(m_pStayTopListButon);
+    connect(m_pStayTopListButon, &QPushButton::pressed, this, &QAlarmLinkDlg::OnSetListWidget);
+    connect(m_pStayTopListWidget, &QListWidget::itemClicked, this, &QAlarmLinkDlg::OnStayTopListWidgetItemCliked);
+    m_pStayTopListWidget->hide();
+    m_pStayTop->hide();
 }
 
-void QAlarmLinkDlg::SetZylToken(const QString &zylToken) { m_strZylToken = zylToken; }
+void QAlarmLinkDlg::SetToken(const QString &token)
+{
+    m_strToken = token;
+    if (m_pVideoManager)
+        m_pVideoManager->SetToken(token);
+    if (m_pRecordManager)
+        m_pRecordManager->SetToken(token);
+    if (m_pEventInfo)
+        m_pEventInfo->SetToken(token);
+}
 
-void QAlarmLinkDlg::SetEventPanelInfo(const QString &productName) { m_strProductName = productName; }
+void QAlarmLinkDlg::SetZylToken(const QString &zylToken)
+{
+    m_strZylToken = zylToken;
+    if (m_pVideoManager)
+        m_pVideoManager->SetZylToken(zylToken);
+    if (m_pRecordManager)
+        m_pRecordManager->SetZylToken(zylToken);
+}
+
+void QAlarmLinkDlg::SetEventPanelInfo(const QString &productName)
+{
+    m_strProductName = productName;
+    if (m_pEventInfo)
+        m_pEventInfo->SetProductName(productName);
+}
+
+void QAlarmLinkDlg::LogChannel(const QString &deviceId, int channel)
+{
+    // The token stays out of the log.
+    VBL_PROGRESS("alarm link video: device[%s] channel[%d]", deviceId.toUtf8().constData(), channel);
+}
 
 void QAlarmLinkDlg::SetAlarmLinkDlgInfo(const QJsonObject &message)
 {
-    // The alarm's channels, records and pictures are taken up by the alarm views once they exist.
     m_alarmMessage = message;
+    m_alarmInfo = AlarmLinkMessage::Read(message, DefaultPicture());
+    if (message.contains(QLatin1String("pics"))) {
+        if (m_alarmInfo.pics.isEmpty()) {
+            if (m_pPicView)
+                m_pPicView->load(QUrl::fromLocalFile(DefaultPicture()));
+        } else {
+            m_nPicIndex = 0;
+            m_strPicUrl = m_alarmInfo.pics.first().url;
+            ShowPicture(0);
+        }
+    }
+    const QString zylToken = LoginSession::Instance()->GetZylToken();
+    if (!m_alarmInfo.videos.isEmpty()) {
+        FillStayTopList(0);
+        if (m_pVideoManager) {
+            m_pVideoManager->SetZylToken(zylToken);
+            m_pVideoManager->SetLinkChannels(m_alarmInfo.videos);
+            const VideoInfo_t &first = m_alarmInfo.videos.first();
+            LogChannel(first.deviceId, first.channelId);
+            m_pVideoManager->OpenVideo(0, zylToken, first.deviceId, first.channelId, 1, QString());
+        }
+    }
+    UpdateEventPanel(true);
+    if (m_pRecordManager) {
+        m_pRecordManager->SetZylToken(zylToken);
+        m_pRecordManager->SetLinkRecords(m_alarmInfo.records);
+    }
+}
+
+void QAlarmLinkDlg::UpdateEventPanel(bool loadUsers)
+{
+    if (m_pEventInfo)
+        m_pEventInfo->SetAlarmInfo(AlarmLinkMessage::PanelInfo(m_alarmInfo), loadUsers);
 }
 
 void QAlarmLinkDlg::SetShowMode(int mode)
@@ -199,6 +363,9 @@ void QAlarmLinkDlg::SetShowMode(int mode)
         m_pOwnPage->hide();
         m_pMainWidget->show();
         m_pMaxBtn->show();
+        m_pNextBtn->hide();
+        m_pPreBtn->hide();
+        m_pStayTopListButon->hide();
     }
 }
 
@@ -212,14 +379,194 @@ void QAlarmLinkDlg::SwitchLinkPage(int page)
     m_pRecordBtn->setChecked(page == 1);
     m_pPicBtn->setChecked(page == 2);
     m_pStackedWidget->setCurrentIndex(page);
-    if (page == 2)
+    if (page == 2) {
+        if (m_pStayTop)
+            m_pStayTop->hide();
+        if (m_pNextBtn && isVisible()) {
+            PlacePictureArrows();
+            for (QPushButton *arrow : { m_pNextBtn, m_pPreBtn }) {
+                arrow->show();
+                arrow->raise();
+            }
+        }
+        ShowPicture(m_nPicIndex);
         update();
+        return;
+    }
+    if (m_pNextBtn) {
+        m_pNextBtn->hide();
+        m_pPreBtn->hide();
+    }
+    if (!m_pStayTop)
+        return;
+    FillStayTopList(page);
+    const bool any = page == 0 ? !m_alarmInfo.videos.isEmpty() : !m_alarmInfo.records.isEmpty();
+    if (any && isVisible())
+        ShowStayTop(true);
+    else
+        m_pStayTop->hide();
+}
+
+void QAlarmLinkDlg::FillStayTopList(int page)
+{
+    if (!m_pStayTopListWidget)
+        return;
+    m_pStayTopListWidget->clear();
+    const auto add = [this](const QString &name, const QVariant &data) {
+        auto *item = new QListWidgetItem(AlarmLinkMessage::ListName(name), m_pStayTopListWidget);
+        item->setToolTip(name);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setData(Qt::UserRole, data);
+    };
+    if (page == 0) {
+        for (const VideoInfo_t &video : qAsConst(m_alarmInfo.videos))
+            add(video.channelName, QVariant::fromValue(video));
+    } else {
+        for (const RecordLinkInfo_t &record : qAsConst(m_alarmInfo.records))
+            add(record.channelName, QVariant::fromValue(record));
+    }
+}
+
+void QAlarmLinkDlg::ShowStayTop(bool expanded)
+{
+    if (!m_pStayTop)
+        return;
+    m_pStayTopListButon->show();
+    m_pStayTopListWidget->setVisible(expanded);
+    PlaceStayTop();
+    m_pStayTop->resize(expanded ? kStayTopExpanded : kStayTopCollapsed, m_pStackedWidget->height());
+    m_pStayTop->show();
+    m_pStayTop->raise();
+    if (expanded) {
+        const int row = CurrentLinkPage() == 1 ? m_nRecordRow : m_nChannelRow;
+        if (row < m_pStayTopListWidget->count())
+            m_pStayTopListWidget->setCurrentRow(row);
+    }
+}
+
+void QAlarmLinkDlg::PlaceStayTop()
+{
+    if (!m_pStayTop)
+        return;
+    m_pStayTop->setGeometry(
+        x() + 8, y() + 78, qMax(m_pStayTop->width(), kStayTopCollapsed), m_pStackedWidget->height());
 }
 
 void QAlarmLinkDlg::ShowStayTopList()
 {
     show();
+    if (m_nShowMode != 1)
+        ShowStayTop(false);
     m_bClosingForLogout = false;
+}
+
+void QAlarmLinkDlg::OnSetListWidget()
+{
+    if (!m_pStayTopListWidget)
+        return;
+    ShowStayTop(m_pStayTopListWidget->isHidden());
+}
+
+void QAlarmLinkDlg::OnStayTopListWidgetItemCliked(QListWidgetItem *item)
+{
+    if (!item || !m_pVideoManager)
+        return;
+    const int row = m_pStayTopListWidget->row(item);
+    if (CurrentLinkPage() == 0) {
+        const VideoInfo_t video = item->data(Qt::UserRole).value<VideoInfo_t>();
+        m_pVideoManager->SetAutoReopen(0, true);
+        LogChannel(video.deviceId, video.channelId);
+        m_pVideoManager->OpenAlarmVideo(
+            0, LoginSession::Instance()->GetZylToken(), video.deviceId, video.channelId, 1, QString());
+        m_nChannelRow = row;
+    } else if (CurrentLinkPage() == 1) {
+        const RecordLinkInfo_t record = item->data(Qt::UserRole).value<RecordLinkInfo_t>();
+        m_pRecordManager->OpenAlarmRecord(
+            0, QDateTime::fromMSecsSinceEpoch(record.beginTime), record.recordTime, record);
+        m_nRecordRow = row;
+    }
+}
+
+// ---- pictures ----
+
+void QAlarmLinkDlg::ShowPicture(int index)
+{
+    if (!m_pPicView || index < 0 || index >= m_alarmInfo.pics.size())
+        return;
+    const AlarmPicInfo &picture = m_alarmInfo.pics.at(index);
+    if (picture.localFile) {
+        m_strPicHtml.clear();
+        m_pPicView->load(QUrl::fromLocalFile(picture.url));
+        return;
+    }
+    // The address came from outside: it goes into the page as text, never as markup.
+    const int height = m_pStackedWidget->widget(2)->height() - 18;
+    m_strPicHtml = QStringLiteral("<img style=\"background-repeat: no-repeat;background-size: 100% 100%; margin: "
+                                  "auto 0; width:100%; height: %1px\" src=\"%2\" />")
+                       .arg(height)
+                       .arg(picture.url.toHtmlEscaped());
+    m_pPicView->setHtml(m_strPicHtml, QUrl());
+}
+
+void QAlarmLinkDlg::OnSwitchPic()
+{
+    const int count = m_alarmInfo.pics.size();
+    if (count < 2)
+        return;
+    if (sender() == m_pPreBtn)
+        m_nPicIndex = m_nPicIndex <= 0 ? count - 1 : m_nPicIndex - 1;
+    else
+        m_nPicIndex = m_nPicIndex >= count - 1 ? 0 : m_nPicIndex + 1;
+    m_strPicUrl = m_alarmInfo.pics.at(m_nPicIndex).url;
+    ShowPicture(m_nPicIndex);
+}
+
+void QAlarmLinkDlg::PlacePictureArrows()
+{
+    if (!m_pNextBtn)
+        return;
+    const int top = y() + (m_pStackedWidget->height() - 90) / 2 + 73;
+    m_pNextBtn->move(x() + m_pStackedWidget->width() - 19, top);
+    m_pPreBtn->move(x() + 5, top);
+}
+
+// ---- replies to the platform ----
+
+void QAlarmLinkDlg::ReplyAndClose(const QString &method, const QJsonObject &params, const char *logFormat)
+{
+    // One answer per alarm: a second confirmation while the close is due goes nowhere.
+    if (m_pCloseTimer->isActive())
+        return;
+    m_mainPage.Notify(method, params);
+    // The message holds the alarm user's name, phone and address: only its id and status are logged.
+    VBL_PROGRESS(logFormat,
+        PageCall::TextFormOf(m_alarmMessage.value(QStringLiteral("messageId"))).toUtf8().constData(),
+        params.value(QStringLiteral("status")).toInt());
+    OnGetCloseSound();
+    m_pCloseTimer->start(kCloseDelayMs);
+}
+
+void QAlarmLinkDlg::OnGetAlarmInfo(AlarmInfo_t info)
+{
+    m_alarmInfo.status = info.status;
+    m_alarmInfo.sendMessage = info.sendMessage;
+    m_alarmInfo.alarmElimination = info.alarmElimination;
+    m_alarmMessage.remove(QStringLiteral("status"));
+    m_alarmMessage.remove(QStringLiteral("sendmessage"));
+    m_alarmMessage.remove(QStringLiteral("alarmElimination"));
+    m_alarmMessage.insert(QStringLiteral("status"), info.status);
+    m_alarmMessage.insert(QStringLiteral("sendmessage"), info.sendMessage);
+    m_alarmMessage.insert(QStringLiteral("alarmElimination"), info.alarmElimination);
+    ReplyAndClose(QStringLiteral("ReplyAlarmMessage"), m_alarmMessage, "send to webAlarmInfo[messageId %s, status %d]");
+}
+
+void QAlarmLinkDlg::OnGetRedeployInfo(AlarmRedeployInfo_t info)
+{
+    const QJsonObject params { { QStringLiteral("messageId"), m_alarmMessage.value(QStringLiteral("messageId")) },
+        { QStringLiteral("status"), info.status }, { QStringLiteral("userId"), info.userId },
+        { QStringLiteral("action"), info.action } };
+    ReplyAndClose(
+        QStringLiteral("RedeployAlarmMessage"), params, "send to web RedeployAlarmInfo[messageId %s, status %d]");
 }
 
 void QAlarmLinkDlg::SendToWeb(const QString &text)
@@ -234,10 +581,34 @@ void QAlarmLinkDlg::CloseDlg()
     close();
 }
 
-void QAlarmLinkDlg::Reset() { m_alarmMessage = QJsonObject(); }
+void QAlarmLinkDlg::Reset()
+{
+    if (m_pStayTop) {
+        m_pStayTop->resize(kStayTopCollapsed, m_pStayTop->height());
+        m_pStayTop->hide();
+        m_pStayTopListWidget->clear();
+    }
+    m_alarmInfo.Clear();
+    m_alarmMessage = QJsonObject();
+    m_nPicIndex = 0;
+    m_nChannelRow = 0;
+    m_nRecordRow = 0;
+    UpdateEventPanel(false);
+    if (m_pVideoManager)
+        m_pVideoManager->CloseAllLinkVideo();
+    if (m_pRecordManager)
+        m_pRecordManager->CloseAllLinkVideo();
+    if (m_pPicView)
+        m_pPicView->load(QUrl::fromLocalFile(DefaultPicture()));
+}
 
 void QAlarmLinkDlg::closeEvent(QCloseEvent *event)
 {
+    m_pCloseTimer->stop();
+    if (m_pNextBtn) {
+        m_pNextBtn->hide();
+        m_pPreBtn->hide();
+    }
     Reset();
     // The page dims itself while the dialog is up; tell it the dialog is gone (at logout the page
     // goes away anyway).
@@ -262,17 +633,14 @@ void QAlarmLinkDlg::OnNapNavigationBar(bool checked)
 
 void QAlarmLinkDlg::OnZylTokenChange(QString zylToken) { m_strZylToken = zylToken; }
 
-void QAlarmLinkDlg::onLoadProcess(int progress)
-{
-    VBL_PROGRESS("process = %d", progress);
-    if (progress == 100)
-        m_bPageLoaded = true;
-}
+void QAlarmLinkDlg::onLoadProcess(int progress) { VBL_PROGRESS("process = %d", progress); }
 
 void QAlarmLinkDlg::onLoadFinished(bool ok)
 {
-    m_bPageLoaded = true;
     VBL_PROGRESS("loadFinished = %d", ok ? 1 : 0);
+    // Only the dialog's own page, loaded for real, takes the alarms of the alarm page.
+    if (ok && sender() == m_pOwnPage)
+        m_bPageLoaded = true;
 }
 
 void QAlarmLinkDlg::OnMaxBtnClicked()
@@ -288,7 +656,11 @@ void QAlarmLinkDlg::OnMaxBtnClicked()
     }
 }
 
-void QAlarmLinkDlg::OnGetCloseSound() { emit sgnAlarmMessageDealed(m_alarmMessage.value("messageId").toString()); }
+void QAlarmLinkDlg::OnGetCloseSound()
+{
+    // Once the reply is out the alarm is as good as closed: a later call names no alarm.
+    emit sgnAlarmMessageDealed(m_pCloseTimer->isActive() ? QString() : m_alarmMessage.value("messageId").toString());
+}
 
 void QAlarmLinkDlg::OnCloseClicked() { close(); }
 
@@ -313,11 +685,161 @@ bool QAlarmLinkDlg::OnHandleCertificateError(const QWebEngineCertificateError &e
     return false;
 }
 
+// ---- the frame ----
+
 void QAlarmLinkDlg::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
-    QStyleOption option;
-    option.initFrom(this);
     QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PaintStyledBackground(this, painter);
+}
+
+void QAlarmLinkDlg::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    PlacePictureArrows();
+    if (m_pStayTop && m_pStayTop->isVisible())
+        PlaceStayTop();
+}
+
+void QAlarmLinkDlg::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 4, 4);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    const QSize largest = maximumSize();
+    if (event->oldSize() == largest)
+        m_pMaxBtn->setProperty("hasMaximized", false);
+    else if (event->size() == largest)
+        m_pMaxBtn->setProperty("hasMaximized", true);
+    m_pMaxBtn->style()->unpolish(m_pMaxBtn);
+    m_pMaxBtn->style()->polish(m_pMaxBtn);
+    if (CurrentLinkPage() == 2) {
+        PlacePictureArrows();
+        ShowPicture(m_nPicIndex);
+    } else if (m_pStayTop && m_pStayTop->isVisible()) {
+        PlaceStayTop();
+    }
+}
+
+int QAlarmLinkDlg::RegionAt(const QPoint &global) const
+{
+    if (m_nShowMode == 1)
+        return kMoveRegion;
+    const QRect frame = frameGeometry();
+    const bool left = global.x() <= frame.left() + kFrameBand;
+    const bool right = global.x() >= frame.right() - kFrameBand;
+    const bool top = global.y() <= frame.top() + kFrameBand;
+    const bool bottom = global.y() >= frame.bottom() - kFrameBand;
+    if (top && left)
+        return 4;
+    if (bottom && right)
+        return 6;
+    if (bottom && left)
+        return 5;
+    if (top && right)
+        return 7;
+    if (left)
+        return 2;
+    if (right)
+        return 3;
+    if (top)
+        return 0;
+    if (bottom)
+        return 1;
+    return kMoveRegion;
+}
+
+void QAlarmLinkDlg::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_bLeftPressed = true;
+        const QPoint local = event->pos();
+        if (local.x() > 4 && local.y() > 4 && local.x() < width() - 4 && local.y() < height() - 4)
+            m_nRegion = kMoveRegion;
+        m_dragOffset = event->globalPos() - frameGeometry().topLeft();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void QAlarmLinkDlg::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint global = event->globalPos();
+    if (!m_bLeftPressed) {
+        m_nRegion = RegionAt(global);
+        static const Qt::CursorShape shapes[]
+            = { Qt::SizeVerCursor, Qt::SizeVerCursor, Qt::SizeHorCursor, Qt::SizeHorCursor, Qt::SizeFDiagCursor,
+                  Qt::SizeBDiagCursor, Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::ArrowCursor };
+        setCursor(shapes[m_nRegion]);
+        return;
+    }
+    if (m_nRegion == kMoveRegion || m_nShowMode == 1) {
+        move(global - m_dragOffset);
+        return;
+    }
+    QRect geometry = this->geometry();
+    const auto setLeft = [&](int x) {
+        const int w = geometry.right() - x;
+        if (w > minimumWidth() && w < maximumWidth())
+            geometry.setLeft(x);
+    };
+    const auto setTop = [&](int y) {
+        const int h = geometry.bottom() - y;
+        if (h > minimumHeight() && h < maximumHeight())
+            geometry.setTop(y);
+    };
+    switch (m_nRegion) {
+    case 0:
+        setTop(global.y());
+        break;
+    case 1:
+        geometry.setBottom(global.y());
+        break;
+    case 2:
+        setLeft(global.x());
+        break;
+    case 3:
+        geometry.setRight(global.x());
+        break;
+    case 4:
+        setLeft(global.x());
+        setTop(global.y());
+        break;
+    case 5:
+        geometry.setLeft(global.x());
+        geometry.setBottom(global.y());
+        break;
+    case 6:
+        geometry.setBottomRight(global);
+        break;
+    case 7:
+        geometry.setRight(global.x());
+        geometry.setTop(global.y());
+        break;
+    default:
+        break;
+    }
+    setGeometry(geometry);
+}
+
+void QAlarmLinkDlg::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_bLeftPressed = false;
+        if (m_nRegion != kMoveRegion && m_nShowMode != 1) {
+            releaseMouse();
+            setCursor(Qt::ArrowCursor);
+        }
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+bool QAlarmLinkDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pFormWidget && event->type() == QEvent::Enter)
+        setCursor(Qt::ArrowCursor);
+    if ((watched == m_pNavigationWidget || watched == m_pVideoWidget) && event->type() == QEvent::MouseMove)
+        return true;
+    return QWidget::eventFilter(watched, event);
 }

@@ -13,6 +13,7 @@
 #include "PtzCtrl/NewPtzCtrl/CPtzVisualControl/CPtzOmbrikSDKVisualOparetion.h"
 #include "PtzCtrl/NewPtzCtrl/CPtzVisualControl/CPtzP2pVisualOperation.h"
 #include "PtzCtrl/NewPtzCtrl/IPtzControlListener.h"
+#include "PtzCtrl/QCruiseSetWidget.h"
 #include "VideoWnd/VideoManager.h"
 
 namespace {
@@ -80,6 +81,8 @@ void CPtzCtrlManager::SetVideoInfo(int, QString deviceId, int, QString userName,
     info.strToken = token;
     info.strPassWord = password;
     info.strUser = userName;
+    if (info.strDeviceId != m_channelInfo.strDeviceId || info.nChannelId != m_channelInfo.nChannelId)
+        m_waiting = OneShotCommand();
     m_channelInfo = info;
     PushDeviceInfo();
 }
@@ -91,6 +94,42 @@ void CPtzCtrlManager::OnDeviceInfoChanged(QString strDevice, int nChannelId, QSt
     m_channelInfo.strPassWord = passwd;
     m_channelInfo.strUser = userName;
     PushDeviceInfo();
+    // The command that asked for the account is what the user wanted done: it goes out with the new
+    // account once the panel has handed that on (a refusal asks again, and the command waits again).
+    if (m_waiting.kind == OneShotCommand::None || m_waiting.deviceId != strDevice || m_waiting.channel != nChannelId)
+        return;
+    const OneShotCommand command = m_waiting;
+    m_waiting = OneShotCommand();
+    QMetaObject::invokeMethod(
+        this, [this, command] { CarryOut(command); }, Qt::QueuedConnection);
+}
+
+void CPtzCtrlManager::OnAccountAsked()
+{
+    // Only a command carried out right now asked: the P2P moves ask from their own threads, later.
+    if (m_inFlight.kind != OneShotCommand::None)
+        m_waiting = m_inFlight;
+}
+
+CPtzCtrlManager::OneShotCommand CPtzCtrlManager::Command(OneShotCommand::Kind kind, int type) const
+{
+    OneShotCommand command;
+    command.kind = kind;
+    command.deviceId = m_channelInfo.strDeviceId;
+    command.channel = m_channelInfo.nChannelId;
+    command.type = type;
+    return command;
+}
+
+void CPtzCtrlManager::CarryOut(OneShotCommand command)
+{
+    if (command.deviceId != m_channelInfo.strDeviceId || command.channel != m_channelInfo.nChannelId)
+        return;
+    if (command.kind == OneShotCommand::Preset) {
+        OnPrepointControl(command.preset, command.type);
+    } else if (command.kind == OneShotCommand::Cruise && (!command.fromEditor || command.editor)) {
+        OnCruiseControl(command.editor, command.cruise, command.type);
+    }
 }
 
 int CPtzCtrlManager::DirControl(int nDirection, int nAction, int nSpeed)
@@ -110,9 +149,13 @@ int CPtzCtrlManager::Location3D(PTZ3DLocationParam &param)
 void CPtzCtrlManager::OnPrepointControl(Prepoint_Info_t &info, int nType)
 {
     int taken = -1;
+    m_waiting = OneShotCommand();
     if (Playing() && m_pP2pPrepoint) {
         info.channelId = m_pVideoManager->GetCurrentChannlID();
+        m_inFlight = Command(OneShotCommand::Preset, nType);
+        m_inFlight.preset = info;
         taken = m_pP2pPrepoint->PrepointControl(info, nType);
+        m_inFlight = OneShotCommand();
     }
     // An add that no handler took is never answered: the panel lets go of the row it keeps for it.
     if (taken != 0 && nType == kAddPreset && m_pListener)
@@ -121,11 +164,17 @@ void CPtzCtrlManager::OnPrepointControl(Prepoint_Info_t &info, int nType)
 
 void CPtzCtrlManager::OnCruiseControl(QCruiseSetWidget *pCruiseSetWidget, Cruiset_Info_t &info, int nType)
 {
+    m_waiting = OneShotCommand();
     if (!Playing() || !m_pP2pCruise)
         return;
     if (nType != kCruiseStopOnClose)
         info.channelId = m_pVideoManager->GetCurrentChannlID();
+    m_inFlight = Command(OneShotCommand::Cruise, nType);
+    m_inFlight.cruise = info;
+    m_inFlight.editor = pCruiseSetWidget;
+    m_inFlight.fromEditor = pCruiseSetWidget != nullptr;
     m_pP2pCruise->CruiseControl(pCruiseSetWidget, info, nType);
+    m_inFlight = OneShotCommand();
 }
 
 void CPtzCtrlManager::OnPtzVisualControl(bool bStop, Quor_PTZ_ControlType command)

@@ -3,6 +3,7 @@
 #include "PtzCtrl/NewPtzCtrl/PtzTypes.h"
 
 #include <QObject>
+#include <QPointer>
 
 class CPtz3DLocationBase;
 class CPtzCruiseControlBase;
@@ -45,8 +46,34 @@ public slots:
     void OnCruiseControl(QCruiseSetWidget *pCruiseSetWidget, Cruiset_Info_t &info, int nType);
     void OnPtzVisualControl(bool bStop, Quor_PTZ_ControlType command);
     void OnDeviceInfoChanged(QString strDevice, int nChannelId, QString userName, QString passwd);
+    // The panel asks the user for the device account: the camera refused the stored one.
+    void OnAccountAsked();
 
 private:
+    // A preset or cruise command: one that is being carried out, or one that waits for the device
+    // account its login asked for. Moves and lens commands never wait: a press and its release
+    // belong together, and the user presses again.
+    struct OneShotCommand
+    {
+        enum Kind
+        {
+            None,
+            Preset,
+            Cruise
+        } kind
+            = None;
+        QString deviceId;
+        int channel = -1;
+        Prepoint_Info_t preset;
+        Cruiset_Info_t cruise;
+        int type = 0;
+        QPointer<QCruiseSetWidget> editor; // the cruise editor that asked, while it exists
+        bool fromEditor = false;
+    };
+    OneShotCommand Command(OneShotCommand::Kind kind, int type) const;
+    // Carries out the command that waited, once the new account is in place.
+    void CarryOut(OneShotCommand command);
+
     // A view whose active pane plays.
     bool Playing() const;
     void PushDeviceInfo();
@@ -54,6 +81,8 @@ private:
     VideoManager *m_pVideoManager = nullptr;
     IPtzControlListener *m_pListener = nullptr;
     PtzChannelInfo m_channelInfo;
+    OneShotCommand m_inFlight;
+    OneShotCommand m_waiting;
     CPtzOmbrikSDKDirControl *m_pOmbrikDirControl = nullptr;
     CPtzP2pDirControl *m_pP2pDirControl = nullptr;
     CPtzP2pPrepointOperation *m_pP2pPrepoint = nullptr;

@@ -10,5 +10,5 @@ void ShowPtzCloudFailure(IPtzControlListener *listener, const PtzControlParam &p
     if (param.result != -1 || !listener)
         return;
     listener->ShowInformation(QCoreApplication::translate("CPtzCtrlManager", "Notice"),
-        ErrorCodeTable::Instance()->GetMessage(QString::fromStdString(param.strErrorCode)), 1024);
+        ErrorCodeTable::Instance()->GetShownMessage(QString::fromStdString(param.strErrorCode)), 1024);
 }

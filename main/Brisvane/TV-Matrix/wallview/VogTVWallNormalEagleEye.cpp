@@ -1,5 +1,6 @@
 #include "TV-Matrix/wallview/VogTVWallNormalEagleEye.h"
 
+#include "TV-Matrix/wallview/WallOverviewGrid.h"
 #include "TV-Matrix/wallview/WallViewSkin.h"
 
 #include <QGraphicsScene>
@@ -67,17 +68,7 @@ void VogTVWallNormalEagleEye::PaintExpanded(QPainter *painter)
     const QList<QGraphicsView *> views = scene() ? scene()->views() : QList<QGraphicsView *>();
     if (!views.isEmpty()) {
         const QGraphicsView *view = views.first();
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(QColor(77, 77, 80), 1, Qt::DashLine));
-        const QRectF inner = bounds.adjusted(4, 4, -4, -4);
-        for (int i = 1; i < m_rows; ++i) {
-            const int y = int(inner.top() + i * inner.height() / m_rows + 0.5);
-            painter->drawLine(QPointF(1, y), QPointF(bounds.width() - 1, y));
-        }
-        for (int j = 1; j < m_cols; ++j) {
-            const int x = int(inner.left() + j * inner.width() / m_cols + 0.5);
-            painter->drawLine(QPointF(x, 1), QPointF(x, bounds.height() - 1));
-        }
+        PaintOverviewGrid(*painter, bounds, bounds.adjusted(4, 4, -4, -4), m_rows, m_cols);
         // The part of the wall the view shows, in the map's frame.
         const QTransform transform = view->transform();
         const QRectF wall = transform.mapRect(scene()->sceneRect());

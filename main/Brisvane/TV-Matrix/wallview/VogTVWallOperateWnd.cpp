@@ -1,7 +1,11 @@
 #include "TV-Matrix/wallview/VogTVWallOperateWnd.h"
 
+#include "TV-Matrix/wallview/VogTVWallDisplayEagleEye.h"
+#include "TV-Matrix/wallview/VogTVWallDisplayVideo.h"
+#include "TV-Matrix/wallview/VogTVWallDisplayWnd.h"
 #include "TV-Matrix/wallview/VogTVWallNormalWnd.h"
 #include "TV-Matrix/wallview/VogTVWallOperateWndPrivate.h"
+#include "TV-Matrix/wallview/WallDisplayPlacement.h"
 #include "UICommonModule/SkinFiles.h"
 
 #include <QResizeEvent>
@@ -16,6 +20,26 @@ template <typename Result, typename Call> Result OnView(VogTVWallNormalWnd *view
     return view ? call(view) : fallback;
 }
 
+// The result of 'call' on the view of the current mode (both views offer the operation under the
+// same name), or the operation's default without one.
+template <typename Result, typename Call>
+Result OnEitherView(const VogTVWallOperateWndPrivate *d, Result fallback, Call call)
+{
+    if (VogTVWallNormalWnd *view = d->NormalView())
+        return call(view);
+    if (VogTVWallDisplayWnd *view = d->DisplayView())
+        return call(view);
+    return fallback;
+}
+
+template <typename Call> void ForEitherView(const VogTVWallOperateWndPrivate *d, Call call)
+{
+    if (VogTVWallNormalWnd *view = d->NormalView())
+        call(view);
+    else if (VogTVWallDisplayWnd *view = d->DisplayView())
+        call(view);
+}
+
 } // namespace
 
 VogTVWallOperateWnd::VogTVWallOperateWnd(QWidget *parent)
@@ -26,17 +50,31 @@ VogTVWallOperateWnd::VogTVWallOperateWnd(QWidget *parent)
     LoadStyleSheet(this, QStringLiteral("TV-Matrix/TVWallOperateWnd"));
 }
 
-VogTVWallOperateWnd::~VogTVWallOperateWnd() = default;
+VogTVWallOperateWnd::~VogTVWallOperateWnd()
+{
+    // The views are destroyed after this part of the facade: the events they see on the way must
+    // not reach slots of a facade that is no longer whole.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+}
 
 void VogTVWallOperateWnd::SetViewMode(int iMode)
 {
     d->viewMode = iMode;
-    if (iMode == 1) {
-        // Switching modes discards the other view with every screen and window on it.
+    // Switching modes discards the other view with every screen and window on it.
+    if (iMode == 0) {
+        delete d->displayView.data();
+        delete d->eagleEye.data();
+        MakeNormalView();
+    } else if (iMode == 1) {
         delete d->normalView.data();
-        return;
+        MakeDisplayView();
     }
-    if (iMode != 0 || d->normalView)
+}
+
+void VogTVWallOperateWnd::MakeNormalView()
+{
+    if (d->normalView)
         return;
     auto *view = new VogTVWallNormalWnd(this);
     d->normalView = view;
@@ -60,64 +98,162 @@ void VogTVWallOperateWnd::SetViewMode(int iMode)
         view->show();
 }
 
+void VogTVWallOperateWnd::MakeDisplayView()
+{
+    using D = VogTVWallDisplayWnd;
+    using F = VogTVWallOperateWnd;
+    if (!d->displayView) {
+        auto *view = new D(this);
+        d->displayView = view;
+        connect(view, &D::SignalScreenEvent, this, &F::SignalScreenEvent);
+        connect(view, &D::SignalScreenSelectedChanged, this, &F::SignalScreenSelectedChanged);
+        connect(view, &D::SignalScreenCloseBtnClicked, this, &F::SignalScreenCloseBtnClicked);
+        connect(view, &D::SignalWindowEvent, this, &F::SignalWindowEvent);
+        connect(view, &D::SignalWindowSelectedChanged, this, &F::SignalWindowSelectedChanged);
+        connect(view, &D::SignalWindowCloseBtnClicked, this, &F::SignalWindowCloseBtnClicked);
+        connect(view, &D::SignalWindowVolumeBtnClicked, this, &F::SignalWindowVolumeBtnClicked);
+        connect(view, &D::SignalWindowGeoChanged, this, &F::SignalWindowGeoChanged);
+        connect(view, &D::SignalDrawAreaOpenWindow, this, &F::SignalDrawAreaOpenWindow);
+        connect(view, &D::SignalWindowDoubleClicked, this, &F::SignalWindowDoubleClicked);
+        connect(view, &D::SignalWindowClicked, this, &F::SignalWindowClicked);
+        connect(view, &D::SignalScreenRightClick, this, &F::SignalScreenRightClick);
+        connect(view, &D::SignalWindow3DSite, this, &F::SignalWindow3DSite);
+        connect(view, &D::SignalLabelEvent, this, &F::SignalLabelEvent);
+        connect(view, &D::SignalWheelEvent, this, &F::OnWheelEvent);
+        // A view made after the facade took its size starts at that size, not zoomed.
+        d->placement = WallDisplayPlacement();
+        d->placement.frameWidth = width();
+        d->placement.frameHeight = height();
+        d->placement.viewWidth = width();
+        d->placement.viewHeight = height();
+        if (isVisible())
+            view->show();
+    }
+    if (!d->eagleEye) {
+        auto *map = new VogTVWallDisplayEagleEye(this);
+        d->eagleEye = map;
+        connect(map, &VogTVWallDisplayEagleEye::SignalAreaChanged, this, &F::OnEagleEyeAreaChanged);
+        connect(map, &VogTVWallDisplayEagleEye::SignalLocated, this, &F::OnEagleEyeLocated);
+        if (isVisible())
+            map->show();
+    }
+    ApplyDisplayPlacement();
+    OnEagleEyeAreaChanged();
+}
+
+void VogTVWallOperateWnd::ApplyDisplayPlacement()
+{
+    VogTVWallDisplayWnd *view = d->DisplayView();
+    if (!view)
+        return;
+    const WallDisplayPlacement &placement = d->placement;
+    view->setGeometry(QRect(DisplayViewPosition(placement), QSize(placement.viewWidth, placement.viewHeight)));
+    // The overview map stays above the view it shows.
+    if (d->eagleEye) {
+        d->eagleEye->raise();
+        const QRectF area = DisplayOverviewArea(placement);
+        d->eagleEye->SetArea(float(area.x()), float(area.y()), float(area.width()), float(area.height()));
+    }
+    view->PlaceVideoAreas();
+}
+
+void VogTVWallOperateWnd::OnWheelEvent(int iDelta, QPoint pt)
+{
+    if (!d->DisplayView())
+        return;
+    d->placement = ZoomDisplay(d->placement, iDelta, QPointF(pt));
+    ApplyDisplayPlacement();
+}
+
+void VogTVWallOperateWnd::OnEagleEyeAreaChanged()
+{
+    if (!d->DisplayView() || !d->eagleEye)
+        return;
+    d->eagleEye->move(DisplayOverviewPosition(d->placement, d->eagleEye->size()));
+}
+
+void VogTVWallOperateWnd::OnEagleEyeLocated(float fX, float fY)
+{
+    if (!d->DisplayView())
+        return;
+    d->placement = LocateDisplay(d->placement, fX, fY);
+    ApplyDisplayPlacement();
+}
+
 int VogTVWallOperateWnd::GetViewMode() const { return d->viewMode; }
 
 VogTVWallNormalWnd *VogTVWallOperateWnd::NormalView() const { return d->NormalView(); }
+
+VogTVWallDisplayWnd *VogTVWallOperateWnd::DisplayView() const { return d->DisplayView(); }
+
+VogTVWallDisplayEagleEye *VogTVWallOperateWnd::EagleEye() const
+{
+    return d->DisplayView() ? d->eagleEye.data() : nullptr;
+}
 
 void VogTVWallOperateWnd::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (VogTVWallNormalWnd *view = d->NormalView())
         view->setGeometry(0, 0, width(), height());
+    if (d->DisplayView()) {
+        d->placement = ResizeDisplayFrame(d->placement, width(), height());
+        ApplyDisplayPlacement();
+        OnEagleEyeAreaChanged();
+    }
 }
 
 void VogTVWallOperateWnd::SetRowCol(int iRows, int iCols)
 {
-    if (VogTVWallNormalWnd *view = d->NormalView())
-        view->SetRowCol(iRows, iCols);
+    ForEitherView(d, [&](auto *view) { view->SetRowCol(iRows, iCols); });
+    if (d->DisplayView() && d->eagleEye)
+        d->eagleEye->SetRowCol(iRows, iCols);
 }
 
 int VogTVWallOperateWnd::GetRows() const
 {
-    return OnView(d->NormalView(), 0, [](VogTVWallNormalWnd *view) { return view->GetRows(); });
+    return OnEitherView(d, 0, [](auto *view) { return view->GetRows(); });
 }
 
 int VogTVWallOperateWnd::GetCols() const
 {
-    return OnView(d->NormalView(), 0, [](VogTVWallNormalWnd *view) { return view->GetCols(); });
+    return OnEitherView(d, 0, [](auto *view) { return view->GetCols(); });
 }
 
 QRect VogTVWallOperateWnd::GetViewRect() const
 {
-    return OnView(d->NormalView(), QRect(), [](VogTVWallNormalWnd *view) { return view->rect(); });
+    return OnEitherView(d, QRect(), [](auto *view) { return view->rect(); });
 }
 
 void VogTVWallOperateWnd::SetShowNum(bool bShow)
 {
-    if (VogTVWallNormalWnd *view = d->NormalView())
-        view->SetShowNum(bShow);
+    ForEitherView(d, [&](auto *view) { view->SetShowNum(bShow); });
 }
 
 int VogTVWallOperateWnd::AddScreen(const VogGUI::StructScaleRect &struScale)
 {
+    if (VogTVWallDisplayWnd *view = d->DisplayView())
+        return view->AddScreen(struScale);
     return AddScreen(struScale, QIcon(), QString(), -1, QVariant());
 }
 
 int VogTVWallOperateWnd::AddScreen(const VogGUI::StructScaleRect &struScale, const QIcon &icon, const QString &strTitle,
     int iScreenNum, const QVariant &data)
 {
+    if (VogTVWallDisplayWnd *view = d->DisplayView())
+        return view->AddScreen(struScale, icon, strTitle, data);
     return OnView(d->NormalView(), -1,
         [&](VogTVWallNormalWnd *view) { return view->AddScreen(struScale, icon, strTitle, iScreenNum, data); });
 }
 
 bool VogTVWallOperateWnd::RemoveAllScreens()
 {
-    return OnView(d->NormalView(), false, [](VogTVWallNormalWnd *view) { return view->RemoveAllScreens(); });
+    return OnEitherView(d, false, [](auto *view) { return view->RemoveAllScreens(); });
 }
 
 int VogTVWallOperateWnd::GetScreenCount() const
 {
-    return OnView(d->NormalView(), 0, [](VogTVWallNormalWnd *view) { return view->GetScreenCount(); });
+    return OnEitherView(d, 0, [](auto *view) { return view->GetScreenCount(); });
 }
 
 QList<int> VogTVWallOperateWnd::GetScreenIDs() const
@@ -132,42 +268,37 @@ int VogTVWallOperateWnd::GetScreenIndex(int iScreenNum) const
 
 void VogTVWallOperateWnd::SetScreenData(int iScreen, const QVariant &data)
 {
-    if (VogTVWallNormalWnd *view = d->NormalView())
-        view->SetScreenData(iScreen, data);
+    ForEitherView(d, [&](auto *view) { view->SetScreenData(iScreen, data); });
 }
 
 QVariant VogTVWallOperateWnd::GetScreenData(int iScreen) const
 {
-    return OnView(d->NormalView(), QVariant(), [&](VogTVWallNormalWnd *view) { return view->GetScreenData(iScreen); });
+    return OnEitherView(d, QVariant(), [&](auto *view) { return view->GetScreenData(iScreen); });
 }
 
 bool VogTVWallOperateWnd::GetScreenRect(int iScreen, VogGUI::StructScaleRect &struScale) const
 {
-    return OnView(
-        d->NormalView(), false, [&](VogTVWallNormalWnd *view) { return view->GetScreenRect(iScreen, struScale); });
+    return OnEitherView(d, false, [&](auto *view) { return view->GetScreenRect(iScreen, struScale); });
 }
 
 bool VogTVWallOperateWnd::SetScreenTitle(int iScreen, const QString &strTitle)
 {
-    return OnView(
-        d->NormalView(), false, [&](VogTVWallNormalWnd *view) { return view->SetScreenTitle(iScreen, strTitle); });
+    return OnEitherView(d, false, [&](auto *view) { return view->SetScreenTitle(iScreen, strTitle); });
 }
 
 bool VogTVWallOperateWnd::SetScreenText(int iScreen, const QString &strText)
 {
-    return OnView(
-        d->NormalView(), false, [&](VogTVWallNormalWnd *view) { return view->SetScreenText(iScreen, strText); });
+    return OnEitherView(d, false, [&](auto *view) { return view->SetScreenText(iScreen, strText); });
 }
 
 void VogTVWallOperateWnd::SelectScreen(int iScreen)
 {
-    if (VogTVWallNormalWnd *view = d->NormalView())
-        view->SelectScreen(iScreen);
+    ForEitherView(d, [&](auto *view) { view->SelectScreen(iScreen); });
 }
 
 int VogTVWallOperateWnd::GetSelectedScreen() const
 {
-    return OnView(d->NormalView(), -1, [](VogTVWallNormalWnd *view) { return view->GetSelectedScreen(); });
+    return OnEitherView(d, -1, [](auto *view) { return view->GetSelectedScreen(); });
 }
 
 void VogTVWallOperateWnd::SetScreenOperable(int iScreen, bool bOperable)
@@ -188,65 +319,61 @@ bool VogTVWallOperateWnd::IsFusedScreen(int iScreen) const
 
 int VogTVWallOperateWnd::OpenWindow(int iScreen, const VogGUI::StructScaleRect &struScale, const QVariant &data)
 {
-    return OnView(
-        d->NormalView(), -1, [&](VogTVWallNormalWnd *view) { return view->OpenWindow(iScreen, struScale, data); });
+    return OnEitherView(d, -1, [&](auto *view) { return view->OpenWindow(iScreen, struScale, data); });
 }
 
 bool VogTVWallOperateWnd::CloseWindow(int iScreen, int iWindow)
 {
-    return OnView(
-        d->NormalView(), false, [&](VogTVWallNormalWnd *view) { return view->CloseWindow(iScreen, iWindow); });
+    return OnEitherView(d, false, [&](auto *view) { return view->CloseWindow(iScreen, iWindow); });
 }
 
 void VogTVWallOperateWnd::CloseScreenWindows(int iScreen)
 {
-    if (VogTVWallNormalWnd *view = d->NormalView())
-        view->CloseScreenWindows(iScreen);
+    ForEitherView(d, [&](auto *view) { view->CloseScreenWindows(iScreen); });
 }
 
 void VogTVWallOperateWnd::CloseAllWindows()
 {
-    if (VogTVWallNormalWnd *view = d->NormalView())
-        view->CloseAllWindows();
+    ForEitherView(d, [&](auto *view) { view->CloseAllWindows(); });
 }
 
 void VogTVWallOperateWnd::SelectWindow(int iScreen, int iWindow, bool bFlag)
 {
-    Q_UNUSED(bFlag) // the graphics view always selects exactly that window
+    // The graphics view always selects exactly that window.
     if (VogTVWallNormalWnd *view = d->NormalView())
         view->SelectWindow(iScreen, iWindow);
+    else if (VogTVWallDisplayWnd *view = d->DisplayView())
+        view->SelectWindow(iScreen, iWindow, bFlag);
 }
 
 int VogTVWallOperateWnd::GetWindowCount(int iScreen) const
 {
-    return OnView(d->NormalView(), 0, [&](VogTVWallNormalWnd *view) { return view->GetWindowCount(iScreen); });
+    return OnEitherView(d, 0, [&](auto *view) { return view->GetWindowCount(iScreen); });
 }
 
 QList<int> VogTVWallOperateWnd::GetSelectedWindows() const
 {
-    return OnView(d->NormalView(), QList<int>(), [](VogTVWallNormalWnd *view) { return view->GetSelectedWindows(); });
+    return OnEitherView(d, QList<int>(), [](auto *view) { return view->GetSelectedWindows(); });
 }
 
 QList<int> VogTVWallOperateWnd::GetUnselectedWindows() const
 {
-    return OnView(d->NormalView(), QList<int>(), [](VogTVWallNormalWnd *view) { return view->GetUnselectedWindows(); });
+    return OnEitherView(d, QList<int>(), [](auto *view) { return view->GetUnselectedWindows(); });
 }
 
 QList<int> VogTVWallOperateWnd::GetWindows(int iScreen) const
 {
-    return OnView(d->NormalView(), QList<int>(), [&](VogTVWallNormalWnd *view) { return view->GetWindows(iScreen); });
+    return OnEitherView(d, QList<int>(), [&](auto *view) { return view->GetWindows(iScreen); });
 }
 
 void VogTVWallOperateWnd::SetWindowData(int iScreen, int iWindow, const QVariant &data)
 {
-    if (VogTVWallNormalWnd *view = d->NormalView())
-        view->SetWindowData(iScreen, iWindow, data);
+    ForEitherView(d, [&](auto *view) { view->SetWindowData(iScreen, iWindow, data); });
 }
 
 QVariant VogTVWallOperateWnd::GetWindowData(int iScreen, int iWindow) const
 {
-    return OnView(
-        d->NormalView(), QVariant(), [&](VogTVWallNormalWnd *view) { return view->GetWindowData(iScreen, iWindow); });
+    return OnEitherView(d, QVariant(), [&](auto *view) { return view->GetWindowData(iScreen, iWindow); });
 }
 
 QList<QVariant> VogTVWallOperateWnd::GetWindowDataList(int iScreen) const
@@ -257,66 +384,61 @@ QList<QVariant> VogTVWallOperateWnd::GetWindowDataList(int iScreen) const
 
 double VogTVWallOperateWnd::GetPrecision() const
 {
-    return OnView(d->NormalView(), 0.0, [](VogTVWallNormalWnd *view) { return view->GetPrecision(); });
+    return OnEitherView(d, 0.0, [](auto *view) { return view->GetPrecision(); });
 }
 
 bool VogTVWallOperateWnd::SetWindowRect(int iScreen, int iWindow, const VogGUI::StructScaleRect &struScale)
 {
-    return OnView(d->NormalView(), false,
-        [&](VogTVWallNormalWnd *view) { return view->SetWindowRect(iScreen, iWindow, struScale); });
+    return OnEitherView(d, false, [&](auto *view) { return view->SetWindowRect(iScreen, iWindow, struScale); });
 }
 
 bool VogTVWallOperateWnd::GetWindowRect(int iScreen, int iWindow, VogGUI::StructScaleRect &struScale) const
 {
-    return OnView(d->NormalView(), false,
-        [&](VogTVWallNormalWnd *view) { return view->GetWindowRect(iScreen, iWindow, struScale); });
+    return OnEitherView(d, false, [&](auto *view) { return view->GetWindowRect(iScreen, iWindow, struScale); });
 }
 
 bool VogTVWallOperateWnd::SetWindowZOrder(int iScreen, int iWindow, int iZOrder, bool bFlag)
 {
-    Q_UNUSED(bFlag) // stacking values in the graphics view need no second pass
+    if (VogTVWallDisplayWnd *view = d->DisplayView())
+        return view->SetWindowZOrder(iScreen, iWindow, iZOrder, bFlag);
+    // Stacking values in the graphics view need no second pass.
     return OnView(d->NormalView(), false,
         [&](VogTVWallNormalWnd *view) { return view->SetWindowZOrder(iScreen, iWindow, double(iZOrder)); });
 }
 
 int VogTVWallOperateWnd::GetWindowZOrder(int iScreen, int iWindow) const
 {
-    return OnView(
-        d->NormalView(), 0, [&](VogTVWallNormalWnd *view) { return int(view->GetWindowZOrder(iScreen, iWindow)); });
+    return OnEitherView(d, 0, [&](auto *view) { return int(view->GetWindowZOrder(iScreen, iWindow)); });
 }
 
 int VogTVWallOperateWnd::GetTopZOrder(int iScreen) const
 {
-    return OnView(d->NormalView(), 0, [&](VogTVWallNormalWnd *view) { return int(view->GetTopZOrder(iScreen)); });
+    return OnEitherView(d, 0, [&](auto *view) { return int(view->GetTopZOrder(iScreen)); });
 }
 
 void VogTVWallOperateWnd::SetWindowText(int iScreen, int iWindow, const QString &strText)
 {
-    if (VogTVWallNormalWnd *view = d->NormalView())
-        view->SetWindowText(iScreen, iWindow, strText);
+    ForEitherView(d, [&](auto *view) { view->SetWindowText(iScreen, iWindow, strText); });
 }
 
 void VogTVWallOperateWnd::SetWindowAudio(int iScreen, int iWindow, bool bOpen)
 {
-    if (VogTVWallNormalWnd *view = d->NormalView())
-        view->SetWindowAudio(iScreen, iWindow, bOpen);
+    ForEitherView(d, [&](auto *view) { view->SetWindowAudio(iScreen, iWindow, bOpen); });
 }
 
 bool VogTVWallOperateWnd::GetWindowAudio(int iScreen, int iWindow) const
 {
-    return OnView(
-        d->NormalView(), false, [&](VogTVWallNormalWnd *view) { return view->GetWindowAudio(iScreen, iWindow); });
+    return OnEitherView(d, false, [&](auto *view) { return view->GetWindowAudio(iScreen, iWindow); });
 }
 
 void VogTVWallOperateWnd::SetOperateMode(int iMode)
 {
-    if (VogTVWallNormalWnd *view = d->NormalView())
-        view->SetOperateMode(iMode);
+    ForEitherView(d, [&](auto *view) { view->SetOperateMode(iMode); });
 }
 
 int VogTVWallOperateWnd::GetOperateMode() const
 {
-    return OnView(d->NormalView(), 0, [](VogTVWallNormalWnd *view) { return view->GetOperateMode(); });
+    return OnEitherView(d, 0, [](auto *view) { return view->GetOperateMode(); });
 }
 
 void VogTVWallOperateWnd::ResetZoom()
@@ -331,51 +453,60 @@ void VogTVWallOperateWnd::SetAudioEnabled(bool bEnable)
         view->SetAudioEnabled(bEnable);
 }
 
-void VogTVWallOperateWnd::SetSelectedScreenMark(bool bMark) { Q_UNUSED(bMark) }
+void VogTVWallOperateWnd::SetSelectedScreenMark(bool bMark)
+{
+    if (VogTVWallDisplayWnd *view = d->DisplayView())
+        view->SetSelectedScreenMark(bMark);
+}
+
+bool VogTVWallOperateWnd::SetScreenOSD(int iScreen, const QList<WallScreenOsdItem> &items)
+{
+    VogTVWallDisplayWnd *view = d->DisplayView();
+    return view && view->SetScreenOSD(iScreen, items);
+}
 
 int VogTVWallOperateWnd::CreateWindowVideo(int iScreen, int iWindow)
 {
-    Q_UNUSED(iScreen)
-    Q_UNUSED(iWindow)
-    return 0;
+    VogTVWallDisplayWnd *view = d->DisplayView();
+    VogTVWallDisplayVideo *video = view ? view->CreateWindowVideo(iScreen, iWindow) : nullptr;
+    // The handle a player of the media library draws into.
+    return video ? int(video->Handle()) : 0;
 }
 
 void VogTVWallOperateWnd::DestroyWindowVideo(int iScreen, int iWindow)
 {
-    Q_UNUSED(iScreen)
-    Q_UNUSED(iWindow)
+    if (VogTVWallDisplayWnd *view = d->DisplayView())
+        view->DestroyWindowVideo(iScreen, iWindow);
 }
 
 void VogTVWallOperateWnd::SetWindowVideoText(int iScreen, int iWindow, const QString &strText)
 {
-    Q_UNUSED(iScreen)
-    Q_UNUSED(iWindow)
-    Q_UNUSED(strText)
+    if (VogTVWallDisplayWnd *view = d->DisplayView())
+        view->SetWindowVideoText(iScreen, iWindow, strText);
 }
 
 void VogTVWallOperateWnd::SetWindowVideoUpdates(int iScreen, int iWindow, bool bUpdates)
 {
-    Q_UNUSED(iScreen)
-    Q_UNUSED(iWindow)
-    Q_UNUSED(bUpdates)
+    if (VogTVWallDisplayWnd *view = d->DisplayView())
+        view->SetWindowVideoUpdates(iScreen, iWindow, bUpdates);
 }
 
 bool VogTVWallOperateWnd::SetScreenColor(int iScreen, const QColor &color, bool bShow)
 {
-    Q_UNUSED(iScreen)
-    Q_UNUSED(color)
-    Q_UNUSED(bShow)
-    return false;
+    VogTVWallDisplayWnd *view = d->DisplayView();
+    return view && view->SetScreenColor(iScreen, color, bShow);
 }
 
 bool VogTVWallOperateWnd::SetScreenPicture(int iScreen, const QByteArray &picturePath, bool bShow)
 {
-    Q_UNUSED(iScreen)
-    Q_UNUSED(picturePath)
-    Q_UNUSED(bShow)
-    return false;
+    VogTVWallDisplayWnd *view = d->DisplayView();
+    return view && view->SetScreenPicture(iScreen, picturePath, bShow);
 }
 
-void VogTVWallOperateWnd::SetScreensMark(bool bMark) { Q_UNUSED(bMark) }
+void VogTVWallOperateWnd::SetScreensMark(bool bMark)
+{
+    if (VogTVWallDisplayWnd *view = d->DisplayView())
+        view->SetScreensMark(bMark);
+}
 
 } // namespace UICommonMdl

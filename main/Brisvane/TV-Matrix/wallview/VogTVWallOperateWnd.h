@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TV-Matrix/wallview/WallScreenOsdItem.h"
 #include "VogGUI/StructScaleRect.h"
 
 #include <QByteArray>
@@ -13,15 +14,18 @@
 
 namespace UICommonMdl {
 
+class VogTVWallDisplayEagleEye;
+class VogTVWallDisplayWnd;
 class VogTVWallNormalWnd;
 class VogTVWallOperateWndPrivate;
 
 // The widget one TV wall is drawn on: its screens (the physical monitors; a fused screen spans
 // several grid cells) and each screen's decoding windows. A facade over interchangeable views:
-// view mode 0 is the graphics-view wall view, whose operations it forwards and whose signals it
-// re-emits as its own. Mode 1 is kept for the multi-document wall view; until that view is part
-// of the client, mode 1 holds no view, like any other mode, and every operation gives its
-// default.
+// view mode 0 is the graphics-view wall view, view mode 1 the multi-document wall view with its
+// overview map; the facade forwards its operations to the view of the current mode and re-emits
+// that view's signals as its own. In mode 1 the facade zooms and pans the view itself: the view is
+// a child the facade resizes (up to ten times its own size) and moves, and the overview map in the
+// bottom-right corner shows and steers the visible part.
 //
 // SetViewMode comes first. Before it, and in a mode without a view, every operation gives its
 // default (nothing done; -1, 0, false, an empty list or an invalid QVariant; true from
@@ -33,12 +37,15 @@ public:
     explicit VogTVWallOperateWnd(QWidget *parent = nullptr);
     ~VogTVWallOperateWnd() override;
 
-    // 0 makes the graphics view (once) and connects its signals; any other mode drops that view
-    // when it is 1, and is only stored otherwise.
+    // 0 makes the graphics view (once) and drops the multi-document one; 1 the other way round,
+    // with the overview map; any other mode is only stored.
     void SetViewMode(int iMode);
     int GetViewMode() const;
     // The graphics view while mode 0 runs; null otherwise.
     VogTVWallNormalWnd *NormalView() const;
+    // The multi-document view and its overview map while mode 1 runs; null otherwise.
+    VogTVWallDisplayWnd *DisplayView() const;
+    VogTVWallDisplayEagleEye *EagleEye() const;
 
     void SetRowCol(int iRows, int iCols);
     int GetRows() const;
@@ -91,6 +98,8 @@ public:
 
     // Operations of the multi-document view only: the graphics view has none of them.
     void SetSelectedScreenMark(bool bMark);
+    bool SetScreenOSD(int iScreen, const QList<WallScreenOsdItem> &items);
+    // The window's video area as the native window handle a renderer draws into; 0 without one.
     int CreateWindowVideo(int iScreen, int iWindow);
     void DestroyWindowVideo(int iScreen, int iWindow);
     void SetWindowVideoText(int iScreen, int iWindow, const QString &strText);
@@ -116,10 +125,20 @@ signals:
     void SignalWindow3DSite(int iScreen, int iWindow, int iXPos, int iYPos, int iMultiple);
     void SignalLabelEvent(int iScreen, int iLabelIndex, QEvent *pEvent);
 
+public slots:
+    void OnWheelEvent(int iDelta, QPoint pt);
+    void OnEagleEyeAreaChanged();
+    void OnEagleEyeLocated(float fX, float fY);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void MakeNormalView();
+    void MakeDisplayView();
+    // Moves and sizes the multi-document view as the placement says and tells the overview map.
+    void ApplyDisplayPlacement();
+
     VogTVWallOperateWndPrivate *d = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "TV-Matrix/wallview/VogTVWallOperateWndPrivate.h"
 
+#include "TV-Matrix/wallview/VogTVWallDisplayWnd.h"
 #include "TV-Matrix/wallview/VogTVWallNormalWnd.h"
 #include "TV-Matrix/wallview/VogTVWallOperateWnd.h"
 
@@ -14,6 +15,11 @@ VogTVWallOperateWndPrivate::VogTVWallOperateWndPrivate(VogTVWallOperateWnd *faca
 VogTVWallNormalWnd *VogTVWallOperateWndPrivate::NormalView() const
 {
     return viewMode == 0 ? normalView.data() : nullptr;
+}
+
+VogTVWallDisplayWnd *VogTVWallOperateWndPrivate::DisplayView() const
+{
+    return viewMode == 1 ? displayView.data() : nullptr;
 }
 
 } // namespace UICommonMdl

@@ -58,9 +58,15 @@ void FitAxis(double from, double to, int cells, double tolerance, double &fitFro
 
 VogGUI::StructScaleRect FitToCellsRect(const VogGUI::StructScaleRect &rect, int rows, int columns, double tolerance)
 {
+    return FitToCellsRect(rect, rows, columns, tolerance, tolerance);
+}
+
+VogGUI::StructScaleRect FitToCellsRect(
+    const VogGUI::StructScaleRect &rect, int rows, int columns, double columnTolerance, double rowTolerance)
+{
     VogGUI::StructScaleRect fitted = rect;
-    FitAxis(rect.dLeft, rect.dRight, qMax(1, columns), tolerance, fitted.dLeft, fitted.dRight);
-    FitAxis(rect.dTop, rect.dBottom, qMax(1, rows), tolerance, fitted.dTop, fitted.dBottom);
+    FitAxis(rect.dLeft, rect.dRight, qMax(1, columns), columnTolerance, fitted.dLeft, fitted.dRight);
+    FitAxis(rect.dTop, rect.dBottom, qMax(1, rows), rowTolerance, fitted.dTop, fitted.dBottom);
     return fitted;
 }
 

@@ -64,6 +64,9 @@ QRectF WindowGeometry(const QSizeF &screen, const VogGUI::StructScaleRect &rect)
 // rows x columns cells; an overshoot within the tolerance does not take in the next cell. A span
 // below one counts as one.
 VogGUI::StructScaleRect FitToCellsRect(const VogGUI::StructScaleRect &rect, int rows, int columns, double tolerance);
+// The same with a tolerance of its own for each axis.
+VogGUI::StructScaleRect FitToCellsRect(
+    const VogGUI::StructScaleRect &rect, int rows, int columns, double columnTolerance, double rowTolerance);
 
 // (left / width, top / height, right / width, bottom / height, operable) of a pixel rectangle;
 // false, with 'out' untouched, on a parent without area.

@@ -3,15 +3,63 @@
 #include "Browser/PageCall.h"
 #include "Browser/PageHost.h"
 #include "Browser/PageRouter.h"
-#include "vbl/DPrintLog.h"
+#include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayBar.h"
+#include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayWnd.h"
 
 #include <QJsonArray>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The kit's dialog flags of the play dialog.
+constexpr int kDialogFlags = 1;
+
+QPushButton *ArrowButton(QWidget *dialog, const char *name, const char *picture)
+{
+    auto *button = new QPushButton(dialog);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(20, 60);
+    button->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    button->setAttribute(Qt::WA_TranslucentBackground);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton{background-color: rgba(0, 0, 0, 0.2);border-image:url(Skin/"
+                                         "Nimbrel/%1_nor.png);}\tQPushButton:hover{border-image:url(Skin/Nimbrel/"
+                                         "%1_hover.png);}\tQPushButton:pressed{border-image:url(Skin/Nimbrel/"
+                                         "%1_nor.png);}")
+                              .arg(QLatin1String(picture)));
+    return button;
+}
+
+} // namespace
 
 QComVideoPlayDlg::QComVideoPlayDlg(QWidget *parent)
-    : VogGUI::VogDialog(parent, Qt::Window)
+    : VogGUI::VogDialog(parent, Qt::WindowFlags(kDialogFlags))
 {
-    if (QWidget *central = GetCentralWidget())
-        central->setObjectName("QComVideoPlayWidget");
+    resize(580, 410);
+    setWindowModality(Qt::WindowModal);
+
+    m_pForm = new QWidget(GetCentralWidget());
+    m_pForm->setObjectName(QStringLiteral("QComVideoPlayWidget"));
+    m_pForm->resize(580, 415);
+    auto *layout = new QVBoxLayout(m_pForm);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_pPlayWnd = new QComVideoPlayWnd(m_pForm);
+    m_pPlayWnd->setObjectName(QStringLiteral("VideoWnd"));
+    layout->addWidget(m_pPlayWnd, 1);
+    m_pPlayBar = new QComVideoPlayBar(m_pForm);
+    m_pPlayBar->setObjectName(QStringLiteral("PlayBar"));
+    m_pPlayBar->setFixedHeight(50);
+    layout->addWidget(m_pPlayBar);
+    AddCentralWidget(m_pForm);
+    m_pPlayWnd->SetPlayBar(m_pPlayBar);
+    connect(m_pPlayBar, &QComVideoPlayBar::sgnFullScreen, this, &QComVideoPlayDlg::onFullScreen);
+
+    m_pNextBtn = ArrowButton(this, "ComVideoPlayNextBtn", "Next");
+    m_pPreBtn = ArrowButton(this, "ComVideoPlayPreBtn", "Pre");
+    connect(m_pPreBtn, &QPushButton::clicked, m_pPlayWnd, &QComVideoPlayWnd::openPreFile);
+    connect(m_pNextBtn, &QPushButton::clicked, m_pPlayWnd, &QComVideoPlayWnd::openNextFile);
 }
 
 QComVideoPlayDlg::~QComVideoPlayDlg() = default;
@@ -19,19 +67,23 @@ QComVideoPlayDlg::~QComVideoPlayDlg() = default;
 void QComVideoPlayDlg::setNetUrl(const QString &url)
 {
     m_strNetUrl = url;
-    VBL_WARNING("video clip not played: player not available yet");
+    m_pPlayWnd->setNetUrl(url);
 }
 
 void QComVideoPlayDlg::setNetUrlList(const QList<QString> &urlList)
 {
-    m_urlList = urlList;
+    m_pPlayWnd->setNetUrlList(urlList);
     m_bShowNavigation = !urlList.isEmpty();
+    if (isVisible())
+        PlaceNavigation(true);
 }
+
+QStringList QComVideoPlayDlg::NetUrlList() const { return m_pPlayWnd->UrlList(); }
 
 void QComVideoPlayDlg::playLocalVideoFile(const QString &filePath)
 {
     m_strLocalFile = filePath;
-    VBL_WARNING("local video file not played: player not available yet");
+    m_pPlayWnd->playLocalVideoFile(filePath);
 }
 
 void QComVideoPlayDlg::onFullScreen(bool fullScreen)
@@ -40,6 +92,50 @@ void QComVideoPlayDlg::onFullScreen(bool fullScreen)
         showMaximized();
     else
         showNormal();
+}
+
+void QComVideoPlayDlg::PlaceNavigation(bool visible)
+{
+    const QRect frame = geometry();
+    const int buttonWidth = m_pNextBtn->width();
+    const int y = frame.y() + (frame.height() + buttonWidth) / 2 - 20;
+    m_pNextBtn->move(frame.x() + frame.width() - buttonWidth - 18, y);
+    m_pPreBtn->move(frame.x() + 18, y);
+    const bool shown = visible && m_bShowNavigation;
+    m_pNextBtn->setVisible(shown);
+    m_pPreBtn->setVisible(shown);
+}
+
+void QComVideoPlayDlg::moveEvent(QMoveEvent *event)
+{
+    VogGUI::VogDialog::moveEvent(event);
+    PlaceNavigation(isVisible());
+}
+
+void QComVideoPlayDlg::resizeEvent(QResizeEvent *event)
+{
+    VogGUI::VogDialog::resizeEvent(event);
+    PlaceNavigation(isVisible());
+}
+
+void QComVideoPlayDlg::showEvent(QShowEvent *event)
+{
+    VogGUI::VogDialog::showEvent(event);
+    PlaceNavigation(true);
+}
+
+void QComVideoPlayDlg::hideEvent(QHideEvent *event)
+{
+    VogGUI::VogDialog::hideEvent(event);
+    PlaceNavigation(false);
+    // Nothing plays on where nobody sees it.
+    m_pPlayWnd->StopPlayback();
+}
+
+void QComVideoPlayDlg::closeEvent(QCloseEvent *event)
+{
+    m_pPlayWnd->StopPlayback();
+    VogGUI::VogDialog::closeEvent(event);
 }
 
 void QComVideoPlayDlg::RegisterPageCalls(PageRouter &router, PageHost &host)

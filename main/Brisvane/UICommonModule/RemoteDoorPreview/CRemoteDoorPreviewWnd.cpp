@@ -78,19 +78,36 @@ void CRemoteDoorPreviewWnd::OpenVideo(const QJsonObject &params)
 {
     if (!m_pVideoManager)
         return;
-    const QString deviceId = params.value("deviceID").toString();
-    const int channelId = params.value("channelID").toInt(0);
+    const QString deviceId = PageCall::TextOf(params, "deviceID");
+    const int channelId = PageCall::IntOf(params, "channelID");
     VBL_PROGRESS("strDeviceId = %s,iChannelId=%d.\n", deviceId.toUtf8().constData(), channelId);
     m_pVideoManager->SetMediaLibrary(m_pFluxar, 0);
+    const QString zylToken = LoginSession::Instance()->GetZylToken();
     PlayWndInfo info = m_pVideoManager->GetPlayWndInfo(0);
-    info.channelName = params.value("channelName").toString();
-    info.deviceName = params.value("devName").toString();
-    info.token = LoginSession::Instance()->GetZylToken();
+    info.channelName = PageCall::TextOf(params, "channelName");
+    info.deviceName = PageCall::TextOf(params, "devName");
+    info.token = zylToken;
     m_pVideoManager->SetPlayWndInfo(0, info);
-    // The stream itself needs the pane widget and a player, which arrive with the live-view work.
-    const int result = -1;
-    VBL_PROGRESS("OpenPreview Failed,Ret=%d ChannelId=%d", result, channelId);
+    // A door station's camera stands upright.
+    m_pVideoManager->SetAspect916();
+    const int result = m_pVideoManager->OpenVideo(0, zylToken, deviceId, channelId, 1, QString());
+    if (result != 0)
+        VBL_PROGRESS("OpenPreview Failed,Ret=%d ChannelId=%d", result, channelId);
     m_pVideoManager->LayoutPlayWnds(m_pVideoManager->GetVideoAreaRect(true), -1);
+}
+
+void CRemoteDoorPreviewWnd::ClosePicture()
+{
+    ClosePreview();
+    hide();
+}
+
+void CRemoteDoorPreviewWnd::SetMask(int id, bool async, const QJsonObject &params)
+{
+    if (m_pVideoManager)
+        m_pVideoManager->RPCCallHandler(QStringLiteral("SetMask"), id, async, params);
+    else
+        VBL_PROGRESS("SetMask of the door preview: no picture is open");
 }
 
 void CRemoteDoorPreviewWnd::ClosePreview()
@@ -110,8 +127,8 @@ void CRemoteDoorPreviewWnd::CloseSound()
 
 void CRemoteDoorPreviewWnd::SetWindowActive(bool active)
 {
-    // Shows the pane's back bar, which arrives with the pane widgets.
-    Q_UNUSED(active);
+    if (m_pVideoManager)
+        m_pVideoManager->ShowPaneOverlay(active);
 }
 
 void CRemoteDoorPreviewWnd::CloseVideoByOthers(const QString &deviceId, int channel)
@@ -144,21 +161,26 @@ void CRemoteDoorPreviewWnd::RegisterPageCalls(PageRouter &router, ModuleSlot<CRe
 {
     router.Add(QStringLiteral("SetRemoteDoorPreviewHeight"), [&slot](const PageCall::Call &call) {
         const QJsonObject params = call.params.toObject();
-        const int top = PageCall::IntOf(params, "top");
-        const int left = PageCall::IntOf(params, "left");
-        const int bottom = PageCall::IntOf(params, "bottom");
-        const int right = PageCall::IntOf(params, "right");
+        const int top = PageCall::CoordinateOf(params, "top");
+        const int left = PageCall::CoordinateOf(params, "left");
+        const int bottom = PageCall::CoordinateOf(params, "bottom");
+        const int right = PageCall::CoordinateOf(params, "right");
         VBL_PROGRESS("nTop=%d, nLeft=%d, nBottom=%d, nRight=%d", top, left, bottom, right);
         // Page coordinates start beside the 240-pixel menu and below the 60-pixel title bar.
         slot.Get()->setGeometry(left + 240, top + 60, right - left, bottom - top);
     });
-    router.Add({ "OpenVideo", "CloseVideo", "SetMask" }, PageModule::DoorStation, [&slot](const PageCall::Call &call) {
+    router.Add(QStringLiteral("OpenVideo"), PageModule::DoorStation, [&slot](const PageCall::Call &call) {
         CRemoteDoorPreviewWnd *preview = slot.Get();
         preview->ClosePreview();
         preview->hide();
         preview->ResetVideoManager();
         preview->OpenVideo(PageCall::ParamsWithoutModule(call));
         preview->show();
+    });
+    router.Add(QStringLiteral("CloseVideo"), PageModule::DoorStation,
+        [&slot](const PageCall::Call &) { slot.Get()->ClosePicture(); });
+    router.Add(QStringLiteral("SetMask"), PageModule::DoorStation, [&slot](const PageCall::Call &call) {
+        slot.Get()->SetMask(call.id, call.async, PageCall::ParamsWithoutModule(call));
     });
     VideoManager::RegisterDisconnectCall(
         router, PageModule::DoorStation, [&slot](const QString &deviceId, int channel) {

@@ -14,8 +14,8 @@ namespace Fluxar {
 class IFluxar;
 }
 
-// The door-station preview of the access-control page: one pane of video in a video view of its
-// own, made anew for every picture and deleted when the picture closes.
+// The door-station preview of the access-control page: one pane of live video in a video view of
+// its own, made anew for every picture and deleted when the picture closes.
 class CRemoteDoorPreviewWnd : public QWidget
 {
     Q_OBJECT
@@ -28,10 +28,16 @@ public:
     void SetUserName(const QString &token, const QString &zylToken);
     void ResetVideoManager();
     virtual void OpenVideo(const QJsonObject &params);
-    // The video calls of module 9: whatever the method, the door station's picture opens afresh.
+    // The video calls of module 9: "OpenVideo" opens the door station's picture afresh,
+    // "CloseVideo" closes it and "SetMask" reaches the picture's masks.
     static void RegisterPageCalls(PageRouter &router, ModuleSlot<CRemoteDoorPreviewWnd> &slot);
+    // Closes the picture and hides the panel.
+    virtual void ClosePicture();
+    // The page's mask request for the picture; nothing while no picture is open.
+    virtual void SetMask(int id, bool async, const QJsonObject &params);
     void ClosePreview();
     void CloseSound();
+    // The pane's back bar follows whether the panel is the active window.
     void SetWindowActive(bool active);
     virtual void CloseVideoByOthers(const QString &deviceId, int channel);
 

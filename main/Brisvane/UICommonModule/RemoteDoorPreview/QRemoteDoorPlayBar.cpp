@@ -54,16 +54,16 @@ QRemoteDoorPlayBar::QRemoteDoorPlayBar(QWidget *parent)
     layout->addWidget(group);
 
     SetImages(Button("btnSnap"), "snap1.png", "snap1-h.png", "snap1.png", "snap1-d.png", true);
-    Button("btnSnap")->setToolTip("截图");
+    Button("btnSnap")->setToolTip(tr("截图"));
     SetImages(Button("btnStream"), "stream-normal.png", "stream-hover.png", "stream-disable.png", QString(), true);
-    Button("btnStream")->setText("标清");
-    Button("btnStream")->setToolTip("切换高清");
+    Button("btnStream")->setText(tr("标清"));
+    Button("btnStream")->setToolTip(tr("切换高清"));
     SetImages(Button("btnResolution"), "stream-normal.png", "stream-hover.png", "stream-disable.png",
         "stream-disable.png", true);
-    Button("btnResolution")->setText("满屏");
-    Button("btnResolution")->setToolTip("改变分辨率");
+    Button("btnResolution")->setText(tr("满屏"));
+    Button("btnResolution")->setToolTip(tr("改变分辨率"));
     SetImages(Button("btnTalk"), "talk-normal.png", "talk-hover.png", "talk-disable.png", "talk-disable.png", false);
-    Button("btnTalk")->setToolTip("开启对讲");
+    Button("btnTalk")->setToolTip(tr("开启对讲"));
     SetAudioState(PlayWndInfo());
 }
 
@@ -96,7 +96,7 @@ void QRemoteDoorPlayBar::SetAudioState(const PlayWndInfo &info)
     const QString base = info.soundOpen ? "audio-" : "audio-no-";
     SetImages(
         Button("btnAudio"), base + "normal.png", base + "hover.png", "audio-disable.png", "audio-disable.png", false);
-    Button("btnAudio")->setToolTip(info.soundOpen ? "关闭声音" : "打开声音");
+    Button("btnAudio")->setToolTip(info.soundOpen ? tr("关闭声音") : tr("打开声音"));
 }
 
 void QRemoteDoorPlayBar::SetButtonsEnabled(int state)

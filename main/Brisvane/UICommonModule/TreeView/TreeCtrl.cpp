@@ -49,9 +49,10 @@ void TreeCtrl::SetUp(GroupTreeView *pView, VogGUI::VogSearchEdit *pSearch, TreeP
 
 void TreeCtrl::DisconnectParts()
 {
-    disconnect(m_pView, nullptr, this, nullptr);
-    disconnect(m_pDelegate, nullptr, this, nullptr);
-    disconnect(m_pSearch, nullptr, this, nullptr);
+    // Every child, not only the view, the delegate and the search box: an editor or a widget a
+    // subclass connected goes after the subclass too.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
 }
 
 void TreeCtrl::SetLogic(KeltoLogic::IOrganizationLogic *pOrganization)

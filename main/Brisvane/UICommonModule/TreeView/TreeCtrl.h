@@ -103,8 +103,9 @@ protected:
     // Wires the form's view and search box to the control, the proxy (made by the subclass,
     // the control's child) to the view, and a new delegate.
     void SetUp(GroupTreeView *pView, VogGUI::VogSearchEdit *pSearch, KeltoModel::TreeProxyModel *pProxy);
-    // Called first by a subclass's destructor: an editor that commits its text while the widgets
-    // go must not reach the subclass's slots any more.
+    // Called first by a subclass's destructor: the child widgets go after this part of the
+    // control, and an editor that commits its text as it closes must not reach slots of a control
+    // that is no longer whole.
     void DisconnectParts();
     // Shows the tree model (the host keeps it alive) and opens its root.
     void ShowModel(QStandardItemModel *pModel);

@@ -1,5 +1,7 @@
 #include "VideoWnd/Dialog/CarRecord.h"
 
+#include <QCoreApplication>
+
 #include <QDateTime>
 #include <QJsonValue>
 
@@ -45,6 +47,8 @@ void CarRecord::ParseJson(const QJsonObject &params)
     inTime = TimeOf(params.value(QLatin1String("inTime")));
     outTime = TimeOf(params.value(QLatin1String("outTime")));
     inText = TimeText(inTime);
-    status = IsInProgress() ? QStringLiteral("进行中") : QStringLiteral("已完成");
+    // The record keeps the platform's words; the table shows them in the user's language.
+    status = QString::fromUtf8(
+        IsInProgress() ? QT_TRANSLATE_NOOP("CarRecord", "进行中") : QT_TRANSLATE_NOOP("CarRecord", "已完成"));
     outText = IsInProgress() ? QStringLiteral("- -") : TimeText(outTime);
 }

@@ -3,6 +3,7 @@
 #include "VideoWnd/Dialog/CarRecord.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -52,8 +53,9 @@ QCarDetailInfoWidget::QCarDetailInfoWidget(QWidget *parent)
 void QCarDetailInfoWidget::SetCarRecord(const CarRecord &record)
 {
     // The row labelled as the store's type shows the store's name.
-    const QStringList values { record.plateNumber, record.status, record.storeName, record.channelName,
-        record.stationNumber, record.inText, record.outText };
+    const QStringList values { record.plateNumber,
+        QCoreApplication::translate("CarRecord", record.status.toUtf8().constData()), record.storeName,
+        record.channelName, record.stationNumber, record.inText, record.outText };
     for (int row = 0; row < values.size(); ++row)
         m_pModel->setItem(row, 1, new QStandardItem(values.at(row)));
 }

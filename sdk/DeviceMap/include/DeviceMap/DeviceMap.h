@@ -117,6 +117,10 @@ public:
     // Where the simulated PTZ cameras keep the presets and cruises they are given, so that
     // they still have them when the library starts again ("ptzMemory"); empty: they forget.
     const std::string &PtzMemory() const { return m_ptzMemory; }
+    // Consumer-cloud tokens the simulated cloud no longer takes ("rejectTokens"): an open or a
+    // playback started with one of them fails as an expired token does.
+    const std::vector<std::string> &RejectTokens() const { return m_rejectTokens; }
+    bool RejectsToken(const std::string &token) const;
     const std::string &Error() const { return m_error; }
 
     // The decoders' memory beside a map: its folder and "DecoderState.json".
@@ -125,6 +129,7 @@ public:
 private:
     std::vector<DeviceEntry> m_devices;
     std::string m_ptzMemory;
+    std::vector<std::string> m_rejectTokens;
     std::string m_error;
 };
 

@@ -37,6 +37,19 @@ public:
         = 0;
     // The channel's presets: {"retData": [{"index": number, "szName": name in the local 8-bit code}]}.
     virtual std::int32_t PtzQueryPrepoint(const char *deviceId, std::int32_t channel, vbl::Json::Value &presets) = 0;
+
+    // Settings of a logged-in device; false when refused, GetNetSdkLastError then says why.
+    // NTP: the server's address (8-bit text), its port, the update period in minutes and the
+    // tolerated difference in seconds.
+    virtual bool SetNTPInfo(
+        const char *deviceId, bool enable, const char *address, int port, int updatePeriod, int tolerance)
+        = 0;
+    // The device sets the time of the cameras behind it, every updatePeriod minutes.
+    virtual bool SetRemoteDeviceTimeSync(const char *deviceId, bool enable, int updatePeriod) = 0;
+    // Video encoding of the main stream: the compression kind and the bit rate in kbit/s.
+    virtual bool SetEncodeInfo(const char *deviceId, int compression, int bitRate) = 0;
+    // The error of the calling thread's last refused settings call (0 when none).
+    virtual std::int32_t GetNetSdkLastError() = 0;
 };
 
 } // namespace Fluxar

@@ -69,11 +69,12 @@ public:
     struct MediaParam
     {
         int count = -1; // records found (type 1); below 1 when none were found or the query failed
+        std::string errorText; // type 1: the code of a failed query ("DV1007" device off line), else empty
         int type = -1; // kind of answer (MediaType_e)
         std::string deviceId;
         int channel = 0;
         int wndId = 0; // pane index given with the query
-        std::string user;
+        std::string user; // types 111 and 112: the device account
         std::string password;
         std::vector<RecordInfo> records;
         std::string beginTime; // the query's begin and end texts
@@ -91,6 +92,11 @@ public:
         std::string model; // type 110: device model from the device map
         int channelCount = 0; // type 110
         bool online = false; // type 110
+        // Types 4 and 5: the tunnel's outcome, its local port when above 0.
+        int tunnelResult = 0;
+        // Type 4: the function module and the integer given with the request, passed back.
+        int functionModule = 0;
+        int requestKind = 0;
     };
 
     virtual ~IMediaObserver() = default;

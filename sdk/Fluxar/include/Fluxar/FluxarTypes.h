@@ -73,10 +73,14 @@ enum NotifyState_e
 enum MediaType_e
 {
     Media_RecordQuery = 1,
+    Media_DeviceTunnel = 4, // GetNetSdkP2pPort: the device tunnel of a function module
+    Media_WebTunnel = 5, // GetWebP2pPort: the tunnel to the device's web page
     Media_RecordBitmap = 7,
     Media_FrameReverseModified = 101,
     Media_FrameReverseStatus = 102,
     Media_DeviceInfo = 110,
+    Media_DeviceInfoForWeb = 111, // GetDeviceInfo request type 1
+    Media_DeviceInfoForSettings = 112, // GetDeviceInfo request type 2
 };
 
 // A record query (QueryRecord).

@@ -67,18 +67,28 @@ public:
     virtual int QueryRecordBitmap(int recordSource, const char *token, const char *deviceId, int channel, int year,
         int month)
         = 0; // type 7
-    virtual int GetDeviceInfo(const char *deviceId, const char *token, int requestType) = 0; // type 110
+    // Device information: request type 0 answers as type 110 (model, channels, state), 1 as 111
+    // (for the device's web page) and 2 as 112 (for its settings); 111 and 112 carry the device
+    // account and port.
+    virtual int GetDeviceInfo(const char *deviceId, const char *token, int requestType) = 0;
     virtual int FrameReverseStatus(int wndId, int channel, const char *deviceId, const char *token) = 0; // type 102
     virtual int ModifyFrameReverseStatus(int channel, const char *deviceId, const char *token, int flip) = 0; // 101
 
     // P2P access to devices (JSON array of {"Sn","Type","Port","User","Pwd","extP2PInfo"}).
     virtual int AddDevices(const char *token, const char *devicesJson) = 0;
+    // Asks for the device tunnel; once it is up (or failed) a type-4 answer carries the tunnel's
+    // outcome with the function module (the third argument) and the kind passed back.
     virtual int GetNetSdkP2pPort(const char *token, const char *deviceId, int channel, int kind) = 0;
     virtual int HandleGetNetSdkP2pPortMsg(const char *token, const char *deviceId, int channel, int kind) = 0;
     virtual PortState GetDevP2pPort(const char *deviceId) = 0;
     virtual void ClearDevPort(const char *deviceId) = 0;
     virtual void ClearDevLoginInfo(const char *deviceId) = 0;
     virtual void ClearAllDevP2pPort() = 0;
+    // The device's own web page through a tunnel: answered by a type-5 notification whose
+    // tunnel result is the local port (above 0) of http://127.0.0.1:<port>.
+    virtual int GetWebP2pPort(const char *token, const char *deviceId) = 0;
+    virtual PortState GetDevWebP2pPort(const char *deviceId) = 0;
+    virtual void ClearDevWebPort(const char *deviceId) = 0;
 
 protected:
     virtual ~IFluxar() = default;

@@ -55,6 +55,9 @@ void SetOpenTimeout(int milliseconds);
 // Players show pictures at their pace (true, the default) or as fast as they decode (for
 // benchmarks and quick tests).
 void SetPacing(bool paced);
+// Players put their pictures through the X connection as if the server offered no shared memory
+// (true), or through shared memory where the server offers it (false, the default).
+void DrawThroughConnection(bool through);
 
 // The consumer-cloud token the record services take (record queries and month bitmaps), as the
 // cloud knows it after a refresh: a query with another token fails (count -1; a bitmap without
@@ -82,6 +85,9 @@ struct Picture
 };
 std::uint64_t FramesDecoded(int handle);
 std::uint64_t FramesDrawn(int handle); // pictures made for the window (or kept without one)
+// Of those, the pictures of a player at its own pace (SetPacing) drawn no later than one picture's
+// interval after they were due: on screen before the next one is due.
+std::uint64_t FramesOnTime(int handle);
 std::uint64_t AudioFramesDecoded(int handle);
 // Wall time of the picture shown in epoch milliseconds (GetFrameTime to the millisecond); -1 before.
 std::int64_t FrameTimeMs(int handle);
@@ -143,6 +149,31 @@ constexpr int kCruiseDwellMs = 2000;
 std::vector<int> CruisePresets(const std::string &deviceId, int channel, int cruise);
 // The running cruise's number, -1 when none runs.
 int RunningCruise(const std::string &deviceId, int channel);
+
+// Device settings (DeviceControl::SetNTPInfo, SetRemoteDeviceTimeSync, SetEncodeInfo), kept per
+// device for as long as the process runs (until Reset), and shown on the device's web page.
+struct DeviceSettings
+{
+    bool ntpEnable = false;
+    std::string ntpAddress;
+    int ntpPort = 123;
+    int ntpUpdatePeriod = 60;
+    int ntpTolerance = 0;
+    bool timeSyncEnable = false;
+    int timeSyncUpdatePeriod = 1440;
+    int compression = 7;
+    int bitRate = 2048;
+};
+DeviceSettings StoredDeviceSettings(const std::string &deviceId);
+// The next 'times' calls of that settings call ("SetNTPInfo", "SetRemoteDeviceTimeSync" or
+// "SetEncodeInfo") for the device are refused with the error code (GetNetSdkLastError).
+void ScriptSettingFailure(const std::string &deviceId, const std::string &call, int errorCode, int times = 1);
+// Error codes of refused settings calls the device itself gives.
+constexpr int kErrorNotLoggedIn = 28;
+constexpr int kErrorBadParameter = 7;
+// The library answers nothing about the device from now on: no device information of request
+// types 1 and 2, no tunnel notice (as when the cloud does not reach it); false answers again.
+void SilenceDevice(const std::string &deviceId, bool silent = true);
 
 // Recording downloads. A scripted transfer for the next downloads of a device channel (channel
 // -1: every channel); shares are of the task's expected size.

@@ -1,0 +1,3543 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>AlarmMessageFlow</name>
+    <message>
+        <source>You have an event message,please check it at the message center!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have an alarm message,please check it at the message center!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have an modification message,please check it at the my modification!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have an modification message,please check it at the message center!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AlarmRecordManager</name>
+    <message>
+        <source>No Video Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client Memory Exhaustion!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to Resume!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to Pause!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sorry! this record not support download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no video In the time!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AlarmVideoManager</name>
+    <message>
+        <source>Request timeout!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>session exceed the time limit，please login again</source>
+        <translation>session exceed the time limit, please login again</translation>
+    </message>
+</context>
+<context>
+    <name>Brisvane</name>
+    <message>
+        <source>Brisvane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DefaultGroup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DefaultRegion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Door</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>are you sure to exit application?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to open manual!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CAlarmMenuDlg</name>
+    <message>
+        <source>Message management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>alarm Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>evaluate Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reform Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>event</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reform</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>close edge concealment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open edge concealment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>close Top level dispaly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open Top level dispaly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>close alarm sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open alarm sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>close alarm link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open alarm link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Inspection Records Permissions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Center Info Permissions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CAlarmSuspendDlg</name>
+    <message>
+        <source>No Center Info Permissions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Inspection Records Permissions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color = &quot;#EE4949&quot;&gt;very important&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color = &quot;#EE4949&quot;&gt;important&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color = &quot;#EE4949&quot;&gt;normal&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color = &quot;#EE4949&quot;&gt;common&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color = &quot;#EE4949&quot;&gt;not urgent&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New event message(</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>need to be deal with it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New reform message,</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New system message,</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color = &quot;#EE4949&quot;&gt;%1&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unread messages.</source>
+        <translation> unread messages.</translation>
+    </message>
+</context>
+<context>
+    <name>CCarRecordManager</name>
+    <message>
+        <source>No Video Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CCommonExportTaskManager</name>
+    <message>
+        <source>you have new file download task,please check for it!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fail to export File!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the path</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceConfigure</name>
+    <message>
+        <source>DevTiming failed item %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video stream failed item %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set DevTiming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set video stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seting video stream info %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seted devtiming %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seting devtiming %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device is offline!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Don&apos;t get P2p port!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UnKnow Msg!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to set ntp info, errorcode = %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to set ipc info, errorcode = %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to set encode info, errorcode = %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UserName or Password is error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login timeout!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Repeat login!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account lockout!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account push heilist!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system is busy and the resources are insufficient!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Child connection failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Primary connection failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum number of connections exceeded!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only 3G Protocol is supported!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device does not insert the U shield or the U shield information is wrong!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The client IP address does not have login permission!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device account is not initialized, unable to login!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login restricted!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device only supports high security level login!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device password is out of validity!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed nums:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Success to set devtiming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Success to set video stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to set devtiming, %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to set video stream, %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to create failed item file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to mkdir!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to open device configuration page,please try again,especially first try</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDownloadConfig</name>
+    <message>
+        <source>Fail to export Excel!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CHttpUploader</name>
+    <message>
+        <source>Fail to HttpUploader!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CPicDlg</name>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>are you sure to exit export?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CPosCoverWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CPtzCtrlManager</name>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CPtzP2pLogin</name>
+    <message>
+        <source>login timeout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the account has logged in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the account has locked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>account number blacklisted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insufficient resources,busy system.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>subconnection error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>primary connection error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>exceeding the maximum number of connections.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>supoort for only three generations of protocols</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not inserted U disk or U disk informaiton error.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>client ip no authority.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the device is not initialized and cannot login.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CTicketsLinkVideo</name>
+    <message>
+        <source>TicketDetaileInfo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CTopToolbar</name>
+    <message>
+        <source>More</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>HelpCenter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>Maximize</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoInspectShopManager</name>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When the store is editing and switching to other stores, the information will be lost. Please confirm whether to switch?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The current page is the first page!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The current page is the last page!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is currently no channel to play. Please play the channel first!!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to SnapPictrue!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to Start Local Record!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>15s Timeout,auto stop record!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>auto stop record!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CVideoWndToolBar</name>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CloseVideo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QuickPlayBack</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>turn back to menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CalendarWidget</name>
+    <message>
+        <source>Live</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open real play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open next month record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open previous month record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>calendar search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1月</source>
+        <translation>Jan</translation>
+    </message>
+    <message>
+        <source>2月</source>
+        <translation>Feb</translation>
+    </message>
+    <message>
+        <source>3月</source>
+        <translation>Mar</translation>
+    </message>
+    <message>
+        <source>4月</source>
+        <translation>Apr</translation>
+    </message>
+    <message>
+        <source>5月</source>
+        <translation>May</translation>
+    </message>
+    <message>
+        <source>6月</source>
+        <translation>Jun</translation>
+    </message>
+    <message>
+        <source>7月</source>
+        <translation>Jul</translation>
+    </message>
+    <message>
+        <source>8月</source>
+        <translation>Aug</translation>
+    </message>
+    <message>
+        <source>9月</source>
+        <translation>Sep</translation>
+    </message>
+    <message>
+        <source>10月</source>
+        <translation>Oct</translation>
+    </message>
+    <message>
+        <source>11月</source>
+        <translation>Nov</translation>
+    </message>
+    <message>
+        <source>12月</source>
+        <translation>Dec</translation>
+    </message>
+</context>
+<context>
+    <name>CarRecord</name>
+    <message>
+        <source>进行中</source>
+        <translation>In progress</translation>
+    </message>
+    <message>
+        <source>已完成</source>
+        <translation>Completed</translation>
+    </message>
+</context>
+<context>
+    <name>CirclePlanEditDlg</name>
+    <message>
+        <source>ALL tasks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All plans</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configure Circle Display plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you have any other rounds or plans in progress? Are you sure to stop the task and execute a new round plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you have any other rounds or plans in progress? Are you sure to stop the task and execute a new round task</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ClientVersionCheck</name>
+    <message>
+        <source>Get client version network timeout!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CruiseWidget</name>
+    <message>
+        <source>Modify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Is currently cruising, please stop cruising first!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Are you sure to delete cruise? </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eidt Cruise</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DecodeDevWidget</name>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>store informaiton error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device already exists!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fail to synchronize background decoder data,please try to again!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add device %1 failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete device %1 failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify device %1 failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select a store and add a decoder!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the device?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to manual logout this device?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to manual login this device?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Does Not Exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline(Timeout)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reloggin Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Locked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline(Blacklist)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Is Busy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can Not Find the Network Host</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maxconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not Support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual Logout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IPC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DVR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NVR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HCVR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encoder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NVD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Matrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Big Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Door Station</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Access Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Host</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attendance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PC-NVR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indoor Monitor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thermal Camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Input:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Output:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Input:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Output:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DevName</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel Nums</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Online Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password Error,left %1 times!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DevInfoDlg</name>
+    <message>
+        <source>Device Infomation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device login account error,please re-enter!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DeviceID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name or password cannot be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EditPicturePageCalls</name>
+    <message>
+        <source>Edit Picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ErrorCodeTable</name>
+    <message>
+        <source>未定义错误</source>
+        <translation>Undefined error</translation>
+    </message>
+    <message>
+        <source>请求错误</source>
+        <translation>Request error</translation>
+    </message>
+    <message>
+        <source>设备10秒超时</source>
+        <translation>The device did not answer within 10 seconds</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>Operation failed</translation>
+    </message>
+    <message>
+        <source>参数错误</source>
+        <translation>Invalid parameter</translation>
+    </message>
+    <message>
+        <source>请求地址不存在</source>
+        <translation>The request address does not exist</translation>
+    </message>
+    <message>
+        <source>SDK版本过低，请升级</source>
+        <translation>The SDK version is too old, please upgrade</translation>
+    </message>
+    <message>
+        <source>接口调用次数超出限制</source>
+        <translation>Too many calls of this interface</translation>
+    </message>
+    <message>
+        <source>应用不存在或未审核通过</source>
+        <translation>The application does not exist or has not been approved</translation>
+    </message>
+    <message>
+        <source>请求方法不支持</source>
+        <translation>Request method not supported</translation>
+    </message>
+    <message>
+        <source>服务器内部错误，请稍后重试</source>
+        <translation>Internal server error, please try again later</translation>
+    </message>
+    <message>
+        <source>权限不足，无法执行此操作</source>
+        <translation>Not enough rights for this operation</translation>
+    </message>
+    <message>
+        <source>数据不存在</source>
+        <translation>The data does not exist</translation>
+    </message>
+    <message>
+        <source>操作过于频繁，请稍后重试</source>
+        <translation>Too many operations, please try again later</translation>
+    </message>
+    <message>
+        <source>录像查询失败</source>
+        <translation>Recording search failed</translation>
+    </message>
+    <message>
+        <source>获取播放地址失败</source>
+        <translation>Could not get the play address</translation>
+    </message>
+    <message>
+        <source>播放地址已过期</source>
+        <translation>The play address has expired</translation>
+    </message>
+    <message>
+        <source>不支持该协议类型</source>
+        <translation>Protocol not supported</translation>
+    </message>
+    <message>
+        <source>此时间段无录像产生</source>
+        <translation>No recording in this time span</translation>
+    </message>
+    <message>
+        <source>录像文件不存在</source>
+        <translation>The recording file does not exist</translation>
+    </message>
+    <message>
+        <source>套件token无效或已过期</source>
+        <translation>The suite token is invalid or has expired</translation>
+    </message>
+    <message>
+        <source>签名异常</source>
+        <translation>Signature error</translation>
+    </message>
+    <message>
+        <source>应用ID不存在</source>
+        <translation>The application ID does not exist</translation>
+    </message>
+    <message>
+        <source>时间戳已过期</source>
+        <translation>The timestamp has expired</translation>
+    </message>
+    <message>
+        <source>nonce已被使用</source>
+        <translation>The nonce has been used already</translation>
+    </message>
+    <message>
+        <source>签名参数缺失</source>
+        <translation>Signature parameters missing</translation>
+    </message>
+    <message>
+        <source>token不能为空</source>
+        <translation>The token must not be empty</translation>
+    </message>
+    <message>
+        <source>token已过期或不存在，请重新获取token</source>
+        <translation>The token has expired or does not exist, please get a new token</translation>
+    </message>
+    <message>
+        <source>token无效</source>
+        <translation>Invalid token</translation>
+    </message>
+    <message>
+        <source>刷新token已过期</source>
+        <translation>The refresh token has expired</translation>
+    </message>
+    <message>
+        <source>用户未绑定手机号</source>
+        <translation>The user has no bound mobile number</translation>
+    </message>
+    <message>
+        <source>手机号已被其他账号绑定</source>
+        <translation>The mobile number is bound to another account</translation>
+    </message>
+    <message>
+        <source>获取token失败</source>
+        <translation>Could not get a token</translation>
+    </message>
+    <message>
+        <source>设备已被其他账号绑定</source>
+        <translation>The device is bound to another account</translation>
+    </message>
+    <message>
+        <source>设备不存在</source>
+        <translation>The device does not exist</translation>
+    </message>
+    <message>
+        <source>设备未绑定</source>
+        <translation>The device is not bound</translation>
+    </message>
+    <message>
+        <source>设备已被当前账号绑定</source>
+        <translation>The device is already bound to this account</translation>
+    </message>
+    <message>
+        <source>设备序列号不正确</source>
+        <translation>Wrong device serial number</translation>
+    </message>
+    <message>
+        <source>设备验证码错误</source>
+        <translation>Wrong device verification code</translation>
+    </message>
+    <message>
+        <source>设备离线</source>
+        <translation>The device is offline</translation>
+    </message>
+    <message>
+        <source>设备不在线，无法执行此操作</source>
+        <translation>The device is offline, the operation cannot be done</translation>
+    </message>
+    <message>
+        <source>设备响应超时</source>
+        <translation>The device did not answer in time</translation>
+    </message>
+    <message>
+        <source>设备不支持该功能</source>
+        <translation>The device does not support this function</translation>
+    </message>
+    <message>
+        <source>设备通道不存在</source>
+        <translation>The device channel does not exist</translation>
+    </message>
+    <message>
+        <source>设备正忙，请稍后重试</source>
+        <translation>The device is busy, please try again later</translation>
+    </message>
+    <message>
+        <source>设备已被分享，无法重复分享</source>
+        <translation>The device is shared already and cannot be shared again</translation>
+    </message>
+    <message>
+        <source>设备分享不存在</source>
+        <translation>The device share does not exist</translation>
+    </message>
+    <message>
+        <source>设备密码不能为空</source>
+        <translation>The device password must not be empty</translation>
+    </message>
+    <message>
+        <source>设备密码错误</source>
+        <translation>Wrong device password</translation>
+    </message>
+    <message>
+        <source>设备密码已被锁定，请稍后重试</source>
+        <translation>The device password is locked, please try again later</translation>
+    </message>
+    <message>
+        <source>设备已收藏</source>
+        <translation>The device is a favourite already</translation>
+    </message>
+    <message>
+        <source>设备未收藏</source>
+        <translation>The device is not a favourite</translation>
+    </message>
+    <message>
+        <source>收藏数量已达上限</source>
+        <translation>The number of favourites is at its limit</translation>
+    </message>
+    <message>
+        <source>设备处于休眠状态</source>
+        <translation>The device is asleep</translation>
+    </message>
+    <message>
+        <source>设备唤醒失败</source>
+        <translation>The device could not be woken</translation>
+    </message>
+    <message>
+        <source>设备视频已加密</source>
+        <translation>The device video is encrypted</translation>
+    </message>
+    <message>
+        <source>设备视频未加密</source>
+        <translation>The device video is not encrypted</translation>
+    </message>
+    <message>
+        <source>设备加密密码错误</source>
+        <translation>Wrong device encryption password</translation>
+    </message>
+    <message>
+        <source>设备升级中，请稍后重试</source>
+        <translation>The device is upgrading, please try again later</translation>
+    </message>
+    <message>
+        <source>设备固件已是最新版本</source>
+        <translation>The device firmware is up to date</translation>
+    </message>
+    <message>
+        <source>设备存储卡不存在</source>
+        <translation>The device has no storage card</translation>
+    </message>
+    <message>
+        <source>设备存储卡格式化失败</source>
+        <translation>Formatting the device storage card failed</translation>
+    </message>
+    <message>
+        <source>设备配置失败</source>
+        <translation>Device configuration failed</translation>
+    </message>
+    <message>
+        <source>获取设备能力集失败</source>
+        <translation>Could not get the device abilities</translation>
+    </message>
+    <message>
+        <source>设备名称已存在</source>
+        <translation>The device name exists already</translation>
+    </message>
+    <message>
+        <source>设备数量已达上限</source>
+        <translation>The number of devices is at its limit</translation>
+    </message>
+    <message>
+        <source>设备不属于当前用户</source>
+        <translation>The device does not belong to this user</translation>
+    </message>
+    <message>
+        <source>不支持该设备型号</source>
+        <translation>Device model not supported</translation>
+    </message>
+    <message>
+        <source>设备参数错误</source>
+        <translation>Invalid device parameter</translation>
+    </message>
+    <message>
+        <source>设备通道数量已达上限</source>
+        <translation>The number of device channels is at its limit</translation>
+    </message>
+    <message>
+        <source>设备已被禁用</source>
+        <translation>The device is disabled</translation>
+    </message>
+    <message>
+        <source>设备未激活</source>
+        <translation>The device is not activated</translation>
+    </message>
+    <message>
+        <source>设备人脸库不存在</source>
+        <translation>The device face library does not exist</translation>
+    </message>
+    <message>
+        <source>设备人脸库已存在</source>
+        <translation>The device face library exists already</translation>
+    </message>
+    <message>
+        <source>设备人脸库数量已达上限</source>
+        <translation>The number of device face libraries is at its limit</translation>
+    </message>
+    <message>
+        <source>人脸图片不符合要求</source>
+        <translation>The face picture does not meet the requirements</translation>
+    </message>
+    <message>
+        <source>人脸数据同步失败</source>
+        <translation>Face data synchronisation failed</translation>
+    </message>
+    <message>
+        <source>设备人脸库已满</source>
+        <translation>The device face library is full</translation>
+    </message>
+    <message>
+        <source>设备抓拍失败</source>
+        <translation>Device snapshot failed</translation>
+    </message>
+    <message>
+        <source>设备重启失败</source>
+        <translation>Device restart failed</translation>
+    </message>
+    <message>
+        <source>设备时间同步失败</source>
+        <translation>Device time synchronisation failed</translation>
+    </message>
+    <message>
+        <source>设备解绑失败</source>
+        <translation>Unbinding the device failed</translation>
+    </message>
+    <message>
+        <source>请求超时</source>
+        <translation>Request timed out</translation>
+    </message>
+    <message>
+        <source>设备配网失败</source>
+        <translation>Device network setup failed</translation>
+    </message>
+    <message>
+        <source>当前设备默认云存储套餐已到期，操作失败</source>
+        <translation>The default cloud storage plan of this device has expired, the operation failed</translation>
+    </message>
+    <message>
+        <source>当前设备无默认云存储套餐，操作失败</source>
+        <translation>This device has no default cloud storage plan, the operation failed</translation>
+    </message>
+    <message>
+        <source>当前使用的云存储套餐不是默认云存储套餐，操作失败</source>
+        <translation>The cloud storage plan in use is not the default one, the operation failed</translation>
+    </message>
+    <message>
+        <source>云存储套餐未开通</source>
+        <translation>Cloud storage plan not opened</translation>
+    </message>
+    <message>
+        <source>云存储套餐已过期</source>
+        <translation>The cloud storage plan has expired</translation>
+    </message>
+    <message>
+        <source>云存储套餐不存在</source>
+        <translation>The cloud storage plan does not exist</translation>
+    </message>
+    <message>
+        <source>云存储套餐已开通，无需重复开通</source>
+        <translation>The cloud storage plan is open already</translation>
+    </message>
+    <message>
+        <source>云存储套餐不支持该设备</source>
+        <translation>The cloud storage plan does not support this device</translation>
+    </message>
+    <message>
+        <source>云存储套餐通道数不足</source>
+        <translation>The cloud storage plan has too few channels</translation>
+    </message>
+    <message>
+        <source>云存储套餐转移失败</source>
+        <translation>Moving the cloud storage plan failed</translation>
+    </message>
+    <message>
+        <source>短信发送次数超出限制</source>
+        <translation>Too many text messages sent</translation>
+    </message>
+    <message>
+        <source>短信发送过于频繁，请稍后重试</source>
+        <translation>Text messages sent too often, please try again later</translation>
+    </message>
+    <message>
+        <source>当前方法有误，不是透传接口方法</source>
+        <translation>Wrong method: not a pass-through interface method</translation>
+    </message>
+    <message>
+        <source>透传接口参数错误</source>
+        <translation>Invalid pass-through interface parameter</translation>
+    </message>
+    <message>
+        <source>透传接口调用失败</source>
+        <translation>Pass-through interface call failed</translation>
+    </message>
+    <message>
+        <source>云录像未找到</source>
+        <translation>Cloud recording not found</translation>
+    </message>
+    <message>
+        <source>该视频直播已存在</source>
+        <translation>This live broadcast exists already</translation>
+    </message>
+    <message>
+        <source>该视频直播不存在</source>
+        <translation>This live broadcast does not exist</translation>
+    </message>
+    <message>
+        <source>视频直播已结束</source>
+        <translation>The live broadcast has ended</translation>
+    </message>
+    <message>
+        <source>生成视频直播地址失败</source>
+        <translation>Could not make the live broadcast address</translation>
+    </message>
+    <message>
+        <source>视频直播数量已达上限</source>
+        <translation>The number of live broadcasts is at its limit</translation>
+    </message>
+    <message>
+        <source>视频直播已暂停</source>
+        <translation>The live broadcast is paused</translation>
+    </message>
+    <message>
+        <source>视频直播权限不足</source>
+        <translation>Not enough rights for the live broadcast</translation>
+    </message>
+    <message>
+        <source>定时拉取模式下，拉取的时间点不能在定时录像计划时间内。</source>
+        <translation>In timed pull mode the pull time must not lie within a timed recording plan.</translation>
+    </message>
+    <message>
+        <source>云录像计划不存在</source>
+        <translation>The cloud recording plan does not exist</translation>
+    </message>
+    <message>
+        <source>云录像计划已存在</source>
+        <translation>The cloud recording plan exists already</translation>
+    </message>
+    <message>
+        <source>云录像计划时间段冲突</source>
+        <translation>The cloud recording plan times overlap</translation>
+    </message>
+    <message>
+        <source>云录像计划数量已达上限</source>
+        <translation>The number of cloud recording plans is at its limit</translation>
+    </message>
+    <message>
+        <source>授权角色已经存在</source>
+        <translation>The authorised role exists already</translation>
+    </message>
+    <message>
+        <source>授权角色不存在</source>
+        <translation>The authorised role does not exist</translation>
+    </message>
+    <message>
+        <source>角色名称不能为空</source>
+        <translation>The role name must not be empty</translation>
+    </message>
+    <message>
+        <source>角色正在使用，无法删除</source>
+        <translation>The role is in use and cannot be deleted</translation>
+    </message>
+    <message>
+        <source>角色数量已达上限</source>
+        <translation>The number of roles is at its limit</translation>
+    </message>
+    <message>
+        <source>用户授权已存在</source>
+        <translation>The user authorisation exists already</translation>
+    </message>
+    <message>
+        <source>用户授权不存在</source>
+        <translation>The user authorisation does not exist</translation>
+    </message>
+    <message>
+        <source>不能授权给自己</source>
+        <translation>You cannot authorise yourself</translation>
+    </message>
+    <message>
+        <source>授权设备不存在</source>
+        <translation>The authorised device does not exist</translation>
+    </message>
+    <message>
+        <source>授权已过期</source>
+        <translation>The authorisation has expired</translation>
+    </message>
+    <message>
+        <source>授权数量已达上限</source>
+        <translation>The number of authorisations is at its limit</translation>
+    </message>
+    <message>
+        <source>设备分组名称已经存在</source>
+        <translation>The device group name exists already</translation>
+    </message>
+    <message>
+        <source>设备分组不存在</source>
+        <translation>The device group does not exist</translation>
+    </message>
+    <message>
+        <source>设备分组数量已达上限</source>
+        <translation>The number of device groups is at its limit</translation>
+    </message>
+    <message>
+        <source>用户不存在</source>
+        <translation>The user does not exist</translation>
+    </message>
+    <message>
+        <source>用户已存在</source>
+        <translation>The user exists already</translation>
+    </message>
+    <message>
+        <source>P2P鉴权接口，鉴权ID 已过期</source>
+        <translation>P2P authentication: the authentication ID has expired</translation>
+    </message>
+    <message>
+        <source>P2P鉴权失败，鉴权ID无效</source>
+        <translation>P2P authentication failed: invalid authentication ID</translation>
+    </message>
+    <message>
+        <source>没有设备权限</source>
+        <translation>No rights for the device</translation>
+    </message>
+    <message>
+        <source>未绑定综治员</source>
+        <translation>No public safety officer bound</translation>
+    </message>
+    <message>
+        <source>设备本地无存储介质</source>
+        <translation>The device has no local storage</translation>
+    </message>
+    <message>
+        <source>配件不存在</source>
+        <translation>The accessory does not exist</translation>
+    </message>
+    <message>
+        <source>配件已被绑定</source>
+        <translation>The accessory is bound already</translation>
+    </message>
+    <message>
+        <source>开发者剩余接入数不足</source>
+        <translation>The developer has too few connections left</translation>
+    </message>
+    <message>
+        <source>开发者带宽不足</source>
+        <translation>The developer has too little bandwidth</translation>
+    </message>
+    <message>
+        <source>开发者流量不足</source>
+        <translation>The developer has too little traffic left</translation>
+    </message>
+    <message>
+        <source>开发者接入数已达上限</source>
+        <translation>The developer connections are at their limit</translation>
+    </message>
+    <message>
+        <source>开发者带宽或流量已用尽</source>
+        <translation>The developer bandwidth or traffic is used up</translation>
+    </message>
+    <message>
+        <source>人脸库不存在</source>
+        <translation>The face library does not exist</translation>
+    </message>
+    <message>
+        <source>人脸库已存在</source>
+        <translation>The face library exists already</translation>
+    </message>
+    <message>
+        <source>未检测到人脸</source>
+        <translation>No face found</translation>
+    </message>
+    <message>
+        <source>检测到多张人脸</source>
+        <translation>More than one face found</translation>
+    </message>
+    <message>
+        <source>人脸图片质量不合格</source>
+        <translation>The face picture quality is too low</translation>
+    </message>
+    <message>
+        <source>人脸库数量已达上限</source>
+        <translation>The number of face libraries is at its limit</translation>
+    </message>
+    <message>
+        <source>人脸数量已达上限</source>
+        <translation>The number of faces is at its limit</translation>
+    </message>
+    <message>
+        <source>用户未登陆</source>
+        <translation>The user is not logged in</translation>
+    </message>
+    <message>
+        <source>用户名或密码错误</source>
+        <translation>Wrong user name or password</translation>
+    </message>
+    <message>
+        <source>修改手机号频次已达上限</source>
+        <translation>The mobile number was changed too often</translation>
+    </message>
+    <message>
+        <source>调用接口次数超过限制，同一个套餐24小时内只能解绑一次</source>
+        <translation>Too many calls: a plan can be unbound only once in 24 hours</translation>
+    </message>
+    <message>
+        <source>存储套餐解绑失败</source>
+        <translation>Unbinding the storage plan failed</translation>
+    </message>
+    <message>
+        <source>非法请求</source>
+        <translation>Illegal request</translation>
+    </message>
+    <message>
+        <source>未授权的请求</source>
+        <translation>Unauthorised request</translation>
+    </message>
+    <message>
+        <source>禁止访问</source>
+        <translation>Access forbidden</translation>
+    </message>
+    <message>
+        <source>请求的资源不存在</source>
+        <translation>The requested resource does not exist</translation>
+    </message>
+    <message>
+        <source>请求超时，网络异常，导致拉流断开</source>
+        <translation>Request timed out: a network fault broke the stream</translation>
+    </message>
+    <message>
+        <source>服务器内部错误</source>
+        <translation>Internal server error</translation>
+    </message>
+    <message>
+        <source>设备断开链接</source>
+        <translation>The device disconnected</translation>
+    </message>
+    <message>
+        <source>建立设备链接失败</source>
+        <translation>Could not connect to the device</translation>
+    </message>
+    <message>
+        <source>设备不在线</source>
+        <translation>The device is not online</translation>
+    </message>
+    <message>
+        <source>设备通道不在线</source>
+        <translation>The device channel is not online</translation>
+    </message>
+    <message>
+        <source>拉流失败，设备无码流</source>
+        <translation>Pulling the stream failed: the device sends no stream</translation>
+    </message>
+    <message>
+        <source>网络不通</source>
+        <translation>The network cannot be reached</translation>
+    </message>
+    <message>
+        <source>客户端内部错误，一般代码逻辑错误</source>
+        <translation>Internal client error</translation>
+    </message>
+    <message>
+        <source>客户端密钥和服务端密钥不一致</source>
+        <translation>The client key and the server key differ</translation>
+    </message>
+    <message>
+        <source>请求失败</source>
+        <translation>Request failed</translation>
+    </message>
+    <message>
+        <source>用户鉴权失败</source>
+        <translation>User authentication failed</translation>
+    </message>
+    <message>
+        <source>通道不存在</source>
+        <translation>The channel does not exist</translation>
+    </message>
+    <message>
+        <source>设备正忙</source>
+        <translation>The device is busy</translation>
+    </message>
+    <message>
+        <source>请求过于频繁</source>
+        <translation>Too many requests</translation>
+    </message>
+    <message>
+        <source>国标心跳超时</source>
+        <translation>GB/T 28181 heartbeat timed out</translation>
+    </message>
+    <message>
+        <source>国标设备未注册</source>
+        <translation>GB/T 28181 device not registered</translation>
+    </message>
+    <message>
+        <source>国标设备离线</source>
+        <translation>GB/T 28181 device offline</translation>
+    </message>
+    <message>
+        <source>国标通道不存在</source>
+        <translation>GB/T 28181 channel does not exist</translation>
+    </message>
+    <message>
+        <source>国标设备邀请失败</source>
+        <translation>GB/T 28181 device invitation failed</translation>
+    </message>
+    <message>
+        <source>国标设备请求超时</source>
+        <translation>GB/T 28181 device request timed out</translation>
+    </message>
+    <message>
+        <source>国标设备拒绝请求</source>
+        <translation>GB/T 28181 device refused the request</translation>
+    </message>
+    <message>
+        <source>国标设备媒体流传输失败</source>
+        <translation>GB/T 28181 device media stream failed</translation>
+    </message>
+    <message>
+        <source>国标设备目录查询失败</source>
+        <translation>GB/T 28181 device catalogue query failed</translation>
+    </message>
+    <message>
+        <source>国标设备录像查询失败</source>
+        <translation>GB/T 28181 device recording search failed</translation>
+    </message>
+    <message>
+        <source>国标设备控制失败</source>
+        <translation>GB/T 28181 device control failed</translation>
+    </message>
+    <message>
+        <source>国标设备注册认证失败</source>
+        <translation>GB/T 28181 device registration failed</translation>
+    </message>
+    <message>
+        <source>国标平台级联失败</source>
+        <translation>GB/T 28181 platform cascade failed</translation>
+    </message>
+    <message>
+        <source>其他错误</source>
+        <translation>Other error</translation>
+    </message>
+</context>
+<context>
+    <name>ExportDialog</name>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExportPageCalls</name>
+    <message>
+        <source>Please select the path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fail to export picture!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download failed this time!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fail to export Excel!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fail to export File!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>you have new file download task,please check for it!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FaceManager</name>
+    <message>
+        <source>Face information</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ItemWidget</name>
+    <message>
+        <source>Stop Video Circle Display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suspend Video Circle Display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Video Circle Display</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LocalFilePageCalls</name>
+    <message>
+        <source>default picName</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>save picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image (*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>save picture success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>save picture failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Files(*.jpg *.png *.bmp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You didn&apos;t select any files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File open fail.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LogisticsInfoTracingManager</name>
+    <message>
+        <source>No Video Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ManulAddDevice</name>
+    <message>
+        <source>Device Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>StoreName</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device name is empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP can not be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid IP name!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device&apos;s port can not be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port can not be more than</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name can not be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Title has in list!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP and port has in list!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device count is more than 10!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NonePlanTipsDlg</name>
+    <message>
+        <source>您现在没有计划或任务：</source>
+        <translation>You have no plan or task yet:</translation>
+    </message>
+    <message>
+        <source>点击添加</source>
+        <translation>Add one</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationDialog</name>
+    <message>
+        <source>Prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlayWnd</name>
+    <message>
+        <source>Close Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VideoAdjust</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PlaySynchronization</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replay</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PrepointWidget</name>
+    <message>
+        <source>Modify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Locate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Is currently cruising,please stop cruising first!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Are you sure to delete prepoint?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QAboutGuide</name>
+    <message>
+        <source>It supports viewing user manuals, video tutorials, and FAQs, n allowing you to quickly 								familiarize yourself with the platform business and easily use the functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>skip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跳过</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Click to enter the &quot;Fenmoor Seravo&quot; Help Center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click to enter the &quot;Fenmoor Community&quot; Help Center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click to enter the &quot;Tarvex Fenmoor &quot; Help Center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I know</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QAddFileDownload</name>
+    <message>
+        <source>录像下载-文件选择</source>
+        <translation>Download recordings - choose files</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Size:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free Space:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorry, no records found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Begin time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ProductName</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no record selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QAddTimeDownload</name>
+    <message>
+        <source>录像下载-时间选择</source>
+        <translation>Download recordings - choose a time span</translation>
+    </message>
+    <message>
+        <source>Device:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Begin time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the date of the highlighteh part of the Timeline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start time should be less than End time</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QAlarmLinkDlg</name>
+    <message>
+        <source>Linkage Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linkage Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linkage Picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm of events</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QCarDetailInfoWidget</name>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CarNumber:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>storeType:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>channelName:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stationNumber:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>InputTime:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OutputTime:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QComVideoPlayBar</name>
+    <message>
+        <source>Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound on</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QComVideoPlayDlg</name>
+    <message>
+        <source>Video Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QComVideoPlayWnd</name>
+    <message>
+        <source>file not exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>net error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>file open fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>video play fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>video url is none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no pre video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no next video</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QCruiseSetWidget</name>
+    <message>
+        <source>Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Prepoint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add prepoint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Is currently cruising,please stop cruising fisrt! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> please input Err_PtzCtrl_Err_UncompleteNumAndName! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the preset point must be equal or greater than 2 ! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> the cruise no support of %&amp;\&lt;&gt;&apos;^</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> CruiseName should be with in 20! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> CruiseName can&apos;t be repeat! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Cruise information exception!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Service add cruise exception!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Service update cruise exception!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknow error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QCustomSplitDlg</name>
+    <message>
+        <source>Custom Layout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Row:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Col:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fail to save the custom layouts!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QDownloadCenter</name>
+    <message>
+        <source>QDownloadCenter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QDownloadDoneWidget</name>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Begin time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>are you sure to delete selected file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no record selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>are you sure to delete selected files?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ProductName</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QDownloadingWidget</name>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Begin time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ProductName</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re-download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the disk free space is not enough,please cheak for it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>you have new record download task,please check for it!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This file being downloading, are you sure to delete?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no file selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no record selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>you have new picture download task,please check for it!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QEventInfoWidget</name>
+    <message>
+        <source>Waiting Process</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>redeploy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Handled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Misdescription</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ingore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Processing State:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Processing specification:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ClearUp Alarm:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ProductName</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DevRemark:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Person:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Person Phone:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Content:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Handing Person:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Detail:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Address:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dev Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Ftemperature:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>exfiledInfo:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no such could redeploy user?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The alarm was just redeployed, please try again later!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QExportPicDlg</name>
+    <message>
+        <source>Exporting,Please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export complete!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QFishWnd</name>
+    <message>
+        <source>Fish sye</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QFishWnd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MountMode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShowMode</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QInstantReplayControl</name>
+    <message>
+        <source>S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Application had runned!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unauthorized!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QPlaybar</name>
+    <message>
+        <source>分屏</source>
+        <translation> panes</translation>
+    </message>
+    <message>
+        <source>1X</source>
+        <translation type="unfinished">Dec {1X?}</translation>
+    </message>
+    <message>
+        <source>Open Record Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pre Page Channnel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next Page Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details of Circle Display plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地录像</source>
+        <translation>Record locally</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>后退15秒</source>
+        <translation>Back 15 s</translation>
+    </message>
+    <message>
+        <source>前进15秒</source>
+        <translation>Forward 15 s</translation>
+    </message>
+    <message>
+        <source>回放</source>
+        <translation>Playback</translation>
+    </message>
+    <message>
+        <source>打开声音</source>
+        <translation>Sound on</translation>
+    </message>
+    <message>
+        <source>开启对讲</source>
+        <translation>Start talk</translation>
+    </message>
+    <message>
+        <source>切换高清</source>
+        <translation>Switch to HD</translation>
+    </message>
+    <message>
+        <source>截图</source>
+        <translation>Snapshot</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>关闭所有</source>
+        <translation>Close all</translation>
+    </message>
+    <message>
+        <source>录像下载</source>
+        <translation>Download recordings</translation>
+    </message>
+    <message>
+        <source>倍速</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>改变分辨率</source>
+        <translation>Change aspect</translation>
+    </message>
+    <message>
+        <source>画面翻转</source>
+        <translation>Flip picture</translation>
+    </message>
+    <message>
+        <source>自定义分屏</source>
+        <translation>Custom layout</translation>
+    </message>
+    <message>
+        <source>标清</source>
+        <translation>SD</translation>
+    </message>
+    <message>
+        <source>满屏</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>云</source>
+        <translation>cloud</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>dev</translation>
+    </message>
+    <message>
+        <source>切换设备录像</source>
+        <translation>Switch to device recordings</translation>
+    </message>
+    <message>
+        <source>切换云录像</source>
+        <translation>Switch to cloud recordings</translation>
+    </message>
+    <message>
+        <source>Open Real Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭声音</source>
+        <translation>Sound off</translation>
+    </message>
+    <message>
+        <source>停止录像</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>停止对讲</source>
+        <translation>Stop talk</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>高清</source>
+        <translation>HD</translation>
+    </message>
+    <message>
+        <source>切换标清</source>
+        <translation>Switch to SD</translation>
+    </message>
+</context>
+<context>
+    <name>QPreSetPosDlg</name>
+    <message>
+        <source>PrePoint Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>num</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>please input complate num!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>please input complate name!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the range of prepoint is 1-255!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>prepoint name no support of %&amp;\&lt;&gt;&apos;^</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PrepointName should be with in 20!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number exists,cover or not!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QPtzControlEx2</name>
+    <message>
+        <source>Is currently cruising, please stop cruising first! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>immediately add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scale+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scale-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aperture+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aperture-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prepoint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cruise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preset point is empty,</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preset point is empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cruise is empty,</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cruise is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to find preset point,please switch window to try aagin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this Device do not support modify Prepoint,you can try delete prepoint and then reAdd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> PrePoint information exception!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Cruise information exception!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the cruise num no more than 8!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> the range of cruise num is 0-7 !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Cruise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No preset point!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Cruise!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failure to start or stop !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QPtzCtrlManager</name>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Is currently cruising, please stop cruising first! </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QPtzWnd</name>
+    <message>
+        <source>Cloud head operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playing Record, Cannot operate cloud head</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QPublicMsgDlg</name>
+    <message>
+        <source>I know</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QRedeployBoxWgt</name>
+    <message>
+        <source>no such item</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QRedeploySearchBox</name>
+    <message>
+        <source>search</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QRemoteDoorPlayBar</name>
+    <message>
+        <source>截图</source>
+        <translation>Snapshot</translation>
+    </message>
+    <message>
+        <source>标清</source>
+        <translation>SD</translation>
+    </message>
+    <message>
+        <source>切换高清</source>
+        <translation>Switch to HD</translation>
+    </message>
+    <message>
+        <source>满屏</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>改变分辨率</source>
+        <translation>Change aspect</translation>
+    </message>
+    <message>
+        <source>开启对讲</source>
+        <translation>Start talk</translation>
+    </message>
+    <message>
+        <source>关闭声音</source>
+        <translation>Sound off</translation>
+    </message>
+    <message>
+        <source>打开声音</source>
+        <translation>Sound on</translation>
+    </message>
+</context>
+<context>
+    <name>QVideoColorAdjustCtrl</name>
+    <message>
+        <source>Video Adjust</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QWebDlg</name>
+    <message>
+        <source>close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RealVideoManager</name>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>go to record view will close this Round robin,would you like to continue </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecordManager</name>
+    <message>
+        <source>No Video Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download by time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download by file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no video In the time!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client Memory Exhaustion!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorry, no records found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to Speed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to Resume!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to Pause!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1/4X</source>
+        <translation type="unfinished">Dec {1/4X?}</translation>
+    </message>
+    <message>
+        <source>1/2X</source>
+        <translation type="unfinished">Dec {1/2X?}</translation>
+    </message>
+    <message>
+        <source>1X</source>
+        <translation type="unfinished">Dec {1X?}</translation>
+    </message>
+    <message>
+        <source>2X</source>
+        <translation type="unfinished">Dec {2X?}</translation>
+    </message>
+    <message>
+        <source>4X</source>
+        <translation type="unfinished">Dec {4X?}</translation>
+    </message>
+    <message>
+        <source>6X</source>
+        <translation type="unfinished">Dec {6X?}</translation>
+    </message>
+    <message>
+        <source>8X</source>
+        <translation type="unfinished">Dec {8X?}</translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this will go to Round robin view,would you like to continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SearchBox</name>
+    <message>
+        <source>search</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StyledCopyTableView</name>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UICommonMdl::VogTVWallDisplayScreen</name>
+    <message>
+        <source>Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UICommonMdl::VogTVWallDisplayWindow</name>
+    <message>
+        <source>Open Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SelfAdaption</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UICommonMdl::VogTVWallNormalScreen</name>
+    <message>
+        <source>Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UICommonMdl::VogTVWallNormalWindow</name>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UICommonMdl::VogTVWallNormalWnd</name>
+    <message>
+        <source>Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserGuideFlow</name>
+    <message>
+        <source>Your cloud servive has expired. In order not to affect your use,please contact the businss interface person in time to renew it!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your cloud still has %1 days left to expire. In order not to affect your use,please contact the businss interface person in time to renew it!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hello:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VersionWidget</name>
+    <message>
+        <source>OpenSource</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VideoManager</name>
+    <message>
+        <source>full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client Memory Exhaustion!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device disconnected,playback failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open talk fialed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to open talk,please check your micophone!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>talk open sound failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Request timeout!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User information exception!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>playback timeout!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t operator audio during talking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to open audio!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other device is talking!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Record Succeed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to open record!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Success to open record!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to turn on instant playback!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to snap pictrue!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Failed to Snap </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Success to Snap </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>mCarDetailInfoDlg</name>
+    <message>
+        <source>carDetail</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>

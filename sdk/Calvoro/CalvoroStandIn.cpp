@@ -1,0 +1,78 @@
+#include "CalvoroStandIn.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QSettings>
+
+#include <cstdio>
+
+namespace {
+const char kServerName[] = "Calvoro";
+const char kLogoutLine[] = "DealWithLoginOut";
+} // namespace
+
+CalvoroStandIn::CalvoroStandIn(int argumentCount, QObject *parent)
+    : QObject(parent)
+{
+    QDir().mkpath(QStringLiteral("log"));
+    m_log.setFileName(QStringLiteral("log/Calvoro.log"));
+    m_log.open(QIODevice::WriteOnly | QIODevice::Append);
+    Log("started with " + QByteArray::number(argumentCount) + " arguments");
+
+    // The client writes one line and closes the input; a program started by hand has none.
+    char buffer[4096];
+    QByteArray line;
+    if (std::fgets(buffer, sizeof buffer, stdin))
+        line = QByteArray(buffer).trimmed();
+    if (line.isEmpty())
+        Log("no login line on standard input");
+    else
+        Log("login from standard input: " + QByteArray::number(line.split(' ').size()) + " fields, " + Digest(line));
+
+    connect(&m_socket, &QLocalSocket::connected, this, &CalvoroStandIn::OnConnected);
+    connect(&m_socket, &QLocalSocket::readyRead, this, &CalvoroStandIn::OnReadyRead);
+    connect(&m_socket, &QLocalSocket::disconnected, this, [this] {
+        Log("disconnected");
+        m_retry.start();
+    });
+    connect(&m_socket, &QLocalSocket::errorOccurred, this, [this] { m_retry.start(); });
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(500);
+    connect(&m_retry, &QTimer::timeout, this, &CalvoroStandIn::Connect);
+    Connect();
+
+    QSettings settings(QStringLiteral("./Config.ini"), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Calvoro/ProcessId"), QCoreApplication::applicationPid());
+    settings.sync();
+    Log("process id stored");
+}
+
+QByteArray CalvoroStandIn::Digest(const QByteArray &line)
+{
+    return QCryptographicHash::hash(line, QCryptographicHash::Sha256).toHex().left(16);
+}
+
+void CalvoroStandIn::Connect()
+{
+    if (m_socket.state() == QLocalSocket::UnconnectedState)
+        m_socket.connectToServer(QString::fromLatin1(kServerName));
+}
+
+void CalvoroStandIn::OnConnected() { Log("connected to Calvoro"); }
+
+void CalvoroStandIn::OnReadyRead()
+{
+    const QByteArray received = m_socket.readAll();
+    if (received == kLogoutLine)
+        Log("received logout");
+    else
+        Log("received login: " + Digest(received));
+}
+
+void CalvoroStandIn::Log(const QByteArray &line)
+{
+    m_log.write(QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss.zzz ")).toLatin1() + line + "\n");
+    m_log.flush();
+}

@@ -1,0 +1,354 @@
+// The alarm linkage dialog through the real main window and a real page: the page's alarms open
+// the dialog with the live video, the recording and the pictures of a test map; the event panel's
+// handling and redeployment reach the page; the simulated cloud refuses a token and the loopback
+// platform gives a fresh one; the alarm page's own alarms show that page; logout closes it all.
+
+#include "BrisvaneTestAccess.h"
+#include "FluxarClips.h"
+#include "LoopbackHttpServer.h"
+#include "PageWindowFixture.h"
+#include "RecordingSpeechControl.h"
+#include "ScriptedWebPage.h"
+#include "TempProgramFolder.h"
+#include "ToastTexts.h"
+#include "WebPageScripts.h"
+
+#include "AlarmManage/AlarmLink/AlarmRecordManager.h"
+#include "AlarmManage/AlarmLink/AlarmVideoManager.h"
+#include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
+#include "AlarmManage/AlarmLink/QEventInfoWidget.h"
+#include "AlarmManage/AlarmLink/QRedeploySearchBox.h"
+#include "CommonModule/LoginSession.h"
+#include "Fluxar/VideoPlay.h"
+#include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
+#include "VideoWnd/PlayWnd.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using A = BrisvaneTestAccess;
+using pagewindow::Call;
+
+namespace {
+
+constexpr int kStreamTimeoutMs = 30000;
+const char *const kUsersPath = "/gateway/membership/store/outer/face/getUserList";
+const char *const kTokenPath = "/gateway/device/ombrik/getToken";
+
+} // namespace
+
+class TestBrisvaneAlarmLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void messageCentreAlarmPlaysItsVideoRecordAndPictures();
+    void handledAlarmRepliesClosesAndSilencesTheBall();
+    void redeploymentGoesToAUserOfTheList();
+    void refusedTokenIsRefreshedAndThePanePlays();
+    void pageAlarmShowsTheAlarmPageWhichClosesTheDialog();
+    void logoutClosesTheDialogWithoutAMask();
+
+private:
+    QJsonObject Alarm(const QString &id, bool fromMsgCenter) const;
+    void Rpc(const QString &text) { pagewindow::Rpc(*m_window, text); }
+    int Mark() { return EvaluateJavaScript(A::m_pBrowser(*m_window)->page(), "window.notified.length").toInt(); }
+    QList<QJsonObject> Notices(int mark, const QString &method) { return pagewindow::Notices(*m_window, mark, method); }
+    QAlarmLinkDlg *Dialog() { return A::m_pAlarmLinkDlg(*m_window); }
+    bool WaitLivePlaying();
+    void Press(QWidget *widget) { QTest::mousePress(widget, Qt::LeftButton); }
+
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<fluxartest::ClipFolder> m_clips;
+    std::unique_ptr<LoopbackHttpServer> m_platform;
+    std::unique_ptr<ScriptedWebPage> m_page;
+    std::unique_ptr<Brisvane> m_window;
+    std::shared_ptr<SpeechRecord> m_speech = std::make_shared<SpeechRecord>();
+    QDateTime m_recordBegin;
+};
+
+void TestBrisvaneAlarmLink::initTestCase()
+{
+    m_folder.reset(new TempProgramFolder);
+    QVERIFY(InstallShippedSplitLayouts(*m_folder));
+    m_clips.reset(new fluxartest::ClipFolder);
+    QVERIFY(m_clips->SolidClip("door.mp4", "green", 60, 160, 120));
+    m_recordBegin = QDateTime::fromSecsSinceEpoch(pagewindow::RecordingsBeginToday() - 120);
+    QVERIFY(QDir().mkpath(QString::fromStdString(m_clips->File("records"))));
+    QVERIFY(m_clips->SolidClip(
+        "records/" + m_recordBegin.toString("yyyyMMdd-HHmmss").toStdString() + ".mp4", "blue", 60, 160, 120));
+    m_clips->WriteFile("Devices.json", R"({"rejectTokens": ["zyl-expired"], "devices":[
+        {"deviceId":"CAM1","channels":[{"channel":1,"live":"door.mp4","records":"records"}]},
+        {"deviceId":"CAM2","channels":[{"channel":0,"live":"door.mp4"}]}]})");
+
+    m_platform.reset(new LoopbackHttpServer);
+    m_platform->route(kTokenPath, LoopbackHttpServer::Reply(200, R"({"code": 0, "data": "zyl-fresh"})"));
+    m_platform->route(kUsersPath,
+        LoopbackHttpServer::Reply(200,
+            R"({"code": 0, "data": [{"username": "Ben", "id": 1001}, {"username": "Ann", "id": "u-7"},
+                {"username": "Ben", "id": 1002}, {"username": "No id"}]})"));
+    m_platform->route(
+        "/pic.jpg", LoopbackHttpServer::Reply(200, QByteArray(64, 'j'), { { "Content-Type", "image/jpeg" } }));
+
+    m_page.reset(new ScriptedWebPage(QString(), "main"));
+    pagewindow::WriteSettings(
+        *m_folder, *m_page, m_clips->File("Devices.json"), "NimbrelAlarmLinkTest", m_platform->url(QString()).toUtf8());
+    BrisvaneCollaborators collaborators = OnScreen(QRect(0, 0, 1280, 1000));
+    std::shared_ptr<SpeechRecord> speech = m_speech;
+    collaborators.makeSpeechControl = [speech] { return std::make_unique<RecordingSpeechControl>(speech); };
+    QVERIFY(pagewindow::StartWindow(m_window, *m_page, std::move(collaborators)));
+    const QJsonArray menus { QJsonObject { { "menuPath", "/alarm/#/client/infoCenter" } } };
+    Rpc(Call("NotifyLoginSucc",
+        { { "userName", "u" }, { "token", "platform-token" }, { "zylToken", "zyl-good" },
+            { "salt", "0123456789abcdef0123456789abcdef" }, { "menuList", menus } }));
+    QTRY_VERIFY(A::m_bLoggedIn(*m_window));
+    QVERIFY(Dialog());
+    QVERIFY(Dialog()->VideoView());
+}
+
+void TestBrisvaneAlarmLink::cleanupTestCase()
+{
+    m_window.reset();
+    CAlarmSuspendDlg::ReleaseInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DeleteToastWidgets();
+}
+
+void TestBrisvaneAlarmLink::init()
+{
+    LoginSession::Instance()->SetZylToken("zyl-good");
+    m_platform->clearRequests();
+    if (Dialog()->isVisible())
+        Dialog()->close();
+}
+
+QJsonObject TestBrisvaneAlarmLink::Alarm(const QString &id, bool fromMsgCenter) const
+{
+    const QDateTime moment = m_recordBegin.addSecs(20);
+    return QJsonObject { { "msgType", 1 }, { "alarmType", 1 }, { "fromMsgCenter", fromMsgCenter }, { "id", id },
+        { "messageId", id }, { "status", 0 }, { "storeName", "Harbour" }, { "storeId", "S-9" }, { "companyId", 3 },
+        { "channelName", "Door" }, { "alarmTypeStr", "Motion detected" },
+        { "createTime", QString::number(moment.toMSecsSinceEpoch()) }, { "alarmUserName", "Jane Roe" },
+        { "alarmPhoneNumber", "555-0100" }, { "voiceEnable", true }, { "voiceContent", "Motion at the door" },
+        { "loopNum", 1 },
+        { "videos",
+            QJsonArray { QJsonObject { { "deviceId", "CAM1" }, { "channelId", "1" }, { "channelName", "Door" } },
+                QJsonObject { { "deviceId", "CAM2" }, { "channelId", "0" }, { "channelName", "Till" } } } },
+        { "records",
+            QJsonArray { QJsonObject { { "deviceId", "CAM1" }, { "channelId", "1" }, { "channelName", "Door" },
+                { "beginTime", QString::number(moment.toMSecsSinceEpoch()) }, { "recordTime", 10 } } } },
+        { "pics",
+            QJsonArray { QJsonObject { { "alarmUrl", m_platform->url("/pic.jpg?a=1&b=2") } },
+                QJsonObject { { "alarmUrl", "javascript:alert(1)" } } } } };
+}
+
+bool TestBrisvaneAlarmLink::WaitLivePlaying()
+{
+    AlarmVideoManager *view = Dialog()->VideoView();
+    QElapsedTimer waited;
+    waited.start();
+    while (view->GetPlayWndInfo(0).playKind != 0 && waited.elapsed() < kStreamTimeoutMs)
+        QTest::qWait(50);
+    return view->GetPlayWndInfo(0).playKind == 0;
+}
+
+void TestBrisvaneAlarmLink::messageCentreAlarmPlaysItsVideoRecordAndPictures()
+{
+    int mark = Mark();
+    Rpc(Call("MsgToFlowCircle", Alarm("A-1", true)));
+    QTRY_VERIFY(Dialog()->isVisible());
+    QCOMPARE(Dialog()->ShowMode(), 0);
+    QVERIFY(WaitLivePlaying());
+    QCOMPARE(Dialog()->VideoView()->GetPlayWndInfo(0).deviceId, QString("CAM1"));
+    QTRY_COMPARE(Notices(mark, "GetAlarmReadMsg").size(), 1);
+
+    // The store's users come from the platform, signed; a name given twice keeps its later id.
+    QVERIFY(m_platform->waitForRequests(1));
+    const LoopbackHttpServer::Request users = m_platform->requests().at(0);
+    QCOMPARE(users.path, QByteArray(kUsersPath));
+    QCOMPARE(users.method, QByteArray("POST"));
+    QCOMPARE(QJsonDocument::fromJson(users.body).object(), (QJsonObject { { "companyId", 3 }, { "id", "S-9" } }));
+    QCOMPARE(users.header("Authorization"), QByteArray("Bearer platform-token"));
+    for (const char *header : { "Content-Signature", "Content-MD5", "timestamp", "nonce", "timeOffset" })
+        QVERIFY2(!users.header(header).isEmpty(), header);
+    QTRY_COMPARE(Dialog()->EventPanel()->UserMap(), (QMap<QString, QString> { { "Ann", "u-7" }, { "Ben", "1002" } }));
+
+    // The channel list floats over the video; its first row is the playing channel.
+    QListWidget *list = Dialog()->StayTopList();
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(1)->text(), QString("Till"));
+
+    // The record page plays the linked recording from the alarm moment less its seconds.
+    QTest::mouseClick(Dialog()->findChild<QPushButton *>("RecordBtn"), Qt::LeftButton);
+    QCOMPARE(Dialog()->CurrentLinkPage(), 1);
+    QCOMPARE(list->count(), 1);
+    AlarmRecordManager *records = Dialog()->RecordView();
+    QSignalSpy playing(records, &AlarmRecordManager::sgnPlaybackSuccess);
+    emit list->itemClicked(list->item(0));
+    QVERIFY(playing.wait(kStreamTimeoutMs));
+    Fluxar::VideoPlay *player = records->GetPlayWndInfo(0).pVideoPlay;
+    QTRY_VERIFY_WITH_TIMEOUT(player->GetFrameTime() > 0, kStreamTimeoutMs);
+    QVERIFY(qAbs(player->GetFrameTime() - m_recordBegin.addSecs(10).toSecsSinceEpoch()) <= 2);
+    records->PauseResume(0, false);
+    QVERIFY(records->GetPlayWndInfo(0).paused);
+    records->PauseResume(0, false);
+    QVERIFY(!records->GetPlayWndInfo(0).paused);
+
+    // The pane's download button hands the played range to the download centre: a file.
+    PlayWnd *pane = records->GetPlayWnd(0);
+    emit pane->sgnChildActive(pane, SmartWnd_ToolDownload, 0);
+    QStringList files;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(files = QDir(m_folder->filePath("Download")).entryList({ "*.mp4" }, QDir::Files)).isEmpty(), kStreamTimeoutMs);
+    QVERIFY(files.first().contains("Harbour"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_clips->Decodes(m_folder->filePath("Download/" + files.first()).toStdString()),
+        kStreamTimeoutMs);
+
+    // The pictures: the web one as text of the page, the other the local default picture.
+    QTest::mouseClick(Dialog()->findChild<QPushButton *>("PicBtn"), Qt::LeftButton);
+    QVERIFY(Dialog()->PictureHtml().contains("src=\"" + m_platform->url("/pic.jpg?a=1&amp;b=2") + "\""));
+    QTRY_VERIFY(m_platform->requestCount() >= 2); // the picture was fetched
+    QPushButton *previous = Dialog()->findChild<QPushButton *>("PreBtn");
+    emit previous->pressed();
+    QCOMPARE(Dialog()->PictureIndex(), 1);
+    QVERIFY(Dialog()->PictureHtml().isEmpty());
+    QCOMPARE(Dialog()->AlarmInfo().pics.at(1).url, Dialog()->DefaultPicture());
+
+    // Closed by its button: the page's mask goes, the alarm and the panes are reset.
+    mark = Mark();
+    emit Dialog()->findChild<QToolButton *>("pCloseBtn")->pressed();
+    QVERIFY(!Dialog()->isVisible());
+    QTRY_COMPARE(Notices(mark, "CloseWindowMask").size(), 1);
+    QCOMPARE(Notices(mark, "CloseWindowMask").at(0).value("params").toObject(), (QJsonObject { { "isClose", true } }));
+    QVERIFY(!Dialog()->VideoView()->GetPlayWndInfo(0).pVideoPlay);
+    QVERIFY(!records->GetPlayWndInfo(0).pVideoPlay);
+}
+
+void TestBrisvaneAlarmLink::handledAlarmRepliesClosesAndSilencesTheBall()
+{
+    // Through the ball: it speaks the alarm and hands it to the dialog.
+    m_speech->calls.clear();
+    const int mark = Mark();
+    Rpc(Call("MsgToFlowCircle", Alarm("A-2", false)));
+    QTRY_VERIFY(Dialog()->isVisible());
+    QTRY_VERIFY(!m_speech->calls.isEmpty());
+    QVERIFY(WaitLivePlaying());
+
+    QEventInfoWidget *panel = Dialog()->EventPanel();
+    QVERIFY(panel->findChild<QRadioButton *>("doBtn")->isChecked());
+    panel->findChild<QTextEdit *>("explainEdit")->setPlainText("Checked, a customer");
+    QSignalSpy dealt(Dialog(), &QAlarmLinkDlg::sgnAlarmMessageDealed);
+    m_speech->calls.clear();
+    Press(panel->findChild<QPushButton *>("OkBtn"));
+
+    QList<QJsonObject> replies;
+    QTRY_VERIFY((replies = Notices(mark, "ReplyAlarmMessage")).size() == 1);
+    const QJsonObject params = replies.at(0).value("params").toObject();
+    QCOMPARE(params.value("status").toInt(), 2);
+    QCOMPARE(params.value("sendmessage").toString(), QString("Checked, a customer"));
+    QCOMPARE(params.value("alarmElimination").toInt(), 0);
+    QCOMPARE(params.value("messageId").toString(), QString("A-2"));
+    QCOMPARE(params.value("alarmUserName").toString(), QString("Jane Roe"));
+    // The panel's own call after the reply names no alarm any more.
+    QCOMPARE(dealt.size(), 2);
+    QCOMPARE(dealt.at(0).at(0).toString(), QString("A-2"));
+    QCOMPARE(dealt.at(1).at(0).toString(), QString());
+    QCOMPARE(m_speech->calls, (QList<SpeechCall> { { QString(), 1, 1, "NULL" } }));
+
+    // A short pause, then the dialog closes and the page's mask goes, after the reply.
+    QTRY_VERIFY(!Dialog()->isVisible());
+    QList<QJsonObject> masks;
+    QTRY_VERIFY((masks = Notices(mark, "CloseWindowMask")).size() == 1);
+    QVERIFY(masks.at(0).value("id").toInt() > replies.at(0).value("id").toInt());
+}
+
+void TestBrisvaneAlarmLink::redeploymentGoesToAUserOfTheList()
+{
+    const int mark = Mark();
+    Rpc(Call("MsgToFlowCircle", Alarm("A-3", true)));
+    QTRY_VERIFY(Dialog()->isVisible());
+    QEventInfoWidget *panel = Dialog()->EventPanel();
+    QTRY_COMPARE(panel->UserMap().size(), 2);
+
+    QRadioButton *redeploy = panel->findChild<QRadioButton *>("redeployBtn");
+    redeploy->click();
+    auto *search = panel->findChild<QRedeploySearchBox *>("searchBox");
+    QVERIFY(search->isEnabled());
+    QTest::keyClicks(search->Field(), "Ben");
+    Press(panel->findChild<QPushButton *>("OkBtn"));
+    QList<QJsonObject> redeployed;
+    QTRY_VERIFY((redeployed = Notices(mark, "RedeployAlarmMessage")).size() == 1);
+    QCOMPARE(redeployed.at(0).value("params").toObject(),
+        (QJsonObject { { "messageId", "A-3" }, { "status", 6 }, { "userId", "1002" }, { "action", 1 } }));
+    QTRY_VERIFY(!Dialog()->isVisible());
+    QTRY_COMPARE(Notices(mark, "CloseWindowMask").size(), 1);
+    QVERIFY(Notices(mark, "ReplyAlarmMessage").isEmpty());
+}
+
+void TestBrisvaneAlarmLink::refusedTokenIsRefreshedAndThePanePlays()
+{
+    LoginSession::Instance()->SetZylToken("zyl-expired");
+    Rpc(Call("MsgToFlowCircle", Alarm("A-4", true)));
+    QTRY_VERIFY(Dialog()->isVisible());
+    QVERIFY(WaitLivePlaying());
+    bool asked = false;
+    for (const LoopbackHttpServer::Request &request : m_platform->requests())
+        asked = asked || request.path == kTokenPath;
+    QVERIFY(asked);
+    QCOMPARE(Dialog()->GetZylToken(), QString("zyl-fresh"));
+    QCOMPARE(Dialog()->VideoView()->ReopenPane(), -1);
+}
+
+void TestBrisvaneAlarmLink::pageAlarmShowsTheAlarmPageWhichClosesTheDialog()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(Dialog()->IsPageLoaded(), pagewindow::kLoadTimeoutMs);
+    QWebEnginePage *ownPage = Dialog()->OwnPage()->page();
+    QVERIFY(WaitForJavaScript(ownPage, "window.channelReady === true", pagewindow::kLoadTimeoutMs));
+    const QJsonObject alarm { { "msgType", 1000 }, { "fromMsgCenter", true }, { "messageId", "P-1" },
+        { "alarmContent", "Help at the fitting rooms" } };
+    int mark = Mark();
+    Rpc(Call("MsgToFlowCircle", alarm));
+    QTRY_VERIFY(Dialog()->isVisible());
+    QCOMPARE(Dialog()->ShowMode(), 1);
+    QVERIFY(Dialog()->OwnPage()->isVisible());
+    QVERIFY(!Dialog()->findChild<QWidget *>("MainWidget")->isVisible());
+    QVERIFY(WaitForJavaScript(ownPage,
+        "window.notified.some(t => JSON.parse(t).method === 'AlarmMessageParam' && "
+        "JSON.parse(t).params.messageId === 'P-1')",
+        kStreamTimeoutMs));
+
+    // A malformed call is dropped; the page's close closes the dialog.
+    EvaluateJavaScript(ownPage, R"(window.rpc('{"method":"CloseAlarmWebDlg","id":1}'))");
+    QTest::qWait(200);
+    QVERIFY(Dialog()->isVisible());
+    EvaluateJavaScript(ownPage, R"(window.rpc('{"method":"CloseAlarmWebDlg","id":2,"async":false,"params":{}}'))");
+    QTRY_VERIFY(!Dialog()->isVisible());
+    QTRY_COMPARE(Notices(mark, "CloseWindowMask").size(), 1);
+    Dialog()->SetShowMode(0);
+}
+
+void TestBrisvaneAlarmLink::logoutClosesTheDialogWithoutAMask()
+{
+    const int mark = Mark();
+    Rpc(Call("MsgToFlowCircle", Alarm("A-5", true)));
+    QTRY_VERIFY(Dialog()->isVisible());
+    Rpc(Call("NotifyLoginOut", {}));
+    QTRY_VERIFY(!Dialog()->isVisible());
+    QTest::qWait(300);
+    QVERIFY(Notices(mark, "CloseWindowMask").isEmpty());
+}
+
+QTEST_MAIN(TestBrisvaneAlarmLink)
+#include "test_brisvane_alarm_link.moc"

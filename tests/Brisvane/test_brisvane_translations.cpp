@@ -1,0 +1,134 @@
+// The demo asks for English: every Chinese text the client passes through translation has its
+// English in the repository's translation file, and the built file, loaded as the client loads
+// its language folder, turns the tool bars, the calendar and the error texts into English while
+// the texts in the code stay as written.
+
+#include "ClientStartup.h"
+#include "CommonModule/ErrorCodeTable.h"
+#include "VideoWnd/CalendarWidget.h"
+#include "VideoWnd/QPlaybar.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+bool HasChinese(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2e80; });
+}
+
+struct Message
+{
+    QString translation;
+    bool finished = false;
+};
+
+// "context\nsource" -> its translation, from a .ts file.
+QMap<QString, Message> ReadTs(const QString &path)
+{
+    QMap<QString, Message> messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return messages;
+    QXmlStreamReader xml(&file);
+    QString context, source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            Message message;
+            message.finished = xml.attributes().value("type").isEmpty();
+            message.translation = xml.readElementText();
+            messages.insert(context + '\n' + source, message);
+        }
+    }
+    return messages;
+}
+
+} // namespace
+
+class TestBrisvaneTranslations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyChineseTextHasItsEnglish()
+    {
+        // The texts the sources pass through translation today, as lupdate finds them.
+        QTemporaryDir dir;
+        const QString fresh = dir.filePath("fresh.ts");
+        QProcess lupdate;
+        lupdate.setWorkingDirectory(NIMBREL_SOURCE_DIR);
+        lupdate.start(NIMBREL_LUPDATE,
+            { "-silent", "-locations", "none", "-extensions", "cpp,h", "-target-language", "en", "-I", "main/Brisvane",
+                "main/Brisvane", "-ts", fresh });
+        QVERIFY(lupdate.waitForFinished(120000));
+        QCOMPARE(lupdate.exitCode(), 0);
+        const QMap<QString, Message> found = ReadTs(fresh);
+        QVERIFY(found.size() > 500);
+
+        const QMap<QString, Message> shipped = ReadTs(NIMBREL_SOURCE_DIR "/main/Brisvane/translations/Nimbrel_en.ts");
+        QStringList missing;
+        for (auto it = found.begin(); it != found.end(); ++it) {
+            if (!HasChinese(it.key()))
+                continue;
+            const Message english = shipped.value(it.key());
+            if (!english.finished || english.translation.isEmpty() || HasChinese(english.translation))
+                missing << QString(it.key()).replace('\n', ": ");
+        }
+        QVERIFY2(missing.isEmpty(),
+            qPrintable("no English for these (scripts/update-translations, then translate them):\n"
+                + missing.join('\n')));
+    }
+
+    void theClientShowsEnglish()
+    {
+        // With no translation, the code's own texts.
+        QCOMPARE(ErrorCodeTable::Instance()->GetShownMessage("DV1007"), QStringLiteral("设备离线"));
+
+        const QStringList loaded = ClientStartup::LoadTranslationFolder(NIMBREL_LANGUAGE_DIR);
+        QVERIFY2(loaded.contains(NIMBREL_LANGUAGE_DIR "/Nimbrel_en.qm"), qPrintable(loaded.join(", ")));
+
+        // Every tooltip and caption of the video and playback tool bar.
+        QPlaybar bar;
+        QStringList chinese;
+        int tips = 0;
+        for (QWidget *widget : bar.findChildren<QWidget *>()) {
+            const auto *button = qobject_cast<QAbstractButton *>(widget);
+            for (const QString &text : { widget->toolTip(), button ? button->text() : QString() }) {
+                tips += text.isEmpty() ? 0 : 1;
+                if (HasChinese(text))
+                    chinese << widget->objectName() + ": " + text;
+            }
+        }
+        QVERIFY(tips > 20);
+        QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join('\n')));
+        QCOMPARE(bar.findChild<QWidget *>("btnForward")->toolTip(), QStringLiteral("Forward 15 s"));
+
+        // The calendar's month.
+        CalendarWidget calendar;
+        calendar.SetDate(QDate(2026, 12, 17));
+        QCOMPARE(calendar.findChild<QLabel *>("monthLabel")->text(), QStringLiteral("Dec"));
+
+        // The device error texts the panes show, while the table keeps the platform's own.
+        for (const char *code : { "DV1002", "DV1007", "400000" }) {
+            QVERIFY2(!HasChinese(ErrorCodeTable::Instance()->GetShownMessage(code)), code);
+            QVERIFY(HasChinese(ErrorCodeTable::Instance()->GetMessage(code)));
+        }
+    }
+};
+
+QTEST_MAIN(TestBrisvaneTranslations)
+#include "test_brisvane_translations.moc"

@@ -1,0 +1,5 @@
+# Batch device configuration against the media library stand-in's simulated devices (device
+# tunnels, logins, settings), with the progress dialog, the failure file and the toasts, on the
+# offscreen platform and with short waits.
+nimbrel_qt_test(test_device_configure SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_device_configure.cpp
+                LIBS NimbrelDeviceConfigure FluxarSim VogGUISim vblSim)

@@ -1,0 +1,302 @@
+// Batches of device settings against the simulated devices of the media library stand-in: each
+// device's login and settings over its tunnel, the failures with their texts in the failure file,
+// the progress dialog and its close, answers of an earlier batch, devices that never answer, and
+// the device's web page.
+
+#include "TempProgramFolder.h"
+#include "ToastTexts.h"
+
+#include "CommonModule/LoginSession.h"
+#include "DeviceConfigure/CDeviceConfigure.h"
+#include "DeviceConfigure/QSetDevTimingProgressDlg.h"
+#include "Fluxar/Fluxar.h"
+#include "Fluxar/Sim.h"
+#include "PublicManager/QCommonDlg.h"
+#include "vbl/Sim.h"
+
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char kMap[] = R"({"devices":[
+ {"deviceId":"NVR1","user":"admin","password":"nvr-pass","port":40001,"channels":[{"channel":1}]},
+ {"deviceId":"NVR2","user":"admin","password":"nvr-pass","port":40002,"channels":[{"channel":1}]},
+ {"deviceId":"CAM3","user":"admin","password":"cam-pass","port":40003,"channels":[{"channel":1}]}]})";
+
+DeviceConfigItem Device(const QString &id, const QString &password, int online = 1)
+{
+    DeviceConfigItem device;
+    device.deviceId = id;
+    device.deviceName = "name-" + id;
+    device.userName = "admin";
+    device.password = password;
+    device.isOnline = online;
+    return device;
+}
+
+int Calls(const char *call, const std::string &args = std::string())
+{
+    int count = 0;
+    for (const vbl::sim::JournalEntry &entry : vbl::sim::Journal())
+        count += entry.call == call && (args.empty() || entry.args.rfind(args, 0) == 0) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TestDeviceConfigure : public QObject
+{
+    Q_OBJECT
+public slots:
+    void OpenUrl(const QUrl &url) { m_opened << url; }
+
+private:
+    std::unique_ptr<TempProgramFolder> m_folder;
+    Fluxar::IFluxar *m_library = nullptr;
+    QList<QUrl> m_opened;
+
+    DeviceConfigTiming Timing() const
+    {
+        DeviceConfigTiming timing;
+        timing.newDeviceDelayMs = 60;
+        timing.knownDeviceDelayMs = 10;
+        timing.noAnswerMs = 1500;
+        timing.closeDelayMs = 150;
+        timing.failLogFolder = m_folder->filePath("log");
+        return timing;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_folder.reset(new TempProgramFolder);
+        m_folder->writeFile("Devices.json", kMap);
+        QDesktopServices::setUrlHandler("http", this, "OpenUrl");
+    }
+    void init()
+    {
+        Fluxar::sim::Reset();
+        Fluxar::sim::SetTunnelDelay(20);
+        m_library = Fluxar::IFluxar::GetInstance();
+        m_library->SetDeviceMap(m_folder->filePath("Devices.json").toUtf8().constData());
+        m_library->InitApi("h", 1, "", false);
+        LoginSession::Instance()->SetZylToken("cloud-token");
+        CDeviceConfigure::ClearKnownDevices();
+        VogGUI::sim::ClearNotifications();
+        vbl::sim::ClearJournal();
+        m_opened.clear();
+    }
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler("http");
+        Fluxar::sim::Reset();
+        DeleteToastWidgets();
+    }
+
+    void loginRefusals_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("-1") << -1 << "UserName or Password is error!";
+        QTest::newRow("-3") << -3 << "Login timeout!";
+        QTest::newRow("-7") << -7 << "The system is busy and the resources are insufficient!";
+        QTest::newRow("-12") << -12 << "The device does not insert the U shield or the U shield information is wrong!";
+        QTest::newRow("-18") << -18 << "Device account is not initialized, unable to login!";
+        QTest::newRow("-21") << -21 << "The device password is out of validity!";
+        QTest::newRow("0") << 0 << "UnKnow Msg!";
+        QTest::newRow("-2") << -2 << "UnKnow Msg!";
+        QTest::newRow("-15") << -15 << "UnKnow Msg!";
+        QTest::newRow("-22") << -22 << "UnKnow Msg!";
+    }
+    void loginRefusals()
+    {
+        QFETCH(int, result);
+        QFETCH(QString, text);
+        QCOMPARE(CDeviceConfigure::LoginErrorText(result), text);
+    }
+
+    // One time batch with every kind of outcome: a device set, a refused login, an offline
+    // device, one that never answers, and one whose NTP call is refused (no time-sync call
+    // follows, it is logged out).
+    void timeBatchWithItsFailures()
+    {
+        CDeviceConfigure configure(nullptr, nullptr, Timing());
+        configure.SetMediaLibrary(m_library);
+        configure.ClearDevices();
+        configure.SetFailLogName("DevTiming failed item 2023-03-01_10-20-30");
+        configure.AddDevice(Device("NVR1", "nvr-pass"));
+        configure.AddDevice(Device("NVR2", "wrong"));
+        configure.AddDevice(Device("CAM3", "cam-pass"));
+        configure.AddDevice(Device("OFF9", "x", 0));
+        configure.AddDevice(Device("MUTE", "x"));
+        DeviceNtpParam ntp;
+        ntp.enable = true;
+        ntp.address = "ntp.shop.example";
+        ntp.port = 123;
+        ntp.updatePeriod = 30;
+        for (const char *id : { "NVR1", "NVR2", "CAM3", "OFF9", "MUTE" }) {
+            configure.SetDevNtpInfo(id, ntp);
+            configure.SetDevTimeSync(id, true, 720);
+        }
+        Fluxar::sim::SilenceDevice("MUTE");
+        Fluxar::sim::ScriptSettingFailure("CAM3", "SetNTPInfo", 17);
+        configure.ShowProgressDlg(nullptr, "Set DevTiming");
+        QPointer<QCommonDlg> dialog = configure.ProgressDialog();
+        QSetDevTimingProgressDlg *progress = configure.ProgressWidget();
+        configure.StartBatch("cloud-token", 0);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->Title(), QString("Set DevTiming"));
+        // The offline device fails at once.
+        QCOMPARE(configure.FinishedCount(), 1);
+        QCOMPARE(progress->Text(), QString("Seting devtiming Failed nums:1"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(configure.FinishedCount(), 4, 5000);
+        QCOMPARE(progress->CountText(), QString("4/5"));
+        QVERIFY(dialog); // the silent device holds the batch until its time is up
+        QTRY_COMPARE_WITH_TIMEOUT(configure.FinishedCount(), 5, 5000);
+        QCOMPARE(configure.FailedCount(), 4);
+        QCOMPARE(progress->Text(), QString("Seted devtiming Failed nums:4"));
+
+        const Fluxar::sim::DeviceSettings set = Fluxar::sim::StoredDeviceSettings("NVR1");
+        QCOMPARE(QString::fromStdString(set.ntpAddress), QString("ntp.shop.example"));
+        QCOMPARE(set.ntpUpdatePeriod, 30);
+        QVERIFY(set.timeSyncEnable);
+        QCOMPARE(set.timeSyncUpdatePeriod, 720);
+        QCOMPARE(Calls("Fluxar::DeviceControl::SetRemoteDeviceTimeSync", "CAM3"), 0);
+        QCOMPARE(Calls("Fluxar::DeviceControl::LoginOut", "CAM3"), 1);
+        QCOMPARE(Calls("Fluxar::DeviceControl::SetEncodeInfo"), 0);
+        QCOMPARE(Fluxar::sim::LoggedInDevices(), 0);
+
+        const QString path = m_folder->filePath("log/DevTiming failed item 2023-03-01_10-20-30");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.first(), QString("DevName:name-OFF9     Error:Device is offline!"));
+        QVERIFY(lines.contains("DevName:name-NVR2     Error:UserName or Password is error!"));
+        QVERIFY(lines.contains("DevName:name-CAM3     Error:Failed to set ntp info, errorcode = 17"));
+        QCOMPARE(lines.last(), QString("DevName:name-MUTE     Error:Don't get P2p port!"));
+        const QList<VogGUI::sim::FileNotice> files = VogGUI::sim::FileNotifications();
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files.first().text, QString("Failed to set devtiming, DevTiming failed item 2023-03-01_10-20-30"));
+        QCOMPARE(files.first().path, path);
+        // The dialog goes shortly after the summary.
+        QTRY_VERIFY(!dialog);
+        QVERIFY(!configure.ProgressWidget());
+
+        // No password reached the log or the library's journal.
+        for (const vbl::sim::JournalEntry &entry : vbl::sim::Journal())
+            QVERIFY2(entry.args.find("nvr-pass") == std::string::npos, entry.ToString().c_str());
+    }
+
+    // An encoding batch calls only the encode setting; a new batch drops the answers of the one
+    // before; an empty batch closes its dialog at once.
+    void encodeBatchesAndEarlierAnswers()
+    {
+        CDeviceConfigure configure(nullptr, nullptr, Timing());
+        configure.SetMediaLibrary(m_library);
+        DeviceEncodeParam encode;
+        encode.bitRate = 1024;
+        encode.compression = 5;
+        configure.ClearDevices();
+        configure.SetFailLogName("Video stream failed item 1");
+        configure.AddDevice(Device("NVR1", "nvr-pass"));
+        configure.SetDevEncodeInfo("NVR1", encode);
+        configure.StartBatch("cloud-token", 1);
+        // Started over before any answer: the first batch's answers count for nothing.
+        configure.ClearDevices();
+        configure.AddDevice(Device("NVR1", "nvr-pass"));
+        configure.ShowProgressDlg(nullptr, "Set video stream");
+        QSetDevTimingProgressDlg *progress = configure.ProgressWidget();
+        configure.StartBatch("cloud-token", 1);
+        QTRY_COMPARE_WITH_TIMEOUT(configure.FinishedCount(), 1, 5000);
+        QTest::qWait(400);
+        QCOMPARE(configure.FinishedCount(), 1);
+        QCOMPARE(configure.FailedCount(), 0);
+        QCOMPARE(ToastTexts(), QStringList { "Success to set video stream" });
+        QCOMPARE(Fluxar::sim::StoredDeviceSettings("NVR1").bitRate, 1024);
+        QCOMPARE(Fluxar::sim::StoredDeviceSettings("NVR1").compression, 5);
+        QCOMPARE(Calls("Fluxar::DeviceControl::SetNTPInfo"), 0);
+        QCOMPARE(Calls("Fluxar::DeviceControl::SetRemoteDeviceTimeSync"), 0);
+        QTRY_VERIFY(!configure.ProgressDialog());
+        Q_UNUSED(progress);
+
+        configure.ClearDevices();
+        configure.ShowProgressDlg(nullptr, "Set video stream");
+        QPointer<QCommonDlg> empty = configure.ProgressDialog();
+        configure.StartBatch("cloud-token", 1);
+        QCOMPARE(configure.ProgressWidget()->CountText(), QString("0/0"));
+        QTRY_VERIFY(!empty);
+    }
+
+    // Without a folder for the failure file every failure still counts, each says the folder
+    // could not be made, and the summary says there is no file.
+    void noFolderForTheFailureFile()
+    {
+        DeviceConfigTiming timing = Timing();
+        timing.failLogFolder = m_folder->writeFile("blocked", "a file, not a folder") + "/log";
+        CDeviceConfigure configure(nullptr, nullptr, timing);
+        configure.SetMediaLibrary(m_library);
+        configure.ClearDevices();
+        configure.SetFailLogName("DevTiming failed item x");
+        configure.AddDevice(Device("A", "x", 0));
+        configure.AddDevice(Device("B", "x", 0));
+        configure.StartBatch("cloud-token", 0);
+        QCOMPARE(configure.FailedCount(), 2);
+        QCOMPARE(ToastTexts(),
+            (QStringList { "Failed to mkdir!", "Failed to mkdir!",
+                "Failed to set devtiming, Failed to create failed item file" }));
+    }
+
+    // The device's web page: the first opening waits the long delay, the next the short one; the
+    // browser gets the tunnel's local address, which serves the page.
+    void deviceWebPage()
+    {
+        DeviceConfigTiming timing = Timing();
+        timing.newDeviceDelayMs = 800;
+        timing.knownDeviceDelayMs = 100;
+        CDeviceConfigure configure(nullptr, nullptr, timing);
+        configure.SetMediaLibrary(m_library);
+
+        for (int round = 0; round < 2; ++round) {
+            QElapsedTimer waited;
+            waited.start();
+            configure.OpenDeviceWeb("NVR1", "cloud-token");
+            QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), round + 1, 5000);
+            const qint64 elapsed = waited.elapsed();
+            QVERIFY2(round == 0 ? elapsed >= 800 : elapsed < 700, qPrintable(QString::number(elapsed)));
+        }
+        QCOMPARE(m_opened.last().host(), QString("127.0.0.1"));
+        QCOMPARE(m_opened.last().port(), m_library->GetDevWebP2pPort("NVR1").port);
+        QNetworkAccessManager network;
+        QNetworkReply *page = network.get(QNetworkRequest(m_opened.last()));
+        QTRY_VERIFY(page->isFinished());
+        QVERIFY(page->readAll().contains("NVR1"));
+        delete page;
+
+        // A device out of reach: nothing opens, the toast asks to try again.
+        configure.OpenDeviceWeb("GONE", "cloud-token");
+        QTRY_COMPARE_WITH_TIMEOUT(ToastTexts().size(), 1, 5000);
+        QCOMPARE(ToastTexts().first(),
+            QString("Failed to open device configuration page,please try again,especially first try"));
+        QCOMPARE(m_opened.size(), 2);
+
+        // After a logout a device is new again.
+        CDeviceConfigure::ClearKnownDevices();
+        QElapsedTimer waited;
+        waited.start();
+        configure.OpenDeviceWeb("NVR1", "cloud-token");
+        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 3, 5000);
+        QVERIFY(waited.elapsed() >= 800);
+    }
+};
+
+QTEST_MAIN(TestDeviceConfigure)
+#include "test_device_configure.moc"

@@ -1,0 +1,310 @@
+// Players drawing into X windows made by the test's own X connection: pictures fill the window at
+// every size on both roads to the server (shared memory and the connection itself), follow a
+// stream whose picture size changes and a window resized under them, and a window destroyed under
+// one of sixteen players leaves the other fifteen drawing. Skipped without an X server
+// (scripts/test runs one).
+
+#include "FluxarClips.h"
+#include "vbl/Sim.h"
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace fluxartest;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kQuadChannel = 0; // red, lime, blue and white quadrants, 160 x 120
+constexpr int kResizeChannel = 1; // red at 160 x 120, then blue at 96 x 64, looping
+constexpr int kRedChannel = 2;
+
+class Clips
+{
+public:
+    static Clips &Get()
+    {
+        static Clips clips;
+        return clips;
+    }
+    ClipFolder folder;
+    bool ok = false;
+
+private:
+    Clips()
+    {
+        ok = folder.QuadrantClip("quad.mp4", 4) && folder.SolidClip("red.mp4", "red", 4)
+            && folder.SizeChangeClip("resize.ts");
+        folder.WriteFile("Devices.json", R"({"devices":[{"deviceId":"CAM1","channels":[
+   {"channel":0,"live":"quad.mp4"},{"channel":1,"live":"resize.ts"},{"channel":2,"live":"red.mp4"}]}]})");
+    }
+};
+
+// The test's own connection to the X server: windows for the players, and what they show.
+class Screen
+{
+public:
+    Screen()
+    {
+        if (std::getenv("DISPLAY")) {
+            m_connection = xcb_connect(nullptr, nullptr);
+            if (xcb_connection_has_error(m_connection)) {
+                xcb_disconnect(m_connection);
+                m_connection = nullptr;
+            }
+        }
+    }
+    ~Screen()
+    {
+        if (m_connection)
+            xcb_disconnect(m_connection); // the server destroys the windows left
+    }
+    bool Ok() const { return m_connection != nullptr; }
+
+    // An id for a window made later.
+    xcb_window_t NewId() { return xcb_generate_id(m_connection); }
+    // A mapped window with a black background at that place of the screen.
+    xcb_window_t Window(int x, int y, int width, int height, xcb_window_t id = 0)
+    {
+        xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const xcb_window_t window = id ? id : xcb_generate_id(m_connection);
+        const std::uint32_t background = screen->black_pixel;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen->root, std::int16_t(x), std::int16_t(y),
+            std::uint16_t(width), std::uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+            XCB_CW_BACK_PIXEL, &background);
+        xcb_map_window(m_connection, window);
+        // Known to the server before a player's own connection asks for it.
+        free(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+        return window;
+    }
+    void Destroy(xcb_window_t window)
+    {
+        xcb_destroy_window(m_connection, window);
+        xcb_flush(m_connection);
+    }
+    // Paints the window black again.
+    void Clear(xcb_window_t window)
+    {
+        xcb_clear_area(m_connection, 0, window, 0, 0, 0, 0);
+        xcb_flush(m_connection);
+    }
+    void Resize(xcb_window_t window, int width, int height)
+    {
+        const std::uint32_t size[2] = { std::uint32_t(width), std::uint32_t(height) };
+        xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        xcb_flush(m_connection);
+    }
+    // What the window shows now (empty when it cannot be read).
+    Fluxar::sim::Picture Shown(xcb_window_t window, int width, int height)
+    {
+        Fluxar::sim::Picture picture;
+        xcb_get_image_reply_t *image = xcb_get_image_reply(m_connection,
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, std::uint16_t(width),
+                std::uint16_t(height), ~0u),
+            nullptr);
+        if (!image)
+            return picture;
+        const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+        if (std::size_t(xcb_get_image_data_length(image)) == bytes) {
+            const std::uint8_t *data = xcb_get_image_data(image);
+            picture.width = width;
+            picture.height = height;
+            picture.bgra.assign(data, data + bytes);
+        }
+        free(image);
+        return picture;
+    }
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+};
+
+bool ShowsQuadrants(const Fluxar::sim::Picture &picture)
+{
+    if (picture.width == 0)
+        return false;
+    const int w = picture.width, h = picture.height;
+    const auto at = [&](int x, int y) { return Average(picture, x - w / 16, y - h / 16, w / 8, h / 8); };
+    return Near(at(w / 4, h / 4), 255, 0, 0) && Near(at(3 * w / 4, h / 4), 0, 255, 0)
+        && Near(at(w / 4, 3 * h / 4), 0, 0, 255) && Near(at(3 * w / 4, 3 * h / 4), 255, 255, 255);
+}
+
+// The whole window in one colour, its corners included.
+bool ShowsAll(const Fluxar::sim::Picture &picture, int r, int g, int b)
+{
+    if (picture.width == 0)
+        return false;
+    const int w = picture.width, h = picture.height;
+    return Near(Average(picture, 0, 0, w, h), r, g, b, 30) && Near(Average(picture, 0, 0, 2, 2), r, g, b)
+        && Near(Average(picture, w - 2, h - 2, 2, 2), r, g, b);
+}
+
+class FluxarDrawingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!screen.Ok())
+            GTEST_SKIP() << "no X server";
+        ASSERT_TRUE(Clips::Get().ok) << "the test clips could not be made";
+        Fluxar::sim::Reset();
+        vbl::sim::SetLogCapture([this](const vbl::sim::LogLine &line) {
+            std::lock_guard<std::mutex> lock(logMutex);
+            log.push_back(line.text);
+        });
+        library = Fluxar::IFluxar::GetInstance();
+        library->SetDeviceMap(Clips::Get().folder.File("Devices.json").c_str());
+        library->InitApi("", 0, "", false);
+    }
+    void TearDown() override
+    {
+        for (Fluxar::VideoPlay *play : players)
+            library->DestroyVideoPlay(play);
+        Fluxar::sim::Reset();
+        vbl::sim::SetLogCapture(nullptr);
+    }
+    // Lines of the log that name an X window.
+    std::vector<std::string> LinesAbout(xcb_window_t window)
+    {
+        char id[16];
+        std::snprintf(id, sizeof id, "0x%x ", window);
+        std::lock_guard<std::mutex> lock(logMutex);
+        std::vector<std::string> lines;
+        for (const std::string &line : log) {
+            if (line.find(id) != std::string::npos)
+                lines.push_back(line);
+        }
+        return lines;
+    }
+    Fluxar::VideoPlay *Play(xcb_window_t window, int channel, Recorder *observer = nullptr)
+    {
+        Fluxar::VideoPlay *play = library->CreateVideoPlay(Fluxar::PlayMode_Live);
+        players.push_back(play);
+        if (observer)
+            play->AddVideoObserver(observer);
+        play->InitVideoPlay(window);
+        EXPECT_EQ(play->StartRealPlay("token", "CAM1", channel, 0, false), 0);
+        return play;
+    }
+    void Stop(Fluxar::VideoPlay *play)
+    {
+        players.erase(std::find(players.begin(), players.end(), play));
+        library->DestroyVideoPlay(play);
+    }
+
+    Screen screen;
+    Fluxar::IFluxar *library = nullptr;
+    std::vector<Fluxar::VideoPlay *> players;
+    std::mutex logMutex;
+    std::vector<std::string> log;
+};
+
+TEST_F(FluxarDrawingTest, PicturesFillTheWindowAtEverySizeOnBothRoads)
+{
+    // Larger than the picture, halved once then scaled, halved twice, and of odd size.
+    const struct
+    {
+        int width, height;
+    } sizes[] = { { 200, 150 }, { 70, 50 }, { 40, 30 }, { 333, 185 } };
+    for (const bool throughConnection : { false, true }) {
+        Fluxar::sim::DrawThroughConnection(throughConnection);
+        for (const auto &size : sizes) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height)
+                + (throughConnection ? " through the connection" : " through shared memory"));
+            const xcb_window_t window = screen.Window(0, 0, size.width, size.height);
+            Fluxar::VideoPlay *play = Play(window, kQuadChannel);
+            EXPECT_TRUE(Eventually([&] { return ShowsQuadrants(screen.Shown(window, size.width, size.height)); }));
+            Fluxar::sim::Picture drawn;
+            EXPECT_TRUE(Fluxar::sim::LastPicture(play->GetObjectHandle(), &drawn));
+            EXPECT_EQ(drawn.width, size.width);
+            EXPECT_EQ(drawn.height, size.height);
+            Stop(play);
+            screen.Destroy(window);
+        }
+    }
+}
+
+TEST_F(FluxarDrawingTest, ResolutionChangeMidStreamDrawsAtTheNewSize)
+{
+    // The stream goes from 160 x 120 to 96 x 64 and back as it loops: a window larger than both,
+    // and one that both are halved for.
+    const struct
+    {
+        int width, height;
+    } sizes[] = { { 200, 150 }, { 40, 30 } };
+    for (const auto &size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        const xcb_window_t window = screen.Window(0, 0, size.width, size.height);
+        Recorder observer;
+        Fluxar::VideoPlay *play = Play(window, kResizeChannel, &observer);
+        Recorder::Seen change;
+        ASSERT_TRUE(observer.WaitFor(Fluxar::Notify_EncodingChange, -2, &change));
+        EXPECT_EQ(change.param.width, 96);
+        EXPECT_EQ(change.param.height, 64);
+        EXPECT_TRUE(Eventually([&] { return ShowsAll(screen.Shown(window, size.width, size.height), 0, 0, 255); }, 30s));
+        EXPECT_TRUE(Eventually([&] { return ShowsAll(screen.Shown(window, size.width, size.height), 255, 0, 0); }, 30s));
+        Stop(play);
+        screen.Destroy(window);
+    }
+}
+
+TEST_F(FluxarDrawingTest, WindowResizedWhilePlayingIsFilledAtItsNewSize)
+{
+    const xcb_window_t window = screen.Window(0, 0, 100, 75);
+    Play(window, kQuadChannel);
+    ASSERT_TRUE(Eventually([&] { return ShowsQuadrants(screen.Shown(window, 100, 75)); }));
+    // A storm of sizes, as when the main window is dragged, then the size it keeps.
+    for (int i = 0; i < 50; ++i) {
+        screen.Resize(window, 100 + (i * 37) % 400, 75 + (i * 23) % 300);
+        std::this_thread::sleep_for(10ms);
+    }
+    screen.Resize(window, 300, 200);
+    EXPECT_TRUE(Eventually([&] { return ShowsQuadrants(screen.Shown(window, 300, 200)); }));
+}
+
+TEST_F(FluxarDrawingTest, WindowTheServerDoesNotKnowYetIsDrawnIntoOnceItIs)
+{
+    const xcb_window_t window = screen.NewId();
+    Fluxar::VideoPlay *play = Play(window, kRedChannel);
+    ASSERT_TRUE(Eventually([&] { return Fluxar::sim::FramesDecoded(play->GetObjectHandle()) > 5; }));
+    EXPECT_EQ(LinesAbout(window).size(), 1u);
+    screen.Window(0, 0, 120, 90, window);
+    EXPECT_TRUE(Eventually([&] { return ShowsAll(screen.Shown(window, 120, 90), 255, 0, 0); }));
+    EXPECT_EQ(LinesAbout(window).size(), 1u);
+}
+
+TEST_F(FluxarDrawingTest, DestroyingOnePanesWindowLeavesTheOthersDrawing)
+{
+    constexpr int kPanes = 16;
+    std::vector<xcb_window_t> windows;
+    std::vector<Fluxar::VideoPlay *> panes;
+    for (int i = 0; i < kPanes; ++i) {
+        windows.push_back(screen.Window(i % 4 * 120, i / 4 * 90, 120, 90));
+        panes.push_back(Play(windows.back(), kRedChannel));
+    }
+    for (int i = 0; i < kPanes; ++i)
+        ASSERT_TRUE(Eventually([&] { return ShowsAll(screen.Shown(windows[i], 120, 90), 255, 0, 0); })) << i;
+
+    screen.Destroy(windows[0]);
+    // The others are painted black: each shows its stream again only if its player still draws.
+    for (int i = 1; i < kPanes; ++i)
+        screen.Clear(windows[i]);
+    for (int i = 1; i < kPanes; ++i)
+        EXPECT_TRUE(Eventually([&] { return ShowsAll(screen.Shown(windows[i], 120, 90), 255, 0, 0); })) << i;
+    // One line says so; the player of the destroyed window plays on without it.
+    EXPECT_TRUE(Eventually([&] { return LinesAbout(windows[0]).size() == 1; }));
+    EXPECT_TRUE(LinesAbout(windows[1]).empty());
+    const std::uint64_t decoded = Fluxar::sim::FramesDecoded(panes[0]->GetObjectHandle());
+    EXPECT_TRUE(Eventually([&] { return Fluxar::sim::FramesDecoded(panes[0]->GetObjectHandle()) > decoded + 10; }));
+    EXPECT_EQ(panes[0]->GetVideoState(), Fluxar::Video_State_Playing);
+}
+
+} // namespace
