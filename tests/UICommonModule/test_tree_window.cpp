@@ -69,35 +69,47 @@ protected:
 // A drag as a user makes it, through the X server's drag and drop: a press on the node and moves
 // past the drag distance start it; inside the drag the pointer moves over the target and is
 // released there. The drag's events are sent once the view has made its drag, so that the drag's
-// own event loop takes them whatever the machine's pace.
+// own event loop takes them. The source takes a drop only once the target's answer to a position
+// has come back through the X server, and it sends no next position before that answer: so the
+// release waits until the target has seen the drag pass over it twice, however loaded the server.
 class DragDriver : public QObject
 {
 public:
-    DragDriver(QWidget *view, QPoint global)
+    DragDriver(QWidget *view, QWidget *target, QPoint global)
         : m_window(view->window())
         , m_global(global)
     {
         view->installEventFilter(this);
+        target->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
+        if (event->type() == QEvent::DragMove)
+            ++m_movesOverTarget;
         if (event->type() == QEvent::ChildAdded) {
             // Made, not yet built: looked at once the drag runs.
             const QPointer<QObject> child = static_cast<QChildEvent *>(event)->child();
             QTimer::singleShot(0, this, [this, child] {
-                if (!qobject_cast<QDrag *>(child.data()))
-                    return;
-                QTimer::singleShot(50, this, [this] { Send(QEvent::MouseMove); });
-                QTimer::singleShot(100, this, [this] { Send(QEvent::MouseMove); });
-                QTimer::singleShot(150, this, [this] { Send(QEvent::MouseButtonRelease); });
+                if (qobject_cast<QDrag *>(child.data()))
+                    QTimer::singleShot(50, this, [this] { Step(0); });
             });
         }
         return false;
     }
 
 private:
+    void Step(int moves)
+    {
+        Send(QEvent::MouseMove);
+        if (m_movesOverTarget >= 2 || moves >= 60) {
+            QTimer::singleShot(50, this, [this] { Send(QEvent::MouseButtonRelease); });
+            return;
+        }
+        QTimer::singleShot(50, this, [this, moves] { Step(moves + 1); });
+    }
+
     // The drag's events come to the window it started in, wherever the pointer is.
     void Send(QEvent::Type type)
     {
@@ -109,11 +121,12 @@ private:
 
     QWidget *m_window;
     QPoint m_global;
+    int m_movesOverTarget = 0;
 };
 
 void Drag(QWidget *viewport, QPoint from, QWidget *target, QPoint to)
 {
-    DragDriver driver(viewport->parentWidget(), target->mapToGlobal(to));
+    DragDriver driver(viewport->parentWidget(), target, target->mapToGlobal(to));
     SyntheticMouse mouse(viewport);
     mouse.press(from);
     mouse.move(from + QPoint(30, 10));
@@ -124,7 +137,8 @@ void Drag(QWidget *viewport, QPoint from, QWidget *target, QPoint to)
     // The next drag starts once this one has ended whole, its drag object gone; on a loaded X
     // server the end of a drag to another window comes late.
     QWidget *view = viewport->parentWidget();
-    QTest::qWaitFor([view] { return !view->findChild<QDrag *>(); }, 5000);
+    if (!QTest::qWaitFor([view] { return !view->findChild<QDrag *>(); }, 5000))
+        qWarning("A drag did not end");
     QTest::qWait(100);
 }
 

@@ -77,10 +77,10 @@ public:
     QJsonObject Call(int index) const { return QJsonDocument::fromJson(calls.at(index).toUtf8()).object(); }
     QJsonObject Params(int index) const { return Call(index).value("params").toObject(); }
 
-    int CountCalls(const QString &method) const
+    int CountCalls(const QString &method, int from = 0) const
     {
         int count = 0;
-        for (int i = 0; i < calls.size(); ++i)
+        for (int i = from; i < calls.size(); ++i)
             count += Call(i).value("method").toString() == method ? 1 : 0;
         return count;
     }
@@ -688,11 +688,12 @@ void test_devplatform_pages::nativeRoutesPlaceTheClientView()
     QVERIFY(area.value("bottom").toInt() > area.value("top").toInt());
     QVERIFY(!area.contains("module"));
 
-    // Home is the platform's own page: nothing to place.
+    // Home is the platform's own page: nothing to place. (A window whose size settles late is
+    // told its view again; that is not what is looked at here.)
     const int home = page.calls.size();
     page.Js(QStringLiteral("devplatform.switchModule('/client/firstPagePc'); true"));
     QVERIFY(page.WaitForCall(QStringLiteral("NotifySwitchMoudle"), home) >= home);
-    QCOMPARE(page.CountCalls(QStringLiteral("SetWndRect")), 1);
+    QCOMPARE(page.CountCalls(QStringLiteral("SetWndRect"), home), 0);
 }
 
 // The inspection page answers the client's view: pages of the shop's channels while there are
