@@ -92,6 +92,8 @@ KeltoLogic::LogicMessage Online(std::int64_t id, bool online)
 qint64 IconKey(const QStandardItem *item) { return item->icon().cacheKey(); }
 
 // The view's drag test, reachable from here.
+// Opens the view's drag rule to the test through a member pointer: the control's own view is no
+// ViewProbe, so it is never cast to one.
 class ViewProbe : public KeltoComponent::RegionTreeView
 {
 public:
@@ -373,8 +375,8 @@ void TestRegionTree::theControlsSortModesAndDrags()
     }
 
     const auto movable = [&](int kind, std::int64_t id) {
-        return static_cast<ViewProbe *>(static_cast<KeltoComponent::RegionTreeView *>(view))
-            ->IsMovable(model.FindItem(kind, id)->index());
+        const auto isMovable = &ViewProbe::IsMovable;
+        return (view->*isMovable)(model.FindItem(kind, id)->index());
     };
     QVERIFY(!movable(kRegion, 1));
     QVERIFY(movable(kRegion, 3));
