@@ -203,11 +203,12 @@ void TestBrisvaneLifecycle::startsAndReleasesTheOutsideLibrariesInOrder()
         "KeltoLogic::IOrganizationLogic::LoadOrganization(\"" + cwd + "/Organization/Organization.xml\")",
         "KeltoLogic::IOrganizationLogic::AddObserver(ptr)", // the decoder page
         "KeltoLogic::IVideoWallLogic::AddObserver(ptr)", // then the video-wall page
-        // and its wall manager, with the wall file and the plan file of the program folder
-        "KeltoLogic::IVideoWallLogic::LoadWallFile(\"" + cwd + "/VideoWall.xml\")",
-        "KeltoLogic::IVideoWallLogic::SetPlanFile(\"" + cwd + "/VideoWallPlan.xml\")",
+        // and its wall manager, which observes both before it hands over the wall file and the
+        // plan file of the program folder
         "KeltoLogic::IOrganizationLogic::AddObserver(ptr)",
         "KeltoLogic::IVideoWallLogic::AddObserver(ptr)",
+        "KeltoLogic::IVideoWallLogic::LoadWallFile(\"" + cwd + "/VideoWall.xml\")",
+        "KeltoLogic::IVideoWallLogic::SetPlanFile(\"" + cwd + "/VideoWallPlan.xml\")",
         "Pkr::COrlimbInstance::COrlimbInstance()",
         "Pkr::COrlimbInstance::GetOrlimbInstance()",
         "Pkr::IOrlimbComponent::Init(ptr)",

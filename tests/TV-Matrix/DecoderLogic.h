@@ -5,6 +5,7 @@
 // refuse or stay silent as the map says, and every answer and event goes through its thread.
 
 #include "Harlo/Harlo.h"
+#include "KeltoLogic/IVideoWallLogic.h"
 #include "KeltoLogic/KeltoLogic.h"
 #include "KeltoLogic/Sim.h"
 
@@ -45,9 +46,47 @@ public:
         Vantel::VantelFactory::ReleaseSDKEntity(m_entity);
         m_entity = nullptr;
         m_org = nullptr;
+        m_wallLinked = false;
     }
 
     KeltoLogic::IOrganizationLogic *Org() const { return m_org; }
+
+    // The TV-wall module, handed the organisation module as the main window hands it; null before
+    // Start.
+    KeltoLogic::IVideoWallLogic *Wall()
+    {
+        if (!m_org)
+            return nullptr;
+        auto *wall = static_cast<KeltoLogic::IVideoWallLogic *>(
+            KeltoLogic::KeltoLogic::Instance()->GetLogicMdl(KeltoLogic::LOGIC_MODULE_VIDEOWALL));
+        if (wall && !m_wallLinked) {
+            wall->SetOrganizationLogic(m_org);
+            m_wallLinked = true;
+        }
+        return wall;
+    }
+
+    // Adds a decoder by its address as a user does and waits until it is on line and its walls are
+    // learned (wall 1 when it brings any); its id, or -1.
+    std::int64_t AddDecoder(const char *address, int port = 37777)
+    {
+        KeltoLogic::sim::ClearSentMessages();
+        m_org->AddDevice(1, 0, "Decoder", address, port, "admin", "pw", 1, 0);
+        std::int64_t id = -1;
+        QElapsedTimer waited;
+        waited.start();
+        while ((id < 0 || !m_org->IsDeviceOnline(id)) && waited.elapsed() < 10000) {
+            QTest::qWait(5);
+            for (const KeltoLogic::sim::SentMessage &message : KeltoLogic::sim::SentMessages()) {
+                if (message.code == KeltoLogic::LOGIC_CODE_DEVICE_INSERTED)
+                    id = message.id;
+            }
+        }
+        KeltoLogic::VideoWallSingleWall_t wall;
+        while (id >= 0 && Wall() && Wall()->GetWall(id, 1, wall) != 0 && waited.elapsed() < 10000)
+            QTest::qWait(5);
+        return id;
+    }
 
     // Whether the module has sent a message of that code (and id, and result, when given) since
     // the sent messages were last cleared; waits for it up to the time-out.
@@ -78,4 +117,5 @@ public:
 private:
     Vantel::IVantelEntity *m_entity = nullptr;
     KeltoLogic::IOrganizationLogic *m_org = nullptr;
+    bool m_wallLinked = false;
 };

@@ -188,13 +188,14 @@ void TestVideoWallManager::initLoadsTheWallFileAndTheWallsOfOnlineDecoders()
     QCOMPARE(m_manager->WallFilePath(), folder + "/VideoWall.xml");
     QCOMPARE(m_manager->PlanFilePath(), folder + "/VideoWallPlan.xml");
     const std::vector<std::string> calls = vbl::sim::JournalTexts("KeltoLogic::");
+    // It observes both modules before it asks for the wall file, whose answer may come at once.
     QVERIFY(calls.size() >= 4);
-    QCOMPARE(QString::fromStdString(calls[0]),
+    QVERIFY(QString::fromStdString(calls[0]).startsWith("KeltoLogic::IOrganizationLogic::AddObserver("));
+    QVERIFY(QString::fromStdString(calls[1]).startsWith("KeltoLogic::IVideoWallLogic::AddObserver("));
+    QCOMPARE(QString::fromStdString(calls[2]),
         "KeltoLogic::IVideoWallLogic::LoadWallFile(\"" + m_manager->WallFilePath() + "\")");
-    QCOMPARE(QString::fromStdString(calls[1]),
+    QCOMPARE(QString::fromStdString(calls[3]),
         "KeltoLogic::IVideoWallLogic::SetPlanFile(\"" + m_manager->PlanFilePath() + "\")");
-    QVERIFY(QString::fromStdString(calls[2]).startsWith("KeltoLogic::IOrganizationLogic::AddObserver("));
-    QVERIFY(QString::fromStdString(calls[3]).startsWith("KeltoLogic::IVideoWallLogic::AddObserver("));
 
     // The file's answer reloads the walls of every online decoder, and of nothing else.
     QTRY_COMPARE_WITH_TIMEOUT(walls.count(), 3, kAnswerWait);

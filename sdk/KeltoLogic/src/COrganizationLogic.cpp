@@ -604,7 +604,7 @@ void COrganizationLogic::SendDeviceData(std::int64_t id, bool scripted, int resu
             return;
         data = DeviceData(found->second);
     }
-    CDevice *device = new CDevice(std::move(data));
+    IDevice *device = CDevice::Make(std::move(data));
     LogicMessage event;
     event.code = LOGIC_CODE_DEVICE_DATA;
     event.id = id;
@@ -627,14 +627,17 @@ CDevice::Data COrganizationLogic::DeviceData(const DeviceNode &device) const
     for (std::int64_t channel : device.channels) {
         const ChannelNode &node = m_store.channels.at(channel);
         ++data.counts[node.kind];
+        data.channels.insert({ node.kind, node.number });
         if (node.kind == CHANNEL_KIND_VIDEO)
             data.present.insert(node.number);
     }
-    // A decoder tells its video inputs itself.
+    // A decoder tells its video inputs itself: they are its own local inputs.
     if (device.videoInputs > 0) {
         data.counts[CHANNEL_KIND_VIDEO] = device.videoInputs;
         data.present = std::set<int>(device.present.begin(), device.present.end());
+        data.localInputs = device.videoInputs;
     }
+    data.streams = device.streams;
     data.serial = device.serial;
     data.model = device.model;
     return data;
@@ -646,7 +649,7 @@ IDevice *COrganizationLogic::GetDevice(std::int64_t iId)
     const auto found = m_store.devices.find(iId);
     if (found == m_store.devices.end())
         return nullptr;
-    return new CDevice(DeviceData(found->second));
+    return CDevice::Make(DeviceData(found->second));
 }
 
 int COrganizationLogic::GetDeviceInfo(std::int64_t iId, DeviceInfo_t &info)

@@ -200,7 +200,29 @@ int CVideoWallLogic::DecoderRequest(
             if (after)
                 after(deviceId, filled);
             return true;
-        });
+        },
+        // A refused move still tells where the window is.
+        code != LOGIC_CODE_WINDOW_MOVED ? std::function<void(LogicMessage &)>()
+                                        : [deviceId, asked](LogicMessage &message) {
+                                              std::string address;
+                                              int port = 0;
+                                              bool online = false;
+                                              if (!Locate(deviceId, &address, &port, &online) || !online)
+                                                  return;
+                                              Answer filled = asked;
+                                              TheLibrary().decoders.Edit(address, port, false,
+                                                  [&](Devices::DecoderMemory &memory, const DecoderWalls::Caps &) {
+                                                      Devices::WallScreen *screen
+                                                          = DecoderWalls::FindScreen(memory.walls, filled.strScreenId);
+                                                      const Devices::WallWindow *window = screen
+                                                          ? DecoderWalls::FindWindow(*screen, filled.iWindowId)
+                                                          : nullptr;
+                                                      if (window)
+                                                          filled.stuRect = DecoderWalls::ToRecord(*window).stuRect;
+                                                      return false;
+                                                  });
+                                              Payload::WriteWallAnswer(message, filled);
+                                          });
     return posted ? 0 : -1;
 }
 

@@ -84,16 +84,19 @@ void Library::Notify(int moduleId, LogicMessage message)
     Deliver(moduleId, message, false);
 }
 
-bool Library::Request(int moduleId, const LogicMessage &answer, std::function<bool(LogicMessage &)> change)
+bool Library::Request(int moduleId, const LogicMessage &answer, std::function<bool(LogicMessage &)> change,
+    std::function<void(LogicMessage &)> refused)
 {
     const std::optional<ScriptedAnswer> script = TakeScript(answer.code);
     if (script && script->drop)
         return thread.IsRunning();
-    auto run = [moduleId, answer, change, script] {
+    auto run = [moduleId, answer, change, refused, script] {
         LogicMessage message = answer;
-        if (script && script->result != KeltoLogic::LOGIC_RESULT_OK)
+        if (script && script->result != KeltoLogic::LOGIC_RESULT_OK) {
+            if (refused)
+                refused(message);
             message.result = script->result;
-        else if (!change(message))
+        } else if (!change(message))
             message.result = KeltoLogic::LOGIC_RESULT_FAILED;
         TheLibrary().Deliver(moduleId, message, true);
     };

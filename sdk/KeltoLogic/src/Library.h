@@ -58,7 +58,9 @@ struct Library
     // Runs a change on the library thread and then sends its one answer; the script for the
     // answer's code, taken now, may refuse, hold back or drop it. The change fills the answer and
     // returns false to refuse (result 1). False when the library is not running.
-    bool Request(int moduleId, const LogicMessage &answer, std::function<bool(LogicMessage &)> change);
+    // 'refused', when given, fills in what a scripted refusal still tells, changing nothing.
+    bool Request(int moduleId, const LogicMessage &answer, std::function<bool(LogicMessage &)> change,
+        std::function<void(LogicMessage &)> refused = nullptr);
     // Writes the decoders' memory a short while after it changed, once for a burst of changes.
     void ScheduleStateFlush();
     void FlushState();

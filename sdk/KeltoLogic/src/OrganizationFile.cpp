@@ -92,7 +92,8 @@ bool OrganizationFile::Parse(const std::string &text, OrganizationStore *store, 
             if ((attributes.Has("group") && !attributes.Id("group", &device.group))
                 || !attributes.Text("name", &device.name) || !attributes.Text("address", &device.address)
                 || !attributes.Int("port", 0, 65535, &device.port) || !attributes.Int("type", 0, 255, &device.type)
-                || !attributes.Int("category", 0, 255, &device.category))
+                || !attributes.Int("category", 0, 255, &device.category)
+                || (attributes.Has("streams") && !attributes.Int("streams", 1, 16, &device.streams)))
                 return false;
             read.devices[id] = device;
         } else if (kind == "Channel") {
@@ -144,6 +145,8 @@ std::string OrganizationFile::Render(const OrganizationStore &store)
         Set(node, "port", device.port);
         Set(node, "type", device.type);
         Set(node, "category", device.category);
+        if (device.streams != 1)
+            Set(node, "streams", device.streams);
     }
     for (std::int64_t id : OrganizationStore::SortedIds(store.channels)) {
         const ChannelNode &channel = store.channels.at(id);

@@ -36,6 +36,7 @@ struct DeviceNode
     int port = 0;
     int type = 0;
     int category = 0;
+    int streams = 1; // a camera's video streams (main and assist)
     // Kept in memory only.
     int protocol = 1;
     std::string user;

@@ -8,7 +8,7 @@
 #include "KeltoLogic/KeltoLogic.h"
 #include "KeltoLogic/Sim.h"
 #include "TV-Matrix/VideoWall/VideoWallManager.h"
-#include "TempFolder.h"
+#include "TsanWallLogic.h"
 
 #include <QCoreApplication>
 
@@ -43,29 +43,12 @@ TEST(VideoWallThreads, AnswersAndTheGuiThreadShareTheBindingsSafely)
     char name[] = "video_wall_threads";
     char *argv[] = { name, nullptr };
     QCoreApplication application(argc, argv);
-    TempFolder folder;
-    folder.Write("Devices.json", kMap);
-    KeltoLogic::sim::Reset();
-    KeltoLogic::sim::SetTourSecondMs(2);
-    int entity = 0; // the library only keeps the platform entity it is given
-    KeltoLogic::KeltoLogic *logic = KeltoLogic::KeltoLogic::Instance();
-    logic->SetDeviceMap(folder.File("Devices.json").c_str());
-    ASSERT_EQ(logic->Init(reinterpret_cast<Vantel::IVantelEntity *>(&entity), "default"), 0);
-    auto *org = static_cast<KeltoLogic::IOrganizationLogic *>(logic->GetLogicMdl(1));
-    auto *wall = static_cast<KeltoLogic::IVideoWallLogic *>(logic->GetLogicMdl(4));
-    wall->SetOrganizationLogic(org);
-    org->LoadOrganization(folder.File("Organization.xml").c_str());
-    KeltoLogic::sim::WaitDelivered();
-    org->AddDevice(1, 0, "NVD", "127.0.0.11", 37777, "admin", "pw", 1, 0);
-    std::int64_t nvd = -1;
-    for (int waited = 0; waited < 500 && (nvd < 0 || !org->IsDeviceOnline(nvd)); ++waited) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        for (const KeltoLogic::sim::SentMessage &message : KeltoLogic::sim::SentMessages()) {
-            if (message.code == KeltoLogic::LOGIC_CODE_DEVICE_INSERTED)
-                nvd = message.id;
-        }
-    }
-    ASSERT_TRUE(nvd > 0 && org->IsDeviceOnline(nvd));
+    TsanWallLogic logic;
+    ASSERT_TRUE(logic.Start(kMap));
+    KeltoLogic::IOrganizationLogic *org = logic.org;
+    KeltoLogic::IVideoWallLogic *wall = logic.wall;
+    const std::int64_t nvd = logic.AddDecoder("NVD", "127.0.0.11");
+    ASSERT_GT(nvd, 0);
 
     {
         VideoWallManager manager;
@@ -132,6 +115,4 @@ TEST(VideoWallThreads, AnswersAndTheGuiThreadShareTheBindingsSafely)
         ASSERT_EQ(sources.size(), 1u);
         EXPECT_EQ(sources[0].strDevName, "Channel 1");
     }
-    KeltoLogic::KeltoLogic::Instance()->UnInit();
-    KeltoLogic::KeltoLogic::UnInstance();
 }

@@ -47,18 +47,20 @@ void VideoWallManager::Init(KeltoLogic::IVideoWallLogic *wall, KeltoLogic::IOrga
     const QString folder = QDir::currentPath();
     m_wallFile = QStringLiteral("%1/%2").arg(folder, QStringLiteral("VideoWall.xml"));
     m_planFile = QStringLiteral("%1/%2").arg(folder, QStringLiteral("VideoWallPlan.xml"));
+    // Emitted on the library's thread, run here on the GUI thread. Connected, and the modules
+    // observed, before the wall file is asked for: its answer may come at once, on the library's
+    // thread, and would reach nobody.
+    connect(this, &VideoWallManager::SignalDeviceUpdateFinished, this,
+        &VideoWallManager::OnDealWithDeviceUpdateFinished, Qt::UniqueConnection);
+    connect(this, &VideoWallManager::SignalLoadAllWall, this, &VideoWallManager::OnDealWithLoadAllWall,
+        Qt::UniqueConnection);
+    if (m_pOrganizationLogic)
+        m_pOrganizationLogic->AddObserver(this);
     if (m_pWallLogic) {
+        m_pWallLogic->AddObserver(this);
         m_pWallLogic->LoadWallFile(m_wallFile.toLocal8Bit().constData());
         m_pWallLogic->SetPlanFile(m_planFile.toUtf8().constData());
     }
-    if (m_pOrganizationLogic)
-        m_pOrganizationLogic->AddObserver(this);
-    if (m_pWallLogic)
-        m_pWallLogic->AddObserver(this);
-    // Emitted on the library's thread, run here on the GUI thread.
-    connect(
-        this, &VideoWallManager::SignalDeviceUpdateFinished, this, &VideoWallManager::OnDealWithDeviceUpdateFinished);
-    connect(this, &VideoWallManager::SignalLoadAllWall, this, &VideoWallManager::OnDealWithLoadAllWall);
 }
 
 void VideoWallManager::SaveWallFile()
