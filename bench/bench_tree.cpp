@@ -11,11 +11,17 @@
 // Build: the tree model building itself from the library, against appending the same items (name,
 // tooltip, icon, check state and roles, children in one append per parent) to a QStandardItemModel
 // from records already in memory. Within 3x.
+//
+// The region tree over the same organisation (its regions mirror the groups, each shop's
+// channels lie in its region): its model's build and its control's search, against the same
+// plain baselines, within the same limits.
 #include "BenchOrganization.h"
 #include "BenchRatio.h"
 
 #include "UICommonModule/TreeView/GroupTreeCtrl.h"
 #include "UICommonModule/TreeView/GroupTreeModel.h"
+#include "UICommonModule/TreeView/RegionTreeCtrl.h"
+#include "UICommonModule/TreeView/RegionTreeModel.h"
 #include "UICommonModule/TreeView/TreeIcons.h"
 #include "UICommonModule/TreeView/TreeRoles.h"
 #include "VogGUI/VogSearchEdit.h"
@@ -72,19 +78,22 @@ std::string Attribute(const char *name, const std::string &value)
 // Writes the organisation file and the same tree as plain nodes.
 std::string MakeFile(Node *root)
 {
-    std::string text = "<Organization>\n<Group id=\"1\" parent=\"-1\" name=\"Chain\"/>\n";
+    std::string text = "<Organization>\n<Group id=\"1\" parent=\"-1\" name=\"Chain\"/>\n"
+                       "<Region id=\"1\" parent=\"-1\" name=\"Chain\"/>\n";
     root->kind = KeltoModel::TREE_NODE_GROUP;
     root->id = 1;
     root->name = "Chain";
     std::int64_t next = 2;
     for (int r = 0; r < kRegions; ++r) {
         Node region { KeltoModel::TREE_NODE_GROUP, next++, 0, 0, "Region " + std::to_string(r), {} };
-        text += "<Group" + Attribute("id", std::to_string(region.id)) + Attribute("parent", "1")
-            + Attribute("name", region.name) + "/>\n";
+        for (const char *element : { "<Group", "<Region" })
+            text += element + Attribute("id", std::to_string(region.id)) + Attribute("parent", "1")
+                + Attribute("name", region.name) + "/>\n";
         for (int s = 0; s < kShopsPerRegion; ++s) {
             Node shop { KeltoModel::TREE_NODE_GROUP, next++, 0, 0, "Shop " + std::to_string(r * 100 + s), {} };
-            text += "<Group" + Attribute("id", std::to_string(shop.id)) + Attribute("parent", std::to_string(region.id))
-                + Attribute("name", shop.name) + "/>\n";
+            for (const char *element : { "<Group", "<Region" })
+                text += element + Attribute("id", std::to_string(shop.id))
+                    + Attribute("parent", std::to_string(region.id)) + Attribute("name", shop.name) + "/>\n";
             for (int d = 0; d < kDevicesPerShop; ++d) {
                 Node device { KeltoModel::TREE_NODE_DEVICE, next++, 2, 0, std::string(), {} };
                 device.name = Name("Recorder", device.id);
@@ -95,8 +104,8 @@ std::string MakeFile(Node *root)
                     Node channel { KeltoModel::TREE_NODE_CHANNEL, next++, 2, 1, std::string(), {} };
                     channel.name = Name("Aisle", channel.id);
                     text += "<Channel" + Attribute("id", std::to_string(channel.id))
-                        + Attribute("device", std::to_string(device.id)) + Attribute("name", channel.name)
-                        + Attribute("number", std::to_string(c)) + " kind=\"1\"/>\n";
+                        + Attribute("device", std::to_string(device.id)) + Attribute("region", std::to_string(shop.id))
+                        + Attribute("name", channel.name) + Attribute("number", std::to_string(c)) + " kind=\"1\"/>\n";
                     device.children.push_back(std::move(channel));
                 }
                 shop.children.push_back(std::move(device));
@@ -186,6 +195,18 @@ void BM_TreeModelBuild(benchmark::State &state)
     state.counters["nodes"] = double(loaded.nodes);
 }
 
+void BM_RegionModelBuild(benchmark::State &state)
+{
+    Loaded &loaded = TheOrganization();
+    for (auto _ : state) {
+        auto model = std::make_unique<KeltoModel::RegionTreeModel>(loaded.organization, 1);
+        benchmark::DoNotOptimize(model->rowCount());
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+    }
+}
+
 void BM_PlainModelBuild(benchmark::State &state)
 {
     Loaded &loaded = TheOrganization();
@@ -203,11 +224,11 @@ void BM_PlainModelBuild(benchmark::State &state)
 
 // ---- searching ----
 
-void BM_ControlSearch(benchmark::State &state)
+template <class Model, class Control> void ControlSearch(benchmark::State &state)
 {
     Loaded &loaded = TheOrganization();
-    KeltoModel::GroupTreeModel model(loaded.organization, 1);
-    KeltoComponent::GroupTreeCtrl control;
+    Model model(loaded.organization, 1);
+    Control control;
     control.SetLogic(loaded.organization);
     control.SetModel(&model);
     control.resize(400, 800);
@@ -226,6 +247,16 @@ void BM_ControlSearch(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["shown"] = double(opened);
+}
+
+void BM_ControlSearch(benchmark::State &state)
+{
+    ControlSearch<KeltoModel::GroupTreeModel, KeltoComponent::GroupTreeCtrl>(state);
+}
+
+void BM_RegionControlSearch(benchmark::State &state)
+{
+    ControlSearch<KeltoModel::RegionTreeModel, KeltoComponent::RegionTreeCtrl>(state);
 }
 
 void FindHits(const QStandardItemModel &model, const QModelIndex &parent, std::vector<QPersistentModelIndex> &hits)
@@ -272,8 +303,10 @@ void BM_PlainSearch(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_TreeModelBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RegionModelBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlainModelBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ControlSearch)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RegionControlSearch)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlainSearch)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)
@@ -288,5 +321,9 @@ int main(int argc, char **argv)
         "BM_ControlSearch", "BM_PlainSearch", kSearchLimit);
     bench::PrintRatio(reporter, "Organisation tree build, 100,000 nodes / plain item model (CPU time)",
         "BM_TreeModelBuild", "BM_PlainModelBuild", kBuildLimit);
+    bench::PrintRatio(reporter, "Region tree search, same organisation / plain recursive proxy (CPU time)",
+        "BM_RegionControlSearch", "BM_PlainSearch", kSearchLimit);
+    bench::PrintRatio(reporter, "Region tree build, same organisation / plain item model (CPU time)",
+        "BM_RegionModelBuild", "BM_PlainModelBuild", kBuildLimit);
     return 0;
 }

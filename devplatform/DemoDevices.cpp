@@ -41,6 +41,45 @@ std::string DemoRecordsName(const DemoDevice &device, const DemoChannel &channel
     return std::string(device.id) + "-" + std::to_string(channel.number);
 }
 
+namespace {
+
+Json::Value DemoSubController(int index, const char *name, bool online, int door, std::vector<const char *> readers)
+{
+    Json::Value doorEntry(Json::objectValue);
+    doorEntry["door"] = door;
+    doorEntry["readers"] = Json::Value(Json::arrayValue);
+    for (const char *reader : readers)
+        doorEntry["readers"].append(reader);
+    Json::Value sub(Json::objectValue);
+    sub["index"] = index;
+    sub["name"] = name;
+    sub["online"] = online;
+    sub["doors"] = Json::Value(Json::arrayValue);
+    sub["doors"].append(doorEntry);
+    return sub;
+}
+
+Json::Value DemoAccessController()
+{
+    Json::Value access(Json::objectValue);
+    access["model"] = "ACU-MASTER-2D";
+    access["answerDelayMs"] = 200;
+    access["subControllers"] = Json::Value(Json::arrayValue);
+    access["subControllers"].append(DemoSubController(0, "Shop floor controller", true, 0, { "1", "2" }));
+    access["subControllers"].append(DemoSubController(1, "Stock room controller", false, 1, { "3" }));
+    Json::Value entry(Json::objectValue);
+    entry["deviceId"] = "DEMO-ACU-01";
+    entry["address"] = "127.0.0.21";
+    entry["port"] = 37777;
+    entry["user"] = "";
+    entry["password"] = "";
+    entry["channels"] = Json::Value(Json::arrayValue);
+    entry["accessControl"] = access;
+    return entry;
+}
+
+} // namespace
+
 std::string RenderDemoDeviceMap(const std::string &mediaFolder)
 {
     Json::Value map(Json::objectValue);
@@ -79,6 +118,10 @@ std::string RenderDemoDeviceMap(const std::string &mediaFolder)
         for (const Json::Value &decoder : decoders)
             map["devices"].append(decoder);
     }
+    // The shop's access controller: two sub-controllers, one door each (the organisation's door
+    // channels 0 and 1); the stock room's sub-controller is off line. It logs in with the empty
+    // account the organisation file gives its devices.
+    map["devices"].append(DemoAccessController());
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "  ";
     return Json::writeString(writer, map) + "\n";

@@ -40,7 +40,7 @@ std::string DemoRecordsName(const DemoDevice &device, const DemoChannel &channel
 
 // Devices.json for the media library: every channel above with its clip (and recordings), the
 // PTZ domes' channels marked PTZ, paths relative to the map's folder under 'mediaFolder', and
-// the demo decoders (DemoDecoders).
+// the demo decoders (DemoDecoders) and the shop's access controller with its sub-controllers.
 std::string RenderDemoDeviceMap(const std::string &mediaFolder);
 
 } // namespace devplatform

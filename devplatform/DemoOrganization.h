@@ -6,7 +6,8 @@ namespace devplatform {
 
 // The demo chain's organisation for the client's logic library ("Organization/Organization.xml"
 // beside the program), written at first start only: the group "Demo Retail" with the shop's
-// devices (the cameras of the device map, an alarm input, a door station), its regions with
+// devices (the cameras of the device map, an alarm input, a door station, an access controller
+// with two doors), its regions with
 // their channels and a floor plan. Decoders are not part of it: the decoder page adds them.
 class DemoOrganization
 {

@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMetaType>
+#include <QStandardItemModel>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -55,6 +57,26 @@ constexpr const char *kDevices = R"({"devices":[
    "decoder":{"kind":2,"alarmInputs":1,"answerDelayMs":1}},
   {"deviceId":"SER-LOBBY","address":"127.0.0.3","port":37777,"user":"","password":"",
    "decoder":{"kind":1,"answerDelayMs":1}}]})";
+
+// A tree as "name[child,child]" in row order; the top rows joined by " | ".
+inline QString Dump(const QStandardItem *item)
+{
+    QString text = item->text();
+    if (item->rowCount() == 0)
+        return text;
+    QStringList children;
+    for (int row = 0; row < item->rowCount(); ++row)
+        children << Dump(item->child(row));
+    return text + "[" + children.join(",") + "]";
+}
+
+inline QString Dump(const QStandardItemModel &model)
+{
+    QStringList tops;
+    for (int row = 0; row < model.rowCount(); ++row)
+        tops << Dump(model.item(row));
+    return tops.join(" | ");
+}
 
 class TreeOrganization
 {

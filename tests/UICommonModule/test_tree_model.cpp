@@ -21,6 +21,7 @@
 #include <memory>
 
 using namespace KeltoModel;
+using treetest::Dump;
 using treetest::TreeOrganization;
 
 namespace {
@@ -28,25 +29,6 @@ namespace {
 constexpr int kNoRefresh = 3600 * 1000; // the tests run the refresh pass themselves
 
 // The tree as "name[child,child]" in row order.
-QString Dump(const QStandardItem *item)
-{
-    QString text = item->text();
-    if (item->rowCount() == 0)
-        return text;
-    QStringList children;
-    for (int row = 0; row < item->rowCount(); ++row)
-        children << Dump(item->child(row));
-    return text + "[" + children.join(",") + "]";
-}
-
-QString Dump(const QStandardItemModel &model)
-{
-    QStringList tops;
-    for (int row = 0; row < model.rowCount(); ++row)
-        tops << Dump(model.item(row));
-    return tops.join(" | ");
-}
-
 qint64 IconKey(const QStandardItem *item) { return item->icon().cacheKey(); }
 
 KeltoLogic::LogicMessage Message(int code, int result, std::int64_t id)
@@ -229,7 +211,7 @@ void TestTreeModel::dragDataIsTheFirstNodeIn24Bytes()
     QVERIFY(data->hasFormat("application/x-qstandarditemmodeldatalist"));
 
     // The region tree writes the same record under its own type.
-    RegionTreeModel regions;
+    RegionTreeModel regions(nullptr, 1);
     auto *item = new QStandardItem("Entrance");
     item->setData(QVariant::fromValue<qint64>(20), TREE_ROLE_ID);
     item->setData(2, TREE_ROLE_KIND);

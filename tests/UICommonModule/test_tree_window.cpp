@@ -1,8 +1,9 @@
 // The organisation tree over the real main window's organisation module, on a program folder
-// with devplatform's demo organisation and the shipped skin, on a real X server: the chain shows
-// with its pictures, a search for a camera opens its shop, the module's answers reach the tree
-// through the window's own registration of their queued id type, and real drags carry one node
-// to another widget and move only what may move.
+// with devplatform's demo organisation and device map and the shipped skin, on a real X server:
+// the chain shows with its pictures, a search for a camera opens its shop, the module's answers
+// reach the tree through the window's own registration of their queued id type, real drags carry
+// one node to another widget and move only what may move, and a region tree with the
+// access-control extension shows the demo access controller's doors in the shop's regions.
 
 #include "BrisvaneTestAccess.h"
 #include "SyntheticMouse.h"
@@ -12,7 +13,13 @@
 
 #include "ClientStartup.h"
 #include "CommonModule/LocalConfig.h"
+#include "DemoMedia.h"
 #include "DemoOrganization.h"
+#include "UICommonModule/TreeView/ACSRegionTreeModel.h"
+#include "UICommonModule/TreeView/ACSTreeModelExpand.h"
+#include "UICommonModule/TreeView/RegionTreeCtrl.h"
+#include "UICommonModule/TreeView/RegionTreeView.h"
+#include "UICommonModule/TreeView/TreeIcons.h"
 #include "UICommonModule/TreeView/GroupTreeCtrl.h"
 #include "UICommonModule/TreeView/GroupTreeModel.h"
 #include "UICommonModule/TreeView/GroupTreeView.h"
@@ -149,7 +156,8 @@ private slots:
         QVERIFY(m_folder->installSkin(NIMBREL_SHIPPED_DIR "/Skin"));
         std::string error;
         QVERIFY2(devplatform::DemoOrganization(m_folder->path().toStdString()).Prepare(&error), error.c_str());
-        m_folder->writeFile("Devices.json", R"({"devices":[]})");
+        m_folder->writeFile("Devices.json",
+            QByteArray::fromStdString(devplatform::DemoMedia(m_folder->path().toStdString()).RenderMap()));
         m_page.reset(new ScriptedWebPage(QString(), "main"));
         pagewindow::WriteSettings(
             *m_folder, *m_page, m_folder->filePath("Devices.json").toStdString(), "NimbrelTreeWindowTest");
@@ -207,6 +215,7 @@ private slots:
     }
 
     void realDragsCarryOneNodeAndMoveOnlyWhatMayMove();
+    void theDemoDoorsShowInTheirShopsRegions();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -266,6 +275,47 @@ void TestTreeWindow::realDragsCarryOneNodeAndMoveOnlyWhatMayMove()
     QCOMPARE(vbl::sim::JournalTexts("KeltoLogic::IOrganizationLogic::Move"),
         (std::vector<std::string> { "KeltoLogic::IOrganizationLogic::MoveDevice(13, 1)",
             "KeltoLogic::IOrganizationLogic::MoveEmap(30, 1)" }));
+}
+
+void TestTreeWindow::theDemoDoorsShowInTheirShopsRegions()
+{
+    KeltoLogic::IOrganizationLogic *organization = A::m_pOrgLogic(*m_window);
+    auto *access = static_cast<KeltoLogic::IAccessControlLogic *>(
+        KeltoLogic::KeltoLogic::Instance()->GetLogicMdl(KeltoLogic::LOGIC_MODULE_ACCESS_CONTROL));
+    QVERIFY(access);
+    ACSRegionTreeModel model(organization, 1);
+    ACSTreeModelExpand expander(organization, access, nullptr, nullptr, 200);
+    model.SetDeviceExpander(&expander);
+    KeltoComponent::RegionTreeCtrl control(m_window.get());
+    control.SetLogic(organization);
+    control.SetModel(&model);
+    control.setGeometry(20, 60, 320, 480);
+    control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    // The controller logs in, tells its model, and its sub-controllers come: the shop-floor
+    // controller is on line, the stock room's is not.
+    organization->LoginDevice(16);
+    const auto doorShows = [&](std::int64_t door, int state) {
+        const QStandardItem *item = model.FindItem(2, door);
+        return item && item->icon().cacheKey() == GetTreeIcon(TREE_ICON_CHANNEL, 7, state).cacheKey();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(doorShows(28, TREE_ICON_ONLINE), 10000);
+    QVERIFY(doorShows(29, TREE_ICON_OFFLINE));
+    QCOMPARE(model.FindItem(2, 28)->parent()->text(), QString("Sales floor"));
+    QCOMPARE(model.FindItem(2, 29)->parent()->text(), QString("Back of house"));
+    QCOMPARE(model.FindItem(2, 28)->parent()->parent()->text(), QString("Harbour Street"));
+
+    // A search for a door opens its way through the shop.
+    auto *view = control.findChild<KeltoComponent::RegionTreeView *>("tvDevTree");
+    auto *search = control.findChild<VogGUI::VogSearchEdit *>("wgtSearch");
+    search->setText("Stock room door");
+    QTest::keyClick(search, Qt::Key_Return);
+    auto *proxy = static_cast<QSortFilterProxyModel *>(view->model());
+    const QModelIndex door = proxy->mapFromSource(model.FindItem(2, 29)->index());
+    QVERIFY(door.isValid());
+    QVERIFY(view->isExpanded(door.parent()));
+    QVERIFY(view->visualRect(door).intersects(view->viewport()->rect()));
 }
 
 QTEST_MAIN(TestTreeWindow)

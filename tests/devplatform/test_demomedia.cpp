@@ -239,8 +239,8 @@ TEST_F(DemoMediaMade, InTheBackgroundEveryChannelTheShopListsPlaysAndOnlyTheDome
     Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
     library->SetDeviceMap(media->MapPath().c_str());
     library->InitApi("", 0, "", false);
-    // The six cameras and the three decoders.
-    ASSERT_EQ(Fluxar::sim::DeviceCount(), 9) << Fluxar::sim::DeviceMapError();
+    // The six cameras, the three decoders and the access controller.
+    ASSERT_EQ(Fluxar::sim::DeviceCount(), 10) << Fluxar::sim::DeviceMapError();
 
     // Every channel of the shop the pages show: a picture, or the offline code for the device
     // that is off line; the cloud's PTZ moves only the domes.

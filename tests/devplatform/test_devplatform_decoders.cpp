@@ -131,7 +131,7 @@ TEST(DevPlatformDecoders, TheDemoOrganisationLoadsAndTheDemoDecodersAnswer)
         kinds.push_back(channel.iKind);
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 1), 6); // the map's cameras
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 3), 1); // an alarm input
-    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 6), 1); // a door
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 6), 3); // the door station's and the access controller's two
     EXPECT_EQ(read.emaps.size(), 1u);
     EXPECT_GE(read.regions.size(), 3u);
     std::vector<std::int64_t> decoders;

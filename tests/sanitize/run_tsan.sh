@@ -16,5 +16,7 @@ fi
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 export QT_QPA_PLATFORM=offscreen
 "$build/video_wall_threads"
-# The widget's program posts many queued signals across threads, into Qt's own event queue.
-TSAN_OPTIONS="$TSAN_OPTIONS:suppressions=$here/tsan.supp" exec "$build/video_wall_operate_threads"
+# The widget's and the expander's programs post many queued signals across threads, into Qt's own
+# event queue.
+TSAN_OPTIONS="$TSAN_OPTIONS:suppressions=$here/tsan.supp" "$build/video_wall_operate_threads"
+TSAN_OPTIONS="$TSAN_OPTIONS:suppressions=$here/tsan.supp" exec "$build/access_sync_threads"

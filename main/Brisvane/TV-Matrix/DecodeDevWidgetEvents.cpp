@@ -9,6 +9,7 @@
 #include "KeltoLogic/LogicPayload.h"
 #include "TV-Matrix/ManulAddDevice.h"
 #include "TV-Matrix/QReplaceEmptyWithNA.h"
+#include "UICommonModule/TreeView/DeviceModelTable.h"
 #include "UICommonModule/WaitingWidget.h"
 #include "VogGUI/VogMessageBox.h"
 #include "vbl/DPrintLog.h"
@@ -22,8 +23,6 @@ namespace {
 
 using KeltoLogic::LogicMessage;
 
-// The alarm hosts report their zones as video inputs: their channel text shows none.
-const char *const kAlarmHostModels[] = { "ARC-2008", "ARC-2016", "ARC-3008", "ARC-3016" };
 // A device of this kind counts only the video inputs that have a picture.
 constexpr int kEncoderKind = 5;
 // No device has more; a larger count is a broken report.
@@ -39,8 +38,9 @@ QString ChannelText(const KeltoLogic::IDevice &device)
     const int videoInputs = device.GetChannelCount(KeltoLogic::CHANNEL_KIND_VIDEO);
     QString first = QString::number(videoInputs);
     const std::string model = device.GetModel();
-    if (std::any_of(std::begin(kAlarmHostModels), std::end(kAlarmHostModels),
-            [&model](const char *alarmHost) { return model == alarmHost; })) {
+    // The alarm hosts report their zones as video inputs: their channel text shows none.
+    const std::vector<std::string> &alarmHosts = KeltoModel::DeviceModels::AlarmHosts();
+    if (std::find(alarmHosts.begin(), alarmHosts.end(), model) != alarmHosts.end()) {
         first = QStringLiteral("0");
     } else if (device.GetType() == kEncoderKind) {
         int present = 0;

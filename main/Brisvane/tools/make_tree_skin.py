@@ -2,7 +2,8 @@
 """Draws the organisation tree's pictures of the NimbrelBase skin: the node icons the tree models
 read from TV-Matrix/treeview/Images/TreeIcon/ (groups, regions, maps, every device and channel
 row in its states) and the two branch arrows the tree control's style sheet names under
-Skin/DustyBlue/VogGui/View/ (the kit's own folder, spelt as the sheet spells it).
+Skin/DustyBlue/VogGui/View/ (the kit's own folder, spelt as the sheet spells it), and the
+access-control trees' sub-controller and door pictures under TV-Matrix/ACS/DeviceTree/.
 
 Every icon is 16 x 16: a glyph in the state's colours (blue online, grey offline), with a small
 badge for the states beyond those: green for a channel watched live, orange for playback, red for
@@ -19,6 +20,7 @@ from make_titlebar_skin import Canvas, disc, line, rect, ring
 HERE = os.path.dirname(os.path.abspath(__file__))
 ICONS = os.path.join(HERE, "..", "Skin", "NimbrelBase", "TV-Matrix", "treeview", "Images", "TreeIcon")
 ARROWS = os.path.join(HERE, "..", "Skin", "DustyBlue", "VogGui", "View")
+ACCESS = os.path.join(HERE, "..", "Skin", "NimbrelBase", "TV-Matrix", "ACS", "DeviceTree")
 
 ONLINE = {"main": (38, 118, 204, 255), "light": (170, 205, 240, 255), "dark": (20, 70, 130, 255)}
 OFFLINE = {"main": (150, 156, 164, 255), "light": (214, 218, 223, 255), "dark": (100, 106, 114, 255)}
@@ -239,13 +241,13 @@ def badge(canvas, state):
         canvas.draw(line(10.3, 12, 13.7, 12, 1.1), WHITE)
 
 
-def icon(name, glyph, palette, state=None):
+def icon(name, glyph, palette, state=None, folder=ICONS):
     canvas = Canvas(16, 16)
     for shape, key in glyph():
         canvas.draw(shape, palette[key])
     if state in BADGES:
         badge(canvas, state)
-    canvas.save(name, ICONS)
+    canvas.save(name, folder)
 
 
 def arrow(name, points):
@@ -260,6 +262,9 @@ def main():
             icon(word + state + ".png", glyph, OFFLINE if state in ("Offline", "WithDraw") else ONLINE, state)
     for word, glyph in SINGLE.items():
         icon(word + ".png", glyph, ONLINE)
+    for state, palette in (("Offline", OFFLINE), ("Online", ONLINE)):
+        icon("SubControl" + state + ".png", access_control, palette, folder=ACCESS)
+        icon("Door" + state + ".png", door, palette, folder=ACCESS)
     arrow("normal_n.png", [(6, 4), (11, 8), (6, 12)])
     arrow("advanced_n.png", [(4, 6), (12, 6), (8, 11)])
 

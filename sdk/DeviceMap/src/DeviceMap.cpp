@@ -97,6 +97,40 @@ bool ReadDecoder(FieldReader &read, const Json::Value &object, DecoderEntry *dec
     return true;
 }
 
+bool ReadAccessControl(FieldReader &read, const Json::Value &object, AccessControlEntry *entry)
+{
+    if (!object.isObject())
+        return read.Fail("\"accessControl\" is not an object");
+    const Json::Value *list = nullptr;
+    if (!read.Text(object, "model", &entry->model)
+        || !read.Bounded(object, "answerDelayMs", 0, 600000, &entry->answerDelayMs)
+        || !read.List(object, "subControllers", AccessControlEntry::kMaxSubControllers, &list))
+        return false;
+    for (const Json::Value &item : *list) {
+        SubControllerEntry sub;
+        const Json::Value *doors = nullptr;
+        if (!item.isObject() || !read.Number(item, "index", &sub.index) || !read.Text(item, "name", &sub.name)
+            || !read.Flag(item, "online", &sub.online) || !read.Number(item, "flag", &sub.flag)
+            || !read.List(item, "doors", AccessControlEntry::kMaxDoors, &doors))
+            return read.Fail("a sub-controller is not an object with an index, a name and its doors");
+        for (const Json::Value &door : *doors) {
+            AccessDoorEntry entryDoor;
+            const Json::Value *readers = nullptr;
+            if (!door.isObject() || !read.Number(door, "door", &entryDoor.door)
+                || !read.List(door, "readers", 16, &readers))
+                return read.Fail("a door is not an object with a door number");
+            for (const Json::Value &reader : *readers) {
+                if (!reader.isString())
+                    return read.Fail("\"readers\" lists something other than number texts");
+                entryDoor.readers.push_back(reader.asString());
+            }
+            sub.doors.push_back(entryDoor);
+        }
+        entry->subControllers.push_back(sub);
+    }
+    return true;
+}
+
 // The broken files already logged, with their faults: the media library and the logic library
 // both read the map, and one line per broken file is enough.
 bool FirstReport(const std::string &path, const std::string &fault)
@@ -156,6 +190,11 @@ bool DeviceMap::Parse(const std::string &text, const std::string &baseDir)
             if (!device["decoder"].isNull()) {
                 entry.decoder.emplace();
                 if (!ReadDecoder(read, device["decoder"], &*entry.decoder))
+                    return false;
+            }
+            if (!device["accessControl"].isNull()) {
+                entry.accessControl.emplace();
+                if (!ReadAccessControl(read, device["accessControl"], &*entry.accessControl))
                     return false;
             }
             devices.push_back(std::move(entry));

@@ -532,6 +532,12 @@ void COrganizationLogic::RepeatDeviceData(std::int64_t id, unsigned generation, 
 
 bool COrganizationLogic::Learn(DeviceNode &device, const Devices::DeviceEntry &entry)
 {
+    if (entry.accessControl && !entry.decoder) {
+        // An access controller tells its model; its doors are the organisation's own channels.
+        device.model = entry.accessControl->model;
+        device.serial = entry.deviceId;
+        return false;
+    }
     if (!entry.decoder)
         return false;
     const Devices::DecoderEntry &decoder = *entry.decoder;

@@ -83,7 +83,9 @@ int DecoderBank::AnswerDelayMs(const std::string &address, int port) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const Devices::DeviceEntry *device = m_map.DeviceAt(address, port);
-    return device && device->decoder ? device->decoder->answerDelayMs : kDefaultAnswerDelayMs;
+    if (device && device->decoder)
+        return device->decoder->answerDelayMs;
+    return device && device->accessControl ? device->accessControl->answerDelayMs : kDefaultAnswerDelayMs;
 }
 
 LoginOutcome DecoderBank::Login(
@@ -99,7 +101,7 @@ LoginOutcome DecoderBank::Login(
     outcome.attemptsLeft = kAttempts - failures.wrong;
     if (!device) {
         outcome.error = KeltoLogic::LOGIN_ERROR_NO_HOST;
-    } else if (!device->decoder) {
+    } else if (!device->decoder && !device->accessControl) {
         outcome.error = KeltoLogic::LOGIN_ERROR_NOT_SUPPORTED;
     } else if (!device->online) {
         outcome.error = KeltoLogic::LOGIN_ERROR_TIMEOUT;
@@ -138,6 +140,16 @@ bool DecoderBank::Decoder(const std::string &address, int port, Devices::DeviceE
     if (!device || !device->decoder)
         return false;
     *entry = *device;
+    return true;
+}
+
+bool DecoderBank::AccessController(const std::string &address, int port, Devices::AccessControlEntry *entry) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Devices::DeviceEntry *device = m_map.DeviceAt(address, port);
+    if (!device || !device->accessControl)
+        return false;
+    *entry = *device->accessControl;
     return true;
 }
 

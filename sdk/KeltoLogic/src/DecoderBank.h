@@ -23,8 +23,8 @@ struct LoginOutcome
     Devices::DeviceEntry entry; // the decoder's map entry when it let the login in
 };
 
-// The simulated decoders: the device map's decoders, found by the address and port the
-// organisation holds, with what each one remembers (DecoderState.json: its walls with their
+// The simulated decoders (and access controllers, which log in the same way): the device map's decoders, found by the
+// address and port the organisation holds, with what each one remembers (DecoderState.json: its walls with their
 // windows, sources, split modes, screen power and schemes, and whether it shows its screen ids)
 // and its count of wrong passwords. Thread-safe.
 class DecoderBank
@@ -49,6 +49,9 @@ public:
     int AttemptsLeft(const std::string &address, int port);
     // The decoder's entry of the map; false when the map has no decoder there.
     bool Decoder(const std::string &address, int port, Devices::DeviceEntry *entry) const;
+
+    // The access controller's entry of the map; false when the map has none there.
+    bool AccessController(const std::string &address, int port, Devices::AccessControlEntry *entry) const;
 
     // Walls of the decoder at that address; false when nothing there remembers walls.
     bool Walls(const std::string &address, int port, std::vector<Devices::WallEntry> *walls) const;

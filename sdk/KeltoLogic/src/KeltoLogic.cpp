@@ -18,6 +18,7 @@ void StopLibrary()
     library.timer.Stop();
     library.organization.Observers().Clear();
     library.wall.Observers().Clear();
+    library.accessControl.Observers().Clear();
     // What the decoders remember outlives the library.
     library.FlushState();
     library.organization.Unload();
@@ -105,6 +106,8 @@ IKeltoLogic *KeltoLogic::GetLogicMdl(int nModule)
         return &library.organization;
     case LOGIC_MODULE_VIDEOWALL:
         return &library.wall;
+    case LOGIC_MODULE_ACCESS_CONTROL:
+        return &library.accessControl;
     default:
         return nullptr;
     }
@@ -169,6 +172,8 @@ int ObserverCount(int moduleId)
         return library.organization.Observers().Count();
     if (moduleId == LOGIC_MODULE_VIDEOWALL)
         return library.wall.Observers().Count();
+    if (moduleId == LOGIC_MODULE_ACCESS_CONTROL)
+        return library.accessControl.Observers().Count();
     return 0;
 }
 
@@ -232,6 +237,31 @@ void SetNextDeviceId(std::int64_t id) { TheLibrary().organization.CountIdsFrom(i
 void TakeDecoderOffline(std::int64_t deviceId) { TheLibrary().organization.DropConnection(deviceId); }
 
 void UpdateDecoder(std::int64_t deviceId) { TheLibrary().organization.AnnounceDevice(deviceId); }
+
+void SetSubControllers(std::int64_t deviceId, const std::vector<SubControllerInfo_t> &records)
+{
+    TheLibrary().accessControl.SetRecords(deviceId, records);
+}
+
+void SetSubControllerStates(std::int64_t deviceId, const std::vector<SubControllerState_t> &states)
+{
+    TheLibrary().accessControl.SetStates(deviceId, states);
+}
+
+void RenameSubController(std::int64_t deviceId, int index, const std::string &name)
+{
+    TheLibrary().accessControl.Rename(deviceId, index, name);
+}
+
+void ReportSubControllerStates(std::int64_t deviceId, const std::vector<int> &indexes, bool online)
+{
+    TheLibrary().accessControl.ReportStates(deviceId, indexes, online);
+}
+
+void SetLogSyncOutcome(std::int64_t deviceId, int index, LogSyncOutcome outcome)
+{
+    TheLibrary().accessControl.SetSyncOutcome(deviceId, index, outcome);
+}
 
 namespace {
 
@@ -305,6 +335,7 @@ void Reset()
     }
     library.organization.Clear();
     library.wall.Clear();
+    library.accessControl.Clear();
     library.decoders.Clear();
 }
 

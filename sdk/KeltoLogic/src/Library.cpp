@@ -29,7 +29,8 @@ bool Received(const std::string &call, const std::string &args)
 
 bool PostToObservers(int moduleId, const LogicMessage &message, bool response)
 {
-    if (moduleId != KeltoLogic::LOGIC_MODULE_ORGANIZATION && moduleId != KeltoLogic::LOGIC_MODULE_VIDEOWALL)
+    if (moduleId != KeltoLogic::LOGIC_MODULE_ORGANIZATION && moduleId != KeltoLogic::LOGIC_MODULE_VIDEOWALL
+        && moduleId != KeltoLogic::LOGIC_MODULE_ACCESS_CONTROL)
         return false;
     Library &library = TheLibrary();
     return library.thread.Post([moduleId, message, response] { TheLibrary().Deliver(moduleId, message, response); });
@@ -65,6 +66,8 @@ void Library::Deliver(int moduleId, const LogicMessage &message, bool response)
         organization.Observers().Deliver(message, response);
     else if (moduleId == KeltoLogic::LOGIC_MODULE_VIDEOWALL)
         wall.Observers().Deliver(message, response);
+    else if (moduleId == KeltoLogic::LOGIC_MODULE_ACCESS_CONTROL)
+        accessControl.Observers().Deliver(message, response);
 }
 
 void Library::Notify(int moduleId, LogicMessage message)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CAccessControlLogic.h"
 #include "COrganizationLogic.h"
 #include "CVideoWallLogic.h"
 #include "DecoderBank.h"
@@ -44,6 +45,7 @@ struct Library
     DecoderBank decoders;
     COrganizationLogic organization;
     CVideoWallLogic wall;
+    CAccessControlLogic accessControl;
 
     // The next scripted answer of a code, if one is waiting.
     std::optional<KeltoLogic::sim::ScriptedAnswer> TakeScript(int code);

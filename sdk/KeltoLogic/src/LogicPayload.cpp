@@ -392,5 +392,112 @@ bool ReadWallAnswer(const LogicMessage &message, VideoWallAnswer_t *answer)
     return true;
 }
 
+void WriteSubControllerName(LogicMessage &message, const SubControllerName_t &name)
+{
+    Writer write(message);
+    write.Int(name.iIndex);
+    write.Text(name.strName);
+}
+
+bool ReadSubControllerName(const LogicMessage &message, SubControllerName_t *name)
+{
+    Reader read(message);
+    SubControllerName_t value;
+    if (!read.Int(&value.iIndex) || !read.Text(&value.strName))
+        return false;
+    *name = std::move(value);
+    return true;
+}
+
+void WriteSubControllerInfos(LogicMessage &message, const std::vector<SubControllerInfo_t> &infos)
+{
+    Writer write(message);
+    WriteList(write, infos, [](Writer &w, const SubControllerInfo_t &info) {
+        w.Int(info.iIndex);
+        w.Text(info.strName);
+        w.Int(info.iFlag);
+        w.Text(info.strText2);
+        w.Text(info.strText3);
+        WriteList(w, info.vecDoors, [](Writer &d, const SubControllerDoor_t &door) {
+            d.Int(door.iDoorNumber);
+            d.Int(door.iReserved);
+            WriteList(d, door.vecNumbers, [](Writer &n, const std::string &number) { n.Text(number); });
+        });
+    });
+}
+
+bool ReadSubControllerInfos(const LogicMessage &message, std::vector<SubControllerInfo_t> *infos)
+{
+    Reader read(message);
+    std::vector<SubControllerInfo_t> value;
+    const bool ok = ReadList(read, 24, &value, [](Reader &r, SubControllerInfo_t *info) {
+        return r.Int(&info->iIndex) && r.Text(&info->strName) && r.Int(&info->iFlag) && r.Text(&info->strText2)
+            && r.Text(&info->strText3) && ReadList(r, 12, &info->vecDoors, [](Reader &d, SubControllerDoor_t *door) {
+                   return d.Int(&door->iDoorNumber) && d.Int(&door->iReserved)
+                       && ReadList(
+                           d, 4, &door->vecNumbers, [](Reader &n, std::string *number) { return n.Text(number); });
+               });
+    });
+    if (!ok)
+        return false;
+    *infos = std::move(value);
+    return true;
+}
+
+void WriteSubControllerStates(LogicMessage &message, const std::vector<SubControllerState_t> &states)
+{
+    Writer write(message);
+    WriteList(write, states, [](Writer &w, const SubControllerState_t &state) {
+        w.Int(state.iIndex);
+        w.Int(state.iState);
+    });
+}
+
+bool ReadSubControllerStates(const LogicMessage &message, std::vector<SubControllerState_t> *states)
+{
+    Reader read(message);
+    std::vector<SubControllerState_t> value;
+    if (!ReadList(read, 8, &value,
+            [](Reader &r, SubControllerState_t *state) { return r.Int(&state->iIndex) && r.Int(&state->iState); }))
+        return false;
+    *states = std::move(value);
+    return true;
+}
+
+void WriteSubControllerIndex(LogicMessage &message, int index) { Writer(message).Int(index); }
+
+bool ReadSubControllerIndex(const LogicMessage &message, int *index) { return Reader(message).Int(index); }
+
+void WriteAccessControlEvent(LogicMessage &message, const AccessControlEvent_t &event)
+{
+    Writer write(message);
+    write.Int(event.iKind);
+    if (event.iKind == ACCESS_EVENT_SUBCONTROLLER_STATES) {
+        WriteList(write, event.vecIndexes, [](Writer &w, int index) { w.Int(index); });
+        write.Flag(event.bOnline);
+    } else if (event.iKind == ACCESS_EVENT_OFFLINE_LOG_SYNC) {
+        write.Int(event.iIndex);
+        write.Int(event.iState);
+    }
+}
+
+bool ReadAccessControlEvent(const LogicMessage &message, AccessControlEvent_t *event)
+{
+    Reader read(message);
+    AccessControlEvent_t value;
+    if (!read.Int(&value.iKind))
+        return false;
+    bool ok = true;
+    if (value.iKind == ACCESS_EVENT_SUBCONTROLLER_STATES)
+        ok = ReadList(read, 4, &value.vecIndexes, [](Reader &r, int *index) { return r.Int(index); })
+            && read.Flag(&value.bOnline);
+    else if (value.iKind == ACCESS_EVENT_OFFLINE_LOG_SYNC)
+        ok = read.Int(&value.iIndex) && read.Int(&value.iState);
+    if (!ok)
+        return false;
+    *event = std::move(value);
+    return true;
+}
+
 } // namespace Payload
 } // namespace KeltoLogic

@@ -1,11 +1,11 @@
 #include "UICommonModule/TreeView/GroupTreeModel.h"
 
 #include "UICommonModule/TreeView/TreeIcons.h"
+#include "UICommonModule/TreeView/TreeModelSupport.h"
 #include "UICommonModule/TreeView/TreeNodeItem.h"
 #include "UICommonModule/TreeView/TreeRoles.h"
 
 #include "KeltoLogic/IOrganizationLogic.h"
-#include "KeltoLogic/LogicPayload.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -22,14 +22,6 @@ constexpr int kCamera = 1;
 constexpr int kDoorStation = 10;
 constexpr int kVideoChannel = 1;
 
-QString FromUtf8(const std::string &text) { return QString::fromUtf8(text.data(), int(text.size())); }
-
-void SetName(QStandardItem *item, const std::string &name)
-{
-    const QString text = FromUtf8(name);
-    item->setText(text);
-    item->setToolTip(text);
-}
 
 } // namespace
 
@@ -113,16 +105,6 @@ QStandardItem *GroupTreeModel::GetItem(int nKind, int64_t iId) const
     return found == map->end() ? nullptr : found->second;
 }
 
-TreeNodeItem *GroupTreeModel::NewItem(int kind, int64_t id, const std::string &name) const
-{
-    auto *item = new TreeNodeItem;
-    SetName(item, name);
-    item->setCheckState(Qt::Unchecked);
-    item->setData(QVariant::fromValue<qint64>(id), TREE_ROLE_ID);
-    item->setData(kind, TREE_ROLE_KIND);
-    return item;
-}
-
 int GroupTreeModel::DeviceState(int64_t deviceId)
 {
     return m_pOrganization->IsDeviceOnline(deviceId) ? TREE_ICON_ONLINE : TREE_ICON_OFFLINE;
@@ -147,13 +129,7 @@ QIcon GroupTreeModel::DeviceIcon(int64_t id, int deviceType, int state)
 
 QIcon GroupTreeModel::ChannelIcon(const KeltoLogic::ChannelInfo_t &channel, int deviceType, int state)
 {
-    if (channel.iKind == kVideoChannel) {
-        if (m_nMode == 1 && m_pOrganization->IsChannelMonitoring(channel.iDeviceId, channel.iNumber))
-            state = TREE_ICON_MONITOR;
-        else if (m_nMode == 2 && m_pOrganization->IsChannelPlayingBack(channel.iDeviceId, channel.iNumber))
-            state = TREE_ICON_PLAYBACK;
-    }
-    return GetTreeIcon(TREE_ICON_CHANNEL, ChannelIconRow(deviceType, channel.iKind), state);
+    return ChannelNodeIcon(m_pOrganization, m_nMode, channel, ChannelIconRow(deviceType, channel.iKind), state);
 }
 
 TreeNodeItem *GroupTreeModel::CreateGroupItem(int64_t id)
@@ -161,7 +137,7 @@ TreeNodeItem *GroupTreeModel::CreateGroupItem(int64_t id)
     KeltoLogic::GroupInfo_t info;
     if (id == -1 || m_groups.count(id) || m_pOrganization->GetGroup(id, info) != 0)
         return nullptr;
-    TreeNodeItem *item = NewItem(TREE_NODE_GROUP, id, info.strName);
+    TreeNodeItem *item = NewTreeNode(TREE_NODE_GROUP, id, info.strName);
     item->setIcon(GetTreeIcon(TREE_ICON_GROUP, 0, 0));
     m_groups[id] = item;
     return item;
@@ -173,7 +149,7 @@ TreeNodeItem *GroupTreeModel::CreateDeviceItem(int64_t id)
     if (m_devices.count(id) || m_pOrganization->GetDeviceInfo(id, info) != 0)
         return nullptr;
     const int type = m_pOrganization->GetDeviceType(id);
-    TreeNodeItem *item = NewItem(TREE_NODE_DEVICE, id, info.strName);
+    TreeNodeItem *item = NewTreeNode(TREE_NODE_DEVICE, id, info.strName);
     item->setIcon(DeviceIcon(id, type, DeviceState(id)));
     item->setData(type, TREE_ROLE_DEVICE_TYPE);
     m_devices[id] = item;
@@ -191,7 +167,7 @@ TreeNodeItem *GroupTreeModel::CreateChannelItem(int64_t id)
     const int type = m_pOrganization->GetDeviceType(channel.iDeviceId);
     if (IsCameraOwnChannel(channel, type))
         return nullptr;
-    TreeNodeItem *item = NewItem(TREE_NODE_CHANNEL, id, channel.strName);
+    TreeNodeItem *item = NewTreeNode(TREE_NODE_CHANNEL, id, channel.strName);
     item->setIcon(ChannelIcon(channel, type, DeviceState(channel.iDeviceId)));
     item->setData(type, TREE_ROLE_DEVICE_TYPE);
     item->setData(channel.iKind, TREE_ROLE_CHANNEL_KIND);
@@ -204,7 +180,7 @@ TreeNodeItem *GroupTreeModel::CreateEmapItem(int64_t id)
     KeltoLogic::EmapInfo_t info;
     if (m_emaps.count(id) || m_pOrganization->GetEmap(id, info) != 0)
         return nullptr;
-    TreeNodeItem *item = NewItem(TREE_NODE_EMAP, id, info.strName);
+    TreeNodeItem *item = NewTreeNode(TREE_NODE_EMAP, id, info.strName);
     item->setIcon(GetTreeIcon(TREE_ICON_EMAP, 0, 0));
     m_emaps[id] = item;
     return item;
@@ -212,18 +188,7 @@ TreeNodeItem *GroupTreeModel::CreateEmapItem(int64_t id)
 
 void GroupTreeModel::Attach(QStandardItem *parent, const QList<QStandardItem *> &items)
 {
-    if (items.isEmpty())
-        return;
-    if (parent) {
-        parent->appendRows(items);
-        return;
-    }
-    // Nothing to hang them on: they are not shown, and a later answer may make them again.
-    for (QStandardItem *item : items) {
-        ForgetSubtree(item);
-        Forget(item);
-        delete item;
-    }
+    AttachNodes(parent, items, [this](QStandardItem *item) { Forget(item); });
 }
 
 void GroupTreeModel::Forget(QStandardItem *item)
@@ -242,12 +207,7 @@ void GroupTreeModel::Forget(QStandardItem *item)
 
 void GroupTreeModel::ForgetSubtree(QStandardItem *item)
 {
-    for (int row = 0; row < item->rowCount(); ++row) {
-        if (QStandardItem *child = item->child(row)) {
-            ForgetSubtree(child);
-            Forget(child);
-        }
-    }
+    ForgetBelow(item, [this](QStandardItem *node) { Forget(node); });
 }
 
 // ---- answers ----
@@ -259,7 +219,7 @@ void GroupTreeModel::OnInsertGroup(int64_t iUniqueID)
     KeltoLogic::GroupInfo_t info;
     if (!m_pOrganization || m_pOrganization->GetGroup(iUniqueID, info) != 0)
         return;
-    qCDebug(lcTree) << "group" << iUniqueID << FromUtf8(info.strName);
+    qCDebug(lcTree) << "group" << iUniqueID << NodeText(info.strName);
 
     if (TreeNodeItem *item = CreateGroupItem(iUniqueID)) {
         if (info.iParentId == -1)
@@ -342,15 +302,8 @@ void GroupTreeModel::OnInsertEmap(int64_t iUniqueID)
 
 void GroupTreeModel::RemoveNode(int kind, int64_t id)
 {
-    QStandardItem *item = GetItem(kind, id);
-    if (!item)
-        return;
-    ForgetSubtree(item);
-    Forget(item);
-    if (QStandardItem *parent = item->parent())
-        parent->removeRow(item->row());
-    else
-        removeRow(item->row());
+    if (QStandardItem *item = GetItem(kind, id))
+        RemoveNodeTree(this, item, [this](QStandardItem *node) { Forget(node); });
 }
 
 void GroupTreeModel::OnRemoveGroup(int64_t iUniqueID) { RemoveNode(TREE_NODE_GROUP, iUniqueID); }
@@ -364,7 +317,7 @@ void GroupTreeModel::OnModifyGroup(int64_t iUniqueID)
     QStandardItem *item = GetItem(TREE_NODE_GROUP, iUniqueID);
     if (!item || m_pOrganization->GetGroup(iUniqueID, info) != 0)
         return;
-    SetName(item, info.strName);
+    SetNodeName(item, info.strName);
     emit SignalSort();
 }
 
@@ -375,7 +328,7 @@ void GroupTreeModel::OnModifyDevice(int64_t iUniqueID)
     if (!item || m_pOrganization->GetDeviceInfo(iUniqueID, info) != 0)
         return;
     const int type = m_pOrganization->GetDeviceType(iUniqueID);
-    SetName(item, info.strName);
+    SetNodeName(item, info.strName);
     item->setIcon(DeviceIcon(iUniqueID, type, DeviceState(iUniqueID)));
     item->setData(type, TREE_ROLE_DEVICE_TYPE);
     emit SignalSort();
@@ -388,7 +341,7 @@ void GroupTreeModel::OnModifyChannel(int64_t iUniqueID)
     if (!item || m_pOrganization->GetChannelInfo(iUniqueID, channel) != 0)
         return;
     const int type = m_pOrganization->GetDeviceType(channel.iDeviceId);
-    SetName(item, channel.strName);
+    SetNodeName(item, channel.strName);
     item->setIcon(ChannelIcon(channel, type, DeviceState(channel.iDeviceId)));
     item->setData(type, TREE_ROLE_DEVICE_TYPE);
     emit SignalSort();
@@ -400,34 +353,8 @@ void GroupTreeModel::OnModifyEmap(int64_t iUniqueID)
     QStandardItem *item = GetItem(TREE_NODE_EMAP, iUniqueID);
     if (!item || m_pOrganization->GetEmap(iUniqueID, info) != 0)
         return;
-    SetName(item, info.strName);
+    SetNodeName(item, info.strName);
     emit SignalSort();
-}
-
-QStandardItem *GroupTreeModel::TakeNodeRow(QStandardItem *item)
-{
-    QStandardItem *parent = item->parent();
-    const QList<QStandardItem *> row = parent ? parent->takeRow(item->row()) : takeRow(item->row());
-    return row.value(0);
-}
-
-void GroupTreeModel::AppendNodeRow(QStandardItem *parent, QStandardItem *item)
-{
-    if (parent)
-        parent->appendRow(item);
-    else
-        appendRow(item);
-}
-
-void GroupTreeModel::MoveNode(QStandardItem *item, QStandardItem *newParent)
-{
-    // An answer that puts a node below itself would cut its subtree out of the tree.
-    for (QStandardItem *above = newParent; above; above = above->parent()) {
-        if (above == item)
-            return;
-    }
-    if (QStandardItem *taken = TakeNodeRow(item))
-        AppendNodeRow(newParent, taken);
 }
 
 void GroupTreeModel::OnMoveGroup(int64_t iUniqueID)
@@ -436,7 +363,7 @@ void GroupTreeModel::OnMoveGroup(int64_t iUniqueID)
     QStandardItem *item = GetItem(TREE_NODE_GROUP, iUniqueID);
     if (!item || m_pOrganization->GetGroup(iUniqueID, info) != 0)
         return;
-    MoveNode(item, info.iParentId == -1 ? nullptr : GetItem(TREE_NODE_GROUP, info.iParentId));
+    MoveNodeRow(this, item, info.iParentId == -1 ? nullptr : GetItem(TREE_NODE_GROUP, info.iParentId));
 }
 
 void GroupTreeModel::OnMoveDevice(int64_t iUniqueID)
@@ -445,7 +372,7 @@ void GroupTreeModel::OnMoveDevice(int64_t iUniqueID)
     QStandardItem *item = GetItem(TREE_NODE_DEVICE, iUniqueID);
     if (!item || m_pOrganization->GetDeviceInfo(iUniqueID, info) != 0)
         return;
-    MoveNode(item, GetItem(TREE_NODE_GROUP, info.iGroupId));
+    MoveNodeRow(this, item, GetItem(TREE_NODE_GROUP, info.iGroupId));
 }
 
 void GroupTreeModel::OnMoveEmap(int64_t iUniqueID)
@@ -455,38 +382,32 @@ void GroupTreeModel::OnMoveEmap(int64_t iUniqueID)
     if (!item || m_pOrganization->GetEmap(iUniqueID, info) != 0)
         return;
     // A moved map hangs directly in its group, whatever map it lay in.
-    MoveNode(item, GetItem(TREE_NODE_GROUP, info.iGroupId));
+    MoveNodeRow(this, item, GetItem(TREE_NODE_GROUP, info.iGroupId));
 }
 
 // ---- notices and the refresh pass ----
 
-void GroupTreeModel::OnDeviceStatusChanged(int64_t iUniqueID, bool bOnline) { m_onlineBuffer[iUniqueID] = bOnline; }
+void GroupTreeModel::OnDeviceStatusChanged(int64_t iUniqueID, bool bOnline) { m_buffers.online[iUniqueID] = bOnline; }
 
-void GroupTreeModel::OnDeviceDataUpdated(int64_t iUniqueID) { m_dataBuffer[iUniqueID] = true; }
+void GroupTreeModel::OnDeviceDataUpdated(int64_t iUniqueID) { m_buffers.data[iUniqueID] = true; }
 
 void GroupTreeModel::OnChannelStatusChanged(int64_t iUniqueID, int iNo, int iType, int iOldStatus, int iNewStatus)
 {
-    m_channelStatusBuffer[iUniqueID].push_back(ChannelStatus { iNo, iType, iOldStatus, iNewStatus });
+    m_buffers.channels[iUniqueID].push_back(ChannelStatus { iNo, iType, iOldStatus, iNewStatus });
 }
 
 void GroupTreeModel::OnRefreshTimeout()
 {
     // Taken first, so that whatever the pass sets off starts the next pass's buffers.
-    const std::map<int64_t, bool> online = std::move(m_onlineBuffer);
-    const std::map<int64_t, bool> updated = std::move(m_dataBuffer);
-    const std::map<int64_t, std::vector<ChannelStatus>> statuses = std::move(m_channelStatusBuffer);
-    m_onlineBuffer.clear();
-    m_dataBuffer.clear();
-    m_channelStatusBuffer.clear();
-
+    const TreeStatusBuffers taken = m_buffers.Take();
     emit SignalDelayUpdate(true);
     if (m_pOrganization) {
-        ApplyDeviceStatus(online);
-        ApplyDeviceData(updated);
-        ApplyChannelStatus(statuses);
+        ApplyDeviceStatus(taken.online);
+        ApplyDeviceData(taken.data);
+        ApplyChannelStatus(taken.channels);
     }
     emit SignalDelayUpdate(false);
-    if (!updated.empty()) {
+    if (!taken.data.empty()) {
         emit SignalFilterChanged();
         emit SignalSort();
     }
@@ -559,7 +480,7 @@ void GroupTreeModel::ApplyDeviceData(const std::map<int64_t, bool> &updated)
                 OnRemoveChannel(channelId);
                 m_deviceChannels[id].removeOne(channelId);
             } else {
-                SetName(item, channel.strName);
+                SetNodeName(item, channel.strName);
                 item->setIcon(ChannelIcon(channel, type, state));
                 item->setData(type, TREE_ROLE_DEVICE_TYPE);
             }
@@ -571,11 +492,7 @@ void GroupTreeModel::ApplyDeviceData(const std::map<int64_t, bool> &updated)
 void GroupTreeModel::ApplyChannelStatus(const std::map<int64_t, std::vector<ChannelStatus>> &statuses)
 {
     const auto relevant = [this](const ChannelStatus &status) {
-        if (m_nMode == 1)
-            return status.oldStatus == 2 || status.newStatus == 2;
-        if (m_nMode == 2)
-            return status.oldStatus == 3 || status.newStatus == 3;
-        return false;
+        return IsWatchedStatus(m_nMode, status.oldStatus, status.newStatus);
     };
     for (const auto &entry : statuses) {
         const int64_t id = entry.first;
@@ -713,29 +630,6 @@ int GroupTreeModel::ResponseEvent(const KeltoLogic::LogicMessage &message)
     return 0;
 }
 
-int GroupTreeModel::NotifyEvent(const KeltoLogic::LogicMessage &message)
-{
-    switch (message.code) {
-    case KeltoLogic::LOGIC_CODE_DEVICE_ONLINE_STATE: {
-        KeltoLogic::OnlineState_t state;
-        if (KeltoLogic::Payload::ReadOnlineState(message, &state))
-            emit SignalDeviceStatusChanged(message.id, state.bOnline);
-        break;
-    }
-    case KeltoLogic::LOGIC_CODE_DEVICE_DATA:
-        emit SignalDeviceDataUpdated(message.id);
-        break;
-    case KeltoLogic::LOGIC_CODE_CHANNEL_STATUS: {
-        KeltoLogic::ChannelStatus_t status;
-        if (KeltoLogic::Payload::ReadChannelStatus(message, &status))
-            emit SignalChannelStatusChanged(
-                message.id, status.iNumber, status.iKind, status.iOldStatus, status.iNewStatus);
-        break;
-    }
-    default:
-        break;
-    }
-    return 0;
-}
+int GroupTreeModel::NotifyEvent(const KeltoLogic::LogicMessage &message) { return NotifyTreeEvent(this, message); }
 
 } // namespace KeltoModel

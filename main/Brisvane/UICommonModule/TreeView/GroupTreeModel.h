@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UICommonModule/TreeView/GroupTreeDragData.h"
+#include "UICommonModule/TreeView/TreeModelSupport.h"
 #include "VogGUI/VogStandardItemModel.h"
 
 #include "KeltoLogic/IKeltoLogic.h"
@@ -41,6 +42,8 @@ public:
         virtual ~DeviceExpander() = default;
         virtual bool IsExpandDevice(int64_t iDeviceId) = 0;
         virtual void ExpandDevice(int64_t iDeviceId) = 0;
+        // The region tree left one of the expander's door channels to it.
+        virtual void RefreshDoor(int64_t iChannelId) { Q_UNUSED(iChannelId) }
     };
 
     // The mime type of a dragged node's data.
@@ -109,20 +112,19 @@ public slots:
     void OnChannelStatusChanged(int64_t iUniqueID, int iNo, int iType, int iOldStatus, int iNewStatus);
     void OnRefreshTimeout();
 
+protected:
+    // A channel's node by the model's rules, or null (known already, unknown, or a camera's only
+    // channel); the model keeps it in its channel map.
+    TreeNodeItem *CreateChannelItem(int64_t id);
+    // Drops the item's descendants from the model's maps (the rows stay).
+    void ForgetSubtree(QStandardItem *item);
+
 private:
-    struct ChannelStatus
-    {
-        int number;
-        int kind;
-        int oldStatus;
-        int newStatus;
-    };
+    using ChannelStatus = TreeStatusBuffers::ChannelStatus;
     using ItemMap = std::map<int64_t, TreeNodeItem *>;
 
-    TreeNodeItem *NewItem(int kind, int64_t id, const std::string &name) const;
     TreeNodeItem *CreateGroupItem(int64_t id);
     TreeNodeItem *CreateDeviceItem(int64_t id);
-    TreeNodeItem *CreateChannelItem(int64_t id);
     TreeNodeItem *CreateEmapItem(int64_t id);
     QIcon DeviceIcon(int64_t id, int deviceType, int state);
     QIcon ChannelIcon(const KeltoLogic::ChannelInfo_t &channel, int deviceType, int state);
@@ -134,11 +136,7 @@ private:
     // Attaches made items under the parent in one append, or forgets them when there is no parent.
     void Attach(QStandardItem *parent, const QList<QStandardItem *> &items);
     void Forget(QStandardItem *item);
-    void ForgetSubtree(QStandardItem *item);
     void RemoveNode(int kind, int64_t id);
-    QStandardItem *TakeNodeRow(QStandardItem *item);
-    void AppendNodeRow(QStandardItem *parent, QStandardItem *item);
-    void MoveNode(QStandardItem *item, QStandardItem *newParent);
 
     void ApplyDeviceStatus(const std::map<int64_t, bool> &online);
     void ApplyDeviceData(const std::map<int64_t, bool> &updated);
@@ -152,9 +150,7 @@ private:
     ItemMap m_emaps;
     std::map<int64_t, QList<int64_t>> m_deviceChannels;
     QTimer *m_pRefreshTimer = nullptr;
-    std::map<int64_t, bool> m_onlineBuffer;
-    std::map<int64_t, bool> m_dataBuffer;
-    std::map<int64_t, std::vector<ChannelStatus>> m_channelStatusBuffer;
+    TreeStatusBuffers m_buffers;
     DeviceExpander *m_pExpander = nullptr;
 };
 

@@ -93,6 +93,8 @@ void GroupTreeView::startDrag(Qt::DropActions)
         drag->exec(Qt::MoveAction);
 }
 
+const char *GroupTreeView::MimeType() const { return KeltoModel::GroupTreeModel::kMimeType; }
+
 bool GroupTreeView::IsMovable(const QModelIndex &index) const
 {
     const int kind = index.data(KeltoModel::TREE_ROLE_KIND).toInt();
@@ -115,7 +117,7 @@ void GroupTreeView::dragEnterEvent(QDragEnterEvent *event)
 {
     // Only this view's own drags: other widgets' nodes are not moved here.
     if (event->source() == this && event->mimeData()
-        && event->mimeData()->hasFormat(QLatin1String(KeltoModel::GroupTreeModel::kMimeType))
+        && event->mimeData()->hasFormat(QLatin1String(MimeType()))
         && IsMovable(m_pressIndex))
         event->acceptProposedAction();
     else

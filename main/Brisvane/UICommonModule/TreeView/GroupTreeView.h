@@ -45,17 +45,21 @@ protected:
     // The drag of the last pressed node: its data and its picture, (name width + 18) x 16 with the
     // hot spot at (8, 8); null when that node gives no data.
     QDrag *CreateDrag();
+    // The mime type of the tree's own drags.
+    virtual const char *MimeType() const;
+    // Whether the node may be dragged inside the tree: groups but the root, devices, and maps
+    // lying directly in a group.
+    virtual bool IsMovable(const QModelIndex &index) const;
+
+    KeltoLogic::IOrganizationLogic *m_pOrganization = nullptr;
 
 protected slots:
     void OnTimeoutScrollItem();
     void OnTimeoutExpandItem();
 
 private:
-    // Groups but the root, devices, and maps lying directly in a group may move.
-    bool IsMovable(const QModelIndex &index) const;
     void StopTimers();
 
-    KeltoLogic::IOrganizationLogic *m_pOrganization = nullptr;
     QTimer *m_pScrollTimer;
     QTimer *m_pExpandTimer;
     bool m_bArmed = false;

@@ -185,6 +185,11 @@ int ChannelIconRow(int deviceType, int channelKind)
     }
 }
 
+int RegionChannelIconRow(int deviceType, int channelKind)
+{
+    return deviceType == 1 && channelKind == 1 ? 8 : ChannelIconRow(deviceType, channelKind);
+}
+
 int StatusIconState(int channelStatus)
 {
     switch (channelStatus) {

@@ -38,6 +38,9 @@ QIcon GetTreeIcon(int table, int row, int state);
 int DeviceIconRow(int deviceType);
 // The channel table's row of a channel kind on a device of that type.
 int ChannelIconRow(int deviceType, int channelKind);
+// The region tree's row: as ChannelIconRow, but a camera's video channel takes the camera-device
+// row (8), since no device row stands above it there.
+int RegionChannelIconRow(int deviceType, int channelKind);
 // The icon state a channel status shows: 1 online, 2 watched live, 3 played back, else offline.
 int StatusIconState(int channelStatus);
 

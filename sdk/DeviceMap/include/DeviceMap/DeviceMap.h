@@ -55,6 +55,36 @@ struct DecoderEntry
     std::vector<WallEntry> walls; // what a decoder with no stored state starts from
 };
 
+// One door of a sub-controller ("doors"): its number (the door channel's number) and the
+// numbers of its readers.
+struct AccessDoorEntry
+{
+    int door = 0;
+    std::vector<std::string> readers; // decimal number texts
+};
+
+// One sub-controller of an access controller ("subControllers").
+struct SubControllerEntry
+{
+    int index = 0;
+    std::string name;
+    bool online = true;
+    int flag = 0;
+    std::vector<AccessDoorEntry> doors;
+};
+
+// What a simulated access controller is ("accessControl"): its model and its sub-controllers. It
+// answers a login as a decoder does, with the account of its device entry.
+struct AccessControlEntry
+{
+    static constexpr int kMaxSubControllers = 64;
+    static constexpr int kMaxDoors = 64;
+
+    std::string model;
+    int answerDelayMs = 200;
+    std::vector<SubControllerEntry> subControllers;
+};
+
 struct DeviceEntry
 {
     std::string deviceId; // the serial number
@@ -65,6 +95,7 @@ struct DeviceEntry
     std::string address; // a decoder is found by its address and port
     std::vector<ChannelEntry> channels;
     std::optional<DecoderEntry> decoder;
+    std::optional<AccessControlEntry> accessControl;
 
     const ChannelEntry *Channel(int channel) const;
 };

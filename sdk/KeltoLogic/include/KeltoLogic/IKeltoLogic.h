@@ -10,6 +10,7 @@ enum LogicModuleId
 {
     LOGIC_MODULE_ORGANIZATION = 1,
     LOGIC_MODULE_VIDEOWALL = 4,
+    LOGIC_MODULE_ACCESS_CONTROL = 6, // IAccessControlLogic: access controllers' sub-controllers
 };
 
 // Results carried by a LogicMessage.
@@ -47,7 +48,7 @@ enum LogicCode
     LOGIC_CODE_DEVICE_ONLINE_STATE = 1037, // event; payload: OnlineState_t
     LOGIC_CODE_DEVICE_DATA = 1038, // event; payload: the IDevice, valid during the callback
     LOGIC_CODE_CHANNEL_STATUS = 1039, // event; payload: ChannelStatus_t
-    LOGIC_CODE_ACCESS_CONTROL_EVENT = 1054, // event
+    LOGIC_CODE_ACCESS_CONTROL_EVENT = 1054, // event; payload: AccessControlEvent_t
     // The TV-wall module's answers and events: payload WallAdded_t (1061), WallModified_t (1063),
     // VideoWallAnswer_t for every other one (LogicPayload.h says which of its members each fills).
     LOGIC_CODE_WALL_FILE_LOADED = 1057,

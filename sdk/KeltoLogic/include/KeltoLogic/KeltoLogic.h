@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeltoLogic/IAccessControlLogic.h"
 #include "KeltoLogic/IKeltoLogic.h"
 #include "KeltoLogic/IOrganizationLogic.h"
 #include "KeltoLogic/IVideoWallLogic.h"
@@ -27,7 +28,7 @@ public:
     // null entity (the modules then stay unavailable).
     int Init(Vantel::IVantelEntity *pEntity, const char *szName);
     // The module of that number (LogicModuleId), or null before Init, after UnInit and for an
-    // unknown number. Cast to IOrganizationLogic or IVideoWallLogic. The module objects stay valid
+    // unknown number. Cast to IOrganizationLogic, IVideoWallLogic or IAccessControlLogic. The module objects stay valid
     // for the rest of the process, so observers may unregister even after UnInit.
     IKeltoLogic *GetLogicMdl(int nModule);
     // Stops the library's thread, forgets every observer, the organisation and every login, and

@@ -30,6 +30,14 @@
 //     1115        strScreenId, vecAudio
 //     1119        iValue: the decoder binds sources with the platform's credential (1) or an account (0)
 //   A request that fails still names what it asked for (wall, screen, window).
+//   The access-control module's (the device is the message's id):
+//   1180        SubControllerName_t: index, name (local code page)
+//   1181        the list of SubControllerInfo_t: index, name, flag, second and third texts, doors
+//               (door number, second int, the number texts)
+//   1182        the list of SubControllerState_t: index, state
+//   1188        the sub-controller's index
+//   1054        AccessControlEvent_t: kind, then by kind: 5 the indexes and the online byte,
+//               6 the sub-controller's index and the sync's state (1 done)
 // Readers give false, and leave the record as it was, for a payload too short for the layout.
 
 #include "KeltoLogic/IDevice.h"
@@ -96,6 +104,28 @@ struct VideoWallAnswer_t
     std::vector<VideoWallAudio_t> vecAudio;
 };
 
+struct SubControllerName_t
+{
+    int iIndex = 0;
+    std::string strName;
+};
+
+// Kinds of access-control events (1054).
+enum AccessControlEventKind
+{
+    ACCESS_EVENT_SUBCONTROLLER_STATES = 5, // sub-controllers went on or off line
+    ACCESS_EVENT_OFFLINE_LOG_SYNC = 6, // a sub-controller's offline-log sync ended
+};
+
+struct AccessControlEvent_t
+{
+    int iKind = 0;
+    std::vector<int> vecIndexes; // kind 5
+    bool bOnline = false; // kind 5
+    int iIndex = -1; // kind 6
+    int iState = 0; // kind 6: 1 done
+};
+
 namespace Payload {
 
 void WriteDeviceAnswer(LogicMessage &message, const DeviceAnswer_t &answer);
@@ -122,6 +152,22 @@ bool ReadWallModified(const LogicMessage &message, WallModified_t *modified);
 
 void WriteWallAnswer(LogicMessage &message, const VideoWallAnswer_t &answer);
 bool ReadWallAnswer(const LogicMessage &message, VideoWallAnswer_t *answer);
+
+void WriteSubControllerName(LogicMessage &message, const SubControllerName_t &name);
+bool ReadSubControllerName(const LogicMessage &message, SubControllerName_t *name);
+
+void WriteSubControllerInfos(LogicMessage &message, const std::vector<SubControllerInfo_t> &infos);
+bool ReadSubControllerInfos(const LogicMessage &message, std::vector<SubControllerInfo_t> *infos);
+
+void WriteSubControllerStates(LogicMessage &message, const std::vector<SubControllerState_t> &states);
+bool ReadSubControllerStates(const LogicMessage &message, std::vector<SubControllerState_t> *states);
+
+void WriteSubControllerIndex(LogicMessage &message, int index);
+bool ReadSubControllerIndex(const LogicMessage &message, int *index);
+
+// A kind this reader does not know reads as its kind alone.
+void WriteAccessControlEvent(LogicMessage &message, const AccessControlEvent_t &event);
+bool ReadAccessControlEvent(const LogicMessage &message, AccessControlEvent_t *event);
 
 } // namespace Payload
 

@@ -99,6 +99,29 @@ void TakeDecoderOffline(std::int64_t deviceId);
 // The device-data event (1038) of a known device, as after a change on it.
 void UpdateDecoder(std::int64_t deviceId);
 
+// The access-control module (GetLogicMdl(6)). It answers for a device the organisation holds on
+// line whose device map entry has "accessControl" (its sub-controllers, doors and online states),
+// or whose records a test set here; any other device gets result 1.
+// The records the device answers from now on, in place of its map's.
+void SetSubControllers(std::int64_t deviceId, const std::vector<SubControllerInfo_t> &records);
+// States (1 online) the device answers from now on, in place of its map's.
+void SetSubControllerStates(std::int64_t deviceId, const std::vector<SubControllerState_t> &states);
+// A sub-controller renamed on the device: answer 1180.
+void RenameSubController(std::int64_t deviceId, int index, const std::string &name);
+// Sub-controllers went on or off line: event 1054 of kind 5, and the states answer so from now on.
+void ReportSubControllerStates(std::int64_t deviceId, const std::vector<int> &indexes, bool online);
+// How a sub-controller's offline-log sync goes: it ends (event 1054 of kind 6, state 1) a short
+// while after it started, ends without success (state 0), is refused at once (answer 1188,
+// result 1) or never ends.
+enum LogSyncOutcome
+{
+    LOG_SYNC_ENDS,
+    LOG_SYNC_ENDS_FAILED,
+    LOG_SYNC_REFUSED,
+    LOG_SYNC_HANGS,
+};
+void SetLogSyncOutcome(std::int64_t deviceId, int index, LogSyncOutcome outcome);
+
 // What the decoder of a device remembers (its part of DecoderState.json), in the module's records.
 struct WindowView
 {
