@@ -218,7 +218,7 @@ void TestCompositionBinding::treeDropsBindTheWholeDeviceId()
     QStandardItem *device = tree.GetItem(KeltoModel::TREE_NODE_DEVICE, matrix);
     QVERIFY(device);
     std::unique_ptr<QMimeData> both(tree.mimeData({ device->index() }));
-    KeltoModel::RegionTreeModel regions;
+    KeltoModel::RegionTreeModel regions(nullptr, 1);
     auto *regionOutput = new QStandardItem("M3");
     regionOutput->setData(Output(matrix, 2), KeltoModel::TREE_ROLE_ID);
     regionOutput->setData(2, KeltoModel::TREE_ROLE_KIND);
