@@ -5,6 +5,7 @@
 // refuse or stay silent as the map says, and every answer and event goes through its thread.
 
 #include "Harlo/Harlo.h"
+#include "KeltoLogic/IOrganizationLogic.h"
 #include "KeltoLogic/IVideoWallLogic.h"
 #include "KeltoLogic/KeltoLogic.h"
 #include "KeltoLogic/Sim.h"
@@ -57,6 +58,26 @@ public:
         if (wall)
             wall->SetOrganizationLogic(m_org);
         return wall;
+    }
+
+    // Adds a decoder of the device map to group 1 and waits until it has logged in and its outputs
+    // are channels; its id, or -1 when it was not added.
+    qint64 AddDecoder(const char *name, const char *address)
+    {
+        KeltoLogic::sim::ClearSentMessages();
+        m_org->AddDevice(1, 0, name, address, 37777, "admin", "pw", 1, 0);
+        if (!WaitSent(KeltoLogic::LOGIC_CODE_DEVICE_INSERTED))
+            return -1;
+        qint64 id = -1;
+        for (const KeltoLogic::sim::SentMessage &message : KeltoLogic::sim::SentMessages()) {
+            if (message.code == KeltoLogic::LOGIC_CODE_DEVICE_INSERTED)
+                id = message.id;
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (m_org->GetChannelCount(id, KeltoLogic::CHANNEL_KIND_DECODER_OUTPUT) == 0 && waited.elapsed() < 10000)
+            QTest::qWait(10);
+        return id;
     }
 
     // Whether the module has sent a message of that code (and id, and result, when given) since
