@@ -19,18 +19,23 @@
 #include "TV-Matrix/Composition/QtMatrixWndComposition.h"
 #include "TV-Matrix/Composition/QtMatrxiCompositionConfigDlg.h"
 #include "TV-Matrix/Composition/QtMatrxiConfigMainDlg.h"
+#include "UICommonModule/PixmapButtonEx.h"
 #include "UICommonModule/TreeView/GroupTreeCtrl.h"
+#include "UICommonModule/TreeView/GroupTreeModel.h"
 #include "UICommonModule/TreeView/TreeRoles.h"
 
 #include "KeltoLogic/IOrganizationLogic.h"
 #include "KeltoLogic/IVideoWallLogic.h"
 #include "VogGUI/Sim.h"
 #include "VogGUI/VogCheckBox.h"
+#include "VogGUI/VogGlobal.h"
 #include "VogGUI/VogLineEdit.h"
 #include "VogGUI/VogMessageBox.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardItem>
@@ -51,6 +56,8 @@ const char *const kMap = R"({"devices":[
    "decoder":{"kind":8,"model":"MX","outputs":["M1","M2","M3","M4"],"freeWindows":true,"answerDelayMs":5,
               "walls":[{"id":1,"name":"Untitled 1","screens":[{"id":"1-1","cells":[0,0,0,0]}]},
                        {"id":2,"name":"Untitled 2","screens":[{"id":"2-1","cells":[0,0,0,0]}]}]}},
+  {"deviceId":"SER-GONE","address":"127.0.0.19","port":37777,"user":"admin","password":"pw",
+   "decoder":{"kind":8,"model":"MX","outputs":["G1","G2"],"freeWindows":true,"answerDelayMs":5}},
   {"deviceId":"SER-7U","address":"127.0.0.15","port":37777,"user":"admin","password":"pw",
    "decoder":{"kind":9,"model":"7U","outputs":["B1","B2"],"freeWindows":true,"answerDelayMs":5}}
 ]})";
@@ -87,7 +94,9 @@ private slots:
     void directModeChecksTheNameBeforeSending();
     void useNowBoxAndReadOut();
     void saveWallScaleFactors();
+    void pictures();
     void treeFrameListsDecodersOutputs();
+    void unknownOrRemovedDecoderLeavesTheWizardUsable();
     void wallListNumbersAndDefaultName();
 
 private:
@@ -106,6 +115,8 @@ void TestCompositionWizard::initTestCase()
 {
     qRegisterMetaType<int64_t>("int64_t");
     m_folder.reset(new TempProgramFolder);
+    QVERIFY(m_folder->installSkin(NIMBREL_SKIN_DIR));
+    VogGUI::SetSkinVersion("NimbrelBase");
     m_folder->writeFile("Devices.json", kMap);
     m_folder->writeFile("Organization/Organization.xml", R"(<Organization><Group id="1" name="Shop"/></Organization>)");
     QVERIFY(m_logic.Start(m_folder->filePath("Devices.json"), m_folder->filePath("Organization/Organization.xml")));
@@ -480,6 +491,43 @@ void TestCompositionWizard::saveWallScaleFactors()
     QVERIFY(step.Canvas()->minimumHeight() >= 625);
 }
 
+void TestCompositionWizard::pictures()
+{
+    // The tool bar's looks are cut from the skin's strips, the presets' fourth frame at x 65.
+    QtMatrixWndComposition step(nullptr, 0);
+    step.Init(m_logic.Wall(), m_logic.Org());
+    const auto frame = [](const QString &file, int x, const QSize &size) {
+        QPixmap strip(QString("Skin/NimbrelBase/TV-Matrix/wideoWallPostion/") + file);
+        return strip.isNull() ? QImage() : strip.copy(QRect(QPoint(x, 0), size)).toImage();
+    };
+    const auto look = [&step](const char *button, PixmapButtonEx::Look which) {
+        return step.findChild<PixmapButtonEx *>(button)->GetPixmap(which).toImage();
+    };
+    const QSize preset(21, 17);
+    const QSize tool(18, 18);
+    QVERIFY(!frame("Win1.png", 65, preset).isNull());
+    QCOMPARE(look("m_btnAdd1", PixmapButtonEx::DisabledLook), frame("Win1.png", 65, preset));
+    QVERIFY(look("m_btnAdd1", PixmapButtonEx::DisabledLook) != frame("Win1.png", 63, preset));
+    QCOMPARE(look("m_btnAdd16", PixmapButtonEx::PressedLook), frame("Win16.png", 42, preset));
+    QCOMPARE(look("m_btnAddUserDefine", PixmapButtonEx::SelectedLook), frame("WinUser.png", 21, preset));
+    QCOMPARE(look("m_btnFuse", PixmapButtonEx::NormalLook), frame("ToolbarScreenSeparate.png", 0, tool));
+    QCOMPARE(look("m_btnUnfuse", PixmapButtonEx::DisabledLook), frame("ToolbarScreenADD.png", 54, tool));
+    QCOMPARE(look("m_btnClearAll", PixmapButtonEx::HoverLook), frame("ToolbarScreenClean.png", 18, tool));
+    QCOMPARE(step.findChild<QWidget *>("m_btnFuse")->toolTip(), QString("Fuse"));
+
+    // The step numbers: the active frame at x 24 on step 1's label, the inactive one on step 2's.
+    NewWizard(0, false);
+    QList<QLabel *> labels;
+    for (QLabel *label : m_wizard->findChildren<QLabel *>()) {
+        if (label->parentWidget() == m_wizard.get() && label->size() == QSize(24, 24))
+            labels << label;
+    }
+    QCOMPARE(labels.size(), 2);
+    const QPixmap one("Skin/NimbrelBase/TV-Matrix/Num1.png");
+    QCOMPARE(one.size(), QSize(48, 24));
+    QCOMPARE(labels[0]->pixmap(Qt::ReturnByValue).toImage(), one.copy(24, 0, 24, 24).toImage());
+}
+
 void TestCompositionWizard::treeFrameListsDecodersOutputs()
 {
     const auto listed = [](QTreeWidgetCtrlEx &frame) {
@@ -507,6 +555,57 @@ void TestCompositionWizard::treeFrameListsDecodersOutputs()
     own.show();
     QTRY_COMPARE(listed(own).first, QSet<qint64> { m_ids["MTX"] });
     QCOMPARE(listed(own).second, 4);
+}
+
+void TestCompositionWizard::unknownOrRemovedDecoderLeavesTheWizardUsable()
+{
+    // A wall of a decoder the organisation does not know: no device in the tree, Finish refused.
+    NewWizard(987654321, true);
+    QVERIFY(!m_wizard->IsDirectMode());
+    Place(1, 1);
+    m_wizard->NameStep()->NameEdit()->setText("Hall");
+    QVERIFY(m_wizard->SwitchStep(2));
+    QList<QStandardItem *> items;
+    m_wizard->TreeFrame()->TreeCtrl()->GetAllItems(items);
+    for (QStandardItem *item : items)
+        QVERIFY(item->data(KeltoModel::TREE_ROLE_KIND).toInt() != KeltoModel::TREE_NODE_DEVICE);
+    KeltoLogic::sim::ClearSentMessages();
+    ButtonOf(m_wizard.get(), "Finish")->click();
+    QCOMPARE(ShownBoxTexts(), QStringList { "First please bind decode device correctly!" });
+    QVERIFY(m_wizard->isVisible());
+    QVERIFY(!DecoderLogic::Sent(KeltoLogic::LOGIC_CODE_WALL_ADDED));
+
+    // A decoder removed while its output is bound: it leaves the tree, and Finish sends nothing
+    // for it; the wizard stays open and can still go back.
+    const qint64 gone = m_logic.AddDecoder("GONE", "127.0.0.19");
+    QVERIFY(gone > 0);
+    NewWizard(0, false);
+    Place(1, 2);
+    QVERIFY(m_wizard->SwitchStep(2));
+    KeltoModel::GroupTreeModel *tree = m_wizard->TreeFrame()->TreeModel();
+    std::vector<std::int64_t> channels;
+    m_logic.Org()->GetDeviceChannelIds(gone, channels);
+    QVERIFY(!channels.empty());
+    QStandardItem *output = tree->GetItem(KeltoModel::TREE_NODE_CHANNEL, channels.front());
+    QVERIFY(output);
+    std::unique_ptr<QMimeData> data(tree->mimeData({ output->index() }));
+    QWidget *cell = m_wizard->LayoutStep()->Canvas()->Cell(0);
+    QDragEnterEvent enter(QPoint(60, 48), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(cell, &enter);
+    QDropEvent drop(QPointF(60, 48), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(cell, &drop);
+    QCOMPARE(RecordText(m_wizard->LayoutStep()->Canvas()->Cell(0)->GetInfo()->szDeviceId), QString::number(gone));
+    KeltoLogic::sim::ClearSentMessages();
+    m_logic.Org()->DeleteDevice(gone);
+    QVERIFY(DecoderLogic::WaitSent(KeltoLogic::LOGIC_CODE_DEVICE_REMOVED, gone));
+    QTRY_VERIFY(!tree->GetItem(KeltoModel::TREE_NODE_DEVICE, gone));
+    VogGUI::sim::ClearShownBoxes();
+    ButtonOf(m_wizard.get(), "Finish")->click();
+    QCOMPARE(ShownBoxTexts(), QStringList { "First please bind decode device correctly!" });
+    QVERIFY(m_wizard->isVisible());
+    QVERIFY(!DecoderLogic::Sent(KeltoLogic::LOGIC_CODE_WALL_ADDED));
+    ButtonOf(m_wizard.get(), "PreStep")->click();
+    QCOMPARE(m_wizard->CurrentStep(), 1);
 }
 
 void TestCompositionWizard::wallListNumbersAndDefaultName()
