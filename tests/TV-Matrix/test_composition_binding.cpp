@@ -9,8 +9,10 @@
 #include "ToastTexts.h"
 
 #include "TV-Matrix/Composition/CompositionRecords.h"
+#include "TV-Matrix/Composition/QTreeWidgetEx.h"
 #include "TV-Matrix/Composition/QWidgetNormalWnd.h"
 #include "TV-Matrix/Composition/QtMatrixWidgetCompostition.h"
+#include "TV-Matrix/Composition/TVWallTreeCtr.h"
 #include "UICommonModule/TreeView/GroupTreeModel.h"
 #include "UICommonModule/TreeView/RegionTreeModel.h"
 #include "UICommonModule/TreeView/TreeRoles.h"
@@ -379,6 +381,21 @@ void TestCompositionBinding::savingSendsTheWallToTheDecoder()
     QCOMPARE(view.walls.size(), std::size_t(1));
     QCOMPARE(view.walls[0].screens.size(), std::size_t(3));
     QVERIFY(m_folder->readFile("DecoderState.json").contains("\"M4\""));
+
+    // The TV-wall tree lists it; its drag text keeps the low 32 bits of the decoder's id.
+    TVWallTreeCtr tree;
+    tree.SetLogic(m_logic.Wall());
+    tree.Refresh();
+    QCOMPARE(tree.Tree()->topLevelItemCount(), 1);
+    const QTreeWidgetItem *root = tree.Tree()->topLevelItem(0);
+    QCOMPARE(root->text(0), QString("TV Wall"));
+    QCOMPARE(root->childCount(), 2); // the split NVD came with a wall of its own
+    const QList<QTreeWidgetItem *> shop = tree.Tree()->findItems("Shop wall", Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(shop.size(), 1);
+    QCOMPARE(shop.first()->data(0, Qt::UserRole).toLongLong(), matrix);
+    QCOMPARE(
+        QTreeWidgetEx::DragText(shop.first()), QString("Shop wall\n%1\n%2").arg(quint32(matrix)).arg(walls[0].iWallId));
+    QCOMPARE(QTreeWidgetEx::DragText(root), QString("TV Wall\n0\n0"));
 
     // A second wall of that name on the same matrix is refused.
     QVERIFY(!m_canvas->Save("Shop wall", false, true));

@@ -163,8 +163,9 @@ void QtMatrixWidgetCompostition::SnapCells(const QList<int> &ids)
         PlaceCell(m_mapCells.value(ids.at(i)), snapped.at(i));
 }
 
-bool QtMatrixWidgetCompostition::Collides(const QList<int> &ids) const
+bool QtMatrixWidgetCompostition::Collides(const QList<int> &list) const
 {
+    const QSet<int> ids(list.cbegin(), list.cend());
     QSet<int> fusedOfTheirs;
     for (int id : ids) {
         if (const QTSCREENTSHOW_INFO *info = Info(id)) {
@@ -217,8 +218,9 @@ void QtMatrixWidgetCompostition::ShowCorners(const QRect &rect)
     emit sgnPointPosNeedToShow(rect.topLeft());
 }
 
-void QtMatrixWidgetCompostition::UpdateFusedRects(const QList<int> &ids)
+void QtMatrixWidgetCompostition::UpdateFusedRects(const QList<int> &list)
 {
+    const QSet<int> ids(list.cbegin(), list.cend());
     for (auto it = m_mapFused.begin(); it != m_mapFused.end(); ++it) {
         QList<int> members;
         bool touched = false;
@@ -316,6 +318,8 @@ void QtMatrixWidgetCompostition::mousePressEvent(QMouseEvent *event)
             DropTemplates();
         return;
     }
+    // A press here ends whatever a cell's press began (a right press has no release to end it).
+    m_nState = StateIdle;
     m_ptBandOrigin = event->pos();
     for (int id : m_mapCells.keys())
         SetCellSelected(id, false);
