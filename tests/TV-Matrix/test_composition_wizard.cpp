@@ -90,6 +90,7 @@ private slots:
     void nameEditKeepsForbiddenCharactersOut();
     void stepTwoChecksInOrder_data();
     void stepTwoChecksInOrder();
+    void overlapIsReportedFirst();
     void stepsSwitchOnlyWhereTheyCan();
     void directModeChecksTheNameBeforeSending();
     void useNowBoxAndReadOut();
@@ -328,6 +329,30 @@ void TestCompositionWizard::stepTwoChecksInOrder()
     QCOMPARE(ButtonOf(m_wizard.get(), "Finish")->isVisible(), refusal.isEmpty());
     if (refusal.isEmpty())
         QCOMPARE(m_wizard->NameStep()->StoredName(), name.trimmed());
+}
+
+void TestCompositionWizard::overlapIsReportedFirst()
+{
+    // A stored wall of 81 screens, two of them on the same place: the overlap is said, not the count.
+    NewWizard(0, false);
+    QtMatrixWidgetCompostition *canvas = m_wizard->LayoutStep()->Canvas();
+    const double width = canvas->width();
+    const double height = canvas->height();
+    TVWallInfo stored;
+    for (int k = 0; k < 81; ++k) {
+        QTSCREENTSHOW_INFO screen;
+        const int cell = k == 80 ? 0 : k;
+        screen.rcScale = { cell % 10 * 120 / width, cell / 10 * 96 / height, 120 / width, 96 / height };
+        SetRecordText(screen.szName, QString("Screen%1").arg(k + 1));
+        stored.mapScreens.insert(k, screen);
+    }
+    m_wizard->SetTVWallInfo(stored, 1, false);
+    QCOMPARE(canvas->CellIds().size(), 81);
+    QVERIFY(canvas->HasOverlap());
+    m_wizard->NameStep()->NameEdit()->setText("Hall");
+    ButtonOf(m_wizard.get(), "Bind Config")->click();
+    QCOMPARE(ShownBoxTexts(), QStringList { "Overlapped!" });
+    QCOMPARE(m_wizard->CurrentStep(), 1);
 }
 
 void TestCompositionWizard::stepsSwitchOnlyWhereTheyCan()
