@@ -5,6 +5,7 @@
 // refuse or stay silent as the map says, and every answer and event goes through its thread.
 
 #include "Harlo/Harlo.h"
+#include "KeltoLogic/IOrganizationLogic.h"
 #include "KeltoLogic/IVideoWallLogic.h"
 #include "KeltoLogic/KeltoLogic.h"
 #include "KeltoLogic/Sim.h"
@@ -50,16 +51,6 @@ public:
     }
 
     KeltoLogic::IOrganizationLogic *Org() const { return m_org; }
-    // The TV-wall module over the same organisation.
-    KeltoLogic::IVideoWallLogic *Wall() const
-    {
-        auto *wall = static_cast<KeltoLogic::IVideoWallLogic *>(
-            KeltoLogic::KeltoLogic::Instance()->GetLogicMdl(KeltoLogic::LOGIC_MODULE_VIDEOWALL));
-        if (wall)
-            wall->SetOrganizationLogic(m_org);
-        return wall;
-    }
-
     // The TV-wall module, handed the organisation module as the main window hands it; null before
     // Start.
     KeltoLogic::IVideoWallLogic *Wall()
@@ -86,14 +77,39 @@ public:
         waited.start();
         while ((id < 0 || !m_org->IsDeviceOnline(id)) && waited.elapsed() < 10000) {
             QTest::qWait(5);
-            for (const KeltoLogic::sim::SentMessage &message : KeltoLogic::sim::SentMessages()) {
-                if (message.code == KeltoLogic::LOGIC_CODE_DEVICE_INSERTED)
-                    id = message.id;
-            }
+            id = InsertedId();
         }
         KeltoLogic::VideoWallSingleWall_t wall;
         while (id >= 0 && Wall() && Wall()->GetWall(id, 1, wall) != 0 && waited.elapsed() < 10000)
             QTest::qWait(5);
+        return id;
+    }
+
+    // Adds a decoder of the device map under a name to group 1 and waits until it has logged in and
+    // its outputs are channels; its id, or -1 when it was not added.
+    qint64 AddNamedDecoder(const char *name, const char *address)
+    {
+        KeltoLogic::sim::ClearSentMessages();
+        m_org->AddDevice(1, 0, name, address, 37777, "admin", "pw", 1, 0);
+        if (!WaitSent(KeltoLogic::LOGIC_CODE_DEVICE_INSERTED))
+            return -1;
+        const qint64 id = InsertedId();
+        QElapsedTimer waited;
+        waited.start();
+        while (m_org->GetChannelCount(id, KeltoLogic::CHANNEL_KIND_DECODER_OUTPUT) == 0 && waited.elapsed() < 10000)
+            QTest::qWait(10);
+        return id;
+    }
+
+    // The id of the device the module last reported inserted since the sent messages were cleared;
+    // -1 when none.
+    static std::int64_t InsertedId()
+    {
+        std::int64_t id = -1;
+        for (const KeltoLogic::sim::SentMessage &message : KeltoLogic::sim::SentMessages()) {
+            if (message.code == KeltoLogic::LOGIC_CODE_DEVICE_INSERTED)
+                id = message.id;
+        }
         return id;
     }
 

@@ -82,7 +82,6 @@ private slots:
     void savingAndScreenIdsRefuseWhatTheDecoderCannotDo();
 
 private:
-    qint64 AddDecoder(const char *name, const char *address);
     // The id of the device's output of that number.
     qint64 Output(qint64 device, int number) const;
     // A shown canvas with rows x columns screens at the origin, on the library's modules.
@@ -109,7 +108,7 @@ void TestCompositionBinding::initTestCase()
     for (const auto &decoder : { std::make_pair("K6", "127.0.0.16"), std::make_pair("NVD", "127.0.0.11"),
              std::make_pair("NVDF", "127.0.0.17"), std::make_pair("MTX", "127.0.0.12"),
              std::make_pair("7U", "127.0.0.15"), std::make_pair("R1", "127.0.0.18") }) {
-        const qint64 id = AddDecoder(decoder.first, decoder.second);
+        const qint64 id = m_logic.AddNamedDecoder(decoder.first, decoder.second);
         QVERIFY2(id >= kLargeIds, decoder.first);
         m_ids[decoder.first] = id;
     }
@@ -134,25 +133,6 @@ void TestCompositionBinding::cleanup()
 {
     m_canvas.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-qint64 TestCompositionBinding::AddDecoder(const char *name, const char *address)
-{
-    KeltoLogic::sim::ClearSentMessages();
-    m_logic.Org()->AddDevice(1, 0, name, address, 37777, "admin", "pw", 1, 0);
-    if (!DecoderLogic::WaitSent(KeltoLogic::LOGIC_CODE_DEVICE_INSERTED))
-        return -1;
-    qint64 id = -1;
-    for (const KeltoLogic::sim::SentMessage &message : KeltoLogic::sim::SentMessages()) {
-        if (message.code == KeltoLogic::LOGIC_CODE_DEVICE_INSERTED)
-            id = message.id;
-    }
-    // Its outputs become channels once it has logged in.
-    QElapsedTimer waited;
-    waited.start();
-    while (m_logic.Org()->GetChannelCount(id, KeltoLogic::CHANNEL_KIND_DECODER_OUTPUT) == 0 && waited.elapsed() < 10000)
-        QTest::qWait(10);
-    return id;
 }
 
 qint64 TestCompositionBinding::Output(qint64 device, int number) const

@@ -3228,6 +3228,33 @@
     </message>
 </context>
 <context>
+    <name>QUserDefinedDlg</name>
+    <message>
+        <source>Row Number </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colu Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Define</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The row number must be between 1 and 20!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The column number must be between 1 and 20!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QVideoColorAdjustCtrl</name>
     <message>
         <source>Video Adjust</source>
@@ -3277,6 +3304,49 @@
     </message>
     <message>
         <source>Cancel Bind</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QtMatrixCompositionBaseInfo</name>
+    <message>
+        <source>TVWall Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TVWall Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Single Wall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Multi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The length of TVWall name is 0!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The length of TVWall name is more than 64!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The TVWall name is existed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prompt</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3372,6 +3442,131 @@
     </message>
     <message>
         <source>Please select one combined screen!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QtMatrixWndComposition</name>
+    <message>
+        <source>1 Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>4 Screens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>9 Screens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>16 Screens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Define</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unfuse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fuse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to clear all screens?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overlapped!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The max num of screen is 80!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please draw the TVWall layout!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some widgets of the fused screen haven&apos;t bind device!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QtMatrxiCompositionConfigDlg</name>
+    <message>
+        <source>TV-Matrix Composition Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basic Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bind Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NextStep</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PreStep</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ScreenIDShow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HideScreenID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Using Right Now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to discard the current configuration?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QtMatrxiConfigMainDlg</name>
+    <message>
+        <source>AddMatrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DeleteMatrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Count/All Count:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -317,6 +317,14 @@ bool QtMatrixWidgetCompostition::Save(const QString &name, bool reserved, bool u
     qint64 device = 0;
     if (!BuildWallRecord(name, useNow, &wall, &device))
         return false;
+    // A wall whose screens name no decoder the organisation knows (none bound, or the bound one
+    // removed meanwhile) would go nowhere while the wizard closed as if it had been stored.
+    KeltoLogic::IDevice *known = device ? m_pOrgLogic->GetDevice(device) : nullptr;
+    if (!known) {
+        Say(tr("First please bind decode device correctly!"));
+        return false;
+    }
+    known->Release();
     const int kind = m_pOrgLogic->GetDeviceType(device);
     const QString model = DeviceModel(device);
     if (!useNow && kind == KeltoLogic::DEVICE_TYPE_BIG_SCREEN

@@ -9,6 +9,7 @@
 #include "CommonModule/WindowMaskRegion.h"
 #include "KeltoLogic/IVideoWallLogic.h"
 #include "PublicManager/QShadowWidget.h"
+#include "TV-Matrix/Composition/QtMatrxiConfigMainDlg.h"
 #include "TV-Matrix/VideoWall/VideoWallManager.h"
 #include "vbl/DPrintLog.h"
 
@@ -30,6 +31,10 @@ VideoWallWidget::~VideoWallWidget()
 {
     if (m_pWallLogic)
         m_pWallLogic->RemoveObserver(this);
+    if (m_pVideoWallConfigDlg) {
+        m_pVideoWallConfigDlg->ClearLogic();
+        delete m_pVideoWallConfigDlg;
+    }
 }
 
 void VideoWallWidget::Init(
@@ -46,6 +51,19 @@ void VideoWallWidget::Init(
     delete m_pWallManager;
     m_pWallManager = new VideoWallManager(this);
     m_pWallManager->Init(m_pWallLogic, m_pOrganizationLogic);
+
+    if (m_pVideoWallConfigDlg) {
+        m_pVideoWallConfigDlg->ClearLogic();
+        delete m_pVideoWallConfigDlg;
+    }
+    m_pVideoWallConfigDlg = new QtMatrxiConfigMainDlg;
+    m_pVideoWallConfigDlg->SetLogic(m_pWallLogic, m_pOrganizationLogic);
+}
+
+void VideoWallWidget::OnAddVideoWallConfigBtnClicked()
+{
+    if (m_pVideoWallConfigDlg)
+        m_pVideoWallConfigDlg->AddTVWall(this);
 }
 
 void VideoWallWidget::BindVideoToWall(const VideoWallBindRequest &request)

@@ -12,6 +12,7 @@ class PageRouter;
 class QShadowWidget;
 template <class T> class ModuleSlot;
 class QTimer;
+class QtMatrxiConfigMainDlg;
 class VideoWallManager;
 class WindowMaskRegion;
 struct CircleDisplayConfig_t;
@@ -61,6 +62,8 @@ public:
     VideoWallManager *WallManager() const { return m_pWallManager; }
     KeltoLogic::IOrganizationLogic *OrganizationLogic() const { return m_pOrganizationLogic; }
     Fluxar::IFluxar *MediaLibrary() const { return m_pFluxar; }
+    // The wall configuration entry, made by Init (null before).
+    QtMatrxiConfigMainDlg *WallConfigDialog() const { return m_pVideoWallConfigDlg; }
     QString CircleUserName() const { return m_strCircleUser; }
     QString CirclePassword() const { return m_strCirclePassword; }
     QTimer *CircleConfigTimer() const { return m_pCircleConfigTimer; }
@@ -74,6 +77,10 @@ public:
 signals:
     void SignalPasswordNull();
 
+public slots:
+    // The wall thumbnails' add button: the wall wizard for a new wall, modal over the page.
+    void OnAddVideoWallConfigBtnClicked();
+
 private slots:
     void OnCircleConfigTimeout();
 
@@ -82,6 +89,7 @@ private:
     KeltoLogic::IOrganizationLogic *m_pOrganizationLogic = nullptr;
     Fluxar::IFluxar *m_pFluxar = nullptr;
     VideoWallManager *m_pWallManager = nullptr;
+    QtMatrxiConfigMainDlg *m_pVideoWallConfigDlg = nullptr; // no parent: the page deletes it
     QTimer *m_pCircleConfigTimer = nullptr;
     bool m_bCircleDisplayEnabled = false;
     bool m_bPCCircleRunning = false;
