@@ -15,7 +15,7 @@ target_compile_definitions(test_wall_display PRIVATE NIMBREL_SHIPPED_SKIN="${CMA
 # The multi-document view's video areas on a real X server: a clip drawn by the media library.
 nimbrel_qt_test(test_wall_display_video SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_wall_display_video.cpp
                 ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.cpp ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.h
-                LIBS NimbrelTVMatrix FluxarSim vblSim)
+                LIBS NimbrelTVMatrix FluxarSim vblSim OWN_SCREEN)
 target_include_directories(test_wall_display_video PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
 target_compile_definitions(test_wall_display_video PRIVATE NIMBREL_SHIPPED_SKIN="${CMAKE_SOURCE_DIR}/main/Brisvane/Skin")
 set_tests_properties(test_wall_display_video PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 180)

@@ -9,7 +9,7 @@ set_tests_properties(test_video_panes PROPERTIES TIMEOUT 120)
 nimbrel_qt_test(test_video_panes_x11 SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_video_panes_x11.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/X11Probe.cpp ${CMAKE_CURRENT_LIST_DIR}/X11Probe.h
                 ${CMAKE_CURRENT_LIST_DIR}/SplitLayoutFixture.h ${VIDEO_PANES_CLIPS}
-                LIBS NimbrelModules FluxarSim)
+                LIBS NimbrelModules FluxarSim OWN_SCREEN)
 target_include_directories(test_video_panes_x11 PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
 find_package(X11 REQUIRED)
 target_link_libraries(test_video_panes_x11 PRIVATE X11::X11)
