@@ -234,7 +234,7 @@ template <class Model, class Control> void ControlSearch(benchmark::State &state
     control.resize(400, 800);
     control.show();
     QApplication::processEvents();
-    auto *search = control.findChild<VogGUI::VogSearchEdit *>("wgtSearch");
+    auto *search = control.template findChild<VogGUI::VogSearchEdit *>("wgtSearch");
     search->setText(QString::fromLatin1(kSearched));
     std::size_t opened = 0;
     for (auto _ : state) {
