@@ -25,8 +25,11 @@ struct DelayedTasks::Private
                 continue;
             }
             const auto first = tasks.begin();
-            if (Clock::now() < first->first) {
-                changed.wait_until(lock, first->first);
+            // The wait reads its moment again on waking, after Clear or a Post may have freed the
+            // task's entry: it waits on a copy.
+            const Clock::time_point due = first->first;
+            if (Clock::now() < due) {
+                changed.wait_until(lock, due);
                 continue;
             }
             std::function<void()> task = std::move(first->second);
