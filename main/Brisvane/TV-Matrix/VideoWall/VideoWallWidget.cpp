@@ -18,7 +18,7 @@
 VideoWallWidget::VideoWallWidget(QWidget *parent)
     : QCustomWidget(parent)
 {
-    resize(1158, 795);
+    ui.Build(this);
     CreateMaskHost();
     m_pCircleConfigTimer = new QTimer(this);
     m_pCircleConfigTimer->setSingleShot(true);

@@ -4,8 +4,15 @@
 #include "KeltoLogic/IKeltoLogic.h"
 #include "PublicManager/QCustomWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallBindRequest.h"
+#include "TV-Matrix/VideoWall/VideoWallWidgetForm.h"
 
 #include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QSharedPointer>
+#include <QStringList>
+
+#include <cstdint>
 
 class PageHost;
 class PageRouter;
@@ -14,6 +21,9 @@ template <class T> class ModuleSlot;
 class QTimer;
 class QtMatrxiConfigMainDlg;
 class VideoWallManager;
+class WaitingWidget;
+class SchemeSaveDlg;
+class WindowTourWallManage;
 class WindowMaskRegion;
 struct CircleDisplayConfig_t;
 
@@ -67,6 +77,12 @@ public:
     QString CircleUserName() const { return m_strCircleUser; }
     QString CirclePassword() const { return m_strCirclePassword; }
     QTimer *CircleConfigTimer() const { return m_pCircleConfigTimer; }
+    const VideoWallWidgetForm &Form() const { return ui; }
+    std::int64_t CurrentDevice() const { return m_iCurDeviceId; }
+    int CurrentWall() const { return m_iCurWallId; }
+    const QStringList &SchemeNames() const { return m_listSchemeNames; }
+    QString CurrentSchemeName() const { return m_strCurSchemeName; }
+    WaitingWidget *Waiting() const { return m_pWaitingWidget; }
 
     int ResponseEvent(const KeltoLogic::LogicMessage &message) override;
     int NotifyEvent(const KeltoLogic::LogicMessage &message) override;
@@ -96,4 +112,36 @@ private:
     QString m_strCircleUser;
     QString m_strCirclePassword;
     VideoWallBindRequest m_pendingBinding;
+
+    // What a password answer resumes.
+    enum class PendingAction
+    {
+        None,
+        Bind,
+        StartTour
+    };
+
+    VideoWallWidgetForm ui;
+    WindowTourWallManage *m_pTourManager = nullptr;
+    WaitingWidget *m_pWaitingWidget = nullptr;
+    SchemeSaveDlg *m_pSchemeSaveDlg = nullptr; // made on first use
+    // The shown wall; the device is -1 while none is shown.
+    std::int64_t m_iCurDeviceId = -1;
+    int m_iCurWallId = -1;
+    // Screen id text -> split numbers the screen takes, from the split-capability answers.
+    QMap<QString, QList<int>> m_mapSplitCaps;
+    // The first entry is always the empty text: the wall's current scene.
+    QStringList m_listSchemeNames { QString() };
+    QString m_strCurSchemeName;
+    PendingAction m_ePendingAction = PendingAction::None;
+    // A reload of the walls of this device reselects its wall when the status arrives.
+    bool m_bReloadPending = false;
+    std::int64_t m_iReloadDevice = -1;
+    // Which screen a split goes to: the view's selected one, or the one remembered.
+    bool m_bUseViewScreen = true;
+    bool m_bSplitRequested = false;
+    QString m_strRememberedScreenId;
+    bool m_bStreamChangePending = false;
+    // The newest tour configuration; its publisher may drop its own reference.
+    QSharedPointer<CircleDisplayConfig_t> m_circleConfig;
 };
