@@ -484,6 +484,8 @@ void TestWallThumbnails::cardsPaintTheirSelection()
     auto *area = selected->findChild<QLabel *>("m_screenSplit");
     const QImage drawn = area->grab().toImage();
     QCOMPARE(drawn.pixelColor(0, 0), QColor(19, 19, 20));
+    QCOMPARE(drawn.pixelColor(179, 5), QColor(19, 19, 20)); // the outer edges stay inside the area
+    QCOMPARE(drawn.pixelColor(5, 89), QColor(19, 19, 20));
     // The resting look of the edit button is the strip's last frame.
     const QPixmap strip4(QStringLiteral("./Skin/NimbrelBase/TV-Matrix/Setting.png"));
     QVERIFY(!strip4.isNull());
