@@ -58,6 +58,7 @@ void VideoWallWidget::Init(
     }
     m_pVideoWallConfigDlg = new QtMatrxiConfigMainDlg;
     m_pVideoWallConfigDlg->SetLogic(m_pWallLogic, m_pOrganizationLogic);
+    ConnectLayoutSignals();
 }
 
 void VideoWallWidget::OnAddVideoWallConfigBtnClicked()
