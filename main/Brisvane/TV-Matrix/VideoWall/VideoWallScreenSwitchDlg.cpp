@@ -91,6 +91,34 @@ QRect VideoWallScreenSwitchDlg::GetGridBounds(const KeltoLogic::VideoWallSingleW
     return QRect(firstColumn, firstRow, lastColumn - firstColumn + 1, lastRow - firstRow + 1);
 }
 
+QList<VideoWallScreenSwitchDlg::TilePlace> VideoWallScreenSwitchDlg::LayoutTiles(
+    const KeltoLogic::VideoWallSingleWall_t &wall, const QSize &area)
+{
+    QList<TilePlace> places;
+    const QRect grid = GetGridBounds(wall);
+    if (grid.isEmpty())
+        return places;
+    const double cellWidth = double(area.width() - kMargin) / grid.width();
+    const double cellHeight = double(area.height() - kMargin) / grid.height();
+    for (const KeltoLogic::VideoWallScreen_t &screen : wall.vecScreens) {
+        if (!DrawableScreen(screen))
+            continue;
+        const QString screenId = QString::fromStdString(screen.strId);
+        const int rows = screen.iBottom - screen.iTop + 1;
+        const int columns = screen.iRight - screen.iLeft + 1;
+        for (int j = 0; j < rows; ++j) {
+            for (int k = 0; k < columns; ++k) {
+                if (places.size() >= kMaxTiles)
+                    return places;
+                const QRect rect(int((screen.iLeft + k - grid.x()) * cellWidth + kMargin),
+                    int((screen.iTop + j - grid.y()) * cellHeight + kMargin), int(cellWidth), int(cellHeight));
+                places.append(TilePlace { screenId, j * columns + k, rect });
+            }
+        }
+    }
+    return places;
+}
+
 void VideoWallScreenSwitchDlg::ClearTiles()
 {
     for (const QList<VideoWallScreenSwitch *> &tiles : qAsConst(m_tiles))
@@ -109,32 +137,13 @@ void VideoWallScreenSwitchDlg::Init(KeltoLogic::IVideoWallLogic *wallLogic, Kelt
     if (!m_wallLogic || m_wallLogic->GetWall(m_deviceId, m_wallId, m_wall) != 0)
         m_wall = KeltoLogic::VideoWallSingleWall_t();
 
-    const QRect grid = GetGridBounds(m_wall);
-    if (!grid.isEmpty()) {
-        const double cellWidth = double(m_tileArea->width() - kMargin) / grid.width();
-        const double cellHeight = double(m_tileArea->height() - kMargin) / grid.height();
-        int made = 0;
-        for (const KeltoLogic::VideoWallScreen_t &screen : m_wall.vecScreens) {
-            if (!DrawableScreen(screen))
-                continue;
-            const QString screenId = QString::fromStdString(screen.strId);
-            const int rows = screen.iBottom - screen.iTop + 1;
-            const int columns = screen.iRight - screen.iLeft + 1;
-            QList<VideoWallScreenSwitch *> tiles;
-            for (int j = 0; j < rows && made < kMaxTiles; ++j) {
-                for (int k = 0; k < columns && made < kMaxTiles; ++k, ++made) {
-                    auto *tile = new VideoWallScreenSwitch(screenId, j * columns + k, m_tileArea);
-                    tile->SetState(VideoWallScreenSwitch::StateUnchecked);
-                    tile->setGeometry(int((screen.iLeft + k - grid.x()) * cellWidth + kMargin),
-                        int((screen.iTop + j - grid.y()) * cellHeight + kMargin), int(cellWidth), int(cellHeight));
-                    tile->show();
-                    connect(tile, &VideoWallScreenSwitch::sgnOnEnablePower, this,
-                        &VideoWallScreenSwitchDlg::OnEnablePower);
-                    tiles << tile;
-                }
-            }
-            m_tiles[screenId] = tiles;
-        }
+    for (const TilePlace &place : LayoutTiles(m_wall, m_tileArea->size())) {
+        auto *tile = new VideoWallScreenSwitch(place.screenId, place.number, m_tileArea);
+        tile->SetState(VideoWallScreenSwitch::StateUnchecked);
+        tile->setGeometry(place.rect);
+        tile->show();
+        connect(tile, &VideoWallScreenSwitch::sgnOnEnablePower, this, &VideoWallScreenSwitchDlg::OnEnablePower);
+        m_tiles[place.screenId] << tile;
     }
 
     connect(m_closeButton, &QPushButton::clicked, this, &VideoWallScreenSwitchDlg::OnBtnCloseSelected,

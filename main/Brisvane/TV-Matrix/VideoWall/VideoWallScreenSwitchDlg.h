@@ -37,6 +37,16 @@ public:
     // without such screens gives an empty rectangle.
     static QRect GetGridBounds(const KeltoLogic::VideoWallSingleWall_t &wall);
 
+    // Where each tile of the wall goes in a tile area of that size: a tile per grid cell of each
+    // screen, numbered row by row within its screen, in the order of the wall's screens.
+    struct TilePlace
+    {
+        QString screenId;
+        int number = 0;
+        QRect rect;
+    };
+    static QList<TilePlace> LayoutTiles(const KeltoLogic::VideoWallSingleWall_t &wall, const QSize &area);
+
     // The selected tiles as (screen id, tile number), in the order they were picked.
     QList<QPair<QString, int>> Selection() const { return m_selection; }
     // The tiles of one screen, in number order.
