@@ -97,6 +97,7 @@ void VideoWallWidget::Init(
         &VideoWallWidget::OnOrganizationLoaded, Qt::QueuedConnection);
     OnShowAllTVWall();
     MakeConnections();
+    ConnectLayoutSignals();
 
     // 5.
     m_pWaitingWidget = new WaitingWidget(this);

@@ -251,4 +251,50 @@ private:
     // the organisation has answered its load, not before.
     std::vector<std::int64_t> m_vecUnknownWallDevices;
     bool m_bOrganizationLoaded = false;
+
+    // Layouts and the window tool bar
+public:
+    // How long a window's stream change waits for the decoder's answer.
+    static constexpr int kStreamWaitSeconds = 15;
+    // The wait of the next stream changes, in seconds (kStreamWaitSeconds unless set).
+    void SetStreamWaitSeconds(int seconds) { m_iStreamWaitSeconds = seconds; }
+
+public slots:
+    // The layout group's ids 1 to 4: 1x1, 2x2, 3x3 and 4x4.
+    void OnLayoutBtnClicked(int iLayout);
+    void OnLayout6BtnClicked();
+    void OnLayout8BtnClicked();
+    void OnLayoutMxNBtnClicked();
+    void OnLayoutDeleteWndClicked();
+    void OnClearVideoWallClicked();
+    void OnScreenSwitchBtnClicked();
+    void OnMultiSelectBtnCheckChanged(bool bMulti);
+    void OnShowWindowNumBtnClicked(bool bShow);
+    void OnSupportMoveBtnClicked();
+    void OnDealWithSetSplitMode(int iResult, int64_t iDevID, QString strCompositeID, int iSplitMode);
+    void OnDealWithGetSplitCaps(int iResult, int64_t iDevID, QString strCompositeID, std::vector<int> vecSplitCaps);
+    void OnScreenSelectedChanged(int iScreen);
+    void OnWindowSelectedChanged(int iScreen);
+    void OnCurWndStreamChanged(int iScreen, int iWindow, int iStreamType);
+    void ShowBindDevSourceInfo(
+        int iResult, int iWindowID, QString strCompositeID, KeltoLogic::VideoWallSource_t stuSource);
+    void ShowTourSourceInfo(
+        int iResult, int64_t iDevID, int iWindowID, QString strCompositeID, KeltoLogic::VideoWallSource_t stuSource);
+    void OnWndSourceTableView(
+        int64_t iDevID, int iWindowID, QString strCompositeID, std::vector<KeltoLogic::VideoWallSource_t> vecSources);
+
+private:
+    // The tool bar's and the live wall's connections to the slots above; once, from Init.
+    void ConnectLayoutSignals();
+    // Splits the selected screen (or, on a split decoder, the screen a split goes to) into rows x
+    // columns windows.
+    void SplitScreen(int rows, int columns);
+    // The shown device is a kind-7 decoder that works in split modes only.
+    bool IsSplitDecoder() const;
+    // Ends the wait of a stream change, once its answer has come.
+    void EndStreamWait();
+    // The view's screen and window of an answer's screen id and window id; false when not shown.
+    bool FindShownWindow(const QString &screenId, int windowId, int &screen, int &window) const;
+
+    int m_iStreamWaitSeconds = kStreamWaitSeconds;
 };
