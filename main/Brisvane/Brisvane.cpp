@@ -218,6 +218,8 @@ Brisvane::~Brisvane()
     // Recording downloads run on the library's threads: they end before it goes.
     if (m_pDownloadCenter)
         m_pDownloadCenter->ReleaseMediaLibrary();
+    if (m_pVideoWallPage)
+        m_pVideoWallPage->ReleaseMediaLibrary();
     ReleaseFluxar();
 
     // The library's pages observe the logic library: they go before it is released.

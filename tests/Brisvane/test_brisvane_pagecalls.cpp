@@ -1276,6 +1276,9 @@ void TestBrisvanePageCalls::openDeviceWeb()
 void TestBrisvanePageCalls::bindToWall()
 {
     QVERIFY(A::m_pVideoWallPage(W()));
+    // Without a password the page keeps the request and asks the page for one.
+    LoginSession::Instance()->SetUserInfo(LoginUserInfo { "alice", QString(), kToken });
+    const int mark = Mark();
     Call("BindVideotoVideoWall",
         QJsonObject { { "deviceID", "D7" }, { "channelName", QString::fromUtf8("大门") }, { "channelID", 4 },
             { "Online", true } });
@@ -1287,6 +1290,8 @@ void TestBrisvanePageCalls::bindToWall()
     QCOMPARE(bound.channelId, 4);
     QCOMPARE(bound.mode, 0);
     QCOMPARE(bound.online, 1);
+    QCOMPARE(WaitNotice("OpenPasswordInputDlg", mark).value("params").toObject().value("module").toInt(), 5);
+    LoginSession::Instance()->SetUserInfo(LoginUserInfo { "alice", "secret", kToken });
 }
 
 void TestBrisvanePageCalls::loginUserInfo()

@@ -161,7 +161,8 @@ void TestBrisvaneVideoWall::aSecondWindowFindsTheStateAndTheWallFileAgain()
     VideoWallManager *manager = A::m_pVideoWallPage(*m_window)->WallManager();
     QSignalSpy scene(manager, &VideoWallManager::SignalGetScene);
     wall->QueryScene(kMatrix, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(scene.count(), 1, 10000);
+    // The page asks for the scene of the wall it selects, too.
+    QTRY_VERIFY_WITH_TIMEOUT(scene.count() >= 1, 10000);
     QCOMPARE(scene.at(0).at(1).value<qint64>(), qint64(kMatrix));
     const std::vector<WallWindowBinding> bindings = manager->Bindings();
     QCOMPARE(bindings.size(), std::size_t(1));

@@ -191,17 +191,28 @@ void TestWallDialogs::windowNumberFields_data()
     const QString rowTip = "The row number must be between 1 and 35.";
     const QString columnTip = "The column number must be between 1 and 35.";
     // Keys typed into a field emptied first; "=" leaves the field as the dialog starts it.
-    QTest::newRow("as it starts") << "=" << "=" << 1 << 1 << 1 << QString();
-    QTest::newRow("35 rows") << "35" << "=" << 1 << 35 << 1 << QString();
-    QTest::newRow("35 columns") << "=" << "35" << 1 << 1 << 35 << QString();
-    QTest::newRow("36 rows") << "36" << "=" << 0 << 36 << 1 << rowTip;
-    QTest::newRow("0 rows") << "0" << "=" << 0 << 0 << 1 << rowTip;
-    QTest::newRow("no rows") << "" << "=" << 0 << 0 << 1 << rowTip;
-    QTest::newRow("letters typed") << "a" << "=" << 0 << 0 << 1 << rowTip;
-    QTest::newRow("letters among digits") << "1a2" << "-3" << 1 << 12 << 3 << QString();
-    QTest::newRow("36 columns") << "=" << "36" << 0 << 1 << 36 << columnTip;
-    QTest::newRow("0 columns") << "=" << "0" << 0 << 1 << 0 << columnTip;
-    QTest::newRow("both wrong: rows first") << "0" << "" << 0 << 0 << 0 << rowTip;
+    QTest::newRow("as it starts") << "="
+                                  << "=" << 1 << 1 << 1 << QString();
+    QTest::newRow("35 rows") << "35"
+                             << "=" << 1 << 35 << 1 << QString();
+    QTest::newRow("35 columns") << "="
+                                << "35" << 1 << 1 << 35 << QString();
+    QTest::newRow("36 rows") << "36"
+                             << "=" << 0 << 36 << 1 << rowTip;
+    QTest::newRow("0 rows") << "0"
+                            << "=" << 0 << 0 << 1 << rowTip;
+    QTest::newRow("no rows") << ""
+                             << "=" << 0 << 0 << 1 << rowTip;
+    QTest::newRow("letters typed") << "a"
+                                   << "=" << 0 << 0 << 1 << rowTip;
+    QTest::newRow("letters among digits") << "1a2"
+                                          << "-3" << 1 << 12 << 3 << QString();
+    QTest::newRow("36 columns") << "="
+                                << "36" << 0 << 1 << 36 << columnTip;
+    QTest::newRow("0 columns") << "="
+                               << "0" << 0 << 1 << 0 << columnTip;
+    QTest::newRow("both wrong: rows first") << "0"
+                                            << "" << 0 << 0 << 0 << rowTip;
 }
 
 void TestWallDialogs::windowNumberFields()
@@ -388,7 +399,8 @@ void TestWallDialogs::allThenOpenAndCloseOnAFreeWindowDecoder()
     QTest::mouseClick(all, Qt::LeftButton);
     QVERIFY(all->isChecked());
     QCOMPARE(States(dialog->Tiles("1-1")) + States(dialog->Tiles("1-2")), (QList<int> { 1, 1, 1, 1 }));
-    QCOMPARE(dialog->Selection(), (QList<QPair<QString, int>> { { "1-1", 0 }, { "1-1", 1 }, { "1-2", 0 }, { "1-2", 1 } }));
+    QCOMPARE(
+        dialog->Selection(), (QList<QPair<QString, int>> { { "1-1", 0 }, { "1-1", 1 }, { "1-2", 0 }, { "1-2", 1 } }));
 
     // The decoder starts with every screen on: off first, then on again.
     QTest::mouseClick(dialog->findChild<QPushButton *>("btnCloseSelected"), Qt::LeftButton);
@@ -414,9 +426,9 @@ void TestWallDialogs::powerRequests_data()
     QTest::addColumn<QStringList>("requests"); // of Close
     QTest::addColumn<QList<std::vector<bool>>>("power"); // after Close
 
-    QTest::newRow("free windows, tiles picked") << "free" << 1 << QStringList { "1-2#1", "1-1#0" }
-                                                << QStringList { "\"1-2\", 1, false", "\"1-1\", 0, false" }
-                                                << QList<std::vector<bool>> { { false, true }, { true, false } };
+    QTest::newRow("free windows, tiles picked")
+        << "free" << 1 << QStringList { "1-2#1", "1-1#0" } << QStringList { "\"1-2\", 1, false", "\"1-1\", 0, false" }
+        << QList<std::vector<bool>> { { false, true }, { true, false } };
     QTest::newRow("split decoder, one screen, all")
         << "split" << 1 << QStringList { "all" } << QStringList { "\"1-1\", -1, false" }
         << QList<std::vector<bool>> { { false, false } };
@@ -430,9 +442,9 @@ void TestWallDialogs::powerRequests_data()
     QTest::newRow("split decoder, one tile of two screens")
         << "split" << 2 << QStringList { "2-2#0" } << QStringList { "\"2-2\", 0, false" }
         << QList<std::vector<bool>> { { true }, { false } };
-    QTest::newRow("matrix without free windows, all") << "matrix" << 1 << QStringList { "all" }
-                                                      << QStringList { "\"\", -1, false" }
-                                                      << QList<std::vector<bool>> { { false }, { false } };
+    QTest::newRow("matrix without free windows, all")
+        << "matrix" << 1 << QStringList { "all" } << QStringList { "\"\", -1, false" }
+        << QList<std::vector<bool>> { { false }, { false } };
     QTest::newRow("nothing picked") << "free" << 1 << QStringList() << QStringList()
                                     << QList<std::vector<bool>> { { true, true }, { true, true } };
 }

@@ -285,13 +285,15 @@ QVector<QRect> TVThumbNail::ScreenOutlines(const KeltoLogic::VideoWallSingleWall
 
 void TVThumbNail::DrawScreenSplit()
 {
-    const QVector<QRect> outlines
-        = ScreenOutlines(FetchWall(), m_screenSplit->geometry().width(), m_screenSplit->geometry().height());
+    const int width = m_screenSplit->geometry().width();
+    const int height = m_screenSplit->geometry().height();
+    // The outer screens' right and bottom lines would fall one pixel past the area: keep them in.
+    const QRect inside(0, 0, width - 1, height - 1);
     QPainter painter(m_screenSplit);
     painter.setPen(QPen(QColor(19, 19, 20), 1, Qt::SolidLine));
     painter.setBrush(Qt::NoBrush);
-    for (const QRect &outline : outlines)
-        painter.drawRect(outline);
+    for (const QRect &outline : ScreenOutlines(FetchWall(), width, height))
+        painter.drawRect(outline.intersected(inside));
 }
 
 bool TVThumbNail::eventFilter(QObject *watched, QEvent *event)

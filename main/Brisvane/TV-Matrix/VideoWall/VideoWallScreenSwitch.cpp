@@ -17,7 +17,8 @@ struct StateLook
 const StateLook *Look(int state)
 {
     static const StateLook looks[] = {
-        { QT_TRANSLATE_NOOP("VideoWallScreenSwitch", "Over Control"), QColor(42, 46, 51), false, QColor(207, 207, 207) },
+        { QT_TRANSLATE_NOOP("VideoWallScreenSwitch", "Over Control"), QColor(42, 46, 51), false,
+            QColor(207, 207, 207) },
         { QT_TRANSLATE_NOOP("VideoWallScreenSwitch", "Checked"), QColor(42, 46, 51), true, QColor(254, 254, 254) },
         { QT_TRANSLATE_NOOP("VideoWallScreenSwitch", "Unchecked"), QColor(33, 34, 37), true, QColor(254, 254, 254) },
         { QT_TRANSLATE_NOOP("VideoWallScreenSwitch", "Device Offline"), QColor(42, 46, 51), false,

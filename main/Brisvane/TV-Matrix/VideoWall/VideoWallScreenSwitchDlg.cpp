@@ -148,8 +148,8 @@ void VideoWallScreenSwitchDlg::Init(KeltoLogic::IVideoWallLogic *wallLogic, Kelt
 
     connect(m_closeButton, &QPushButton::clicked, this, &VideoWallScreenSwitchDlg::OnBtnCloseSelected,
         Qt::UniqueConnection);
-    connect(m_openButton, &QPushButton::clicked, this, &VideoWallScreenSwitchDlg::OnBtnOpenSelected,
-        Qt::UniqueConnection);
+    connect(
+        m_openButton, &QPushButton::clicked, this, &VideoWallScreenSwitchDlg::OnBtnOpenSelected, Qt::UniqueConnection);
     connect(m_checkAll, &QCheckBox::clicked, this, &VideoWallScreenSwitchDlg::OnCheckAll, Qt::UniqueConnection);
     m_selection.clear();
 }
@@ -162,8 +162,8 @@ void VideoWallScreenSwitchDlg::OnEnablePower(bool bEnable)
     const QString screenId = sender->GetScreenId();
     const int number = sender->GetNumber();
     const QList<VideoWallScreenSwitch *> tiles = m_tiles.value(screenId);
-    const auto found = std::find_if(
-        tiles.begin(), tiles.end(), [number](const VideoWallScreenSwitch *tile) { return tile->GetNumber() == number; });
+    const auto found = std::find_if(tiles.begin(), tiles.end(),
+        [number](const VideoWallScreenSwitch *tile) { return tile->GetNumber() == number; });
     if (found == tiles.end())
         return;
     if (bEnable) {
@@ -197,15 +197,9 @@ void VideoWallScreenSwitchDlg::OnCheckAll()
     }
 }
 
-void VideoWallScreenSwitchDlg::OnBtnCloseSelected()
-{
-    SwitchSelected(false);
-}
+void VideoWallScreenSwitchDlg::OnBtnCloseSelected() { SwitchSelected(false); }
 
-void VideoWallScreenSwitchDlg::OnBtnOpenSelected()
-{
-    SwitchSelected(true);
-}
+void VideoWallScreenSwitchDlg::OnBtnOpenSelected() { SwitchSelected(true); }
 
 void VideoWallScreenSwitchDlg::SwitchSelected(bool on)
 {

@@ -33,12 +33,13 @@ public:
     void Init(KeltoLogic::IVideoWallLogic *wallLogic, KeltoLogic::IOrganizationLogic *orgLogic);
 
     // The grid the wall's screens cover: first column and row, and the column and row counts
-    // (x, y, width, height). Screens with inverted cells or without units are left out; a wall
-    // without such screens gives an empty rectangle.
+    // (x, y, width, height). Screens with inverted cells, units of zero or cells outside 0..9999
+    // are left out; a wall with no other screens gives an empty rectangle.
     static QRect GetGridBounds(const KeltoLogic::VideoWallSingleWall_t &wall);
 
     // Where each tile of the wall goes in a tile area of that size: a tile per grid cell of each
-    // screen, numbered row by row within its screen, in the order of the wall's screens.
+    // screen, numbered row by row within its screen, in the order of the wall's screens; at most
+    // 4096 tiles.
     struct TilePlace
     {
         QString screenId;

@@ -1,12 +1,15 @@
 #include "TV-Matrix/VideoWall/VideoWallWidgetForm.h"
 
 #include "TV-Matrix/VideoWall/VideoWallOperateWidget.h"
+#include "TV-Matrix/VideoWall/VideoWallThumbnailWidget.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -122,7 +125,7 @@ void VideoWallWidgetForm::Build(QWidget *page)
     wgtNail->setFixedHeight(kNailHeight);
     auto *nailLayout = new QHBoxLayout(wgtNail);
     nailLayout->setContentsMargins(0, 0, 0, 0);
-    wgtVideoConfig = new QWidget(wgtNail);
+    wgtVideoConfig = new VideoWallThumbnailWidget(wgtNail);
     wgtVideoConfig->setObjectName(QStringLiteral("wgtVideoConfig"));
     nailLayout->addWidget(wgtVideoConfig);
     wgtNail->hide();
@@ -138,4 +141,21 @@ QList<QPushButton *> VideoWallWidgetForm::ToolButtons() const
     return LayoutButtons()
         + QList<QPushButton *> { pLayoutClearBtn, pDeleteWindowBtn, pScreenSwitchBtn, pReloadTVWallBtn,
               pMultiSelectBtn, btnShowNum, btnSupportMove };
+}
+
+void VideoWallWidgetForm::SetComboItems(QComboBox *box, const QStringList &texts)
+{
+    const QSignalBlocker blocker(box);
+    box->clear();
+    auto *model = new QStandardItemModel(box);
+    for (const QString &text : texts) {
+        auto *item = new QStandardItem(text);
+        item->setToolTip(text);
+        model->appendRow(item);
+    }
+    QAbstractItemModel *old = box->model();
+    box->setModel(model);
+    if (old && old != model && old->parent() == box)
+        old->deleteLater();
+    box->setCurrentIndex(-1);
 }

@@ -5,8 +5,10 @@
 class QButtonGroup;
 class QComboBox;
 class QPushButton;
+class QStringList;
 class QWidget;
 class VideoWallOperateWidget;
+class VideoWallThumbnailWidget;
 
 // The widgets of the video-wall page, named as the page's style sheet addresses them: the wall
 // name and the scheme and tour controls on top, the live wall in the middle, the layout and
@@ -24,7 +26,7 @@ struct VideoWallWidgetForm
 
     // The floating wall list (a frameless window once the page is initialised).
     QWidget *wgtNail = nullptr;
-    QWidget *wgtVideoConfig = nullptr; // the wall thumbnails
+    VideoWallThumbnailWidget *wgtVideoConfig = nullptr;
 
     // The live wall.
     VideoWallOperateWidget *pTVWallOperateWnd = nullptr;
@@ -59,4 +61,7 @@ struct VideoWallWidgetForm
     // Every button of the tool bar that a shown wall enables: the layouts, then clear, delete,
     // screen switch, reload, multi-select, window numbers and free windows.
     QList<QPushButton *> ToolButtons() const;
+    // Empties the box and gives it a new model of the texts, each its own tooltip; the box
+    // chooses no row and signals nothing while it is filled.
+    static void SetComboItems(QComboBox *box, const QStringList &texts);
 };
