@@ -439,9 +439,14 @@ void TestVideoWallLayouts::sourceAnswers()
     QVERIFY(OpenOnDecoder(m_matrix, "1-2", 1));
     const int id = DecoderScreen(m_matrix, 1).windows.front().window.iWindowId;
     m_wall->SetWindowSource(m_matrix, "1-2", id, Source(4, "Gate"));
+    QVERIFY(OpenOnDecoder(m_matrix, "1-1", 1));
     Settle();
     QVERIFY(Show(m_matrix));
     QCOMPARE(WindowText(1, 0), QString("Gate\nChannel 4\nMain Stream"));
+    // A stream change waits (its window has no source, so nothing of it answers): any source
+    // answer ends the wait.
+    emit View()->SignalChangeCurwndStream(0, 0, 1);
+    QVERIFY(m_page->Waiting()->isVisible());
 
     if (answer == "bind refused") {
         KeltoLogic::sim::ScriptAnswer(KeltoLogic::LOGIC_CODE_WINDOW_SOURCE, { 1, 0, false });
@@ -464,6 +469,7 @@ void TestVideoWallLayouts::sourceAnswers()
     Settle();
     QCOMPARE(WindowText(1, 0), title);
     QCOMPARE(ToastTexts(), toast.isEmpty() ? QStringList() : QStringList { toast });
+    QVERIFY(!m_page->Waiting()->isVisible());
 }
 
 // ---- The window tool bar ----
