@@ -331,6 +331,10 @@ void TestVideoWallLayouts::layoutsReachTheDecoder_data()
                                << QStringList { "0 0 6144 6144", "6144 0 8192 2048", "6144 2048 8192 4096",
                                       "6144 4096 8192 6144", "0 6144 2048 8192", "2048 6144 4096 8192",
                                       "4096 6144 6144 8192", "6144 6144 8192 8192" };
+    // Rows outer, columns inner.
+    QTest::newRow("2 rows x 3 columns") << "pLayoutMxNBtn"
+                                        << QStringList { "0 0 2731 4096", "2731 0 5461 4096", "5461 0 8192 4096",
+                                               "0 4096 2731 8192", "2731 4096 5461 8192", "5461 4096 8192 8192" };
 }
 
 void TestVideoWallLayouts::layoutsReachTheDecoder()
@@ -338,6 +342,8 @@ void TestVideoWallLayouts::layoutsReachTheDecoder()
     QFETCH(QString, button);
     QFETCH(QStringList, rects);
     QVERIFY(Show(m_matrix));
+    if (button == "pLayoutMxNBtn")
+        AnswerWindowNumberDialog("2", "3");
     m_page->findChild<QPushButton *>(button)->click();
     Settle();
     QStringList opened;
@@ -433,9 +439,14 @@ void TestVideoWallLayouts::sourceAnswers()
     QVERIFY(OpenOnDecoder(m_matrix, "1-2", 1));
     const int id = DecoderScreen(m_matrix, 1).windows.front().window.iWindowId;
     m_wall->SetWindowSource(m_matrix, "1-2", id, Source(4, "Gate"));
+    QVERIFY(OpenOnDecoder(m_matrix, "1-1", 1));
     Settle();
     QVERIFY(Show(m_matrix));
     QCOMPARE(WindowText(1, 0), QString("Gate\nChannel 4\nMain Stream"));
+    // A stream change waits (its window has no source, so nothing of it answers): any source
+    // answer ends the wait.
+    emit View()->SignalChangeCurwndStream(0, 0, 1);
+    QVERIFY(m_page->Waiting()->isVisible());
 
     if (answer == "bind refused") {
         KeltoLogic::sim::ScriptAnswer(KeltoLogic::LOGIC_CODE_WINDOW_SOURCE, { 1, 0, false });
@@ -458,6 +469,7 @@ void TestVideoWallLayouts::sourceAnswers()
     Settle();
     QCOMPARE(WindowText(1, 0), title);
     QCOMPARE(ToastTexts(), toast.isEmpty() ? QStringList() : QStringList { toast });
+    QVERIFY(!m_page->Waiting()->isVisible());
 }
 
 // ---- The window tool bar ----
@@ -469,7 +481,7 @@ void TestVideoWallLayouts::deletingAndClearingWindows()
     QVERIFY(Show(m_matrix));
     m_page->OnMultiSelectBtnCheckChanged(true);
     View()->SelectWindow(0, 0, true);
-    View()->SelectWindow(0, 2, true);
+    View()->NormalView()->Screen(0)->Window(2)->setSelected(true); // as a click adds it
     QCOMPARE(View()->GetSelectedWindows().size(), 2);
     const int kept = View()->GetWindowData(0, 1).toInt();
     QVERIFY(m_page->Form().pDeleteWindowBtn->isEnabled());

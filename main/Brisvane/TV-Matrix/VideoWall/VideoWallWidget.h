@@ -289,8 +289,6 @@ private:
     // Splits the selected screen (or, on a split decoder, the screen a split goes to) into rows x
     // columns windows.
     void SplitScreen(int rows, int columns);
-    // The shown device is a kind-7 decoder that works in split modes only.
-    bool IsSplitDecoder() const;
     // Ends the wait of a stream change, once its answer has come.
     void EndStreamWait();
     // The view's screen and window of an answer's screen id and window id; false when not shown.

@@ -14,8 +14,6 @@
 #include "TV-Matrix/VideoWall/VideoWallScreenSwitchDlg.h"
 #include "TV-Matrix/VideoWall/WallLayoutRects.h"
 #include "UICommonModule/WaitingWidget.h"
-#include "VogGUI/VogMessageNotify.h"
-#include "VogGUI/VogSingleton.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -31,11 +29,6 @@ constexpr int kMultiSelection = 2;
 // Seconds a source stays in a window's tour once its stream changed.
 constexpr int kChangedStreamStay = 10;
 
-void Toast(const QString &text)
-{
-    VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(text);
-}
-
 QByteArray ScreenIdBytes(const QString &screenId) { return screenId.toLocal8Bit(); }
 
 } // namespace
@@ -44,6 +37,8 @@ void VideoWallWidget::ConnectLayoutSignals()
 {
     RegisterVideoWallMetaTypes();
     VideoWallOperateWidget *view = ui.pTVWallOperateWnd;
+    connect(this, &VideoWallWidget::SignalGetSplitCaps, this, &VideoWallWidget::OnDealWithGetSplitCaps,
+        Qt::QueuedConnection);
 
     connect(ui.layoutGroup, &QButtonGroup::idClicked, this, &VideoWallWidget::OnLayoutBtnClicked);
     connect(ui.pLayout6Btn, &QPushButton::clicked, this, &VideoWallWidget::OnLayout6BtnClicked);
@@ -71,12 +66,6 @@ void VideoWallWidget::ConnectLayoutSignals()
     connect(view, &VideoWallOperateWidget::SignalBindSourceInfo, this, &VideoWallWidget::ShowBindDevSourceInfo);
     connect(view, &VideoWallOperateWidget::SignalTourSourceInfo, this, &VideoWallWidget::ShowTourSourceInfo);
     connect(view, &VideoWallOperateWidget::SignalWndSourceTableView, this, &VideoWallWidget::OnWndSourceTableView);
-}
-
-bool VideoWallWidget::IsSplitDecoder() const
-{
-    return m_pOrganizationLogic && m_pOrganizationLogic->GetDeviceType(m_iCurDeviceId) == KeltoLogic::DEVICE_TYPE_NVD
-        && !m_pOrganizationLogic->HasFreeWindowLayout(m_iCurDeviceId);
 }
 
 // ---- The layout buttons ----
@@ -137,7 +126,7 @@ void VideoWallWidget::OnLayoutBtnClicked(int iLayout)
     const int screen = view->GetSelectedScreen();
     // A split decoder's split replaces the screen's windows, and its capabilities say which it
     // takes: the limit of windows on one cell is a limit of free windows.
-    if (IsSplitDecoder()
+    if (IsSplitOnlyDecoder(m_iCurDeviceId)
         || WallLayoutRects::AcceptsSquareSplit(view->IsFusedScreen(screen), view->GetWindows(screen).size(), iLayout)) {
         SplitScreen(iLayout, iLayout);
         return;
@@ -166,7 +155,7 @@ void VideoWallWidget::OnLayoutMxNBtnClicked()
 
 void VideoWallWidget::SplitScreen(int rows, int columns)
 {
-    if (!IsSplitDecoder()) {
+    if (!IsSplitOnlyDecoder(m_iCurDeviceId)) {
         ui.pTVWallOperateWnd->OpenWindowsByLayout(m_iCurDeviceId, WallLayoutRects::Grid(rows, columns));
         return;
     }
@@ -192,7 +181,7 @@ void VideoWallWidget::OnLayoutDeleteWndClicked()
     VideoWallOperateWidget *view = ui.pTVWallOperateWnd;
     const int screen = view->GetSelectedScreen();
     const QList<int> windows = view->GetSelectedWindows();
-    if (IsSplitDecoder()) {
+    if (IsSplitOnlyDecoder(m_iCurDeviceId)) {
         // The windows of a split belong to the split: they lose their sources only.
         for (int window : windows)
             view->ClearWindowSource(screen, window);
