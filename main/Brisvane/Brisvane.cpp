@@ -371,6 +371,9 @@ int Brisvane::InitKeltoLogic()
     m_pVideoWallPage->Init(m_pWallLogic, m_pOrgLogic, m_pFluxar);
     connect(m_pVideoWallPage, &VideoWallWidget::SignalPasswordNull, this, &Brisvane::onHandlePasswordNull);
     m_pVideoWallPage->hide();
+    // A window of its own too: the page view's window would cover it, and the page's pop-ups are
+    // cut out of its window.
+    m_pVideoWallPage->winId();
     return 0;
 }
 

@@ -235,8 +235,7 @@ void TestBrisvaneVideoWall::aNewUserBindsAChannelAfterThePasswordPrompt()
         (QJsonObject { { "module", 5 } }));
     QVERIFY(KeltoLogic::sim::ReadDecoderState(device).walls.at(0).screens.at(0).windows.empty());
     pagewindow::Rpc(w,
-        pagewindow::Call(
-            "PasswordInputFinished", { { "module", 5 }, { "password", password }, { "credential", "" } }));
+        pagewindow::Call("PasswordInputFinished", { { "module", 5 }, { "password", password }, { "credential", "" } }));
     QTRY_COMPARE_WITH_TIMEOUT(
         KeltoLogic::sim::ReadDecoderState(device).walls.at(0).screens.at(0).windows.size(), std::size_t(1), 10000);
     const KeltoLogic::VideoWallRect_t cell
@@ -252,11 +251,8 @@ void TestBrisvaneVideoWall::aNewUserBindsAChannelAfterThePasswordPrompt()
     view->SelectWindow(0, 0, true);
     mark = EvaluateJavaScript(A::m_pBrowser(w)->page(), "window.notified.length").toInt();
     pagewindow::Rpc(w, pagewindow::Call("BindVideotoVideoWall", bind));
-    QTRY_COMPARE_WITH_TIMEOUT(KeltoLogic::sim::ReadDecoderState(device)
-                                  .walls.at(0)
-                                  .screens.at(0)
-                                  .windows.at(0)
-                                  .window.stuSource.strDevName,
+    QTRY_COMPARE_WITH_TIMEOUT(
+        KeltoLogic::sim::ReadDecoderState(device).walls.at(0).screens.at(0).windows.at(0).window.stuSource.strDevName,
         std::string("Shop door"), 10000);
     const KeltoLogic::VideoWallSource_t bound
         = KeltoLogic::sim::ReadDecoderState(device).walls.at(0).screens.at(0).windows.at(0).window.stuSource;

@@ -170,8 +170,8 @@ private slots:
         QVERIFY(form.pMultiSelectBtn->isHidden() && !form.pMultiSelectBtn->isEnabled());
         QVERIFY(form.btnShowNum->isCheckable() && form.btnSupportMove->isCheckable());
         for (const char *name : { "btnVideoWall", "QCBoxSchemeSelect", "btnSaveScheme", "QCBoxCircleSelect",
-                 "btnCircleCtrl", "wgtNail", "wgtVideoConfig", "pTVWallOperateWnd", "pLayoutMxNBtn",
-                 "pScreenSwitchBtn", "pReloadTVWallBtn", "pDeleteWindowBtn", "pLayoutClearBtn" })
+                 "btnCircleCtrl", "wgtNail", "wgtVideoConfig", "pTVWallOperateWnd", "pLayoutMxNBtn", "pScreenSwitchBtn",
+                 "pReloadTVWallBtn", "pDeleteWindowBtn", "pLayoutClearBtn" })
             QVERIFY2(wall.findChild<QWidget *>(name), name);
     }
 
@@ -181,10 +181,14 @@ private slots:
         QTest::addColumn<bool>("credentialMode");
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("account");
-        QTest::newRow("account") << "http://cloud.example:8080/api" << false << "cloud.example:8080/api" << "owner/pw";
-        QTest::newRow("credential in both") << "https://cloud.example" << true << "cloud.example" << "cred/cred";
-        QTest::newRow("every occurrence") << "http://https://x/http://y" << false << "x/y" << "owner/pw";
-        QTest::newRow("case-sensitive") << "HTTPS://Cloud" << false << "HTTPS://Cloud" << "owner/pw";
+        QTest::newRow("account") << "http://cloud.example:8080/api" << false << "cloud.example:8080/api"
+                                 << "owner/pw";
+        QTest::newRow("credential in both") << "https://cloud.example" << true << "cloud.example"
+                                            << "cred/cred";
+        QTest::newRow("every occurrence") << "http://https://x/http://y" << false << "x/y"
+                                          << "owner/pw";
+        QTest::newRow("case-sensitive") << "HTTPS://Cloud" << false << "HTTPS://Cloud"
+                                        << "owner/pw";
     }
 
     void sourceForTheDecoder()
@@ -253,11 +257,21 @@ private slots:
         QTest::addColumn<QString>("deviceId");
         QTest::addColumn<bool>("asks");
         QTest::addColumn<bool>("binds");
-        QTest::newRow("no device id") << false << "" << "" << "" << false << false;
-        QTest::newRow("account without password") << false << "" << "cred" << "CAM-1" << true << false;
-        QTest::newRow("account with password") << false << "pw" << "" << "CAM-1" << false << true;
-        QTest::newRow("credential mode without credential") << true << "pw" << "" << "CAM-1" << true << false;
-        QTest::newRow("credential mode with credential") << true << "" << "cred" << "CAM-1" << false << true;
+        QTest::newRow("no device id") << false << ""
+                                      << ""
+                                      << "" << false << false;
+        QTest::newRow("account without password") << false << ""
+                                                  << "cred"
+                                                  << "CAM-1" << true << false;
+        QTest::newRow("account with password") << false << "pw"
+                                               << ""
+                                               << "CAM-1" << false << true;
+        QTest::newRow("credential mode without credential") << true << "pw"
+                                                            << ""
+                                                            << "CAM-1" << true << false;
+        QTest::newRow("credential mode with credential") << true << ""
+                                                         << "cred"
+                                                         << "CAM-1" << false << true;
     }
 
     void credentialCheckAndBind()
@@ -287,9 +301,11 @@ private slots:
         QCOMPARE(WallCalls("SetWindowSource").size(), binds ? 1 : 0);
         if (binds) {
             QVERIFY(WallCalls("SetWindowSource").first().contains("\"Till\""));
-            QTRY_COMPARE_WITH_TIMEOUT(
-                KeltoLogic::sim::ReadDecoderState(m_matrix).walls.at(0).screens.at(0).windows.at(0).window.stuSource
-                    .strDevName,
+            QTRY_COMPARE_WITH_TIMEOUT(KeltoLogic::sim::ReadDecoderState(m_matrix)
+                                          .walls.at(0)
+                                          .screens.at(0)
+                                          .windows.at(0)
+                                          .window.stuSource.strDevName,
                 std::string("Till"), 10000);
         }
         View()->OnQueryNimbrelCredentialResponse(0, m_matrix, false);
@@ -323,9 +339,11 @@ private slots:
         for (const QString &call : calls)
             QVERIFY(!call.contains("typed"));
         QCOMPARE(asked.count(), 2);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            KeltoLogic::sim::ReadDecoderState(m_matrix).walls.at(0).screens.at(0).windows.at(0).window.stuSource
-                .strDevName,
+        QTRY_COMPARE_WITH_TIMEOUT(KeltoLogic::sim::ReadDecoderState(m_matrix)
+                                      .walls.at(0)
+                                      .screens.at(0)
+                                      .windows.at(0)
+                                      .window.stuSource.strDevName,
             std::string("Stock room"), 10000);
         // A second password answer has nothing left to resume.
         m_page->HandleWebRequest("PasswordInputFinished", 3, false, QJsonObject { { "password", "again" } });

@@ -93,8 +93,8 @@ void VideoWallWidget::Init(
     ui.wgtNail->hide();
     PlaceFloatingList();
     m_pOrganizationWatch = new OrganizationLoadWatch(m_pOrganizationLogic);
-    connect(m_pOrganizationWatch, &OrganizationLoadWatch::SignalLoaded, this,
-        &VideoWallWidget::OnOrganizationLoaded, Qt::QueuedConnection);
+    connect(m_pOrganizationWatch, &OrganizationLoadWatch::SignalLoaded, this, &VideoWallWidget::OnOrganizationLoaded,
+        Qt::QueuedConnection);
     OnShowAllTVWall();
     MakeConnections();
     ConnectLayoutSignals();
@@ -219,11 +219,9 @@ void VideoWallWidget::OnQueryVideoUrlState(const VideoWallBindRequest &request)
                 this, tr("Prompt"), tr("Please Select One Window!"), VogGUI::VogMessageBox::Confirm);
         return;
     }
-    const KeltoLogic::VideoWallSource_t source = BuildWallSource(request,
-        LocalConfig::Instance()->GetPlatformUrl(), view->GetCredentialFlag(),
-        LoginSession::Instance()->GetCredential());
-    VBL_LOG(4, "VideoWallWidget::OnQueryVideoUrlState stuVideoWallSource.strDevName =%s\n",
-        source.strDevName.c_str());
+    const KeltoLogic::VideoWallSource_t source = BuildWallSource(request, LocalConfig::Instance()->GetPlatformUrl(),
+        view->GetCredentialFlag(), LoginSession::Instance()->GetCredential());
+    VBL_LOG(4, "VideoWallWidget::OnQueryVideoUrlState stuVideoWallSource.strDevName =%s\n", source.strDevName.c_str());
     const int window = windows.first();
     view->BindWindowSource(view->GetSelectedScreenId(), view->GetWindowData(screen, window).toInt(), source);
     view->SetWindowText(screen, window, QString());
@@ -399,7 +397,10 @@ void VideoWallWidget::hideEvent(QHideEvent *event)
     QCustomWidget::hideEvent(event);
 }
 
-bool VideoWallWidget::eventFilter(QObject *watched, QEvent *event) { return QCustomWidget::eventFilter(watched, event); }
+bool VideoWallWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    return QCustomWidget::eventFilter(watched, event);
+}
 
 void VideoWallWidget::ClearMask() { ClearMasksAndHide(); }
 

@@ -89,6 +89,20 @@ void VideoWallWidgetForm::Build(QWidget *page)
     pMultiSelectBtn = MakeButton(m_screenCtrlWidget, "pMultiSelectBtn", true);
     btnShowNum = MakeButton(m_screenCtrlWidget, "btnShowNum", true);
     btnSupportMove = MakeButton(m_screenCtrlWidget, "btnSupportMove", true);
+    // Short labels; a skin's style sheet may draw pictures instead.
+    const QList<QPair<QPushButton *, const char *>> labels { { pLayout1Btn, QT_TRANSLATE_NOOP("QObject", "1") },
+        { pLayout4Btn, QT_TRANSLATE_NOOP("QObject", "4") }, { pLayout6Btn, QT_TRANSLATE_NOOP("QObject", "6") },
+        { pLayout8Btn, QT_TRANSLATE_NOOP("QObject", "8") }, { pLayout9Btn, QT_TRANSLATE_NOOP("QObject", "9") },
+        { pLayout16Btn, QT_TRANSLATE_NOOP("QObject", "16") }, { pLayoutMxNBtn, QT_TRANSLATE_NOOP("QObject", "M x N") },
+        { pScreenSwitchBtn, QT_TRANSLATE_NOOP("QObject", "Screens") },
+        { pReloadTVWallBtn, QT_TRANSLATE_NOOP("QObject", "Reload") },
+        { pDeleteWindowBtn, QT_TRANSLATE_NOOP("QObject", "Delete") },
+        { pLayoutClearBtn, QT_TRANSLATE_NOOP("QObject", "Clear") },
+        { pMultiSelectBtn, QT_TRANSLATE_NOOP("QObject", "Multi") },
+        { btnShowNum, QT_TRANSLATE_NOOP("QObject", "Numbers") },
+        { btnSupportMove, QT_TRANSLATE_NOOP("QObject", "Free") } };
+    for (const auto &label : labels)
+        label.first->setText(QObject::tr(label.second));
     pLayout1Btn->setToolTip(QObject::tr("1 Window"));
     pLayout4Btn->setToolTip(QObject::tr("4 Windows"));
     pLayout6Btn->setToolTip(QObject::tr("6 Windows"));
@@ -139,8 +153,8 @@ QList<QPushButton *> VideoWallWidgetForm::LayoutButtons() const
 QList<QPushButton *> VideoWallWidgetForm::ToolButtons() const
 {
     return LayoutButtons()
-        + QList<QPushButton *> { pLayoutClearBtn, pDeleteWindowBtn, pScreenSwitchBtn, pReloadTVWallBtn,
-              pMultiSelectBtn, btnShowNum, btnSupportMove };
+        + QList<QPushButton *> { pLayoutClearBtn, pDeleteWindowBtn, pScreenSwitchBtn, pReloadTVWallBtn, pMultiSelectBtn,
+              btnShowNum, btnSupportMove };
 }
 
 void VideoWallWidgetForm::SetComboItems(QComboBox *box, const QStringList &texts)

@@ -95,8 +95,8 @@ void VideoWallWidget::MakeConnections()
     connect(this, &VideoWallWidget::SignalModifyVideoWall, this, &VideoWallWidget::OnModifyVideoWall, queued);
     connect(this, &VideoWallWidget::SignalEnableVideoWall, this, &VideoWallWidget::OnDealWithEnableVidewWall, queued);
     connect(this, &VideoWallWidget::SignalGetSchemeNames, this, &VideoWallWidget::OnDealWithGetSchemeNames, queued);
-    connect(this, &VideoWallWidget::SignalGetCurrentSchemeName, this,
-        &VideoWallWidget::OnDealWithGetCurrentSchemeName, queued);
+    connect(this, &VideoWallWidget::SignalGetCurrentSchemeName, this, &VideoWallWidget::OnDealWithGetCurrentSchemeName,
+        queued);
     connect(this, &VideoWallWidget::SignalLoadPlan, this, &VideoWallWidget::OnDealWithLoadPlan, queued);
     connect(this, &VideoWallWidget::SignalSaveScheme, this, &VideoWallWidget::OnDealWithSaveScheme, queued);
     connect(this, &VideoWallWidget::SignalGetSplitCaps, this, &VideoWallWidget::OnDealWithGetSplitCaps,
@@ -130,7 +130,7 @@ void VideoWallWidget::MakeConnections()
     view->installEventFilter(this);
 }
 
-void VideoWallWidget::OnIgnoredWallSignal() {}
+void VideoWallWidget::OnIgnoredWallSignal() { }
 
 int VideoWallWidget::DeviceType(std::int64_t device) const
 {
@@ -225,8 +225,8 @@ void VideoWallWidget::OnDeleteVideoWall(int iResult, int64_t iDevID, int iLayout
     RefreshSelection(false);
 }
 
-void VideoWallWidget::OnModifyVideoWall(int iResult, int64_t iDevID, KeltoLogic::VideoWallSingleWall_t stuWall,
-    bool bDeleteSchemes, bool bDeleteSuccess)
+void VideoWallWidget::OnModifyVideoWall(
+    int iResult, int64_t iDevID, KeltoLogic::VideoWallSingleWall_t stuWall, bool bDeleteSchemes, bool bDeleteSuccess)
 {
     if (iResult != KeltoLogic::LOGIC_RESULT_OK) {
         Toast(tr("Failed to modify video wall!"));
