@@ -9,6 +9,7 @@
 #include "DecoderLogic.h"
 #include "KeltoLogic/Sim.h"
 #include "TV-Matrix/VideoWall/SchemeSaveDlg.h"
+#include "TV-Matrix/VideoWall/VideoWallManager.h"
 #include "TV-Matrix/VideoWall/VideoWallOperateWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallThumbnailWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
@@ -439,6 +440,49 @@ private slots:
         // Offline is not deleted: the decoder's walls stay in the module and its file.
         KeltoLogic::VideoWallSingleWall_t wall;
         QCOMPARE(m_logic.Wall()->GetWall(m_matrix, 1, wall), 0);
+    }
+
+    // A start on an organisation that no longer knows the wall's decoder, with the page made
+    // before the organisation has loaded: the wall stays until the organisation's load has
+    // answered, then goes from the module and from the wall file.
+    void wallsOfUnknownDevicesGoOnlyAfterTheOrganisationHasLoaded()
+    {
+        QVERIFY(m_page);
+        m_page->WallManager()->SaveWallFile();
+        QTRY_VERIFY_WITH_TIMEOUT(m_folder->readFile("VideoWall.xml").contains("Shop wall"), 10000);
+        m_page.reset();
+        m_logic.Stop();
+        m_folder->writeFile("Organization/Organization.xml", "<Organization/>");
+
+        Vantel::IVantelEntity *entity = Vantel::VantelFactory::CreateSDKEntity();
+        KeltoLogic::KeltoLogic *logic = KeltoLogic::KeltoLogic::Instance();
+        logic->SetDeviceMap(m_folder->filePath("Devices.json").toLocal8Bit().constData());
+        QCOMPARE(logic->Init(entity, "default"), 0);
+        auto *organization
+            = static_cast<KeltoLogic::IOrganizationLogic *>(logic->GetLogicMdl(KeltoLogic::LOGIC_MODULE_ORGANIZATION));
+        auto *wall = static_cast<KeltoLogic::IVideoWallLogic *>(logic->GetLogicMdl(KeltoLogic::LOGIC_MODULE_VIDEOWALL));
+        organization->InitModule();
+        wall->SetOrganizationLogic(organization);
+        KeltoLogic::sim::ClearSentMessages();
+        m_page.reset(new VideoWallWidget);
+        m_page->Init(wall, organization, nullptr);
+        QVERIFY(DecoderLogic::WaitSent(KeltoLogic::LOGIC_CODE_WALL_FILE_LOADED));
+        Settle();
+        std::vector<KeltoLogic::VideoWallSingleWall_t> walls;
+        std::vector<std::int64_t> devices;
+        wall->GetAllWalls(walls, devices);
+        QCOMPARE(walls.size(), std::size_t(1));
+        QVERIFY(m_folder->readFile("VideoWall.xml").contains("Shop wall"));
+
+        organization->LoadOrganization(m_folder->filePath("Organization/Organization.xml").toLocal8Bit().constData());
+        QVERIFY(DecoderLogic::WaitSent(KeltoLogic::LOGIC_CODE_RELOAD));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_folder->readFile("VideoWall.xml").contains("Shop wall"), 10000);
+        wall->GetAllWalls(walls, devices);
+        QVERIFY(walls.empty());
+
+        m_page.reset();
+        KeltoLogic::sim::Reset();
+        Vantel::VantelFactory::ReleaseSDKEntity(entity);
     }
 };
 

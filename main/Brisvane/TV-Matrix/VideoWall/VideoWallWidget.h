@@ -181,6 +181,9 @@ private slots:
     void OnIgnoredWallSignal();
     // The organisation answered its load with success: walls of devices it does not know go.
     void OnOrganizationLoaded();
+    // Once the organisation has loaded, the walls of devices it does not know leave the module
+    // and the wall and plan files.
+    void PurgeUnknownDeviceWalls();
 
 private:
     // What a password answer resumes.
@@ -206,7 +209,6 @@ private:
     void SelectWall(std::int64_t device, int wallId, const QString &name);
     void SetWallNameText(const QString &name);
     void RemoveDeviceThumbnails(std::int64_t device, bool removeWalls);
-    void PurgeUnknownDeviceWalls(const std::vector<std::int64_t> &devices);
     int DeviceType(std::int64_t device) const;
     // A kind-7 decoder that lays windows out in split modes only.
     bool IsSplitOnlyDecoder(std::int64_t device) const;
@@ -247,9 +249,8 @@ private:
     bool m_bStreamChangePending = false;
     // The newest tour configuration; its publisher may drop its own reference.
     QSharedPointer<CircleDisplayConfig_t> m_circleConfig;
-    // Devices of stored walls that the organisation did not know at start; their walls go once
-    // the organisation has answered its load, not before.
-    std::vector<std::int64_t> m_vecUnknownWallDevices;
+    // The organisation has answered its load with success (or lists devices): only then does an
+    // unknown device mean a deleted one.
     bool m_bOrganizationLoaded = false;
 
     // Layouts and the window tool bar

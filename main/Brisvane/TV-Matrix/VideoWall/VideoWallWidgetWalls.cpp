@@ -112,6 +112,8 @@ void VideoWallWidget::MakeConnections()
         &VideoWallWidget::OnDealWithUpdateWindowCycleStaus);
     connect(manager, &VideoWallManager::SignalSetWindowWorkMode, this, &VideoWallWidget::OnDealWithSetWindowMode);
     connect(manager, &VideoWallManager::SignalDeviceUpdateFinished, this, &VideoWallWidget::OnIgnoredWallSignal);
+    // The wall file may load after the organisation: its walls are looked at then.
+    connect(manager, &VideoWallManager::SignalLoadAllWall, this, &VideoWallWidget::PurgeUnknownDeviceWalls);
 
     connect(ui.wgtVideoConfig, &VideoWallThumbnailWidget::SignalTVWallShow, this, &VideoWallWidget::OnScreenShow);
     connect(ui.wgtVideoConfig, &VideoWallThumbnailWidget::SignalBtnAddVideoWallClicked, this,
@@ -150,49 +152,45 @@ void VideoWallWidget::OnShowAllTVWall()
     std::vector<KeltoLogic::VideoWallSingleWall_t> walls;
     std::vector<std::int64_t> devices;
     m_pWallLogic->GetAllWalls(walls, devices);
-    std::vector<std::int64_t> unknown;
     for (const KeltoLogic::VideoWallSingleWall_t &wall : walls) {
         KeltoLogic::DeviceInfo_t info;
-        if (m_pOrganizationLogic->GetDeviceInfo(wall.iDeviceId, info) != 0) {
-            if (std::find(unknown.begin(), unknown.end(), wall.iDeviceId) == unknown.end())
-                unknown.push_back(wall.iDeviceId);
-        } else if (m_pOrganizationLogic->IsDeviceOnline(wall.iDeviceId)) {
+        if (m_pOrganizationLogic->GetDeviceInfo(wall.iDeviceId, info) == 0
+            && m_pOrganizationLogic->IsDeviceOnline(wall.iDeviceId))
             ui.wgtVideoConfig->AddThumbnail(wall.iDeviceId, wall.iWallId, wall.bEnabled);
-        }
     }
-    // Before the organisation has loaded, every device is unknown: purging then would empty the
-    // wall and plan files. A device the organisation lists shows that it has loaded.
+    // A device the organisation lists shows that it has loaded already.
     std::vector<KeltoLogic::DeviceInfo_t> known;
     m_pOrganizationLogic->GetDeviceIds(known);
     if (!known.empty())
         m_bOrganizationLoaded = true;
-    if (m_bOrganizationLoaded)
-        PurgeUnknownDeviceWalls(unknown);
-    else
-        m_vecUnknownWallDevices = unknown;
+    PurgeUnknownDeviceWalls();
 }
 
 void VideoWallWidget::OnOrganizationLoaded()
 {
     m_bOrganizationLoaded = true;
-    if (!m_pWallLogic || !m_pOrganizationLogic)
-        return;
-    // Asked again: the walls may have changed since the start.
-    std::vector<std::int64_t> unknown;
-    for (std::int64_t device : m_vecUnknownWallDevices) {
-        KeltoLogic::DeviceInfo_t info;
-        if (m_pOrganizationLogic->GetDeviceInfo(device, info) != 0)
-            unknown.push_back(device);
-    }
-    m_vecUnknownWallDevices.clear();
-    PurgeUnknownDeviceWalls(unknown);
+    PurgeUnknownDeviceWalls();
 }
 
-void VideoWallWidget::PurgeUnknownDeviceWalls(const std::vector<std::int64_t> &devices)
+void VideoWallWidget::PurgeUnknownDeviceWalls()
 {
-    for (std::int64_t device : devices)
+    // Before the organisation has loaded every device is unknown: purging then would empty the
+    // wall and plan files.
+    if (!m_bOrganizationLoaded || !m_pWallLogic || !m_pOrganizationLogic)
+        return;
+    std::vector<KeltoLogic::VideoWallSingleWall_t> walls;
+    std::vector<std::int64_t> devices;
+    m_pWallLogic->GetAllWalls(walls, devices);
+    std::vector<std::int64_t> unknown;
+    for (const KeltoLogic::VideoWallSingleWall_t &wall : walls) {
+        KeltoLogic::DeviceInfo_t info;
+        if (m_pOrganizationLogic->GetDeviceInfo(wall.iDeviceId, info) != 0
+            && std::find(unknown.begin(), unknown.end(), wall.iDeviceId) == unknown.end())
+            unknown.push_back(wall.iDeviceId);
+    }
+    for (std::int64_t device : unknown)
         m_pWallLogic->RemoveDeviceWalls(device);
-    if (!devices.empty() && m_pWallManager) {
+    if (!unknown.empty() && m_pWallManager) {
         m_pWallManager->SaveWallFile();
         m_pWallManager->SavePlanFile();
     }
