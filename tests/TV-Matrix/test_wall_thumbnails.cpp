@@ -355,6 +355,7 @@ void TestWallThumbnails::buttonsFollowTheDecoderKind()
 
 void TestWallThumbnails::clickSelectsOnlyWhileEnabled()
 {
+    KeltoLogic::sim::ClearSentMessages();
     QWidget holder;
     VideoWallThumbnailWidget strip(&holder);
     strip.SetLogic(m_logic.Wall(), m_logic.Org());
@@ -388,6 +389,8 @@ void TestWallThumbnails::clickSelectsOnlyWhileEnabled()
     strip.SetThumbnailEnable(m_ids["MTX"], 1, true);
     QTest::mouseClick(area(0), Qt::LeftButton);
     QCOMPARE(shown.size(), 2);
+    // Neither the card's own setup nor the page's answers ask the module to switch the wall.
+    QVERIFY(!DecoderLogic::WaitSent(KeltoLogic::LOGIC_CODE_WALL_ENABLED, DecoderLogic::kAny, DecoderLogic::kAny, 300));
 }
 
 void TestWallThumbnails::stripLookups()
