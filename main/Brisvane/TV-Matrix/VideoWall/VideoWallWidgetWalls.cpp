@@ -99,6 +99,8 @@ void VideoWallWidget::MakeConnections()
         &VideoWallWidget::OnDealWithGetCurrentSchemeName, queued);
     connect(this, &VideoWallWidget::SignalLoadPlan, this, &VideoWallWidget::OnDealWithLoadPlan, queued);
     connect(this, &VideoWallWidget::SignalSaveScheme, this, &VideoWallWidget::OnDealWithSaveScheme, queued);
+    connect(this, &VideoWallWidget::SignalGetSplitCaps, this, &VideoWallWidget::OnDealWithGetSplitCaps,
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 
     VideoWallManager *manager = m_pWallManager;
     connect(manager, &VideoWallManager::SignalUpdateAllWall, this, &VideoWallWidget::OnDealWithUpdateVideoWall);
@@ -530,7 +532,7 @@ void VideoWallWidget::OnDealWithGetCurScene(
     ui.btnSupportMove->setVisible(splitOnly);
     view->ShowWall(iDevID, iLayoutID, vecScene);
     // The tool bar follows the first screen, as when the user selects it.
-    QMetaObject::invokeMethod(this, "OnScreenSelectedChanged", Qt::DirectConnection, Q_ARG(int, 0));
+    OnScreenSelectedChanged(0);
     m_bUseViewScreen = !m_bSplitRequested;
     m_bSplitRequested = false;
     view->SetShowNum(ui.btnShowNum->isChecked());
