@@ -1291,6 +1291,14 @@ void TestBrisvanePageCalls::bindToWall()
     QCOMPARE(bound.mode, 0);
     QCOMPARE(bound.online, 1);
     QCOMPARE(WaitNotice("OpenPasswordInputDlg", mark).value("params").toObject().value("module").toInt(), 5);
+    // A huge name, a negative channel or an empty device id is dropped: the kept request stays.
+    const int before = Mark();
+    Call("BindVideotoVideoWall", QJsonObject { { "deviceID", "D8" }, { "channelName", QString(5000, 'x') } });
+    Call("BindVideotoVideoWall", QJsonObject { { "deviceID", "D9" }, { "channelID", -3 } });
+    Call("BindVideotoVideoWall", QJsonObject { { "deviceID", "" }, { "channelName", "Gate" } });
+    Call("BindVideotoVideoWall", QJsonObject { { "deviceID", 12 }, { "channelID", "4" }, { "Online", "yes" } });
+    QCOMPARE(QString::fromStdString(bound.deviceId), QStringLiteral("D7"));
+    QVERIFY(!SettledNotices(before).contains("OpenPasswordInputDlg"));
     LoginSession::Instance()->SetUserInfo(LoginUserInfo { "alice", "secret", kToken });
 }
 

@@ -435,6 +435,13 @@ void VideoWallWidget::RegisterPageCalls(PageRouter &router, ModuleSlot<VideoWall
             request.channelId = PageCall::IntOf(params, "channelID");
             request.mode = 0;
             request.online = PageCall::BoolOf(params, "Online") ? 1 : 0;
+            // A platform's channel names and device ids are short; anything else is refused here
+            // rather than by the decoder.
+            if (request.channelName.size() > kMaxBindTextBytes || request.deviceId.size() > kMaxBindTextBytes
+                || request.channelId < 0) {
+                VBL_WARNING("BindVideotoVideoWall refused: a text is too long or the channel is negative");
+                return;
+            }
             page->BindVideoToWall(request);
         });
     }

@@ -115,6 +115,8 @@ public:
     void OnMediaObserverNotify(const MediaParam &param) override;
 
     static constexpr int kCircleConfigDelayMs = 600;
+    // The longest channel name or device id (UTF-8 bytes) a bind request may carry.
+    static constexpr std::size_t kMaxBindTextBytes = 256;
     // The wall name leaves this much of its button free.
     static constexpr int kWallNameMargin = 35;
 
