@@ -92,6 +92,17 @@ std::string PowerText(const Devices::WallScreen &screen)
         + "</span>";
 }
 
+// The sources a window cycles, in order, each with its stay.
+std::string TourList(const Devices::WallWindow &window)
+{
+    if (window.tourSources.size() < 2)
+        return std::string();
+    std::string list = "<ol class=\"tour\">";
+    for (const Devices::WallSource &source : window.tourSources)
+        list += "<li>" + SourceText(source) + ", " + std::to_string(source.stay) + " s</li>";
+    return list + "</ol>";
+}
+
 // Every window of a wall in words: where, what it shows, its tour, sound and playback.
 std::string WindowList(const Devices::WallEntry &wall)
 {
@@ -107,7 +118,7 @@ std::string WindowList(const Devices::WallEntry &wall)
                 items += ", sound on";
             if (window.workMode == 2)
                 items += ", playback";
-            items += "</li>";
+            items += TourList(window) + "</li>";
         }
     }
     std::string html = items.empty() ? "<p>No windows open.</p>" : "<ul class=\"windows\">" + items + "</ul>";
@@ -201,7 +212,7 @@ const char *const kStyle
       ".area{position:relative;flex:1;margin-top:3px;background:#0b1d33;border-radius:3px;overflow:hidden}"
       ".window{position:absolute;box-sizing:border-box;border:1px solid #a8dadc;background:#457b9d;"
       "font-size:.8em;padding:1px 3px;overflow:hidden;white-space:nowrap}"
-      "ul.windows{margin:.3em 0;padding-left:1.2em;font-size:.9em}"
+      "ul.windows{margin:.3em 0;padding-left:1.2em;font-size:.9em}ol.tour{margin:.1em 0;padding-left:1.5em}"
       ".screen.off{background:#3a3a3a}.screen.off .area{background:#000}.screen.off .window{opacity:.35}";
 
 } // namespace

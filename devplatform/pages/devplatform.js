@@ -506,7 +506,8 @@
     // The demo tours: two tasks whose windows show two channels each for 10 to 20 s (the stock
     // room is off line, so its window stays on its other channel), an immediate plan that rotates
     // them every minute and a timed plan that runs the first in opening hours and the second at
-    // other times.
+    // other times. On the video wall a task's window names a screen: "Doors" fits the demo NVD's
+    // two screens, "Shop floor" the demo matrix's four.
     function tourChannel(window, position, deviceId, channelId, channelName, stayTime) {
         return { windowSort: window, videoSort: position, stayTime: stayTime, channelId: String(channelId),
             streamType: 2, deviceId: deviceId, accessSource: 0, channelName: channelName };

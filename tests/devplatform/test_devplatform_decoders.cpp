@@ -63,7 +63,7 @@ TEST(DevPlatformDecoders, ThePageShowsTheMapsDecodersWithWhatTheyRememberButNoAc
                      "splitMode":2000,"power":[true,false],
                      "windows":[{"id":2,"z":0,"rect":[0,0,4096,8192],"audio":true,"tour":true,
                                  "source":{"name":"Till <2>","channel":2,"stream":1},
-                                 "tourSources":[{"name":"Till <2>","channel":2},{"name":"Door","channel":1}]}]},
+                                 "tourSources":[{"name":"Till <2>","channel":2},{"name":"Door","channel":1,"stay":25}]}]},
                     {"id":"3-2","name":"Right","unit":[1,1],"cells":[1,0,1,1],"outputs":[],"splitMode":4}],
          "schemes":[{"name":"Evening","screens":[]}],"currentScheme":"Evening"}]},
         {"address":"10.1.1.1","port":37777,"walls":[]}]})");
@@ -82,6 +82,9 @@ TEST(DevPlatformDecoders, ThePageShowsTheMapsDecodersWithWhatTheyRememberButNoAc
              "free windows, power 1 of 2 on", "split 4, power on",
              "left: 0.00%; top: 0.00%; width: 50.00%; height: 100.00%", ">2 Till &lt;2&gt;</div>",
              "Left (3-1), window 2: Till &lt;2&gt;, channel 2, assist stream 1, touring 2 sources, sound on",
+             // The list the window cycles, with each source's stay.
+             "<ol class=\"tour\"><li>Till &lt;2&gt;, channel 2, main stream, 10 s</li><li>Door, channel 1, main "
+             "stream, 25 s</li></ol>",
              "Schemes: Evening (shown: Evening)" })
         EXPECT_NE(page.find(shown), std::string::npos) << shown;
     // The matrix's memory wins over the wall its map entry gives it; the NVD shows its map's wall.
