@@ -9,6 +9,7 @@
 #include "KeltoLogic/IVideoWallLogic.h"
 #include "KeltoLogic/KeltoLogic.h"
 #include "KeltoLogic/Sim.h"
+#include "TempProgramFolder.h"
 
 #include <QtTest>
 
@@ -37,6 +38,15 @@ public:
         KeltoLogic::sim::ClearSentMessages();
         m_org->LoadOrganization(organizationPath.toLocal8Bit().constData());
         return WaitSent(KeltoLogic::LOGIC_CODE_RELOAD);
+    }
+
+    // Starts on that device map, written into the program folder with an organisation of one group.
+    bool StartInFolder(TempProgramFolder &folder, const char *deviceMap)
+    {
+        folder.writeFile("Devices.json", deviceMap);
+        folder.writeFile(
+            "Organization/Organization.xml", R"(<Organization><Group id="1" name="Shop"/></Organization>)");
+        return Start(folder.filePath("Devices.json"), folder.filePath("Organization/Organization.xml")) && Wall();
     }
 
     void Stop()

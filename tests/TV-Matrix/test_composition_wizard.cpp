@@ -118,10 +118,7 @@ void TestCompositionWizard::initTestCase()
     m_folder.reset(new TempProgramFolder);
     QVERIFY(m_folder->installSkin(NIMBREL_SKIN_DIR));
     VogGUI::SetSkinVersion("NimbrelBase");
-    m_folder->writeFile("Devices.json", kMap);
-    m_folder->writeFile("Organization/Organization.xml", R"(<Organization><Group id="1" name="Shop"/></Organization>)");
-    QVERIFY(m_logic.Start(m_folder->filePath("Devices.json"), m_folder->filePath("Organization/Organization.xml")));
-    QVERIFY(m_logic.Wall());
+    QVERIFY(m_logic.StartInFolder(*m_folder, kMap));
     for (const auto &decoder : { std::make_pair("NVD", "127.0.0.11"), std::make_pair("NVDF", "127.0.0.17"),
              std::make_pair("MTX", "127.0.0.12"), std::make_pair("7U", "127.0.0.15") }) {
         const qint64 id = m_logic.AddNamedDecoder(decoder.first, decoder.second);

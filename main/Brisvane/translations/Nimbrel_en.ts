@@ -3671,6 +3671,17 @@
     </message>
 </context>
 <context>
+    <name>TVThumbNail</name>
+    <message>
+        <source>Prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the video wall?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TVWallTreeCtr</name>
     <message>
         <source>TV Wall</source>
