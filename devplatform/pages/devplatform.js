@@ -201,7 +201,9 @@
             ]
         },
         '/device/#/client/videoWall': {
-            title: 'Video Wall', module: 5, native: true, devices: true,
+            // The client's wall page fills the window beside the channel list; a channel chosen
+            // there goes to the wall window selected in the client (or the next free one).
+            title: 'Video Wall', module: 5, native: true, devices: true, fillsWindow: true,
             intro: 'Put cameras on the screens of your video wall.',
             nativeNote: 'The video-wall page of the client appears here.',
             actions: [
@@ -758,6 +760,8 @@
                 + ' messages' + (params.id ? ' at ' + params.id : '') + '.';
         case 'GetCircleDisplayConfig':
             return 'The tour screen asked for the tours; they were sent.';
+        case 'OpenPasswordInputDlg':
+            return 'The video wall asks for your password.';
         case 'ReplyAddDecoderInfo':
             return 'The client added decoder ' + params.strName + ' (' + params.ip + ').';
         case 'ReplyModifyDecoderDev':
@@ -1081,6 +1085,10 @@
         case 'GetDecodeID':
             takeDecoderReply(message.method, params);
             break;
+        case 'OpenPasswordInputDlg':
+            if (params.module === 5)
+                openWallPassword();
+            break;
         case 'GetMac':
             showClientInfo(params);
             break;
@@ -1159,6 +1167,28 @@
         byId('captureTitle').textContent = title;
         byId('capturePicture').src = 'data:image/jpeg;base64,' + base64;
         byId('captureCard').hidden = false;
+    }
+
+    // ---- the video wall's password prompt ----
+
+    // The client's wall page is a window over this page: the prompt's rectangle is cut out of it
+    // (and the rest shaded) while the prompt shows.
+    function wallPasswordMask(show) {
+        const box = byId('wallPasswordCard').getBoundingClientRect();
+        dp.send('SetMask', { module: 5, name: 'wallPassword', show: show, shade: show, round: 1,
+            left: Math.floor(box.left), top: Math.floor(box.top), width: Math.ceil(box.width), height: Math.ceil(box.height) });
+    }
+
+    function openWallPassword() {
+        byId('wallPassword').value = '';
+        byId('wallPasswordCard').hidden = false;
+        wallPasswordMask(true);
+        byId('wallPassword').focus();
+    }
+
+    function closeWallPassword() {
+        wallPasswordMask(false);
+        byId('wallPasswordCard').hidden = true;
     }
 
     function showClientInfo(params) {
@@ -1475,6 +1505,17 @@
     }
 
     function wire() {
+        byId('wallPasswordCard').addEventListener('submit', function (event) {
+            event.preventDefault();
+            const password = byId('wallPassword').value;
+            if (!password)
+                return;
+            closeWallPassword();
+            // This platform issues no separate credential: decoders of the demo bind with the account.
+            dp.send('PasswordInputFinished', { module: 5, password: password, credential: '' });
+            addActivity('Password given to the video wall.', false);
+        });
+        byId('btnWallPasswordCancel').addEventListener('click', closeWallPassword);
         byId('loginForm').addEventListener('submit', function (event) {
             event.preventDefault();
             dp.login(byId('userName').value, byId('password').value);

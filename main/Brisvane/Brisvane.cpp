@@ -218,6 +218,8 @@ Brisvane::~Brisvane()
     // Recording downloads run on the library's threads: they end before it goes.
     if (m_pDownloadCenter)
         m_pDownloadCenter->ReleaseMediaLibrary();
+    if (m_pVideoWallPage)
+        m_pVideoWallPage->ReleaseMediaLibrary();
     ReleaseFluxar();
 
     // The library's pages observe the logic library: they go before it is released.
@@ -369,6 +371,9 @@ int Brisvane::InitKeltoLogic()
     m_pVideoWallPage->Init(m_pWallLogic, m_pOrgLogic, m_pFluxar);
     connect(m_pVideoWallPage, &VideoWallWidget::SignalPasswordNull, this, &Brisvane::onHandlePasswordNull);
     m_pVideoWallPage->hide();
+    // A window of its own too: the page view's window would cover it, and the page's pop-ups are
+    // cut out of its window.
+    m_pVideoWallPage->winId();
     return 0;
 }
 

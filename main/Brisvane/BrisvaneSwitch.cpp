@@ -276,9 +276,9 @@ void Brisvane::OnCloseRemoteDoorPreview()
 
 void Brisvane::OnCircleConfigDataUpdate(QSharedPointer<CircleDisplayConfig_t> config)
 {
-    Q_UNUSED(config);
+    // The page keeps the configuration alive until its tour manager has taken it.
     if (m_pVideoWallPage)
-        m_pVideoWallPage->ScheduleCircleConfigUpdate();
+        m_pVideoWallPage->ScheduleCircleConfigUpdate(config);
 }
 
 void Brisvane::onHandlePasswordNull()

@@ -1276,6 +1276,9 @@ void TestBrisvanePageCalls::openDeviceWeb()
 void TestBrisvanePageCalls::bindToWall()
 {
     QVERIFY(A::m_pVideoWallPage(W()));
+    // Without a password the page keeps the request and asks the page for one.
+    LoginSession::Instance()->SetUserInfo(LoginUserInfo { "alice", QString(), kToken });
+    const int mark = Mark();
     Call("BindVideotoVideoWall",
         QJsonObject { { "deviceID", "D7" }, { "channelName", QString::fromUtf8("大门") }, { "channelID", 4 },
             { "Online", true } });
@@ -1287,6 +1290,16 @@ void TestBrisvanePageCalls::bindToWall()
     QCOMPARE(bound.channelId, 4);
     QCOMPARE(bound.mode, 0);
     QCOMPARE(bound.online, 1);
+    QCOMPARE(WaitNotice("OpenPasswordInputDlg", mark).value("params").toObject().value("module").toInt(), 5);
+    // A huge name, a negative channel or an empty device id is dropped: the kept request stays.
+    const int before = Mark();
+    Call("BindVideotoVideoWall", QJsonObject { { "deviceID", "D8" }, { "channelName", QString(5000, 'x') } });
+    Call("BindVideotoVideoWall", QJsonObject { { "deviceID", "D9" }, { "channelID", -3 } });
+    Call("BindVideotoVideoWall", QJsonObject { { "deviceID", "" }, { "channelName", "Gate" } });
+    Call("BindVideotoVideoWall", QJsonObject { { "deviceID", 12 }, { "channelID", "4" }, { "Online", "yes" } });
+    QCOMPARE(QString::fromStdString(bound.deviceId), QStringLiteral("D7"));
+    QVERIFY(!SettledNotices(before).contains("OpenPasswordInputDlg"));
+    LoginSession::Instance()->SetUserInfo(LoginUserInfo { "alice", "secret", kToken });
 }
 
 void TestBrisvanePageCalls::loginUserInfo()

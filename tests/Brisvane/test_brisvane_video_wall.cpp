@@ -2,21 +2,35 @@
 // device map holds a matrix decoder and whose organisation names it (with an id beyond 32 bits):
 // the manager loads the wall file at start (1057), the decoder's walls load once it comes online
 // (1059), and a second window started on the same folder finds the decoder's state and the wall
-// file again.
+// file again. End to end, a new user without a password binds a channel from the page: the page
+// is asked for the password, the kept request resumes and opens a window on the decoder's next
+// free cell, and a second bind puts the channel and its title in the selected window; the
+// password reaches neither the decoder's memory nor the log.
 
 #include "BrisvaneTestAccess.h"
 #include "PageWindowFixture.h"
 #include "ScriptedWebPage.h"
 #include "TempProgramFolder.h"
 
+#include "DecoderPage.h"
+
 #include "KeltoLogic/IVideoWallLogic.h"
 #include "KeltoLogic/Sim.h"
 #include "TV-Matrix/VideoWall/VideoWallManager.h"
+#include "TV-Matrix/VideoWall/VideoWallOperateWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
+#include "TV-Matrix/wallview/VogTVWallNormalScreen.h"
+#include "TV-Matrix/wallview/VogTVWallNormalWindow.h"
+#include "TV-Matrix/wallview/VogTVWallNormalWnd.h"
+#include "vbl/Sim.h"
+
+#include <QJsonArray>
+#include <QPushButton>
 
 #include <QtTest>
 
 #include <memory>
+#include <mutex>
 
 using A = BrisvaneTestAccess;
 
@@ -45,6 +59,7 @@ private slots:
     void cleanupTestCase();
     void theManagerLoadsTheWallFileAndTheWallsOfTheDecoderOnceOnline();
     void aSecondWindowFindsTheStateAndTheWallFileAgain();
+    void aNewUserBindsAChannelAfterThePasswordPrompt();
 
 private:
     // Starts a window and waits until its manager's wall file is loaded.
@@ -67,7 +82,10 @@ void TestBrisvaneVideoWall::initTestCase()
          "decoder":{"kind":8,"model":"MX-8800","outputs":["Output 1","Output 2"],"freeWindows":true,"answerDelayMs":20,
                     "walls":[{"id":1,"name":"Matrix wall","screens":[
                       {"id":"1-1","name":"Left","cells":[0,0,0,0],"outputs":[{"name":"Output 1","number":0}]},
-                      {"id":"1-2","name":"Right","cells":[1,0,1,0],"outputs":[{"name":"Output 2","number":1}]}]}]}}]})");
+                      {"id":"1-2","name":"Right","cells":[1,0,1,0],"outputs":[{"name":"Output 2","number":1}]}]}]}},
+        {"deviceId":"SER-SHOP","address":"127.0.0.61","port":37777,"user":"shop-operator","password":"shop-secret",
+         "decoder":{"kind":8,"model":"MX-8800","outputs":["O1","O2","O3","O4"],"freeWindows":true,"answerDelayMs":10,
+                    "walls":[{"id":1,"name":"Shop wall","screens":[{"id":"1-1","name":"Front","cells":[0,0,1,1]}]}]}}]})");
     m_folder->writeFile("Organization/Organization.xml",
         "<Organization><Group id=\"1\" name=\"Demo Retail\"/><Device id=\"" + QByteArray::number(qint64(kMatrix))
             + "\" group=\"1\" name=\"Matrix\" address=\"127.0.0.12\" port=\"37777\" type=\"8\"/></Organization>");
@@ -161,7 +179,8 @@ void TestBrisvaneVideoWall::aSecondWindowFindsTheStateAndTheWallFileAgain()
     VideoWallManager *manager = A::m_pVideoWallPage(*m_window)->WallManager();
     QSignalSpy scene(manager, &VideoWallManager::SignalGetScene);
     wall->QueryScene(kMatrix, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(scene.count(), 1, 10000);
+    // The page asks for the scene of the wall it selects, too.
+    QTRY_VERIFY_WITH_TIMEOUT(scene.count() >= 1, 10000);
     QCOMPARE(scene.at(0).at(1).value<qint64>(), qint64(kMatrix));
     const std::vector<WallWindowBinding> bindings = manager->Bindings();
     QCOMPARE(bindings.size(), std::size_t(1));
@@ -172,6 +191,91 @@ void TestBrisvaneVideoWall::aSecondWindowFindsTheStateAndTheWallFileAgain()
     KeltoLogic::sim::WaitDelivered();
     QVERIFY(Sent(KeltoLogic::LOGIC_MODULE_VIDEOWALL, KeltoLogic::LOGIC_CODE_CURRENT_SCHEME, 0, kMatrix));
     QCOMPARE(KeltoLogic::sim::ReadDecoderState(kMatrix).walls.at(0).currentScheme, std::string("Evening"));
+}
+
+void TestBrisvaneVideoWall::aNewUserBindsAChannelAfterThePasswordPrompt()
+{
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TempProgramFolder &folder = *m_folder;
+    const char *const password = "typed-wall-pw";
+    std::mutex logMutex;
+    QStringList log;
+    vbl::sim::SetLogCapture([&](const vbl::sim::LogLine &line) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        log << QString::fromStdString(line.text);
+    });
+    StartWindow();
+    Brisvane &w = *m_window;
+    pagewindow::Rpc(w, pagewindow::Call("LoginUserInfo", { { "userName", "wall-user" }, { "password", "" } }));
+    pagewindow::Rpc(w, pagewindow::Call("NotifySwitchMoudle", { { "menuPath", "/device/#/client/videoWall" } }));
+    VideoWallWidget *wallPage = A::m_pVideoWallPage(w);
+    QTRY_VERIFY_WITH_TIMEOUT(wallPage->isVisible(), 10000);
+    pagewindow::Rpc(w,
+        pagewindow::Call("DecoderInfo",
+            { { "storeID", "HS-1" }, { "storeName", "Harbour Street" },
+                { "InfoList",
+                    QJsonArray { QJsonObject { { "id", "rec-shop" }, { "strName", "Shop matrix" },
+                        { "ip", "127.0.0.61" }, { "port", 37777 }, { "devUser", "shop-operator" },
+                        { "devPassword", "shop-secret" } } } } }));
+    // The decoder comes online and the page shows its wall by itself.
+    VideoWallOperateWidget *view = wallPage->Form().pTVWallOperateWnd;
+    QTRY_VERIFY_WITH_TIMEOUT(wallPage->CurrentDevice() > 0 && view->GetScreenCount() == 1, 20000);
+    const std::int64_t device = wallPage->CurrentDevice();
+    QCOMPARE(wallPage->Form().btnVideoWall->toolTip(), QString("Shop wall"));
+
+    // No password: the page is asked for one, and its answer resumes the binding, which opens
+    // a window on the first free cell.
+    const QJsonObject bind { { "deviceID", "CAM-0001" }, { "channelName", "Shop door" }, { "channelID", 1 },
+        { "definitionMode", 1 }, { "Online", true } };
+    int mark = EvaluateJavaScript(A::m_pBrowser(w)->page(), "window.notified.length").toInt();
+    pagewindow::Rpc(w, pagewindow::Call("BindVideotoVideoWall", bind));
+    QTRY_COMPARE_WITH_TIMEOUT(pagewindow::Notices(w, mark, "OpenPasswordInputDlg").size(), 1, 10000);
+    QCOMPARE(pagewindow::Notices(w, mark, "OpenPasswordInputDlg").first().value("params").toObject(),
+        (QJsonObject { { "module", 5 } }));
+    QVERIFY(KeltoLogic::sim::ReadDecoderState(device).walls.at(0).screens.at(0).windows.empty());
+    pagewindow::Rpc(w,
+        pagewindow::Call("PasswordInputFinished", { { "module", 5 }, { "password", password }, { "credential", "" } }));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        KeltoLogic::sim::ReadDecoderState(device).walls.at(0).screens.at(0).windows.size(), std::size_t(1), 10000);
+    const KeltoLogic::VideoWallRect_t cell
+        = KeltoLogic::sim::ReadDecoderState(device).walls.at(0).screens.at(0).windows.at(0).window.stuRect;
+    QCOMPARE(cell.iLeft, 0);
+    QCOMPARE(cell.iTop, 0);
+    QCOMPARE(cell.iRight, 4096);
+    QCOMPARE(cell.iBottom, 4096);
+    QTRY_COMPARE_WITH_TIMEOUT(view->GetWindowCount(0), 1, 10000);
+
+    // With the window selected, the channel goes into it with its title.
+    view->SelectScreen(0);
+    view->SelectWindow(0, 0, true);
+    mark = EvaluateJavaScript(A::m_pBrowser(w)->page(), "window.notified.length").toInt();
+    pagewindow::Rpc(w, pagewindow::Call("BindVideotoVideoWall", bind));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        KeltoLogic::sim::ReadDecoderState(device).walls.at(0).screens.at(0).windows.at(0).window.stuSource.strDevName,
+        std::string("Shop door"), 10000);
+    const KeltoLogic::VideoWallSource_t bound
+        = KeltoLogic::sim::ReadDecoderState(device).walls.at(0).screens.at(0).windows.at(0).window.stuSource;
+    QCOMPARE(bound.strHost, std::string("127.0.0.1:9"));
+    QCOMPARE(bound.iChannel, 1);
+    QCOMPARE(bound.strDeviceId, std::string("CAM-0001"));
+    QVERIFY(pagewindow::Notices(w, mark, "OpenPasswordInputDlg").isEmpty());
+    QCOMPARE(view->NormalView()->Screen(0)->Window(0)->GetWindowText(), QString("Shop door\nChannel 1\nMain Stream"));
+    // The local platform's decoder page shows what the decoder remembers.
+    KeltoLogic::sim::FlushDecoderState();
+    QVERIFY(QString::fromStdString(devplatform::DecoderPage(folder.filePath("Devices.json").toStdString()).Render())
+                .contains("Shop door"));
+
+    // The password stays in memory.
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    vbl::sim::SetLogCapture(nullptr);
+    QVERIFY(folder.readFile("DecoderState.json").contains("\"Shop door\""));
+    for (const char *file : { "DecoderState.json", "VideoWall.xml", "VideoWallPlan.xml" })
+        QVERIFY2(!folder.readFile(file).contains(password), file);
+    std::lock_guard<std::mutex> lock(logMutex);
+    QVERIFY(!log.isEmpty());
+    QVERIFY(log.filter(password).isEmpty());
 }
 
 QTEST_MAIN(TestBrisvaneVideoWall)
