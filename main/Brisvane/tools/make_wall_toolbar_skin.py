@@ -131,6 +131,7 @@ def sheet():
         "    min-width: %dpx; max-width: %dpx; min-height: %dpx; max-height: %dpx;" % (SIZE, SIZE, SIZE, SIZE),
         "    border: none;",
         "    padding: 0px;",
+        "    color: transparent; /* the pictures stand for the buttons' short labels */",
         "}",
     ]
     for button, (name, _) in BUTTONS.items():
