@@ -203,12 +203,16 @@ void TestBrisvaneLifecycle::startsAndReleasesTheOutsideLibrariesInOrder()
         "KeltoLogic::IOrganizationLogic::LoadOrganization(\"" + cwd + "/Organization/Organization.xml\")",
         "KeltoLogic::IOrganizationLogic::AddObserver(ptr)", // the decoder page
         "KeltoLogic::IVideoWallLogic::AddObserver(ptr)", // then the video-wall page
+        "KeltoLogic::IVideoWallLogic::AddObserver(ptr)", // and its live wall
         // and its wall manager, which observes both before it hands over the wall file and the
         // plan file of the program folder
         "KeltoLogic::IOrganizationLogic::AddObserver(ptr)",
         "KeltoLogic::IVideoWallLogic::AddObserver(ptr)",
         "KeltoLogic::IVideoWallLogic::LoadWallFile(\"" + cwd + "/VideoWall.xml\")",
         "KeltoLogic::IVideoWallLogic::SetPlanFile(\"" + cwd + "/VideoWallPlan.xml\")",
+        // the page's watch on the organisation's load, and its tour manager
+        "KeltoLogic::IOrganizationLogic::AddObserver(ptr)",
+        "KeltoLogic::IVideoWallLogic::AddObserver(ptr)",
         "Pkr::COrlimbInstance::COrlimbInstance()",
         "Pkr::COrlimbInstance::GetOrlimbInstance()",
         "Pkr::IOrlimbComponent::Init(ptr)",
@@ -253,7 +257,10 @@ void TestBrisvaneLifecycle::startsAndReleasesTheOutsideLibrariesInOrder()
         "Fluxar::IFluxar::UnitDownload()", // the download centre's recording downloads
         "Fluxar::IFluxar::UnitApi()",
         "Fluxar::IFluxar::ReleaseInstance()",
+        "KeltoLogic::IOrganizationLogic::RemoveObserver(ptr)", // the video-wall page's load watch
         "KeltoLogic::IVideoWallLogic::RemoveObserver(ptr)", // the video-wall page
+        "KeltoLogic::IVideoWallLogic::RemoveObserver(ptr)", // its tour manager
+        "KeltoLogic::IVideoWallLogic::RemoveObserver(ptr)", // its live wall
         "KeltoLogic::IOrganizationLogic::RemoveObserver(ptr)", // its wall manager
         "KeltoLogic::IVideoWallLogic::RemoveObserver(ptr)",
         "KeltoLogic::IOrganizationLogic::RemoveObserver(ptr)", // the decoder page

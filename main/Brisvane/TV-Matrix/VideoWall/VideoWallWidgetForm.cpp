@@ -167,9 +167,7 @@ void VideoWallWidgetForm::SetComboItems(QComboBox *box, const QStringList &texts
         item->setToolTip(text);
         model->appendRow(item);
     }
-    QAbstractItemModel *old = box->model();
+    // The box deletes the model it owned before.
     box->setModel(model);
-    if (old && old != model && old->parent() == box)
-        old->deleteLater();
     box->setCurrentIndex(-1);
 }
