@@ -10,10 +10,13 @@
 #include "KeltoLogic/KeltoLogic.h"
 #include "KeltoLogic/Sim.h"
 #include "TempProgramFolder.h"
+#include "vbl/CallJournal.h"
 
+#include <QStringList>
 #include <QtTest>
 
 #include <cstdint>
+#include <cstring>
 
 class DecoderLogic
 {
@@ -154,3 +157,17 @@ private:
     KeltoLogic::IOrganizationLogic *m_org = nullptr;
     bool m_wallLinked = false;
 };
+
+// The wall module's requests since the journal was cleared, "Name(args)" without the prefix; only
+// those of the given name when one is given.
+inline QStringList WallCalls(const QString &name = QString())
+{
+    static const char *const kWallCall = "KeltoLogic::IVideoWallLogic::";
+    QStringList calls;
+    for (const std::string &text : vbl::sim::JournalTexts(kWallCall)) {
+        const QString call = QString::fromStdString(text).mid(int(std::strlen(kWallCall)));
+        if (name.isEmpty() || call.startsWith(name + "("))
+            calls << call;
+    }
+    return calls;
+}

@@ -38,19 +38,7 @@ const char *const kMap = R"({"devices":[
               "walls":[{"id":1,"name":"Shop wall with a rather long name for its button","screens":[
                 {"id":"1-1","name":"Single","cells":[0,0,0,0]}]}]}}]})";
 
-const char *const kWallCall = "KeltoLogic::IVideoWallLogic::";
 
-// The wall module's requests since the journal was cleared, "Name(args)" without the prefix.
-QStringList WallCalls(const QString &name)
-{
-    QStringList calls;
-    for (const std::string &text : vbl::sim::JournalTexts(kWallCall)) {
-        const QString call = QString::fromStdString(text).mid(int(std::strlen(kWallCall)));
-        if (call.startsWith(name + "("))
-            calls << call;
-    }
-    return calls;
-}
 
 VideoWallBindRequest Request(const char *deviceId, const char *channel, int number)
 {

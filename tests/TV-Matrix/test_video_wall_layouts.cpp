@@ -55,7 +55,6 @@ const char *const kOrganization = R"(<Organization>
 
 // Device ids beyond 32 bits: the page keeps them whole in every request.
 const std::int64_t kLargeIds = (std::int64_t(1) << 32) + 10;
-const char *const kWallCall = "KeltoLogic::IVideoWallLogic::";
 
 VideoWallSource_t Source(int channel, const std::string &name)
 {
@@ -69,17 +68,6 @@ VideoWallSource_t Source(int channel, const std::string &name)
     return source;
 }
 
-// The wall module's requests of that name since the journal was cleared, "Name(args)".
-QStringList WallCalls(const QString &name)
-{
-    QStringList calls;
-    for (const std::string &text : vbl::sim::JournalTexts(kWallCall)) {
-        const QString call = QString::fromStdString(text).mid(int(strlen(kWallCall)));
-        if (call.startsWith(name + "("))
-            calls << call;
-    }
-    return calls;
-}
 
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
 {

@@ -63,7 +63,6 @@ const char *const kOrganization = R"(<Organization>
 </Organization>)";
 
 const std::int64_t kLargeIds = (std::int64_t(1) << 32) + 10;
-const char *const kWallCall = "KeltoLogic::IVideoWallLogic::";
 
 VideoWallSource_t Source(const std::string &host, int channel, int index, const std::string &name = "Cam")
 {
@@ -77,17 +76,6 @@ VideoWallSource_t Source(const std::string &host, int channel, int index, const 
     return source;
 }
 
-// The wall module's requests since the journal was cleared, "Name(args)" without the prefix.
-QStringList WallCalls(const QString &name = QString())
-{
-    QStringList calls;
-    for (const std::string &text : vbl::sim::JournalTexts(kWallCall)) {
-        const QString call = QString::fromStdString(text).mid(int(strlen(kWallCall)));
-        if (name.isEmpty() || call.startsWith(name + "("))
-            calls << call;
-    }
-    return calls;
-}
 
 QString RectText(const VideoWallRect_t &r)
 {

@@ -41,7 +41,6 @@ const char *const kMap = R"({"devices":[
 const char *const kOrganization = R"(<Organization></Organization>)";
 
 const std::int64_t kLargeIds = (std::int64_t(1) << 32) + 10;
-const char *const kWallCall = "KeltoLogic::IVideoWallLogic::";
 const char *const kUser = "tour-user";
 const char *const kPassword = "tour-secret";
 
@@ -80,16 +79,6 @@ QJsonObject TourJson()
                             { "endTimeStr", "23:59:59" } } } } } } } };
 }
 
-QStringList WallCalls(const QString &name)
-{
-    QStringList calls;
-    for (const std::string &text : vbl::sim::JournalTexts(kWallCall)) {
-        const QString call = QString::fromStdString(text).mid(int(strlen(kWallCall)));
-        if (call.startsWith(name + "("))
-            calls << call;
-    }
-    return calls;
-}
 
 // Per screen id, per window in the view's order: the names of the window's tour sources, joined.
 using ScreenLists = QMap<QString, QStringList>;
@@ -506,7 +495,7 @@ void TestWallTours::requestsThatSendNothing()
     detached.StopTour(m_nvd);
     QCOMPARE(detached.GetRunningItem().kind, 2);
     Settle();
-    QCOMPARE(vbl::sim::JournalTexts(kWallCall).size(), std::size_t(0));
+    QVERIFY(WallCalls().isEmpty());
 }
 
 QTEST_MAIN(TestWallTours)
