@@ -199,8 +199,12 @@ private slots:
         TempProgramFolder folder;
         folder.writeFile("Config.ini",
             "[Alarm]\nSound=false\n[VideoShow]\ndecodingType=2\n[WebInfo]\nZoomFactor=1.25\n"
-            "IsDebug=TRUE\n[Logo]\nName=Shop Cloud\n");
+            "IsDebug=TRUE\n[Logo]\nName=Shop Cloud\n[Calvoro]\nSipUrl=@sip.example.invalid, backup\n");
         const UserSettings settings(QStringLiteral("./Config.ini"));
+        // A list whose first piece starts with "@" reads as its text, before and after the file is completed.
+        QCOMPARE(settings.GetCalvoroConfig().sipUrl, QStringLiteral("@sip.example.invalid,backup"));
+        QCOMPARE(UserSettings(QStringLiteral("./Config.ini")).GetCalvoroConfig().sipUrl,
+            QStringLiteral("@sip.example.invalid,backup"));
         QVERIFY(!settings.GetAlarmConfig().sound);
         QVERIFY(settings.GetAlarmConfig().linkDlg);
         QVERIFY(settings.GetAlarmConfig().suspendBall);

@@ -26,9 +26,16 @@ double IniValue::ToDouble(const QVariant &value)
 
 QString IniValue::ToText(const QVariant &value)
 {
-    // An unquoted value with commas comes back from QSettings as a list of its pieces.
+    // An unquoted value with commas comes back from QSettings as a list of its pieces; a piece that
+    // starts with "@" makes it a list of variants instead, which a rewrite turns into a list of texts.
     if (value.type() == QVariant::StringList)
         return value.toStringList().join(QLatin1Char(','));
+    if (value.type() == QVariant::List) {
+        QStringList pieces;
+        for (const QVariant &piece : value.toList())
+            pieces << piece.toString();
+        return pieces.join(QLatin1Char(','));
+    }
     return value.toString();
 }
 
