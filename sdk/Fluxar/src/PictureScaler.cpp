@@ -5,6 +5,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -108,8 +110,15 @@ bool PictureScaler::Scale(const std::uint8_t *const planes[4], const int strides
             h /= 2;
         }
     }
-    m_context = sws_getCachedContext(
-        m_context, w, h, pixelFormat, width, height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    // swscale's own cache of a context compares the flags it was given with those it settled on,
+    // which differ for this conversion: it would set the converter up again for every picture.
+    const int setUp[5] = { w, h, format, width, height };
+    if (!m_context || !std::equal(setUp, setUp + 5, m_setUp)) {
+        sws_freeContext(m_context);
+        m_context = sws_getContext(
+            w, h, pixelFormat, width, height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        std::copy(setUp, setUp + 5, m_setUp);
+    }
     if (!m_context)
         return false;
     std::uint8_t *dst[4] = { out, nullptr, nullptr, nullptr };

@@ -31,6 +31,7 @@ public:
 
 private:
     SwsContext *m_context = nullptr;
+    int m_setUp[5] = {}; // what m_context converts: source size, format, destination size
     std::vector<std::uint8_t> m_halves[2]; // the planes halved, alternately
 };
 

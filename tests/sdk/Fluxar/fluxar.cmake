@@ -31,3 +31,7 @@ nimbrel_gtest(test_fluxar_devices SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_
 nimbrel_gtest(test_fluxar_download SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_download.cpp
               ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.cpp ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.h
               LIBS FluxarSim)
+# The players' scaler against swscale's own scaling.
+pkg_check_modules(FLUXAR_TEST_SWSCALE REQUIRED IMPORTED_TARGET libswscale libavutil)
+nimbrel_gtest(test_picture_scaler SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_picture_scaler.cpp
+              LIBS FluxarPlayerCore PkgConfig::FLUXAR_TEST_SWSCALE)

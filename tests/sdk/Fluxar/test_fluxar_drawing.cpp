@@ -209,11 +209,12 @@ protected:
 
 TEST_F(FluxarDrawingTest, PicturesFillTheWindowAtEverySizeOnBothRoads)
 {
-    // Larger than the picture, halved once then scaled, halved twice, and of odd size.
+    // Larger than the picture, halved once then reduced, halved twice, and of odd sizes (larger,
+    // and reduced).
     const struct
     {
         int width, height;
-    } sizes[] = { { 200, 150 }, { 70, 50 }, { 40, 30 }, { 333, 185 } };
+    } sizes[] = { { 200, 150 }, { 70, 50 }, { 40, 30 }, { 333, 185 }, { 75, 55 } };
     for (const bool throughConnection : { false, true }) {
         Fluxar::sim::DrawThroughConnection(throughConnection);
         for (const auto &size : sizes) {
