@@ -474,12 +474,12 @@ int main(int argc, char **argv)
         };
         double ratios[65] = {};
         for (int panes : { 1, 4, 16, 36, 64 })
-            ratios[panes] = ratio(std::to_string(panes) + " pane(s) of 640x360",
-                "BM_SubPanes/" + std::to_string(panes), "BM_BarePaced/" + std::to_string(panes) + "/0", 0);
+            ratios[panes] = ratio(std::to_string(panes) + " pane(s) of 640x360", "BM_SubPanes/" + std::to_string(panes),
+                "BM_BarePaced/" + std::to_string(panes) + "/0", 0);
         ratio("4 panes of 1920x1080", "BM_MainPanes/4", "BM_BarePaced/4/1", 1);
         if (ratios[64] > 0 && ratios[4] > 0)
-            bench::PrintRatio("CPU ratio per picture drawn, 64 panes / 4 panes of 640x360", ratios[64], ratios[4],
-                kPaneGrowthLimit);
+            bench::PrintRatio(
+                "CPU ratio per picture drawn, 64 panes / 4 panes of 640x360", ratios[64], ratios[4], kPaneGrowthLimit);
         const double share = reporter.Counter("BM_OnTime/64", "on_time_share");
         if (share >= 0)
             std::printf("Pictures shown on time, 64 panes over %d s: %.1f %% (at least %.0f %%) %s\n", kOnTimeSeconds,

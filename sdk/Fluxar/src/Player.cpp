@@ -1197,7 +1197,7 @@ bool Player::Compose(
     }
     const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
     // The converter writes whole blocks of pixels: room past the last row while it runs.
-    out->pixels.resize(bytes + PictureScaler::kSlack);
+    out->pixels.resize(PictureScaler::Room(width, height));
     const bool scaled = scaler.Scale(src, stride, frame->format, srcW, srcH, out->pixels.data(), width, height);
     out->pixels.resize(bytes);
     if (!scaled)

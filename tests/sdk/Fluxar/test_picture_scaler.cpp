@@ -62,17 +62,32 @@ struct Picture
     }
 };
 
-std::vector<std::uint8_t> Reference(const Picture &picture, int width, int height)
+std::vector<std::uint8_t> Reference(
+    const Picture &picture, int width, int height, int srcWidth = kWidth, int srcHeight = kHeight)
 {
-    SwsContext *context = sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUV420P, width, height, AV_PIX_FMT_BGR0,
+    SwsContext *context = sws_getContext(srcWidth, srcHeight, AV_PIX_FMT_YUV420P, width, height, AV_PIX_FMT_BGR0,
         SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
-    std::vector<std::uint8_t> out(std::size_t(width) * height * 4 + Fluxar::PictureScaler::kSlack);
+    std::vector<std::uint8_t> out(Fluxar::PictureScaler::Room(width, height));
     std::uint8_t *dst[4] = { out.data(), nullptr, nullptr, nullptr };
     const int dstStride[4] = { width * 4, 0, 0, 0 };
-    sws_scale(context, picture.planes, picture.strides, 0, kHeight, dst, dstStride);
+    sws_scale(context, picture.planes, picture.strides, 0, srcHeight, dst, dstStride);
     sws_freeContext(context);
     out.resize(std::size_t(width) * height * 4);
     return out;
+}
+
+// The mean difference of each colour channel between two pictures of width x height.
+void ExpectClose(
+    const std::vector<std::uint8_t> &out, const std::vector<std::uint8_t> &reference, int width, int height)
+{
+    const std::size_t bytes = std::size_t(width) * height * 4;
+    double difference[3] = {};
+    for (std::size_t i = 0; i < bytes; i += 4) {
+        for (int c = 0; c < 3; ++c)
+            difference[c] += std::abs(int(out[i + std::size_t(c)]) - int(reference[i + std::size_t(c)]));
+    }
+    for (int c = 0; c < 3; ++c)
+        EXPECT_LT(difference[c] / double(bytes / 4), 4.0) << "channel " << c;
 }
 
 TEST(PictureScalerTest, StaysCloseToSwscaleAtEverySize)
@@ -96,24 +111,28 @@ TEST(PictureScalerTest, StaysCloseToSwscaleAtEverySize)
     Fluxar::PictureScaler scaler;
     for (const auto &size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-        const std::size_t bytes = std::size_t(size.width) * size.height * 4;
-        const std::size_t room = bytes + Fluxar::PictureScaler::kSlack;
+        const std::size_t room = Fluxar::PictureScaler::Room(size.width, size.height);
         std::vector<std::uint8_t> out(room + 256, kGuard);
-        ASSERT_TRUE(scaler.Scale(picture.planes, picture.strides, AV_PIX_FMT_YUV420P, kWidth, kHeight, out.data(),
-            size.width, size.height));
+        ASSERT_TRUE(scaler.Scale(
+            picture.planes, picture.strides, AV_PIX_FMT_YUV420P, kWidth, kHeight, out.data(), size.width, size.height));
         for (std::size_t i = room; i < out.size(); ++i)
             ASSERT_EQ(out[i], kGuard) << "written past the room at " << i;
         if (size.width < 8 || size.height < 8)
             continue;
-        const std::vector<std::uint8_t> reference = Reference(picture, size.width, size.height);
-        double difference[3] = {};
-        for (std::size_t i = 0; i < bytes; i += 4) {
-            for (int c = 0; c < 3; ++c)
-                difference[c] += std::abs(int(out[i + std::size_t(c)]) - int(reference[i + std::size_t(c)]));
-        }
-        for (int c = 0; c < 3; ++c)
-            EXPECT_LT(difference[c] / double(bytes / 4), 4.0) << "channel " << c;
+        ExpectClose(out, Reference(picture, size.width, size.height), size.width, size.height);
     }
+}
+
+TEST(PictureScalerTest, OddSizedPartOfThePictureIsReducedWithinItsPlanes)
+{
+    // A region a player shows (a PTZ view, a zoomed part): odd sizes whose chroma rounds up.
+    const Picture picture;
+    Fluxar::PictureScaler scaler;
+    const int srcWidth = 637, srcHeight = 357, width = 301, height = 201;
+    std::vector<std::uint8_t> out(Fluxar::PictureScaler::Room(width, height));
+    ASSERT_TRUE(scaler.Scale(
+        picture.planes, picture.strides, AV_PIX_FMT_YUV420P, srcWidth, srcHeight, out.data(), width, height));
+    ExpectClose(out, Reference(picture, width, height, srcWidth, srcHeight), width, height);
 }
 
 TEST(PictureScalerTest, ReductionsDrawTheSameStripesWhereverTheyAre)
@@ -123,9 +142,9 @@ TEST(PictureScalerTest, ReductionsDrawTheSameStripesWhereverTheyAre)
     const Picture picture;
     Fluxar::PictureScaler scaler;
     const int width = 240, height = 135;
-    std::vector<std::uint8_t> out(std::size_t(width) * height * 4 + Fluxar::PictureScaler::kSlack);
-    ASSERT_TRUE(scaler.Scale(
-        picture.planes, picture.strides, AV_PIX_FMT_YUV420P, kWidth, kHeight, out.data(), width, height));
+    std::vector<std::uint8_t> out(Fluxar::PictureScaler::Room(width, height));
+    ASSERT_TRUE(
+        scaler.Scale(picture.planes, picture.strides, AV_PIX_FMT_YUV420P, kWidth, kHeight, out.data(), width, height));
     const std::vector<std::uint8_t> reference = Reference(picture, width, height);
     const auto centre = [&](const std::vector<std::uint8_t> &image, int row) {
         // The middle of the samples that differ most from the gradient beside them: the stripes.
