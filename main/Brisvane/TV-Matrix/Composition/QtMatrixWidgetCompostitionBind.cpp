@@ -1,6 +1,7 @@
 // Binding screens to the outputs of one decoder, and sending the composed wall to the wall module.
 
 #include "TV-Matrix/Composition/QtMatrixWidgetCompostition.h"
+#include "TV-Matrix/SplitDecoder.h"
 
 #include "TV-Matrix/Composition/CompositionGeometry.h"
 #include "TV-Matrix/Composition/QWidgetNormalWnd.h"
@@ -85,8 +86,7 @@ void QtMatrixWidgetCompostition::OnBindDevice(
             break;
         }
     }
-    if (m_pOrgLogic->GetDeviceType(device) == KeltoLogic::DEVICE_TYPE_NVD
-        && !m_pOrgLogic->HasFreeWindowLayout(device)) {
+    if (IsSplitOnlyDecoder(m_pOrgLogic, device)) {
         if (KeltoLogic::IDevice *found = m_pOrgLogic->GetDevice(device)) {
             found->Release();
             Say(m_bEditMode ? tr("One decode device can only binded to one screen!")

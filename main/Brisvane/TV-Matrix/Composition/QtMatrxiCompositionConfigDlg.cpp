@@ -1,4 +1,5 @@
 #include "TV-Matrix/Composition/QtMatrxiCompositionConfigDlg.h"
+#include "TV-Matrix/SplitDecoder.h"
 
 #include "TV-Matrix/Composition/QTreeWidgetCtrlEx.h"
 #include "TV-Matrix/Composition/QtMatrixCompositionBaseInfo.h"
@@ -77,8 +78,7 @@ void QtMatrxiCompositionConfigDlg::Init(
     if (m_pWallLogic)
         m_pWallLogic->AddObserver(this);
     m_nDeviceId = deviceId;
-    m_bDirectMode = m_pOrgLogic && m_pOrgLogic->GetDeviceType(m_nDeviceId) == KeltoLogic::DEVICE_TYPE_NVD
-        && !m_pOrgLogic->HasFreeWindowLayout(m_nDeviceId);
+    m_bDirectMode = IsSplitOnlyDecoder(m_pOrgLogic, m_nDeviceId);
 
     m_pLabelStep1 = new QLabel(this);
     m_pLabelStep1->setGeometry(140, 43, kStepFrame, kStepFrame);

@@ -1,4 +1,5 @@
 #include "TV-Matrix/VideoWall/TVThumbNail.h"
+#include "TV-Matrix/SplitDecoder.h"
 
 #include "CommonModule/LocalConfig.h"
 #include "TV-Matrix/Composition/QtMatrxiCompositionConfigDlg.h"
@@ -180,7 +181,7 @@ void TVThumbNail::InitWall(std::int64_t deviceId, int wallId, bool enabled)
     QString deviceName;
     if (m_pOrgLogic) {
         const int type = m_pOrgLogic->GetDeviceType(deviceId);
-        if (type == KeltoLogic::DEVICE_TYPE_NVD && !m_pOrgLogic->HasFreeWindowLayout(deviceId)) {
+        if (IsSplitOnlyDecoder(m_pOrgLogic, deviceId)) {
             m_deleteTv->hide();
             m_tvwallEnable->hide();
         }

@@ -1,4 +1,5 @@
 #include "TV-Matrix/VideoWall/VideoWallOperateWidget.h"
+#include "TV-Matrix/SplitDecoder.h"
 
 #include "KeltoLogic/IDevice.h"
 #include "KeltoLogic/IOrganizationLogic.h"
@@ -123,8 +124,7 @@ int VideoWallOperateWidget::DeviceType(std::int64_t device) const
 
 bool VideoWallOperateWidget::IsSplitDevice(std::int64_t device) const
 {
-    return DeviceType(device) == KeltoLogic::DEVICE_TYPE_NVD && m_pOrganizationLogic
-        && !m_pOrganizationLogic->HasFreeWindowLayout(device);
+    return IsSplitOnlyDecoder(m_pOrganizationLogic, device);
 }
 
 void VideoWallOperateWidget::ResetAutoOpen()

@@ -1,4 +1,5 @@
 #include "VideoWallScreenSwitchDlg.h"
+#include "TV-Matrix/SplitDecoder.h"
 
 #include "VideoWallScreenSwitch.h"
 
@@ -19,8 +20,6 @@ constexpr int kCellLimit = 10000;
 constexpr int kMaxTiles = 4096;
 // Room left around the tiles inside the tile area.
 constexpr int kMargin = 10;
-// Decoders of this kind cannot always power the whole wall at once.
-constexpr int kSplitDecoderKind = 7;
 
 // Whether a screen covers cells in order inside the grid and has real units; a record from a
 // decoder that breaks this gets no tiles.
@@ -217,8 +216,7 @@ void VideoWallScreenSwitchDlg::SwitchSelected(bool on)
         eachSelected();
         return;
     }
-    const bool splitDecoder = m_orgLogic && m_orgLogic->GetDeviceType(m_deviceId) == kSplitDecoderKind
-        && !m_orgLogic->HasFreeWindowLayout(m_deviceId);
+    const bool splitDecoder = IsSplitOnlyDecoder(m_orgLogic, m_deviceId);
     if (!splitDecoder) {
         // The whole wall at once: no screen and no tile.
         request(QString(), -1);

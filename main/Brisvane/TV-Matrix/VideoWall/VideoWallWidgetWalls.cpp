@@ -1,6 +1,7 @@
 // The wall half of the video-wall page: the module's answers as the page's signals, the wall
 // list kept in step with the module, selecting a wall, schemes and the scene of the shown wall.
 
+#include "TV-Matrix/SplitDecoder.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
 
 #include "KeltoLogic/IOrganizationLogic.h"
@@ -141,8 +142,7 @@ int VideoWallWidget::DeviceType(std::int64_t device) const
 
 bool VideoWallWidget::IsSplitOnlyDecoder(std::int64_t device) const
 {
-    return DeviceType(device) == KeltoLogic::DEVICE_TYPE_NVD && m_pOrganizationLogic
-        && !m_pOrganizationLogic->HasFreeWindowLayout(device);
+    return ::IsSplitOnlyDecoder(m_pOrganizationLogic, device);
 }
 
 void VideoWallWidget::OnShowAllTVWall()
