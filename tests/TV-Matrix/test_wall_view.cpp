@@ -14,6 +14,7 @@
 #include "TV-Matrix/wallview/VogTVWallNormalWindow.h"
 #include "TV-Matrix/wallview/VogTVWallNormalWnd.h"
 #include "TV-Matrix/wallview/VogTVWallOperateWnd.h"
+#include "TV-Matrix/wallview/WallViewGeometry.h"
 #include "VogGUI/VogGlobal.h"
 #include "vbl/Sim.h"
 
@@ -287,6 +288,22 @@ private slots:
         QCOMPARE(facade.GetScreenCount(), 0);
         facade.SetViewMode(0);
         QCOMPARE(facade.GetScreenCount(), 1);
+    }
+
+    void windowTextLinesAreElidedEachOnItsOwn()
+    {
+        // A bound window reads name, channel and stream on three lines: a width that holds the
+        // longest line shows them whole, a narrower one cuts only the lines that do not fit.
+        const QFontMetrics metrics(QFont {});
+        const QString text = QStringLiteral("Entrance camera\nChannel 1\nMain Stream");
+        const int wide = metrics.horizontalAdvance(QStringLiteral("Entrance camera")) + 4;
+        QCOMPARE(ElidedLines(metrics, text, wide), text);
+        const QStringList narrow
+            = ElidedLines(metrics, text, metrics.horizontalAdvance(QStringLiteral("Main Stream")) + 2).split('\n');
+        QCOMPARE(narrow.size(), 3);
+        QVERIFY(narrow[0].endsWith(QChar(0x2026)));
+        QCOMPARE(narrow[1], QStringLiteral("Channel 1"));
+        QCOMPARE(narrow[2], QStringLiteral("Main Stream"));
     }
 
     void screensLabelsAndLookups()
@@ -784,8 +801,8 @@ private slots:
         wall.Viewport()->render(&image);
         // A click on the open map shows that part of the wall: a quarter across and down is the
         // scene point (200, 150).
-        const QPoint mapPoint = QPoint(800, 600) - QPoint(open.width(), open.height())
-            + QPoint(open.width() / 4, open.height() / 4);
+        const QPoint mapPoint
+            = QPoint(800, 600) - QPoint(open.width(), open.height()) + QPoint(open.width() / 4, open.height() / 4);
         mouse.press(mapPoint);
         mouse.release(mapPoint);
         const QPointF shown = view->mapToScene(wall.Viewport()->rect().center());

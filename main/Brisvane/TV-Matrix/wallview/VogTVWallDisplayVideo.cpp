@@ -1,4 +1,5 @@
 #include "TV-Matrix/wallview/VogTVWallDisplayVideo.h"
+#include "TV-Matrix/wallview/WallViewGeometry.h"
 
 #include "VideoWnd/NativeVideoSurface.h"
 
@@ -33,7 +34,7 @@ void VogTVWallDisplayVideo::paintEvent(QPaintEvent *event)
     font.setPixelSize(qMax(1, height() / 10));
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(rect(), Qt::AlignCenter, painter.fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
+    painter.drawText(rect(), Qt::AlignCenter, ElidedLines(painter.fontMetrics(), m_text, width()));
 }
 
 void VogTVWallDisplayVideo::enterEvent(QEvent *event)

@@ -237,7 +237,7 @@ void VogTVWallDisplayWindow::paintEvent(QPaintEvent *event)
         font.setPixelSize(qMax(1, DisplayTextPixelSize(size())));
         painter.setFont(font);
         painter.setPen(QColor(221, 221, 221));
-        painter.drawText(rect(), Qt::AlignCenter, painter.fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
+        painter.drawText(rect(), Qt::AlignCenter, ElidedLines(painter.fontMetrics(), m_text, width()));
     }
 }
 

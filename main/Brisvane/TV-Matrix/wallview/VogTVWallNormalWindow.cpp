@@ -255,7 +255,7 @@ void VogTVWallNormalWindow::paint(QPainter *painter, const QStyleOptionGraphicsI
     textFont.setPixelSize(pixelSize);
     painter->setFont(textFont);
     painter->setPen(QColor(221, 221, 221));
-    const QString shown = QFontMetrics(textFont).elidedText(m_text, Qt::ElideRight, int(bounds.width()));
+    const QString shown = ElidedLines(QFontMetrics(textFont), m_text, int(bounds.width()));
     painter->drawText(bounds, Qt::AlignCenter, shown);
 }
 

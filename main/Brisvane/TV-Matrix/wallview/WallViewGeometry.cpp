@@ -1,5 +1,7 @@
 #include "TV-Matrix/wallview/WallViewGeometry.h"
 
+#include <QFontMetrics>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cmath>
@@ -163,6 +165,14 @@ double WheelZoomScale(double scale, int delta)
     if (delta > 0)
         return qMin(scale * kWheelZoomFactor, kMaxWheelZoom);
     return qMax(scale / kWheelZoomFactor, 1.0);
+}
+
+QString ElidedLines(const QFontMetrics &metrics, const QString &text, int width)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = metrics.elidedText(line, Qt::ElideRight, width);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace UICommonMdl

@@ -11,6 +11,9 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
+
+class QFontMetrics;
 
 namespace UICommonMdl {
 
@@ -99,5 +102,9 @@ QPointF LimitGroupPosition(const QPointF &wanted, const QRectF &screen, const QR
 // The view's scale after one wheel step: up by kWheelZoomFactor for a positive delta (at most
 // kMaxWheelZoom), down otherwise (at least 1).
 double WheelZoomScale(double scale, int delta);
+
+// A window's text as drawn in 'width': each of its lines (name, channel, stream) elided on its
+// own, so that a long first line does not cut the ones below it.
+QString ElidedLines(const QFontMetrics &metrics, const QString &text, int width);
 
 } // namespace UICommonMdl
