@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -16,13 +17,20 @@ namespace {
 
 std::atomic<bool> g_shmRefused { false };
 std::atomic<bool> g_shmAvoided { false };
-std::atomic<bool> g_unreachableLogged { false };
 
 // Never destroyed: players may still draw while static objects go away.
 struct Pool
 {
+    struct Display
+    {
+        std::vector<XConnection *> idle;
+        // Counts the times the display was reached again after it could not be: a connection of
+        // an earlier reach that is found lost now went with a server already said to be gone.
+        unsigned int reach = 0;
+        bool down = false; // said to be unreachable or lost, not reached since
+    };
     std::mutex mutex;
-    std::vector<XConnection *> idle;
+    std::map<std::string, Display> displays;
 };
 
 Pool &ThePool()
@@ -33,8 +41,10 @@ Pool &ThePool()
 
 } // namespace
 
-XConnection::XConnection(xcb_connection_t *connection)
+XConnection::XConnection(xcb_connection_t *connection, const std::string &display, unsigned int reach)
     : m_connection(connection)
+    , m_display(display)
+    , m_reach(reach)
 {
     const xcb_setup_t *setup = xcb_get_setup(connection);
     if (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) {
@@ -55,28 +65,43 @@ XConnection::XConnection(xcb_connection_t *connection)
 
 XConnection::~XConnection() { xcb_disconnect(m_connection); }
 
-XConnection *XConnection::Acquire()
+XConnection *XConnection::Acquire(const std::string &display)
 {
+    if (display.empty())
+        return nullptr;
     Pool &pool = ThePool();
     {
         std::lock_guard<std::mutex> lock(pool.mutex);
-        if (!pool.idle.empty()) {
-            XConnection *connection = pool.idle.back();
-            pool.idle.pop_back();
+        Pool::Display &known = pool.displays[display];
+        if (!known.idle.empty()) {
+            XConnection *connection = known.idle.back();
+            known.idle.pop_back();
             return connection;
         }
     }
-    const char *name = std::getenv("DISPLAY");
-    if (!name || !*name)
-        return nullptr;
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
+    xcb_connection_t *connection = xcb_connect(display.c_str(), nullptr);
+    const bool failed = xcb_connection_has_error(connection) != 0;
+    unsigned int reach = 0;
+    {
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        Pool::Display &known = pool.displays[display];
+        if (failed) {
+            if (!known.down) {
+                known.down = true;
+                VBL_WARNING("no connection to the X server %s: players keep their pictures without drawing them",
+                    display.c_str());
+            }
+        } else if (known.down) {
+            known.down = false;
+            ++known.reach;
+        }
+        reach = known.reach;
+    }
+    if (failed) {
         xcb_disconnect(connection);
-        if (!g_unreachableLogged.exchange(true))
-            VBL_WARNING("no connection to the X server %s: players keep their pictures without drawing them", name);
         return nullptr;
     }
-    auto *made = new XConnection(connection);
+    auto *made = new XConnection(connection, display, reach);
     if (!made->m_shmMajor)
         RefuseSharedMemory("the server does not offer it");
     return made;
@@ -86,16 +111,27 @@ void XConnection::Release(XConnection *connection)
 {
     if (!connection)
         return;
+    Pool &pool = ThePool();
     if (connection->Lost()) {
+        {
+            std::lock_guard<std::mutex> lock(pool.mutex);
+            Pool::Display &known = pool.displays[connection->m_display];
+            // The other players of that server find their own connections lost too: one line.
+            if (!known.down && connection->m_reach == known.reach) {
+                known.down = true;
+                VBL_WARNING("the connection to the X server %s was lost: players keep their pictures without drawing "
+                            "them until it is back",
+                    connection->m_display.c_str());
+            }
+        }
         delete connection;
         return;
     }
     // What came for the last owner means nothing to the next.
     while (xcb_generic_event_t *event = xcb_poll_for_event(connection->m_connection))
         free(event);
-    Pool &pool = ThePool();
     std::lock_guard<std::mutex> lock(pool.mutex);
-    pool.idle.push_back(connection);
+    pool.displays[connection->m_display].idle.push_back(connection);
 }
 
 bool XConnection::Lost() const { return xcb_connection_has_error(m_connection) != 0; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct xcb_connection_t;
 
@@ -9,13 +10,15 @@ namespace Fluxar {
 // One connection of the library to the X server (DISPLAY), used by one painter at a time: a
 // player's pictures, the notices about its window and the completions of its pictures travel on
 // a connection no other player waits on (xcb orders the threads of one connection behind one
-// lock, which sixty-four players drawing at once queue on). Connections go back to a pool when a
-// player stops drawing, so that the next one draws without connecting.
+// lock, which sixty-four players drawing at once queue on). Connections go back to a pool of their
+// display when a player stops drawing, so that the next one draws without connecting. A display
+// that cannot be reached, or whose server went away, is one log line until it is reached again.
 class XConnection
 {
 public:
-    // A connection of the pool, or a new one; nullptr when there is no X server to connect to.
-    static XConnection *Acquire();
+    // A connection to that display (as DISPLAY names it) from the pool, or a new one; nullptr when
+    // no X server is there to connect to.
+    static XConnection *Acquire(const std::string &display);
     // Back to the pool with the notices that came for its last owner dropped; one that was lost
     // is closed instead.
     static void Release(XConnection *connection);
@@ -39,10 +42,12 @@ public:
     static void AvoidSharedMemory(bool avoid);
 
 private:
-    explicit XConnection(xcb_connection_t *connection);
+    XConnection(xcb_connection_t *connection, const std::string &display, unsigned int reach);
     ~XConnection();
 
     xcb_connection_t *const m_connection;
+    const std::string m_display;
+    const unsigned int m_reach; // the display's reach it was made in (Pool)
     std::uint8_t m_shmMajor = 0; // 0: the server offers no shared memory
     std::uint8_t m_shmFirstEvent = 0;
     std::uint32_t m_maxRequestBytes = 0;

@@ -35,6 +35,9 @@ void XWindowPainter::SetWindow(WindowHandle window)
         return;
     DropWindow();
     m_handle = window;
+    // A window's id means something only on the server it was made on: the one the caller is on.
+    const char *display = std::getenv("DISPLAY");
+    m_display = window && display ? display : "";
 }
 
 void XWindowPainter::DropWindow()
@@ -63,13 +66,14 @@ void XWindowPainter::DropWindow()
     m_width = m_height = 0;
     m_nextAsk = {};
     m_unknownLogged = false;
-    m_lostLogged = false;
 }
 
 bool XWindowPainter::Follow()
 {
+    if (m_connection && m_connection->Lost())
+        ConnectionLost();
     if (!m_connection) {
-        m_connection = XConnection::Acquire();
+        m_connection = XConnection::Acquire(m_display);
         if (!m_connection)
             return false;
     }
@@ -84,7 +88,11 @@ bool XWindowPainter::Follow()
     // Answered by now: the geometry came after it.
     free(xcb_request_check(connection, select));
     if (!geometry) {
-        if (!m_unknownLogged && !m_connection->Lost())
+        if (m_connection->Lost()) {
+            ConnectionLost();
+            return false;
+        }
+        if (!m_unknownLogged)
             VBL_WARNING("X window 0x%x is unknown to the X server: its player does not draw into it yet", window);
         m_unknownLogged = true;
         return false;
@@ -163,20 +171,21 @@ void XWindowPainter::ReadEvents()
         }
         free(event);
     }
-    if (m_connection->Lost()) {
-        if (!m_lostLogged)
-            VBL_WARNING("the connection to the X server was lost: X window 0x%x is not drawn into until it is back",
-                unsigned(m_handle));
-        m_lostLogged = true;
-        // Nothing more can be said to the server: what it held goes with the connection.
-        for (Buffer &buffer : m_buffers)
-            Release(buffer);
-        XConnection::Release(m_connection);
-        m_connection = nullptr;
-        m_gc = 0;
-        m_followed = false;
-        m_nextAsk = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    }
+    if (m_connection->Lost())
+        ConnectionLost();
+}
+
+void XWindowPainter::ConnectionLost()
+{
+    // Nothing more can be said to the server: what it held goes with the connection (which says
+    // so in the log), and the window is looked for again on a new one now and then.
+    for (Buffer &buffer : m_buffers)
+        Release(buffer);
+    XConnection::Release(m_connection);
+    m_connection = nullptr;
+    m_gc = 0;
+    m_followed = false;
+    m_nextAsk = std::chrono::steady_clock::now() + std::chrono::seconds(1);
 }
 
 bool XWindowPainter::Usable()

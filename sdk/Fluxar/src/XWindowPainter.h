@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 namespace Fluxar {
 
@@ -32,7 +33,7 @@ public:
     XWindowPainter(const XWindowPainter &) = delete;
     XWindowPainter &operator=(const XWindowPainter &) = delete;
 
-    // The window pictures go to (0: none).
+    // The window pictures go to (0: none), on the X server that DISPLAY names now.
     void SetWindow(WindowHandle window);
     // The size to make the next picture at; false when it cannot be drawn. The first call for a
     // window asks the server once; later ones read what its notices said.
@@ -57,6 +58,7 @@ private:
     bool Follow();
     void ReadEvents();
     void WindowGone(const char *why);
+    void ConnectionLost();
     void Release(Buffer &buffer);
     bool Allocate(Buffer &buffer, std::size_t bytes);
     Result PutThroughConnection(const std::uint8_t *pixels, int width, int height);
@@ -64,6 +66,7 @@ private:
 
     std::mutex m_mutex;
     WindowHandle m_handle = 0;
+    std::string m_display; // the server the window is on
     XConnection *m_connection = nullptr; // while a window is followed
     bool m_followed = false; // the server knew the window; its notices come on m_connection
     unsigned int m_since = 0; // the connection's first request about the window
@@ -75,7 +78,6 @@ private:
     // A window the server did not know, or a lost connection, is tried again now and then.
     std::chrono::steady_clock::time_point m_nextAsk {};
     bool m_unknownLogged = false;
-    bool m_lostLogged = false;
     std::uint32_t m_gc = 0;
     Buffer m_buffers[2];
 };

@@ -1,8 +1,9 @@
 // Players drawing into X windows made by the test's own X connection: pictures fill the window at
 // every size on both roads to the server (shared memory and the connection itself), follow a
-// stream whose picture size changes and a window resized under them, and a window destroyed under
-// one of sixteen players leaves the other fifteen drawing. Skipped without an X server
-// (scripts/test runs one).
+// stream whose picture size changes and a storm of sizes of their window, a window destroyed under
+// one of sixteen players leaves the other fifteen drawing, and an X server killed under its players
+// leaves the players of another drawing and is drawn into again once it is back. Skipped without
+// an X server (scripts/test runs one).
 
 #include "FluxarClips.h"
 #include "vbl/Sim.h"
@@ -11,12 +12,25 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
 
 using namespace fluxartest;
 using namespace std::chrono_literals;
@@ -48,14 +62,130 @@ private:
     }
 };
 
-// The test's own connection to the X server: windows for the players, and what they show.
+// An X server of the test's own, which it kills under the players and starts again on the same
+// display.
+class PrivateServer
+{
+public:
+    ~PrivateServer()
+    {
+        Stop(SIGTERM);
+        Unhold();
+    }
+    // A server on a free display (number < 0) or on that one; false when none started.
+    bool Start(int number = -1)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return false;
+        std::vector<std::string> arguments = { "Xvfb" };
+        if (number >= 0)
+            arguments.push_back(":" + std::to_string(number));
+        // Without -noreset the server forgets everything when its last client leaves.
+        arguments.insert(arguments.end(),
+            { "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-noreset", "-screen", "0", "320x240x24" });
+        std::vector<char *> argv;
+        for (std::string &argument : arguments)
+            argv.push_back(&argument[0]);
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        if (spawned != 0) {
+            m_pid = 0;
+            close(ready[0]);
+            return false;
+        }
+        // The server writes its display's number once it takes connections.
+        std::string written;
+        pollfd wait = { ready[0], POLLIN, 0 };
+        char chunk[16];
+        while (written.find('\n') == std::string::npos && poll(&wait, 1, 20000) == 1) {
+            const ssize_t got = read(ready[0], chunk, sizeof chunk);
+            if (got <= 0)
+                break;
+            written.append(chunk, std::size_t(got));
+        }
+        close(ready[0]);
+        if (written.find('\n') == std::string::npos) {
+            Stop(SIGKILL);
+            return false;
+        }
+        m_number = std::atoi(written.c_str());
+        return true;
+    }
+    // Kills the server as a crash would, and holds its display's name until it starts again, so
+    // that no other test's server takes the number meanwhile (connections to it are refused).
+    void Kill()
+    {
+        Stop(SIGKILL);
+        m_holder = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const std::string name = "/tmp/.X11-unix/X" + std::to_string(m_number);
+        std::copy(name.begin(), name.end(), address.sun_path + 1); // an abstract name, as the server's own
+        const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (bind(m_holder, reinterpret_cast<const sockaddr *>(&address), length) != 0)
+            Unhold();
+    }
+    bool Restart()
+    {
+        Unhold();
+        return Start(m_number);
+    }
+    std::string Name() const { return ":" + std::to_string(m_number); }
+
+private:
+    void Stop(int signal)
+    {
+        if (m_pid > 0) {
+            kill(m_pid, signal);
+            waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = 0;
+    }
+    void Unhold()
+    {
+        if (m_holder >= 0)
+            close(m_holder);
+        m_holder = -1;
+    }
+
+    pid_t m_pid = 0;
+    int m_number = -1;
+    int m_holder = -1;
+};
+
+// Sets DISPLAY for the life of the object.
+class DisplayVariable
+{
+public:
+    explicit DisplayVariable(const std::string &display)
+    {
+        if (const char *old = std::getenv("DISPLAY"))
+            m_old = old;
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    ~DisplayVariable() { setenv("DISPLAY", m_old.c_str(), 1); }
+
+private:
+    std::string m_old;
+};
+
+// The test's own connection to an X server (DISPLAY by default): windows for the players, and
+// what they show.
 class Screen
 {
 public:
-    Screen()
+    explicit Screen(const char *display = nullptr)
     {
-        if (std::getenv("DISPLAY")) {
-            m_connection = xcb_connect(nullptr, nullptr);
+        if (display || std::getenv("DISPLAY")) {
+            m_connection = xcb_connect(display, nullptr);
             if (xcb_connection_has_error(m_connection)) {
                 xcb_disconnect(m_connection);
                 m_connection = nullptr;
@@ -71,6 +201,8 @@ public:
 
     // An id for a window made later.
     xcb_window_t NewId() { return xcb_generate_id(m_connection); }
+    // The root window: the one window whose id a server started again gives again.
+    xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
     // A mapped window with a black background at that place of the screen.
     xcb_window_t Window(int x, int y, int width, int height, xcb_window_t id = 0)
     {
@@ -176,10 +308,14 @@ protected:
     {
         char id[16];
         std::snprintf(id, sizeof id, "0x%x ", window);
+        return LinesWith(id);
+    }
+    std::vector<std::string> LinesWith(const std::string &text)
+    {
         std::lock_guard<std::mutex> lock(logMutex);
         std::vector<std::string> lines;
         for (const std::string &line : log) {
-            if (line.find(id) != std::string::npos)
+            if (line.find(text) != std::string::npos)
                 lines.push_back(line);
         }
         return lines;
@@ -257,18 +393,58 @@ TEST_F(FluxarDrawingTest, ResolutionChangeMidStreamDrawsAtTheNewSize)
     }
 }
 
-TEST_F(FluxarDrawingTest, WindowResizedWhilePlayingIsFilledAtItsNewSize)
+TEST_F(FluxarDrawingTest, ResizeStormEndsAtTheLastSizeAndLeavesOtherPanesDrawing)
 {
-    const xcb_window_t window = screen.Window(0, 0, 100, 75);
-    Play(window, kQuadChannel);
-    ASSERT_TRUE(Eventually([&] { return ShowsQuadrants(screen.Shown(window, 100, 75)); }));
-    // A storm of sizes, as when the main window is dragged, then the size it keeps.
-    for (int i = 0; i < 50; ++i) {
-        screen.Resize(window, 100 + (i * 37) % 400, 75 + (i * 23) % 300);
-        std::this_thread::sleep_for(10ms);
+    for (const bool throughConnection : { false, true }) {
+        SCOPED_TRACE(throughConnection ? "through the connection" : "through shared memory");
+        Fluxar::sim::DrawThroughConnection(throughConnection);
+        const xcb_window_t window = screen.Window(0, 0, 100, 75);
+        Fluxar::VideoPlay *play = Play(window, kQuadChannel);
+        std::vector<xcb_window_t> others;
+        std::vector<Fluxar::VideoPlay *> otherPanes;
+        for (int i = 0; i < 3; ++i) {
+            others.push_back(screen.Window(520 + i * 120, 0, 120, 90));
+            otherPanes.push_back(Play(others.back(), kRedChannel));
+        }
+        ASSERT_TRUE(Eventually([&] { return ShowsQuadrants(screen.Shown(window, 100, 75)); }));
+        for (const xcb_window_t other : others)
+            ASSERT_TRUE(Eventually([&] { return ShowsAll(screen.Shown(other, 120, 90), 255, 0, 0); }));
+        std::vector<std::uint64_t> drawn;
+        for (Fluxar::VideoPlay *pane : otherPanes)
+            drawn.push_back(Fluxar::sim::FramesDrawn(pane->GetObjectHandle()));
+
+        // As when the main window is dragged: two hundred sizes in about a second, then the one it
+        // keeps; a pane squeezed to a pixel or stretched over the screen stays so for a picture or two.
+        for (int i = 0; i < 200; ++i) {
+            const bool squeezed = i % 50 == 10, stretched = i % 50 == 30;
+            if (squeezed)
+                screen.Resize(window, 1 + i % 2, 1 + (i + 1) % 2);
+            else if (stretched)
+                screen.Resize(window, 1900, 1000);
+            else
+                screen.Resize(window, 60 + (i * 37) % 440, 45 + (i * 23) % 330);
+            std::this_thread::sleep_for(squeezed || stretched ? 80ms : 5ms);
+        }
+        screen.Resize(window, 300, 200);
+        EXPECT_TRUE(Eventually([&] { return ShowsQuadrants(screen.Shown(window, 300, 200)); }));
+        EXPECT_TRUE(Eventually([&] {
+            Fluxar::sim::Picture last;
+            return Fluxar::sim::LastPicture(play->GetObjectHandle(), &last) && last.width == 300 && last.height == 200;
+        }));
+        // The other panes drew all along, and still do.
+        for (std::size_t i = 0; i < otherPanes.size(); ++i) {
+            EXPECT_GT(Fluxar::sim::FramesDrawn(otherPanes[i]->GetObjectHandle()), drawn[i] + 15) << i;
+            screen.Clear(others[i]);
+        }
+        for (const xcb_window_t other : others)
+            EXPECT_TRUE(Eventually([&] { return ShowsAll(screen.Shown(other, 120, 90), 255, 0, 0); }));
+        for (Fluxar::VideoPlay *pane : otherPanes)
+            Stop(pane);
+        Stop(play);
+        for (const xcb_window_t other : others)
+            screen.Destroy(other);
+        screen.Destroy(window);
     }
-    screen.Resize(window, 300, 200);
-    EXPECT_TRUE(Eventually([&] { return ShowsQuadrants(screen.Shown(window, 300, 200)); }));
 }
 
 TEST_F(FluxarDrawingTest, WindowTheServerDoesNotKnowYetIsDrawnIntoOnceItIs)
@@ -306,6 +482,68 @@ TEST_F(FluxarDrawingTest, DestroyingOnePanesWindowLeavesTheOthersDrawing)
     const std::uint64_t decoded = Fluxar::sim::FramesDecoded(panes[0]->GetObjectHandle());
     EXPECT_TRUE(Eventually([&] { return Fluxar::sim::FramesDecoded(panes[0]->GetObjectHandle()) > decoded + 10; }));
     EXPECT_EQ(panes[0]->GetVideoState(), Fluxar::Video_State_Playing);
+}
+
+TEST_F(FluxarDrawingTest, LostXServerLeavesOtherPanesDrawingAndIsDrawnIntoOnceBack)
+{
+    PrivateServer server;
+    ASSERT_TRUE(server.Start()) << "no X server of the test's own could be started";
+    const std::string display = server.Name();
+    auto away = std::make_unique<Screen>(display.c_str());
+    ASSERT_TRUE(away->Ok());
+    // Three panes on that server, one in its root window (the one window whose id a new server
+    // gives again), and three on the test run's own.
+    const xcb_window_t root = away->Root();
+    const xcb_window_t awayWindows[2] = { away->Window(0, 0, 120, 90), away->Window(120, 0, 120, 90) };
+    Fluxar::VideoPlay *rootPane = nullptr;
+    Fluxar::VideoPlay *awayPanes[2] = {};
+    {
+        // A window is on the server DISPLAY names when it is handed to its player.
+        DisplayVariable variable(display);
+        rootPane = Play(root, kRedChannel);
+        for (int i = 0; i < 2; ++i)
+            awayPanes[i] = Play(awayWindows[i], kRedChannel);
+    }
+    std::vector<xcb_window_t> windows;
+    for (int i = 0; i < 3; ++i) {
+        windows.push_back(screen.Window(i * 120, 0, 120, 90));
+        Play(windows.back(), kRedChannel);
+    }
+    ASSERT_TRUE(Eventually([&] { return ShowsAll(away->Shown(root, 320, 240), 255, 0, 0); }));
+    for (const xcb_window_t window : awayWindows)
+        ASSERT_TRUE(Eventually([&] { return ShowsAll(away->Shown(window, 120, 90), 255, 0, 0); }));
+    for (const xcb_window_t window : windows)
+        ASSERT_TRUE(Eventually([&] { return ShowsAll(screen.Shown(window, 120, 90), 255, 0, 0); }));
+    // One stops before the server goes: its connection waits in the pool for the next player there.
+    Stop(awayPanes[0]);
+
+    server.Kill();
+    away.reset();
+    // The panes of the other server draw on: painted black, each shows its stream again.
+    for (const xcb_window_t window : windows)
+        screen.Clear(window);
+    for (const xcb_window_t window : windows)
+        EXPECT_TRUE(Eventually([&] { return ShowsAll(screen.Shown(window, 120, 90), 255, 0, 0); }));
+    // The players of the lost server decode on through a few of their tries to reach it again, and
+    // one line says it was lost.
+    const std::uint64_t decoded = Fluxar::sim::FramesDecoded(rootPane->GetObjectHandle());
+    EXPECT_TRUE(Eventually([&] { return Fluxar::sim::FramesDecoded(rootPane->GetObjectHandle()) > decoded + 60; }));
+    EXPECT_EQ(rootPane->GetVideoState(), Fluxar::Video_State_Playing);
+    const std::string about = "X server " + display;
+    const std::vector<std::string> lines = LinesWith(about);
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("lost"), std::string::npos) << lines[0];
+    // Stopping one of them waits on nothing.
+    const auto stopping = std::chrono::steady_clock::now();
+    Stop(awayPanes[1]);
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, 2s);
+
+    ASSERT_TRUE(server.Restart()) << "the X server did not start again on " << display;
+    away = std::make_unique<Screen>(display.c_str());
+    ASSERT_TRUE(away->Ok());
+    ASSERT_EQ(away->Root(), root);
+    EXPECT_TRUE(Eventually([&] { return ShowsAll(away->Shown(root, 320, 240), 255, 0, 0); }));
+    EXPECT_EQ(LinesWith(about).size(), 1u) << ::testing::PrintToString(LinesWith(about));
 }
 
 } // namespace
