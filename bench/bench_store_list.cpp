@@ -35,6 +35,7 @@ extern "C" {
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct Store
     QTemporaryDir folder;
     std::string clip;
     bool ok = false;
+    // Without the layouts every slider entry has no panes: the list would grow nothing and open
+    // nothing, which says nothing about the road being measured.
+    bool layouts = false;
 
     static Store &Get()
     {
@@ -64,9 +68,9 @@ struct Store
 private:
     Store()
     {
-        const QString program = QCoreApplication::applicationDirPath();
-        for (const char *layouts : { "VideoWndSplit.xml", "RecordWndSplit.xml" })
-            QFile::copy(program + "/" + layouts, folder.filePath(layouts));
+        layouts = true;
+        for (const char *name : { "VideoWndSplit.xml", "RecordWndSplit.xml" })
+            layouts = QFile::copy(QStringLiteral(NIMBREL_LAYOUT_FOLDER "/") + name, folder.filePath(name)) && layouts;
         clip = folder.filePath("clip.mp4").toStdString();
         ok = std::system(("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=160x120:r=25:d=4 "
                           "-c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p '"
@@ -242,6 +246,8 @@ void BM_PageStoreList(benchmark::State &state)
 {
     if (!Store::Get().ok)
         return state.SkipWithError("no clip");
+    if (!Store::Get().layouts)
+        return state.SkipWithError("the shipped split layouts were not found at " NIMBREL_LAYOUT_FOLDER);
     const QString text = StoreListCall();
     auto view = std::make_unique<VideoManager>(nullptr, nullptr, 0);
     view->resize(1280, 720);
@@ -270,7 +276,9 @@ void BM_PageStoreList(benchmark::State &state)
                 handles.push_back(info.playHandle);
         }
         if (int(handles.size()) != kChannels) {
-            state.SkipWithError("not every channel opened");
+            const std::string opened = "only " + std::to_string(handles.size()) + " of the channels opened into "
+                + std::to_string(view->GetPaneCount()) + " panes";
+            state.SkipWithError(opened.c_str());
             break;
         }
         bool pictures = true;
