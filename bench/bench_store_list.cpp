@@ -11,10 +11,12 @@
 
 #include "BenchRatio.h"
 #include "Browser/PageCall.h"
+#include "CommonModule/LocalConfig.h"
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
 #include "VideoWnd/QPlaybar.h"
 #include "VideoWnd/VideoManager.h"
+#include "VogGUI/VogGlobal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,8 +77,10 @@ private:
         layouts = true;
         for (const char *name : { "VideoWndSplit.xml", "RecordWndSplit.xml" })
             layouts = QFile::copy(QStringLiteral(NIMBREL_LAYOUT_FOLDER "/") + name, folder.filePath(name)) && layouts;
-        // The skin as beside the program: the panes' loading animation is read from it.
+        // The skin as beside the program and chosen as at start-up: the panes' loading animation
+        // is read from it.
         QFile::link(QStringLiteral(NIMBREL_LAYOUT_FOLDER "/Skin"), folder.filePath("Skin"));
+        VogGUI::SetSkinVersion(LocalConfig::Instance()->GetSkinPath());
         clip = folder.filePath("clip.mp4").toStdString();
         ok = std::system(("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=160x120:r=25:d=4 "
                           "-c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p '"
@@ -264,7 +268,7 @@ void BM_PageStoreList(benchmark::State &state)
     const QString text = StoreListCall();
     auto view = std::make_unique<VideoManager>(nullptr, nullptr, 0);
     view->resize(1280, 720);
-    // On screen as a user's view is: its panes have their windows before the first open.
+    // On screen as a user's view is: what each open changes is painted.
     view->show();
     view->SetMediaLibrary(Fluxar::IFluxar::GetInstance(), 0);
     view->CreatePlayWnds(VideoManager::kMaxPanes, false);
