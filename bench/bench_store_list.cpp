@@ -1,6 +1,7 @@
 // A store list of 64 channels opened by the page, against the media library's and FFmpeg's bare
-// opens of the same clip, in the same run (wall time; the panes are offscreen widgets, so nothing
-// is drawn here: drawing is bench_video's):
+// opens of the same clip, in the same run (wall time; the view is shown on the offscreen platform,
+// as a user's view is on screen, so Qt paints the panes, but no player draws into an X window:
+// drawing is bench_video's):
 // - from the page call (its text) to the 64th pane's first picture, against 64 bare
 //   open-and-first-decode calls run at once on threads of their own, as the players run (limit
 //   1.5x: a user waits for pictures, not for calls to return);
@@ -10,10 +11,12 @@
 
 #include "BenchRatio.h"
 #include "Browser/PageCall.h"
+#include "CommonModule/LocalConfig.h"
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
 #include "VideoWnd/QPlaybar.h"
 #include "VideoWnd/VideoManager.h"
+#include "VogGUI/VogGlobal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,8 +36,10 @@ extern "C" {
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -43,8 +48,10 @@ namespace {
 constexpr int kChannels = 64;
 constexpr double kRatioLimit = 1.5;
 constexpr auto kWaitLimit = std::chrono::seconds(20);
-// The call's own time in BM_PageStoreList (nanoseconds an iteration).
+// The call's own time in BM_PageStoreList (nanoseconds an iteration), and the GUI thread's CPU
+// time in it: what each open costs the thread that also paints and answers the user.
 constexpr const char *kCallTime = "call_ns";
+constexpr const char *kCallCpu = "call_cpu_ns";
 const char kDevice[] = "STORE";
 
 // The clip, the device map and the shipped split layouts in a folder of their own, which
@@ -54,6 +61,9 @@ struct Store
     QTemporaryDir folder;
     std::string clip;
     bool ok = false;
+    // Without the layouts every slider entry has no panes: the list would grow nothing and open
+    // nothing, which says nothing about the road being measured.
+    bool layouts = false;
 
     static Store &Get()
     {
@@ -64,9 +74,13 @@ struct Store
 private:
     Store()
     {
-        const QString program = QCoreApplication::applicationDirPath();
-        for (const char *layouts : { "VideoWndSplit.xml", "RecordWndSplit.xml" })
-            QFile::copy(program + "/" + layouts, folder.filePath(layouts));
+        layouts = true;
+        for (const char *name : { "VideoWndSplit.xml", "RecordWndSplit.xml" })
+            layouts = QFile::copy(QStringLiteral(NIMBREL_LAYOUT_FOLDER "/") + name, folder.filePath(name)) && layouts;
+        // The skin as beside the program and chosen as at start-up: the panes' loading animation
+        // is read from it.
+        QFile::link(QStringLiteral(NIMBREL_LAYOUT_FOLDER "/Skin"), folder.filePath("Skin"));
+        VogGUI::SetSkinVersion(LocalConfig::Instance()->GetSkinPath());
         clip = folder.filePath("clip.mp4").toStdString();
         ok = std::system(("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=160x120:r=25:d=4 "
                           "-c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p '"
@@ -104,6 +118,13 @@ QString StoreListCall()
     const QJsonObject call { { "method", "OpenVideo" }, { "id", 3 }, { "async", false },
         { "params", QJsonObject { { "isStore", true }, { "channels", channels } } } };
     return QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact));
+}
+
+double ThreadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 double Seconds(std::chrono::steady_clock::time_point since)
@@ -242,25 +263,32 @@ void BM_PageStoreList(benchmark::State &state)
 {
     if (!Store::Get().ok)
         return state.SkipWithError("no clip");
+    if (!Store::Get().layouts)
+        return state.SkipWithError("the shipped split layouts were not found at " NIMBREL_LAYOUT_FOLDER);
     const QString text = StoreListCall();
     auto view = std::make_unique<VideoManager>(nullptr, nullptr, 0);
     view->resize(1280, 720);
+    // On screen as a user's view is: what each open changes is painted.
+    view->show();
     view->SetMediaLibrary(Fluxar::IFluxar::GetInstance(), 0);
     view->CreatePlayWnds(VideoManager::kMaxPanes, false);
     // A 64-bit client never refuses an open for memory; the comparison is about the road.
     view->Set64BitOs(true);
     double callTime = 0;
+    double callCpu = 0;
     for (auto _ : state) {
         // A small layout, set as the user does on the tool bar's slider: the list grows it.
         view->GetPlaybar()->SetSplitValue(1);
         view->SetActiveWnd(0, false);
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         QJsonObject call;
         if (PageCall::Parse(text, call) == PageCall::Check::Valid) {
             const PageCall::Call taken = PageCall::Take(call);
             view->RPCCallHandler(taken.method, taken.id, taken.async, taken.params.toObject());
         }
         callTime += Seconds(start);
+        callCpu += ThreadCpuSeconds() - cpuStart;
         // The players' first pictures, watched without running the view's queued notices (they
         // would be the next thing the GUI thread does, after the call).
         std::vector<int> handles;
@@ -270,7 +298,9 @@ void BM_PageStoreList(benchmark::State &state)
                 handles.push_back(info.playHandle);
         }
         if (int(handles.size()) != kChannels) {
-            state.SkipWithError("not every channel opened");
+            const std::string opened = "only " + std::to_string(handles.size()) + " of the channels opened into "
+                + std::to_string(view->GetPaneCount()) + " panes";
+            state.SkipWithError(opened.c_str());
             break;
         }
         bool pictures = true;
@@ -289,6 +319,7 @@ void BM_PageStoreList(benchmark::State &state)
         }
     }
     state.counters[kCallTime] = benchmark::Counter(callTime * 1e9, benchmark::Counter::kAvgIterations);
+    state.counters[kCallCpu] = benchmark::Counter(callCpu * 1e9, benchmark::Counter::kAvgIterations);
     view->ReleaseMediaLibrary();
 }
 

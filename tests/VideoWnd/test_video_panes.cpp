@@ -15,12 +15,14 @@
 #include "VideoWnd/VideoManager.h"
 #include "VideoWnd/VideoPlayBtn.h"
 #include "VideoWnd/VideoWndPtz.h"
+#include "VogGUI/VogGlobal.h"
 #include "vbl/CallJournal.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMovie>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -569,6 +571,35 @@ private slots:
         QVERIFY(pane.Surface()->IsLoading());
         QCOMPARE(pane.Surface()->LoadingLabel()->geometry(), QRect(103, 74, 145, 50));
         QVERIFY(pane.PlayButton()->isHidden());
+    }
+
+    // A pane shown loading again resumes its animation where it paused rather than reading the
+    // file again from its first picture.
+    void loadingAgainResumesTheAnimation()
+    {
+        QFile gif(NIMBREL_SKIN_DIR "/NimbrelBase/loading.gif");
+        QVERIFY(gif.open(QIODevice::ReadOnly));
+        m_folder->writeFile("Skin/NimbrelBase/loading.gif", gif.readAll());
+        const QString skin = VogGUI::GetSkinVersion();
+        VogGUI::SetSkinVersion("NimbrelBase");
+        {
+            ShownPane shown(352, 198, false);
+            PlayWnd &pane = shown.pane;
+            QMovie *movie = pane.Surface()->LoadingLabel()->movie();
+            QVERIFY(movie && movie->isValid() && movie->frameCount() > 1);
+            pane.SetVideoLoading(true, QString());
+            QCOMPARE(movie->state(), QMovie::Running);
+            QTRY_VERIFY(movie->currentFrameNumber() > 0);
+            pane.SetVideoLoading(false, QString());
+            QCOMPARE(movie->state(), QMovie::Paused);
+            QVERIFY(pane.Surface()->LoadingLabel()->isHidden());
+            const int frame = movie->currentFrameNumber();
+            pane.SetVideoLoading(true, QString());
+            QCOMPARE(movie->state(), QMovie::Running);
+            QCOMPARE(movie->currentFrameNumber(), frame);
+            QVERIFY(pane.Surface()->LoadingLabel()->isVisible());
+        }
+        VogGUI::SetSkinVersion(skin);
     }
 
     void statusTextRepaintsOnlyWhenItChanges()

@@ -1,6 +1,7 @@
 #include "CommonModule/CPermissionManagement.h"
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
+#include "FluxarClips.h"
 #include "PublicManager/QShadowWidget.h"
 #include "SplitLayoutFixture.h"
 #include "TempProgramFolder.h"
@@ -18,6 +19,8 @@
 #include "vbl/CallJournal.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -88,6 +91,19 @@ struct HostedView
     }
     QWidget host;
     VideoManager view;
+};
+
+// What a widget was asked to paint, summed over its paint events.
+struct PaintedRegion : QObject
+{
+    explicit PaintedRegion(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+    QRegion region;
 };
 
 // Reaches the view's protected encoding-change slot to ask after its connection.
@@ -555,6 +571,74 @@ private slots:
             view.SetPlayWndInfo(0, info);
             view.OnPtzBtnClick(6, 0, 5); // idle player
             QVERIFY(vbl::sim::JournalCalls("Fluxar::PtzControlDll::").empty());
+            view.ReleaseMediaLibrary();
+        }
+        Fluxar::sim::Reset();
+    }
+
+    // Moving the active pane repaints the two borders, not the view: a view marked dirty whole
+    // would be painted again by each pane repainted after it.
+    void activeBorderMoveRepaintsOnlyTheBorders()
+    {
+        HostedView shown(QRect(0, 0, 600, 420));
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.host));
+        VideoManager &view = shown.view;
+        view.SetActiveWnd(0, false);
+        QTest::qWait(20);
+        PaintedRegion painted(&view);
+        view.SetActiveWnd(1, false);
+        QTRY_VERIFY(!painted.region.isEmpty());
+        const QRect last = view.GetPlayWnd(3)->geometry();
+        QVERIFY(painted.region.contains(view.GetPlayWnd(1)->geometry().topLeft() + QPoint(10, -1)));
+        QVERIFY(painted.region.contains(view.GetPlayWnd(0)->geometry().topLeft() + QPoint(10, -1)));
+        // The border of a pane that was never active, and the tool bar, are left alone.
+        QVERIFY(!painted.region.contains(QPoint(last.left() - 1, last.bottom() - 10)));
+        QVERIFY(!painted.region.contains(view.GetPlaybar()->geometry().center()));
+    }
+
+    // A store list opens pane after pane while the GUI thread is taken: the players start without
+    // a pane being painted in between, and each opened pane is painted once the thread is free.
+    void storeListPaintsThePanesAfterTheCall()
+    {
+        fluxartest::ClipFolder clips;
+        QVERIFY(clips.SolidClip("store.mp4", "green", 30));
+        clips.WriteFile("Devices.json", R"({"devices":[{"deviceId":"SHOP","channels":[
+            {"channel":0,"live":"store.mp4"},{"channel":1,"live":"store.mp4"},
+            {"channel":2,"live":"store.mp4"},{"channel":3,"live":"store.mp4"}]}]})");
+        Fluxar::sim::Reset();
+        Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
+        library->SetDeviceMap(clips.File("Devices.json").c_str());
+        library->InitApi("", 0, "", false);
+        {
+            HostedView shown(QRect(0, 0, 600, 420));
+            QVERIFY(QTest::qWaitForWindowExposed(&shown.host));
+            VideoManager &view = shown.view;
+            view.SetMediaLibrary(library, 0);
+            view.Set64BitOs(true);
+            QJsonArray channels;
+            for (int channel = 0; channel < 4; ++channel)
+                channels.append(QJsonObject { { "wndID", -1 }, { "deviceID", "SHOP" }, { "channelID", channel } });
+            const QJsonObject list { { "isStore", true }, { "channels", channels } };
+            // Panes that have played before, as a user's are.
+            view.SetActiveWnd(0, false);
+            QCOMPARE(view.openStoreVideoChannelList(list), 0);
+            view.CloseAllVideo(QString());
+            view.SetActiveWnd(0, false);
+            QTest::qWait(20);
+
+            QList<int> before;
+            for (int pane = 0; pane < 4; ++pane)
+                before << view.GetPlayWnd(pane)->Surface()->PaintCount();
+            PaintedRegion viewPainted(&view);
+            QCOMPARE(view.openStoreVideoChannelList(list), 0);
+            for (int pane = 0; pane < 4; ++pane) {
+                QCOMPARE(view.GetPlayWndInfo(pane).channel, pane);
+                QVERIFY(view.GetPlayWndInfo(pane).pVideoPlay);
+                QCOMPARE(view.GetPlayWnd(pane)->Surface()->PaintCount(), before[pane]);
+            }
+            QVERIFY(viewPainted.region.isEmpty());
+            for (int pane = 0; pane < 4; ++pane)
+                QTRY_VERIFY(view.GetPlayWnd(pane)->Surface()->PaintCount() > before[pane]);
             view.ReleaseMediaLibrary();
         }
         Fluxar::sim::Reset();

@@ -5,6 +5,7 @@ nimbrel_qt_test(test_video_panes SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_video_pa
                 ${CMAKE_CURRENT_LIST_DIR}/SplitLayoutFixture.h ${VIDEO_PANES_CLIPS}
                 LIBS NimbrelModules FluxarSim vblSim)
 target_include_directories(test_video_panes PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
+target_compile_definitions(test_video_panes PRIVATE NIMBREL_SKIN_DIR="${CMAKE_SOURCE_DIR}/main/Brisvane/Skin")
 set_tests_properties(test_video_panes PROPERTIES TIMEOUT 120)
 nimbrel_qt_test(test_video_panes_x11 SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_video_panes_x11.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/X11Probe.cpp ${CMAKE_CURRENT_LIST_DIR}/X11Probe.h

@@ -1,7 +1,8 @@
 # The view tool bar, the door-station bar, and the view's reactions to its panes and its bar
 # (offscreen).
 nimbrel_qt_test(test_view_toolbar SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_view_toolbar.cpp
-                ${CMAKE_CURRENT_LIST_DIR}/SplitLayoutFixture.h LIBS NimbrelModules FluxarSim vblSim)
+                ${CMAKE_CURRENT_LIST_DIR}/SplitLayoutFixture.h ${VIDEO_PANES_CLIPS} LIBS NimbrelModules FluxarSim vblSim)
+target_include_directories(test_view_toolbar PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
 # The page told which pane is selected: a real page in the embedded browser, a real clip playing
 # in one pane (X server).
 nimbrel_qt_test(test_view_selection_page SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_view_selection_page.cpp

@@ -82,13 +82,18 @@ void PlayVideo::SetVideoLoading(bool loading, const QString &picture)
     update();
     if (loading) {
         PlaceLoadingLabel();
-        m_pLoadingMovie->start();
+        // A pane that has loaded before resumes its animation: starting it afresh reads and scales
+        // the file again, which cost more than the rest of an open together.
+        if (m_pLoadingMovie->state() == QMovie::Paused)
+            m_pLoadingMovie->setPaused(false);
+        else
+            m_pLoadingMovie->start();
         m_pLoadingLabel->raise();
         m_pLoadingLabel->show();
         return;
     }
     VBL_PROGRESS("clear waiting movie!");
-    m_pLoadingMovie->stop();
+    m_pLoadingMovie->setPaused(true);
     m_pLoadingLabel->hide();
     if (!picture.isEmpty() && QFile::exists(picture)) {
         if (IsApplicationTempFile(picture))

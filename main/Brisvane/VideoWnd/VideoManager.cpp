@@ -18,6 +18,7 @@
 #include "VideoWnd/CGlobalPlayInfo.h"
 #include "VideoWnd/FrameReverseRegistry.h"
 #include "VideoWnd/LocalMediaPaths.h"
+#include "VideoWnd/PlayVideo.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/PtzStep.h"
 #include "VideoWnd/QCustomSplitDlg.h"
@@ -576,12 +577,17 @@ void VideoManager::SetActiveWnd(int pane, bool notify)
 {
     if (pane < 0 || pane >= m_nPaneCount || !m_playWnds.contains(pane))
         return;
+    // Only the borders that move are repainted: a whole view marked dirty here would be painted
+    // again by every pane's next immediate repaint, sixty-four times over for a store list.
+    const int previous = m_nActiveWnd;
     if (m_nActiveWnd == -1) {
         m_nActiveWnd = pane;
     } else if (pane != m_nActiveWnd && m_nGridMode == 1) {
         m_nActiveWnd = pane;
     }
-    update();
+    if (previous >= 0 && previous != m_nActiveWnd)
+        update(BorderRegion(previous));
+    update(BorderRegion(m_nActiveWnd));
     NotifyWndSelected(m_nActiveWnd, notify);
 }
 
@@ -1305,13 +1311,22 @@ int VideoManager::OpenVideo(int pane, const QString &token, const QString &devic
         emit sgnRemoteDoorButtonsEnabled(0);
 
     // The close clears the device account; the new stream is of the same device.
-    const PlayWndInfo kept = PaneRecord(pane);
-    CloseVideo(pane, false, true, true);
+    const PlayWndInfo &before = PaneRecord(pane);
+    const QString userName = before.userName;
+    const QString password = before.password;
+    const QString brand = before.brand;
+    const int platForm = before.platForm;
+    // The close paints nothing at once: the pane is painted once, with its loading overlay, when
+    // the GUI thread is free again, rather than once for each pane of a store list while the
+    // players behind it wait to start.
+    CloseVideo(pane, true, true, true);
+    if (QWidget *surface = wnd->Surface())
+        surface->update();
     PlayWndInfo &info = PaneRecord(pane);
-    info.userName = kept.userName;
-    info.password = kept.password;
-    info.brand = kept.brand;
-    info.platForm = kept.platForm;
+    info.userName = userName;
+    info.password = password;
+    info.brand = brand;
+    info.platForm = platForm;
     if (info.deviceId != deviceId || info.channel != channel)
         info.queryList.clear();
     info.deviceId = deviceId;
