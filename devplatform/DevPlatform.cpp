@@ -257,9 +257,15 @@ struct DevPlatform::Private
     std::condition_variable wake;
     bool stopping = false;
     std::unique_ptr<BoundedHttpServer> server;
+    std::unique_ptr<BoundedHttpServer> tlsServer;
     int headerTimeoutMs = 5000;
+    std::string tlsCertificateFile;
+    std::string tlsPrivateKeyFile;
+    int requestedTlsPort = 0;
     std::thread thread;
+    std::thread tlsThread;
     int port = 0;
+    int tlsPort = 0;
 
     std::vector<RecordedRequest> requests;
     std::size_t recordedBodyBytes = 0;
@@ -277,6 +283,13 @@ struct DevPlatform::Private
     std::mt19937_64 random;
 
     std::string BaseUrlLocked() const { return "http://" + std::string(kHost) + ":" + std::to_string(port); }
+    std::string TlsBaseUrlLocked() const
+    {
+        return tlsPort ? "https://" + std::string(kHost) + ":" + std::to_string(tlsPort) : std::string();
+    }
+
+    std::unique_ptr<BoundedHttpServer> NewServer();
+    static int Bind(BoundedHttpServer &server, int port);
 
     std::string RandomHex(std::size_t digits)
     {
@@ -561,7 +574,8 @@ ScriptedReply DevPlatform::Private::StoragePolicy()
     issued.dir = kStorageDir;
     policies[policy] = issued;
 
-    data["host"] = BaseUrlLocked() + "/oss/upload";
+    // The storage host is the https one where there is one: the client sends its recordings nowhere else.
+    data["host"] = (tlsPort ? TlsBaseUrlLocked() : BaseUrlLocked()) + "/oss/upload";
     data["dir"] = issued.dir;
     data["policy"] = policy;
     data["accessId"] = kStorageAccessId;
@@ -739,6 +753,9 @@ DevPlatform::DevPlatform(Options options)
     : d(new Private(options.pagesDir, options.dataDir, options.mediaDir, options.programDir))
 {
     d->headerTimeoutMs = options.headerTimeoutMs > 0 ? options.headerTimeoutMs : 5000;
+    d->tlsCertificateFile = options.tlsCertificateFile;
+    d->tlsPrivateKeyFile = options.tlsPrivateKeyFile;
+    d->requestedTlsPort = options.tlsPort;
 }
 
 DevPlatform::~DevPlatform() { Stop(); }
@@ -755,8 +772,58 @@ bool DevPlatform::Start(int port, std::string *error)
             *error = "port out of range";
         return false;
     }
+    auto server = d->NewServer();
+    std::unique_ptr<BoundedHttpServer> tlsServer;
+    if (!d->tlsCertificateFile.empty() || !d->tlsPrivateKeyFile.empty()) {
+        tlsServer = d->NewServer();
+        std::string problem;
+        if (!tlsServer->UseTls(d->tlsCertificateFile, d->tlsPrivateKeyFile, &problem)) {
+            if (error)
+                *error = problem;
+            return false;
+        }
+    }
+
+    const int bound = Private::Bind(*server, port);
+    if (bound <= 0) {
+        if (error)
+            *error = "cannot listen on " + std::string(kHost) + ":" + std::to_string(port);
+        return false;
+    }
+    const int tlsBound = tlsServer ? Private::Bind(*tlsServer, d->requestedTlsPort) : 0;
+    if (tlsServer && tlsBound <= 0) {
+        if (error)
+            *error = "cannot listen for https on " + std::string(kHost) + ":" + std::to_string(d->requestedTlsPort);
+        return false;
+    }
+
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->stopping = false;
+        d->port = bound;
+        d->tlsPort = tlsBound;
+    }
+    auto run = [](BoundedHttpServer *raw) {
+        std::thread thread([raw] { raw->listen_after_bind(); });
+        // Until the loop runs, a stop request would be lost and the thread never end.
+        for (int i = 0; i < 5000 && !raw->is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return thread;
+    };
+    d->server = std::move(server);
+    d->thread = run(d->server.get());
+    if (tlsServer) {
+        d->tlsServer = std::move(tlsServer);
+        d->tlsThread = run(d->tlsServer.get());
+    }
+    return true;
+}
+
+// A server with the bounds and the routes of this platform, not yet listening.
+std::unique_ptr<BoundedHttpServer> DevPlatform::Private::NewServer()
+{
     BoundedHttpServer::Limits limits;
-    limits.headerTimeout = std::chrono::milliseconds(d->headerTimeoutMs);
+    limits.headerTimeout = std::chrono::milliseconds(headerTimeoutMs);
     limits.maxHeaderLines = kMaxHeaderLines;
     auto server = std::make_unique<BoundedHttpServer>(limits);
     server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
@@ -769,7 +836,7 @@ bool DevPlatform::Start(int port, std::string *error)
     });
     // A short keep-alive lets Stop() end idle client connections quickly.
     server->set_keep_alive_timeout(1);
-    Private *p = d.get();
+    Private *p = this;
     auto plain
         = [p](const httplib::Request &request, httplib::Response &response) { p->Serve(request, response, nullptr); };
     auto reading = [p](const httplib::Request &request, httplib::Response &response,
@@ -781,31 +848,15 @@ bool DevPlatform::Start(int port, std::string *error)
     server->Put(any, reading);
     server->Patch(any, reading);
     server->Delete(any, reading);
+    return server;
+}
 
-    int bound = 0;
-    if (port == 0) {
-        bound = server->bind_to_any_port(kHost);
-    } else if (server->bind_to_port(kHost, port)) {
-        bound = port;
-    }
-    if (bound <= 0) {
-        if (error)
-            *error = "cannot listen on " + std::string(kHost) + ":" + std::to_string(port);
-        return false;
-    }
-
-    {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        d->stopping = false;
-        d->port = bound;
-    }
-    BoundedHttpServer *raw = server.get();
-    d->server = std::move(server);
-    d->thread = std::thread([raw] { raw->listen_after_bind(); });
-    // Until the loop runs, a stop request would be lost and the thread never end.
-    for (int i = 0; i < 5000 && !raw->is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return true;
+// The port bound (0: a free one asked for), or 0 when it cannot be bound.
+int DevPlatform::Private::Bind(BoundedHttpServer &server, int port)
+{
+    if (port == 0)
+        return server.bind_to_any_port(kHost);
+    return server.bind_to_port(kHost, port) ? port : 0;
 }
 
 void DevPlatform::Stop()
@@ -818,11 +869,17 @@ void DevPlatform::Stop()
     }
     d->wake.notify_all();
     d->server->stop();
+    if (d->tlsServer)
+        d->tlsServer->stop();
     if (d->thread.joinable())
         d->thread.join();
+    if (d->tlsThread.joinable())
+        d->tlsThread.join();
     d->server.reset();
+    d->tlsServer.reset();
     std::lock_guard<std::mutex> lock(d->mutex);
     d->port = 0;
+    d->tlsPort = 0;
 }
 
 bool DevPlatform::IsRunning() const { return d->server != nullptr; }
@@ -837,6 +894,18 @@ std::string DevPlatform::BaseUrl() const
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     return d->BaseUrlLocked();
+}
+
+int DevPlatform::TlsPort() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->tlsPort;
+}
+
+std::string DevPlatform::TlsBaseUrl() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->TlsBaseUrlLocked();
 }
 
 std::string DevPlatform::Url(const std::string &pathAndQuery) const { return BaseUrl() + pathAndQuery; }

@@ -35,6 +35,12 @@ public:
         std::string dataDir; // PTZ presets are kept here ("presets.json"); empty: in memory only
         std::string mediaDir; // the demo clips served under /devplatform/clips/; empty: none
         std::string programDir; // the client's folder: its device map is shown at /sim/decoders
+        // With both, the object storage (and every other path) is served over https too, on a port of its own, and
+        // the storage policy names that https address: the client posts recordings to verified hosts only. PEM
+        // files; the certificate must be valid for 127.0.0.1.
+        std::string tlsCertificateFile;
+        std::string tlsPrivateKeyFile;
+        int tlsPort = 0; // 0: a free one
     };
 
     // Bounds of a server that any program of this computer can reach.
@@ -50,14 +56,17 @@ public:
     DevPlatform(const DevPlatform &) = delete;
     DevPlatform &operator=(const DevPlatform &) = delete;
 
-    // Listens on the port (0: a free one). False when the port cannot be bound or the server
-    // already runs; 'error' then says why.
+    // Listens on the port (0: a free one), and over https when the options name a certificate. False, and nothing
+    // listens, when a port cannot be bound, the certificate cannot be used or the server already runs; 'error' then
+    // says why.
     bool Start(int port = 0, std::string *error = nullptr);
     // Stops listening, wakes delayed replies and waits for the server thread. Safe to repeat.
     void Stop();
     bool IsRunning() const;
     int Port() const; // 0 while stopped
     std::string BaseUrl() const; // "http://127.0.0.1:<port>", no trailing slash
+    int TlsPort() const; // 0 while stopped or without a certificate
+    std::string TlsBaseUrl() const; // "https://127.0.0.1:<port>"; empty without https
     std::string Url(const std::string &pathAndQuery) const; // BaseUrl() + pathAndQuery
     std::string PagesDir() const;
 

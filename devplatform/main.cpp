@@ -2,8 +2,9 @@
 //
 //   devplatform [--port N] [--pages DIR] [--user NAME:PASSWORD]... [--write-localcfg FILE]
 //               [--print-localcfg] [--port-file FILE] [--data DIR] [--quiet]
+//               [--tls-cert FILE --tls-key FILE [--tls-port N]]
 //
-// Exit codes: 0 stopped by a signal, 1 bad arguments, 2 the port cannot be bound, 3 a file
+// Exit codes: 0 stopped by a signal, 1 bad arguments, 2 a port cannot be bound or the certificate not used, 3 a file
 // cannot be written.
 
 #include "DemoMedia.h"
@@ -40,7 +41,11 @@ void PrintUsage(std::ostream &out)
            "  --port-file FILE      write the port in use to FILE once listening\n"
            "  --data DIR            keep the PTZ presets in DIR (default: DevPlatformData beside the\n"
            "                        --write-localcfg file; without either they live in memory)\n"
-           "  --quiet               do not print a line per request\n";
+           "  --quiet               do not print a line per request\n"
+           "  --tls-cert FILE       also serve https with this certificate (PEM, for 127.0.0.1) and hand out\n"
+           "                        the object storage at that https address\n"
+           "  --tls-key FILE        the certificate's private key (PEM)\n"
+           "  --tls-port N          the https port (default 0: a free one)\n";
 }
 
 bool NextArgument(int argc, char **argv, int &i, std::string &value)
@@ -71,7 +76,7 @@ int main(int argc, char **argv)
         if (argument == "--help" || argument == "-h") {
             PrintUsage(std::cout);
             return 0;
-        } else if (argument == "--port") {
+        } else if (argument == "--port" || argument == "--tls-port") {
             if (!NextArgument(argc, argv, i, value))
                 return 1;
             char *end = nullptr;
@@ -80,7 +85,13 @@ int main(int argc, char **argv)
                 std::cerr << "devplatform: bad port " << value << "\n";
                 return 1;
             }
-            port = static_cast<int>(number);
+            (argument == "--port" ? port : options.tlsPort) = static_cast<int>(number);
+        } else if (argument == "--tls-cert") {
+            if (!NextArgument(argc, argv, i, options.tlsCertificateFile))
+                return 1;
+        } else if (argument == "--tls-key") {
+            if (!NextArgument(argc, argv, i, options.tlsPrivateKeyFile))
+                return 1;
         } else if (argument == "--pages") {
             if (!NextArgument(argc, argv, i, options.pagesDir))
                 return 1;
@@ -111,6 +122,11 @@ int main(int argc, char **argv)
             PrintUsage(std::cerr);
             return 1;
         }
+    }
+
+    if (options.tlsCertificateFile.empty() != options.tlsPrivateKeyFile.empty()) {
+        std::cerr << "devplatform: --tls-cert and --tls-key go together\n";
+        return 1;
     }
 
     // The server threads inherit this mask, so the signals reach the sigwait below only.
@@ -183,6 +199,8 @@ int main(int argc, char **argv)
         std::cout << platform.LocalcfgText() << std::flush;
     std::cout << "devplatform: listening on " << platform.BaseUrl() << " (pages from " << platform.PagesDir() << ")"
               << std::endl;
+    if (platform.TlsPort())
+        std::cout << "devplatform: object storage over https on " << platform.TlsBaseUrl() << std::endl;
     if (!portFile.empty()) {
         // Written last: whoever waits for it may use the server and the settings at once.
         const std::string temporary = portFile + ".tmp";

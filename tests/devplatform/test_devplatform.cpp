@@ -1,12 +1,14 @@
 // The local platform stand-in through real HTTP: the gateway services and their default
 // answers, scripted answers, the request record, the object-storage round trip, the page folder
 // and its refusal of paths that leave it, the login service, and the Localcfg.ini it writes as
-// the client's own settings reader sees it.
+// the client's own settings reader sees it; the object storage over https with a certificate of
+// a local authority.
 
 #include "CommonModule/LocalConfig.h"
 #include "DevPlatform.h"
 #include "LocalcfgWriter.h"
 #include "TempProgramFolder.h"
+#include "TestCertificateAuthority.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +21,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -46,6 +49,7 @@ struct HttpResult
     QByteArray body;
     QByteArray contentType;
     QList<QNetworkReply::RawHeaderPair> headers;
+    QString error; // the network layer's, when the request failed
     QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
 };
 
@@ -54,9 +58,11 @@ QString ToQ(const std::string &text) { return QString::fromStdString(text); }
 // One request through the same network stack the client uses.
 HttpResult Send(QNetworkAccessManager &manager, const QByteArray &method, const QString &url,
     const QByteArray &body = QByteArray(), const QList<QPair<QByteArray, QByteArray>> &headers = {},
-    QHttpMultiPart *multipart = nullptr)
+    QHttpMultiPart *multipart = nullptr, const QSslConfiguration *tls = nullptr)
 {
     QNetworkRequest request { QUrl(url) };
+    if (tls)
+        request.setSslConfiguration(*tls);
     for (const auto &header : headers)
         request.setRawHeader(header.first, header.second);
     QNetworkReply *reply
@@ -70,6 +76,8 @@ HttpResult Send(QNetworkAccessManager &manager, const QByteArray &method, const 
     result.body = reply->readAll();
     result.contentType = reply->rawHeader("Content-Type");
     result.headers = reply->rawHeaderPairs();
+    if (reply->error() != QNetworkReply::NoError)
+        result.error = reply->errorString();
     delete reply;
     return result;
 }
@@ -164,6 +172,9 @@ private slots:
     void scriptedReplies();
     void delayedReplyAndStopDuringDelay();
     void storageUploadRoundTrip();
+    void storageUploadOverHttps();
+    void httpsNeedsAUsableCertificate_data();
+    void httpsNeedsAUsableCertificate();
     void storageUploadChecks_data();
     void storageUploadChecks();
     void pagesAndRoutes_data();
@@ -514,6 +525,129 @@ void test_devplatform::storageUploadRoundTrip()
     QCOMPARE(object.status, 200);
     QCOMPARE(object.body, recording);
     QCOMPARE(Send(*m_manager, "GET", base() + "/oss/object/inspection/devplatform/none.mp4").status, 404);
+}
+
+// With a certificate, the storage policy names the https address, and a client that verifies the host against the
+// certificate's authority (and no other) uploads there. Idle connections that never start their handshake do not hold
+// the workers.
+void test_devplatform::storageUploadOverHttps()
+{
+    const TestCertificateAuthority authority(QStringLiteral("Demo platform authority"));
+    const TestCertificateAuthority::Identity identity = authority.issueServerIdentity();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString certificateFile = folder.filePath("storage.pem");
+    const QString keyFile = folder.filePath("storage.key");
+    for (const auto &file :
+        { qMakePair(certificateFile, identity.certificatePem), qMakePair(keyFile, identity.privateKeyPem) }) {
+        QFile out(file.first);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file.second);
+    }
+
+    DevPlatform::Options options;
+    options.tlsCertificateFile = certificateFile.toStdString();
+    options.tlsPrivateKeyFile = keyFile.toStdString();
+    options.headerTimeoutMs = 500;
+    DevPlatform platform(options);
+    std::string error;
+    QVERIFY2(platform.Start(0, &error), error.c_str());
+    QVERIFY(platform.TlsPort() > 0 && platform.TlsPort() != platform.Port());
+    QCOMPARE(ToQ(platform.TlsBaseUrl()), QStringLiteral("https://127.0.0.1:%1").arg(platform.TlsPort()));
+
+    const QJsonObject policy
+        = Send(*m_manager, "GET", ToQ(platform.Url("/gateway//patrolshop/captureEvaluation/policy")))
+              .json()
+              .value("data")
+              .toObject();
+    QCOMPARE(policy.value("host").toString(), ToQ(platform.TlsBaseUrl()) + "/oss/upload");
+
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (std::size_t i = 0; i < 2 * DevPlatform::kWorkers; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(platform.TlsPort()));
+        QVERIFY(idle.back()->waitForConnected(kReplyTimeoutMs));
+    }
+
+    const QString key = policy.value("dir").toString() + "/2024_01_02_03_04_05_clip.mp4";
+    const QByteArray recording("ftypmp42 recording over https");
+    auto upload = [&](const TestCertificateAuthority &trusted) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates({ trusted.certificate() });
+        const QList<QPair<QByteArray, QByteArray>> fields { { "key", key.toUtf8() },
+            { "policy", policy.value("policy").toString().toUtf8() },
+            { "OSSAccessKeyId", policy.value("accessId").toString().toUtf8() }, { "success_action_status", "200" },
+            { "signature", policy.value("signature").toString().toUtf8() } };
+        // A manager of its own: a shared one would reuse a connection verified under another trust.
+        QNetworkAccessManager manager;
+        return Send(
+            manager, "POST", policy.value("host").toString(), {}, {}, StorageForm(fields, "clip.mp4", recording), &tls);
+    };
+
+    // A client that trusts another authority refuses the host: nothing is sent.
+    const TestCertificateAuthority stranger;
+    const HttpResult refused = upload(stranger);
+    QVERIFY(refused.finished);
+    QCOMPARE(refused.status, 0);
+    QCOMPARE(platform.CountRequests("/oss/upload"), std::size_t(0));
+
+    const HttpResult uploaded = upload(authority);
+    QVERIFY(uploaded.finished);
+    QVERIFY2(uploaded.status == 200, qPrintable(uploaded.error));
+    const auto stored = platform.StoredObjects();
+    QCOMPARE(stored.size(), size_t(1));
+    QCOMPARE(ToQ(stored.at(0).key), key);
+    QCOMPARE(QByteArray::fromStdString(stored.at(0).content), recording);
+
+    for (const auto &socket : idle)
+        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, kReplyTimeoutMs);
+    platform.Stop();
+    QCOMPARE(platform.TlsPort(), 0);
+}
+
+void test_devplatform::httpsNeedsAUsableCertificate_data()
+{
+    QTest::addColumn<QString>("certificate"); // a file name in the folder, or "" for none
+    QTest::addColumn<QString>("key");
+    QTest::newRow("no key file") << "storage.pem"
+                                 << "missing.key";
+    QTest::newRow("no certificate file") << "missing.pem"
+                                         << "storage.key";
+    QTest::newRow("the key of another certificate") << "storage.pem"
+                                                    << "other.key";
+    QTest::newRow("a key in place of the certificate") << "storage.key"
+                                                       << "storage.key";
+    QTest::newRow("only a key") << ""
+                                << "storage.key";
+}
+
+// A certificate that cannot serve fails the start whole: no http either, so the storage host is never silently plain.
+void test_devplatform::httpsNeedsAUsableCertificate()
+{
+    QFETCH(QString, certificate);
+    QFETCH(QString, key);
+    const TestCertificateAuthority authority;
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const TestCertificateAuthority::Identity identity = authority.issueServerIdentity();
+    const QList<QPair<QString, QByteArray>> files { { "storage.pem", identity.certificatePem },
+        { "storage.key", identity.privateKeyPem }, { "other.key", authority.issueServerIdentity().privateKeyPem } };
+    for (const auto &file : files) {
+        QFile out(folder.filePath(file.first));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file.second);
+    }
+
+    DevPlatform::Options options;
+    options.tlsCertificateFile = certificate.isEmpty() ? std::string() : folder.filePath(certificate).toStdString();
+    options.tlsPrivateKeyFile = folder.filePath(key).toStdString();
+    DevPlatform platform(options);
+    std::string error;
+    QVERIFY(!platform.Start(0, &error));
+    QVERIFY(!error.empty());
+    QVERIFY(!platform.IsRunning());
+    QCOMPARE(platform.Port(), 0);
+    QCOMPARE(platform.TlsPort(), 0);
 }
 
 void test_devplatform::storageUploadChecks_data()
