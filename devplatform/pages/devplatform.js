@@ -753,6 +753,7 @@
             return 'The user closed the door station\'s picture.';
         case 'GetAppraisalShopInfo':
         case 'PlayWndSelected':
+            return null; // the page answers these by itself, at every pane the user picks
         case 'SendGetUnReadMsgCmd':
             return 'The message ball asked for the unread counts.';
         case 'SendMessageToWeb':
