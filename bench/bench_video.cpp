@@ -5,9 +5,10 @@
 //   (320 x 180 and 240 x 135); 4 panes of a 1920 x 1080 main stream in that view (960 x 540). A
 //   pane shows 25 pictures a second, as a camera sends them, and so does each bare loop: a decoder
 //   that waits 40 ms between pictures finds its caches cold every time, which costs the same with
-//   or without a player around it. The bare loops run on as many threads as there are panes. The
-//   ratio must not grow with the pane count: 64 panes within 10 % of 4. Beside it, for reference,
-//   the same CPU against one bare loop decoding back to back (hot caches, no pace).
+//   or without a player around it. The bare loops run on as many threads as there are panes, in
+//   rounds with the players (three of each). The ratio must not grow with the pane count: 64 panes
+//   within 10 % of 4. Beside it, for reference, the same CPU against one bare loop decoding back to
+//   back (hot caches, no pace).
 // - 64 panes of the sub-stream at their own pace (25 pictures a second) for 10 s: the share of
 //   pictures shown on time, i.e. drawn before the next one was due (at least 98 %).
 // - open to first picture of a local clip against a bare open and first decode (limit 1.5x).
@@ -52,6 +53,9 @@ constexpr double kPictureLimit = 1.3;
 constexpr double kPaneGrowthLimit = 1.1; // 64 panes against 4
 constexpr double kOnTimeShare = 0.98;
 constexpr int kOnTimeSeconds = 10;
+// Rounds of bare loops and players for each pane count: one goes through the clip (4 s), and a
+// single one swings with whatever else the machine does meanwhile.
+constexpr int kRounds = 3;
 const char kDevice[] = "BENCH";
 
 // The clips (channel 0 the sub-stream, channel 1 the main stream) and the device map, made once
@@ -260,7 +264,7 @@ public:
             while (counter(play->GetObjectHandle()) < pictures) {
                 if (std::chrono::steady_clock::now() > until)
                     return false;
-                usleep(5000);
+                usleep(100000); // seldom: this thread's wake-ups count in the process's time
             }
         }
         return true;
@@ -273,6 +277,8 @@ private:
 // The processor time of the whole process per picture, in nanoseconds: per decoded picture for
 // the bare loop, per picture drawn for the players.
 constexpr const char *kPictureCpu = "cpu_ns_per_picture";
+// The same for the bare loops at the players' pace.
+constexpr const char *kBarePictureCpu = "bare_ns_per_picture";
 
 void BM_BareDecode(benchmark::State &state)
 {
@@ -290,42 +296,47 @@ void BM_BareDecode(benchmark::State &state)
 }
 
 // As many bare loops as panes, each on a thread of its own going once through the clip at 25
-// pictures a second.
-void BM_BarePaced(benchmark::State &state)
+// pictures a second; the pictures decoded, and the process's processor time added to *cpu.
+long BarePaced(const std::string &path, int loops, double *cpu)
 {
-    if (!Clips::Get().ok)
-        return state.SkipWithError("no clip");
-    const std::string &path = Clips::Get().paths[state.range(1)];
-    const int loops = int(state.range(0));
-    double cpu = 0;
+    std::vector<int> decoded(std::size_t(loops), 0);
+    const double before = ProcessCpuSeconds();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < loops; ++i)
+        threads.emplace_back([&, i] { decoded[std::size_t(i)] = BareDecode(path, false, true); });
+    for (std::thread &thread : threads)
+        thread.join();
+    *cpu += ProcessCpuSeconds() - before;
     long frames = 0;
-    for (auto _ : state) {
-        std::vector<int> decoded(std::size_t(loops), 0);
-        const double before = ProcessCpuSeconds();
-        std::vector<std::thread> threads;
-        for (int i = 0; i < loops; ++i)
-            threads.emplace_back([&, i] { decoded[std::size_t(i)] = BareDecode(path, false, true); });
-        for (std::thread &thread : threads)
-            thread.join();
-        cpu += ProcessCpuSeconds() - before;
-        for (int count : decoded)
-            frames += count;
-    }
-    state.counters[kPictureCpu] = cpu * 1e9 / double(frames ? frames : 1);
+    for (int count : decoded)
+        frames += count;
+    return frames;
 }
 
-// Panes of one clip, each playing it once through at its own pace, as for a user: a pane that
-// falls behind drops pictures, which then count against it (their decoding is spent for nothing).
-void RunPanes(benchmark::State &state, int channel, int panes, int width, int height)
+int Columns(int panes) { return std::max(1, int(std::lround(std::sqrt(double(panes))))); }
+
+// Panes of one clip (channel 0 the sub-stream, 1 the main stream), each playing it once through at
+// its own pace, as for a user: a pane that falls behind drops pictures, which then count against
+// it (their decoding is spent for nothing). Up to 16 sub-stream panes have windows of 320 x 180;
+// more, and the main stream, are laid out in the 1920 x 1080 view. Each round runs the bare loops
+// and then the players, so that both meet the machine in the same state; the ratio is of the sums.
+void BM_Panes(benchmark::State &state)
 {
     if (!Clips::Get().ok)
         return state.SkipWithError("no clip");
+    const int panes = int(state.range(0));
+    const int channel = int(state.range(1));
+    const int columns = Columns(panes);
+    const bool view = channel == 1 || panes > 16;
+    const int width = view ? kViewWidth / columns : 320, height = view ? kViewHeight / columns : 180;
     Library();
     Fluxar::sim::SetPacing(true);
     const Panes windows(panes, width, height);
-    double cpu = 0;
+    double bareCpu = 0, cpu = 0;
+    long bareFrames = 0;
     std::uint64_t decoded = 0, drawn = 0;
     for (auto _ : state) {
+        bareFrames += BarePaced(Clips::Get().paths[channel], panes, &bareCpu);
         const double before = ProcessCpuSeconds();
         {
             const Players players(windows, panes, channel);
@@ -338,27 +349,10 @@ void RunPanes(benchmark::State &state, int channel, int panes, int width, int he
         cpu += ProcessCpuSeconds() - before;
     }
     state.counters[kPictureCpu] = cpu * 1e9 / double(drawn ? drawn : 1);
+    state.counters[kBarePictureCpu] = bareCpu * 1e9 / double(bareFrames ? bareFrames : 1);
     state.counters["not_drawn"] = benchmark::Counter(double(decoded - drawn), benchmark::Counter::kAvgIterations);
     state.SetLabel(
         HaveX() ? std::to_string(width) + "x" + std::to_string(height) + " X windows" : "no X server: nothing drawn");
-}
-
-int Columns(int panes) { return std::max(1, int(std::lround(std::sqrt(double(panes))))); }
-
-// The sub-stream: up to 16 panes in windows of 320 x 180, more laid out in the 1920 x 1080 view.
-void BM_SubPanes(benchmark::State &state)
-{
-    const int panes = int(state.range(0));
-    const int columns = Columns(panes);
-    const bool view = panes > 16;
-    RunPanes(state, 0, panes, view ? kViewWidth / columns : 320, view ? kViewHeight / columns : 180);
-}
-
-// The main stream laid out in the view.
-void BM_MainPanes(benchmark::State &state)
-{
-    const int panes = int(state.range(0));
-    RunPanes(state, 1, panes, kViewWidth / Columns(panes), kViewHeight / Columns(panes));
 }
 
 // 64 panes of the sub-stream at their own pace: the share of pictures drawn on time over 10 s,
@@ -425,7 +419,7 @@ void BM_PlayerOpen(benchmark::State &state)
 }
 
 BENCHMARK(BM_BareDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_BarePaced)
+BENCHMARK(BM_Panes)
     ->Args({ 1, 0 })
     ->Args({ 4, 0 })
     ->Args({ 16, 0 })
@@ -434,17 +428,7 @@ BENCHMARK(BM_BarePaced)
     ->Args({ 4, 1 })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK(BM_SubPanes)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
-    ->Arg(36)
-    ->Arg(64)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2.0);
-BENCHMARK(BM_MainPanes)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+    ->Iterations(kRounds);
 BENCHMARK(BM_OnTime)->Arg(64)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_BareOpen)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_PlayerOpen)->Unit(benchmark::kMicrosecond)->UseManualTime();
@@ -463,9 +447,9 @@ int main(int argc, char **argv)
         const double hot[2]
             = { reporter.Counter("BM_BareDecode/0", kPictureCpu), reporter.Counter("BM_BareDecode/1", kPictureCpu) };
         // Players against the bare loops at their pace, and (for reference) against the hot loop.
-        const auto ratio = [&](const std::string &what, const std::string &players, const std::string &bare, int clip) {
-            const double measured = reporter.Counter(players, kPictureCpu);
-            const double paced = reporter.Counter(bare, kPictureCpu);
+        const auto ratio = [&](const std::string &what, const std::string &run, int clip) {
+            const double measured = reporter.Counter(run, kPictureCpu);
+            const double paced = reporter.Counter(run, kBarePictureCpu);
             bench::PrintRatio(("CPU per picture drawn, " + what + " / bare decode at the same pace").c_str(), measured,
                 paced, kPictureLimit);
             if (measured > 0 && hot[clip] > 0)
@@ -474,9 +458,9 @@ int main(int argc, char **argv)
         };
         double ratios[65] = {};
         for (int panes : { 1, 4, 16, 36, 64 })
-            ratios[panes] = ratio(std::to_string(panes) + " pane(s) of 640x360", "BM_SubPanes/" + std::to_string(panes),
-                "BM_BarePaced/" + std::to_string(panes) + "/0", 0);
-        ratio("4 panes of 1920x1080", "BM_MainPanes/4", "BM_BarePaced/4/1", 1);
+            ratios[panes]
+                = ratio(std::to_string(panes) + " pane(s) of 640x360", "BM_Panes/" + std::to_string(panes) + "/0", 0);
+        ratio("4 panes of 1920x1080", "BM_Panes/4/1", 1);
         if (ratios[64] > 0 && ratios[4] > 0)
             bench::PrintRatio(
                 "CPU ratio per picture drawn, 64 panes / 4 panes of 640x360", ratios[64], ratios[4], kPaneGrowthLimit);
