@@ -128,6 +128,13 @@ void BlendColumns(
     }
 }
 
+// Whether plane p holds a chroma component (subsampled), not luma or alpha.
+bool ChromaPlane(const AVPixFmtDescriptor *desc, int p)
+{
+    return desc->nb_components >= 3 && p != desc->comp[0].plane
+        && (p == desc->comp[1].plane || p == desc->comp[2].plane);
+}
+
 // Formats whose planes halve one by one: planar, 8 bits a sample, chroma at most halved each way.
 bool Halvable(const AVPixFmtDescriptor *desc)
 {
@@ -169,8 +176,7 @@ bool PictureScaler::Scale(const std::uint8_t *const planes[4], const int strides
             int planeW[4] = {}, planeH[4] = {}, offset[4] = {}, halfStride[4] = {};
             std::size_t size = 0;
             for (int p = 0; p < planeCount; ++p) {
-                const bool chroma = desc->nb_components >= 3 && p != desc->comp[0].plane
-                    && (p == desc->comp[1].plane || p == desc->comp[2].plane);
+                const bool chroma = ChromaPlane(desc, p);
                 planeW[p] = chroma ? w >> chromaW : w;
                 planeH[p] = chroma ? h >> chromaH : h;
                 halfStride[p] = Aligned(planeW[p] / 2);
@@ -226,8 +232,7 @@ void PictureScaler::Resize(const AVPixFmtDescriptor *desc, int planeCount, const
     int planeW[4] = {}, planeH[4] = {}, srcW[4] = {}, srcH[4] = {}, rows[4] = {}, offset[4] = {}, outStride[4] = {};
     std::size_t size = 0;
     for (int p = 0; p < planeCount; ++p) {
-        const bool chroma = desc->nb_components >= 3 && p != desc->comp[0].plane
-            && (p == desc->comp[1].plane || p == desc->comp[2].plane);
+        const bool chroma = ChromaPlane(desc, p);
         const int cw = chroma ? desc->log2_chroma_w : 0, ch = chroma ? desc->log2_chroma_h : 0;
         srcW[p] = AV_CEIL_RSHIFT(srcWidth, cw);
         srcH[p] = AV_CEIL_RSHIFT(srcHeight, ch);
