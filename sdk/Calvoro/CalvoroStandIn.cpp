@@ -5,7 +5,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QSettings>
+#include <QTextCodec>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -43,8 +45,20 @@ CalvoroStandIn::CalvoroStandIn(int argumentCount, QObject *parent)
     connect(&m_retry, &QTimer::timeout, this, &CalvoroStandIn::Connect);
     Connect();
 
+    // The client's settings file is UTF-8. Qt's writer encodes it one UTF-16 unit at a time, which
+    // drops characters beyond the basic plane: a file holding one is written with escapes instead.
     QSettings settings(QStringLiteral("./Config.ini"), QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
     settings.setValue(QStringLiteral("Calvoro/ProcessId"), QCoreApplication::applicationPid());
+    const QStringList keys = settings.allKeys();
+    for (const QString &key : keys) {
+        const QVariant value = settings.value(key);
+        const QString text = value.type() == QVariant::String ? value.toString() : value.toStringList().join(',');
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
+            settings.setIniCodec(static_cast<QTextCodec *>(nullptr));
+            break;
+        }
+    }
     settings.sync();
     Log("process id stored");
 }

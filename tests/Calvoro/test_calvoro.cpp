@@ -26,6 +26,7 @@ QByteArray Digest(const QByteArray &line)
 qint64 RecordedId()
 {
     QSettings file("./Config.ini", QSettings::IniFormat);
+    file.setIniCodec("UTF-8");
     return file.value("Calvoro/ProcessId", -1).toLongLong();
 }
 
@@ -47,7 +48,10 @@ private slots:
     void init()
     {
         m_folder.reset(new TempProgramFolder());
-        m_folder->writeFile("Config.ini", "[Calvoro]\nProcessId=-1\nSipUrl=sip.example\nSipPort=5082\n");
+        // Folders named in Chinese and with an emoji, which the intercom program's rewrite keeps.
+        m_folder->writeFile("Config.ini",
+            "[Calvoro]\nProcessId=-1\nSipUrl=sip.example\nSipPort=5082\n[PicAccessInfo]\nPath=D:/\xE5\x9B\xBE\xE7\x89\x87\n"
+            "[Evaluate]\nSnapPath=D:/\xF0\x9F\x93\xB7 snaps\n");
         // The local socket lives in the temporary folder: each test's own, whatever runs beside.
         m_previousTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(m_folder->path()));
@@ -73,6 +77,10 @@ private slots:
         QVERIFY(pid > 0);
         QTRY_COMPARE(RecordedId(), pid);
         QVERIFY(intercom.IsProcessRunning());
+        QSettings written(QStringLiteral("./Config.ini"), QSettings::IniFormat);
+        written.setIniCodec("UTF-8");
+        QCOMPARE(written.value("PicAccessInfo/Path").toString(), QStringLiteral("D:/图片"));
+        QCOMPARE(written.value("Evaluate/SnapPath").toString(), QString::fromUtf8("D:/\xF0\x9F\x93\xB7 snaps"));
 
         QVERIFY(Log().contains("started with 0 arguments"));
         QVERIFY(Log().contains("login from standard input: 3 fields, " + Digest(intercom.LoginLine())));

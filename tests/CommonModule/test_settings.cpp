@@ -9,6 +9,8 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <memory>
+
 // The three settings files, read from real files in a throw-away program folder.
 class TestSettings : public QObject
 {
@@ -217,6 +219,43 @@ private slots:
         QCOMPARE(IniValueOf(folder, "Config.ini", "WebInfo/IsDebug"), QStringLiteral("TRUE"));
         QCOMPARE(IniValueOf(folder, "Config.ini", "Alarm/LinkDlg"), QStringLiteral("true"));
         QCOMPARE(IniValueOf(folder, "Config.ini", "OpenGLES/IsOpen"), QStringLiteral("false"));
+    }
+
+    // Characters beyond the basic plane survive the client's rewrites: of a file it completes, and
+    // of a file a setter changes; Chinese text beside them too. Each check reads a copy of the file,
+    // as the next start would: Qt's settings keep what a process wrote and do not read it back.
+    void charactersBeyondTheBasicPlaneSurviveRewrites()
+    {
+        TempProgramFolder folder;
+        int copies = 0;
+        const auto nextStart = [&folder, &copies] {
+            const QString copy = QStringLiteral("./Copy%1.ini").arg(++copies);
+            QFile::copy(folder.filePath("Config.ini"), folder.filePath(copy));
+            return std::make_unique<UserSettings>(copy);
+        };
+        const QString camera = QString::fromUtf8("D:/\xF0\x9F\x93\xB7 \xE5\x9B\xBE\xE7\x89\x87");
+        const QString shop = QString::fromUtf8("\xE5\xBA\x97 \xF0\x9F\x8F\xAA");
+        folder.writeFile("Config.ini", "[Logo]\nName=" + shop.toUtf8() + "\n[Evaluate]\nSnapPath=" + camera.toUtf8() + "\n");
+        UserSettings settings(QStringLiteral("./Config.ini"));
+        QVERIFY(folder.readFile("Config.ini").contains("OpenGLES")); // completed, so written
+        QCOMPARE(nextStart()->GetSnapPath(), camera);
+        QCOMPARE(nextStart()->GetLogo().name, shop);
+
+        const QString pictures = QString::fromUtf8("/data/\xF0\x9F\x96\xBC");
+        settings.SetPicturePath(pictures);
+        const auto reread = nextStart();
+        QCOMPARE(reread->GetPicturePath(), pictures);
+        QCOMPARE(reread->GetSnapPath(), camera);
+        QCOMPARE(reread->GetLogo().name, shop);
+
+        // Once no such character is left, the file is UTF-8 text again.
+        settings.SetPicturePath(QStringLiteral("D:/图片"));
+        QVERIFY(!folder.readFile("Config.ini").contains(QStringLiteral("D:/图片").toUtf8()));
+        QCOMPARE(nextStart()->GetPicturePath(), QStringLiteral("D:/图片"));
+        SetIniValue(folder, "Config.ini", "Evaluate/SnapPath", QStringLiteral("D:/相机"));
+        SetIniValue(folder, "Config.ini", "Logo/Name", QStringLiteral("店"));
+        settings.SetPicturePath(QStringLiteral("D:/照片"));
+        QVERIFY(folder.readFile("Config.ini").contains(QStringLiteral("D:/照片").toUtf8()));
     }
 
     void changedOnlySettersLeaveTheFileAloneForEqualValues()

@@ -9,7 +9,6 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -67,16 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 std::abort();
         firstValues = Values(first);
     }
-    // The file as the reader left it reads the same at the next start. Qt's settings writer
-    // encodes a value one UTF-16 unit at a time, so a character beyond the basic plane (four
-    // bytes of UTF-8) does not survive a rewrite; such files are left out of this comparison.
+    // The file as the reader left it reads the same at the next start.
     const QString next = FuzzFolder().filePath(name + QStringLiteral("-next-Config.ini"));
     if (!QFile::copy(user, next))
         std::abort();
-    const QString text = QString::fromUtf8(bytes);
-    const bool beyondBasicPlane
-        = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isHighSurrogate() || c.isLowSurrogate(); });
-    if (!beyondBasicPlane && Values(UserSettings(next)) != firstValues)
+    if (Values(UserSettings(next)) != firstValues)
         std::abort();
 
     const QString local = FuzzFolder().filePath(name + QStringLiteral("-Localcfg.ini"));

@@ -1,6 +1,10 @@
 #include "CommonModule/IniValue.h"
 
+#include <QSettings>
 #include <QStringList>
+#include <QTextCodec>
+
+#include <algorithm>
 
 bool IniValue::ToFlag(const QVariant &value)
 {
@@ -40,3 +44,15 @@ QString IniValue::ToText(const QVariant &value)
 }
 
 QString IniValue::FlagText(bool flag) { return flag ? QStringLiteral("true") : QStringLiteral("false"); }
+
+void IniValue::KeepBeyondBasicPlane(QSettings &settings)
+{
+    const auto beyond = [](const QString &text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    };
+    const QStringList keys = settings.allKeys();
+    const bool found = std::any_of(keys.begin(), keys.end(),
+        [&](const QString &key) { return beyond(key) || beyond(ToText(settings.value(key))); });
+    if (found)
+        settings.setIniCodec(static_cast<QTextCodec *>(nullptr));
+}

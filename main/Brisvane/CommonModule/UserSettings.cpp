@@ -44,6 +44,7 @@ void UserSettings::WriteKeys(std::initializer_list<std::pair<const char *, QStri
     settings.setIniCodec("UTF-8");
     for (const auto &key : keys)
         settings.setValue(QLatin1String(key.first), key.second);
+    IniValue::KeepBeyondBasicPlane(settings);
 }
 
 void UserSettings::Load()
@@ -131,6 +132,7 @@ void UserSettings::Load()
     // Read only by start-up's own line scan, before any settings object exists.
     bool openGLES = false;
     flag("OpenGLES/IsOpen", openGLES);
+    IniValue::KeepBeyondBasicPlane(settings);
 }
 
 void UserSettings::SetVideoShow(const VideoShowConfig &config)
