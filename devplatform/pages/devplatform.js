@@ -360,7 +360,7 @@
 
     // What the inspection page keeps: the shop it appraises ('' none), the client's latest clip
     // and the channels it last handed the client, for paging.
-    const inspection = { appraisal: '', lastClip: '', pageStart: 0 };
+    const inspection = { appraisal: '', lastClip: '', pageStart: 0, confirmed: null };
 
     function inspect(channels, isStore) {
         const list = channels.map(function (c) {
@@ -1104,11 +1104,20 @@
             answerPaging(params);
             break;
         case 'PlayWndSelected':
-            // The inspection view's choice of a pane, confirmed with what this page appraises.
-            if (params.module === 14)
+            // The inspection view's choice of a pane, confirmed with what this page appraises. The
+            // client selects the confirmed pane and so tells of it once more: that one is not
+            // answered, or the two would confirm each other for ever.
+            if (params.module === 14) {
+                const wndID = params.wndID | 0;
+                const echo = inspection.confirmed;
+                inspection.confirmed = null;
+                if (echo && echo.wndID === wndID && Date.now() - echo.at < 2000)
+                    break;
+                inspection.confirmed = { wndID: wndID, at: Date.now() };
                 dp.send('PlayWndSelectedReply', { shopName: params.shopName || '', shopCode: params.shopCode || '',
                     appraisalShopName: inspection.appraisal, appraisalShopIsEdit: !!inspection.appraisal,
-                    wndID: params.wndID | 0 });
+                    wndID: wndID });
+            }
             break;
         case 'GetAppraisalShopInfo':
             dp.send('ReplyAppraisalShopInfo', { wndID: params.wndID | 0, requesType: 0,

@@ -740,6 +740,18 @@ void test_devplatform_pages::inspectionPageAnswersTheView()
     QCOMPARE(page.Params(selected),
         (QJsonObject { { "shopName", "Harbour Street" }, { "shopCode", "HS-0001" },
             { "appraisalShopName", "Riverside Mall" }, { "appraisalShopIsEdit", true }, { "wndID", 2 } }));
+    // The client selects the confirmed pane, which tells of it once more: not answered again, while
+    // the next choice is.
+    mark = page.calls.size();
+    const QJsonObject pane2 { { "module", 14 }, { "wndID", 2 }, { "shopName", "Harbour Street" }, { "shopCode", "HS-0001" } };
+    page.view.response(Envelope("PlayWndSelected", pane2));
+    page.view.response(Envelope("PlayWndSelected",
+        { { "module", 14 }, { "wndID", 1 }, { "shopName", "Harbour Street" }, { "shopCode", "HS-0001" } }));
+    const int next = page.WaitForCall("PlayWndSelectedReply", mark);
+    QVERIFY(next >= mark);
+    QCOMPARE(page.Params(next).value("wndID").toInt(), 1);
+    page.view.response(Envelope("PlayWndSelected", pane2));
+    QVERIFY(page.WaitForCall("PlayWndSelectedReply", next + 1) > next);
     mark = page.calls.size();
     page.view.response(Envelope("GetAppraisalShopInfo", { { "module", 0 }, { "wndID", 3 }, { "requesType", 0 } }));
     const int reply = page.WaitForCall("ReplyAppraisalShopInfo", mark);
