@@ -359,10 +359,13 @@ TEST_F(FluxarDrawingTest, PicturesFillTheWindowAtEverySizeOnBothRoads)
             const xcb_window_t window = screen.Window(0, 0, size.width, size.height);
             Fluxar::VideoPlay *play = Play(window, kQuadChannel);
             EXPECT_TRUE(Eventually([&] { return ShowsQuadrants(screen.Shown(window, size.width, size.height)); }));
+            // The player keeps the picture as drawn just after handing it to the server, which the
+            // window may already show: until then the last picture reads at the stream's size.
             Fluxar::sim::Picture drawn;
-            EXPECT_TRUE(Fluxar::sim::LastPicture(play->GetObjectHandle(), &drawn));
-            EXPECT_EQ(drawn.width, size.width);
-            EXPECT_EQ(drawn.height, size.height);
+            EXPECT_TRUE(Eventually([&] {
+                return Fluxar::sim::LastPicture(play->GetObjectHandle(), &drawn) && drawn.width == size.width
+                    && drawn.height == size.height;
+            })) << drawn.width << "x" << drawn.height;
             Stop(play);
             screen.Destroy(window);
         }
