@@ -255,6 +255,42 @@ private slots:
                 "Failed to set devtiming, Failed to create failed item file" }));
     }
 
+    // Device names come from the page: one holding a line break, a carriage return, a Unicode line
+    // or paragraph separator, a next-line or a tab stays on its own line of the failure file.
+    void namesCannotForgeLinesOfTheFailureFile()
+    {
+        CDeviceConfigure configure(nullptr, nullptr, Timing());
+        configure.SetMediaLibrary(m_library);
+        configure.ClearDevices();
+        configure.SetFailLogName("DevTiming failed item forged");
+        const QStringList names { QString("Stock room\nDevName:FORGED-LINE     Error:none"),
+            QString("Till\r\nDevName:CR"),
+            QString("Back") + QChar(0x2028) + "DevName:LS" + QChar(0x2029) + "DevName:PS",
+            QString("Vault") + QChar(0x85) + "DevName:NEL\tTab" };
+        for (int i = 0; i < names.size(); ++i) {
+            DeviceConfigItem device = Device(QString("OFF%1").arg(i), "x", 0);
+            device.deviceName = names.at(i);
+            configure.AddDevice(device);
+        }
+        configure.StartBatch("cloud-token", 0);
+        QCOMPARE(configure.FailedCount(), names.size());
+
+        QFile file(m_folder->filePath("log/DevTiming failed item forged"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QCOMPARE(text.count('\n'), names.size());
+        QCOMPARE(text.split('\n', Qt::SkipEmptyParts),
+            (QStringList { "DevName:Stock room DevName:FORGED-LINE     Error:none     Error:Device is offline!",
+                "DevName:Till  DevName:CR     Error:Device is offline!",
+                "DevName:Back DevName:LS DevName:PS     Error:Device is offline!",
+                "DevName:Vault DevName:NEL Tab     Error:Device is offline!" }));
+        for (const QChar c : text)
+            QVERIFY2(c == '\n'
+                    || (c.category() != QChar::Other_Control && c.category() != QChar::Separator_Line
+                        && c.category() != QChar::Separator_Paragraph),
+                qPrintable(QString::number(c.unicode(), 16)));
+    }
+
     // The device's web page: the first opening waits the long delay, the next the short one; the
     // browser gets the tunnel's local address, which serves the page.
     void deviceWebPage()

@@ -480,7 +480,8 @@ void CDeviceConfigure::WriteFailLog(const QString &deviceName, const QString &er
         return;
     QTextStream stream(m_pFailLog);
     stream.setCodec("UTF-8");
-    stream << "DevName:" << deviceName << "     Error:" << error << "\n";
+    // The name comes from the page: a line break in it would forge a line of the file.
+    stream << "DevName:" << CCommonBasis::OneLineText(deviceName) << "     Error:" << error << "\n";
 }
 
 void CDeviceConfigure::CloseFailLog()
