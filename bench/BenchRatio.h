@@ -100,4 +100,11 @@ inline bool PrintRatio(const RatioReporter &reporter, const char *what, const st
     return PrintRatio(what, reporter.Nanoseconds(measured), reporter.Nanoseconds(baseline), limit);
 }
 
+// The same for the time of the run 'measured' over a fixed time in nanoseconds (a frame, say).
+inline bool PrintRatio(
+    const RatioReporter &reporter, const char *what, const std::string &measured, double baselineNs, double limit)
+{
+    return PrintRatio(what, reporter.Nanoseconds(measured), baselineNs, limit);
+}
+
 } // namespace bench

@@ -4,6 +4,11 @@
 // records copied out of plain hash maps under a lock, as a thread-safe store must, filled on the
 // reading thread itself. The library builds its store on its own thread (another allocation arena)
 // and is read through its interface: it may take two and a half times that.
+//
+// A rename over the same organisation, as the tree's getters see it: while the library applies it
+// and writes the organisation file, another thread reads a group again and again, and the longest
+// of those reads is how long the rename kept the getters waiting. It must stay within a frame
+// (16 ms), whatever the file's rendering costs.
 #include "BenchOrganization.h"
 #include "BenchRatio.h"
 
@@ -11,8 +16,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +32,7 @@ constexpr int kShops = 100;
 constexpr int kDevicesPerShop = 200;
 constexpr int kChannelsPerDevice = 4;
 constexpr double kRatioLimit = 2.5;
+constexpr double kFrameNs = 16e6;
 
 struct Organization
 {
@@ -142,10 +153,42 @@ void BM_PlainMaps(benchmark::State &state)
     }
 }
 
+// Manual time: the longest a getter waited during one rename (the rename itself, answered on the
+// library's thread, includes writing the whole organisation file).
+void BM_RenameGetterWait(benchmark::State &state)
+{
+    Loaded &loaded = TheOrganization();
+    KeltoLogic::IOrganizationLogic *organization = loaded.organization;
+    const std::int64_t group = loaded.ids.groups.front();
+    int round = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        std::atomic<bool> renaming { true };
+        std::chrono::nanoseconds longest { 0 };
+        std::thread reader([&] {
+            KeltoLogic::GroupInfo_t info;
+            while (renaming.load()) {
+                const auto start = std::chrono::steady_clock::now();
+                organization->GetGroup(group, info);
+                longest = std::max(longest, std::chrono::steady_clock::now() - start);
+            }
+        });
+        organization->ModifyGroup(group, ("Shop " + std::to_string(++round)).c_str());
+        KeltoLogic::sim::WaitDelivered();
+        renaming = false;
+        reader.join();
+        const double seconds = std::chrono::duration<double>(longest).count();
+        worst = std::max(worst, seconds);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+}
+
 } // namespace
 
 BENCHMARK(BM_LibraryGetters)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlainMaps)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenameGetterWait)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)
 {
@@ -154,5 +197,11 @@ int main(int argc, char **argv)
         return 1;
     bench::PrintRatio(reporter, "Organisation getters, 100,000 nodes / plain hash maps (CPU time)", "BM_LibraryGetters",
         "BM_PlainMaps", kRatioLimit);
+    bench::PrintRatio(reporter, "Organisation rename, 100,000 nodes: longest getter wait / one frame (16 ms)",
+        "BM_RenameGetterWait", kFrameNs, 1.0);
+    // The renames wrote the organisation file where the library was given it.
+    const std::string written = KeltoLogic::sim::OrganizationPath();
+    std::remove(written.c_str());
+    std::remove(written.substr(0, written.rfind('/')).c_str());
     return 0;
 }

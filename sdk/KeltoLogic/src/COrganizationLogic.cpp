@@ -163,14 +163,16 @@ bool COrganizationLogic::ReplaceOrganization(const std::string &path)
 void COrganizationLogic::SaveFile()
 {
     std::string path;
-    std::string text;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_path.empty())
             return;
         path = m_path;
-        text = OrganizationFile::Render(m_store);
     }
+    // The store changes only on the library thread, which this is: reading it here needs no lock,
+    // so the getters of other threads never wait for a whole file's rendering (at 100,000 nodes
+    // it takes longer than a frame).
+    const std::string text = OrganizationFile::Render(m_store);
     std::string error;
     const bool written = vbl::DFile::WriteReplacing(path, text, &error);
     std::lock_guard<std::mutex> lock(m_mutex);
