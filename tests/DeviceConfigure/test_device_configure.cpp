@@ -236,6 +236,44 @@ private slots:
         QTRY_VERIFY(!empty);
     }
 
+    // A batch whose first page never came (the table still holds the finished batch's devices)
+    // counts from nothing and ends with the last of its own devices, not after its first.
+    void aBatchWithoutItsFirstPageCountsItsOwnDevices()
+    {
+        CDeviceConfigure configure(nullptr, nullptr, Timing());
+        configure.SetMediaLibrary(m_library);
+        DeviceEncodeParam encode;
+        encode.bitRate = 512;
+        configure.ClearDevices();
+        configure.SetFailLogName("Video stream failed item 1");
+        configure.AddDevice(Device("NVR1", "nvr-pass"));
+        configure.SetDevEncodeInfo("NVR1", encode);
+        configure.StartBatch("cloud-token", 1);
+        QTRY_COMPARE_WITH_TIMEOUT(configure.FinishedCount(), 1, 5000);
+        QCOMPARE(ToastTexts(), QStringList { "Success to set video stream" });
+        VogGUI::sim::ClearNotifications();
+
+        // The next batch's last page only: two more devices, one of which never answers.
+        for (const char *id : { "NVR2", "MUTE" }) {
+            configure.AddDevice(Device(id, "nvr-pass"));
+            configure.SetDevEncodeInfo(id, encode);
+        }
+        Fluxar::sim::SilenceDevice("MUTE");
+        configure.ShowProgressDlg(nullptr, "Set video stream");
+        QPointer<QCommonDlg> dialog = configure.ProgressDialog();
+        configure.StartBatch("cloud-token", 1);
+        QCOMPARE(configure.FinishedCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(configure.FinishedCount(), 2, 5000);
+        QTest::qWait(300);
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(configure.ProgressWidget()->CountText(), QString("2/3"));
+        QCOMPARE(ToastTexts(), QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(configure.FinishedCount(), 3, 5000);
+        QCOMPARE(configure.FailedCount(), 1);
+        QCOMPARE(VogGUI::sim::FileNotifications().size(), 1);
+        QTRY_VERIFY(!dialog);
+    }
+
     // Without a folder for the failure file every failure still counts, each says the folder
     // could not be made, and the summary says there is no file.
     void noFolderForTheFailureFile()
