@@ -63,6 +63,8 @@ void WindowTourWallManage::SetCredential(const QString &credential) { m_pBinder-
 
 void WindowTourWallManage::SetUseCredential(bool use) { m_pBinder->SetUseCredential(use); }
 
+bool WindowTourWallManage::UsesCredential() const { return m_pBinder->UsesCredential(); }
+
 void WindowTourWallManage::UpdateTourConfig(const CircleDisplayConfig_t *config)
 {
     m_pEngine->UpdateCircleDisplayConfig(config);
