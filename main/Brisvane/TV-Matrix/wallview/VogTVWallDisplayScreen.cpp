@@ -245,26 +245,9 @@ void VogTVWallDisplayScreen::UpdateWindowCursor(VogTVWallDisplayWindow *window, 
         window->setCursor(Qt::ArrowCursor);
         return;
     }
-    switch (zone) {
-    case HitLeft:
-    case HitRight:
-        window->setCursor(Qt::SizeHorCursor);
-        break;
-    case HitTop:
-    case HitBottom:
-        window->setCursor(Qt::SizeVerCursor);
-        break;
-    case HitTopRight:
-    case HitBottomLeft:
-        window->setCursor(Qt::SizeBDiagCursor);
-        break;
-    case HitTopLeft:
-    case HitBottomRight:
-        window->setCursor(Qt::SizeFDiagCursor);
-        break;
-    default:
-        break;
-    }
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (HandleCursor(zone, shape))
+        window->setCursor(shape);
 }
 
 bool VogTVWallDisplayScreen::WindowMoved(VogTVWallDisplayWindow *window, QMouseEvent *event)
