@@ -263,6 +263,29 @@ private slots:
         QVERIFY(m_page->Form().wgtVideoConfig->IsWallSelected(m_matrix, 1));
     }
 
+    // A wall the module refuses once the wizard has closed is told as the page tells its other
+    // refusals; the page's walls stay as they were.
+    void wallsTheModuleRefusesAreTold()
+    {
+        QVERIFY(m_page);
+        KeltoLogic::VideoWallSingleWall_t wall;
+        QCOMPARE(m_logic.Wall()->GetWall(m_matrix, 1, wall), 0);
+        const int cards = m_page->Form().wgtVideoConfig->Count();
+        VogGUI::sim::ClearNotifications();
+        KeltoLogic::sim::ScriptAnswer(
+            KeltoLogic::LOGIC_CODE_WALL_ADDED, KeltoLogic::sim::ScriptedAnswer { KeltoLogic::LOGIC_RESULT_FAILED });
+        wall.strName = "Second";
+        QCOMPARE(m_logic.Wall()->AddWall(m_matrix, wall), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ToastTexts().contains("Failed to add video wall!"), 10000);
+        KeltoLogic::sim::ScriptAnswer(
+            KeltoLogic::LOGIC_CODE_WALL_MODIFIED, KeltoLogic::sim::ScriptedAnswer { KeltoLogic::LOGIC_RESULT_FAILED });
+        QCOMPARE(m_logic.Wall()->ModifyWall(m_matrix, wall, false), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ToastTexts().contains("Failed to modify video wall!"), 10000);
+        Settle();
+        QCOMPARE(m_page->Form().wgtVideoConfig->Count(), cards);
+        QCOMPARE(m_page->CurrentWall(), 1);
+    }
+
     // mode (credential or account), what the session holds, and what a bind does.
     void credentialCheckAndBind_data()
     {
