@@ -451,11 +451,11 @@ void VogTVWallDisplayScreen::resizeEvent(QResizeEvent *event)
     // Labels follow the screen's size; hidden ones stay hidden.
     for (int i = 0; i < m_staticItems.size(); ++i) {
         if (!m_staticLabels[i]->isHidden())
-            LayOutOsdLabel(m_staticLabels[i], m_staticItems[i], false);
+            LayOutOsdLabel(m_staticLabels[i], m_staticItems[i], false, false);
     }
     for (int i = 0; i < m_rollingItems.size(); ++i) {
         if (!m_rollingLabels[i]->isHidden())
-            LayOutOsdLabel(m_rollingLabels[i], m_rollingItems[i], true);
+            LayOutOsdLabel(m_rollingLabels[i], m_rollingItems[i], true, false);
     }
     PlaceVideoAreas();
 }
@@ -504,7 +504,8 @@ void VogTVWallDisplayScreen::SetOsdItems(const QList<WallScreenOsdItem> &items)
     viewport()->update();
 }
 
-void VogTVWallDisplayScreen::LayOutOsdLabel(QWidget *label, const WallScreenOsdItem &item, bool rolling)
+void VogTVWallDisplayScreen::LayOutOsdLabel(
+    QWidget *label, const WallScreenOsdItem &item, bool rolling, bool newContent)
 {
     const QRect geometry = OsdLabelGeometry(viewport()->size(), item.left, item.top, item.right, item.bottom);
     label->setGeometry(geometry);
@@ -525,8 +526,11 @@ void VogTVWallDisplayScreen::LayOutOsdLabel(QWidget *label, const WallScreenOsdI
     const QColor backColor(qBound(0, item.backRed, 255), qBound(0, item.backGreen, 255), qBound(0, item.backBlue, 255));
     if (rolling) {
         label->setStyleSheet(QStringLiteral("font-size: %1px").arg(pixelSize));
-        static_cast<QOSDShowLabel *>(label)->SetContent(
-            text, textColor, backColor, item.speed, item.alignment, item.direction);
+        auto *roller = static_cast<QOSDShowLabel *>(label);
+        if (newContent)
+            roller->SetContent(text, textColor, backColor, item.speed, item.alignment, item.direction);
+        else
+            roller->Refit();
     } else {
         auto *still = static_cast<QLabel *>(label);
         switch (item.alignment) {
