@@ -3,11 +3,14 @@
 #include "CommonExportManager/JsonFileReply.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/PlatformOrigin.h"
+#include "CommonModule/UserSettings.h"
 #include "vbl/DPrintLog.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QStorageInfo>
 
 namespace {
 
@@ -59,8 +62,18 @@ QNetworkRequest FileTransferWorker::PlatformRequest(const QString &url, const QS
 
 void FileTransferWorker::Send(QNetworkRequest request, const QString *postBody)
 {
-    if (m_pReply)
+    if (m_pReply || m_bEnded)
         return;
+    // The page names the address: a local file, a resource of the program or inline data is
+    // never read for it.
+    const QString scheme = request.url().scheme();
+    if (scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) != 0
+        && scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
+        VBL_FAILURE("download refused: the address is not http or https, scheme[%s]",
+            scheme.left(32).toUtf8().constData());
+        Fail(RefusedError());
+        return;
+    }
     if (!m_pManager)
         m_pManager = new QNetworkAccessManager(this);
     if (HttpsRequestFactory::KeepNetworkAccessible(m_pManager))
@@ -72,6 +85,7 @@ void FileTransferWorker::Send(QNetworkRequest request, const QString *postBody)
     } else {
         m_pReply = m_pManager->get(request);
     }
+    m_pReply->setReadBufferSize(kReadBufferBytes);
     connect(m_pReply, &QNetworkReply::readyRead, this, &FileTransferWorker::OnHttpReadyRead);
     connect(m_pReply, &QNetworkReply::finished, this, &FileTransferWorker::OnFinishedDowndload);
     if (m_nStallMs > 0)
@@ -92,15 +106,56 @@ QString FileTransferWorker::Completed(const QString &path)
     return QString();
 }
 
+bool FileTransferWorker::StatusAccepted()
+{
+    const int status = m_pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 200 && status <= 299)
+        return true;
+    // A redirect or an error page is no file (and redirects are not followed).
+    VBL_FAILURE("download refused: status[%d]", status);
+    Fail(m_pReply->error() != QNetworkReply::NoError ? m_pReply->errorString() : RefusedError());
+    return false;
+}
+
+bool FileTransferWorker::RoomFor(const QString &path, qint64 bytes)
+{
+    const QStorageInfo volume(QFileInfo(path).absolutePath());
+    const qint64 free = volume.isValid() ? volume.bytesAvailable() : -1;
+    // A volume that does not say is left to the writes, which fail when it is full.
+    if (free < 0 || bytes < free)
+        return true;
+    VBL_FAILURE("download refused: %lld bytes to write, %lld free", bytes, free);
+    Fail(NoSpaceError());
+    return false;
+}
+
 bool FileTransferWorker::FirstChunk()
 {
     m_bFirstChunk = false;
+    if (!StatusAccepted())
+        return false;
     m_announced = AnnouncedSize(m_pReply->rawHeader("size"));
+    m_limit = m_announced > 0 ? m_announced : UserSettings::Instance()->GetDownloadLimitBytes();
+    if (m_cap >= 0)
+        m_limit = qMin(m_limit, m_cap);
+    const qint64 length = m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (length > m_limit) {
+        VBL_FAILURE("download refused: %lld bytes announced, at most %lld allowed", length, m_limit);
+        Fail(TooLargeError());
+        return false;
+    }
     const QString path = TargetFile(*m_pReply);
     if (path.isEmpty()) {
         Fail(QStringLiteral("error"));
         return false;
     }
+    // What the file will take, when the reply says; otherwise the next stretch, checked again
+    // as the body comes.
+    const qint64 expected = qMax(m_announced, length);
+    const qint64 room = expected > 0 ? expected : qMin(m_limit, kSpaceCheckBytes);
+    m_nextSpaceCheck = expected > 0 ? m_limit + 1 : room;
+    if (!RoomFor(path, room))
+        return false;
     m_pFile = std::make_unique<QFile>(path);
     if (!OpenTarget(*m_pFile)) {
         const QString error = m_pFile->errorString();
@@ -129,6 +184,18 @@ void FileTransferWorker::OnHttpReadyRead()
         return;
     if (m_bFirstChunk && !FirstChunk())
         return;
+    const qint64 available = m_pReply->bytesAvailable();
+    if (available > m_limit - m_received) {
+        VBL_FAILURE("download stopped: past its limit of %lld bytes", m_limit);
+        Fail(TooLargeError());
+        return;
+    }
+    if (m_received + available >= m_nextSpaceCheck) {
+        // A body of no announced size: room for the next stretch before it comes.
+        if (!RoomFor(m_pFile->fileName(), qMin(m_limit - m_received, kSpaceCheckBytes)))
+            return;
+        m_nextSpaceCheck += kSpaceCheckBytes;
+    }
     if (m_shape == BodyShape::Base64Json) {
         const qint64 read = JsonFileReply::Append(m_body, *m_pReply, kMaxJsonBodyBytes);
         if (read < 0) {

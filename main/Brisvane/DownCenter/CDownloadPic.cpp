@@ -12,6 +12,8 @@ CDownloadPic::CDownloadPic(const Request &request, int stallMs)
     : FileTransferWorker(stallMs)
     , m_request(request)
 {
+    if (m_request.pictureMode)
+        SetSizeLimit(SetPicWaterMask::kMaxPictureBytes);
 }
 
 void CDownloadPic::Start()
@@ -52,8 +54,9 @@ QString CDownloadPic::Completed(const QString &path)
 {
     if (!m_request.pictureMode)
         return QString();
-    if (!m_request.waterMarkText.isEmpty() && !SetPicWaterMask::WaterMarkFile(path, m_request.waterMarkText))
-        return SetPicWaterMask::NotAPictureError();
+    QString error;
+    if (!m_request.waterMarkText.isEmpty() && !SetPicWaterMask::WaterMarkFile(path, m_request.waterMarkText, &error))
+        return error;
     emit sgnProgress(100);
     return QString();
 }
