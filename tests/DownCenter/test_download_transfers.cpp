@@ -147,6 +147,7 @@ private slots:
     void onlyHttpAndHttpsAreFetched_data();
     void onlyHttpAndHttpsAreFetched();
     void tokenOnlyForThePlatform();
+    void httpsIsVerified();
     void cancelEndsTheThreadAndRemovesThePartialFile();
     void workbookNames_data();
     void workbookNames();
@@ -329,8 +330,6 @@ void TestDownloadTransfers::oversizeBodiesFailAndLeaveNoFile()
     QCOMPARE(job.downloadState(), int(Download_Failed));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
     const qint64 growth = PeakMemory::Bytes() - before;
-    QEXPECT_FAIL("no size: the user's bound",
-        "Qt's HTTP stack reads from the socket whatever the reply's read buffer says", Continue);
     QVERIFY2(growth < kGrowth, qPrintable(QString::number(growth)));
 }
 
@@ -440,6 +439,38 @@ void TestDownloadTransfers::tokenOnlyForThePlatform()
             QVERIFY2(!request.hasHeader(header), header);
     }
     QCOMPARE(m_platform->requestCount(), 0);
+}
+
+// The transfers read their bodies over connections of their own: https is verified all the same.
+void TestDownloadTransfers::httpsIsVerified()
+{
+    LoopbackHttpServer trusted(LoopbackHttpServer::Https);
+    trusted.trustInDefaultConfiguration();
+    LoopbackHttpServer stranger(LoopbackHttpServer::Https);
+    const QByteArray archive(300000, 'S');
+    Reply chunked(200, archive, { { "size", QByteArray::number(archive.size()) } });
+    chunked.chunks = { archive.left(100000), archive.mid(100000) };
+    chunked.chunkIntervalMs = 10;
+    trusted.route("/s.zip", chunked);
+    stranger.route("/s.zip", Reply(200, archive));
+    const QString folder = NewFolder();
+
+    CDownloadPicThread good;
+    good.SetUrl(trusted.url("/s.zip"), false);
+    good.SetSaveDir(folder);
+    good.SetZipName("good.zip");
+    QVERIFY(Run(good));
+    QCOMPARE(QFile(folder + "/good.zip").size(), qint64(archive.size()));
+
+    CDownloadPicThread bad;
+    bad.SetUrl(stranger.url("/s.zip"), false);
+    bad.SetSaveDir(folder);
+    bad.SetZipName("bad.zip");
+    QString failure;
+    QVERIFY(!Run(bad, &failure));
+    QVERIFY(!failure.isEmpty());
+    QCOMPARE(stranger.requestCount(), 0);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { "good.zip" });
 }
 
 void TestDownloadTransfers::cancelEndsTheThreadAndRemovesThePartialFile()

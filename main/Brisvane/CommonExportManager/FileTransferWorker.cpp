@@ -1,5 +1,6 @@
 #include "CommonExportManager/FileTransferWorker.h"
 
+#include "CommonExportManager/HttpBodyStream.h"
 #include "CommonExportManager/JsonFileReply.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/PlatformOrigin.h"
@@ -8,8 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QStorageInfo>
 
 namespace {
@@ -74,20 +73,16 @@ void FileTransferWorker::Send(QNetworkRequest request, const QString *postBody)
         Fail(RefusedError());
         return;
     }
-    if (!m_pManager)
-        m_pManager = new QNetworkAccessManager(this);
-    if (HttpsRequestFactory::KeepNetworkAccessible(m_pManager))
-        VBL_PROGRESS("m_NetworkAccessManager::NotAccessible");
+    QByteArray body;
     if (postBody) {
         if (PlatformOrigin::IsPlatformUrl(request.url().toString()))
             HttpsRequestFactory::SignBody(request, *postBody);
-        m_pReply = m_pManager->post(request, postBody->toUtf8());
-    } else {
-        m_pReply = m_pManager->get(request);
+        body = postBody->toUtf8();
     }
-    m_pReply->setReadBufferSize(kReadBufferBytes);
-    connect(m_pReply, &QNetworkReply::readyRead, this, &FileTransferWorker::OnHttpReadyRead);
-    connect(m_pReply, &QNetworkReply::finished, this, &FileTransferWorker::OnFinishedDowndload);
+    m_pReply = new HttpBodyStream(this);
+    connect(m_pReply, &HttpBodyStream::readyRead, this, &FileTransferWorker::OnHttpReadyRead);
+    connect(m_pReply, &HttpBodyStream::finished, this, &FileTransferWorker::OnFinishedDowndload);
+    m_pReply->Start(request, postBody ? QByteArray("POST") : QByteArray("GET"), body);
     if (m_nStallMs > 0)
         m_stallTimer.start();
 }
@@ -108,12 +103,12 @@ QString FileTransferWorker::Completed(const QString &path)
 
 bool FileTransferWorker::StatusAccepted()
 {
-    const int status = m_pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = m_pReply->Status();
     if (status >= 200 && status <= 299)
         return true;
     // A redirect or an error page is no file (and redirects are not followed).
     VBL_FAILURE("download refused: status[%d]", status);
-    Fail(m_pReply->error() != QNetworkReply::NoError ? m_pReply->errorString() : RefusedError());
+    Fail(RefusedError());
     return false;
 }
 
@@ -134,11 +129,11 @@ bool FileTransferWorker::FirstChunk()
     m_bFirstChunk = false;
     if (!StatusAccepted())
         return false;
-    m_announced = AnnouncedSize(m_pReply->rawHeader("size"));
+    m_announced = AnnouncedSize(m_pReply->RawHeader("size"));
     m_limit = m_announced > 0 ? m_announced : UserSettings::Instance()->GetDownloadLimitBytes();
     if (m_cap >= 0)
         m_limit = qMin(m_limit, m_cap);
-    const qint64 length = m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    const qint64 length = m_pReply->ContentLength();
     if (length > m_limit) {
         VBL_FAILURE("download refused: %lld bytes announced, at most %lld allowed", length, m_limit);
         Fail(TooLargeError());
@@ -184,30 +179,33 @@ void FileTransferWorker::OnHttpReadyRead()
         return;
     if (m_bFirstChunk && !FirstChunk())
         return;
-    const qint64 available = m_pReply->bytesAvailable();
-    if (available > m_limit - m_received) {
-        VBL_FAILURE("download stopped: past its limit of %lld bytes", m_limit);
-        Fail(TooLargeError());
-        return;
-    }
-    if (m_received + available >= m_nextSpaceCheck) {
-        // A body of no announced size: room for the next stretch before it comes.
-        if (!RoomFor(m_pFile->fileName(), qMin(m_limit - m_received, kSpaceCheckBytes)))
-            return;
-        m_nextSpaceCheck += kSpaceCheckBytes;
-    }
-    if (m_shape == BodyShape::Base64Json) {
-        const qint64 read = JsonFileReply::Append(m_body, *m_pReply, kMaxJsonBodyBytes);
-        if (read < 0) {
-            Fail(JsonFileReply::ErrorText(JsonFileReply::NotJson));
+    // All the stream has ready; it reads from the network only as fast as this takes it.
+    for (qint64 available = m_pReply->bytesAvailable(); available > 0;
+         available = m_pReply ? m_pReply->bytesAvailable() : 0) {
+        if (available > m_limit - m_received) {
+            VBL_FAILURE("download stopped: past its limit of %lld bytes", m_limit);
+            Fail(TooLargeError());
             return;
         }
-        m_received += read;
-    } else {
-        const QByteArray chunk = m_pReply->readAll();
-        if (!Write(chunk.constData(), chunk.size()))
-            return;
-        m_received += chunk.size();
+        if (m_received + available >= m_nextSpaceCheck) {
+            // A body of no announced size: room for the next stretch before it comes.
+            if (!RoomFor(m_pFile->fileName(), qMin(m_limit - m_received, kSpaceCheckBytes)))
+                return;
+            m_nextSpaceCheck += kSpaceCheckBytes;
+        }
+        if (m_shape == BodyShape::Base64Json) {
+            const qint64 read = JsonFileReply::Append(m_body, *m_pReply, kMaxJsonBodyBytes);
+            if (read < 0) {
+                Fail(JsonFileReply::ErrorText(JsonFileReply::NotJson));
+                return;
+            }
+            m_received += read;
+        } else {
+            const QByteArray chunk = m_pReply->read(available);
+            if (!Write(chunk.constData(), chunk.size()))
+                return;
+            m_received += chunk.size();
+        }
     }
     Received(m_received, m_announced);
 }
@@ -216,10 +214,10 @@ void FileTransferWorker::OnFinishedDowndload()
 {
     if (!m_pReply || m_bEnded)
         return;
-    QNetworkReply *reply = m_pReply;
-    if (reply->error() != QNetworkReply::NoError) {
-        VBL_PROGRESS("m_pNetworkReply->error()=%d\n", int(reply->error()));
-        Fail(reply->errorString());
+    HttpBodyStream *reply = m_pReply;
+    if (reply->HasError()) {
+        VBL_PROGRESS("download error: %s", reply->ErrorText().toUtf8().constData());
+        Fail(reply->ErrorText());
         return;
     }
     // Bytes that came with the end (and an empty body, which never signals readyRead).
@@ -291,10 +289,10 @@ void FileTransferWorker::Discard()
 {
     m_stallTimer.stop();
     if (m_pReply) {
-        QNetworkReply *reply = m_pReply;
+        HttpBodyStream *reply = m_pReply;
         m_pReply = nullptr;
         reply->disconnect(this);
-        reply->abort();
+        reply->Abort();
         reply->deleteLater();
     }
     m_body = QByteArray();

@@ -9,9 +9,8 @@
 
 #include <memory>
 
+class HttpBodyStream;
 class QFile;
-class QNetworkAccessManager;
-class QNetworkReply;
 
 // One HTTP transfer into one file, on the worker's own thread: the common ground of the export
 // and download workers. A subclass builds and sends its request in Start and says, when the
@@ -19,8 +18,8 @@ class QNetworkReply;
 // - only http and https addresses are fetched; any other is refused before anything is read;
 // - the body is streamed into the file as it comes (Raw), or gathered and decoded when the
 //   reply is complete (Base64Json: a JSON object carrying the file as Base64 "data", see
-//   JsonFileReply); byte counts are 64-bit; the reply holds at most kReadBufferBytes unread,
-//   so however fast the server sends, memory stays flat;
+//   JsonFileReply); byte counts are 64-bit; the body is read from the network only as fast
+//   as it is written (HttpBodyStream), so however fast the server sends, memory stays flat;
 // - a body may bring at most its reply header "size", or, without one, the user's download
 //   limit (UserSettings::GetDownloadLimitBytes) or a subclass's lower one (SetSizeLimit); the
 //   file must fit in the free space of its volume;
@@ -46,8 +45,6 @@ public:
     static constexpr qint64 kMaxAnnouncedSize = qint64(1) << 40;
     // A Base64 JSON reply is held in memory whole until it is decoded: at most this much.
     static constexpr qint64 kMaxJsonBodyBytes = qint64(1) << 30;
-    // What the reply may hold unread before the network stops reading from the server.
-    static constexpr qint64 kReadBufferBytes = qint64(1) << 20;
     // Without an announced size, the free space is checked again after every this many bytes.
     static constexpr qint64 kSpaceCheckBytes = qint64(64) << 20;
 
@@ -82,7 +79,7 @@ protected:
 
     // At the first bytes of the reply: the path of the file the body goes to. Empty fails the
     // transfer with "error".
-    virtual QString TargetFile(QNetworkReply &reply) = 0;
+    virtual QString TargetFile(HttpBodyStream &reply) = 0;
     // Creates and opens the file for the path; true when it is open for writing. By default the
     // file is created or truncated.
     virtual bool OpenTarget(QFile &file);
@@ -114,8 +111,7 @@ private:
     // Aborts the reply, stops the stall timer, closes the file and removes it.
     void Discard();
 
-    QNetworkAccessManager *m_pManager = nullptr;
-    QNetworkReply *m_pReply = nullptr;
+    HttpBodyStream *m_pReply = nullptr;
     std::unique_ptr<QFile> m_pFile;
     BodyShape m_shape = BodyShape::Raw;
     QByteArray m_body; // a Base64 JSON reply as it arrives

@@ -41,7 +41,7 @@ signals:
     void SignalDownloadGetZipInfo(qint64 size);
 
 protected:
-    QString TargetFile(QNetworkReply &reply) override;
+    QString TargetFile(HttpBodyStream &reply) override;
     void Received(qint64 received, qint64 announced) override;
     QString Completed(const QString &path) override;
 
