@@ -42,6 +42,14 @@ template <class Job> bool Run(Job &job, QString *error = nullptr)
     return finished.count() == 1 && failed.isEmpty();
 }
 
+// A ZIP task of the download centre: the archive at the address, into the folder under the name.
+void SetZipTask(CDownloadPicThread &job, const QString &url, bool relative, const QString &folder, const QString &name)
+{
+    job.SetUrl(url, relative);
+    job.SetSaveDir(folder);
+    job.SetZipName(name);
+}
+
 // What the test lets the process grow by while a transfer or a picture runs.
 constexpr qint64 kGrowth = qint64(64) << 20;
 
@@ -148,6 +156,8 @@ private slots:
     void onlyHttpAndHttpsAreFetched();
     void tokenOnlyForThePlatform();
     void httpsIsVerified();
+    void brokenRepliesFail_data();
+    void brokenRepliesFail();
     void cancelEndsTheThreadAndRemovesThePartialFile();
     void workbookNames_data();
     void workbookNames();
@@ -319,9 +329,7 @@ void TestDownloadTransfers::oversizeBodiesFailAndLeaveNoFile()
     elsewhere.route("/endless", endless);
 
     CDownloadPicThread job;
-    job.SetUrl(elsewhere.url("/endless"), false);
-    job.SetSaveDir(folder);
-    job.SetZipName("r.zip");
+    SetZipTask(job, elsewhere.url("/endless"), false, folder, "r.zip");
     QVERIFY(PeakMemory::Reset());
     const qint64 before = PeakMemory::ResidentBytes();
     QString failure;
@@ -394,9 +402,7 @@ void TestDownloadTransfers::onlyHttpAndHttpsAreFetched()
 
     const QString folder = NewFolder();
     CDownloadPicThread zip;
-    zip.SetUrl(url, false);
-    zip.SetSaveDir(folder);
-    zip.SetZipName("z.zip");
+    SetZipTask(zip, url, false, folder, "z.zip");
     QString failure;
     QVERIFY(!Run(zip, &failure));
     QCOMPARE(failure, FileTransferWorker::RefusedError());
@@ -426,9 +432,7 @@ void TestDownloadTransfers::tokenOnlyForThePlatform()
 
     CDownloadPicThread zip;
     zip.SetToken("t-1");
-    zip.SetUrl(elsewhere.url("/zip"), false);
-    zip.SetSaveDir(folder);
-    zip.SetZipName("z.zip");
+    SetZipTask(zip, elsewhere.url("/zip"), false, folder, "z.zip");
     QVERIFY(Run(zip));
     QCOMPARE(QFile(folder + "/z.zip").size(), qint64(3));
 
@@ -456,21 +460,70 @@ void TestDownloadTransfers::httpsIsVerified()
     const QString folder = NewFolder();
 
     CDownloadPicThread good;
-    good.SetUrl(trusted.url("/s.zip"), false);
-    good.SetSaveDir(folder);
-    good.SetZipName("good.zip");
+    SetZipTask(good, trusted.url("/s.zip"), false, folder, "good.zip");
     QVERIFY(Run(good));
     QCOMPARE(QFile(folder + "/good.zip").size(), qint64(archive.size()));
 
     CDownloadPicThread bad;
-    bad.SetUrl(stranger.url("/s.zip"), false);
-    bad.SetSaveDir(folder);
-    bad.SetZipName("bad.zip");
+    SetZipTask(bad, stranger.url("/s.zip"), false, folder, "bad.zip");
     QString failure;
     QVERIFY(!Run(bad, &failure));
     QVERIFY(!failure.isEmpty());
     QCOMPARE(stranger.requestCount(), 0);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { "good.zip" });
+}
+
+// What a server sends is read as HTTP/1.1 and nothing else: a reply that is not, or that ends
+// before its body does, fails and leaves no file.
+void TestDownloadTransfers::brokenRepliesFail_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<QByteArray>("file"); // null: the download fails
+    QTest::newRow("no HTTP") << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << QByteArray();
+    QTest::newRow("a head without end")
+        << "HTTP/1.1 200 OK\r\nX-Long: " + QByteArray(100000, 'h') + "\r\n\r\nabc" << QByteArray();
+    QTest::newRow("a header line without a name") << QByteArray("HTTP/1.1 200 OK\r\n: x\r\n\r\nabc") << QByteArray();
+    QTest::newRow("a negative length")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: -3\r\n\r\nabc") << QByteArray();
+    QTest::newRow("closed before its length")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc") << QByteArray();
+    QTest::newRow("a chunk size that is no number")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n") << QByteArray();
+    QTest::newRow("a chunk longer than it says")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabc\r\n0\r\n\r\n") << QByteArray();
+    QTest::newRow("chunks closed before the last")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n") << QByteArray();
+    QTest::newRow("chunks with a trailer")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3;x=1\r\nabc\r\n2\r\nde\r\n0\r\nT: 1\r\n\r\n")
+        << QByteArray("abcde");
+    QTest::newRow("an interim answer first")
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabcdef")
+        << QByteArray("abc");
+    QTest::newRow("a body up to the close") << QByteArray("HTTP/1.0 200 OK\r\n\r\nabc") << QByteArray("abc");
+}
+
+void TestDownloadTransfers::brokenRepliesFail()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(QByteArray, file);
+    Reply reply;
+    reply.raw = raw;
+    m_platform->route("/gateway/raw.zip", reply);
+    const QString folder = NewFolder();
+    CDownloadPicThread job;
+    SetZipTask(job, "/gateway/raw.zip", true, folder, "r.zip");
+    QString failure;
+    const bool done = Run(job, &failure);
+    if (file.isNull()) {
+        QVERIFY(!done);
+        QVERIFY(!failure.isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+        return;
+    }
+    QVERIFY2(done, qPrintable(failure));
+    QFile saved(folder + "/r.zip");
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), file);
 }
 
 void TestDownloadTransfers::cancelEndsTheThreadAndRemovesThePartialFile()
@@ -692,9 +745,7 @@ void TestDownloadTransfers::stalledTransferTimesOut()
     m_platform->route("/gateway/stall.zip", stall);
     const QString folder = NewFolder();
     CDownloadPicThread job;
-    job.SetUrl("/gateway/stall.zip", true);
-    job.SetSaveDir(folder);
-    job.SetZipName("s.zip");
+    SetZipTask(job, "/gateway/stall.zip", true, folder, "s.zip");
     job.SetStallTimeout(300);
     QString error;
     QElapsedTimer took;

@@ -193,6 +193,11 @@ private:
             deleteLater();
             return;
         }
+        if (!reply.raw.isNull()) {
+            m_socket->write(reply.raw);
+            m_socket->disconnectFromHost();
+            return;
+        }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
         for (const auto &header : reply.headers)
             head += header.first + ": " + header.second + "\r\n";

@@ -77,6 +77,8 @@ public:
         // >= 0: instead of the body, that many zero bytes, written as fast as the client takes
         // them and never held whole; no "Content-Length": the close ends the body.
         qint64 streamBytes = -1;
+        // When set: these bytes instead of a reply, as they are (a broken server), then the close.
+        QByteArray raw;
     };
 
     // A streamBytes of zeros that ends only when the client goes.
