@@ -160,6 +160,37 @@ private slots:
         QCOMPARE(UserSettings(QStringLiteral("./Config.ini")).GetTalkType(), expected);
     }
 
+    // The size bound of page downloads that announce none: whole MiB from 1 to 1 TiB, else the default with a fault.
+    void downloadLimit_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("fault");
+        const qint64 byDefault = qint64(UserSettings::kDefaultDownloadMaxMB) << 20;
+        QTest::newRow("missing") << QByteArray() << byDefault << false;
+        QTest::newRow("512 MiB") << QByteArray("512") << (qint64(512) << 20) << false;
+        QTest::newRow("one terabyte") << QByteArray("1048576") << (qint64(1) << 40) << false;
+        QTest::newRow("zero") << QByteArray("0") << byDefault << true;
+        QTest::newRow("negative") << QByteArray("-1") << byDefault << true;
+        QTest::newRow("past a terabyte") << QByteArray("1048577") << byDefault << true;
+        QTest::newRow("not a number") << QByteArray("lots") << byDefault << true;
+    }
+    void downloadLimit()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(qint64, bytes);
+        QFETCH(bool, fault);
+        TempProgramFolder folder;
+        if (!text.isNull())
+            folder.writeFile("Config.ini", "[Download]\nMaxSizeMB=" + text + "\n");
+        const UserSettings settings(QStringLiteral("./Config.ini"));
+        QCOMPARE(settings.GetDownloadLimitBytes(), bytes);
+        QCOMPARE(settings.GetLoadFaults().size(), fault ? 1 : 0);
+        // The file keeps what the user wrote.
+        if (!text.isNull())
+            QCOMPARE(IniValueOf(folder, "Config.ini", "Download/MaxSizeMB"), QString::fromLatin1(text));
+    }
+
     void userSettingsFirstStartWritesEveryKey()
     {
         TempProgramFolder folder;
@@ -172,8 +203,8 @@ private slots:
             "WebInfo/IsDebug", "WebInfo/ZoomFactor", "ModuleVideoWndSplit/VideoMonitor",
             "ModuleVideoWndSplit/VideoPatrol", "Calvoro/ProcessId", "Calvoro/SipUrl", "Calvoro/SipPort", "Logo/Name",
             "Logo/LogoUrl", "TalkType/TalkType", "StreamType/StreamType", "TemporaryFolder/VideoShopRecPath",
-            "OpenGLES/IsOpen" };
-        QCOMPARE(expected.size(), 29);
+            "Download/MaxSizeMB", "OpenGLES/IsOpen" };
+        QCOMPARE(expected.size(), 30);
         QSettings file(folder.filePath("Config.ini"), QSettings::IniFormat);
         const QStringList keys = file.allKeys();
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()), expected);
@@ -183,7 +214,8 @@ private slots:
                   { "Alarm/Sound", "true" }, { "AlarmLinkDlg/Width", "744" }, { "AlarmLinkDlg/Height", "436" },
                   { "WebInfo/ZoomFactor", "1" }, { "WebInfo/IsDebug", "false" }, { "Calvoro/ProcessId", "-1" },
                   { "Calvoro/SipPort", "5082" }, { "Logo/Name", "NimbrelBase" }, { "StreamType/StreamType", "1" },
-                  { "OpenGLES/IsOpen", "false" }, { "ModuleVideoWndSplit/VideoPatrol", "2" } };
+                  { "OpenGLES/IsOpen", "false" }, { "ModuleVideoWndSplit/VideoPatrol", "2" },
+                  { "Download/MaxSizeMB", "4096" } };
         for (const auto &pair : written)
             QCOMPARE(file.value(pair.first).toString(), pair.second);
 

@@ -8,12 +8,15 @@
 #include "DownCenter/SetPicWaterMask.h"
 #include "ExportFixtures.h"
 #include "LoopbackHttpServer.h"
+#include "PeakMemory.h"
 #include "TempProgramFolder.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStorageInfo>
+#include <QtEndian>
 #include <QtTest>
 
 #include <memory>
@@ -39,6 +42,97 @@ template <class Job> bool Run(Job &job, QString *error = nullptr)
     return finished.count() == 1 && failed.isEmpty();
 }
 
+// A ZIP task of the download centre: the archive at the address, into the folder under the name.
+void SetZipTask(CDownloadPicThread &job, const QString &url, bool relative, const QString &folder, const QString &name)
+{
+    job.SetUrl(url, relative);
+    job.SetSaveDir(folder);
+    job.SetZipName(name);
+}
+
+// What the test lets the process grow by while a transfer or a picture runs.
+constexpr qint64 kGrowth = qint64(64) << 20;
+
+quint32 Crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray BigEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+// A black PNG of that size, one bit a pixel: small as a file, huge once decoded.
+QByteArray BlackPng(int width, int height)
+{
+    const auto chunk = [](const QByteArray &type, const QByteArray &data) {
+        return BigEndian32(quint32(data.size())) + type + data + BigEndian32(Crc32(type + data));
+    };
+    // Bit depth 1, grey, no interlace.
+    const QByteArray header = BigEndian32(quint32(width)) + BigEndian32(quint32(height)) + QByteArray("\x01\0\0\0\0", 5);
+    const QByteArray row(1 + (width + 7) / 8, '\0');
+    QByteArray rows;
+    rows.reserve(row.size() * height);
+    for (int y = 0; y < height; ++y)
+        rows += row;
+    // qCompress puts the length before the zlib stream.
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(rows, 9).mid(4))
+        + chunk("IEND", QByteArray());
+}
+
+// The first bytes of a JPEG whose header says it is width x height: a huge picture cut off.
+QByteArray JpegHead(int width, int height, int bytes)
+{
+    QImage noise(128, 128, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noise.setPixel(x, y, seed >> 8);
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    noise.save(&buffer, "jpg", 100);
+    // The frame header: marker, length, precision, height, width.
+    const int frame = jpeg.indexOf(QByteArray("\xff\xc0", 2));
+    if (frame < 0 || jpeg.size() < bytes)
+        return QByteArray();
+    qToBigEndian(quint16(height), jpeg.data() + frame + 5);
+    qToBigEndian(quint16(width), jpeg.data() + frame + 7);
+    return jpeg.left(bytes);
+}
+
+// The longest time the GUI thread went without running its 10 ms timer: how long a page call
+// would have waited for its answer.
+class GuiGaps : public QObject
+{
+public:
+    GuiGaps()
+    {
+        m_tick.setInterval(10);
+        connect(&m_tick, &QTimer::timeout, this, [this] { m_longest = qMax(m_longest, m_clock.restart()); });
+        m_clock.start();
+        m_tick.start();
+    }
+    qint64 longest() const { return m_longest; }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
 } // namespace
 
 class TestDownloadTransfers : public QObject
@@ -54,7 +148,16 @@ private slots:
     void signedDownloadWritesTheDecodedFile();
     void downloadFailuresLeaveNoFile_data();
     void downloadFailuresLeaveNoFile();
+    void oversizeBodiesFailAndLeaveNoFile_data();
+    void oversizeBodiesFailAndLeaveNoFile();
+    void statusesOutside2xxFailWithoutAFile_data();
+    void statusesOutside2xxFailWithoutAFile();
+    void onlyHttpAndHttpsAreFetched_data();
+    void onlyHttpAndHttpsAreFetched();
     void tokenOnlyForThePlatform();
+    void httpsIsVerified();
+    void brokenRepliesFail_data();
+    void brokenRepliesFail();
     void cancelEndsTheThreadAndRemovesThePartialFile();
     void workbookNames_data();
     void workbookNames();
@@ -65,6 +168,8 @@ private slots:
     void picturesAreWaterMarked();
     void stalledTransferTimesOut();
     void waterMarkForThePage();
+    void hugePicturesAreRefused();
+    void picturesAreDrawnOffTheGuiThread();
 
 private:
     QString NewFolder();
@@ -82,6 +187,8 @@ void TestDownloadTransfers::initTestCase()
     qputenv("TMPDIR", m_program->filePath("tmp").toUtf8());
     m_platform.reset(new LoopbackHttpServer);
     m_program->writeFile("Localcfg.ini", "[URL]\nPlatformUrl=" + m_platform->url("").toUtf8() + "\n");
+    // The user's bound of downloads that announce no size, read at the first download.
+    m_program->writeFile("Config.ini", "[Download]\nMaxSizeMB=256\n");
     RequestSigner::Instance()->SetKey("download-signing-key");
 }
 
@@ -172,6 +279,9 @@ void TestDownloadTransfers::downloadFailuresLeaveNoFile_data()
     QTest::newRow("shorter than its size")
         << Reply(200, Base64Envelope("abc"), { { "size", "100000" } }) << "download incomplete";
     QTest::newRow("server error") << Reply(500, Base64Envelope("abc")) << "";
+    Reply endless(200, QByteArray(), { { "size", "100000" } });
+    endless.streamBytes = LoopbackHttpServer::kEndless;
+    QTest::newRow("longer than its size") << endless << FileTransferWorker::TooLargeError();
 }
 
 void TestDownloadTransfers::downloadFailuresLeaveNoFile()
@@ -192,6 +302,119 @@ void TestDownloadTransfers::downloadFailuresLeaveNoFile()
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
 }
 
+// A page-chosen address that sends without end: the transfer stops at its bound, in flat memory,
+// and nothing of it stays.
+void TestDownloadTransfers::oversizeBodiesFailAndLeaveNoFile_data()
+{
+    QTest::addColumn<Headers>("headers");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no size: the user's bound") << Headers() << FileTransferWorker::TooLargeError();
+    QTest::newRow("past its size") << Headers { { "size", "1000000" } } << FileTransferWorker::TooLargeError();
+    QTest::newRow("a size past the free space")
+        << Headers { { "size", QByteArray::number(FileTransferWorker::kMaxAnnouncedSize) } }
+        << FileTransferWorker::NoSpaceError();
+}
+
+void TestDownloadTransfers::oversizeBodiesFailAndLeaveNoFile()
+{
+    QFETCH(Headers, headers);
+    QFETCH(QString, error);
+    const QString folder = NewFolder();
+    if (error == FileTransferWorker::NoSpaceError()
+        && QStorageInfo(folder).bytesAvailable() > FileTransferWorker::kMaxAnnouncedSize)
+        QSKIP("the test's volume has room for a terabyte");
+    LoopbackHttpServer elsewhere;
+    Reply endless(200, QByteArray(), headers);
+    endless.streamBytes = LoopbackHttpServer::kEndless;
+    elsewhere.route("/endless", endless);
+
+    CDownloadPicThread job;
+    SetZipTask(job, elsewhere.url("/endless"), false, folder, "r.zip");
+    QVERIFY(PeakMemory::Reset());
+    const qint64 before = PeakMemory::ResidentBytes();
+    QString failure;
+    QVERIFY(!Run(job, &failure));
+    QCOMPARE(failure, error);
+    QCOMPARE(job.downloadState(), int(Download_Failed));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    const qint64 growth = PeakMemory::Bytes() - before;
+    QVERIFY2(growth < kGrowth, qPrintable(QString::number(growth)));
+}
+
+// A redirect (not followed) or an error page is no file.
+void TestDownloadTransfers::statusesOutside2xxFailWithoutAFile_data()
+{
+    QTest::addColumn<Reply>("reply");
+    const Headers elsewhere { { "Location", "/served.zip" } };
+    QTest::newRow("302 without a body") << Reply(302, QByteArray(), elsewhere);
+    QTest::newRow("301 with a page") << Reply(301, "<html>moved</html>", elsewhere);
+    QTest::newRow("307") << Reply(307, QByteArray(), elsewhere);
+    QTest::newRow("404 with a page") << Reply(404, "<html>no such file</html>");
+    QTest::newRow("503") << Reply(503, "busy");
+}
+
+void TestDownloadTransfers::statusesOutside2xxFailWithoutAFile()
+{
+    QFETCH(Reply, reply);
+    m_platform->route("/gateway/moved.zip", reply);
+    m_platform->route("/served.zip", Reply(200, "PK an archive"));
+    const QString folder = NewFolder();
+    CDownloadPicThread job;
+    job.SetUrl("/gateway/moved.zip", true);
+    job.SetRequestBody("{}");
+    job.SetSaveDir(folder);
+    job.SetZipName("m.zip");
+    QString failure;
+    QVERIFY(!Run(job, &failure));
+    QVERIFY(!failure.isEmpty());
+    QCOMPARE(job.downloadState(), int(Download_Failed));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    QCOMPARE(m_platform->requestCount(), 1);
+}
+
+// Addresses the page gives that are not http or https are refused before anything is read: by
+// the watermark for the page, the picture and ZIP tasks and the signed file download alike.
+void TestDownloadTransfers::onlyHttpAndHttpsAreFetched_data()
+{
+    QTest::addColumn<QString>("url");
+    const QString secret = m_program->filePath("secret.jpg");
+    QTest::newRow("a local file") << QUrl::fromLocalFile(secret).toString();
+    QTest::newRow("a local file in capitals") << "FILE://" + secret;
+    QTest::newRow("a resource of the program") << "qrc:///qt-project.org/qmessagebox/images/qtlogo-64.png";
+    QTest::newRow("inline data") << "data:image/jpeg;base64," + QString::fromLatin1(DarkJpeg(16, 16).toBase64());
+    QTest::newRow("a path") << secret;
+    QTest::newRow("ftp") << "ftp://127.0.0.1:9/secret.jpg";
+}
+
+void TestDownloadTransfers::onlyHttpAndHttpsAreFetched()
+{
+    QFETCH(QString, url);
+    m_program->writeFile("secret.jpg", DarkJpeg(64, 64));
+
+    SetPicWaterMask service(nullptr, 5000);
+    service.SetWaterMaskText("alice");
+    QSignalSpy results(&service, &SetPicWaterMask::SignalSetWaterMaskResult);
+    service.StartDownload("u", url);
+    QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 10000);
+    QCOMPARE(results.at(0).at(0).toString(), QStringLiteral("u"));
+    QCOMPARE(results.at(0).at(1).toString(), QString());
+    QCOMPARE(results.at(0).at(2).toString(), FileTransferWorker::RefusedError());
+
+    const QString folder = NewFolder();
+    CDownloadPicThread zip;
+    SetZipTask(zip, url, false, folder, "z.zip");
+    QString failure;
+    QVERIFY(!Run(zip, &failure));
+    QCOMPARE(failure, FileTransferWorker::RefusedError());
+
+    CCommonDownloadThread download;
+    download.SetUrl(url);
+    download.SetFilePath(folder + "/f.xlsx");
+    QVERIFY(!Run(download, &failure));
+    QCOMPARE(failure, FileTransferWorker::RefusedError());
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+}
+
 void TestDownloadTransfers::tokenOnlyForThePlatform()
 {
     LoopbackHttpServer elsewhere;
@@ -209,9 +432,7 @@ void TestDownloadTransfers::tokenOnlyForThePlatform()
 
     CDownloadPicThread zip;
     zip.SetToken("t-1");
-    zip.SetUrl(elsewhere.url("/zip"), false);
-    zip.SetSaveDir(folder);
-    zip.SetZipName("z.zip");
+    SetZipTask(zip, elsewhere.url("/zip"), false, folder, "z.zip");
     QVERIFY(Run(zip));
     QCOMPARE(QFile(folder + "/z.zip").size(), qint64(3));
 
@@ -222,6 +443,87 @@ void TestDownloadTransfers::tokenOnlyForThePlatform()
             QVERIFY2(!request.hasHeader(header), header);
     }
     QCOMPARE(m_platform->requestCount(), 0);
+}
+
+// The transfers read their bodies over connections of their own: https is verified all the same.
+void TestDownloadTransfers::httpsIsVerified()
+{
+    LoopbackHttpServer trusted(LoopbackHttpServer::Https);
+    trusted.trustInDefaultConfiguration();
+    LoopbackHttpServer stranger(LoopbackHttpServer::Https);
+    const QByteArray archive(300000, 'S');
+    Reply chunked(200, archive, { { "size", QByteArray::number(archive.size()) } });
+    chunked.chunks = { archive.left(100000), archive.mid(100000) };
+    chunked.chunkIntervalMs = 10;
+    trusted.route("/s.zip", chunked);
+    stranger.route("/s.zip", Reply(200, archive));
+    const QString folder = NewFolder();
+
+    CDownloadPicThread good;
+    SetZipTask(good, trusted.url("/s.zip"), false, folder, "good.zip");
+    QVERIFY(Run(good));
+    QCOMPARE(QFile(folder + "/good.zip").size(), qint64(archive.size()));
+
+    CDownloadPicThread bad;
+    SetZipTask(bad, stranger.url("/s.zip"), false, folder, "bad.zip");
+    QString failure;
+    QVERIFY(!Run(bad, &failure));
+    QVERIFY(!failure.isEmpty());
+    QCOMPARE(stranger.requestCount(), 0);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { "good.zip" });
+}
+
+// What a server sends is read as HTTP/1.1 and nothing else: a reply that is not, or that ends
+// before its body does, fails and leaves no file.
+void TestDownloadTransfers::brokenRepliesFail_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<QByteArray>("file"); // null: the download fails
+    QTest::newRow("no HTTP") << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << QByteArray();
+    QTest::newRow("a head without end")
+        << "HTTP/1.1 200 OK\r\nX-Long: " + QByteArray(100000, 'h') + "\r\n\r\nabc" << QByteArray();
+    QTest::newRow("a header line without a name") << QByteArray("HTTP/1.1 200 OK\r\n: x\r\n\r\nabc") << QByteArray();
+    QTest::newRow("a negative length")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: -3\r\n\r\nabc") << QByteArray();
+    QTest::newRow("closed before its length")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc") << QByteArray();
+    QTest::newRow("a chunk size that is no number")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n") << QByteArray();
+    QTest::newRow("a chunk longer than it says")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabc\r\n0\r\n\r\n") << QByteArray();
+    QTest::newRow("chunks closed before the last")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n") << QByteArray();
+    QTest::newRow("chunks with a trailer")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3;x=1\r\nabc\r\n2\r\nde\r\n0\r\nT: 1\r\n\r\n")
+        << QByteArray("abcde");
+    QTest::newRow("an interim answer first")
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabcdef")
+        << QByteArray("abc");
+    QTest::newRow("a body up to the close") << QByteArray("HTTP/1.0 200 OK\r\n\r\nabc") << QByteArray("abc");
+}
+
+void TestDownloadTransfers::brokenRepliesFail()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(QByteArray, file);
+    Reply reply;
+    reply.raw = raw;
+    m_platform->route("/gateway/raw.zip", reply);
+    const QString folder = NewFolder();
+    CDownloadPicThread job;
+    SetZipTask(job, "/gateway/raw.zip", true, folder, "r.zip");
+    QString failure;
+    const bool done = Run(job, &failure);
+    if (file.isNull()) {
+        QVERIFY(!done);
+        QVERIFY(!failure.isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+        return;
+    }
+    QVERIFY2(done, qPrintable(failure));
+    QFile saved(folder + "/r.zip");
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), file);
 }
 
 void TestDownloadTransfers::cancelEndsTheThreadAndRemovesThePartialFile()
@@ -443,9 +745,7 @@ void TestDownloadTransfers::stalledTransferTimesOut()
     m_platform->route("/gateway/stall.zip", stall);
     const QString folder = NewFolder();
     CDownloadPicThread job;
-    job.SetUrl("/gateway/stall.zip", true);
-    job.SetSaveDir(folder);
-    job.SetZipName("s.zip");
+    SetZipTask(job, "/gateway/stall.zip", true, folder, "s.zip");
     job.SetStallTimeout(300);
     QString error;
     QElapsedTimer took;
@@ -483,6 +783,77 @@ void TestDownloadTransfers::waterMarkForThePage()
     QCOMPARE(byUid["txt"].at(2).toString(), SetPicWaterMask::NotAPictureError());
     // Nothing is left in the temporary folder.
     QTRY_COMPARE(QDir::temp().entryList(QDir::Files), QStringList());
+}
+
+// Pictures whose header says they are past 8192 pixels a side are refused unread, quickly and in
+// bounded memory, and a picture that never ends stops at its bound; the GUI thread goes on
+// answering meanwhile.
+void TestDownloadTransfers::hugePicturesAreRefused()
+{
+    const QByteArray cut = JpegHead(16000, 16000, 2000);
+    QCOMPARE(cut.size(), 2000);
+    Reply endless(200);
+    endless.streamBytes = LoopbackHttpServer::kEndless;
+    struct Case
+    {
+        QString uid;
+        Reply reply;
+        QString error;
+        qint64 withinMs;
+    };
+    const QList<Case> cases = {
+        { "huge", Reply(200, BlackPng(23000, 23000)), SetPicWaterMask::TooLargeError(), 1000 },
+        { "cut", Reply(200, cut), SetPicWaterMask::TooLargeError(), 1000 },
+        { "too-wide", Reply(200, BlackPng(SetPicWaterMask::kMaxPictureSide + 1, 16)), SetPicWaterMask::TooLargeError(),
+            1000 },
+        { "widest", Reply(200, BlackPng(SetPicWaterMask::kMaxPictureSide, 16)), QString(), 5000 },
+        { "endless", endless, FileTransferWorker::TooLargeError(), 10000 },
+    };
+    for (const Case &c : cases)
+        m_platform->route("/oss/" + c.uid, c.reply);
+
+    SetPicWaterMask service(nullptr, 5000);
+    service.SetWaterMaskText("alice");
+    QHash<QString, QStringList> answers;
+    QHash<QString, qint64> took;
+    QElapsedTimer clock;
+    connect(&service, &SetPicWaterMask::SignalSetWaterMaskResult, this,
+        [&](const QString &uid, const QString &data, const QString &error) {
+            answers.insert(uid, { data, error });
+            took.insert(uid, clock.elapsed());
+        });
+    QVERIFY(PeakMemory::Reset());
+    const qint64 before = PeakMemory::ResidentBytes();
+    GuiGaps gaps;
+    clock.start();
+    for (const Case &c : cases)
+        service.StartDownload(c.uid, m_platform->url("/oss/" + c.uid));
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), cases.size(), 20000);
+
+    for (const Case &c : cases) {
+        QCOMPARE(answers[c.uid].at(1), c.error);
+        QCOMPARE(answers[c.uid].at(0).isEmpty(), !c.error.isEmpty());
+        QVERIFY2(took[c.uid] < c.withinMs, qPrintable(QStringLiteral("%1: %2 ms").arg(c.uid).arg(took[c.uid])));
+    }
+    const qint64 growth = PeakMemory::Bytes() - before;
+    QVERIFY2(growth < kGrowth, qPrintable(QString::number(growth)));
+    QVERIFY2(gaps.longest() < 250, qPrintable(QString::number(gaps.longest())));
+    QTRY_COMPARE(QDir::temp().entryList(QDir::Files), QStringList());
+}
+
+// A large picture within the bounds is decoded and drawn while the GUI thread goes on.
+void TestDownloadTransfers::picturesAreDrawnOffTheGuiThread()
+{
+    m_platform->route("/oss/large.jpg", Reply(200, DarkJpeg(6000, 6000)));
+    SetPicWaterMask service(nullptr, 30000);
+    service.SetWaterMaskText("alice 2024-01-02 10:11:12");
+    QSignalSpy results(&service, &SetPicWaterMask::SignalSetWaterMaskResult);
+    GuiGaps gaps;
+    service.StartDownload("large", m_platform->url("/oss/large.jpg"));
+    QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 30000);
+    QCOMPARE(results.at(0).at(2).toString(), QString());
+    QVERIFY(!results.at(0).at(1).toString().isEmpty());
+    QVERIFY2(gaps.longest() < 250, qPrintable(QString::number(gaps.longest())));
 }
 
 QTEST_MAIN(TestDownloadTransfers)

@@ -41,7 +41,7 @@ QStringList Values(const UserSettings &s)
     for (int number : { show.decodingType, record.recType, dialog.width, dialog.height, split.videoMonitor,
              split.videoPatrol, calvoro.processId, calvoro.sipPort, s.GetTalkType(), s.GetStreamType() })
         values << QString::number(number);
-    values << QString::number(web.zoomFactor, 'g', 17) << s.GetPicturePath() << record.recPath << s.GetSnapPath()
+    values << QString::number(s.GetDownloadLimitBytes()) << QString::number(web.zoomFactor, 'g', 17) << s.GetPicturePath() << record.recPath << s.GetSnapPath()
            << s.GetVideoShopRecPath() << calvoro.sipUrl << logo.name << logo.logoUrl;
     return values;
 }

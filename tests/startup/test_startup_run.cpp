@@ -107,7 +107,7 @@ private slots:
 
         // User settings completed, work folders made beside the program.
         QSettings config(folder.filePath("Config.ini"), QSettings::IniFormat);
-        QCOMPARE(config.allKeys().size(), 29);
+        QCOMPARE(config.allKeys().size(), 30);
         QCOMPARE(QFileInfo(config.value("PicAccessInfo/Path").toString()).canonicalFilePath(), root + "/Picture");
         QCOMPARE(QFileInfo(config.value("RecordConfig/RecPath").toString()).canonicalFilePath(), root + "/Record");
         QCOMPARE(QFileInfo(config.value("TemporaryFolder/VideoShopRecPath").toString()).canonicalFilePath(),

@@ -193,10 +193,22 @@ private:
             deleteLater();
             return;
         }
+        if (!reply.raw.isNull()) {
+            m_socket->write(reply.raw);
+            m_socket->disconnectFromHost();
+            return;
+        }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
         for (const auto &header : reply.headers)
             head += header.first + ": " + header.second + "\r\n";
         head += "Connection: close\r\n";
+        if (reply.streamBytes >= 0) {
+            m_socket->write(head + "\r\n");
+            m_streamLeft = reply.streamBytes;
+            connect(m_socket, &QIODevice::bytesWritten, this, &Connection::pumpStream);
+            pumpStream();
+            return;
+        }
         if (!reply.chunks.isEmpty()) {
             head += "Transfer-Encoding: chunked\r\n\r\n";
             m_socket->write(head);
@@ -211,6 +223,22 @@ private:
         }
         m_socket->write(head + reply.body);
         m_socket->disconnectFromHost();
+    }
+
+    // Keeps a few blocks of the stream queued on the socket until it is all sent.
+    void pumpStream()
+    {
+        static const QByteArray block(256 * 1024, '\0');
+        while (m_streamLeft > 0 && m_socket->state() == QAbstractSocket::ConnectedState
+            && m_socket->bytesToWrite() < 4 * block.size()) {
+            const qint64 size = qMin<qint64>(m_streamLeft, block.size());
+            m_socket->write(block.constData(), size);
+            m_streamLeft -= size;
+        }
+        if (m_streamLeft == 0 && m_socket->state() == QAbstractSocket::ConnectedState) {
+            m_streamLeft = -1;
+            m_socket->disconnectFromHost();
+        }
     }
 
     void sendChunk(const QList<QByteArray> &chunks, int index, int intervalMs)
@@ -236,6 +264,7 @@ private:
     bool m_chunked = false;
     qint64 m_contentLength = 0;
     bool m_answered = false;
+    qint64 m_streamLeft = -1;
 };
 
 class ServerCore : public QTcpServer

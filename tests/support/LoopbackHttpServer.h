@@ -10,12 +10,13 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 // A real HTTP or HTTPS server on 127.0.0.1 (a free port), served from a thread of its own so
 // that it answers whatever the test's own thread is doing. Replies are scripted per path:
 // status, headers, body, a delay before the first byte, a body sent in timed chunks, or a body
-// that stalls after some bytes. Every request received is recorded, headers as sent (also
+// that stalls after some bytes, or a stream of zeros made as the client reads them. Every request received is recorded, headers as sent (also
 // those with an empty value), so a test checks what reached the server.
 //
 //     LoopbackHttpServer server(LoopbackHttpServer::Https);
@@ -73,7 +74,15 @@ public:
         int chunkIntervalMs = 50;
         int stallAfterBytes = -1; // >= 0: announce the whole body, send this many bytes, then hold
         bool closeWithoutReply = false; // drop the connection unanswered (Qt retries a GET once)
+        // >= 0: instead of the body, that many zero bytes, written as fast as the client takes
+        // them and never held whole; no "Content-Length": the close ends the body.
+        qint64 streamBytes = -1;
+        // When set: these bytes instead of a reply, as they are (a broken server), then the close.
+        QByteArray raw;
     };
+
+    // A streamBytes of zeros that ends only when the client goes.
+    static constexpr qint64 kEndless = std::numeric_limits<qint64>::max();
 
     // Runs on the server's thread; must not touch the test's objects without its own locking.
     using Handler = std::function<Reply(const Request &)>;

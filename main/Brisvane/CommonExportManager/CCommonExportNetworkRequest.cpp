@@ -1,13 +1,13 @@
 #include "CommonExportManager/CCommonExportNetworkRequest.h"
 
 #include "CommonExportManager/ExportFileName.h"
+#include "CommonExportManager/HttpBodyStream.h"
 #include "CommonModule/CNetWork.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/SafePath.h"
 
 #include <QDir>
-#include <QNetworkReply>
 
 namespace {
 const char kBearer[] = "Bearer ";
@@ -44,14 +44,14 @@ void CCommonExportNetworkRequest::onExportNetworkRequest(const networkParams_t &
     }
 }
 
-QString CCommonExportNetworkRequest::TargetFile(QNetworkReply &reply)
+QString CCommonExportNetworkRequest::TargetFile(HttpBodyStream &reply)
 {
-    const qint64 size = AnnouncedSize(reply.rawHeader("size"));
+    const qint64 size = AnnouncedSize(reply.RawHeader("size"));
     if (size > 0)
         m_params.size = size;
-    if (reply.hasRawHeader("name"))
-        m_params.name = QString::fromUtf8(reply.rawHeader("name"));
-    const QByteArray isBase64 = reply.rawHeader("isBase64").trimmed();
+    if (!reply.RawHeader("name").isNull())
+        m_params.name = QString::fromUtf8(reply.RawHeader("name"));
+    const QByteArray isBase64 = reply.RawHeader("isBase64").trimmed();
     bool number = false;
     const qlonglong flag = isBase64.toLongLong(&number);
     if (number)

@@ -23,7 +23,7 @@ public slots:
     void onExportNetworkRequest(const networkParams_t &params);
 
 protected:
-    QString TargetFile(QNetworkReply &reply) override;
+    QString TargetFile(HttpBodyStream &reply) override;
     bool OpenTarget(QFile &file) override;
     void Received(qint64 received, qint64 announced) override;
 

@@ -1,13 +1,15 @@
 #include "CommonExportManager/FileTransferWorker.h"
 
+#include "CommonExportManager/HttpBodyStream.h"
 #include "CommonExportManager/JsonFileReply.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/PlatformOrigin.h"
+#include "CommonModule/UserSettings.h"
 #include "vbl/DPrintLog.h"
 
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QFileInfo>
+#include <QStorageInfo>
 
 namespace {
 
@@ -59,21 +61,28 @@ QNetworkRequest FileTransferWorker::PlatformRequest(const QString &url, const QS
 
 void FileTransferWorker::Send(QNetworkRequest request, const QString *postBody)
 {
-    if (m_pReply)
+    if (m_pReply || m_bEnded)
         return;
-    if (!m_pManager)
-        m_pManager = new QNetworkAccessManager(this);
-    if (HttpsRequestFactory::KeepNetworkAccessible(m_pManager))
-        VBL_PROGRESS("m_NetworkAccessManager::NotAccessible");
+    // The page names the address: a local file, a resource of the program or inline data is
+    // never read for it.
+    const QString scheme = request.url().scheme();
+    if (scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) != 0
+        && scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
+        VBL_FAILURE("download refused: the address is not http or https, scheme[%s]",
+            scheme.left(32).toUtf8().constData());
+        Fail(RefusedError());
+        return;
+    }
+    QByteArray body;
     if (postBody) {
         if (PlatformOrigin::IsPlatformUrl(request.url().toString()))
             HttpsRequestFactory::SignBody(request, *postBody);
-        m_pReply = m_pManager->post(request, postBody->toUtf8());
-    } else {
-        m_pReply = m_pManager->get(request);
+        body = postBody->toUtf8();
     }
-    connect(m_pReply, &QNetworkReply::readyRead, this, &FileTransferWorker::OnHttpReadyRead);
-    connect(m_pReply, &QNetworkReply::finished, this, &FileTransferWorker::OnFinishedDowndload);
+    m_pReply = new HttpBodyStream(this);
+    connect(m_pReply, &HttpBodyStream::readyRead, this, &FileTransferWorker::OnHttpReadyRead);
+    connect(m_pReply, &HttpBodyStream::finished, this, &FileTransferWorker::OnFinishedDowndload);
+    m_pReply->Start(request, postBody ? QByteArray("POST") : QByteArray("GET"), body);
     if (m_nStallMs > 0)
         m_stallTimer.start();
 }
@@ -92,15 +101,56 @@ QString FileTransferWorker::Completed(const QString &path)
     return QString();
 }
 
+bool FileTransferWorker::StatusAccepted()
+{
+    const int status = m_pReply->Status();
+    if (status >= 200 && status <= 299)
+        return true;
+    // A redirect or an error page is no file (and redirects are not followed).
+    VBL_FAILURE("download refused: status[%d]", status);
+    Fail(RefusedError());
+    return false;
+}
+
+bool FileTransferWorker::RoomFor(const QString &path, qint64 bytes)
+{
+    const QStorageInfo volume(QFileInfo(path).absolutePath());
+    const qint64 free = volume.isValid() ? volume.bytesAvailable() : -1;
+    // A volume that does not say is left to the writes, which fail when it is full.
+    if (free < 0 || bytes < free)
+        return true;
+    VBL_FAILURE("download refused: %lld bytes to write, %lld free", bytes, free);
+    Fail(NoSpaceError());
+    return false;
+}
+
 bool FileTransferWorker::FirstChunk()
 {
     m_bFirstChunk = false;
-    m_announced = AnnouncedSize(m_pReply->rawHeader("size"));
+    if (!StatusAccepted())
+        return false;
+    m_announced = AnnouncedSize(m_pReply->RawHeader("size"));
+    m_limit = m_announced > 0 ? m_announced : UserSettings::Instance()->GetDownloadLimitBytes();
+    if (m_cap >= 0)
+        m_limit = qMin(m_limit, m_cap);
+    const qint64 length = m_pReply->ContentLength();
+    if (length > m_limit) {
+        VBL_FAILURE("download refused: %lld bytes announced, at most %lld allowed", length, m_limit);
+        Fail(TooLargeError());
+        return false;
+    }
     const QString path = TargetFile(*m_pReply);
     if (path.isEmpty()) {
         Fail(QStringLiteral("error"));
         return false;
     }
+    // What the file will take, when the reply says; otherwise the next stretch, checked again
+    // as the body comes.
+    const qint64 expected = qMax(m_announced, length);
+    const qint64 room = expected > 0 ? expected : qMin(m_limit, kSpaceCheckBytes);
+    m_nextSpaceCheck = expected > 0 ? m_limit + 1 : room;
+    if (!RoomFor(path, room))
+        return false;
     m_pFile = std::make_unique<QFile>(path);
     if (!OpenTarget(*m_pFile)) {
         const QString error = m_pFile->errorString();
@@ -129,18 +179,33 @@ void FileTransferWorker::OnHttpReadyRead()
         return;
     if (m_bFirstChunk && !FirstChunk())
         return;
-    if (m_shape == BodyShape::Base64Json) {
-        const qint64 read = JsonFileReply::Append(m_body, *m_pReply, kMaxJsonBodyBytes);
-        if (read < 0) {
-            Fail(JsonFileReply::ErrorText(JsonFileReply::NotJson));
+    // All the stream has ready; it reads from the network only as fast as this takes it.
+    for (qint64 available = m_pReply->bytesAvailable(); available > 0;
+         available = m_pReply ? m_pReply->bytesAvailable() : 0) {
+        if (available > m_limit - m_received) {
+            VBL_FAILURE("download stopped: past its limit of %lld bytes", m_limit);
+            Fail(TooLargeError());
             return;
         }
-        m_received += read;
-    } else {
-        const QByteArray chunk = m_pReply->readAll();
-        if (!Write(chunk.constData(), chunk.size()))
-            return;
-        m_received += chunk.size();
+        if (m_received + available >= m_nextSpaceCheck) {
+            // A body of no announced size: room for the next stretch before it comes.
+            if (!RoomFor(m_pFile->fileName(), qMin(m_limit - m_received, kSpaceCheckBytes)))
+                return;
+            m_nextSpaceCheck += kSpaceCheckBytes;
+        }
+        if (m_shape == BodyShape::Base64Json) {
+            const qint64 read = JsonFileReply::Append(m_body, *m_pReply, kMaxJsonBodyBytes);
+            if (read < 0) {
+                Fail(JsonFileReply::ErrorText(JsonFileReply::NotJson));
+                return;
+            }
+            m_received += read;
+        } else {
+            const QByteArray chunk = m_pReply->read(available);
+            if (!Write(chunk.constData(), chunk.size()))
+                return;
+            m_received += chunk.size();
+        }
     }
     Received(m_received, m_announced);
 }
@@ -149,10 +214,10 @@ void FileTransferWorker::OnFinishedDowndload()
 {
     if (!m_pReply || m_bEnded)
         return;
-    QNetworkReply *reply = m_pReply;
-    if (reply->error() != QNetworkReply::NoError) {
-        VBL_PROGRESS("m_pNetworkReply->error()=%d\n", int(reply->error()));
-        Fail(reply->errorString());
+    HttpBodyStream *reply = m_pReply;
+    if (reply->HasError()) {
+        VBL_PROGRESS("download error: %s", reply->ErrorText().toUtf8().constData());
+        Fail(reply->ErrorText());
         return;
     }
     // Bytes that came with the end (and an empty body, which never signals readyRead).
@@ -224,10 +289,10 @@ void FileTransferWorker::Discard()
 {
     m_stallTimer.stop();
     if (m_pReply) {
-        QNetworkReply *reply = m_pReply;
+        HttpBodyStream *reply = m_pReply;
         m_pReply = nullptr;
         reply->disconnect(this);
-        reply->abort();
+        reply->Abort();
         reply->deleteLater();
     }
     m_body = QByteArray();

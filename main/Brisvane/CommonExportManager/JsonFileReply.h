@@ -46,8 +46,9 @@ public:
     // maxBytes.
     static qint64 Append(QByteArray &body, QIODevice &source, qint64 maxBytes);
 
-    // Reads the body; its top-level "data" text (the last one, when the object repeats it) is
-    // overwritten by the bytes it stands for. The rest of the body is left as it was.
+    // Reads the body; its top-level "data" texts are overwritten by the bytes they stand for,
+    // and the file is the last one's (an object may repeat a member). The rest of the body is
+    // left as it was; the body is of no use after a failure.
     static Result Decode(QByteArray &body);
 
     // The error reported for a status: "data from server error！" when the body

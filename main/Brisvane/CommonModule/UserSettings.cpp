@@ -115,6 +115,13 @@ void UserSettings::Load()
     number("TalkType/TalkType", m_nTalkType);
     number("StreamType/StreamType", m_nStreamType);
     text("TemporaryFolder/VideoShopRecPath", m_strVideoShopRecPath);
+    number("Download/MaxSizeMB", m_nDownloadMaxMB);
+    if (m_nDownloadMaxMB < 1 || m_nDownloadMaxMB > kMaxDownloadMaxMB) {
+        m_loadFaults << SettingsFileCheck::ValueFaultLine(m_strFileName, QStringLiteral("Download/MaxSizeMB"),
+            QString::number(m_nDownloadMaxMB), QStringLiteral("is not between 1 and %1").arg(kMaxDownloadMaxMB),
+            QString::number(kDefaultDownloadMaxMB));
+        m_nDownloadMaxMB = kDefaultDownloadMaxMB;
+    }
 
     // Relative folders are taken against the program folder and must stay inside it.
     auto folder = [this](const char *key, QString &member) {

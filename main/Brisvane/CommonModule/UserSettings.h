@@ -64,6 +64,13 @@ public:
     QString GetVideoShopRecPath() const { return m_strVideoShopRecPath; }
     void SetVideoShopRecPath(const QString &path);
 
+    // The most a file download of a page may bring when its reply does not announce its size
+    // (Download/MaxSizeMB, in MiB): past it the download fails and its file goes.
+    qint64 GetDownloadLimitBytes() const { return qint64(m_nDownloadMaxMB) << 20; }
+    static constexpr int kDefaultDownloadMaxMB = 4096;
+    // 1 TiB: the largest size a reply may announce.
+    static constexpr int kMaxDownloadMaxMB = 1 << 20;
+
     // One line for each fault met while reading: a file that could not be used (the defaults apply and the file is
     // left as it is), or a folder refused (its default applies). Empty when the file was fine or missing.
     QStringList GetLoadFaults() const { return m_loadFaults; }
@@ -93,5 +100,6 @@ private:
     int m_nTalkType = 0;
     int m_nStreamType = 1;
     QString m_strVideoShopRecPath;
+    int m_nDownloadMaxMB = kDefaultDownloadMaxMB;
     QStringList m_loadFaults;
 };

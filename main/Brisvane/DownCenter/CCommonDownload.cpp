@@ -12,7 +12,7 @@ void CCommonDownload::Start()
     Send(PlatformRequest(m_request.url, m_request.token, QString()), m_request.post ? &m_request.body : nullptr);
 }
 
-QString CCommonDownload::TargetFile(QNetworkReply &reply)
+QString CCommonDownload::TargetFile(HttpBodyStream &reply)
 {
     Q_UNUSED(reply);
     return m_request.filePath;

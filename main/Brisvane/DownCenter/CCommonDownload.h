@@ -24,7 +24,7 @@ public:
     void Start() override;
 
 protected:
-    QString TargetFile(QNetworkReply &reply) override;
+    QString TargetFile(HttpBodyStream &reply) override;
 
 private:
     Request m_request;

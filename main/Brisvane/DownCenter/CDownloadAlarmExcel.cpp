@@ -74,7 +74,7 @@ void CDownloadAlarmExcel::Start()
         &m_request.body);
 }
 
-QString CDownloadAlarmExcel::TargetFile(QNetworkReply &reply)
+QString CDownloadAlarmExcel::TargetFile(HttpBodyStream &reply)
 {
     Q_UNUSED(reply);
     const QString name = FileName(m_request.kind, QDateTime::currentDateTime());

@@ -33,7 +33,7 @@ public:
     static QString FileName(int kind, const QDateTime &time);
 
 protected:
-    QString TargetFile(QNetworkReply &reply) override;
+    QString TargetFile(HttpBodyStream &reply) override;
 
 private:
     Request m_request;

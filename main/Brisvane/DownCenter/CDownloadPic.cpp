@@ -1,17 +1,18 @@
 #include "DownCenter/CDownloadPic.h"
 
+#include "CommonExportManager/HttpBodyStream.h"
 #include "CommonModule/CNetWork.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/SafePath.h"
 #include "DownCenter/SetPicWaterMask.h"
 #include "vbl/DPrintLog.h"
 
-#include <QNetworkReply>
-
 CDownloadPic::CDownloadPic(const Request &request, int stallMs)
     : FileTransferWorker(stallMs)
     , m_request(request)
 {
+    if (m_request.pictureMode)
+        SetSizeLimit(SetPicWaterMask::kMaxPictureBytes);
 }
 
 void CDownloadPic::Start()
@@ -23,7 +24,7 @@ void CDownloadPic::Start()
     Send(PlatformRequest(m_request.url, m_request.token, Common::CNetWork::TimeOffsetText()), &m_request.body);
 }
 
-QString CDownloadPic::TargetFile(QNetworkReply &reply)
+QString CDownloadPic::TargetFile(HttpBodyStream &reply)
 {
     if (m_request.pictureMode)
         return m_request.filePath + QStringLiteral(".jpg");
@@ -31,7 +32,7 @@ QString CDownloadPic::TargetFile(QNetworkReply &reply)
     QString path = m_request.filePath;
     if (path.endsWith(QLatin1Char('/'))) {
         // No archive name of our own: the reply's, kept inside the folder.
-        QString name = SafePath::LastFileName(QString::fromUtf8(reply.rawHeader("name")));
+        QString name = SafePath::LastFileName(QString::fromUtf8(reply.RawHeader("name")));
         if (name.isEmpty())
             name = QStringLiteral("NoName");
         path += name;
@@ -52,8 +53,9 @@ QString CDownloadPic::Completed(const QString &path)
 {
     if (!m_request.pictureMode)
         return QString();
-    if (!m_request.waterMarkText.isEmpty() && !SetPicWaterMask::WaterMarkFile(path, m_request.waterMarkText))
-        return SetPicWaterMask::NotAPictureError();
+    QString error;
+    if (!m_request.waterMarkText.isEmpty() && !SetPicWaterMask::WaterMarkFile(path, m_request.waterMarkText, &error))
+        return error;
     emit sgnProgress(100);
     return QString();
 }

@@ -7,7 +7,8 @@
 //   is the archive itself, streamed into the file; the reply header "size" gives the progress
 //   (SignalZipDownloadProcess), and "name" names the file when the path has no file name;
 // - picture mode: a plain GET of a picture, stored as the path + ".jpg" and then water-marked
-//   in place with the text (none when the text is empty); a file that is no picture fails.
+//   in place with the text (none when the text is empty); a file that is no picture, or one
+//   past SetPicWaterMask's bounds, fails.
 // A transfer that receives nothing for the stall time fails with "timeout". Runs on its
 // CDownloadPicThread, which the download centre's picture tasks use in ZIP mode too.
 class CDownloadPic : public FileTransferWorker
@@ -40,7 +41,7 @@ signals:
     void SignalDownloadGetZipInfo(qint64 size);
 
 protected:
-    QString TargetFile(QNetworkReply &reply) override;
+    QString TargetFile(HttpBodyStream &reply) override;
     void Received(qint64 received, qint64 announced) override;
     QString Completed(const QString &path) override;
 

@@ -18,15 +18,25 @@ namespace {
 
 // The watermark over the picture: semi-transparent white text, slanted 30 degrees up to the
 // right, on four lines a third of the picture's height apart. Drawn on a QImage, which unlike a
-// pixmap may be painted on the download's own thread.
-bool DrawWaterMark(const QString &path, const QString &text, QImage &result)
+// pixmap may be painted on any thread. The picture's size is read from its header first: one
+// that does not say, or is past the bounds, is never decoded. Empty, or the reason it is not drawn.
+QString DrawWaterMark(const QString &path, const QString &text, QImage &result)
 {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return SetPicWaterMask::NotAPictureError();
+    if (size.width() > SetPicWaterMask::kMaxPictureSide || size.height() > SetPicWaterMask::kMaxPictureSide) {
+        VBL_FAILURE("picture watermark: picture of %d x %d refused", size.width(), size.height());
+        return SetPicWaterMask::TooLargeError();
+    }
     QImage image = reader.read();
-    if (image.isNull())
-        return false;
-    image = image.convertToFormat(QImage::Format_RGB32);
+    // A decoder may find another size than its header said.
+    if (image.isNull() || image.width() > SetPicWaterMask::kMaxPictureSide
+        || image.height() > SetPicWaterMask::kMaxPictureSide)
+        return SetPicWaterMask::NotAPictureError();
+    image.convertTo(QImage::Format_RGB32);
     QPainter painter(&image);
     const int h = image.height() / 3;
     QFont font(QStringLiteral("Helvetica"));
@@ -40,7 +50,7 @@ bool DrawWaterMark(const QString &path, const QString &text, QImage &result)
     painter.drawText(-3 * h, 4 * h, text);
     painter.end();
     result = image;
-    return true;
+    return QString();
 }
 
 } // namespace
@@ -49,10 +59,14 @@ SetPicWaterMask::SetPicWaterMask(QObject *parent, int stallMs)
     : QObject(parent)
     , m_nStallMs(stallMs)
 {
+    m_drawing.setMaxThreadCount(1);
 }
 
 SetPicWaterMask::~SetPicWaterMask()
 {
+    // A picture being drawn answers to this object: it ends first.
+    m_drawing.clear();
+    m_drawing.waitForDone();
     // Downloads still running end with their threads (children of this object), before their
     // temporary files go.
     for (auto it = m_pending.begin(); it != m_pending.end(); ++it)
@@ -109,8 +123,17 @@ void SetPicWaterMask::OnDownloadFinished()
     Pending pending;
     if (!TakePending(pending))
         return;
-    const QString data = WaterMarkForPage(pending.file->fileName(), m_strWaterMaskLine);
-    emit SignalSetWaterMaskResult(pending.uid, data, data.isEmpty() ? NotAPictureError() : QString());
+    // The answer, and the temporary file with it, go back to this object's thread.
+    m_drawing.start(QRunnable::create([this, pending, line = m_strWaterMaskLine]() mutable {
+        QString error;
+        const QString data = WaterMarkForPage(pending.file->fileName(), line, &error);
+        QMetaObject::invokeMethod(
+            this,
+            [this, pending = std::move(pending), data, error]() {
+                emit SignalSetWaterMaskResult(pending.uid, data, error);
+            },
+            Qt::QueuedConnection);
+    }));
 }
 
 void SetPicWaterMask::OnDownloadError(QString error)
@@ -121,29 +144,39 @@ void SetPicWaterMask::OnDownloadError(QString error)
     emit SignalSetWaterMaskResult(pending.uid, QString(), error);
 }
 
-QString SetPicWaterMask::WaterMarkForPage(const QString &path, const QString &line)
+QString SetPicWaterMask::WaterMarkForPage(const QString &path, const QString &line, QString *error)
 {
     QImage image;
-    const bool drawn = DrawWaterMark(path, line, image);
+    QString why = DrawWaterMark(path, line, image);
     QFile::remove(path);
-    if (!drawn)
-        return QString();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "jpg"))
-        return QString();
-    return QString::fromLatin1(bytes.toBase64());
+    QString data;
+    if (why.isEmpty()) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (image.save(&buffer, "jpg"))
+            data = QString::fromLatin1(bytes.toBase64());
+        else
+            why = NotAPictureError();
+    }
+    if (error)
+        *error = why;
+    return data;
 }
 
-bool SetPicWaterMask::WaterMarkFile(const QString &path, const QString &text)
+bool SetPicWaterMask::WaterMarkFile(const QString &path, const QString &text, QString *error)
 {
     QImage image;
-    if (!DrawWaterMark(path, text, image))
-        return false;
-    QImageWriter writer(path);
-    // The format follows the name; a name without a known one keeps the JPEG of the downloads.
-    if (!QImageWriter::supportedImageFormats().contains(QFileInfo(path).suffix().toLower().toLatin1()))
-        writer.setFormat("jpg");
-    return writer.write(image);
+    QString why = DrawWaterMark(path, text, image);
+    if (why.isEmpty()) {
+        QImageWriter writer(path);
+        // The format follows the name; a name without a known one keeps the JPEG of the downloads.
+        if (!QImageWriter::supportedImageFormats().contains(QFileInfo(path).suffix().toLower().toLatin1()))
+            writer.setFormat("jpg");
+        if (!writer.write(image))
+            why = NotAPictureError();
+    }
+    if (error)
+        *error = why;
+    return why.isEmpty();
 }

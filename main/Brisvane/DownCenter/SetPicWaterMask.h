@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -13,6 +14,11 @@ class QTemporaryFile;
 // picture as Base64 JPEG text. Each download runs on a picture-mode CDownloadPicThread into a
 // temporary file of the system's temporary folder, which goes when the answer is made; the
 // page's uid stays in memory and is answered by its text before the first ".".
+//
+// Pictures come from addresses the page gives, so their size is the page's: a download brings
+// at most kMaxPictureBytes, and a picture whose header says it is wider or higher than
+// kMaxPictureSide is refused before it is decoded. Decoding and drawing run off the GUI thread,
+// one picture at a time, so the page's other calls are answered meanwhile.
 class SetPicWaterMask : public QObject
 {
     Q_OBJECT
@@ -27,14 +33,22 @@ public:
     QString WaterMaskLine() const { return m_strWaterMaskLine; }
     void StartDownload(const QString &uid, const QString &url);
 
+    // The bounds of a picture to draw on: as the media library's pictures.
+    static constexpr int kMaxPictureSide = 8192;
+    static constexpr qint64 kMaxPictureBytes = qint64(64) << 20;
+
     // Draws the line over the picture at the path, deletes the file and returns the result as
-    // Base64 JPEG text; empty when the file is no picture.
-    static QString WaterMarkForPage(const QString &path, const QString &line);
-    // Draws the text over the picture and saves it in place, in the format of its suffix; false
-    // when the file is no picture or cannot be saved. Safe on any thread.
-    static bool WaterMarkFile(const QString &path, const QString &text);
+    // Base64 JPEG text; empty, with the reason in the error, when the file is no picture or
+    // past the bounds. Safe on any thread.
+    static QString WaterMarkForPage(const QString &path, const QString &line, QString *error = nullptr);
+    // Draws the text over the picture and saves it in place, in the format of its suffix; false,
+    // with the reason in the error, when the file is no picture, is past the bounds or cannot
+    // be saved. Safe on any thread.
+    static bool WaterMarkFile(const QString &path, const QString &text, QString *error = nullptr);
     // The error of a file that is no picture (or cannot be written as one).
     static QString NotAPictureError() { return QStringLiteral("not a picture"); }
+    // The error of a picture wider or higher than kMaxPictureSide.
+    static QString TooLargeError() { return QStringLiteral("picture too large"); }
 
 signals:
     void SignalSetWaterMaskResult(QString uid, QString data, QString errMsg);
@@ -56,4 +70,6 @@ private:
     QString m_strWaterMaskLine;
     int m_nStallMs;
     QHash<CDownloadPicThread *, Pending> m_pending;
+    // Draws the pictures for the page: one thread, so one decoded picture at a time.
+    QThreadPool m_drawing;
 };
