@@ -57,7 +57,7 @@
             ]
         },
         '/evaluation/#/client/videoShop': {
-            title: 'Shop Inspection', module: 0, native: true, devices: true, pictures: true,
+            title: 'Shop Inspection', module: 0, native: true, devices: true, pictures: true, ptzBar: true,
             intro: 'Inspect a shop through its cameras: capture what you see and record evidence.',
             nativeNote: 'The shop-inspection view of the client appears here.',
             // The client's view pages through the shop itself (its page buttons ask this page for
@@ -1527,10 +1527,11 @@
     }
 
     // A view that fills the window leaves only the device list of the page visible: the module's
-    // buttons move under it, and its foot stays free for the client's PTZ bar.
-    function placeActions(fillsWindow) {
+    // buttons move under it. The list's foot stays free for the client's PTZ bar where the client
+    // shows one (the live and the inspection views).
+    function placeActions(fillsWindow, ptzBar) {
         byId('mainView').classList.toggle('fills-native', fillsWindow);
-        byId('devicePanel').classList.toggle('leaves-ptz-bar', fillsWindow);
+        byId('devicePanel').classList.toggle('leaves-ptz-bar', fillsWindow || ptzBar);
         const bar = byId('moduleActions');
         const home = fillsWindow ? byId('panelActions') : byId('moduleHead');
         if (bar.parentNode !== home)
@@ -1751,7 +1752,7 @@
         } else if (module.devices) {
             renderDevices(!!module.actions);
         }
-        placeActions(!!module.fillsWindow);
+        placeActions(!!module.fillsWindow, !!module.ptzBar);
         renderActions(module);
         renderSelection(module);
         byId('homeContent').hidden = !module.home;
