@@ -84,6 +84,15 @@ std::time_t StampedEnd(const std::string &path)
     return stat(path.c_str(), &info) == 0 ? info.st_mtim.tv_sec : 0;
 }
 
+// The span a recording file holds: its name's start and its stamped end (a file made before ends
+// were stamped counts as a short one).
+DemoMedia::Span SpanOf(const std::string &path, std::time_t begin)
+{
+    const std::time_t end = StampedEnd(path);
+    const bool stamped = end > begin && end <= begin + DemoMedia::kDaySegmentSeconds + 60;
+    return { begin, stamped ? int(end - begin) : DemoMedia::kSegmentSeconds };
+}
+
 struct Channel
 {
     const DemoDevice *device;
@@ -334,6 +343,25 @@ std::vector<DemoMedia::Span> DemoMedia::Recordings(std::time_t now, const std::v
     return spans;
 }
 
+std::vector<DemoMedia::Span> DemoMedia::RecordingsMade(const std::string &mediaFolder)
+{
+    std::vector<Span> made;
+    for (const Channel &c : Channels()) {
+        if (!c.channel->records)
+            continue;
+        const std::string folder = mediaFolder + "/records/" + DemoRecordsName(*c.device, *c.channel);
+        const std::time_t now = std::time(nullptr);
+        for (const std::string &name : SegmentNames(folder)) {
+            // One named after a time to come is no recording (the next start removes it).
+            if (SegmentBegin(name) <= now)
+                made.push_back(SpanOf(folder + "/" + name, SegmentBegin(name)));
+        }
+        break; // every channel's folder holds the same recordings
+    }
+    std::sort(made.begin(), made.end(), [](const Span &a, const Span &b) { return a.begin < b.begin; });
+    return made;
+}
+
 namespace {
 
 // What exists and what is missing of the demo video, and the jobs that make the rest.
@@ -377,10 +405,7 @@ public:
                 if (begin > now) {
                     std::remove(path.c_str());
                 } else if (folder == m_first) {
-                    const std::time_t end = StampedEnd(path);
-                    // A file made before ends were stamped counts as a short one.
-                    const bool stamped = end > begin && end <= begin + DemoMedia::kDaySegmentSeconds + 60;
-                    made.push_back({ begin, stamped ? int(end - begin) : DemoMedia::kSegmentSeconds });
+                    made.push_back(SpanOf(path, begin));
                 }
             }
         }

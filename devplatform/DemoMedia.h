@@ -77,6 +77,9 @@ public:
     // The recording a running demo adds at 'now' after one that ended at 'latestEnd' (up to ten
     // minutes long); none (0 seconds) when less than kMinRecordingSeconds have passed.
     static Span NextRecording(std::time_t now, std::time_t latestEnd);
+    // The recordings made so far in the media folder (the program folder's "DemoMedia"), oldest
+    // first, each as long as its file's stamped end says: what a recorder would find today.
+    static std::vector<Span> RecordingsMade(const std::string &mediaFolder);
 
     static constexpr int kClipSeconds = 20;
     static constexpr int kSegmentSeconds = 20;

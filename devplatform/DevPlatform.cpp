@@ -2,6 +2,7 @@
 #include "BoundedHttpServer.h"
 #include "DecoderPage.h"
 #include "DemoDecoders.h"
+#include "DemoMedia.h"
 #include "DemoShop.h"
 #include "ExportFiles.h"
 #include "LocalcfgWriter.h"
@@ -314,6 +315,7 @@ struct DevPlatform::Private
     ScriptedReply StorageUpload(const RecordedRequest &request);
     ScriptedReply StoredObjectReply(const RecordedRequest &request);
     ScriptedReply PageFile(const RecordedRequest &request);
+    Json::Value Recordings() const;
     ScriptedReply Clip(const RecordedRequest &request);
     ScriptedReply Presets(const RecordedRequest &request);
     ScriptedReply Decoders(const RecordedRequest &request) const;
@@ -434,6 +436,9 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
         return GatewayReply(DemoShop::DeviceList());
     if (path == "/devplatform/shop")
         return GatewayReply(DemoShop::Shop());
+    // The demo recordings made so far: the pages raise their demo alarms inside recorded time.
+    if (path == "/devplatform/recordings")
+        return GatewayReply(Recordings());
     // The shops' decoders as the platform's decoder page lists them.
     if (path == "/devplatform/decoders")
         return GatewayReply(DemoDecoders::Stores());
@@ -682,6 +687,24 @@ ScriptedReply DevPlatform::Private::Presets(const RecordedRequest &request)
     const PresetStore::Answer answer = presets.Serve(
         request.method, request.path, request.QueryParam("deviceId"), request.QueryParam("channelId"), body);
     return JsonReply(answer.status, answer.body);
+}
+
+// {"media": whether this platform has demo video, "recordings": [{"begin", "end"}, ...]} with the
+// times in milliseconds, oldest first.
+Json::Value DevPlatform::Private::Recordings() const
+{
+    Json::Value data(Json::objectValue);
+    data["media"] = !mediaDir.empty();
+    data["recordings"] = Json::Value(Json::arrayValue);
+    if (mediaDir.empty())
+        return data;
+    for (const DemoMedia::Span &span : DemoMedia::RecordingsMade(mediaDir)) {
+        Json::Value item(Json::objectValue);
+        item["begin"] = Json::Int64(span.begin) * 1000;
+        item["end"] = Json::Int64(span.End()) * 1000;
+        data["recordings"].append(item);
+    }
+    return data;
 }
 
 // A demo recording, as the platform's pages hand one to the client's clip player: a clip of the

@@ -33,7 +33,9 @@ public:
         std::string pagesDir; // empty: the pages of the source tree
         int headerTimeoutMs = 5000; // a request's header lines must all arrive within this time
         std::string dataDir; // PTZ presets are kept here ("presets.json"); empty: in memory only
-        std::string mediaDir; // the demo clips served under /devplatform/clips/; empty: none
+        // The demo video folder: its clips are served under /devplatform/clips/ and its recordings listed at
+        // /devplatform/recordings; empty: none.
+        std::string mediaDir;
         std::string programDir; // the client's folder: its device map is shown at /sim/decoders
         // With both, the object storage (and every other path) is served over https too, on a port of its own, and
         // the storage policy names that https address: the client posts recordings to verified hosts only. PEM

@@ -65,6 +65,10 @@ std::string LocalcfgWriter::Render() const
         // The demo speaks English: the client loads its English texts from Language/Language_en.
         << "\n[Type]\n"
         << "Language=en\n"
+        // The client keeps its log, its debug lines with it, in log/ beside it: the terminal that
+        // started the demo stays readable.
+        << "\n[Flag]\n"
+        << "LogFlag=true\n"
         << "\n[HeartBeatUrl]\n"
         << "Url=" << Quoted(m_baseUrl + "/heartbeat/upload") << "\n"
         << "\n[ZylOpen]\n"

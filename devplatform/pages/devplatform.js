@@ -49,11 +49,15 @@
                 { label: 'Today\'s recordings', channel: true, run: function (c) { return openVideo(1, [Object.assign({}, c, { isOnline: 0 })], false); } },
                 { label: 'Close pane', run: function () { return ['CloseVideo', { module: 1, wndID: 0 }]; } },
                 // The download centre covers its own page: its package is asked for here as well.
-                { label: 'Download recording', channel: true, run: recordingPackage }
+                // A stretch of one's own is marked on the client's time bar, which nothing there
+                // announces: the page says how, beside its own download button.
+                { label: 'Download recording', channel: true, run: recordingPackage,
+                    hint: 'Your own stretch of a recording: click the download button on the tool bar under the video, '
+                        + 'choose "Download by time", then drag along the pane\'s row of the time bar.' }
             ]
         },
         '/evaluation/#/client/videoShop': {
-            title: 'Shop Inspection', module: 0, native: true, devices: true,
+            title: 'Shop Inspection', module: 0, native: true, devices: true, pictures: true, ptzBar: true,
             intro: 'Inspect a shop through its cameras: capture what you see and record evidence.',
             nativeNote: 'The shop-inspection view of the client appears here.',
             // The client's view pages through the shop itself (its page buttons ask this page for
@@ -100,7 +104,7 @@
             ]
         },
         '/evaluation/#/client/patrolRecord': {
-            title: 'Patrol Records', devices: false,
+            title: 'Patrol Records', devices: false, watermark: true,
             intro: 'Inspections done in your shops, with their scores and pictures.',
             list: {
                 head: ['Date', 'Shop', 'Inspector', 'Score'],
@@ -132,14 +136,17 @@
             ]
         },
         '/alarm/#/client/infoCenter': {
-            title: 'Alarm Centre', devices: true,
+            title: 'Alarm Centre', devices: true, alarms: true,
             intro: 'Alarms and events of your shops; new ones reach the message ball on your desktop.',
             list: {
                 head: ['Time', 'Kind', 'Where', 'State'],
-                rows: [['09:12', tag('alarm', 'Alarm'), 'Stock room · motion', 'Unread'],
-                    ['08:47', tag('alarm', 'Alarm'), 'Entrance · after hours', 'Unread'],
-                    ['Yesterday', tag('event', 'Event'), 'Inspection scored 92', 'Unread'],
-                    ['Monday', tag('done', 'Done'), 'Cash desk · tamper', 'Handled']]
+                // The demo's alarms, newest first, each at the time it was raised.
+                rows: function () {
+                    return demoAlarms.map(function (alarm) {
+                        return [timeOfDay(alarm.time), tag('alarm', 'Alarm'), alarm.where, 'Unread'];
+                    }).concat([['Yesterday', tag('event', 'Event'), 'Inspection scored 92', 'Unread'],
+                        ['Monday', tag('done', 'Done'), 'Cash desk · tamper', 'Handled']]);
+                }
             },
             actions: [
                 { label: 'Push test alarm', primary: true, channel: true, run: function (c) { return pushAlarm(c); } },
@@ -358,16 +365,86 @@
         });
     }
 
-    // What the inspection page keeps: the shop it appraises ('' none), the client's latest clip
-    // and the channels it last handed the client, for paging.
-    const inspection = { appraisal: '', lastClip: '', pageStart: 0, confirmed: null };
+    // What the inspection page keeps: the shop it appraises ('' none), the client's latest clip,
+    // the channels it last handed the client (for paging), its latest answer to the view's choice
+    // of a pane, and the channel it inspected last until the client plays it.
+    const inspection = { appraisal: '', lastClip: '', pageStart: 0, confirmed: null, opened: null };
+
+    // How long the view's move to an empty pane waits for the inspected channel to play before it
+    // is answered as it is (a channel that does not play leaves nothing to capture anyway).
+    const INSPECTED_WAIT_MS = 15000;
 
     function inspect(channels, isStore) {
         const list = channels.map(function (c) {
             return Object.assign({}, c, { module: 0, appraisalShopName: inspection.appraisal,
                 appraisalShopIsEdit: !!inspection.appraisal });
         });
+        if (list.length) {
+            clearTimeout(inspection.opened ? inspection.opened.timer : 0);
+            inspection.opened = { deviceID: list[0].deviceID, channelID: list[0].channelID, shopName: list[0].shopName,
+                shopCode: list[0].shopCode, wndID: -1, waiting: null, timer: 0 };
+        }
         return ['OpenVideo', { module: 0, isStore: !!isStore, channels: list }];
+    }
+
+    // The view's choice of a pane ("PlayWndSelected"), confirmed with what this page appraises. The
+    // view opens an inspected channel in its active pane and then moves on to the next empty one,
+    // as the live views do; the page confirms the pane it inspected instead, so that capture and
+    // recording take the channel the user inspects. The client selects the confirmed pane and so
+    // tells of it once more: that one is not answered, or the two would confirm each other for ever.
+    function answerPaneChoice(params) {
+        let wndID = params.wndID | 0;
+        const echo = inspection.confirmed;
+        inspection.confirmed = null;
+        if (echo && echo.wndID === wndID && Date.now() - echo.at < 2000)
+            return;
+        let shopName = params.shopName || '';
+        let shopCode = params.shopCode || '';
+        const opened = inspection.opened;
+        if (opened && params.videoStatus === 3) {
+            // A playing pane chosen: the user's choice stands.
+            inspection.opened = null;
+            clearTimeout(opened.timer);
+        } else if (opened) {
+            if (opened.wndID < 0) {
+                // Not playing yet: the answer waits for the pane the client plays it in.
+                opened.waiting = params;
+                if (!opened.timer) {
+                    opened.timer = setTimeout(function () {
+                        if (inspection.opened === opened && opened.waiting) {
+                            inspection.opened = null;
+                            answerPaneChoice(opened.waiting);
+                        }
+                    }, INSPECTED_WAIT_MS);
+                }
+                return;
+            }
+            inspection.opened = null;
+            clearTimeout(opened.timer);
+            if (wndID !== opened.wndID) {
+                wndID = opened.wndID;
+                shopName = opened.shopName || '';
+                shopCode = opened.shopCode || '';
+            }
+        }
+        inspection.confirmed = { wndID: wndID, at: Date.now() };
+        dp.send('PlayWndSelectedReply', { shopName: shopName, shopCode: shopCode, appraisalShopName: inspection.appraisal,
+            appraisalShopIsEdit: !!inspection.appraisal, wndID: wndID });
+    }
+
+    // The inspection view reports a pane playing: the pane of the channel inspected last, and the
+    // view's choice waiting for it is answered now.
+    function notePanePlaying(params) {
+        const opened = inspection.opened;
+        if (!opened || opened.wndID >= 0 || params.status !== 3 || params.deviceID !== opened.deviceID
+            || (params.channelID | 0) !== (opened.channelID | 0))
+            return;
+        opened.wndID = params.wndID | 0;
+        if (opened.waiting) {
+            const waiting = opened.waiting;
+            opened.waiting = null;
+            answerPaneChoice(waiting);
+        }
     }
 
     // The client's view asks for the previous or next page of the shop's channels: as many as
@@ -406,27 +483,84 @@
         return [method, Object.assign({ curIndex: total, total: total, devArray: devices.slice(total * 2 - 2) }, settings)];
     }
 
-    // The moment of today's latest demo recording that lies well in the past (the day's segments
-    // start every three hours and run ten minutes; the one after midnight runs 20 s): a minute
-    // into it, and the seconds to play on each side.
-    function demoRecordMoment() {
-        const now = new Date();
-        const midnight = new Date(now.getFullYear(), now.getMonth(), now.getDate()).getTime();
-        for (let hour = 21; hour >= 3; hour -= 3) {
-            const begin = midnight + hour * 3600000;
-            if (now.getTime() - begin > 120000)
-                return { time: begin + 60000, seconds: 30 };
+    // ---- the demo's alarms ----
+
+    // The demo recordings devplatform has made so far ({begin, end} in ms, oldest first) and whether
+    // it has demo video at all (null until asked).
+    let recorded = null;
+    const ALARM_SECONDS = 30; // the recording an alarm links: this much on each side of its moment
+
+    function loadRecordings() {
+        return fetch('/devplatform/recordings')
+            .then(function (reply) {
+                return reply.json();
+            })
+            .then(function (body) {
+                if (body && body.success === true && body.data && Array.isArray(body.data.recordings))
+                    recorded = { media: !!body.data.media, spans: body.data.recordings };
+                return recorded;
+            })
+            .catch(function () {
+                return recorded;
+            });
+    }
+
+    // The moment a demo alarm is raised at: a camera raises it while its recorder records, so it lies
+    // in the latest recording, with the seconds linked on each side recorded too. Without recordings
+    // (no demo video) it is now, and the alarm's recording is not found, as for a recorder that
+    // missed it.
+    function alarmMoment() {
+        const spans = recorded ? recorded.spans : [];
+        for (let i = spans.length - 1; i >= 0; --i) {
+            const span = spans[i];
+            if (span.end - span.begin >= 2 * ALARM_SECONDS * 1000)
+                return { time: span.end - ALARM_SECONDS * 1000, seconds: ALARM_SECONDS };
         }
-        return { time: midnight + 110000, seconds: 8 };
+        if (spans.length) {
+            const last = spans[spans.length - 1];
+            const half = Math.floor((last.end - last.begin) / 2000);
+            return { time: last.begin + half * 1000, seconds: half };
+        }
+        return { time: Date.now(), seconds: ALARM_SECONDS };
+    }
+
+    // The alarms the demo lists, newest first: two raised before this page was opened, and every one
+    // the page raised since. The message centre shows the latest.
+    const demoAlarms = [
+        { time: Date.now() - 29 * 60000, where: 'Stock room · motion', title: 'Motion at the stock room door',
+            place: 'Stock room' },
+        { time: Date.now() - 56 * 60000, where: 'Entrance · after hours', title: 'Someone at the entrance after hours',
+            place: 'Entrance' }];
+
+    function noteAlarm(time, channelName) {
+        demoAlarms.unshift({ time: time, where: channelName + ' · motion', title: 'Motion detected at ' + channelName,
+            place: channelName });
+        if (viewOf(currentRoute()) !== 'login')
+            render();
+    }
+
+    // "09:12" for a time of today, "Yesterday 23:40" or the date for earlier ones.
+    function timeOfDay(ms) {
+        const when = new Date(ms);
+        const text = when.toTimeString().slice(0, 5);
+        const day = new Date(when.getFullYear(), when.getMonth(), when.getDate()).getTime();
+        const now = new Date();
+        const today = new Date(now.getFullYear(), now.getMonth(), now.getDate()).getTime();
+        if (day === today)
+            return text;
+        if (today - day <= 86400000 + 3600000)
+            return 'Yesterday ' + text;
+        return when.toISOString().slice(0, 10) + ' ' + text;
     }
 
     // A spoken alarm of the chosen channel, as the alarm centre pushes it to the message ball (or,
     // from the message centre, straight to the alarm linkage dialog): the channel's live video,
-    // today's recording around a demo moment and two snapshots. "createTime" is the alarm's moment
-    // in milliseconds, as text.
+    // the recording around the alarm's moment and two snapshots. "createTime" is the alarm's moment
+    // in milliseconds, as text; the recording linked starts at that moment too.
     function pushAlarm(c, fromMsgCenter) {
         const id = 'A-' + Date.now();
-        const moment = demoRecordMoment();
+        const moment = alarmMoment();
+        noteAlarm(moment.time, c.channelName);
         const storeName = shop ? shop.shopName : '';
         const channel = { deviceId: c.deviceID, channelId: String(c.channelID), channelName: c.channelName,
             deviceName: c.deviceName || '', accessSource: 0 };
@@ -443,7 +577,7 @@
         return ['MsgToFlowCircle', { msgType: 1, alarmType: 1, fromMsgCenter: !!fromMsgCenter, id: id, messageId: id,
             alarmTypeStr: 'Motion detected', storeName: storeName, storeId: shop ? String(shop.shopCode || '') : '',
             companyId: 1, deviceName: c.deviceName || '', channelName: c.channelName, deviceID: c.deviceID,
-            channelID: c.channelID, createTime: String(Date.now()), handleName: 'Shop manager', status: 0,
+            channelID: c.channelID, createTime: String(moment.time), handleName: 'Shop manager', status: 0,
             alarmDetail: 'Motion in the picture after closing time', voiceEnable: true, voiceEnableNum: false,
             loopNum: 1, voiceContent: 'Motion detected at ' + c.channelName, videos: videos,
             records: [{ beginTime: String(moment.time), deviceId: c.deviceID, channelId: String(c.channelID),
@@ -488,7 +622,8 @@
     }
 
     // A new user sees the message ball at work shortly after logging in on the login page: one
-    // alarm of the shop's first on-line channel.
+    // alarm of the shop's first on-line channel, once the demo has a recording to link it to (at a
+    // first start the demo video is still being made; after 30 s it goes without one).
     function scheduleDemoAlarm() {
         const started = Date.now();
         const wait = setInterval(function () {
@@ -498,11 +633,25 @@
             if (dp.loginState !== 'loggedIn')
                 return;
             setTimeout(function () {
-                const channel = onlineChannels()[0];
-                if (dp.loginState === 'loggedIn' && channel)
-                    dp.send.apply(null, pushAlarm(channel));
+                whenRecorded(Date.now() + 30000, function () {
+                    const channel = onlineChannels()[0];
+                    if (dp.loginState === 'loggedIn' && channel)
+                        dp.send.apply(null, pushAlarm(channel));
+                });
             }, dp.demoAlarmDelayMs);
         }, 200);
+    }
+
+    // Calls 'then' once devplatform lists a recording, it has no demo video, or the deadline passed.
+    function whenRecorded(deadline, then) {
+        loadRecordings().then(function (state) {
+            if (!state || !state.media || state.spans.length || Date.now() >= deadline)
+                then();
+            else
+                setTimeout(function () {
+                    whenRecorded(deadline, then);
+                }, 1000);
+        });
     }
 
     // The demo tours: two tasks whose windows show two channels each for 10 to 20 s (the stock
@@ -928,6 +1077,10 @@
     dp.pickStore = function (storeID) {
         return pickStore(storeID);
     };
+    // The demo recordings the page knows of ({media, spans}; null until devplatform answered).
+    dp.recordings = function () {
+        return recorded;
+    };
     // The platform's decoder records, by shop (null until loaded).
     dp.decoderStores = function () {
         return decoderStores;
@@ -1056,6 +1209,9 @@
         const words = noticeText(message, params);
         if (words)
             addActivity(words, true);
+        const note = userNote(message, params);
+        if (note)
+            setNote(NOTICE_ROUTES[message.method] || lastActionRoute || currentRoute(), note);
         switch (message.method) {
         case 'ExitApp':
             if (dp.autoCloseApp)
@@ -1104,20 +1260,12 @@
             answerPaging(params);
             break;
         case 'PlayWndSelected':
-            // The inspection view's choice of a pane, confirmed with what this page appraises. The
-            // client selects the confirmed pane and so tells of it once more: that one is not
-            // answered, or the two would confirm each other for ever.
-            if (params.module === 14) {
-                const wndID = params.wndID | 0;
-                const echo = inspection.confirmed;
-                inspection.confirmed = null;
-                if (echo && echo.wndID === wndID && Date.now() - echo.at < 2000)
-                    break;
-                inspection.confirmed = { wndID: wndID, at: Date.now() };
-                dp.send('PlayWndSelectedReply', { shopName: params.shopName || '', shopCode: params.shopCode || '',
-                    appraisalShopName: inspection.appraisal, appraisalShopIsEdit: !!inspection.appraisal,
-                    wndID: wndID });
-            }
+            if (params.module === 14)
+                answerPaneChoice(params);
+            break;
+        case 'VideoStatusChanged':
+            if (params.module === 14)
+                notePanePlaying(params);
             break;
         case 'GetAppraisalShopInfo':
             dp.send('ReplyAppraisalShopInfo', { wndID: params.wndID | 0, requesType: 0,
@@ -1161,22 +1309,35 @@
             { snapId: 3, time: today(0) + ' 10:11:03', channelName: 'Entrance', score: 95 }];
     }
 
-    // The picture the client water-marked for this page, as the platform's pages show it.
+    // The pictures the client sent: each shows on its own page only (a capture or a recording's
+    // title picture on the inspection page, beside its channels; a water-marked one on Patrol
+    // Records).
+    const pictures = { capture: null, watermark: null }; // {title, src} or null
+
     function showWaterMarked(base64) {
-        const card = byId('watermarkCard');
-        if (!card)
-            return;
-        card.hidden = !base64;
-        byId('watermarkPicture').src = base64 ? 'data:image/jpeg;base64,' + base64 : '';
+        pictures.watermark = base64 ? { src: 'data:image/jpeg;base64,' + base64 } : null;
+        renderPictures(MODULES[currentRoute()] || {});
     }
 
-    // A picture the client sent this page (a capture or a recording's title picture).
     function showPicture(title, base64) {
         if (typeof base64 !== 'string' || !base64)
             return;
-        byId('captureTitle').textContent = title;
-        byId('capturePicture').src = 'data:image/jpeg;base64,' + base64;
-        byId('captureCard').hidden = false;
+        pictures.capture = { title: title, src: 'data:image/jpeg;base64,' + base64 };
+        renderPictures(MODULES[currentRoute()] || {});
+    }
+
+    function renderPictures(module) {
+        const main = viewOf(currentRoute()) === 'main';
+        const capture = main && module.pictures ? pictures.capture : null;
+        byId('captureCard').hidden = !capture;
+        if (capture && byId('capturePicture').src !== capture.src) {
+            byId('captureTitle').textContent = capture.title;
+            byId('capturePicture').src = capture.src;
+        }
+        const watermark = main && module.watermark ? pictures.watermark : null;
+        byId('watermarkCard').hidden = !watermark;
+        if (watermark && byId('watermarkPicture').src !== watermark.src)
+            byId('watermarkPicture').src = watermark.src;
     }
 
     // ---- the video wall's password prompt ----
@@ -1348,6 +1509,8 @@
     function runAction(action) {
         if (action.channel && !selected)
             return;
+        lastActionRoute = currentRoute();
+        setNote(lastActionRoute, null);
         const call = action.run(selected);
         dp.send(call[0], call[1]);
         addActivity(action.label + (action.channel ? ': ' + selected.channelName + ' (' + selected.devName + ')' : '')
@@ -1364,10 +1527,11 @@
     }
 
     // A view that fills the window leaves only the device list of the page visible: the module's
-    // buttons move under it, and its foot stays free for the client's PTZ bar.
-    function placeActions(fillsWindow) {
+    // buttons move under it. The list's foot stays free for the client's PTZ bar where the client
+    // shows one (the live and the inspection views).
+    function placeActions(fillsWindow, ptzBar) {
         byId('mainView').classList.toggle('fills-native', fillsWindow);
-        byId('devicePanel').classList.toggle('leaves-ptz-bar', fillsWindow);
+        byId('devicePanel').classList.toggle('leaves-ptz-bar', fillsWindow || ptzBar);
         const bar = byId('moduleActions');
         const home = fillsWindow ? byId('panelActions') : byId('moduleHead');
         if (bar.parentNode !== home)
@@ -1375,7 +1539,7 @@
     }
 
     function renderActions(module) {
-        const bar = byId('moduleActions');
+        const bar = byId('actionButtons');
         bar.textContent = '';
         (module.actions || []).forEach(function (action) {
             const button = document.createElement('button');
@@ -1387,10 +1551,94 @@
                 runAction(action);
             });
             bar.appendChild(button);
+            if (action.hint) {
+                const hint = document.createElement('p');
+                hint.className = 'action-hint';
+                hint.textContent = action.hint;
+                bar.appendChild(hint);
+            }
         });
+        showNote();
+    }
+
+    // ---- what the user needs to know, beside the buttons ----
+
+    // One sentence per page: what the last of its buttons led to (a file saved and where, an upload
+    // done, a refusal). The developer tools keep the whole activity.
+    const notes = {}; // route -> {text, refused}
+    let lastActionRoute = '';
+
+    // The page a client notice belongs to: inspection notices to the inspection page, the others to
+    // the page whose button was pressed last.
+    const NOTICE_ROUTES = {
+        ReturnCaptureVideoImage: '/evaluation/#/client/videoShop',
+        StartLocalRecordReply: '/evaluation/#/client/videoShop',
+        LocalRecordFinishedStartUpload: '/evaluation/#/client/videoShop',
+        FileUploadResultNotify: '/evaluation/#/client/videoShop',
+        ClearAppraisalShopInfo: '/evaluation/#/client/videoShop',
+        SetPictureWaterMask: '/evaluation/#/client/patrolRecord',
+        WebP2pState: '/device/#/client/deviceConfig'
+    };
+
+    function setNote(route, note) {
+        if (note)
+            notes[route] = note;
+        else
+            delete notes[route];
+        if (route === currentRoute())
+            showNote();
+    }
+
+    function showNote() {
+        const line = byId('actionNote');
+        const note = notes[currentRoute()];
+        line.textContent = note ? note.text : '';
+        line.title = note ? note.text : '';
+        line.classList.toggle('refused', !!(note && note.refused));
+    }
+
+    function folderAndName(path) {
+        const slash = Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+        return slash < 0 ? { folder: '', name: path } : { folder: path.slice(0, slash), name: path.slice(slash + 1) };
+    }
+
+    // The sentence a client notice gives the user, or null for those that only the developer
+    // tools list.
+    function userNote(message, params) {
+        const pane = 'pane ' + ((params.wndID | 0) + 1);
+        switch (message.method) {
+        case 'ReturnCaptureVideoImage':
+            return { text: 'Picture of ' + (params.channelName || 'the pane') + ' captured; it shows beside the channels.' };
+        case 'StartLocalRecordReply':
+            return params.status ? { text: 'Recording ' + pane + ' for up to 15 seconds.' }
+                : { text: 'The client could not record ' + pane + '.', refused: true };
+        case 'LocalRecordFinishedStartUpload': {
+            const file = folderAndName(String(params.fileLocalPath || ''));
+            return { text: 'Clip ' + file.name + ' saved in ' + (file.folder || 'the program folder')
+                + '; uploading it to the platform.' };
+        }
+        case 'FileUploadResultNotify':
+            return params.result ? { text: 'Upload done: the clip is in the platform\'s storage.' }
+                : { text: 'The upload failed; the clip stays on this computer.', refused: true };
+        case 'ClearAppraisalShopInfo':
+            return { text: 'The appraisal' + (params.picData ? ' of ' + params.picData : '') + ' was dropped.' };
+        case 'CommonDownloadEnd':
+        case 'ExportAlarmExcelEnd':
+        case 'ExportInspectionImageEnd':
+            return { text: 'The client has finished the export; it tells where it saved the file.' };
+        case 'SetPictureWaterMask':
+            return message.result ? { text: 'Water-marked picture received; it shows below.' }
+                : { text: 'No water-marked picture: ' + (params.errMsg || 'the client refused it') + '.', refused: true };
+        case 'WebP2pState':
+            return params.state === 1 ? { text: 'The device\'s page is open in your browser.' }
+                : { text: 'The device\'s page could not be opened.', refused: true };
+        default:
+            return null;
+        }
     }
 
     function renderList(list) {
+        const rows = typeof list.rows === 'function' ? list.rows() : list.rows;
         const head = byId('listHead');
         const body = byId('listBody');
         head.textContent = '';
@@ -1402,7 +1650,7 @@
             headRow.appendChild(cell);
         });
         head.appendChild(headRow);
-        list.rows.forEach(function (values) {
+        rows.forEach(function (values) {
             const row = document.createElement('tr');
             values.forEach(function (value) {
                 const cell = document.createElement('td');
@@ -1418,6 +1666,14 @@
             });
             body.appendChild(row);
         });
+    }
+
+    // The message centre's alarm: the latest the demo raised, at the time it was raised.
+    function renderMessageCentre() {
+        const alarm = demoAlarms[0];
+        byId('latestAlarmTitle').textContent = alarm.title;
+        byId('latestAlarmWhere').textContent = (shop ? shop.shopName : 'Harbour Street') + ' · ' + alarm.place + ' · '
+            + timeOfDay(alarm.time);
     }
 
     function renderHome() {
@@ -1469,6 +1725,8 @@
             clearSession();
             return;
         }
+        if (view === 'dialog')
+            renderMessageCentre();
         if (view !== 'main')
             return;
         const session = loadSession();
@@ -1494,7 +1752,7 @@
         } else if (module.devices) {
             renderDevices(!!module.actions);
         }
-        placeActions(!!module.fillsWindow);
+        placeActions(!!module.fillsWindow, !!module.ptzBar);
         renderActions(module);
         renderSelection(module);
         byId('homeContent').hidden = !module.home;
@@ -1505,6 +1763,9 @@
         byId('listContent').hidden = !module.list;
         if (module.list)
             renderList(module.list);
+        renderPictures(module);
+        if (module.alarms)
+            loadRecordings();
         placeNativeView(module);
     }
 
@@ -1563,11 +1824,15 @@
         });
         window.addEventListener('popstate', render);
         window.addEventListener('hashchange', render);
-        window.addEventListener('resize', function () {
+        const replace = function () {
             const module = MODULES[currentRoute()];
             if (module && viewOf(currentRoute()) === 'main')
                 placeNativeView(module);
-        });
+        };
+        window.addEventListener('resize', replace);
+        // Whatever changes the area's size (a block of the page appearing), the client's view follows.
+        if (typeof ResizeObserver !== 'undefined')
+            new ResizeObserver(replace).observe(byId('nativeArea'));
         window.addEventListener('keydown', function (event) {
             if (event.ctrlKey && event.shiftKey && (event.key === 'D' || event.key === 'd')) {
                 event.preventDefault();
@@ -1605,9 +1870,10 @@
     const list = byId('activity');
     const empty = document.createElement('li');
     empty.className = 'empty';
-    empty.textContent = 'What you do here, and what the client reports, shows up here.';
+    empty.textContent = 'The buttons pressed and what the client reports, by method.';
     list.appendChild(empty);
     render();
     connect();
     loadShop();
+    loadRecordings();
 })();

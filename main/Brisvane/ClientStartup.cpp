@@ -189,6 +189,37 @@ void OpenLogFile(const QTime &now)
     log->SetSyslog(true);
 }
 
+namespace {
+
+bool g_qtWarningsToStderr = true;
+QtMessageHandler g_qtDefaultHandler = nullptr;
+
+void QtMessageToLog(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    int level = vbl::DPrintLog::LevelProgress;
+    if (type == QtWarningMsg)
+        level = vbl::DPrintLog::LevelWarning;
+    else if (type == QtCriticalMsg || type == QtFatalMsg)
+        level = vbl::DPrintLog::LevelFailure;
+    vbl::DPrintLog::instance()->Log(context.file ? context.file : "", context.line,
+        context.function ? vbl::QualifiedFunctionName(context.function).c_str() : "",
+        context.category ? context.category : "", level, "%s", message.toUtf8().constData());
+    // Qt ends the program after a fatal message: its reason stays visible.
+    if (g_qtDefaultHandler
+        && (type == QtFatalMsg || (g_qtWarningsToStderr && (type == QtWarningMsg || type == QtCriticalMsg))))
+        g_qtDefaultHandler(type, context, message);
+}
+
+} // namespace
+
+void RouteQtMessagesToLog(bool fileLogOn)
+{
+    g_qtWarningsToStderr = !fileLogOn;
+    const QtMessageHandler previous = qInstallMessageHandler(QtMessageToLog);
+    if (previous != QtMessageToLog)
+        g_qtDefaultHandler = previous;
+}
+
 void PrepareWorkFolders(UserSettings &settings)
 {
     // From start-up on the working directory is the program folder.
@@ -382,6 +413,7 @@ int Run(int argc, char *argv[])
     CCommonBasis::RemoveDir(QStringLiteral("./tmp"));
     if (config->GetLogFlag())
         OpenLogFile();
+    RouteQtMessagesToLog(config->GetLogFlag());
     VBL_PROGRESS("client start, program[%s]", qPrintable(program));
 
     UserSettings *settings = UserSettings::Instance();

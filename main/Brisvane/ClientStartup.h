@@ -73,6 +73,10 @@ bool IsLogFileName(const std::string &name);
 // system-log output and, when the developer asks for it (kLogToStderrVariable), its standard-error
 // output.
 void OpenLogFile(const QTime &now = QTime::currentTime());
+// Sends Qt's messages (the client's own debug lines and the libraries' warnings) to the client's
+// log instead of standard error. Without a file log, warnings and worse still reach standard
+// error; debug and information lines go nowhere else.
+void RouteQtMessagesToLog(bool fileLogOn);
 
 // Creates the picture, record, temporary-recording and snapshot folders (default: below the
 // working directory, which is the program folder) and stores their paths in the settings.

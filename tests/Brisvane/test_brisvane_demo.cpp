@@ -14,7 +14,10 @@
 #include "ToastTexts.h"
 #include "WebPageScripts.h"
 
+#include "AlarmManage/AlarmLink/AlarmRecordManager.h"
+#include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "Browser/CBrowser.h"
+#include "CommonModule/UserSettings.h"
 #include "Fluxar/IFluxar.h"
 #include "Fluxar/Sim.h"
 #include "Fluxar/VideoPlay.h"
@@ -22,8 +25,10 @@
 #include "PtzCtrl/QPreSetPosDlg.h"
 #include "PtzCtrl/QPtzControlEx2.h"
 #include "PtzCtrl/QPtzCtrlManager.h"
+#include "VideoInspectShop/CVideoInspectShopManager.h"
 #include "VideoWnd/CalendarBar.h"
 #include "VideoWnd/CalendarWidget.h"
+#include "VideoWnd/Dialog/FaceManager.h"
 #include "VideoWnd/PlayVideo.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/QPlaybar.h"
@@ -36,9 +41,13 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <algorithm>
@@ -79,6 +88,8 @@ private slots:
     void todaysRecordingsPlayUpToNow();
     void closeAllClearsTheRowNames();
     void firstPresetOfTheDomeWaitsForItsAccount();
+    void inspectionCapturesAndRecordsTheInspectedChannel();
+    void alarmsRecordingPlaysAtTheAlarmsTime();
 
 private:
     QVariant Js(const QString &script)
@@ -99,14 +110,24 @@ private:
                       .arg(QString(label).replace("'", "\\'")))
             .toBool();
     }
-    // The pane that shows a channel, -1 when none does.
-    int PaneOf(const QString &channelKey) const
+    // The pane of a view that shows a channel, -1 when none does.
+    int PaneOf(const QString &channelKey) const { return PaneOf(View(), channelKey); }
+    static int PaneOf(const VideoManager *view, const QString &channelKey)
     {
         for (int i = 0; i < RecordManager::kMaxPanes; ++i) {
-            if (ChannelKey(View()->GetPlayWndInfo(i)) == channelKey)
+            if (ChannelKey(view->GetPlayWndInfo(i)) == channelKey)
                 return i;
         }
         return -1;
+    }
+    // A module's page, from its button on Home as the user opens it.
+    bool OpenModule(const QString &route)
+    {
+        return Js(QStringLiteral("devplatform.switchModule('/client/firstPagePc');"
+                                 "document.querySelector('[data-menu-path=\"%1\"]').click(); true")
+                       .arg(route))
+                   .toBool()
+            && Wait(QStringLiteral("devplatform.route() === '%1'").arg(route));
     }
     RecordManager *View() const { return A::m_pRecordManager(*m_window); }
     qint64 FrameTime(int pane) const
@@ -127,7 +148,7 @@ private:
 
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<DemoMedia> m_media;
-    DevPlatform m_platform;
+    std::unique_ptr<DevPlatform> m_platform;
     std::unique_ptr<Brisvane> m_window;
     std::time_t m_clock = 0;
 };
@@ -153,9 +174,13 @@ void TestBrisvaneDemo::initTestCase()
     QVERIFY(InstallShippedSplitLayouts(*m_folder));
     QVERIFY(m_folder->installSkin(NIMBREL_SHIPPED_DIR "/Skin"));
     VogGUI::SetSkinVersion("NimbrelBase");
-    QVERIFY(m_platform.Start(0));
+    // The platform lists the demo recordings: its alarms are raised inside recorded time.
+    DevPlatform::Options platformOptions;
+    platformOptions.mediaDir = m_folder->path().toStdString() + "/DemoMedia";
+    m_platform.reset(new DevPlatform(platformOptions));
+    QVERIFY(m_platform->Start(0));
     // The demo's own settings (English, and no translation files here: the texts stand as written).
-    QByteArray settings = QByteArray::fromStdString(m_platform.LocalcfgText());
+    QByteArray settings = QByteArray::fromStdString(m_platform->LocalcfgText());
     QVERIFY(settings.contains("Language=en\n"));
     settings.replace("Language=en\n", "Language=en\nProgram=NimbrelDemoTest\n");
     m_folder->writeFile("Localcfg.ini", settings);
@@ -163,6 +188,9 @@ void TestBrisvaneDemo::initTestCase()
     QCoreApplication::setApplicationName("NimbrelDemoTest");
     VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
     ClientStartup::KeepNativeWindowSiblingsPlain();
+    // The work folders beside the program, as the program makes them at start (the inspection's
+    // pictures and clips go to one of them).
+    ClientStartup::PrepareWorkFolders(*UserSettings::Instance());
 
     m_window.reset(new Brisvane(nullptr, OnScreen(QRect(0, 0, 1400, 1000))));
     m_window->show();
@@ -187,7 +215,8 @@ void TestBrisvaneDemo::cleanupTestCase()
     m_window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DeleteToastWidgets();
-    m_platform.Stop();
+    if (m_platform)
+        m_platform->Stop();
 }
 
 void TestBrisvaneDemo::everyCameraOfTheShopPlaysAndOnlyTheDomesSteer()
@@ -354,7 +383,7 @@ void TestBrisvaneDemo::firstPresetOfTheDomeWaitsForItsAccount()
     dialog->findChild<QPushButton *>("okButton")->click();
     QTRY_VERIFY(panel->AccountDialog() && panel->AccountDialog()->isVisible());
     QVERIFY(Fluxar::sim::CameraPresets("DEMO0101", 1).empty());
-    const std::size_t added = m_platform.RequestsTo("/gateway/device/cruise/preset").size();
+    const std::size_t added = m_platform->RequestsTo("/gateway/device/cruise/preset").size();
 
     // The account given, the waiting preset goes to the camera and then to the platform.
     panel->AccountDialog()->findChild<QLineEdit *>("userEdit")->setText("admin");
@@ -363,12 +392,93 @@ void TestBrisvaneDemo::firstPresetOfTheDomeWaitsForItsAccount()
     PressKey(password, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(!Fluxar::sim::CameraPresets("DEMO0101", 1).empty(), kTimeoutMs);
     QCOMPARE(Fluxar::sim::CameraPresets("DEMO0101", 1).front().number, number);
-    QTRY_VERIFY_WITH_TIMEOUT(m_platform.RequestsTo("/gateway/device/cruise/preset").size() > added, kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_platform->RequestsTo("/gateway/device/cruise/preset").size() > added, kTimeoutMs);
     bool stored = false;
-    for (const auto &request : m_platform.RequestsTo("/gateway/device/cruise/preset"))
+    for (const auto &request : m_platform->RequestsTo("/gateway/device/cruise/preset"))
         stored = stored || (request.method == "POST" && request.body.find("\"Till\"") != std::string::npos);
     QVERIFY(stored);
     QVERIFY(!panel->AccountDialog()->isVisible());
+}
+
+// "Inspect channel" plays the channel in a pane of the inspection view, which then moves on to the
+// next empty pane; the page confirms the inspected pane, so the capture and the recording take that
+// channel. The recording's title picture shows on the inspection page only: Face Compare's view
+// keeps its size.
+void TestBrisvaneDemo::inspectionCapturesAndRecordsTheInspectedChannel()
+{
+    QVERIFY(OpenModule(QStringLiteral("/face/#/client/realTimeCompare")));
+    QWidget *faces = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((faces = A::m_pFaceManager(*m_window)) && faces->isVisible(), kTimeoutMs);
+    const QSize facesSize = faces->size();
+
+    QVERIFY(OpenModule(QStringLiteral("/evaluation/#/client/videoShop")));
+    CVideoInspectShopManager *inspection = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((inspection = A::m_pInspectShopManager(*m_window)) && inspection->GetVideoManager()
+            && inspection->GetVideoManager()->isVisible(),
+        kTimeoutMs);
+    VideoManager *view = inspection->GetVideoManager();
+    QVERIFY(Wait("document.querySelectorAll('[data-channel]').length === 9"));
+    VogGUI::sim::ClearNotifications();
+    QVERIFY(Choose("DEMO0001_1"));
+    QVERIFY(Act("Inspect channel"));
+    int pane = -1;
+    QTRY_VERIFY_WITH_TIMEOUT((pane = PaneOf(view, "DEMO0001_1")) >= 0 && view->GetPlayWndInfo(pane).pVideoPlay
+            && view->GetPlayWndInfo(pane).pVideoPlay->GetVideoState() == 3,
+        kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(view->GetActiveWnd(), pane, kTimeoutMs);
+    const int handle = view->GetPlayWndInfo(pane).pVideoPlay->GetObjectHandle();
+    QTRY_VERIFY_WITH_TIMEOUT(Fluxar::sim::FramesDrawn(handle) > 0, kTimeoutMs);
+
+    QVERIFY(Act("Capture picture"));
+    QVERIFY2(Wait("devplatform.countReceived('ReturnCaptureVideoImage') === 1"), qPrintable(ToastTexts().join('|')));
+    QCOMPARE(Js("devplatform.lastReceived('ReturnCaptureVideoImage').params.channelName").toString(),
+        QStringLiteral("Entrance"));
+    QVERIFY(Act("Start recording"));
+    QVERIFY(Wait("devplatform.countReceived('StartLocalRecordReply') === 1"));
+    QCOMPARE(Js("devplatform.lastReceived('StartLocalRecordReply').params.wndID").toInt(), pane);
+    QVERIFY(Act("Stop recording"));
+    QVERIFY(Wait("devplatform.countReceived('LocalRecordFinishedStartUpload') === 1"));
+    for (const char *refusal : { "Failed to SnapPictrue!", "Failed to Start Local Record!" })
+        QVERIFY2(!ToastTexts().contains(QString::fromUtf8(refusal)), refusal);
+    QVERIFY(Wait("!document.getElementById('captureCard').hidden"));
+
+    QVERIFY(OpenModule(QStringLiteral("/face/#/client/realTimeCompare")));
+    QVERIFY(Js("document.getElementById('captureCard').hidden").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(faces->isVisible(), kTimeoutMs);
+    QTRY_COMPARE(faces->size(), facesSize);
+    QVERIFY(OpenModule(QStringLiteral("/client/firstPagePc")));
+    QVERIFY(Js("document.getElementById('captureCard').hidden").toBool());
+}
+
+// The demo's alarm is raised while the recorder records: the alarm dialog's recording tab finds the
+// recording of the alarm's time and plays it from the seconds before it.
+void TestBrisvaneDemo::alarmsRecordingPlaysAtTheAlarmsTime()
+{
+    QVERIFY(OpenModule(QStringLiteral("/alarm/#/client/infoCenter")));
+    QVERIFY(Wait("document.querySelectorAll('[data-channel]').length === 9"));
+    QVERIFY(Wait("!!devplatform.recordings() && devplatform.recordings().spans.length > 0"));
+    VogGUI::sim::ClearNotifications();
+    QVERIFY(Choose("DEMO0001_1"));
+    QVERIFY(Act("Open alarm from message centre"));
+    QAlarmLinkDlg *dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = A::m_pAlarmLinkDlg(*m_window)) && dialog->isVisible(), kTimeoutMs);
+    const QJsonObject alarm = QJsonObject::fromVariantMap(Js("devplatform.lastSent('MsgToFlowCircle').params").toMap());
+    const qint64 moment = alarm.value("createTime").toString().toLongLong() / 1000;
+    const int seconds = alarm.value("records").toArray().at(0).toObject().value("recordTime").toInt();
+    QVERIFY(moment > 0 && seconds > 0);
+
+    AlarmRecordManager *records = dialog->RecordView();
+    QSignalSpy playing(records, &AlarmRecordManager::sgnPlaybackSuccess);
+    QTest::mouseClick(dialog->findChild<QPushButton *>("RecordBtn"), Qt::LeftButton);
+    QCOMPARE(dialog->CurrentLinkPage(), 1);
+    if (playing.isEmpty() && dialog->StayTopList()->count() > 0)
+        emit dialog->StayTopList()->itemClicked(dialog->StayTopList()->item(0));
+    QTRY_VERIFY_WITH_TIMEOUT(records->GetPlayWndInfo(0).pVideoPlay
+            && records->GetPlayWndInfo(0).pVideoPlay->GetFrameTime() >= moment - seconds,
+        kTimeoutMs);
+    QVERIFY(records->GetPlayWndInfo(0).pVideoPlay->GetFrameTime() <= moment + seconds);
+    QVERIFY(!ToastTexts().contains(QStringLiteral("No Video Record")));
+    dialog->close();
 }
 
 QTEST_MAIN(TestBrisvaneDemo)

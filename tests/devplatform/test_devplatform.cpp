@@ -925,9 +925,10 @@ void test_devplatform::localcfgPointsClientHere()
         QCOMPARE(config.GetHeartBeatUrl(), origin + "/heartbeat/upload");
         QCOMPARE(config.GetZylOpenAddress().host, QStringLiteral("127.0.0.1"));
         QCOMPARE(config.GetZylOpenAddress().port, m_platform->Port());
+        // The demo keeps the client's log (its debug lines go there, not to the terminal).
+        QCOMPARE(config.GetLogFlag(), true);
         // Settings it does not own keep the client's defaults.
         QCOMPARE(config.GetProgram(), QStringLiteral("NimbrelBase"));
-        QCOMPARE(config.GetLogFlag(), false);
     }
     QVERIFY(LocalcfgWriter::IsGenerated(file.toStdString()));
     QCOMPARE(QByteArray::fromStdString(m_platform->LocalcfgText()), folder.readFile("Localcfg.ini"));

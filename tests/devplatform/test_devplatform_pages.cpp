@@ -6,18 +6,23 @@
 #include "Browser/CBrowser.h"
 #include "Browser/PageListenerProbe.h"
 #include "CommonModule/DataFormatTrans.h"
+#include "DemoMedia.h"
 #include "DevPlatform.h"
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <ctime>
 #include <memory>
+#include <sys/time.h>
 
 using devplatform::DevPlatform;
 
@@ -39,7 +44,8 @@ QString Envelope(const QString &method, const QJsonObject &params = QJsonObject(
 class PlatformPage
 {
 public:
-    PlatformPage()
+    explicit PlatformPage(const DevPlatform::Options &options = DevPlatform::Options())
+        : platform(options)
     {
         QObject::connect(&view, &CBrowser::request, [this](CBrowser *, const QString &text) { calls.append(text); });
         view.resize(1000, 700);
@@ -95,6 +101,35 @@ public:
         return WaitForCall(QStringLiteral("NotifySwitchMoudle"), login) > login ? login : -1;
     }
 
+    // Clicks the module's button of that label; false when there is none or it is disabled.
+    bool Act(const QString &label)
+    {
+        return Js(QStringLiteral("(function () {"
+                                 "  const b = Array.from(document.querySelectorAll('#moduleActions button'))"
+                                 "      .filter(function (x) { return x.textContent === '%1'; })[0];"
+                                 "  if (!b || b.disabled) return false;"
+                                 "  b.click(); return true; })()")
+                      .arg(QString(label).replace("'", "\\'")))
+            .toBool();
+    }
+
+    // Goes to a module's page and waits for the shop's channels (a page that lists them).
+    bool SwitchTo(const QString &route, bool channels = true)
+    {
+        Js(QStringLiteral("devplatform.switchModule('%1'); true").arg(route));
+        return !channels
+            || WaitForJavaScript(view.page(), "document.querySelectorAll('#deviceTree .channel').length === 9");
+    }
+
+    // The text the user sees of an element (empty when it or a parent is hidden).
+    QString Shown(const QString &selector)
+    {
+        return Js(QStringLiteral("(function () { const e = document.querySelector('%1');"
+                                 "  return e && e.offsetParent !== null ? e.innerText : ''; })()")
+                      .arg(selector))
+            .toString();
+    }
+
     DevPlatform platform;
     CBrowser view { nullptr };
     QStringList calls;
@@ -125,6 +160,11 @@ private slots:
     void tourScreenGetsTheDemoTours();
     void decoderPageListsShopsAndKeepsItsRecords();
     void developerToolsOnlyOnRequest();
+    void inspectionConfirmsTheInspectedPane();
+    void pagesKeepTheirOwnBlocks();
+    void whatTheUserNeedsIsOneSentenceByTheButtons();
+    void downloadByTimeIsExplainedBesideTheDownloadButton();
+    void demoAlarmsAreRaisedInsideRecordedTime();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -732,9 +772,11 @@ void test_devplatform_pages::inspectionPageAnswersTheView()
     // Another shop's appraisal: the chosen pane and a failed stream are answered with it.
     page.Js(QStringLiteral("Array.from(document.querySelectorAll('#moduleActions button'))"
                            ".filter(b => b.textContent === 'Appraise another shop')[0].click(); true"));
+    // (The user picks playing panes here: the page's own inspection is answered elsewhere.)
     int mark = page.calls.size();
     page.view.response(Envelope("PlayWndSelected",
-        { { "module", 14 }, { "wndID", 2 }, { "shopName", "Harbour Street" }, { "shopCode", "HS-0001" } }));
+        { { "module", 14 }, { "wndID", 2 }, { "videoStatus", 3 }, { "deviceId", "DEMO0001" },
+            { "shopName", "Harbour Street" }, { "shopCode", "HS-0001" } }));
     const int selected = page.WaitForCall("PlayWndSelectedReply", mark);
     QVERIFY(selected >= mark);
     QCOMPARE(page.Params(selected),
@@ -743,10 +785,12 @@ void test_devplatform_pages::inspectionPageAnswersTheView()
     // The client selects the confirmed pane, which tells of it once more: not answered again, while
     // the next choice is.
     mark = page.calls.size();
-    const QJsonObject pane2 { { "module", 14 }, { "wndID", 2 }, { "shopName", "Harbour Street" }, { "shopCode", "HS-0001" } };
+    const QJsonObject pane2 { { "module", 14 }, { "wndID", 2 }, { "videoStatus", 3 }, { "deviceId", "DEMO0001" },
+        { "shopName", "Harbour Street" }, { "shopCode", "HS-0001" } };
     page.view.response(Envelope("PlayWndSelected", pane2));
     page.view.response(Envelope("PlayWndSelected",
-        { { "module", 14 }, { "wndID", 1 }, { "shopName", "Harbour Street" }, { "shopCode", "HS-0001" } }));
+        { { "module", 14 }, { "wndID", 1 }, { "videoStatus", 3 }, { "deviceId", "DEMO0003" },
+            { "shopName", "Harbour Street" }, { "shopCode", "HS-0001" } }));
     const int next = page.WaitForCall("PlayWndSelectedReply", mark);
     QVERIFY(next >= mark);
     QCOMPARE(page.Params(next).value("wndID").toInt(), 1);
@@ -916,6 +960,256 @@ void test_devplatform_pages::developerToolsOnlyOnRequest()
     QVERIFY(debug.Open(QStringLiteral("/?debug=1#/login?isFromC=1")));
     QCOMPARE(debug.Js(QStringLiteral("devplatform.view()")).toString(), QStringLiteral("login"));
     QCOMPARE(debug.Js(shown).toBool(), true);
+}
+
+// "Inspect channel" opens the channel in the view's active pane; the view then moves on to the next
+// empty pane, as the live views do. The page confirms the pane it inspected, once the client plays
+// the channel there, so that capture and recording take that channel; the client's repeat of the
+// confirmed choice is not answered, a later choice of the user is.
+void test_devplatform_pages::inspectionConfirmsTheInspectedPane()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    QVERIFY(page.SwitchTo(QStringLiteral("/evaluation/#/client/videoShop")));
+    const auto choice = [](int wndID, int status, const QString &device) {
+        const bool played = !device.isEmpty();
+        return QJsonObject { { "module", 14 }, { "wndID", wndID }, { "videoStatus", status }, { "deviceId", device },
+            { "shopName", played ? "Harbour Street" : "" }, { "shopCode", played ? "HS-0001" : "" } };
+    };
+    const auto status = [](int wndID, int state, const QString &device, int channel) {
+        return QJsonObject { { "module", 14 }, { "wndID", wndID }, { "status", state }, { "deviceID", device },
+            { "channelID", channel } };
+    };
+    const auto inspect = [&page](const QString &channel) {
+        page.Js(QStringLiteral("document.querySelector('#deviceTree .channel[data-channel=\"%1\"]').click(); true")
+                    .arg(channel));
+        const int mark = page.calls.size();
+        return page.Act(QStringLiteral("Inspect channel"))
+            && page.WaitForCall(QStringLiteral("OpenVideo"), mark) >= mark;
+    };
+
+    // As the client tells it: pane 1 opening, the move to the empty pane 2, another channel playing
+    // elsewhere, then the inspected channel playing in pane 1.
+    QVERIFY(inspect(QStringLiteral("DEMO0001_2")));
+    int mark = page.calls.size();
+    page.view.response(Envelope("VideoStatusChanged", status(0, 0, QString(), 0)));
+    page.view.response(Envelope("PlayWndSelected", choice(1, 0, QString())));
+    page.view.response(Envelope("VideoStatusChanged", status(3, 3, "DEMO0003", 1)));
+    page.view.response(Envelope("VideoStatusChanged", status(0, 3, "DEMO0001", 2)));
+    const int confirmed = page.WaitForCall(QStringLiteral("PlayWndSelectedReply"), mark);
+    QVERIFY(confirmed >= mark);
+    QCOMPARE(page.Params(confirmed),
+        (QJsonObject { { "shopName", "Harbour Street" }, { "shopCode", "HS-0001" }, { "appraisalShopName", "" },
+            { "appraisalShopIsEdit", false }, { "wndID", 0 } }));
+    // The client selects pane 1 and tells of it: no answer. The user then picks pane 3: answered.
+    page.view.response(Envelope("PlayWndSelected", choice(0, 3, "DEMO0001")));
+    page.view.response(Envelope("PlayWndSelected", choice(2, 0, QString())));
+    const int picked = page.WaitForCall(QStringLiteral("PlayWndSelectedReply"), confirmed + 1);
+    QVERIFY(picked > confirmed);
+    QCOMPARE(page.Params(picked).value("wndID").toInt(), 2);
+    QCOMPARE(page.CountCalls(QStringLiteral("PlayWndSelectedReply"), mark), 2);
+
+    // A channel that plays at once, before the view has moved on: the move is answered with its pane.
+    QVERIFY(inspect(QStringLiteral("DEMO0001_3")));
+    mark = page.calls.size();
+    page.view.response(Envelope("VideoStatusChanged", status(2, 3, "DEMO0001", 3)));
+    page.view.response(Envelope("PlayWndSelected", choice(3, 0, QString())));
+    const int at = page.WaitForCall(QStringLiteral("PlayWndSelectedReply"), mark);
+    QVERIFY(at >= mark);
+    QCOMPARE(page.Params(at).value("wndID").toInt(), 2);
+    QCOMPARE(page.Params(at).value("shopCode").toString(), QStringLiteral("HS-0001"));
+}
+
+namespace {
+
+QString SmallJpegBase64()
+{
+    QImage picture(32, 18, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG");
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+// Every page of the demo a user can open from the title bar.
+const QStringList kRoutes { "/client/firstPagePc", "/basic/#/client/videoPlayBack", "/basic/#/client/wheelPatrolConfig",
+    "/evaluation/#/client/patrolRecord", "/face/#/client/realTimeCompare", "/device/#/client/cashRegister",
+    "/device/#/client/deviceConfig", "/community/#/client/callRecord", "/community/#/client/accessControl",
+    "/alarm/#/client/infoCenter" };
+
+} // namespace
+
+// After an inspection recording its title picture shows on the inspection page only, beside the
+// channels: no other page shows it, and the views the client lays over the pages keep their size.
+void test_devplatform_pages::pagesKeepTheirOwnBlocks()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    const auto placed = [&page](const QString &route) {
+        const int mark = page.calls.size();
+        page.SwitchTo(route);
+        const int at = page.WaitForCall(QStringLiteral("SetWndRect"), mark);
+        return at >= mark ? page.Params(at) : QJsonObject();
+    };
+    const QJsonObject face = placed(QStringLiteral("/face/#/client/realTimeCompare"));
+    const QJsonObject till = placed(QStringLiteral("/device/#/client/cashRegister"));
+    const QJsonObject inspection = placed(QStringLiteral("/evaluation/#/client/videoShop"));
+    QVERIFY(!face.isEmpty() && !till.isEmpty() && !inspection.isEmpty());
+
+    page.view.response(Envelope("StartLocalRecordReply",
+        { { "module", 0 }, { "status", true }, { "wndID", 0 }, { "titlePic", SmallJpegBase64() }, { "id", "rec-1" } }));
+    QVERIFY(WaitForJavaScript(page.view.page(), "!document.getElementById('captureCard').hidden"));
+    QCOMPARE(page.Shown("#captureTitle"), QStringLiteral("Recording title picture"));
+    QVERIFY(
+        page.Js("document.getElementById('devicePanel').contains(document.getElementById('captureCard'))").toBool());
+    QCOMPARE(QJsonObject::fromVariantMap(page.Js("devplatform.lastSent('SetWndRect').params").toMap()), inspection);
+
+    for (const QString &route : kRoutes) {
+        page.SwitchTo(route, false);
+        QVERIFY(WaitForJavaScript(page.view.page(), QStringLiteral("devplatform.route() === '%1'").arg(route)));
+        QVERIFY2(page.Shown("#captureCard").isEmpty(), qPrintable(route));
+        QVERIFY2(!page.Js("document.getElementById('mainView').innerText").toString().contains("title picture"),
+            qPrintable(route));
+    }
+    QCOMPARE(placed(QStringLiteral("/face/#/client/realTimeCompare")), face);
+    QCOMPARE(placed(QStringLiteral("/device/#/client/cashRegister")), till);
+    QCOMPARE(placed(QStringLiteral("/evaluation/#/client/videoShop")), inspection);
+    QVERIFY(!page.Shown("#captureCard").isEmpty());
+}
+
+// The pages carry no log of method names: what a user needs to know of what a button led to (a
+// file saved and where, an upload done, a refusal) is one sentence beside the buttons, on the page
+// of the button. The developer tools keep the whole activity.
+void test_devplatform_pages::whatTheUserNeedsIsOneSentenceByTheButtons()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    QVERIFY(page.SwitchTo(QStringLiteral("/evaluation/#/client/videoShop")));
+    QVERIFY(!page.Js("document.getElementById('mainView').contains(document.getElementById('activity'))").toBool());
+    QVERIFY(page.Shown("#activity").isEmpty());
+
+    const QString note = QStringLiteral("#actionNote");
+    const auto says = [&page, &note](const QString &text) {
+        return WaitForJavaScript(page.view.page(),
+            QStringLiteral("document.querySelector('%1').innerText === %2")
+                .arg(note,
+                    QString::fromUtf8(QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact))
+                        .mid(1)
+                        .chopped(1)));
+    };
+    int mark = page.calls.size();
+    QVERIFY(page.Act(QStringLiteral("Stop recording")));
+    QVERIFY(page.WaitForCall(QStringLiteral("StopLocalRecord"), mark) >= mark);
+    page.view.response(Envelope("LocalRecordFinishedStartUpload",
+        { { "module", 0 }, { "id", "rec-2" },
+            { "fileLocalPath", "/home/shop/Nimbrel/VideoShopTemporaryFolder/1f2e_2026-05-04_10-11-12.mp4" } }));
+    QVERIFY(
+        says(QStringLiteral("Clip 1f2e_2026-05-04_10-11-12.mp4 saved in /home/shop/Nimbrel/VideoShopTemporaryFolder; "
+                            "uploading it to the platform.")));
+    page.view.response(Envelope("FileUploadResultNotify",
+        { { "module", 0 }, { "id", "rec-2" }, { "result", true }, { "fileURL", "https://127.0.0.1/oss/object/1" } }));
+    QVERIFY(says(QStringLiteral("Upload done: the clip is in the platform's storage.")));
+    QCOMPARE(page.Js("document.querySelector('#actionNote').classList.contains('refused')").toBool(), false);
+    page.view.response(Envelope("StartLocalRecordReply", { { "module", 0 }, { "status", false }, { "wndID", 1 } }));
+    QVERIFY(says(QStringLiteral("The client could not record pane 2.")));
+    QCOMPARE(page.Js("document.querySelector('#actionNote').classList.contains('refused')").toBool(), true);
+
+    // The sentence belongs to its page.
+    QVERIFY(page.SwitchTo(QStringLiteral("/face/#/client/realTimeCompare")));
+    QVERIFY(page.Shown(note).isEmpty());
+    QVERIFY(page.SwitchTo(QStringLiteral("/evaluation/#/client/videoShop")));
+    QCOMPARE(page.Shown(note), QStringLiteral("The client could not record pane 2."));
+
+    // No method name anywhere on the page the user sees; the developer tools list them.
+    const QString seen = page.Js("document.getElementById('mainView').innerText").toString();
+    for (const char *word : { "StopLocalRecord", "StartLocalRecordReply", "→", "Client:", "Activity" })
+        QVERIFY2(!seen.contains(QString::fromUtf8(word)), word);
+    page.Js(QStringLiteral(
+        "window.dispatchEvent(new KeyboardEvent('keydown', {key: 'D', ctrlKey: true, shiftKey: true})); true"));
+    QVERIFY(page.Shown("#activity").contains(QStringLiteral("Stop recording → StopLocalRecord")));
+}
+
+// "Download by time" on the client's tool bar lets the user drag a stretch on the pane's row of the
+// time bar, which nothing there says: the Live & Playback page says it beside its download button,
+// in its own column, leaving the client's view where it was.
+void test_devplatform_pages::downloadByTimeIsExplainedBesideTheDownloadButton()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    const int mark = page.calls.size();
+    QVERIFY(page.SwitchTo(QStringLiteral("/basic/#/client/videoPlayBack")));
+    const int placed = page.WaitForCall(QStringLiteral("SetWndRect"), mark);
+    QVERIFY(placed >= mark);
+    const QString hint
+        = page.Js("(function () { const b = Array.from(document.querySelectorAll('#moduleActions button'))"
+                  "  .filter(x => x.textContent === 'Download recording')[0];"
+                  "  const h = b.nextElementSibling;"
+                  "  return h && h.offsetParent !== null ? h.innerText : ''; })()")
+              .toString();
+    QVERIFY2(hint.contains(QStringLiteral("\"Download by time\"")) && hint.contains(QStringLiteral("drag"))
+            && hint.contains(QStringLiteral("row of the time bar")),
+        qPrintable(hint));
+    const int hintRight
+        = page.Js("Math.round(document.querySelector('.action-hint').getBoundingClientRect().right)").toInt();
+    QVERIFY(hintRight <= page.Params(placed).value("left").toInt());
+}
+
+// The demo's alarms are raised while the recorder records: an alarm's moment, which it carries as
+// its time, lies in the latest recording devplatform has made, with the seconds it links on each
+// side recorded too; the alarm centre lists it at that time.
+void test_devplatform_pages::demoAlarmsAreRaisedInsideRecordedTime()
+{
+    QTemporaryDir programDir;
+    const devplatform::DemoMedia media(programDir.path().toStdString());
+    const std::string records = media.FirstRecordsFolder();
+    QVERIFY(QDir().mkpath(QString::fromStdString(records)));
+    const std::time_t now = std::time(nullptr);
+    // An older recording, the latest long one (ended 100 s ago) and a newer one too short for an alarm.
+    const std::vector<devplatform::DemoMedia::Span> made { { now - 3 * 3600, 600 }, { now - 400, 300 },
+        { now - 70, 20 } };
+    for (const auto &span : made) {
+        const std::string path = records + "/" + devplatform::DemoMedia::SegmentName(span.begin);
+        QFile file(QString::fromStdString(path));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mp4") == 3);
+        file.close();
+        const timeval times[2] = { { span.End(), 0 }, { span.End(), 0 } };
+        QCOMPARE(utimes(path.c_str(), times), 0);
+    }
+    DevPlatform::Options options;
+    options.mediaDir = programDir.path().toStdString() + "/DemoMedia";
+    PlatformPage page(options);
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    QVERIFY(page.SwitchTo(QStringLiteral("/alarm/#/client/infoCenter")));
+    page.Js("document.querySelector('#deviceTree .channel[data-channel=\"DEMO0001_1\"]').click(); true");
+    const int mark = page.calls.size();
+    QVERIFY(page.Act(QStringLiteral("Push test alarm")));
+    const int pushed = page.WaitForCall(QStringLiteral("MsgToFlowCircle"), mark);
+    QVERIFY(pushed >= mark);
+    const QJsonObject alarm = page.Params(pushed);
+    const QJsonObject record = alarm.value("records").toArray().at(0).toObject();
+    QCOMPARE(alarm.value("createTime"), record.value("beginTime"));
+    const qint64 moment = record.value("beginTime").toString().toLongLong() / 1000;
+    const int seconds = record.value("recordTime").toInt();
+    QCOMPARE(seconds, 30);
+    QVERIFY(moment - seconds >= made[1].begin && moment + seconds <= made[1].End());
+
+    // Listed first, at that time; every listed alarm of today was raised before now.
+    const QString first = page.Js("document.querySelector('#listBody tr td').innerText").toString();
+    QCOMPARE(first, QDateTime::fromSecsSinceEpoch(moment).toString(QStringLiteral("HH:mm")));
+    const QStringList times = page.Js("Array.from(document.querySelectorAll('#listBody tr'))"
+                                      ".map(r => r.cells[0].innerText)")
+                                  .toStringList();
+    for (const QString &time : times) {
+        const QTime at = QTime::fromString(time, QStringLiteral("HH:mm"));
+        QVERIFY2(!at.isValid() || at <= QTime::currentTime() || QTime::currentTime().hour() < 1, qPrintable(time));
+    }
 }
 
 QTEST_MAIN(test_devplatform_pages)

@@ -7,9 +7,13 @@ target_compile_definitions(test_startup PRIVATE NIMBREL_LRELEASE="${NIMBREL_LREL
 
 # The whole start-up of the built program, in a copy of it inside a temporary program folder. The
 # program's main window embeds the web engine, which needs the X server (the program inherits it).
-nimbrel_qt_test(test_startup_run SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup_run.cpp LIBS platform WEBENGINE)
+# The demo's start runs against devplatform, whose pages a scripted user walks through.
+nimbrel_qt_test(test_startup_run SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup_run.cpp
+                LIBS platform NimbrelDevPlatform WEBENGINE)
 target_compile_definitions(test_startup_run PRIVATE NIMBREL_BINARY="$<TARGET_FILE:Nimbrel>"
-                                                    NIMBREL_SKIN_DIR="${PROJECT_SOURCE_DIR}/main/Brisvane/Skin")
+                                                    NIMBREL_SKIN_DIR="${PROJECT_SOURCE_DIR}/main/Brisvane/Skin"
+                                                    NIMBREL_DEVPLATFORM_PAGES="${PROJECT_SOURCE_DIR}/devplatform/pages"
+                                                    NIMBREL_SHIPPED_DIR="${PROJECT_SOURCE_DIR}/main/Brisvane")
 add_dependencies(test_startup_run Nimbrel)
 
 # Repeated starts of the built program without a session bus, each ended from outside by SIGTERM.

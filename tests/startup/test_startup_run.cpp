@@ -1,5 +1,8 @@
+#include "DevPlatform.h"
 #include "TempProgramFolder.h"
 #include "platform/Platform.h"
+
+#include <functional>
 
 #include <QDirIterator>
 #include <QImage>
@@ -28,9 +31,12 @@ private:
     }
 
     // Installs the program with its skin and settings, runs it until it has written the user
-    // settings (the application object, and with it the termination handling, exists by then),
-    // asks it to end and returns its exit code (-1 when it did not end in time or crashed).
-    static int RunProgram(const TempProgramFolder &folder, const QByteArray &localConfig, QByteArray *output)
+    // settings (the application object, and with it the termination handling, exists by then) and
+    // 'ready' holds, asks it to end and returns its exit code (-1 when it did not end in time or
+    // crashed).
+    static int RunProgram(
+        const TempProgramFolder &folder, const QByteArray &localConfig, QByteArray *output,
+        const std::function<bool()> &ready = [] { return true; })
     {
         const QString binary = folder.filePath("Nimbrel");
         if (!QFile::copy(QStringLiteral(NIMBREL_BINARY), binary)
@@ -46,7 +52,8 @@ private:
         program.setWorkingDirectory(QDir::tempPath()); // the program moves to its own folder
         program.start(binary, QStringList());
         const bool started = program.waitForStarted(30000)
-            && QTest::qWaitFor([&folder] { return QFile::exists(folder.filePath("Config.ini")); }, 60000);
+            && QTest::qWaitFor([&folder] { return QFile::exists(folder.filePath("Config.ini")); }, 60000)
+            && QTest::qWaitFor(ready, 120000);
         if (started)
             program.terminate();
         if (!started || !program.waitForFinished(120000)) {
@@ -56,6 +63,15 @@ private:
         }
         *output = program.readAll();
         return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+
+    // The text of the program's log files.
+    static QByteArray LogText(const TempProgramFolder &folder)
+    {
+        QByteArray text;
+        for (const QString &name : QDir(folder.filePath("log")).entryList(QDir::Files))
+            text += folder.readFile("log/" + name);
+        return text;
     }
 
     static QString ProgramName(const char *what)
@@ -123,6 +139,67 @@ private slots:
         QSettings local(folder.filePath("Localcfg.ini"), QSettings::IniFormat);
         QCOMPARE(local.value("Flag/WebCacheFlag").toString(), QStringLiteral("false"));
 
+        QVERIFY(!SegmentExists(program));
+    }
+
+    // The demo as scripts/run starts it: devplatform's settings (which keep the client's log), and a
+    // user who logs in on its page and inspects a channel (the inspection view logs the pane it
+    // selects), then closes the client. The terminal shows neither the client's debug lines (they
+    // are in its log file) nor a web page left behind the web profile at exit.
+    void demoStartAndCloseKeepTheDebugLinesInTheLog()
+    {
+        TempProgramFolder folder;
+        const QString program = ProgramName("demo");
+        devplatform::DevPlatform platform;
+        QVERIFY(platform.Start(0));
+        QFile pageScript(QStringLiteral(NIMBREL_DEVPLATFORM_PAGES "/devplatform.js"));
+        QVERIFY(pageScript.open(QIODevice::ReadOnly));
+        const char *const user = R"(
+;(function () {
+    if (location.hash.indexOf('#/login') !== 0)
+        return;
+    const step = setInterval(function () {
+        if (!window.devplatform || !devplatform.ready)
+            return;
+        clearInterval(step);
+        document.getElementById('password').value = 'demo';
+        document.getElementById('loginButton').click();
+        const opened = setInterval(function () {
+            if (devplatform.loginState !== 'loggedIn')
+                return;
+            if (devplatform.route() !== '/evaluation/#/client/videoShop')
+                devplatform.switchModule('/evaluation/#/client/videoShop');
+            if (!document.querySelector('[data-channel]'))
+                return;
+            clearInterval(opened);
+            document.querySelector('[data-channel]').click();
+            Array.from(document.querySelectorAll('#moduleActions button'))
+                .filter(function (b) { return b.textContent === 'Inspect channel'; })[0].click();
+            fetch('/test/walked');
+        }, 100);
+    }, 100);
+})();
+)";
+        QVERIFY(platform.SetReply(
+            "/devplatform.js", { 200, pageScript.readAll().toStdString() + user, "application/javascript" }));
+        // The views' pane layouts, as the build puts them beside the program.
+        for (const char *layouts : { "VideoWndSplit.xml", "RecordWndSplit.xml" }) {
+            QVERIFY(QFile::copy(QStringLiteral(NIMBREL_SHIPPED_DIR "/") + layouts, folder.filePath(layouts)));
+        }
+        QByteArray settings = QByteArray::fromStdString(platform.LocalcfgText());
+        QVERIFY(settings.contains("Language=en\n"));
+        settings.replace("Language=en\n", "Language=en\nProgram=" + program.toUtf8() + "\n");
+
+        QByteArray output;
+        const int code = RunProgram(folder, settings, &output, [&] {
+            return platform.CountRequests("/test/walked") > 0
+                && LogText(folder).contains("OnPlayWndSeclect, current Wnd dateTime:");
+        });
+        QVERIFY2(code == 0, output.constData());
+        QVERIFY2(!output.contains("Release of profile requested"), output.constData());
+        for (const QByteArray &line : output.split('\n'))
+            QVERIFY2(!line.startsWith("OnPlayWndSeclect"), line.constData());
+        QVERIFY(LogText(folder).contains("client exit"));
         QVERIFY(!SegmentExists(program));
     }
 

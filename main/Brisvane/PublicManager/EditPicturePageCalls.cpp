@@ -25,8 +25,11 @@ EditPicturePageCalls::EditPicturePageCalls(PageHost &host)
 
 EditPicturePageCalls::~EditPicturePageCalls()
 {
-    if (m_pEditpicWebDlg)
-        m_pEditpicWebDlg->deleteLater();
+    // The dialog is a window of its own (no parent) and goes now, with the main window: a deferred
+    // deletion would never run once the event loop has ended, and its page would outlive the web
+    // profile the application releases at exit.
+    delete m_pEditpicWebDlg;
+    m_pEditpicWebDlg = nullptr;
 }
 
 void EditPicturePageCalls::RegisterPageCalls(PageRouter &router, EditPicturePageCalls &calls)

@@ -13,6 +13,7 @@
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/VideoPlay.h"
 #include "VideoWnd/QPlaybar.h"
+#include "vbl/DPrintLog.h"
 
 #include <QShowEvent>
 #include <QTimer>
@@ -435,7 +436,7 @@ void RecordManager::OnPlayWndSeclect(int index)
     m_pTimeProgress->SetSelectedWindow(index);
     m_pTimeProgress->ExitOperMode();
     QDateTime t = QDateTime::fromMSecsSinceEpoch(m_pTimeProgress->GetPlayIndicatorTime(index));
-    qDebug("OnPlayWndSeclect, current Wnd dateTime:%s", qPrintable(t.toString(kTimeFormat)));
+    VBL_PROGRESS("OnPlayWndSeclect, current Wnd dateTime:%s", qPrintable(t.toString(kTimeFormat)));
     // A row never played reads the epoch: the calendar shows today instead.
     if (!t.isValid() || t.date() == QDate(1970, 1, 1))
         t = QDateTime::currentDateTime();
