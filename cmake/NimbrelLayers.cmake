@@ -23,19 +23,20 @@ function(nimbrel_layer name)
         set(root ${CMAKE_CURRENT_SOURCE_DIR})
         set(folder .)
     endif()
-    add_library(${name} STATIC ${sources})
+    nimbrel_library(${name} ${sources})
     target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${L_LINKS})
     set_target_properties(${name} PROPERTIES NIMBREL_LAYER_FOLDER ${folder})
     set_property(GLOBAL APPEND PROPERTY NIMBREL_LAYERS ${name})
-    if(L_DIR AND NIMBREL_BUILD_TESTS)
+    if(L_DIR AND NIMBREL_BUILD_TESTS AND NOT NIMBREL_SHARED_LIBS)
         _nimbrel_link_check(${name})
     endif()
 endfunction()
 
 # A static library links whatever is beside it in the program, so the program alone cannot tell
 # an undeclared link. <target>LinkCheck takes every object of the library with only what it
-# declares: a call into a library it does not link is an undefined reference here.
+# declares: a call into a library it does not link is an undefined reference here. (A shared
+# layer is its own check: it links with -Wl,--no-undefined, see NimbrelLibraries.cmake.)
 function(_nimbrel_link_check name)
     add_executable(${name}LinkCheck ${PROJECT_SOURCE_DIR}/cmake/link_check_main.cpp)
     set_target_properties(${name}LinkCheck PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY

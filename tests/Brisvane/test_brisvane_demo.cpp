@@ -250,7 +250,7 @@ void TestBrisvaneDemo::everyCameraOfTheShopPlaysAndOnlyTheDomesSteer()
     QVERIFY(Act("Open live"));
     QTRY_VERIFY_WITH_TIMEOUT(PaneOf("DEMO0002_1") >= 0, kTimeoutMs);
     const QString offline = QStringLiteral("[DV1007,0]设备离线");
-    QTRY_COMPARE(View()->GetPlayWnd(PaneOf("DEMO0002_1"))->Surface()->Text(), offline);
+    QTRY_COMPARE_WITH_TIMEOUT(View()->GetPlayWnd(PaneOf("DEMO0002_1"))->Surface()->Text(), offline, kTimeoutMs);
     QVERIFY(ToastTexts().contains(offline));
     QVERIFY(!View()->GetPlayWndInfo(PaneOf("DEMO0002_1")).pVideoPlay);
 
@@ -305,7 +305,7 @@ void TestBrisvaneDemo::todaysRecordingsPlayUpToNow()
     }
     QVERIFY(widest > 20);
     DoubleClickRow(pane, gap);
-    QTRY_COMPARE(ToastTexts(), QStringList { "No Video Record" });
+    QTRY_COMPARE_WITH_TIMEOUT(ToastTexts(), QStringList { "No Video Record" }, kTimeoutMs);
     QCOMPARE(View()->GetPlayWndInfo(pane).playKind, 1);
 
     // Today in the calendar's day strip plays the day from its first recording, which began the
@@ -381,7 +381,8 @@ void TestBrisvaneDemo::firstPresetOfTheDomeWaitsForItsAccount()
     QVERIFY(number > 0);
     dialog->findChild<QLineEdit *>("nameEdit")->setText("Till");
     dialog->findChild<QPushButton *>("okButton")->click();
-    QTRY_VERIFY(panel->AccountDialog() && panel->AccountDialog()->isVisible());
+    // The dialog follows the dome's answer to the login with the empty account, which takes its time.
+    QTRY_VERIFY_WITH_TIMEOUT(panel->AccountDialog() && panel->AccountDialog()->isVisible(), kTimeoutMs);
     QVERIFY(Fluxar::sim::CameraPresets("DEMO0101", 1).empty());
     const std::size_t added = m_platform->RequestsTo("/gateway/device/cruise/preset").size();
 

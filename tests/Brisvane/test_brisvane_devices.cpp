@@ -176,7 +176,7 @@ void TestBrisvaneDevices::timeBatchInTwoPages()
                  .match(path)
                  .hasMatch(),
         qPrintable(path));
-    QVERIFY(path.startsWith(QCoreApplication::applicationDirPath() + "/log/"));
+    QVERIFY(path.startsWith(m_folder->filePath("log/")));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);

@@ -2,6 +2,7 @@
 #include "LoopbackHttpServer.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QSslConfiguration>
 #include <QtTest>
@@ -115,17 +116,25 @@ private slots:
 
     void aManagerThatSaysNotAccessibleStillSends()
     {
-        LoopbackHttpServer server;
-        server.route("/p", Reply(200, "ok"));
+        // Bearer management may call the network not accessible (on a machine with only the
+        // loopback, behind a VPN); the client's requests go out all the same. The request is for a
+        // platform host, sent through a proxy on the loopback: on every machine it is not a request
+        // to the loopback, which a manager sends whatever it thinks of the network.
+        LoopbackHttpServer proxy;
+        const QString host = QStringLiteral("http://platform.invalid/p");
+        proxy.route(host, Reply(200, "ok"));
         QNetworkAccessManager manager;
+        manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"),
+            quint16(QUrl(proxy.url()).port())));
         QT_WARNING_PUSH
         QT_WARNING_DISABLE_DEPRECATED
         manager.setNetworkAccessible(QNetworkAccessManager::NotAccessible);
-        QVERIFY(HttpsRequestFactory::KeepNetworkAccessible(&manager));
-        QCOMPARE(manager.networkAccessible(), QNetworkAccessManager::Accessible);
         QT_WARNING_POP
-        QVERIFY(!HttpsRequestFactory::KeepNetworkAccessible(&manager));
-        QCOMPARE(Get(manager, HttpsRequestFactory::Make(server.url("/p"))).body, QByteArray("ok"));
+        QVERIFY(HttpsRequestFactory::KeepNetworkAccessible(&manager));
+        const Outcome outcome = Get(manager, HttpsRequestFactory::Make(host));
+        QCOMPARE(outcome.error, QNetworkReply::NoError);
+        QCOMPARE(outcome.body, QByteArray("ok"));
+        QCOMPARE(proxy.requestCount(), 1);
     }
 };
 

@@ -768,7 +768,7 @@ void TestLiveStreams::coverOfARefusedOpenIsRemoved()
 {
     m_view->RPCCallHandler("OpenVideo", 1, false, Single(Channel(0, "CAM1")));
     WaitPlaying(0);
-    const QDir tmp(QCoreApplication::applicationDirPath() + "/tmp");
+    const QDir tmp(m_folder->filePath("tmp"));
     const auto covers = [&tmp]() { return tmp.entryList({ "*_wndID0_*.jpg" }, QDir::Files); };
     const QStringList before = covers();
     // The page opens another channel into the playing pane: its still is taken as the cover, then

@@ -242,7 +242,7 @@ void TestTourPage::openNowCoversWithTheLastPicture()
     m_covers << cover;
     QVERIFY2(
         QRegularExpression(QStringLiteral("^%1/tmp/10_video_wndID1_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.jpg$")
-                               .arg(QRegularExpression::escape(QCoreApplication::applicationDirPath())))
+                               .arg(QRegularExpression::escape(m_folder->path())))
             .match(cover)
             .hasMatch(),
         qPrintable(cover));

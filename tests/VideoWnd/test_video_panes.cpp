@@ -620,7 +620,7 @@ private slots:
 
     void endingTheLoadingDeletesOnlyTemporaryStills()
     {
-        const QString tmp = QCoreApplication::applicationDirPath() + "/tmp";
+        const QString tmp = m_folder->filePath("tmp");
         QVERIFY(QDir().mkpath(tmp));
         const QString still = tmp + "/pane-still.jpg";
         QTemporaryDir elsewhere;

@@ -463,7 +463,7 @@ void CDeviceConfigure::OpenFailLog()
     if (m_pFailLog)
         return;
     const QString folder = m_timing.failLogFolder.isEmpty()
-        ? QCoreApplication::applicationDirPath() + QStringLiteral("/log")
+        ? QDir::current().absoluteFilePath(QStringLiteral("log"))
         : m_timing.failLogFolder;
     if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
         Notices()->AddTextNotification(tr("Failed to mkdir!"));

@@ -51,3 +51,5 @@ QString LocalMediaPaths::TimedFileName(const QString &channelName, const char *s
     return SafeNameLevel(channelName) + QLatin1Char('_')
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) + QLatin1String(suffix);
 }
+
+QString LocalMediaPaths::PaneStillFolder() { return QDir::current().absoluteFilePath(QStringLiteral("tmp")); }

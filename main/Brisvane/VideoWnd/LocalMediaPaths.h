@@ -15,4 +15,7 @@ public:
     static QString MakeDatedFolder(const QString &root, const QString &shopName, const QString &channelName);
     // channel_yyyy-MM-dd_hh-mm-ss followed by the suffix (".mp4", ".jpg").
     static QString TimedFileName(const QString &channelName, const char *suffix);
+    // The "tmp" folder of the program folder (the working folder the client moves to at start),
+    // where the stills of panes go: the cover of a replaced stream, the picture of an alarm.
+    static QString PaneStillFolder();
 };

@@ -1,6 +1,7 @@
 #include "VideoWnd/PlayVideo.h"
 
 #include "CommonModule/SkinStyleSheet.h"
+#include "VideoWnd/LocalMediaPaths.h"
 #include "VideoWnd/NativeVideoSurface.h"
 #include "VideoWnd/VideoGeometry.h"
 #include "vbl/DPrintLog.h"
@@ -16,11 +17,11 @@
 
 namespace {
 
-// Stills of a replaced stream are written to the application's "tmp" folder; only those are
-// ours to delete.
+// Stills of a replaced stream are written to the program's "tmp" folder; only those are ours
+// to delete.
 bool IsApplicationTempFile(const QString &path)
 {
-    const QString folder = QDir(QCoreApplication::applicationDirPath() + "/tmp").canonicalPath();
+    const QString folder = QDir(LocalMediaPaths::PaneStillFolder()).canonicalPath();
     const QString file = QFileInfo(path).canonicalFilePath();
     return !folder.isEmpty() && !file.isEmpty() && file.startsWith(folder + "/");
 }

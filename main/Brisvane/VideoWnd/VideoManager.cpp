@@ -1871,7 +1871,7 @@ QString VideoManager::SnapPaneCover(int pane, const QString &name)
     const PlayWndInfo info = m_playWndInfos.value(pane);
     if (!info.pVideoPlay || info.pVideoPlay->GetVideoState() != 3)
         return QString();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/tmp");
+    const QString folder = LocalMediaPaths::PaneStillFolder();
     if (!QDir().mkpath(folder))
         return QString();
     const QString kind
