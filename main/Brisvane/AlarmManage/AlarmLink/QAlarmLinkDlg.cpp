@@ -10,6 +10,7 @@
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/SkinStyleSheet.h"
+#include "VideoWnd/QPlaybar.h"
 #include "VideoWnd/StyledBackground.h"
 #include "vbl/DPrintLog.h"
 
@@ -382,6 +383,7 @@ void QAlarmLinkDlg::SwitchLinkPage(int page)
     if (page == 2) {
         if (m_pStayTop)
             m_pStayTop->hide();
+        KeepViewsBesideStayTop();
         if (m_pNextBtn && isVisible()) {
             PlacePictureArrows();
             for (QPushButton *arrow : { m_pNextBtn, m_pPreBtn }) {
@@ -401,10 +403,12 @@ void QAlarmLinkDlg::SwitchLinkPage(int page)
         return;
     FillStayTopList(page);
     const bool any = page == 0 ? !m_alarmInfo.videos.isEmpty() : !m_alarmInfo.records.isEmpty();
-    if (any && isVisible())
+    if (any && isVisible()) {
         ShowStayTop(true);
-    else
+    } else {
         m_pStayTop->hide();
+        KeepViewsBesideStayTop();
+    }
 }
 
 void QAlarmLinkDlg::FillStayTopList(int page)
@@ -437,6 +441,7 @@ void QAlarmLinkDlg::ShowStayTop(bool expanded)
     m_pStayTop->resize(expanded ? kStayTopExpanded : kStayTopCollapsed, m_pStackedWidget->height());
     m_pStayTop->show();
     m_pStayTop->raise();
+    KeepViewsBesideStayTop();
     if (expanded) {
         const int row = CurrentLinkPage() == 1 ? m_nRecordRow : m_nChannelRow;
         if (row < m_pStayTopListWidget->count())
@@ -450,6 +455,25 @@ void QAlarmLinkDlg::PlaceStayTop()
         return;
     m_pStayTop->setGeometry(
         x() + 8, y() + 78, qMax(m_pStayTop->width(), kStayTopCollapsed), m_pStackedWidget->height());
+}
+
+void QAlarmLinkDlg::KeepViewsBesideStayTop()
+{
+    if (!m_pStayTop || !m_pStackedWidget)
+        return;
+    int reach = 0;
+    if (m_pStayTop->isVisible())
+        reach = qMax(0, m_pStayTop->geometry().right() + 1 - m_pStackedWidget->mapToGlobal(QPoint(0, 0)).x());
+    int barWidth = 0;
+    for (int page : { 0, 1 }) {
+        if (QLayout *layout = m_pStackedWidget->widget(page)->layout())
+            layout->setContentsMargins(reach, 0, 0, 0);
+    }
+    for (AlarmVideoManager *view : { m_pVideoManager, static_cast<AlarmVideoManager *>(m_pRecordManager) }) {
+        if (view && view->LinkPlaybar() && !view->LinkPlaybar()->isHidden())
+            barWidth = qMax(barWidth, view->LinkPlaybar()->minimumSizeHint().width());
+    }
+    m_pStackedWidget->setMinimumWidth(reach + barWidth);
 }
 
 void QAlarmLinkDlg::ShowStayTopList()
@@ -587,6 +611,7 @@ void QAlarmLinkDlg::Reset()
         m_pStayTop->resize(kStayTopCollapsed, m_pStayTop->height());
         m_pStayTop->hide();
         m_pStayTopListWidget->clear();
+        KeepViewsBesideStayTop();
     }
     m_alarmInfo.Clear();
     m_alarmMessage = QJsonObject();
