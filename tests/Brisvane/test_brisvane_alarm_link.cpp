@@ -208,7 +208,8 @@ void TestBrisvaneAlarmLink::messageCentreAlarmPlaysItsVideoRecordAndPictures()
     AlarmRecordManager *records = Dialog()->RecordView();
     // Its pane and its whole tool bar lie beside the list, not under it.
     QPlaybar *bar = records->LinkPlaybar();
-    QTRY_VERIFY(Beside(list->window(), records->GetPlayWnd(0)) && Beside(list->window(), bar));
+    QTRY_VERIFY(Beside(list->window(), records->GetPlayWnd(0)) && Beside(list->window(), bar)
+        && Beside(Dialog()->EventPanel(), bar));
     QVERIFY(bar->isVisible());
     QVERIFY2(bar->width() >= bar->minimumSizeHint().width(),
         qPrintable(QString("%1 < %2").arg(bar->width()).arg(bar->minimumSizeHint().width())));

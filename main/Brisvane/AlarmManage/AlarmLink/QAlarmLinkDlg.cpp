@@ -464,16 +464,23 @@ void QAlarmLinkDlg::KeepViewsBesideStayTop()
     int reach = 0;
     if (m_pStayTop->isVisible())
         reach = qMax(0, m_pStayTop->geometry().right() + 1 - m_pStackedWidget->mapToGlobal(QPoint(0, 0)).x());
-    int barWidth = 0;
     for (int page : { 0, 1 }) {
         if (QLayout *layout = m_pStackedWidget->widget(page)->layout())
             layout->setContentsMargins(reach, 0, 0, 0);
     }
-    for (AlarmVideoManager *view : { m_pVideoManager, static_cast<AlarmVideoManager *>(m_pRecordManager) }) {
-        if (view && view->LinkPlaybar() && !view->LinkPlaybar()->isHidden())
-            barWidth = qMax(barWidth, view->LinkPlaybar()->minimumSizeHint().width());
-    }
+    // The record view's bar sets the width of both pages, so that the dialog keeps its size
+    // from page to page.
+    QPlaybar *bar = m_pRecordManager ? m_pRecordManager->LinkPlaybar() : nullptr;
+    const int barWidth = bar ? bar->minimumSizeHint().width() : 0;
     m_pStackedWidget->setMinimumWidth(reach + barWidth);
+    // The dialog's own minimum keeps its layout from raising it: it is raised here to the room the
+    // list and the bar take beside the event panel (the form's margins are the same on both sides).
+    if (m_pEventInfo) {
+        const int margins = 2 * m_pStackedWidget->mapTo(this, QPoint(0, 0)).x();
+        setMinimumWidth(qMax(kMinWidth, margins + reach + barWidth + m_pEventInfo->minimumSizeHint().width()));
+        if (width() < minimumWidth())
+            resize(minimumWidth(), height());
+    }
 }
 
 void QAlarmLinkDlg::ShowStayTopList()
