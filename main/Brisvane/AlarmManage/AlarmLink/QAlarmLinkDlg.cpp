@@ -40,6 +40,7 @@ constexpr int kAlarmViewModule = 6;
 constexpr int kPanes = 16;
 constexpr int kStayTopCollapsed = 25;
 constexpr int kStayTopExpanded = 145;
+constexpr int kStayTopLeft = 8; // the list's place in the dialog
 constexpr int kFrameBand = 3;
 constexpr int kMoveRegion = 8;
 } // namespace
@@ -251,6 +252,10 @@ void QAlarmLinkDlg::InitWebView()
     BuildStayTopList();
     m_pNextBtn->hide();
     m_pPreBtn->hide();
+    // The dialog takes its width before it is first shown.
+    if (layout())
+        layout()->activate();
+    KeepViewsBesideStayTop();
 
     setObjectName("QAlarmLinkDlg");
     const QString styleSheet = SkinStyleSheet::Read(objectName());
@@ -454,33 +459,28 @@ void QAlarmLinkDlg::PlaceStayTop()
     if (!m_pStayTop)
         return;
     m_pStayTop->setGeometry(
-        x() + 8, y() + 78, qMax(m_pStayTop->width(), kStayTopCollapsed), m_pStackedWidget->height());
+        x() + kStayTopLeft, y() + 78, qMax(m_pStayTop->width(), kStayTopCollapsed), m_pStackedWidget->height());
 }
 
 void QAlarmLinkDlg::KeepViewsBesideStayTop()
 {
-    if (!m_pStayTop || !m_pStackedWidget)
+    if (!m_pStayTop || !m_pStackedWidget || !m_pEventInfo)
         return;
-    int reach = 0;
-    if (m_pStayTop->isVisible())
-        reach = qMax(0, m_pStayTop->geometry().right() + 1 - m_pStackedWidget->mapToGlobal(QPoint(0, 0)).x());
+    // The list lies 8 px into the dialog, the pages start at the form's margin.
+    const int margin = m_pStackedWidget->mapTo(this, QPoint(0, 0)).x();
+    const int reach = m_pStayTop->isVisible() ? qMax(0, kStayTopLeft + m_pStayTop->width() - margin) : 0;
     for (int page : { 0, 1 }) {
         if (QLayout *layout = m_pStackedWidget->widget(page)->layout())
             layout->setContentsMargins(reach, 0, 0, 0);
     }
-    // The record view's bar sets the width of both pages, so that the dialog keeps its size
-    // from page to page.
+    // Room for the record view's whole bar beside the list expanded, on both pages alike, so that
+    // the dialog keeps its size from page to page and when the list folds. The dialog's own
+    // minimum keeps its layout from raising it: it is raised here (the form's margins are the
+    // same on both sides).
     QPlaybar *bar = m_pRecordManager ? m_pRecordManager->LinkPlaybar() : nullptr;
-    const int barWidth = bar ? bar->minimumSizeHint().width() : 0;
-    m_pStackedWidget->setMinimumWidth(reach + barWidth);
-    // The dialog's own minimum keeps its layout from raising it: it is raised here to the room the
-    // list and the bar take beside the event panel (the form's margins are the same on both sides).
-    if (m_pEventInfo) {
-        const int margins = 2 * m_pStackedWidget->mapTo(this, QPoint(0, 0)).x();
-        setMinimumWidth(qMax(kMinWidth, margins + reach + barWidth + m_pEventInfo->minimumSizeHint().width()));
-        if (width() < minimumWidth())
-            resize(minimumWidth(), height());
-    }
+    const int pages = qMax(0, kStayTopLeft + kStayTopExpanded - margin) + (bar ? bar->minimumSizeHint().width() : 0);
+    m_pStackedWidget->setMinimumWidth(pages);
+    setMinimumWidth(qMax(kMinWidth, 2 * margin + pages + m_pEventInfo->minimumSizeHint().width()));
 }
 
 void QAlarmLinkDlg::ShowStayTopList()
