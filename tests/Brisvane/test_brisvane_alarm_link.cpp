@@ -216,6 +216,8 @@ void TestBrisvaneAlarmLink::messageCentreAlarmPlaysItsVideoRecordAndPictures()
     QSignalSpy playing(records, &AlarmRecordManager::sgnPlaybackSuccess);
     emit list->itemClicked(list->item(0));
     QVERIFY(playing.wait(kStreamTimeoutMs));
+    // Playing, the bar shows its playback buttons too, all of them.
+    QTRY_VERIFY(Beside(Dialog()->EventPanel(), bar) && bar->width() >= bar->minimumSizeHint().width());
     Fluxar::VideoPlay *player = records->GetPlayWndInfo(0).pVideoPlay;
     QTRY_VERIFY_WITH_TIMEOUT(player->GetFrameTime() > 0, kStreamTimeoutMs);
     QVERIFY(qAbs(player->GetFrameTime() - m_recordBegin.addSecs(10).toSecsSinceEpoch()) <= 2);

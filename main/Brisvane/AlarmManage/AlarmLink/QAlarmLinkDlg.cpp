@@ -232,6 +232,8 @@ void QAlarmLinkDlg::InitWebView()
     m_pRecordManager->SetSplit(1, true);
     connect(m_pRecordManager, &AlarmVideoManager::sgnZylTokenChange, this, &QAlarmLinkDlg::OnZylTokenChange);
     connect(m_pRecordManager, &AlarmRecordManager::sgnAddDownloadTask, this, &QAlarmLinkDlg::sgnAddDownloadTask);
+    connect(m_pRecordManager, &VideoManager::sgnSetMode, this, &QAlarmLinkDlg::KeepViewsBesideStayTop,
+        Qt::QueuedConnection);
     auto *recordLayout = new QHBoxLayout(m_pStackedWidget->widget(1));
     recordLayout->setContentsMargins(0, 0, 0, 0);
     recordLayout->addWidget(m_pRecordManager);
@@ -477,8 +479,10 @@ void QAlarmLinkDlg::KeepViewsBesideStayTop()
     // the dialog keeps its size from page to page and when the list folds. The dialog's own
     // minimum keeps its layout from raising it: it is raised here (the form's margins are the
     // same on both sides).
-    QPlaybar *bar = m_pRecordManager ? m_pRecordManager->LinkPlaybar() : nullptr;
-    const int pages = qMax(0, kStayTopLeft + kStayTopExpanded - margin) + (bar ? bar->minimumSizeHint().width() : 0);
+    // The bar widens when a recording plays (its playback buttons): the widest it was is kept.
+    if (QPlaybar *bar = m_pRecordManager ? m_pRecordManager->LinkPlaybar() : nullptr)
+        m_nRecordBarWidth = qMax(m_nRecordBarWidth, bar->minimumSizeHint().width());
+    const int pages = qMax(0, kStayTopLeft + kStayTopExpanded - margin) + m_nRecordBarWidth;
     m_pStackedWidget->setMinimumWidth(pages);
     setMinimumWidth(qMax(kMinWidth, 2 * margin + pages + m_pEventInfo->minimumSizeHint().width()));
 }

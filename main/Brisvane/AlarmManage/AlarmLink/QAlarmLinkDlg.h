@@ -137,6 +137,7 @@ private:
     AlarmVideoManager *m_pVideoManager = nullptr;
     AlarmRecordManager *m_pRecordManager = nullptr;
     QEventInfoWidget *m_pEventInfo = nullptr;
+    int m_nRecordBarWidth = 0; // the widest the record view's bar asked for
     QStayTopWidget *m_pStayTop = nullptr;
     QWebEngineView *m_pPicView = nullptr;
     QPushButton *m_pNextBtn = nullptr;
