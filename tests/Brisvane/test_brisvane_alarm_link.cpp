@@ -22,6 +22,7 @@
 #include "Fluxar/VideoPlay.h"
 #include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 #include "VideoWnd/PlayWnd.h"
+#include "VideoWnd/QPlaybar.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -43,6 +44,14 @@ namespace {
 constexpr int kStreamTimeoutMs = 30000;
 const char *const kUsersPath = "/gateway/membership/store/outer/face/getUserList";
 const char *const kTokenPath = "/gateway/device/ombrik/getToken";
+
+// Whether the floating window and the widget (both shown) do not overlap on the screen.
+bool Beside(QWidget *floating, QWidget *widget)
+{
+    const QRect covered(floating->mapToGlobal(QPoint(0, 0)), floating->size());
+    return floating->isVisible() && widget->isVisible()
+        && !covered.intersects(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+}
 
 } // namespace
 
@@ -190,14 +199,25 @@ void TestBrisvaneAlarmLink::messageCentreAlarmPlaysItsVideoRecordAndPictures()
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(), QString("Till"));
 
+    QTRY_VERIFY(Beside(list->window(), Dialog()->VideoView()->GetPlayWnd(0)));
+
     // The record page plays the linked recording from the alarm moment less its seconds.
     QTest::mouseClick(Dialog()->findChild<QPushButton *>("RecordBtn"), Qt::LeftButton);
     QCOMPARE(Dialog()->CurrentLinkPage(), 1);
     QCOMPARE(list->count(), 1);
     AlarmRecordManager *records = Dialog()->RecordView();
+    // Its pane and its whole tool bar lie beside the list, not under it.
+    QPlaybar *bar = records->LinkPlaybar();
+    QTRY_VERIFY(Beside(list->window(), records->GetPlayWnd(0)) && Beside(list->window(), bar)
+        && Beside(Dialog()->EventPanel(), bar));
+    QVERIFY(bar->isVisible());
+    QVERIFY2(bar->width() >= bar->minimumSizeHint().width(),
+        qPrintable(QString("%1 < %2").arg(bar->width()).arg(bar->minimumSizeHint().width())));
     QSignalSpy playing(records, &AlarmRecordManager::sgnPlaybackSuccess);
     emit list->itemClicked(list->item(0));
     QVERIFY(playing.wait(kStreamTimeoutMs));
+    // Playing, the bar shows its playback buttons too, all of them.
+    QTRY_VERIFY(Beside(Dialog()->EventPanel(), bar) && bar->width() >= bar->minimumSizeHint().width());
     Fluxar::VideoPlay *player = records->GetPlayWndInfo(0).pVideoPlay;
     QTRY_VERIFY_WITH_TIMEOUT(player->GetFrameTime() > 0, kStreamTimeoutMs);
     QVERIFY(qAbs(player->GetFrameTime() - m_recordBegin.addSecs(10).toSecsSinceEpoch()) <= 2);

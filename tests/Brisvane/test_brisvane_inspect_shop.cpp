@@ -298,8 +298,13 @@ void TestBrisvaneInspectShop::recordingStopsAfter15sAndUploads()
 
     // The active pane (1) records; the reply carries its title picture.
     QCOMPARE(view->GetActiveWnd(), 1);
+    Fluxar::VideoPlay *playing = view->GetPlayWndInfo(1).pVideoPlay;
+    const std::int64_t shownBefore = Fluxar::sim::FrameTimeMs(view->GetPlayWndInfo(1).playHandle);
     Rpc(Call("StartLocalRecord", { { "id", "rec-7" }, { "wndID", -1 } }));
     const QJsonObject reply = WaitNotice(mark, "StartLocalRecordReply").value("params").toObject();
+    // The recording takes the playing stream: same player, its pictures' time runs on.
+    QCOMPARE(view->GetPlayWndInfo(1).pVideoPlay, playing);
+    QVERIFY(Fluxar::sim::FrameTimeMs(view->GetPlayWndInfo(1).playHandle) >= shownBefore);
     QCOMPARE(pagewindow::Notices(*m_window, mark, "StartLocalRecordReply").size(), 1);
     QCOMPARE(reply.value("status").toBool(), true);
     QCOMPARE(reply.value("wndID").toInt(), 1);

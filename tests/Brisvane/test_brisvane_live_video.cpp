@@ -2,6 +2,7 @@
 #include "FluxarClips.h"
 #include "PageWindowFixture.h"
 #include "ScriptedWebPage.h"
+#include "SyntheticMouse.h"
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
 
@@ -10,12 +11,17 @@
 #include "CommonModule/LocalConfig.h"
 #include "Fluxar/VideoPlay.h"
 #include "VideoWnd/PlayWnd.h"
+#include "VideoWnd/QPlaybar.h"
+#include "VideoWnd/QSliderX.h"
 #include "VideoWnd/RecordManager.h"
 #include "VogGUI/Sim.h"
 #include "VogGUI/VogGui.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QSlider>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -61,6 +67,7 @@ private slots:
     void cleanupTestCase();
     void pageOpensLiveVideoInThePlaybackView();
     void selectionIsAnnouncedAndTakesTheSound();
+    void splitButtonsHideNoStreamAndTheTipFollowsTheSlider();
 
 private:
     QList<QJsonObject> StatusParams(int from, int count);
@@ -220,6 +227,68 @@ void TestBrisvaneLiveVideo::selectionIsAnnouncedAndTakesTheSound()
     QCOMPARE(click.value("channelCode").toString(), QString("CAM3$0"));
     QCOMPARE(click.value("shopName").toString(), QString("North store"));
     QVERIFY(!loud->IsOpenAudio());
+    view->CloseAllVideo(QString());
+}
+
+void TestBrisvaneLiveVideo::splitButtonsHideNoStreamAndTheTipFollowsTheSlider()
+{
+    RecordManager *view = A::m_pRecordManager(*m_window);
+    QVERIFY(view);
+    view->SetWndGeometry(0, 60, 1000, 800);
+    view->show();
+    view->SetCustomSplit(2, true);
+    QCOMPARE(view->GetPaneCount(), 4);
+    view->SetActiveWnd(0, false);
+    const int mark = EvaluateJavaScript(A::m_pBrowser(*m_window)->page(), "window.notified.length").toInt();
+    Rpc(StoreCall({ "CAM1", "CAM3" }));
+    QVERIFY(WaitForJavaScript(A::m_pBrowser(*m_window)->page(),
+        QStringLiteral("window.notified.slice(%1).map(t => JSON.parse(t)).filter(m => m.method === "
+                       "'VideoStatusChanged' && m.params.status === 3).length >= 2")
+            .arg(mark),
+        kStreamTimeoutMs));
+    const int second = view->GetPlayWndInfo(1).playHandle;
+    const auto paints = [](int handle, bool expected) {
+        return fluxartest::PaintsWhileDecoding(handle, expected, [](int ms) { QTest::qWait(ms); });
+    };
+    QVERIFY(paints(second, true));
+
+    // The small-grid button shows the slider's first layout, one pane; the camera of pane 2 is
+    // left out of it, still open, and draws nothing until a larger layout shows it again.
+    QPlaybar *bar = view->GetPlaybar();
+    auto *smallest = bar->findChild<QToolButton *>("pBtnMinSlip");
+    auto *largest = bar->findChild<QToolButton *>("pBtnMaxSlip");
+    QVERIFY(smallest && largest);
+    QTest::mouseClick(smallest, Qt::LeftButton);
+    QCOMPARE(view->GetPaneCount(), 1);
+    QVERIFY(!view->GetPlayWnd(1)->isVisible());
+    QCOMPARE(view->GetPlayWndInfo(1).deviceId, QString("CAM3"));
+    QVERIFY(paints(second, false));
+    // The large-grid button: the slider's last layout.
+    QTest::mouseClick(largest, Qt::LeftButton);
+    QCOMPARE(view->GetPaneCount(), 64);
+    QCOMPARE(largest->toolTip().left(2), QString("64"));
+    QVERIFY(paints(second, true));
+
+    // The tip over the slider names the layout under the pointer, and follows the slider when the
+    // wheel moves it.
+    auto *slider = bar->findChild<QSliderX *>("pSplitSlider");
+    QVERIFY(slider);
+    view->SetCustomSplit(3, true);
+    QHoverEvent hover(QEvent::HoverMove, QPointF(slider->width() / 2, slider->height() / 2), QPointF(-1, -1));
+    QApplication::sendEvent(slider, &hover);
+    QLabel *tip = bar->SplitTip();
+    QVERIFY(tip->isVisible());
+    const QPoint middle(slider->width() / 2, slider->height() / 2);
+    QCOMPARE(tip->text(), QString::number(bar->GetSplitCount(slider->ValueAt(middle))));
+    const int before = slider->value();
+    SyntheticMouse(slider).wheel(middle, 120);
+    QVERIFY(slider->value() != before);
+    QCOMPARE(tip->text(), QString::number(bar->GetSplitCount(slider->value())));
+    SyntheticMouse(slider).wheel(middle, -120);
+    SyntheticMouse(slider).wheel(middle, -120);
+    QCOMPARE(slider->value(), before - 1);
+    QCOMPARE(tip->text(), QString::number(bar->GetSplitCount(slider->value())));
+    QCOMPARE(view->GetPaneCount(), bar->GetSplitCount(slider->value()));
     view->CloseAllVideo(QString());
 }
 

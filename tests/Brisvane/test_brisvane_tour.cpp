@@ -1,7 +1,8 @@
 // The video tour end to end through the main window: a page hands the live page a tour, the user
 // goes from the playback view to the tour screen with its tour button and starts a task from its
 // tile; the channel look-ups reach a loopback platform, the panes play clips made at test time and
-// switch to their pre-opened channels at the end of each stay.
+// switch to their pre-opened channels at the end of each stay. The playback view's camera, hidden
+// behind the tour screen, keeps its stream without drawing until the user comes back.
 
 #include "BrisvaneTestAccess.h"
 #include "ChannelQueryPlatform.h"
@@ -75,12 +76,17 @@ private slots:
     void cleanupTestCase();
     void tourRunsFromItsTileAndSwitchesPreOpenedChannels();
     void configurationButtonAndNoTourTips();
+    void backToThePlaybackViewItsCameraDrawsAgain();
 
 private:
     RealVideoManager *View() const { return A::m_pRealVideoManager(*m_window); }
     PlayWndInfo Info(int pane) const { return View()->GetPlayWndInfo(pane); }
     // The pane's own player drew a picture of that colour into the pane's window, at its size.
     bool PaneShows(int pane, int r, int g, int b) const;
+    static bool Paints(int handle, bool expected)
+    {
+        return fluxartest::PaintsWhileDecoding(handle, expected, [](int ms) { QTest::qWait(ms); });
+    }
 
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<fluxartest::ClipFolder> m_clips;
@@ -146,6 +152,19 @@ void TestBrisvaneTour::tourRunsFromItsTileAndSwitchesPreOpenedChannels()
     QTRY_VERIFY_WITH_TIMEOUT(
         A::m_pRecordManager(window) && A::m_pRecordManager(window)->isVisible(), pagewindow::kLoadTimeoutMs);
 
+    // A camera playing in the playback view before the tour.
+    RecordManager *playback = A::m_pRecordManager(window);
+    pagewindow::Rpc(window,
+        pagewindow::Call("OpenVideo",
+            { { "module", 1 },
+                { "channels",
+                    QJsonArray { QJsonObject { { "wndID", 0 }, { "deviceID", "RED" }, { "channelID", 1 },
+                        { "token", "z" }, { "shopCode", "S1" }, { "module", 1 }, { "isOnline", 1 } } } } }));
+    QTRY_VERIFY_WITH_TIMEOUT(playback->GetPlayWndInfo(0).pVideoPlay
+            && Fluxar::sim::FramesPainted(playback->GetPlayWndInfo(0).playHandle) > 0,
+        kStreamTimeoutMs);
+    const int behind = playback->GetPlayWndInfo(0).playHandle;
+
     // The playback view's tour button, confirmed: the tour screen asks the page for its tours.
     auto *tourButton = A::m_pRecordManager(window)->GetPlaybar()->findChild<QAbstractButton *>("btnCirclePlayEdit");
     QVERIFY(tourButton && tourButton->isVisible());
@@ -155,6 +174,9 @@ void TestBrisvaneTour::tourRunsFromItsTileAndSwitchesPreOpenedChannels()
     QTRY_VERIFY_WITH_TIMEOUT(View()->GetPlanEditDlg()->TaskList()->Item("T1"), kStreamTimeoutMs);
     QVERIFY(View()->GetPlanEditDlg()->isVisible());
     QVERIFY(!View()->GetNonePlanTipsDlg()->isVisible());
+    // Behind the tour screen the playback view's camera keeps its stream and draws nothing.
+    QVERIFY(!playback->isVisible());
+    QVERIFY(Paints(behind, false));
 
     QList<ChannelPlayParams_t> steps;
     QList<Swap> swaps;
@@ -225,6 +247,8 @@ void TestBrisvaneTour::tourRunsFromItsTileAndSwitchesPreOpenedChannels()
         QVERIFY2(step.state == 3, qPrintable(QString::number(step.state)));
     QVERIFY(!Info(0).pVideoPlay && !Info(1).pVideoPlay);
     disconnect(watch);
+    // A stopped tour leaves the tour screen with its panes closed.
+    QVERIFY(View()->isVisible() && !playback->isVisible());
 }
 
 void TestBrisvaneTour::configurationButtonAndNoTourTips()
@@ -249,6 +273,18 @@ void TestBrisvaneTour::configurationButtonAndNoTourTips()
     View()->GetNonePlanTipsDlg()->EnterButton()->click();
     QVERIFY(WaitForJavaScript(
         page, QStringLiteral("window.notified.slice(%1).some(t => JSON.parse(t).method === 'MenuClicked')").arg(mark)));
+}
+
+void TestBrisvaneTour::backToThePlaybackViewItsCameraDrawsAgain()
+{
+    // The tour screen's own tour button, confirmed, leads back to the camera left playing there.
+    RecordManager *playback = A::m_pRecordManager(*m_window);
+    const int behind = playback->GetPlayWndInfo(0).playHandle;
+    QVERIFY(View()->isVisible() && behind >= 0);
+    VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Ok);
+    View()->GetPlaybar()->findChild<QAbstractButton *>("btnCirclePlayEdit")->click();
+    QTRY_VERIFY(playback->isVisible() && !View()->isVisible());
+    QVERIFY(Paints(behind, true));
 }
 
 QTEST_MAIN(TestBrisvaneTour)

@@ -85,6 +85,13 @@ void DropFromTree(KeltoModel::GroupTreeModel *tree, std::int64_t channel, QWidge
     QApplication::sendEvent(cell, &drop);
 }
 
+// Whether the canvas shows a preset's block over that point: its shade darkens the empty canvas.
+bool ShowsBlockAt(QWidget *canvas, QPoint at)
+{
+    const QColor empty(33, 34, 37);
+    return canvas->grab().toImage().pixelColor(at) != empty;
+}
+
 } // namespace
 
 class TestBrisvaneWallWizard : public QObject
@@ -187,7 +194,19 @@ void TestBrisvaneWallWizard::Drive(QtMatrxiCompositionConfigDlg *wizard, VideoWa
     QtMatrixWndComposition *layout = wizard->LayoutStep();
     QtMatrixWidgetCompostition *canvas = layout->Canvas();
     QTest::mouseClick(layout->findChild<QWidget *>("m_btnAdd4"), Qt::LeftButton);
+    // The block waits for the pointer: nothing on the canvas looks drawn, and the wizard agrees.
+    QVERIFY(!ShowsBlockAt(canvas, QPoint(60, 48)));
+    VogGUI::sim::ClearShownBoxes();
+    QTest::mouseClick(ButtonOf(wizard, "NextStep"), Qt::LeftButton);
+    QCOMPARE(ShownBoxTexts(), QStringList { "Please draw the TVWall layout!" });
+    QCOMPARE(wizard->CurrentStep(), 1);
     SyntheticMouse mouse(canvas);
+    mouse.move(QPoint(12, 12));
+    QVERIFY(ShowsBlockAt(canvas, QPoint(60, 48)));
+    // Out of the canvas (towards "NextStep") the block goes with the pointer.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(canvas, &leave);
+    QVERIFY(!ShowsBlockAt(canvas, QPoint(60, 48)));
     mouse.move(QPoint(12, 12));
     mouse.press(QPoint(12, 12));
     mouse.release(QPoint(12, 12));

@@ -374,6 +374,10 @@ void QPlaybar::OnSlipClicked()
 
 void QPlaybar::OnSplitValueChanged(int value)
 {
+    // The tip shows the value under the pointer, asked before the slider takes a move: without
+    // this it kept the value before a drag, a wheel turn or a key press.
+    if (m_splitTip.isVisible() && !m_splitTip.size().isEmpty())
+        ShowSplitTip(value);
     emit sgnSlipChanged(value >= 0 && value <= kLastSliderPosition ? kFirstSliderEntry + value : 15);
 }
 

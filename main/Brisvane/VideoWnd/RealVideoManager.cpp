@@ -147,6 +147,7 @@ void RealVideoManager::showEvent(QShowEvent *event)
     // The base view's show handling (point-of-sale covers, the active pane's sound) is not for
     // the tour.
     QWidget::showEvent(event);
+    SetOnScreen(true);
     const QRect area = rect();
     for (QWidget *bar : { static_cast<QWidget *>(m_pNonePlanTipsDlg), static_cast<QWidget *>(m_pPlanEditDlg) })
         bar->setGeometry(area.left(), area.bottom() - kPlanBarOffset, area.width(), kPlanBarHeight);

@@ -247,9 +247,52 @@ Fluxar::VideoPlay *VideoManager::CreateVideoPlay(std::uintptr_t window, int play
     if (!player)
         return nullptr;
     player->InitVideoPlay(window);
+    m_drawWindows.insert(player, window);
+    DrawInto(player, window);
     player->AddVideoObserver(this);
     RegisterOverlay(player);
     return player;
+}
+
+void VideoManager::DrawInto(Fluxar::VideoPlay *player, std::uintptr_t window)
+{
+    for (auto it = m_playWnds.constBegin(); it != m_playWnds.constEnd(); ++it) {
+        if (it.value()->GetHwnd() == window) {
+            HandWindow(player, DrawTarget(it.value()));
+            return;
+        }
+    }
+    HandWindow(player, m_bOnScreen ? window : 0);
+}
+
+std::uintptr_t VideoManager::DrawTarget(const PlayWnd *wnd) const
+{
+    return m_bOnScreen && wnd->isVisibleTo(this) ? wnd->GetHwnd() : 0;
+}
+
+void VideoManager::HandWindow(Fluxar::VideoPlay *player, std::uintptr_t window)
+{
+    if (!player)
+        return;
+    const auto known = m_drawWindows.constFind(player);
+    if (known != m_drawWindows.constEnd() && *known == window)
+        return;
+    m_drawWindows.insert(player, window);
+    player->setHwnd(window);
+}
+
+void VideoManager::SetOnScreen(bool onScreen)
+{
+    m_bOnScreen = onScreen;
+    FollowScreenWithDrawing();
+}
+
+void VideoManager::FollowScreenWithDrawing()
+{
+    for (auto it = m_playWndInfos.constBegin(); it != m_playWndInfos.constEnd(); ++it) {
+        if (PlayWnd *wnd = GetPlayWnd(it.key()))
+            HandWindow(it->pVideoPlay, DrawTarget(wnd));
+    }
 }
 
 void VideoManager::DestroyVideoPlay(Fluxar::VideoPlay *player)
@@ -257,6 +300,7 @@ void VideoManager::DestroyVideoPlay(Fluxar::VideoPlay *player)
     if (!m_pFluxar || !player)
         return;
     player->RemoveVideoObserver(this);
+    m_drawWindows.remove(player);
     m_overlay.Unbind(player->GetObjectHandle());
     CGlobalPlayInfo::Instance()->Forget(player);
     m_pFluxar->DestroyVideoPlay(player);
@@ -484,6 +528,7 @@ void VideoManager::LayoutPlayWnds(const QRectF &area, int pane)
         }
     }
     m_areaRect = area;
+    FollowScreenWithDrawing();
 }
 
 void VideoManager::SetWndGeometry(int x, int y, int w, int h)
@@ -818,6 +863,7 @@ void VideoManager::ToggleFullScreen()
 void VideoManager::showEvent(QShowEvent *event)
 {
     QCustomWidget::showEvent(event);
+    SetOnScreen(true);
     if (!HasPaneRecord(m_nActiveWnd))
         return;
     for (PlayWnd *wnd : qAsConst(m_playWnds))
@@ -832,6 +878,7 @@ void VideoManager::showEvent(QShowEvent *event)
 void VideoManager::hideEvent(QHideEvent *event)
 {
     QCustomWidget::hideEvent(event);
+    SetOnScreen(false);
     if (!HasPaneRecord(m_nActiveWnd))
         return;
     for (PlayWnd *wnd : qAsConst(m_playWnds)) {

@@ -12,6 +12,7 @@
 #include "VideoWnd/PlayWndTypes.h"
 #include "VideoWnd/WndSplitStore.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QMap>
 #include <QColor>
@@ -95,6 +96,8 @@ public:
     // A player drawing into the window, observed by the view; none without a library.
     Fluxar::VideoPlay *CreateVideoPlay(std::uintptr_t window, int playMode);
     void DestroyVideoPlay(Fluxar::VideoPlay *player);
+    // Hands the player the pane window to draw into while that pane is on screen, none while not.
+    void DrawInto(Fluxar::VideoPlay *player, std::uintptr_t window);
 
     // Page calls of the view's module.
     virtual void RPCCallHandler(const QString &method, int id, bool async, const QJsonObject &params);
@@ -421,6 +424,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // Panes draw only while seen: a view behind a page or behind another view, and a pane left out
+    // of the layout, keep their streams and make no pictures. Called on show, hide and layout.
+    void SetOnScreen(bool onScreen);
+    void FollowScreenWithDrawing();
+    // The pane's window while it is on screen, else 0; and the hand-over of a window to a player.
+    std::uintptr_t DrawTarget(const PlayWnd *wnd) const;
+    void HandWindow(Fluxar::VideoPlay *player, std::uintptr_t window);
 
     // Takes a pane that a subclass made itself (the alarm views make theirs without instant
     // replay) under its index, with that play record; an index already taken keeps its pane.
@@ -522,6 +532,9 @@ private:
     void BindOverlay(int pane, Fluxar::VideoPlay *player);
     void RegisterOverlay(Fluxar::VideoPlay *player);
     PaneOverlaySnapshot m_overlay;
+    bool m_bOnScreen = false;
+    // The window each player was last handed (0: none), so that unchanged ones are left alone.
+    QHash<Fluxar::VideoPlay *, std::uintptr_t> m_drawWindows;
 
 public:
     // Registered on every player; run on the library's threads and read only the snapshot.

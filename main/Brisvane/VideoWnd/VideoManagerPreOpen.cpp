@@ -86,7 +86,7 @@ int VideoManager::SwapPreOpenVideo(int pane)
     info.playHandle = player->GetObjectHandle();
     // The pane's text (rate, device and channel lines, recording time) follows the new player.
     BindOverlay(pane, player);
-    player->setHwnd(wnd->GetHwnd());
+    DrawInto(player, wnd->GetHwnd());
     player->StartPlayPreVideo();
     wnd->SetVideoUpdatesEnabled(false);
     wnd->SetVideoState(0);

@@ -642,6 +642,13 @@ std::uint64_t FramesDrawn(int handle)
     return frames;
 }
 
+std::uint64_t FramesPainted(int handle)
+{
+    std::uint64_t frames = 0;
+    MediaContext::Instance().WithPlayer(handle, [&](Player *player) { frames = player->FramesPainted(); });
+    return frames;
+}
+
 std::uint64_t FramesOnTime(int handle)
 {
     std::uint64_t frames = 0;

@@ -223,8 +223,10 @@ void Player::ShowKeptPicture()
         if (!Compose(m_lastFrame, m_view, width, height, &picture, m_snapScaler))
             return;
         Finish(m_view, &m_snapDewarp, &picture);
-        if (m_painter.Draw(picture.pixels.data(), width, height) == XWindowPainter::Result::Dropped)
+        const XWindowPainter::Result drawn = m_painter.Draw(picture.pixels.data(), width, height);
+        if (drawn == XWindowPainter::Result::Dropped)
             return;
+        m_framesPainted += drawn == XWindowPainter::Result::Drawn;
         m_lastDrawn = std::move(picture);
     }
     ++m_framesDrawn;
@@ -1258,8 +1260,10 @@ void Player::Present(const Session &session, AVFrame *frame, bool draw)
         if (Compose(frame, view, width, height, &m_drawBuffer, m_scaler)) {
             Finish(view, &m_dewarp, &m_drawBuffer);
             // Both pictures before are still with the server: this one is not shown.
-            if (m_painter.Draw(m_drawBuffer.pixels.data(), width, height) == XWindowPainter::Result::Dropped)
+            const XWindowPainter::Result drawn = m_painter.Draw(m_drawBuffer.pixels.data(), width, height);
+            if (drawn == XWindowPainter::Result::Dropped)
                 return;
+            m_framesPainted += drawn == XWindowPainter::Result::Drawn;
             std::lock_guard<std::mutex> lock(m_mutex);
             std::swap(m_lastDrawn, m_drawBuffer);
         }

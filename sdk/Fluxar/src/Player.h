@@ -107,6 +107,7 @@ public:
     // For the test surface.
     std::uint64_t FramesDecoded() const { return m_framesDecoded; }
     std::uint64_t FramesDrawn() const { return m_framesDrawn; }
+    std::uint64_t FramesPainted() const { return m_framesPainted; }
     std::uint64_t FramesOnTime() const { return m_framesOnTime; }
     std::uint64_t AudioFramesDecoded() const { return m_audioFrames; }
     std::int64_t FrameTimeMs();
@@ -235,6 +236,7 @@ private:
     Clock::time_point m_openDeadline;
     std::atomic<std::uint64_t> m_framesDecoded { 0 };
     std::atomic<std::uint64_t> m_framesDrawn { 0 };
+    std::atomic<std::uint64_t> m_framesPainted { 0 }; // of those, the pictures put into a window
     std::atomic<std::uint64_t> m_framesOnTime { 0 };
     std::atomic<std::uint64_t> m_audioFrames { 0 };
     PictureScaler m_scaler; // session thread only

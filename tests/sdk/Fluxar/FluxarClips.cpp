@@ -214,6 +214,20 @@ bool Near(const Colour &colour, int r, int g, int b, int tolerance)
         && std::abs(colour.b - b) <= tolerance;
 }
 
+bool PaintsWhileDecoding(int handle, bool expected, const std::function<void(int)> &wait)
+{
+    const std::uint64_t decoded = Fluxar::sim::FramesDecoded(handle);
+    const std::uint64_t painted = Fluxar::sim::FramesPainted(handle);
+    wait(1000);
+    const std::uint64_t decodedNow = Fluxar::sim::FramesDecoded(handle) - decoded;
+    const std::uint64_t paintedNow = Fluxar::sim::FramesPainted(handle) - painted;
+    const bool held = decodedNow > 10 && (paintedNow > 0) == expected;
+    if (!held)
+        std::fprintf(stderr, "player %d: decoded %llu, painted %llu pictures in a second\n", handle,
+            static_cast<unsigned long long>(decodedNow), static_cast<unsigned long long>(paintedNow));
+    return held;
+}
+
 bool Eventually(const std::function<bool()> &check, std::chrono::milliseconds timeout)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;

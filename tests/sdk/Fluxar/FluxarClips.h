@@ -93,6 +93,11 @@ bool Near(const Colour &colour, int r, int g, int b, int tolerance = 40);
 // Local time as strftime formats it ("%Y-%m-%d %H:%M:%S" by default).
 std::string LocalTimeText(std::time_t when, const char *format = "%Y-%m-%d %H:%M:%S");
 
+// Whether the player puts pictures into its window during a second of a paced stream, as
+// expected, while it goes on decoding either way; wait runs the caller's event loop for that many
+// milliseconds.
+bool PaintsWhileDecoding(int handle, bool expected, const std::function<void(int)> &wait);
+
 // Polls until the check holds or the timeout passes.
 bool Eventually(const std::function<bool()> &check, std::chrono::milliseconds timeout = std::chrono::seconds(15));
 

@@ -10,6 +10,7 @@
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/SkinStyleSheet.h"
+#include "VideoWnd/QPlaybar.h"
 #include "VideoWnd/StyledBackground.h"
 #include "vbl/DPrintLog.h"
 
@@ -39,6 +40,7 @@ constexpr int kAlarmViewModule = 6;
 constexpr int kPanes = 16;
 constexpr int kStayTopCollapsed = 25;
 constexpr int kStayTopExpanded = 145;
+constexpr int kStayTopLeft = 8; // the list's place in the dialog
 constexpr int kFrameBand = 3;
 constexpr int kMoveRegion = 8;
 } // namespace
@@ -230,6 +232,8 @@ void QAlarmLinkDlg::InitWebView()
     m_pRecordManager->SetSplit(1, true);
     connect(m_pRecordManager, &AlarmVideoManager::sgnZylTokenChange, this, &QAlarmLinkDlg::OnZylTokenChange);
     connect(m_pRecordManager, &AlarmRecordManager::sgnAddDownloadTask, this, &QAlarmLinkDlg::sgnAddDownloadTask);
+    connect(m_pRecordManager, &VideoManager::sgnSetMode, this, &QAlarmLinkDlg::KeepViewsBesideStayTop,
+        Qt::QueuedConnection);
     auto *recordLayout = new QHBoxLayout(m_pStackedWidget->widget(1));
     recordLayout->setContentsMargins(0, 0, 0, 0);
     recordLayout->addWidget(m_pRecordManager);
@@ -250,6 +254,10 @@ void QAlarmLinkDlg::InitWebView()
     BuildStayTopList();
     m_pNextBtn->hide();
     m_pPreBtn->hide();
+    // The dialog takes its width before it is first shown.
+    if (layout())
+        layout()->activate();
+    KeepViewsBesideStayTop();
 
     setObjectName("QAlarmLinkDlg");
     const QString styleSheet = SkinStyleSheet::Read(objectName());
@@ -382,6 +390,7 @@ void QAlarmLinkDlg::SwitchLinkPage(int page)
     if (page == 2) {
         if (m_pStayTop)
             m_pStayTop->hide();
+        KeepViewsBesideStayTop();
         if (m_pNextBtn && isVisible()) {
             PlacePictureArrows();
             for (QPushButton *arrow : { m_pNextBtn, m_pPreBtn }) {
@@ -401,10 +410,12 @@ void QAlarmLinkDlg::SwitchLinkPage(int page)
         return;
     FillStayTopList(page);
     const bool any = page == 0 ? !m_alarmInfo.videos.isEmpty() : !m_alarmInfo.records.isEmpty();
-    if (any && isVisible())
+    if (any && isVisible()) {
         ShowStayTop(true);
-    else
+    } else {
         m_pStayTop->hide();
+        KeepViewsBesideStayTop();
+    }
 }
 
 void QAlarmLinkDlg::FillStayTopList(int page)
@@ -437,6 +448,7 @@ void QAlarmLinkDlg::ShowStayTop(bool expanded)
     m_pStayTop->resize(expanded ? kStayTopExpanded : kStayTopCollapsed, m_pStackedWidget->height());
     m_pStayTop->show();
     m_pStayTop->raise();
+    KeepViewsBesideStayTop();
     if (expanded) {
         const int row = CurrentLinkPage() == 1 ? m_nRecordRow : m_nChannelRow;
         if (row < m_pStayTopListWidget->count())
@@ -449,7 +461,30 @@ void QAlarmLinkDlg::PlaceStayTop()
     if (!m_pStayTop)
         return;
     m_pStayTop->setGeometry(
-        x() + 8, y() + 78, qMax(m_pStayTop->width(), kStayTopCollapsed), m_pStackedWidget->height());
+        x() + kStayTopLeft, y() + 78, qMax(m_pStayTop->width(), kStayTopCollapsed), m_pStackedWidget->height());
+}
+
+void QAlarmLinkDlg::KeepViewsBesideStayTop()
+{
+    if (!m_pStayTop || !m_pStackedWidget || !m_pEventInfo)
+        return;
+    // The list lies 8 px into the dialog, the pages start at the form's margin.
+    const int margin = m_pStackedWidget->mapTo(this, QPoint(0, 0)).x();
+    const int reach = m_pStayTop->isVisible() ? qMax(0, kStayTopLeft + m_pStayTop->width() - margin) : 0;
+    for (int page : { 0, 1 }) {
+        if (QLayout *layout = m_pStackedWidget->widget(page)->layout())
+            layout->setContentsMargins(reach, 0, 0, 0);
+    }
+    // Room for the record view's whole bar beside the list expanded, on both pages alike, so that
+    // the dialog keeps its size from page to page and when the list folds. The dialog's own
+    // minimum keeps its layout from raising it: it is raised here (the form's margins are the
+    // same on both sides).
+    // The bar widens when a recording plays (its playback buttons): the widest it was is kept.
+    if (QPlaybar *bar = m_pRecordManager ? m_pRecordManager->LinkPlaybar() : nullptr)
+        m_nRecordBarWidth = qMax(m_nRecordBarWidth, bar->minimumSizeHint().width());
+    const int pages = qMax(0, kStayTopLeft + kStayTopExpanded - margin) + m_nRecordBarWidth;
+    m_pStackedWidget->setMinimumWidth(pages);
+    setMinimumWidth(qMax(kMinWidth, 2 * margin + pages + m_pEventInfo->minimumSizeHint().width()));
 }
 
 void QAlarmLinkDlg::ShowStayTopList()
@@ -587,6 +622,7 @@ void QAlarmLinkDlg::Reset()
         m_pStayTop->resize(kStayTopCollapsed, m_pStayTop->height());
         m_pStayTop->hide();
         m_pStayTopListWidget->clear();
+        KeepViewsBesideStayTop();
     }
     m_alarmInfo.Clear();
     m_alarmMessage = QJsonObject();

@@ -85,6 +85,8 @@ struct Picture
 };
 std::uint64_t FramesDecoded(int handle);
 std::uint64_t FramesDrawn(int handle); // pictures made for the window (or kept without one)
+// Of those, the pictures put into a window (none while the player has no window to draw into).
+std::uint64_t FramesPainted(int handle);
 // Of those, the pictures of a player at its own pace (SetPacing) drawn no later than one picture's
 // interval after they were due: on screen before the next one is due.
 std::uint64_t FramesOnTime(int handle);
