@@ -399,11 +399,16 @@ inline __attribute__((always_inline)) void MedianColumnBlock(
     load(belowLanes, below);
     const Bytes rank = Bytes {} + static_cast<unsigned char>(kMedianRank);
     for (int y = kMedianRadius;; ++y) {
-        std::memcpy(out + y * stride + x0, &median, sizeof median);
-        if (y + 1 >= height - kMedianRadius)
-            break;
+        const bool last = y + 1 >= height - kMedianRadius;
         const unsigned char *entering = left + (y + kMedianRadius + 1) * stride;
         const unsigned char *leaving = left + (y - kMedianRadius) * stride;
+        // The histograms move on first: the lanes a row's moves wrote byte by byte are then long
+        // stored when they are read back as vectors.
+        if (!last)
+            histograms.Slide(leaving, entering);
+        std::memcpy(out + y * stride + x0, &median, sizeof median);
+        if (last)
+            break;
         // A true comparison is all ones, i.e. -1 in a byte.
         for (int dx = 0; dx < kMedianSide; ++dx) {
             Bytes in, gone;
@@ -412,29 +417,25 @@ inline __attribute__((always_inline)) void MedianColumnBlock(
             notAboveLanes += (Bytes)(gone <= median) - (Bytes)(in <= median);
             belowLanes += (Bytes)(in >= median) - (Bytes)(gone >= median);
         }
-        histograms.Slide(leaving, entering);
         const Words moving = (Words)((Bytes)(notAboveLanes < rank) | (Bytes)(belowLanes >= rank));
-        unsigned long long any = 0;
+        // One bit a lane, so that the lanes to move are walked in one loop: a loop a word would
+        // end at an unforeseeable lane several times a row.
+        unsigned long long lanes = 0;
         for (int w = 0; w < N / 8; ++w)
-            any |= moving[w];
-        if (!any)
+            lanes |= ((moving[w] & 0x8080808080808080ull) * 0x0002040810204081ull) >> 56 << (8 * w);
+        if (!lanes)
             continue;
 
         std::memcpy(medians, &median, sizeof median);
         std::memcpy(notAbove, &notAboveLanes, sizeof notAboveLanes);
         std::memcpy(below, &belowLanes, sizeof belowLanes);
-        for (int w = 0; w < N / 8; ++w) {
-            for (unsigned long long bits = moving[w]; bits;) {
-                const int byte = __builtin_ctzll(bits) / 8;
-                bits &= ~(0xffull << (byte * 8));
-                const int lane = w * 8 + byte;
-                MedianState state { medians[lane], notAbove[lane], below[lane] };
-                MoveMedian(
-                    state, [&histograms, lane](int value) { return SumSegment(&histograms.counts[value][lane]); });
-                medians[lane] = static_cast<unsigned char>(state.median);
-                notAbove[lane] = static_cast<unsigned char>(state.notAbove);
-                below[lane] = static_cast<unsigned char>(state.below);
-            }
+        for (; lanes; lanes &= lanes - 1) {
+            const int lane = __builtin_ctzll(lanes);
+            MedianState state { medians[lane], notAbove[lane], below[lane] };
+            MoveMedian(state, [&histograms, lane](int value) { return SumSegment(&histograms.counts[value][lane]); });
+            medians[lane] = static_cast<unsigned char>(state.median);
+            notAbove[lane] = static_cast<unsigned char>(state.notAbove);
+            below[lane] = static_cast<unsigned char>(state.below);
         }
         load(median, medians);
         load(notAboveLanes, notAbove);
