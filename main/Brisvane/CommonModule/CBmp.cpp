@@ -332,6 +332,12 @@ void MedianColumn(const unsigned char *plane, unsigned char *out, size_t stride,
 // compared with all the lanes' medians at once. A lane whose median has to move looks its
 // neighbouring values up in per-column histograms of the window's rows: how often a value occurs
 // in a lane's window is then the sum of 15 neighbouring bytes.
+// Bit i set for each byte i of word that is all ones.
+inline unsigned long long LaneBits(unsigned long long word)
+{
+    return ((word & 0x8080808080808080ull) * 0x0002040810204081ull) >> 56;
+}
+
 template <int N> struct ColumnLanes;
 template <> struct ColumnLanes<16>
 {
@@ -417,25 +423,44 @@ inline __attribute__((always_inline)) void MedianColumnBlock(
             notAboveLanes += (Bytes)(gone <= median) - (Bytes)(in <= median);
             belowLanes += (Bytes)(in >= median) - (Bytes)(gone >= median);
         }
-        const Words moving = (Words)((Bytes)(notAboveLanes < rank) | (Bytes)(belowLanes >= rank));
-        // One bit a lane, so that the lanes to move are walked in one loop: a loop a word would
-        // end at an unforeseeable lane several times a row.
-        unsigned long long lanes = 0;
-        for (int w = 0; w < N / 8; ++w)
-            lanes |= ((moving[w] & 0x8080808080808080ull) * 0x0002040810204081ull) >> 56 << (8 * w);
-        if (!lanes)
+        // One bit a lane, so that the lanes to move are walked in one loop a way: a loop a word
+        // would end at an unforeseeable lane several times a row, and a loop over both ways would
+        // guess the way at every lane.
+        const Words rising = (Words)(notAboveLanes < rank);
+        const Words falling = (Words)(belowLanes >= rank);
+        unsigned long long up = 0, down = 0;
+        for (int w = 0; w < N / 8; ++w) {
+            up |= LaneBits(rising[w]) << (8 * w);
+            down |= LaneBits(falling[w]) << (8 * w);
+        }
+        if (!(up | down))
             continue;
 
         std::memcpy(medians, &median, sizeof median);
         std::memcpy(notAbove, &notAboveLanes, sizeof notAboveLanes);
         std::memcpy(below, &belowLanes, sizeof belowLanes);
-        for (; lanes; lanes &= lanes - 1) {
-            const int lane = __builtin_ctzll(lanes);
-            MedianState state { medians[lane], notAbove[lane], below[lane] };
-            MoveMedian(state, [&histograms, lane](int value) { return SumSegment(&histograms.counts[value][lane]); });
-            medians[lane] = static_cast<unsigned char>(state.median);
-            notAbove[lane] = static_cast<unsigned char>(state.notAbove);
-            below[lane] = static_cast<unsigned char>(state.below);
+        // The counts of a lane's window (its 15 columns) are the sum of 15 neighbouring bytes.
+        for (; up; up &= up - 1) {
+            const int lane = __builtin_ctzll(up);
+            int m = medians[lane], notAboveM = notAbove[lane], belowM;
+            do {
+                belowM = notAboveM;
+                notAboveM += SumSegment(&histograms.counts[++m][lane]);
+            } while (notAboveM < kMedianRank);
+            medians[lane] = static_cast<unsigned char>(m);
+            notAbove[lane] = static_cast<unsigned char>(notAboveM);
+            below[lane] = static_cast<unsigned char>(belowM);
+        }
+        for (; down; down &= down - 1) {
+            const int lane = __builtin_ctzll(down);
+            int m = medians[lane], belowM = below[lane], notAboveM;
+            do {
+                notAboveM = belowM;
+                belowM -= SumSegment(&histograms.counts[--m][lane]);
+            } while (belowM >= kMedianRank);
+            medians[lane] = static_cast<unsigned char>(m);
+            notAbove[lane] = static_cast<unsigned char>(notAboveM);
+            below[lane] = static_cast<unsigned char>(belowM);
         }
         load(median, medians);
         load(notAboveLanes, notAbove);
@@ -482,12 +507,24 @@ bool HasAvx2()
 #endif
 #endif
 
-// 15 x 15 median of a grey plane into out, which holds a copy of the plane: pixels without a full
-// window (the 7-pixel border) keep their values.
+// 15 x 15 median of a grey plane into out: pixels without a full window (the 7-pixel border) keep
+// their values.
 void MedianFilter(const unsigned char *plane, unsigned char *out, int width, int height)
 {
-    if (width < kMedianSide || height < kMedianSide)
+    const size_t rowBytes = static_cast<size_t>(width);
+    if (width < kMedianSide || height < kMedianSide) {
+        std::memcpy(out, plane, rowBytes * height);
         return;
+    }
+    // Only the border is copied: the median writes every other pixel.
+    const size_t band = rowBytes * kMedianRadius;
+    std::memcpy(out, plane, band);
+    std::memcpy(out + rowBytes * (height - kMedianRadius), plane + rowBytes * (height - kMedianRadius), band);
+    for (int y = kMedianRadius; y < height - kMedianRadius; ++y) {
+        const size_t row = rowBytes * y;
+        std::memcpy(out + row, plane + row, kMedianRadius);
+        std::memcpy(out + row + rowBytes - kMedianRadius, plane + row + rowBytes - kMedianRadius, kMedianRadius);
+    }
     const int columns = width - 2 * kMedianRadius;
 #if defined(CBMP_AVX2_DISPATCH)
     if (columns >= 32 && HasAvx2())
@@ -562,7 +599,7 @@ QString CBmp::RenderHeatMap(unsigned char *grid)
     m_grey.resize(pixels + kPlanePadding);
     ResizeRows(m_resized.data(), m_grey.data(), m_height, m_width, rowTaps);
 
-    m_filtered.assign(m_grey.begin(), m_grey.begin() + static_cast<std::ptrdiff_t>(pixels));
+    m_filtered.resize(pixels);
     MedianFilter(m_grey.data(), m_filtered.data(), m_width, m_height);
 
     if (!Blend())
