@@ -349,6 +349,11 @@ template <> struct ColumnLanes<32>
     typedef unsigned char Bytes __attribute__((vector_size(32)));
     typedef unsigned long long Words __attribute__((vector_size(32)));
 };
+template <> struct ColumnLanes<64>
+{
+    typedef unsigned char Bytes __attribute__((vector_size(64)));
+    typedef unsigned long long Words __attribute__((vector_size(64)));
+};
 
 // histograms[v][c]: how many of the window's 15 rows hold v in column c of a block (the block's
 // column x0 - 7 + c). A lane's sum reads 16 bytes, so a row has room for one more column.
@@ -499,6 +504,20 @@ __attribute__((target("avx2"))) void MedianColumnBlocks32(
     MedianColumnBlocks<32>(plane, out, width, height);
 }
 
+// 64 lanes where the processor has 64-byte vectors: a block reads 78 columns for the 64 it
+// writes rather than 46 for 32, and its lanes still fit the one 64-bit mask of lanes to move.
+__attribute__((target("avx512f,avx512bw"))) void MedianColumnBlocks64(
+    const unsigned char *plane, unsigned char *out, int width, int height)
+{
+    MedianColumnBlocks<64>(plane, out, width, height);
+}
+
+bool HasAvx512()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
+
 bool HasAvx2()
 {
     static const bool has = __builtin_cpu_supports("avx2");
@@ -527,6 +546,8 @@ void MedianFilter(const unsigned char *plane, unsigned char *out, int width, int
     }
     const int columns = width - 2 * kMedianRadius;
 #if defined(CBMP_AVX2_DISPATCH)
+    if (columns >= 64 && HasAvx512())
+        return MedianColumnBlocks64(plane, out, width, height);
     if (columns >= 32 && HasAvx2())
         return MedianColumnBlocks32(plane, out, width, height);
 #endif
