@@ -250,7 +250,7 @@ void TestCBmp::medianMatchesPlainSorting()
         int width, height;
     };
     const Size sizes[] = { { 15, 15 }, { 20, 18 }, { 29, 16 }, { 30, 15 }, { 31, 20 }, { 45, 17 }, { 46, 16 },
-        { 47, 23 }, { 61, 19 }, { 77, 30 }, { 101, 40 } };
+        { 47, 23 }, { 61, 19 }, { 77, 30 }, { 78, 21 }, { 79, 24 }, { 101, 40 } };
     std::mt19937 random(20261217);
     for (const Size &size : sizes) {
         for (int kind = 0; kind < 3; ++kind) {

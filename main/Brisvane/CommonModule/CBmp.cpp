@@ -332,6 +332,12 @@ void MedianColumn(const unsigned char *plane, unsigned char *out, size_t stride,
 // compared with all the lanes' medians at once. A lane whose median has to move looks its
 // neighbouring values up in per-column histograms of the window's rows: how often a value occurs
 // in a lane's window is then the sum of 15 neighbouring bytes.
+// Bit i set for each byte i of word that is all ones.
+inline unsigned long long LaneBits(unsigned long long word)
+{
+    return ((word & 0x8080808080808080ull) * 0x0002040810204081ull) >> 56;
+}
+
 template <int N> struct ColumnLanes;
 template <> struct ColumnLanes<16>
 {
@@ -342,6 +348,11 @@ template <> struct ColumnLanes<32>
 {
     typedef unsigned char Bytes __attribute__((vector_size(32)));
     typedef unsigned long long Words __attribute__((vector_size(32)));
+};
+template <> struct ColumnLanes<64>
+{
+    typedef unsigned char Bytes __attribute__((vector_size(64)));
+    typedef unsigned long long Words __attribute__((vector_size(64)));
 };
 
 // histograms[v][c]: how many of the window's 15 rows hold v in column c of a block (the block's
@@ -399,11 +410,16 @@ inline __attribute__((always_inline)) void MedianColumnBlock(
     load(belowLanes, below);
     const Bytes rank = Bytes {} + static_cast<unsigned char>(kMedianRank);
     for (int y = kMedianRadius;; ++y) {
-        std::memcpy(out + y * stride + x0, &median, sizeof median);
-        if (y + 1 >= height - kMedianRadius)
-            break;
+        const bool last = y + 1 >= height - kMedianRadius;
         const unsigned char *entering = left + (y + kMedianRadius + 1) * stride;
         const unsigned char *leaving = left + (y - kMedianRadius) * stride;
+        // The histograms move on first: the lanes a row's moves wrote byte by byte are then long
+        // stored when they are read back as vectors.
+        if (!last)
+            histograms.Slide(leaving, entering);
+        std::memcpy(out + y * stride + x0, &median, sizeof median);
+        if (last)
+            break;
         // A true comparison is all ones, i.e. -1 in a byte.
         for (int dx = 0; dx < kMedianSide; ++dx) {
             Bytes in, gone;
@@ -412,29 +428,44 @@ inline __attribute__((always_inline)) void MedianColumnBlock(
             notAboveLanes += (Bytes)(gone <= median) - (Bytes)(in <= median);
             belowLanes += (Bytes)(in >= median) - (Bytes)(gone >= median);
         }
-        histograms.Slide(leaving, entering);
-        const Words moving = (Words)((Bytes)(notAboveLanes < rank) | (Bytes)(belowLanes >= rank));
-        unsigned long long any = 0;
-        for (int w = 0; w < N / 8; ++w)
-            any |= moving[w];
-        if (!any)
+        // One bit a lane, so that the lanes to move are walked in one loop a way: a loop a word
+        // would end at an unforeseeable lane several times a row, and a loop over both ways would
+        // guess the way at every lane.
+        const Words rising = (Words)(notAboveLanes < rank);
+        const Words falling = (Words)(belowLanes >= rank);
+        unsigned long long up = 0, down = 0;
+        for (int w = 0; w < N / 8; ++w) {
+            up |= LaneBits(rising[w]) << (8 * w);
+            down |= LaneBits(falling[w]) << (8 * w);
+        }
+        if (!(up | down))
             continue;
 
         std::memcpy(medians, &median, sizeof median);
         std::memcpy(notAbove, &notAboveLanes, sizeof notAboveLanes);
         std::memcpy(below, &belowLanes, sizeof belowLanes);
-        for (int w = 0; w < N / 8; ++w) {
-            for (unsigned long long bits = moving[w]; bits;) {
-                const int byte = __builtin_ctzll(bits) / 8;
-                bits &= ~(0xffull << (byte * 8));
-                const int lane = w * 8 + byte;
-                MedianState state { medians[lane], notAbove[lane], below[lane] };
-                MoveMedian(
-                    state, [&histograms, lane](int value) { return SumSegment(&histograms.counts[value][lane]); });
-                medians[lane] = static_cast<unsigned char>(state.median);
-                notAbove[lane] = static_cast<unsigned char>(state.notAbove);
-                below[lane] = static_cast<unsigned char>(state.below);
-            }
+        // The counts of a lane's window (its 15 columns) are the sum of 15 neighbouring bytes.
+        for (; up; up &= up - 1) {
+            const int lane = __builtin_ctzll(up);
+            int m = medians[lane], notAboveM = notAbove[lane], belowM;
+            do {
+                belowM = notAboveM;
+                notAboveM += SumSegment(&histograms.counts[++m][lane]);
+            } while (notAboveM < kMedianRank);
+            medians[lane] = static_cast<unsigned char>(m);
+            notAbove[lane] = static_cast<unsigned char>(notAboveM);
+            below[lane] = static_cast<unsigned char>(belowM);
+        }
+        for (; down; down &= down - 1) {
+            const int lane = __builtin_ctzll(down);
+            int m = medians[lane], belowM = below[lane], notAboveM;
+            do {
+                notAboveM = belowM;
+                belowM -= SumSegment(&histograms.counts[--m][lane]);
+            } while (belowM >= kMedianRank);
+            medians[lane] = static_cast<unsigned char>(m);
+            notAbove[lane] = static_cast<unsigned char>(notAboveM);
+            below[lane] = static_cast<unsigned char>(belowM);
         }
         load(median, medians);
         load(notAboveLanes, notAbove);
@@ -473,6 +504,20 @@ __attribute__((target("avx2"))) void MedianColumnBlocks32(
     MedianColumnBlocks<32>(plane, out, width, height);
 }
 
+// 64 lanes where the processor has 64-byte vectors: a block reads 78 columns for the 64 it
+// writes rather than 46 for 32, and its lanes still fit the one 64-bit mask of lanes to move.
+__attribute__((target("avx512f,avx512bw"))) void MedianColumnBlocks64(
+    const unsigned char *plane, unsigned char *out, int width, int height)
+{
+    MedianColumnBlocks<64>(plane, out, width, height);
+}
+
+bool HasAvx512()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
+
 bool HasAvx2()
 {
     static const bool has = __builtin_cpu_supports("avx2");
@@ -481,14 +526,28 @@ bool HasAvx2()
 #endif
 #endif
 
-// 15 x 15 median of a grey plane into out, which holds a copy of the plane: pixels without a full
-// window (the 7-pixel border) keep their values.
+// 15 x 15 median of a grey plane into out: pixels without a full window (the 7-pixel border) keep
+// their values.
 void MedianFilter(const unsigned char *plane, unsigned char *out, int width, int height)
 {
-    if (width < kMedianSide || height < kMedianSide)
+    const size_t rowBytes = static_cast<size_t>(width);
+    if (width < kMedianSide || height < kMedianSide) {
+        std::memcpy(out, plane, rowBytes * height);
         return;
+    }
+    // Only the border is copied: the median writes every other pixel.
+    const size_t band = rowBytes * kMedianRadius;
+    std::memcpy(out, plane, band);
+    std::memcpy(out + rowBytes * (height - kMedianRadius), plane + rowBytes * (height - kMedianRadius), band);
+    for (int y = kMedianRadius; y < height - kMedianRadius; ++y) {
+        const size_t row = rowBytes * y;
+        std::memcpy(out + row, plane + row, kMedianRadius);
+        std::memcpy(out + row + rowBytes - kMedianRadius, plane + row + rowBytes - kMedianRadius, kMedianRadius);
+    }
     const int columns = width - 2 * kMedianRadius;
 #if defined(CBMP_AVX2_DISPATCH)
+    if (columns >= 64 && HasAvx512())
+        return MedianColumnBlocks64(plane, out, width, height);
     if (columns >= 32 && HasAvx2())
         return MedianColumnBlocks32(plane, out, width, height);
 #endif
@@ -561,7 +620,7 @@ QString CBmp::RenderHeatMap(unsigned char *grid)
     m_grey.resize(pixels + kPlanePadding);
     ResizeRows(m_resized.data(), m_grey.data(), m_height, m_width, rowTaps);
 
-    m_filtered.assign(m_grey.begin(), m_grey.begin() + static_cast<std::ptrdiff_t>(pixels));
+    m_filtered.resize(pixels);
     MedianFilter(m_grey.data(), m_filtered.data(), m_width, m_height);
 
     if (!Blend())

@@ -270,7 +270,7 @@ bool OrganizationStore::MoveEmap(std::int64_t id, std::int64_t target, bool toGr
 
 namespace {
 
-template <class Map> void CompactMap(Map &nodes)
+template <class Map> Map CompactCopy(const Map &nodes)
 {
     const std::vector<std::int64_t> ids = OrganizationStore::SortedIds(nodes);
     // Ids hash to themselves: buckets for the whole span of ids (within reason) keep ids of one
@@ -280,18 +280,27 @@ template <class Map> void CompactMap(Map &nodes)
     compact.reserve(std::min(span, 4 * ids.size()));
     for (std::int64_t id : ids)
         compact.emplace(id, nodes.at(id)); // a copy: the child sets get fresh nodes in order too
-    nodes.swap(compact);
+    return compact;
 }
 
 } // namespace
 
 void OrganizationStore::Compact()
 {
-    CompactMap(groups);
-    CompactMap(regions);
-    CompactMap(devices);
-    CompactMap(channels);
-    CompactMap(emaps);
+    // Every copy is made before any old node is freed: the allocator hands freed nodes out again
+    // first, so copies made after one map's old nodes went would lie where those were, in the
+    // order a tree frees them, and a getter reading the records in order would miss the cache
+    // at every child set.
+    auto compactGroups = CompactCopy(groups);
+    auto compactRegions = CompactCopy(regions);
+    auto compactDevices = CompactCopy(devices);
+    auto compactChannels = CompactCopy(channels);
+    auto compactEmaps = CompactCopy(emaps);
+    groups.swap(compactGroups);
+    regions.swap(compactRegions);
+    devices.swap(compactDevices);
+    channels.swap(compactChannels);
+    emaps.swap(compactEmaps);
 }
 
 std::size_t OrganizationStore::NodeCount() const
