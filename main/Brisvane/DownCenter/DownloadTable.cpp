@@ -15,6 +15,13 @@ QStandardItem *DownloadTable::Centred(const QString &text)
     return item;
 }
 
+QStandardItem *DownloadTable::NameCell(const QString &name)
+{
+    QStandardItem *item = Centred(name);
+    item->setToolTip(name);
+    return item;
+}
+
 QStandardItem *DownloadTable::CheckItem()
 {
     QStandardItem *item = Centred();
@@ -41,6 +48,7 @@ void DownloadTable::SetupView(VogGUI::VogTableView *view)
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setFocusPolicy(Qt::NoFocus);
+    view->setTextElideMode(Qt::ElideMiddle);
     view->verticalHeader()->hide();
 }
 
