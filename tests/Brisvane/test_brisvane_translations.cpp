@@ -92,13 +92,14 @@ private slots:
             qPrintable("no English for these (scripts/update-translations, then translate them):\n"
                 + missing.join('\n')));
 
-        // The misspellings of the system's own texts stay in the sources and never reach the user.
+        // The misspellings of the system's own texts stay in the sources and never reach the user, and
+        // no guess of lupdate's ("Dec {1?}") passes for English.
         const QStringList misspelt = { "Infomation", "Pictrue", "pictrue", "ingore", "runned", "fialed", "aagin",
             "cheak", "highlighteh", "Channnel", "dispaly", "informaiton", "supoort", "servive", "businss",
             "micophone", "maxinum", "Seted", "Seting", "Eidt", "fisrt", "complate", "Ftemperature", "exfiled",
             "Reloggin", "Colu ", "heilist", "Detaile", "binded", "Fish sye", "Success to", "Fail to ", "UnKnow",
             "with in 20", "Round robin", "Right Now", "Cloud head", "PrePoint", "Prepoint", "Are you sure to ",
-            "Handing", "Misdescription", "redeploy", "Circle Display", ",please", ",would" };
+            "Handing", "Misdescription", "redeploy", "Circle Display", ",please", ",would", "?}" };
         QStringList shown;
         for (auto it = shipped.begin(); it != shipped.end(); ++it) {
             for (const QString &word : misspelt) {

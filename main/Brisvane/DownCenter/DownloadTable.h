@@ -27,6 +27,9 @@ public:
     static QStandardItem *CheckItem();
     // Titles as edit data (column 0 gets none), centred, widths in pixels for the kit.
     static void SetupHeader(QStandardItemModel *model, const QStringList &titles, const QVector<int> &widths);
+    // After the model is set: a title wider than its column in the view's font and style widens
+    // the column to it; the others keep their widths.
+    static void FitTitles(VogGUI::VogTableView *view);
     // Fixed sections, whole rows, no editing, no keyboard focus; a text too long for its column
     // keeps its beginning and its end (a file's time and extension) around the dots.
     static void SetupView(VogGUI::VogTableView *view);

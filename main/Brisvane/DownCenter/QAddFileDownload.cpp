@@ -127,6 +127,7 @@ void QAddFileDownload::Init()
             tr("Operation") },
         { 32, 140, 140, 140, 100, 100, 70, 45 });
     m_pTable->setModel(m_pModel);
+    DownloadTable::FitTitles(m_pTable);
 
     connect(m_pTable, &VogGUI::VogTableView::SignalClicked, this, &QAddFileDownload::OnItemClicked);
     connect(m_pTable, &VogGUI::VogTableView::SignalPixmapClicked, this, &QAddFileDownload::OnPixmapItemClicked);

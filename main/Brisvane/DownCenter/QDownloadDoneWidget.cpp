@@ -54,6 +54,7 @@ void QDownloadDoneWidget::InitTable()
             tr("Done time"), tr("Operate") },
         { 32, 180, 180, 180, 180, 180, 70, 150, 70 });
     m_pTable->setModel(m_pModel);
+    DownloadTable::FitTitles(m_pTable);
     DownloadTable::SetupView(m_pTable);
     connect(m_pTable, &VogGUI::VogTableView::SignalPixmapClicked, this, &QDownloadDoneWidget::OnPixmapItemClicked);
 }

@@ -163,6 +163,7 @@ void QDownloadingWidget::InitTables()
     for (VogGUI::VogTableView *view : { m_pRecordView, m_pPicView }) {
         view->setItemDelegate(delegate);
         view->setModel(view == m_pRecordView ? m_pRecordModel : m_pPicModel);
+        DownloadTable::FitTitles(view);
         DownloadTable::SetupView(view);
     }
     connect(m_pRecordView, &VogGUI::VogTableView::SignalPixmapClicked, this, &QDownloadingWidget::OnPixmapItemClicked);

@@ -2911,27 +2911,27 @@
     </message>
     <message>
         <source>1</source>
-        <translation>Dec {1?}</translation>
+        <translation>1</translation>
     </message>
     <message>
         <source>4</source>
-        <translation>Dec {4?}</translation>
+        <translation>4</translation>
     </message>
     <message>
         <source>6</source>
-        <translation>Dec {6?}</translation>
+        <translation>6</translation>
     </message>
     <message>
         <source>8</source>
-        <translation>Dec {8?}</translation>
+        <translation>8</translation>
     </message>
     <message>
         <source>9</source>
-        <translation>Dec {9?}</translation>
+        <translation>9</translation>
     </message>
     <message>
         <source>16</source>
-        <translation>Dec {16?}</translation>
+        <translation>16</translation>
     </message>
     <message>
         <source>M x N</source>
@@ -3030,7 +3030,7 @@
     </message>
     <message>
         <source>1X</source>
-        <translation>Dec {1X?}</translation>
+        <translation>1X</translation>
     </message>
     <message>
         <source>Open Record Video</source>
@@ -3177,7 +3177,7 @@
     </message>
     <message>
         <source>num</source>
-        <translation>Number</translation>
+        <translation>No.</translation>
     </message>
     <message>
         <source>name</source>
@@ -3811,31 +3811,31 @@
     </message>
     <message>
         <source>1/4X</source>
-        <translation>Dec {1/4X?}</translation>
+        <translation>1/4X</translation>
     </message>
     <message>
         <source>1/2X</source>
-        <translation>Dec {1/2X?}</translation>
+        <translation>1/2X</translation>
     </message>
     <message>
         <source>1X</source>
-        <translation>Dec {1X?}</translation>
+        <translation>1X</translation>
     </message>
     <message>
         <source>2X</source>
-        <translation>Dec {2X?}</translation>
+        <translation>2X</translation>
     </message>
     <message>
         <source>4X</source>
-        <translation>Dec {4X?}</translation>
+        <translation>4X</translation>
     </message>
     <message>
         <source>6X</source>
-        <translation>Dec {6X?}</translation>
+        <translation>6X</translation>
     </message>
     <message>
         <source>8X</source>
-        <translation>Dec {8X?}</translation>
+        <translation>8X</translation>
     </message>
     <message>
         <source>Notice</source>
