@@ -19,6 +19,7 @@
 
 #include "AlarmManage/AlarmLink/AlarmVideoManager.h"
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
+#include "AlarmManage/AlarmLink/QStayTopWidget.h"
 #include "Browser/CTopToolbar.h"
 #include "Browser/QAboutGuide.h"
 #include "CircleDisplay/CirclePlanEditDlg.h"
@@ -250,6 +251,11 @@ QStringList TestBrisvaneTextRoom::AlarmDialogAndBall()
         clipped << "alarm dialog: the channel does not play";
     QTest::qWait(200);
     clipped += Named("alarm dialog", ClippedTexts(dialog));
+    // The channel list beside the video, opened.
+    dialog->ShowStayTopList();
+    QTest::qWait(100);
+    clipped += Named("alarm dialog, channel list", ClippedTexts(dialog->StayTopContainer()));
+    dialog->ShowStayTopList();
     QTest::mouseClick(dialog->findChild<QPushButton *>("RecordBtn"), Qt::LeftButton);
     QTest::qWait(100);
     clipped += Named("alarm dialog, recordings", ClippedTexts(dialog));
