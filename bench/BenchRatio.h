@@ -100,4 +100,10 @@ inline bool PrintRatio(const RatioReporter &reporter, const char *what, const st
     return PrintRatio(what, reporter.Nanoseconds(measured), reporter.Nanoseconds(baseline), limit);
 }
 
+// The same for a run that measured its own ratio (alternating rounds: its counter "ratio").
+inline bool PrintRoundsRatio(const RatioReporter &reporter, const char *what, const std::string &run, double limit)
+{
+    return PrintRatio(what, reporter.Counter(run, "ratio"), 1.0, limit);
+}
+
 } // namespace bench

@@ -2,9 +2,11 @@
 // run: processor time of the whole process to copy the video packets of 20 recording segments
 // (with gaps between them) into one MP4 file, against a bare libavformat remux of the same packets
 // of the same files into a file (limit 1.3x). The download runs on the library's own thread, so
-// both sides count the processor time of every thread.
+// both sides count the processor time of every thread. The two alternate in rounds, so that both
+// meet the machine in the same state.
 
 #include "BenchRatio.h"
+#include "BenchRounds.h"
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
 #include "ProcessCpu.h"
@@ -175,23 +177,7 @@ private:
     long long m_bytes = 0;
 };
 
-void BM_BareRemux(benchmark::State &state)
-{
-    const Recordings &recordings = Recordings::Get();
-    if (!recordings.ok)
-        return state.SkipWithError("no recordings");
-    const std::string output = recordings.folder + "/bare.mp4";
-    for (auto _ : state) {
-        const double before = ProcessCpuSeconds();
-        if (!BareRemux(recordings.paths, output)) {
-            state.SkipWithError("the remux failed");
-            break;
-        }
-        state.SetIterationTime(ProcessCpuSeconds() - before);
-    }
-}
-
-void BM_DownloadByTime(benchmark::State &state)
+void BM_DownloadRounds(benchmark::State &state)
 {
     const Recordings &recordings = Recordings::Get();
     if (!recordings.ok)
@@ -210,23 +196,21 @@ void BM_DownloadByTime(benchmark::State &state)
     task.begin = int(recordings.begin);
     task.end = int(recordings.end);
     Ended ended;
-    for (auto _ : state) {
-        const double before = ProcessCpuSeconds();
-        Fluxar::Download *download = library->CreateDownloadObj(&ended);
-        const bool finished = download->StartDownload(task) == 0 && ended.Wait();
-        library->DestroyDownloadObj(download);
-        if (!finished) {
-            state.SkipWithError("the download failed");
-            break;
-        }
-        state.SetIterationTime(ProcessCpuSeconds() - before);
-    }
+    const std::string bare = recordings.folder + "/bare.mp4";
+    bench::AlternatingRounds(
+        state, ProcessCpuSeconds,
+        [&] {
+            Fluxar::Download *download = library->CreateDownloadObj(&ended);
+            const bool finished = download->StartDownload(task) == 0 && ended.Wait();
+            library->DestroyDownloadObj(download);
+            return finished;
+        },
+        [&] { return BareRemux(recordings.paths, bare); });
     Fluxar::sim::Reset();
 }
 
-// Medians of a few runs each: the machine is shared and a single run may catch a busy moment.
-BENCHMARK(BM_BareRemux)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5)->Repetitions(5);
-BENCHMARK(BM_DownloadByTime)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5)->Repetitions(5);
+// Enough rounds that a few caught by a busy moment leave the median alone.
+BENCHMARK(BM_DownloadRounds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 } // namespace
 
@@ -235,8 +219,9 @@ int main(int argc, char **argv)
     bench::RatioReporter reporter;
     if (!bench::RunBenchmarks(&argc, argv, reporter))
         return 1;
-    bench::PrintRatio(reporter, "Download of 20 recordings by time / bare libavformat remux of the same packets",
-        "BM_DownloadByTime", "BM_BareRemux", 1.3);
+    bench::PrintRoundsRatio(reporter,
+        "Download of 20 recordings by time / bare libavformat remux of the same packets (alternating rounds)",
+        "BM_DownloadRounds", 1.3);
     if (Recordings::Get().folder.rfind("/tmp/fluxar-bench-", 0) == 0)
         std::system(("rm -rf '" + Recordings::Get().folder + "'").c_str());
     return 0;

@@ -3,8 +3,11 @@
 // a full-size grey plane into a 1920 x 1080 picture of 4 bytes a pixel. A map is drawn once per
 // request, so this is a guard against the renderer growing slow, not a frame rate: at most 25
 // times the lookup pass. The renderer's time depends on the grid's content, so it is measured on a
-// mostly cold grid (two hot spots) and on one with wide warm regions.
+// mostly cold grid (two hot spots) and on one with wide warm regions. The renderer and the lookup
+// pass alternate in rounds on the benchmark's thread, timed by its processor time.
 #include "BenchRatio.h"
+#include "BenchRounds.h"
+#include "ProcessCpu.h"
 #include "CommonModule/CBmp.h"
 
 #include <QByteArray>
@@ -83,7 +86,37 @@ QByteArray MakeGrid(int width, int height, int content)
     return content == Warm ? MakeWarmGrid(width, height) : MakeGrid(width, height);
 }
 
-void BM_RenderHeatMap(benchmark::State &state)
+// The plainest pass that writes the picture: one palette lookup a pixel.
+class ColourLookup
+{
+public:
+    ColourLookup()
+        : m_grid(MakeGrid(kWidth, kHeight))
+        , m_picture(static_cast<size_t>(kWidth) * kHeight * 4)
+    {
+        // A smooth grey plane like the renderer's filtered one.
+        for (int i = 0; i < 256; ++i)
+            m_palette[i] = { static_cast<unsigned char>(255 - i), static_cast<unsigned char>(i / 2),
+                static_cast<unsigned char>(i), 255 };
+    }
+    bool operator()()
+    {
+        const auto *grey = reinterpret_cast<const unsigned char *>(m_grid.constData());
+        unsigned char *dst = m_picture.data();
+        for (int i = 0; i < kWidth * kHeight; ++i, dst += 4)
+            std::memcpy(dst, m_palette[grey[i]].data(), 4);
+        benchmark::DoNotOptimize(m_picture.data());
+        benchmark::ClobberMemory();
+        return true;
+    }
+
+private:
+    QByteArray m_grid;
+    std::array<std::array<unsigned char, 4>, 256> m_palette;
+    std::vector<unsigned char> m_picture;
+};
+
+void BM_HeatMapRounds(benchmark::State &state)
 {
     const int gridWidth = static_cast<int>(state.range(0));
     const int gridHeight = static_cast<int>(state.range(1));
@@ -105,46 +138,31 @@ void BM_RenderHeatMap(benchmark::State &state)
         state.SkipWithError("render failed");
         return;
     }
-    for (auto _ : state) {
-        QByteArray work = grid; // the stretch rewrites the grid in place
-        work.detach();
-        const QString result = bmp.RenderHeatMap(reinterpret_cast<unsigned char *>(work.data()));
-        if (result.isEmpty()) {
-            state.SkipWithError("render failed");
-            return;
-        }
-        benchmark::DoNotOptimize(bmp.GetImageData());
-    }
-}
-
-void BM_ColourLookup(benchmark::State &state)
-{
-    // A smooth grey plane like the renderer's filtered one.
-    const QByteArray grid = MakeGrid(kWidth, kHeight);
-    const auto *grey = reinterpret_cast<const unsigned char *>(grid.constData());
-    std::array<std::array<unsigned char, 4>, 256> palette;
-    for (int i = 0; i < 256; ++i)
-        palette[i] = { static_cast<unsigned char>(255 - i), static_cast<unsigned char>(i / 2),
-            static_cast<unsigned char>(i), 255 };
-    std::vector<unsigned char> picture(static_cast<size_t>(kWidth) * kHeight * 4);
-    for (auto _ : state) {
-        unsigned char *dst = picture.data();
-        for (int i = 0; i < kWidth * kHeight; ++i, dst += 4)
-            std::memcpy(dst, palette[grey[i]].data(), 4);
-        benchmark::DoNotOptimize(picture.data());
-        benchmark::ClobberMemory();
-    }
+    ColourLookup lookup;
+    lookup();
+    bench::AlternatingRounds(
+        state, bench::ThreadCpuSeconds,
+        [&] {
+            QByteArray work = grid; // the stretch rewrites the grid in place
+            work.detach();
+            const bool rendered = !bmp.RenderHeatMap(reinterpret_cast<unsigned char *>(work.data())).isEmpty();
+            benchmark::DoNotOptimize(bmp.GetImageData());
+            return rendered;
+        },
+        lookup);
 }
 
 } // namespace
 
-BENCHMARK(BM_RenderHeatMap)
+// Rounds of about a tenth of a second each.
+BENCHMARK(BM_HeatMapRounds)
     ->Args({ 64, 36, Cold })
     ->Args({ 192, 108, Cold })
     ->Args({ 64, 36, Warm })
     ->Args({ 192, 108, Warm })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColourLookup)->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(30);
 
 int main(int argc, char **argv)
 {
@@ -158,9 +176,9 @@ int main(int argc, char **argv)
     } grids[] = { { "64/36/0", "64 x 36, mostly cold" }, { "192/108/0", "192 x 108, mostly cold" },
         { "64/36/1", "64 x 36, wide warm regions" }, { "192/108/1", "192 x 108, wide warm regions" } };
     for (const auto &grid : grids) {
-        const std::string what = std::string("Heat map / colour lookup (CPU time), grid ") + grid.grid;
-        bench::PrintRatio(
-            reporter, what.c_str(), std::string("BM_RenderHeatMap/") + grid.args, "BM_ColourLookup", kRatioLimit);
+        const std::string what = std::string("Heat map / colour lookup (CPU time, alternating rounds), grid ") + grid.grid;
+        bench::PrintRoundsRatio(
+            reporter, what.c_str(), std::string("BM_HeatMapRounds/") + grid.args, kRatioLimit);
     }
     return 0;
 }

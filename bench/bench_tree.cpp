@@ -15,6 +15,9 @@
 // The region tree over the same organisation (its regions mirror the groups, each shop's
 // channels lie in its region): its model's build and its control's search, against the same
 // plain baselines, within the same limits.
+//
+// Nothing is timed unless the library holds the whole organisation: its groups, devices and
+// channels, counted through its own getters, must be the plain tree's nodes.
 #include "BenchOrganization.h"
 #include "BenchRatio.h"
 
@@ -36,6 +39,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,7 +124,8 @@ std::string MakeFile(Node *root)
 struct Loaded
 {
     Node root;
-    std::size_t nodes = 0;
+    std::size_t nodes = 0; // in the plain tree
+    std::size_t libraryNodes = 0; // as the library holds them
     KeltoLogic::IOrganizationLogic *organization = nullptr;
 };
 
@@ -132,12 +137,31 @@ std::size_t Count(const Node &node)
     return count;
 }
 
+// The organisation tree's nodes below a group (-1: the top groups) as the library holds them:
+// the groups, their devices and the devices' channels, read through its getters.
+std::size_t LibraryNodes(KeltoLogic::IOrganizationLogic *organization, std::int64_t group = -1)
+{
+    KeltoLogic::GroupInfo_t info;
+    if (organization->GetGroup(group, info) != 0)
+        return 0;
+    std::size_t count = group == -1 ? 0 : 1;
+    for (std::int64_t device : info.setDeviceIds) {
+        std::vector<std::int64_t> channels;
+        organization->GetDeviceChannelIds(device, channels);
+        count += 1 + channels.size();
+    }
+    for (std::int64_t child : info.setChildGroupIds)
+        count += LibraryNodes(organization, child);
+    return count;
+}
+
 Loaded &TheOrganization()
 {
     static Loaded *loaded = [] {
         auto *made = new Loaded;
         made->organization = bench::LoadOrganization(MakeFile(&made->root));
         made->nodes = Count(made->root);
+        made->libraryNodes = LibraryNodes(made->organization);
         return made;
     }();
     return *loaded;
@@ -192,7 +216,7 @@ void BM_TreeModelBuild(benchmark::State &state)
         model.reset();
         state.ResumeTiming();
     }
-    state.counters["nodes"] = double(loaded.nodes);
+    state.counters["nodes"] = double(loaded.libraryNodes);
 }
 
 void BM_RegionModelBuild(benchmark::State &state)
@@ -314,6 +338,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    const Loaded &loaded = TheOrganization();
+    std::printf("Organisation loaded into the library: %zu of %zu nodes\n", loaded.libraryNodes, loaded.nodes);
+    if (loaded.libraryNodes != loaded.nodes || loaded.nodes < 100000) {
+        std::fprintf(stderr, "The library did not load the whole organisation: nothing is timed.\n");
+        return 1;
+    }
     bench::RatioReporter reporter;
     if (!bench::RunBenchmarks(&argc, argv, reporter))
         return 1;

@@ -63,13 +63,15 @@ CCompressClient::CCompressClient(QObject *parent)
 
 void CCompressClient::SetFileName(const QString &name) { m_name = name; }
 
+void CCompressClient::SetPackage(QIODevice *package) { m_package = package; }
+
 void CCompressClient::run()
 {
     m_folder.clear();
     if (m_name.isEmpty())
         return;
-    const QString destination = MakeUnpackDir();
-    if (!destination.isEmpty() && ExtractZip(GetPackagePath(m_name, QStringLiteral("zip")), destination)) {
+    const QString destination = m_package ? MakeUnpackDir() : QString();
+    if (!destination.isEmpty() && ExtractZip(*m_package, destination)) {
         m_folder = destination;
         emit SignalFinishCompress();
         return;
@@ -82,7 +84,17 @@ void CCompressClient::run()
 
 bool CCompressClient::ExtractZip(const QString &zipPath, const QString &destination)
 {
-    QuaZip zip(zipPath);
+    QFile file(zipPath);
+    return file.open(QIODevice::ReadOnly) && ExtractZip(file, destination);
+}
+
+bool CCompressClient::ExtractZip(QIODevice &device, const QString &destination)
+{
+    if (!device.isReadable() || device.isSequential() || !device.seek(0))
+        return false;
+    QuaZip zip(&device);
+    // The device is the caller's and stays open.
+    zip.setAutoClose(false);
     if (!zip.open(QuaZip::mdUnzip))
         return false;
     const QStringList names = zip.getFileNameList();

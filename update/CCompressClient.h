@@ -3,9 +3,12 @@
 #include <QString>
 #include <QThread>
 
+class QIODevice;
+
 namespace Update {
 
-// Unpacks the downloaded "<name>.zip" into a new folder of the updater's own beside it (MakeUnpackDir: never a
+// Unpacks the package the window hands over (the private copy whose signature it checked, never the
+// download's path again) into a new folder of the updater's own beside it (MakeUnpackDir: never a
 // folder named from the package address, which could be one of the program's), on a thread of its own so that the
 // window keeps painting. Every file lands directly in that folder, whatever folder it had in the archive. An
 // archive with an entry that would leave the folder (a ".." part, an absolute or drive path; "\" counts as a
@@ -17,11 +20,15 @@ class CCompressClient : public QThread
 public:
     explicit CCompressClient(QObject *parent = nullptr);
 
-    // Called before each start, while the thread is not running.
+    // Called before each start, while the thread is not running: the package's base name, and the open package
+    // itself (not owned; the caller keeps it open until the run has ended). Without a package a run fails.
     void SetFileName(const QString &name);
+    void SetPackage(QIODevice *package);
 
     // False when the archive does not open, holds an entry leaving the destination, or any entry could not be read
     // whole with a matching CRC or written. Each entry is read once, checked, and those same bytes are written.
+    // The device must be open for reading and seekable; it stays open.
+    static bool ExtractZip(QIODevice &zip, const QString &destination);
     static bool ExtractZip(const QString &zipPath, const QString &destination);
 
     // The folder the last run unpacked into; empty until a run succeeded. Read after SignalFinishCompress.
@@ -36,6 +43,7 @@ protected:
 
 private:
     QString m_name;
+    QIODevice *m_package = nullptr;
     QString m_folder;
 };
 

@@ -25,6 +25,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -292,7 +293,7 @@ void CUpdate::OnFinishDownload()
 {
     if (m_bQuit || !m_pDownloadClient)
         return;
-    if (!PackageIsSigned()) {
+    if (!TakeSignedPackage()) {
         ShowNotice(tr("Update failed! "));
         Quit();
         return;
@@ -310,13 +311,16 @@ void CUpdate::OnFinishDownload()
             Qt::QueuedConnection);
     }
     m_pCompressClient->SetFileName(m_name);
+    m_pCompressClient->SetPackage(m_package.get());
     m_pCompressClient->start(QThread::InheritPriority);
 }
 
-bool CUpdate::PackageIsSigned() const
+bool CUpdate::TakeSignedPackage()
 {
-    const QString package = GetPackagePath(m_name, m_bInstaller ? QStringLiteral("exe") : QStringLiteral("zip"));
-    return PackageSignature::Verify(package, m_pDownloadClient->Signature(), UpdateSettings::PublisherKeyPath());
+    m_package = PackageSignature::PrivateCopy(
+        GetPackagePath(m_name, m_bInstaller ? QStringLiteral("exe") : QStringLiteral("zip")));
+    return m_package
+        && PackageSignature::Verify(*m_package, m_pDownloadClient->Signature(), UpdateSettings::PublisherKeyPath());
 }
 
 void CUpdate::OnDownloadFailed(QString &strError)
@@ -395,6 +399,7 @@ void CUpdate::Quit()
         delete m_pCompressClient;
         m_pCompressClient = nullptr;
     }
+    m_package.reset();
     close();
 }
 

@@ -3,10 +3,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QTemporaryFile;
 class QTimer;
 class TitleBar;
 
@@ -67,7 +70,9 @@ private:
     void BuildForm();
     void LoadSkinStyleSheet();
     void ReloadStyleSheet();
-    bool PackageIsSigned() const;
+    // Takes the private copy of the downloaded package and checks its signature; everything after
+    // uses that copy.
+    bool TakeSignedPackage();
     QString InstallerPath() const;
     void StartInstaller();
 
@@ -87,6 +92,7 @@ private:
     bool m_bInstaller = false;
     CDownloadClient *m_pDownloadClient = nullptr;
     CCompressClient *m_pCompressClient = nullptr;
+    std::unique_ptr<QTemporaryFile> m_package; // the checked copy, kept until the unpack has ended
     qint64 m_size = 0;
     qint64 m_received = 0;
     QString m_name;

@@ -305,7 +305,6 @@ private:
     WaitLoadWidget *m_pWaitLoading = nullptr;
     QMaskWidget *m_pMaskWidget = nullptr;
     CRemoteDoorPreviewWnd *m_pRemoteDoorPreview = nullptr;
-    bool m_bDoorPreviewShown = false;
     bool m_bFullScreen = false;
     bool m_bLoggedIn = false;
     bool m_bExitConfirmed = false;

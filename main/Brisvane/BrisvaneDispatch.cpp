@@ -88,11 +88,6 @@ void Brisvane::RegisterPageCalls()
     add("SetWndRect", own(&Brisvane::PageSetWndRect));
     add("ShowVideoWnd", [](const PageCall::Call &) {});
     add("CustomMessageToClient", own(&Brisvane::PageCustomMessageToClient));
-    // Whether the door station's picture is open, for the access-control route to show it again.
-    m_router.Add(QStringLiteral("OpenVideo"), PageModule::DoorStation,
-        [this](const PageCall::Call &) { m_bDoorPreviewShown = true; });
-    m_router.Add(QStringLiteral("CloseVideo"), PageModule::DoorStation,
-        [this](const PageCall::Call &) { m_bDoorPreviewShown = false; });
     add("NewMessage", [this](const PageCall::Call &) {
         if (m_pTopToolbar)
             m_pTopToolbar->SetNewMessage(true);
@@ -201,7 +196,8 @@ void Brisvane::PageSetWndRect(const QJsonObject &params)
             m_pDecoderPage->setGeometry(left, y, windowWidth - left, windowHeight - 60);
         break;
     case PageModule::DoorStation:
-        m_modules.doorPreview.Get()->setGeometry(left, y, w, h);
+        // Placed as the panel's own call places it.
+        m_modules.doorPreview.Get()->PlaceOnPage(left, top, right, bottom);
         break;
     default:
         break;

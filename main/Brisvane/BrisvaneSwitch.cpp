@@ -128,12 +128,10 @@ void Brisvane::SwitchModule(const QString &route)
         else
             CreateKessorManager();
     } else if (route == Route::kAccessControl) {
-        if (!m_pRemoteDoorPreview) {
+        if (!m_pRemoteDoorPreview)
             CreateRemoteDoorPreview();
-        } else if (m_bDoorPreviewShown) {
-            m_pRemoteDoorPreview->show();
-            m_pRemoteDoorPreview->SetWindowActive(true);
-        }
+        m_pRemoteDoorPreview->show();
+        m_pRemoteDoorPreview->SetWindowActive(true);
     } else if (m_pBrowser) {
         m_pBrowser->SetDropEnabled(false);
     }
@@ -268,7 +266,6 @@ void Brisvane::OnCloseRemoteDoorPreview()
         m_pRemoteDoorPreview->ClosePreview();
         m_pRemoteDoorPreview->hide();
     }
-    m_bDoorPreviewShown = false;
     const QJsonObject params { { QStringLiteral("bClosePreviewWnd"), true } };
     SendToPage(QStringLiteral("CloseRemoteDoorPreview"), false, &params);
     VBL_PROGRESS("1:Json_Method_CloseRemoteDoorPreview");

@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QNetworkProxyFactory>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QSharedMemory>
 #include <QTextStream>
 #include <QToolTip>
@@ -70,6 +71,12 @@ void CloseOnTerminationRequest(Brisvane &window)
     window.CloseOnSystemRequest();
     QApplication::closeAllWindows();
     QCoreApplication::quit();
+}
+
+bool IsLogToStderrRequested()
+{
+    const QByteArray value = qgetenv(kLogToStderrVariable);
+    return !value.isEmpty() && value != "0";
 }
 
 } // namespace
@@ -162,13 +169,24 @@ bool IsOpenGLESRequested(const QString &configPath)
     return false;
 }
 
+bool IsLogFileName(const std::string &name)
+{
+    // "hh-mm-ss" of a start, and "hh-mm-ss.N" of the files that continue it.
+    static const QRegularExpression logFile(QStringLiteral("^\\d\\d-\\d\\d-\\d\\d(\\.\\d+)?$"));
+    return logFile.match(QString::fromStdString(name)).hasMatch();
+}
+
 void OpenLogFile(const QTime &now)
 {
     QDir().mkpath(QStringLiteral("log"));
+    vbl::DPrintLog *log = vbl::DPrintLog::instance();
+    // A page calling in a loop logs megabytes a second: the folder keeps a bounded few files.
+    log->SetFileLimits(kLogFileBytes, kLogFilesKept, IsLogFileName);
     const QByteArray fileName = QFile::encodeName(platform::LogFileName(now));
-    vbl::DPrintLog::instance()->SetFile(fileName.constData());
-    vbl::DPrintLog::instance()->SetStderr(true);
-    vbl::DPrintLog::instance()->SetSyslog(true);
+    log->SetFile(fileName.constData());
+    // The same again on the terminal only for a developer who asks for it.
+    log->SetStderr(IsLogToStderrRequested());
+    log->SetSyslog(true);
 }
 
 void PrepareWorkFolders(UserSettings &settings)

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTime>
 
+#include <string>
+
 #include "platform/Platform.h"
 
 class LocalConfig;
@@ -57,7 +59,19 @@ bool AvoidSessionBusAutolaunch();
 // or to the console when the file log is off. Returns the lines.
 QStringList ReportSettingsFaults(bool fileLogOn);
 
-// Opens the log file "log/hh-mm-ss" (creating "log") and turns on its extra outputs.
+// The log's bounds: a file moves on to the next ("hh-mm-ss.1", ...) at 64 MiB, and the log folder
+// keeps the newest 8 of the log's files (512 MiB at most); other files of the folder stay.
+constexpr quint64 kLogFileBytes = quint64(64) * 1024 * 1024;
+constexpr int kLogFilesKept = 8;
+// Set to anything but "" or "0", the log's lines also go to standard error.
+constexpr char kLogToStderrVariable[] = "NIMBREL_LOG_STDERR";
+
+// Whether a file name of the log folder is one of the log's own files.
+bool IsLogFileName(const std::string &name);
+
+// Opens the log file "log/hh-mm-ss" (creating "log") within the bounds above, and turns on its
+// system-log output and, when the developer asks for it (kLogToStderrVariable), its standard-error
+// output.
 void OpenLogFile(const QTime &now = QTime::currentTime());
 
 // Creates the picture, record, temporary-recording and snapshot folders (default: below the

@@ -48,13 +48,29 @@ private slots:
         QCOMPARE(dialog.CurrentLinkPage(), 1);
     }
 
+    // The id as the page sent it, text or number.
+    void dealtAlarmReportsItsMessageId_data()
+    {
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("text") << QJsonValue("A7") << "A7";
+        QTest::newRow("number") << QJsonValue(123) << "123";
+        QTest::newRow("large number") << QJsonValue(double(1234567890123)) << "1234567890123";
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "";
+        QTest::newRow("neither") << QJsonValue(true) << "";
+    }
     void dealtAlarmReportsItsMessageId()
     {
+        QFETCH(QJsonValue, sent);
+        QFETCH(QString, reported);
         QAlarmLinkDlg dialog;
         QSignalSpy dealt(&dialog, &QAlarmLinkDlg::sgnAlarmMessageDealed);
-        dialog.SetAlarmLinkDlgInfo(QJsonObject { { "messageId", "A7" }, { "videos", QJsonArray() } });
+        QJsonObject alarm { { "videos", QJsonArray() } };
+        if (!sent.isUndefined())
+            alarm.insert("messageId", sent);
+        dialog.SetAlarmLinkDlgInfo(alarm);
         dialog.OnGetCloseSound();
-        QCOMPARE(dealt.at(0).at(0).toString(), QString("A7"));
+        QCOMPARE(dealt.at(0).at(0).toString(), reported);
         dialog.close(); // closing resets the alarm
         dialog.OnGetCloseSound();
         QCOMPARE(dealt.at(1).at(0).toString(), QString());

@@ -128,6 +128,11 @@ private slots:
         QCOMPARE(end, day.addSecs(45).toSecsSinceEpoch());
         // After the last recording: nothing to play.
         QVERIFY(!AlarmRecordRules::PlaybackWindow(day.addSecs(70).toSecsSinceEpoch(), 0, 10, records, &begin, &end));
+        // The next recording starting just at the window's end (10:00:30-10:00:40) has nothing of it.
+        QVERIFY(!AlarmRecordRules::PlaybackWindow(day.addSecs(30).toSecsSinceEpoch(), 0, 5, records, &begin, &end));
+        QVERIFY(AlarmRecordRules::PlaybackWindow(day.addSecs(29).toSecsSinceEpoch(), 0, 6, records, &begin, &end));
+        QCOMPARE(begin, day.addSecs(40).toSecsSinceEpoch());
+        QCOMPARE(end, day.addSecs(41).toSecsSinceEpoch());
     }
 
     void startCallByDevice_data()

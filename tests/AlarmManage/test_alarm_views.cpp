@@ -309,12 +309,24 @@ void TestAlarmViews::recordPlaysFromTheAlarmMomentPausesAndDownloads()
         - m_recordBegin.toSecsSinceEpoch();
     QCOMPARE(task.record.size, quint64(double(whole.size) * 20 / length + 0.5));
 
+    // The task keeps the names as the pane has them; only its file name is cleaned.
+    PlayWndInfo named = view.GetPlayWndInfo(0);
+    named.shopName = "A:B";
+    named.channelName = "Door|1";
+    view.SetPlayWndInfo(0, named);
+    view.DownloadRecord();
+    QCOMPARE(download.size(), 2);
+    const DownloadInfo namedTask = download.at(1).at(0).value<DownloadInfo>();
+    QCOMPARE(namedTask.shopName, QString("A:B"));
+    QCOMPARE(namedTask.channelName, QString("Door|1"));
+    QVERIFY2(namedTask.fileName.startsWith("AB_Door1_"), qPrintable(namedTask.fileName));
+
     // Cloud recordings are not downloaded.
     PlayWndInfo cloud = view.GetPlayWndInfo(0);
     cloud.recordSource = 1;
     view.SetPlayWndInfo(0, cloud);
     view.DownloadRecord();
-    QCOMPARE(download.size(), 1);
+    QCOMPARE(download.size(), 2);
     QVERIFY(ToastTexts().contains("sorry! this record not support download"));
     view.ReleaseLinkMedia();
 }

@@ -65,7 +65,6 @@ struct BrisvaneTestAccess
     BRISVANE_MEMBER(m_pWaitLoading)
     BRISVANE_MEMBER(m_pMaskWidget)
     BRISVANE_MEMBER(m_pRemoteDoorPreview)
-    BRISVANE_MEMBER(m_bDoorPreviewShown)
     BRISVANE_MEMBER(m_bLoggedIn)
     BRISVANE_MEMBER(m_bExitConfirmed)
     BRISVANE_MEMBER(m_bLoadingPending)

@@ -203,14 +203,15 @@ void TestBrisvaneDecoders::theShopsDecodersFromAnnouncementToDeletion()
             { "bState", true } }));
     QCOMPARE(RowOf("Third NVD"), -1);
 
-    // The fourth has no name on the page yet: the page is asked for it.
+    // The fourth has no name on the page yet: its deletion goes back with its entry's empty one.
     mark = EvaluateJavaScript(A::m_pBrowser(w)->page(), "window.notified.length").toInt();
     VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Ok);
     ClickButton("Fourth screens", VogGUI::struTreeViewData::PixmapButton4Role);
-    QTRY_COMPARE_WITH_TIMEOUT(pagewindow::Notices(w, mark, "GetDecodeID").size(), 1, kWaitMs);
-    QCOMPARE(pagewindow::Notices(w, mark, "GetDecodeID").first().value("params").toObject(),
-        (QJsonObject { { "ip", "127.0.0.54" }, { "port", 37777 }, { "storeID", "HS-1" } }));
-    QVERIFY(pagewindow::Notices(w, mark, "ReplyDelDecoderDev").isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(pagewindow::Notices(w, mark, "ReplyDelDecoderDev").size(), 1, kWaitMs);
+    QCOMPARE(pagewindow::Notices(w, mark, "ReplyDelDecoderDev").first().value("params").toObject(),
+        (QJsonObject {
+            { "id", "" }, { "ip", "127.0.0.54" }, { "port", 37777 }, { "storeID", "HS-1" }, { "bState", true } }));
+    QVERIFY(pagewindow::Notices(w, mark, "GetDecodeID").isEmpty());
     QCOMPARE(Table()->rowCount(), 2);
 
     // Logout forgets the shop: the same shop announced after it synchronises again.

@@ -246,16 +246,12 @@ void TestBrisvaneDispatch::callsTheWindowWorksItself()
     Dispatch(R"({"method":"OpenUrl","id":1,"async":false,"params":{"url":"file:///etc/passwd"}})");
     QCOMPARE(A::m_pPublicManager(w), publicManager);
 
-    // The door station's picture opens afresh, and the window knows its view is open; the page's
-    // close closes it.
-    A::m_bDoorPreviewShown(w) = false;
+    // The door station's picture opens afresh; the page's close closes it.
     Dispatch(R"({"method":"OpenVideo","id":13,"async":false,"params":{"module":9,"deviceID":"door"}})");
     QVERIFY(A::m_pRemoteDoorPreview(w));
-    QVERIFY(A::m_bDoorPreviewShown(w));
     QVERIFY(A::m_pRemoteDoorPreview(w)->isVisible());
     QVERIFY(A::m_pRemoteDoorPreview(w)->GetVideoManager());
     Dispatch(R"({"method":"CloseVideo","id":14,"async":false,"params":{"module":9}})");
-    QVERIFY(!A::m_bDoorPreviewShown(w));
     QVERIFY(A::m_pRemoteDoorPreview(w)->isHidden());
     QVERIFY(!A::m_pRemoteDoorPreview(w)->GetVideoManager());
 
@@ -331,11 +327,9 @@ void TestBrisvaneDispatch::noticesReachThePage()
     // The door preview closed itself.
     if (!A::m_pRemoteDoorPreview(w))
         w.CreateRemoteDoorPreview();
-    A::m_bDoorPreviewShown(w) = true;
     A::m_pRemoteDoorPreview(w)->show();
     m_log.clear();
     emit A::m_pRemoteDoorPreview(w)->sgnCloseRemoteDoorPreview();
-    QVERIFY(!A::m_bDoorPreviewShown(w));
     QVERIFY(A::m_pRemoteDoorPreview(w)->isHidden());
     QTRY_COMPARE(NotifiedCount(), 4);
     QCOMPARE(Notified(3).value("method").toString(), QStringLiteral("CloseRemoteDoorPreview"));

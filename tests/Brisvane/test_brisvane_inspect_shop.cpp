@@ -8,6 +8,7 @@
 #include "MultipartForm.h"
 #include "PageWindowFixture.h"
 
+#include "Browser/PageLog.h"
 #include "ClientStartup.h"
 #include "CommonModule/UserSettings.h"
 #include "Fluxar/VideoPlay.h"
@@ -18,6 +19,7 @@
 #include "VideoWnd/CVideoWndToolBar.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/RecordManager.h"
+#include "vbl/Sim.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <mutex>
 
 using A = BrisvaneTestAccess;
 using pagewindow::Call;
@@ -364,6 +367,23 @@ void TestBrisvaneInspectShop::uploadsOnlyTheClientsOwnFiles()
         QCOMPARE(pagewindow::Notices(*m_window, mark, "LocalRecordFinishedStartUpload").size(), 0);
     }
     QFile::remove(link);
+
+    // A refused path of any length leaves only a cut of itself in the log.
+    std::mutex linesLock;
+    QStringList lines;
+    vbl::sim::SetLogCapture([&](const vbl::sim::LogLine &line) {
+        const std::lock_guard<std::mutex> lock(linesLock);
+        lines << QString::fromStdString(line.text);
+    });
+    const QString endless = m_recFolder + "/" + QString(5000, 'x') + ".mp4";
+    const int refusedMark = Mark();
+    Rpc(Call("UploadLocalFile", { { "id", "long" }, { "filePath", endless } }));
+    WaitNotice(refusedMark, "FileUploadResultNotify");
+    vbl::sim::SetLogCapture({});
+    const QStringList refusals = lines.filter("UploadLocalFile refused");
+    QCOMPARE(refusals.size(), 1);
+    QVERIFY2(refusals.first().size() < PageLog::kMaxExcerpt + 100, qPrintable(refusals.first()));
+    QVERIFY(refusals.first().contains(QString("(%1 characters)").arg(endless.size())));
     QTest::qWait(200);
     QCOMPARE(m_storage->requestCount(), stored);
 

@@ -1143,11 +1143,15 @@ void TestBrisvaneLogin::alarmMessageDecisions()
     settings->SetAlarmConfig(alarm);
     A::Alarms(w)->OnOpenAlarmMessageDlg({ { "messageId", "A-3" } });
     A::Alarms(w)->OnOpenAlarmMessageDlg({ { "messageId", "A-4" }, { "videos", QJsonArray() } });
-    QCOMPARE(m_main.Methods(from), QStringList({ "GetAlarmReadMsg", "GetAlarmReadMsg", "GetAlarmReadMsg" }));
+    // An id sent as a number is the same id.
+    A::Alarms(w)->OnOpenAlarmMessageDlg({ { "messageId", 125 } });
+    QCOMPARE(m_main.Methods(from),
+        QStringList({ "GetAlarmReadMsg", "GetAlarmReadMsg", "GetAlarmReadMsg", "GetAlarmReadMsg" }));
     QCOMPARE(readState(from),
         QList<QJsonObject>({ QJsonObject { { "messageId", "A-2" }, { "isRead", false } },
             QJsonObject { { "messageId", "A-3" }, { "isRead", false } },
-            QJsonObject { { "messageId", "A-4" }, { "isRead", false } } }));
+            QJsonObject { { "messageId", "A-4" }, { "isRead", false } },
+            QJsonObject { { "messageId", "125" }, { "isRead", false } } }));
     QVERIFY(!dialog->isVisible());
 
     // An alarm with videos fills the dialog, centred on the window.

@@ -265,10 +265,10 @@ void TestBrisvaneModules::modulesAreMadeOnceWithTheirWiring()
     QCOMPARE(alarm->size(), QSize(744, 436));
     QCOMPARE(A::m_pAlarmBall(w), CAlarmSuspendDlg::GetInstance());
 
-    // The door preview reports it closed itself.
-    A::m_bDoorPreviewShown(w) = true;
+    // The door preview reports it closed itself: it hides.
+    A::m_pRemoteDoorPreview(w)->show();
     emit A::m_pRemoteDoorPreview(w)->sgnCloseRemoteDoorPreview();
-    QVERIFY(!A::m_bDoorPreviewShown(w));
+    QVERIFY(A::m_pRemoteDoorPreview(w)->isHidden());
 }
 
 void TestBrisvaneModules::switchingShowsOnlyTheRoutesModule()
@@ -331,12 +331,9 @@ void TestBrisvaneModules::switchingShowsOnlyTheRoutesModule()
     QVERIFY(A::m_pVideoTraceManager(w));
     QCOMPARE(VisibleModules(w), QStringList());
 
-    // The door preview shows again on its route only while the page has it open.
+    // The door preview is made on its route's first switch and shown at each one, active.
     w.SwitchModule("/community/#/client/accessControl");
     QVERIFY(A::m_pRemoteDoorPreview(w));
-    w.SwitchModule("/community/#/client/accessControl");
-    QCOMPARE(VisibleModules(w), QStringList());
-    Dispatch(w, R"({"method":"OpenVideo","id":1,"async":false,"params":{"module":9,"deviceID":"door"}})");
     QCOMPARE(VisibleModules(w), QStringList { "door" });
     w.SwitchModule("/face/#/client/realTimeCompare");
     QCOMPARE(VisibleModules(w), QStringList { "face" });
@@ -390,8 +387,9 @@ void TestBrisvaneModules::pageRectanglesPlaceTheViews()
     QVERIFY(!A::m_pLogisticsTraceManager(w)->IsHidden());
     rect(15);
     QVERIFY(!A::m_pVideoTraceManager(w)->IsHidden());
+    // The door panel's own placement: beside the 240-pixel menu.
     rect(9);
-    QCOMPARE(A::m_pRemoteDoorPreview(w)->geometry(), Rect(10, 80, 500, 400));
+    QCOMPARE(A::m_pRemoteDoorPreview(w)->geometry(), Rect(250, 80, 500, 400));
     QVERIFY(A::m_pRemoteDoorPreview(w)->isHidden());
 
     // Over the download centre the views are placed but stay hidden.

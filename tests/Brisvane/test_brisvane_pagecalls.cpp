@@ -630,7 +630,9 @@ void TestBrisvanePageCalls::unreadCounts_data()
     QTest::newRow("nothing unread") << R"({"alarmNum":"0","eventNum":"0","reformNum":"0"})" << 0;
     QTest::newRow("alarms") << R"({"alarmNum":"3","eventNum":"0","reformNum":"0"})" << 1;
     QTest::newRow("reforms") << R"({"alarmNum":"0","eventNum":"0","reformNum":"12"})" << 1;
-    QTest::newRow("counts not texts") << R"({"alarmNum":3,"eventNum":1,"reformNum":2})" << 0;
+    QTest::newRow("counts as numbers") << R"({"alarmNum":3,"eventNum":1,"reformNum":2})" << 1;
+    QTest::newRow("nothing unread as numbers") << R"({"alarmNum":0,"eventNum":0,"reformNum":0})" << 0;
+    QTest::newRow("counts not whole numbers") << R"({"alarmNum":2.5,"eventNum":true})" << 0;
     QTest::newRow("counts not numbers") << R"({"alarmNum":"many"})" << 0;
 }
 

@@ -1,10 +1,12 @@
 #include "BridgeTestSupport.h"
 #include "WebChannelSocketPage.h"
 
+#include "Browser/PageLog.h"
 #include "Browser/TrilateralWebSocketClient.h"
 #include "Browser/TrilateralWebSocketTransport.h"
 #include "vbl/Sim.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,6 +61,7 @@ private slots:
     void oversizedFrameHeaderClosesTheConnection();
     void closedPageIsDropped();
     void connectionsPastTheCapAreRefused();
+    void idleConnectionsMakeRoomForAPage();
     void occupiedPortLeavesBridgeClosed();
 
 private:
@@ -278,7 +281,7 @@ void TestBridge::framesThatAreNoObjectOnlyWarn()
         QStringLiteral("Received JSON message that is not an object: [[1,2]] (5 characters)"));
     const QString broken = QString::fromStdString(m_log.at(2).text);
     QVERIFY2(!broken.contains(secret), qPrintable(broken));
-    QVERIFY2(broken.size() < TrilateralWebSocketTransport::MaxLoggedCharacters + 120, qPrintable(broken));
+    QVERIFY2(broken.size() < PageLog::kMaxExcerpt + 120, qPrintable(broken));
     QVERIFY(broken.contains(QStringLiteral("(%1 characters)").arg(brokenWithSecret.size())));
     for (const vbl::sim::LogLine &line : qAsConst(m_log))
         QCOMPARE(line.level, 5);
@@ -369,6 +372,49 @@ void TestBridge::connectionsPastTheCapAreRefused()
     QVERIFY(next.open(m_client->Port()));
     QVERIFY(next.join());
     QCOMPARE(joined.count(), TrilateralWebSocketClient::MaxConnections + 1);
+}
+
+void TestBridge::idleConnectionsMakeRoomForAPage()
+{
+    // Sixteen connections that never set up the web channel fill the bridge; the first of them
+    // sets it up late, but within its time.
+    QSignalSpy joined(m_client.data(), &TrilateralWebSocketClient::clientConnected);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::unique_ptr<ChannelPage>> idle;
+    for (int i = 0; i < TrilateralWebSocketClient::MaxConnections; ++i) {
+        idle.push_back(std::make_unique<ChannelPage>());
+        QVERIFY(idle.back()->open(m_client->Port()));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(joined.count(), TrilateralWebSocketClient::MaxConnections, kWait);
+    ChannelPage refused;
+    QSignalSpy refusedClosed(&refused.socket(), &QWebSocket::disconnected);
+    QVERIFY(refused.open(m_client->Port()));
+    QTRY_COMPARE_WITH_TIMEOUT(refusedClosed.count(), 1, kWait);
+    QTest::qWait(1000);
+    ChannelPage &late = *idle.front();
+    QVERIFY(late.join());
+
+    // The page gets on once the silent ones are closed, within 6 s of their connecting.
+    std::unique_ptr<ChannelPage> page;
+    while (!page && clock.elapsed() < 6000) {
+        const int accepted = joined.count();
+        auto candidate = std::make_unique<ChannelPage>();
+        QVERIFY(candidate->open(m_client->Port()));
+        if (QTest::qWaitFor([&] { return joined.count() > accepted; }, 300))
+            page = std::move(candidate);
+    }
+    QVERIFY2(page && page->join(), qPrintable(QString::number(clock.elapsed())));
+    for (size_t i = 1; i < idle.size(); ++i) {
+        QCOMPARE(idle[i]->socket().state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(idle[i]->socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    }
+    page->call(kSentinel);
+    QTRY_COMPARE_WITH_TIMEOUT(page->replies(), QStringList { sentinelReply(1) }, kWait);
+    // The one that set up its channel late stays and is served.
+    QCOMPARE(late.socket().state(), QAbstractSocket::ConnectedState);
+    late.call(kSentinel);
+    QTRY_COMPARE_WITH_TIMEOUT(late.replies(), QStringList { sentinelReply(2) }, kWait);
 }
 
 void TestBridge::occupiedPortLeavesBridgeClosed()

@@ -7,17 +7,21 @@
 #include "CircleDisplay/NonePlanTipsDlg.h"
 #include "CircleDisplay/WndDisplayTask.h"
 #include "CommonModule/CircleDisplayConfig.h"
+#include "KitDriving.h"
 #include "SplitLayoutFixture.h"
 #include "TempProgramFolder.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/QPlaybar.h"
 #include "VideoWnd/RealVideoManager.h"
 #include "VogGUI/Sim.h"
+#include "VogGUI/VogGlobal.h"
 #include "vbl/Sim.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QJsonArray>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -91,6 +95,17 @@ QJsonObject PageConfig(const QString &taskId)
     return QJsonObject { { "CircleDisplayTask",
                              QJsonArray { QJsonObject { { "id", taskId }, { "name", "Front" }, { "windowsum", 4 } } } },
         { "CircleDisplayPlan", QJsonArray { QJsonObject { { "id", 7 }, { "name", "Day" }, { "type", 2 } } } } };
+}
+
+// Task T1 and plans 7, 8, ... of those names.
+QJsonObject PlanConfig(const QStringList &planNames)
+{
+    QJsonObject config = PageConfig("T1");
+    QJsonArray plans;
+    for (int i = 0; i < planNames.size(); ++i)
+        plans.append(QJsonObject { { "id", 7 + i }, { "name", planNames.at(i) }, { "type", 2 } });
+    config.insert("CircleDisplayPlan", plans);
+    return config;
 }
 
 // The ids of the tiles cell by cell, row by row; "" for an empty cell.
@@ -575,10 +590,7 @@ private slots:
     void liveStartingAnotherItemResetsTheRunningRowFirst()
     {
         RealVideoManager live(nullptr, nullptr);
-        QJsonObject config = PageConfig("T1");
-        config.insert("CircleDisplayPlan",
-            QJsonArray { QJsonObject { { "id", 7 }, { "name", "Day" }, { "type", 2 } },
-                QJsonObject { { "id", 8 }, { "name", "Night" }, { "type", 2 } } });
+        const QJsonObject config = PlanConfig({ "Day", "Night" });
         live.RPCCallHandler("CircleDisplayConfig", 1, false, config);
         CirclePlanEditDlg *bar = live.GetPlanEditDlg();
         CircleDisplayManager *manager = live.GetCircleDisplayManager();
@@ -603,6 +615,67 @@ private slots:
         bar->onTaskCtrlBtnclicked("T1", "start");
         QCOMPARE(bar->PlanItemState("8"), int(ItemWidget::Idle));
         QCOMPARE(manager->GetCurrentRunning().kind, 2);
+    }
+
+    // A changed configuration arrives while a tile's start question is open: the clicked tile
+    // lives until its press has been handled, then the tiles are rebuilt, and the started plan's
+    // new tile shows it running.
+    void aConfigurationDuringTheStartQuestionWaitsForTheClick()
+    {
+        RealVideoManager live(nullptr, nullptr);
+        const QJsonObject config = PlanConfig({ "Day", "Night" });
+        live.RPCCallHandler("CircleDisplayConfig", 1, false, config);
+        CirclePlanEditDlg *bar = live.GetPlanEditDlg();
+        CircleDisplayManager *manager = live.GetCircleDisplayManager();
+        bar->onPlanCtrlBtnclicked("7", "start");
+        QCOMPARE(manager->GetCurrentRunning().name, QString("7"));
+
+        const QJsonObject changed = PlanConfig({ "Day", "Night", "Evening" });
+        QPointer<ItemWidget> clicked = bar->PlanList()->Item("8");
+        bool clickedLivedThroughTheQuestion = false;
+        VogGUI::sim::SetDefaultMessageBoxAnswer(0);
+        WhenModalShows<QDialog>(bar, [&](QDialog *box) {
+            live.RPCCallHandler("CircleDisplayConfig", 2, false, changed);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            clickedLivedThroughTheQuestion = !clicked.isNull();
+            box->findChild<QPushButton *>("okButton")->click();
+        });
+        QTest::mouseClick(clicked, Qt::LeftButton);
+        VogGUI::sim::SetDefaultMessageBoxAnswer(kCancel);
+        QVERIFY(clickedLivedThroughTheQuestion);
+        QCOMPARE(VogGUI::sim::ShownBoxes().size(), 1);
+
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(clicked.isNull());
+        QCOMPARE(bar->PlanList()->Count(), 3);
+        QCOMPARE(manager->GetCurrentRunning().name, QString("8"));
+        QCOMPARE(bar->PlanItemState("8"), int(ItemWidget::Running));
+        QCOMPARE(bar->PlanItemState("7"), int(ItemWidget::Idle));
+        QCOMPARE(bar->PlanItemState("9"), int(ItemWidget::Idle));
+    }
+
+    // The tip frame is the form's, with the skin's style sheet over the form's.
+    void tipFrameShape()
+    {
+        const QString sheet = "QFrame#frame{background-color:#fafafa;}";
+        const QString skinFile = QStringLiteral("Skin/%1/QNonePlanTipsDlg.qss").arg(VogGUI::GetSkinVersion());
+        m_folder->writeFile(skinFile, sheet.toLatin1());
+        NonePlanTipsDlg tips;
+        QCOMPARE(tips.objectName(), QString("QNonePlanTipsDlg"));
+        QCOMPARE(tips.size(), QSize(891, 143));
+        QCOMPARE(tips.styleSheet(), sheet);
+        QVERIFY(tips.isHidden());
+        QVERIFY(tips.findChild<QFrame *>("frame"));
+        QCOMPARE(tips.findChild<QLabel *>("label")->text(), QString::fromUtf8("您现在没有计划或任务："));
+        QPushButton *link = tips.findChild<QPushButton *>("pushButton");
+        QVERIFY(link && link == tips.EnterButton());
+        QCOMPARE(link->text(), QString::fromUtf8("点击添加"));
+        QVERIFY(link->isFlat() && link->font().underline());
+        QCOMPARE(link->font().pointSize(), 12);
+        QSignalSpy entered(&tips, &NonePlanTipsDlg::sgnEnterClicked);
+        link->click();
+        QCOMPARE(entered.count(), 1);
+        QVERIFY(QFile::remove(m_folder->filePath(skinFile)));
     }
 
     void liveTaskStartLaysOutItsWindows_data()

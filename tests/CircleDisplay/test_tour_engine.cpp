@@ -12,6 +12,7 @@
 #include "CircleDisplay/ImmediateCircleDisplayPlan.h"
 #include "CircleDisplay/PreparePlayManager.h"
 #include "CircleDisplay/TimingCircleDisplayPlan.h"
+#include "CircleDisplay/TourTimer.h"
 #include "CircleDisplay/WndDisplayTask.h"
 #include "CommonModule/LoginSession.h"
 #include "vbl/Sim.h"
@@ -182,7 +183,7 @@ struct PlanBench
         CircleDisplayTask *task = Plan()->CurrentTask();
         return task ? task->Name() : QString();
     }
-    int Interval() const { return Plan()->SwitchTimer()->isActive() ? Plan()->SwitchTimer()->interval() : -1; }
+    qint64 Interval() const { return Plan()->SwitchTimer()->isActive() ? Plan()->SwitchTimer()->interval() : -1; }
 
     CircleDisplayManager manager;
     QSignalSpy messages;
@@ -224,6 +225,8 @@ private slots:
     void timingPlanEdges();
     void immediatePlanRotation();
     void suspendedPlanStillMovesOn();
+    void staysOfUpToAYearRunWhole();
+    void longWaitsRunInParts();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -595,7 +598,7 @@ void TestTourEngine::singleChannelAndZeroStays()
     // Stays of 0 s count as 1 s.
     WndDisplayTask zero;
     zero.SetChannelList({ Channel(1, "Z0", 0), Channel(1, "Z1", 0) });
-    QCOMPARE(zero.StayMs(0), 1000);
+    QCOMPARE(zero.StayMs(0), qint64(1000));
     zero.StartWndTask();
     QTRY_COMPARE_WITH_TIMEOUT(pane.Of(2).size(), 2, 4000);
     const qint64 gap = pane.Of(2).at(1).at - pane.Of(2).at(0).at;
@@ -802,6 +805,77 @@ void TestTourEngine::suspendedPlanStillMovesOn()
         [](const vbl::sim::LogLine &line) { return line.text == "CircleDisplayPlanCtrl plan command non-existent"; }));
     manager.StopCurrentCircleDisplay();
     QVERIFY(!plan->SwitchTimer()->isActive());
+}
+
+void TestTourEngine::staysOfUpToAYearRunWhole()
+{
+    // The tour takes stays of up to a year whatever record it is given; in milliseconds they are
+    // far beyond an int. 3,722,305 minutes once came out as a switch every 608 ms, and 35,792
+    // minutes or 2,147,484 seconds as a negative wait.
+    constexpr qint64 kYearMs = qint64(365) * 24 * 3600 * 1000;
+    QTime now(9, 0);
+    PlanBench bench({ "A", "B", "C" }, ImmediateRecord({ { "A", 3722305 }, { "B", 35792 }, { "C", 1 } }), &now);
+    CircleDisplayPlan *plan = bench.Plan();
+    QCOMPARE(plan->Entries().at(0).duration, kYearMs);
+    QCOMPARE(plan->Entries().at(1).duration, qint64(35792) * 60000);
+    plan->StartPlan();
+    QTRY_COMPARE(bench.messages.count(), 1);
+    QCOMPARE(bench.Interval(), kYearMs);
+    QVERIFY(plan->SwitchTimer()->remainingTime() > kYearMs - 60000);
+    QTest::qWait(1500);
+    QCOMPARE(bench.messages.count(), 1);
+    QCOMPARE(bench.Running(), QString("A"));
+    plan->onTaskSwitch();
+    QCOMPARE(bench.Running(), QString("B"));
+    QCOMPARE(bench.Interval(), qint64(35792) * 60000);
+    plan->StopPlan();
+
+    TestPane pane;
+    WndDisplayTask loop;
+    loop.SetChannelList({ Channel(0, "L0", 2147484), Channel(0, "L1", 40000000), Channel(0, "L2", -3) });
+    QCOMPARE(loop.StayMs(0), qint64(2147484) * 1000);
+    QCOMPARE(loop.StayMs(1), kYearMs);
+    QCOMPARE(loop.StayMs(2), qint64(1000));
+    loop.StartWndTask();
+    QTRY_COMPARE_WITH_TIMEOUT(pane.Devices(0), QStringList { "L0" }, 5000);
+    // Neither the switch nor the pre-open of the next channel comes early.
+    QTest::qWait(1500);
+    QCOMPARE(pane.Of(1).size(), 0);
+    QCOMPARE(pane.Of(2).size(), 0);
+    loop.StopWndTask();
+}
+
+void TestTourEngine::longWaitsRunInParts()
+{
+    // Parts of 100 ms stand for the day a Qt timer is given at once.
+    TourTimer timer(nullptr, 100);
+    QSignalSpy timeouts(&timer, &TourTimer::timeout);
+    QElapsedTimer clock;
+    clock.start();
+    timer.start(450);
+    QCOMPARE(timer.interval(), qint64(450));
+    // The part running now may report a few milliseconds more: coarse timers round.
+    QVERIFY2(timer.remainingTime() > 350 && timer.remainingTime() <= 470,
+        qPrintable(QString::number(timer.remainingTime())));
+    QVERIFY(timeouts.wait(2000));
+    QVERIFY2(clock.elapsed() >= 420, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(timeouts.count(), 1);
+    // It repeats the whole wait, as a QTimer does.
+    QVERIFY(timeouts.wait(2000));
+    QVERIFY2(clock.elapsed() >= 850, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(timeouts.count(), 2);
+    timer.stop();
+    QVERIFY(!timer.isActive());
+    QCOMPARE(timer.remainingTime(), qint64(-1));
+    QVERIFY(!timeouts.wait(700));
+
+    // A wait started anew drops what was left of the last one.
+    timer.start(1000);
+    QTest::qWait(250);
+    timer.start(0);
+    QVERIFY(timeouts.wait(200));
+    QCOMPARE(timeouts.count(), 3);
+    timer.stop();
 }
 
 QTEST_MAIN(TestTourEngine)

@@ -3,6 +3,7 @@
 #include "CommonExportManager/ExportFileName.h"
 #include "CommonExportManager/JsonFileReply.h"
 #include "CommonModule/RequestSigner.h"
+#include "KitDriving.h"
 #include "LoopbackHttpServer.h"
 #include "TempProgramFolder.h"
 #include "ToastTexts.h"
@@ -10,8 +11,10 @@
 #include "VogGUI/VogMessageBox.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -50,11 +53,16 @@ private slots:
     void failuresLeaveNoFile_data();
     void failuresLeaveNoFile();
     void cancelAndReplacementRemoveThePartialFile();
+    void theQuestionOutlivesWhatEndsTheExport_data();
+    void theQuestionOutlivesWhatEndsTheExport();
+    void escapeAsksLikeTheCloseButton();
 
 private:
     // Runs one folder export into a new folder of the test and waits for its end; the folder.
     QString RunExport(CCommonExportTaskManager &manager, const QJsonObject &task, bool expectSuccess);
     QString NewFolder();
+    // A manager whose export stalls after its first bytes, once its partial file is there.
+    std::unique_ptr<CCommonExportTaskManager> StalledExport();
 
     std::unique_ptr<TempProgramFolder> m_program;
     std::unique_ptr<LoopbackHttpServer> m_platform;
@@ -413,6 +421,92 @@ void TestCommonExport::cancelAndReplacementRemoveThePartialFile()
     QTRY_VERIFY(QFile::exists(m_chosen + "/big.zip"));
     manager.reset();
     QVERIFY(!job);
+    QVERIFY(!dialog);
+    QCOMPARE(QDir(m_chosen).entryList(QDir::Files), QStringList());
+}
+
+std::unique_ptr<CCommonExportTaskManager> TestCommonExport::StalledExport()
+{
+    Reply stall(200, QByteArray(100000, 's'), { { "name", "big.zip" } });
+    stall.stallAfterBytes = 5000;
+    m_platform->route("/gateway/stall", stall);
+    auto manager = std::make_unique<CCommonExportTaskManager>(nullptr, [this]() { return m_chosen; });
+    m_chosen = NewFolder();
+    manager->AddExportTask({ { "exportType", 0 }, { "requestUrl", "/gateway/stall" }, { "requestType", "GET" } });
+    if (!QTest::qWaitFor([&] { return QFile::exists(m_chosen + "/big.zip"); }, 10000))
+        return nullptr;
+    return manager;
+}
+
+void TestCommonExport::theQuestionOutlivesWhatEndsTheExport_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("failure, then Cancel") << "failure" << "cancelButton";
+    QTest::newRow("failure, then OK") << "failure" << "okButton";
+    QTest::newRow("job deleted") << "job" << "cancelButton";
+    QTest::newRow("owner deleted") << "owner" << "okButton";
+}
+
+// What ends an export while "are you sure to exit export?" is open (a failure, the job or the
+// manager going, each from a timer in the question's own event loop) leaves the dialog until the
+// question returns; then it closes, whatever the answer, and the export leaves no file.
+void TestCommonExport::theQuestionOutlivesWhatEndsTheExport()
+{
+    QFETCH(QString, ending);
+    QFETCH(QString, answer);
+    std::unique_ptr<CCommonExportTaskManager> manager = StalledExport();
+    QVERIFY(manager);
+    QPointer<CCommonExportQThreadManager> job = manager->ThreadManager();
+    QPointer<CPicDlg> dialog = manager->Dialog();
+    QVERIFY(job && dialog);
+
+    VogGUI::sim::SetDefaultMessageBoxAnswer(0); // the box shows for real
+    QString asked;
+    // The first modal to come up after the click is the question.
+    WhenModalShows<VogGUI::VogDialog>(this, [&](VogGUI::VogDialog *box) {
+        asked = box->findChild<QLabel *>("messageText")->text();
+        QTimer::singleShot(0, this, [&] {
+            if (ending == "failure")
+                emit job->sgnNetworkError("stalled");
+            else if (ending == "job")
+                delete job.data();
+            else
+                manager.reset();
+        });
+        QTimer::singleShot(300, box, [box, answer] { box->findChild<QPushButton *>(answer)->click(); });
+    });
+    dialog->OnCloseBtmClicked();
+    VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Ok);
+    QCOMPARE(asked, QStringLiteral("are you sure to exit export?"));
+    QTRY_VERIFY(!dialog);
+    manager.reset();
+    QTRY_VERIFY(!job);
+    QCOMPARE(QDir(m_chosen).entryList(QDir::Files), QStringList());
+    QCOMPARE(VogGUI::sim::Notifications().size(), ending == "failure" ? 1 : 0);
+}
+
+void TestCommonExport::escapeAsksLikeTheCloseButton()
+{
+    std::unique_ptr<CCommonExportTaskManager> manager = StalledExport();
+    QVERIFY(manager);
+    QPointer<CCommonExportQThreadManager> job = manager->ThreadManager();
+    QPointer<CPicDlg> dialog = manager->Dialog();
+    QVERIFY(job && dialog);
+
+    // Answered Cancel: the export runs on.
+    VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
+    QTest::keyClick(dialog.data(), Qt::Key_Escape);
+    QCOMPARE(VogGUI::sim::ShownBoxes().size(), 1);
+    QCOMPARE(VogGUI::sim::ShownBoxes().at(0).text, QStringLiteral("are you sure to exit export?"));
+    QTest::qWait(50);
+    QVERIFY(dialog && dialog->isVisible() && job);
+
+    // Answered OK: the export stops and its partial file goes.
+    VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Ok);
+    QTest::keyClick(dialog.data(), Qt::Key_Escape);
+    QCOMPARE(VogGUI::sim::ShownBoxes().size(), 2);
+    QTRY_VERIFY(!job);
     QVERIFY(!dialog);
     QCOMPARE(QDir(m_chosen).entryList(QDir::Files), QStringList());
 }

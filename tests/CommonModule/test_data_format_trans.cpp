@@ -261,6 +261,27 @@ void TestDataFormatTrans::parse_data()
         << QByteArray(R"({"CircleDisplayPlan":[{"id":"7","name":"p"}]})")
         << QByteArray(R"({"tasks":{},"plans":{"0":{"id":"0","kind":"timingPlan","name":"p","remaining":0,"task":"",
                "update":"0","create":"0","steps":{}}}})");
+    // Stays: none below 0, none beyond a year (31,536,000 s; 525,600 min), whatever the page sends.
+    const auto stay = [](QByteArray text, int from, int to) {
+        return text.replace("\"stay\":" + QByteArray::number(from), "\"stay\":" + QByteArray::number(to));
+    };
+    const auto stayTime
+        = [](QByteArray text, const QByteArray &to) { return text.replace("\"stayTime\":10", "\"stayTime\":" + to); };
+    QTest::newRow("stays beyond a year or below 0")
+        << "{\"CircleDisplayTask\":[{\"id\":\"t\",\"windowsum\":1,\"videoRoundTaskDetails\":["
+            + stayTime(Detail(1, 1), "2147484") + "," + stayTime(Detail(1, 2), "31536001") + ","
+            + stayTime(Detail(1, 3), "-5") + R"(]}],
+             "CircleDisplayPlan":[{"id":1,"type":1,"videoRoundPlanDetails":[{"sort":1,"taskId":"A","stayTime":35792},
+               {"sort":2,"taskId":"A","stayTime":3722305},{"sort":3,"taskId":"A","stayTime":-2147483648}]}]})"
+        << "{\"tasks\":{\"t\":"
+            + Task(",\"windowCount\":1",
+                "\"0\":[" + stay(Channel(0, 0), 10, 2147484) + "," + stay(Channel(0, 1), 10, 31536000) + ","
+                    + stay(Channel(0, 2), 10, 0) + "]")
+            + R"(},"plans":{"1":{"id":"1","kind":"immediatePlan","name":"","remaining":0,"task":"",
+               "update":"0","create":"0","steps":{
+               "0":{"index":0,"task":"A","start":"","end":"","stay":35792},
+               "1":{"index":1,"task":"A","start":"","end":"","stay":525600},
+               "2":{"index":2,"task":"A","start":"","end":"","stay":0}}}}})";
     QTest::newRow("same step sort twice, and a step without sort")
         << QByteArray(R"({"CircleDisplayPlan":[{"id":1,"type":1,"videoRoundPlanDetails":[
                {"sort":1,"taskId":"A","stayTime":5},{"sort":1,"taskId":"B","stayTime":6},{"taskId":"C"},9]}]})")

@@ -187,25 +187,42 @@ private slots:
         QCOMPARE(server.requestCount(), 1);
     }
 
-    void dataThatStallsIsNotTimedOut()
+    // Silence fails a transfer, not its length: a steady stream longer than the span ends well,
+    // one that stops after its first bytes fails a span after them.
+    void aTransferFailsAfterASpanOfSilence()
     {
         LoopbackHttpServer server;
+        Reply steady;
+        for (int i = 0; i < 8; ++i)
+            steady.chunks << QByteArray(100, char('a' + i));
+        steady.chunkIntervalMs = 300;
+        server.route("/steady.mp4", steady);
         Reply stall { 200, QByteArray(4000, 'v') };
         stall.stallAfterBytes = 100;
         server.route("/video.mp4", stall);
+
+        RecordingListener whole;
+        Common::CNetWork steadyNet(QStringLiteral("VideoPlay"), 1500);
+        steadyNet.setListener(&whole);
+        steadyNet.setUrl(server.url("/steady.mp4"));
+        steadyNet.getRequest();
+        QTRY_VERIFY_WITH_TIMEOUT(whole.ended(), 10000);
+        QCOMPARE(whole.events.last(), QStringLiteral("finished"));
+        QCOMPARE(whole.data.size(), 800);
+
         RecordingListener listener;
         Common::CNetWork net(QStringLiteral("VideoPlay"), 1500);
         net.setListener(&listener);
         net.setUrl(server.url("/video.mp4"));
         net.getRequest();
-
         QTRY_VERIFY_WITH_TIMEOUT(listener.events.contains("data"), 10000);
-        QVERIFY(nothingMoreWithin(listener, 3000)); // two spans
+        QElapsedTimer silence;
+        silence.start();
+        QTRY_VERIFY_WITH_TIMEOUT(listener.ended(), 10000);
+        QVERIFY2(silence.elapsed() >= 1300, qPrintable(QString::number(silence.elapsed())));
         QCOMPARE(listener.data, QByteArray(100, 'v'));
-
-        // The user gives up itself: the abort is reported as the cancellation, nothing else.
-        net.abortReply();
-        QCOMPARE(listener.events.last(), QStringLiteral("error 5 Operation canceled"));
+        QCOMPARE(listener.events.mid(listener.events.size() - 2),
+            (QStringList { "error 5 Operation canceled", "error -1001 onNetWorkTimeOut" }));
         QVERIFY(nothingMoreWithin(listener, 300));
         QVERIFY(!listener.events.contains("finished"));
     }

@@ -236,6 +236,44 @@ private slots:
         QTRY_VERIFY(!empty);
     }
 
+    // A batch whose first page never came (the table still holds the finished batch's devices)
+    // counts from nothing and ends with the last of its own devices, not after its first.
+    void aBatchWithoutItsFirstPageCountsItsOwnDevices()
+    {
+        CDeviceConfigure configure(nullptr, nullptr, Timing());
+        configure.SetMediaLibrary(m_library);
+        DeviceEncodeParam encode;
+        encode.bitRate = 512;
+        configure.ClearDevices();
+        configure.SetFailLogName("Video stream failed item 1");
+        configure.AddDevice(Device("NVR1", "nvr-pass"));
+        configure.SetDevEncodeInfo("NVR1", encode);
+        configure.StartBatch("cloud-token", 1);
+        QTRY_COMPARE_WITH_TIMEOUT(configure.FinishedCount(), 1, 5000);
+        QCOMPARE(ToastTexts(), QStringList { "Success to set video stream" });
+        VogGUI::sim::ClearNotifications();
+
+        // The next batch's last page only: two more devices, one of which never answers.
+        for (const char *id : { "NVR2", "MUTE" }) {
+            configure.AddDevice(Device(id, "nvr-pass"));
+            configure.SetDevEncodeInfo(id, encode);
+        }
+        Fluxar::sim::SilenceDevice("MUTE");
+        configure.ShowProgressDlg(nullptr, "Set video stream");
+        QPointer<QCommonDlg> dialog = configure.ProgressDialog();
+        configure.StartBatch("cloud-token", 1);
+        QCOMPARE(configure.FinishedCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(configure.FinishedCount(), 2, 5000);
+        QTest::qWait(300);
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(configure.ProgressWidget()->CountText(), QString("2/3"));
+        QCOMPARE(ToastTexts(), QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(configure.FinishedCount(), 3, 5000);
+        QCOMPARE(configure.FailedCount(), 1);
+        QCOMPARE(VogGUI::sim::FileNotifications().size(), 1);
+        QTRY_VERIFY(!dialog);
+    }
+
     // Without a folder for the failure file every failure still counts, each says the folder
     // could not be made, and the summary says there is no file.
     void noFolderForTheFailureFile()
@@ -253,6 +291,42 @@ private slots:
         QCOMPARE(ToastTexts(),
             (QStringList { "Failed to mkdir!", "Failed to mkdir!",
                 "Failed to set devtiming, Failed to create failed item file" }));
+    }
+
+    // Device names come from the page: one holding a line break, a carriage return, a Unicode line
+    // or paragraph separator, a next-line or a tab stays on its own line of the failure file.
+    void namesCannotForgeLinesOfTheFailureFile()
+    {
+        CDeviceConfigure configure(nullptr, nullptr, Timing());
+        configure.SetMediaLibrary(m_library);
+        configure.ClearDevices();
+        configure.SetFailLogName("DevTiming failed item forged");
+        const QStringList names { QString("Stock room\nDevName:FORGED-LINE     Error:none"),
+            QString("Till\r\nDevName:CR"),
+            QString("Back") + QChar(0x2028) + "DevName:LS" + QChar(0x2029) + "DevName:PS",
+            QString("Vault") + QChar(0x85) + "DevName:NEL\tTab" };
+        for (int i = 0; i < names.size(); ++i) {
+            DeviceConfigItem device = Device(QString("OFF%1").arg(i), "x", 0);
+            device.deviceName = names.at(i);
+            configure.AddDevice(device);
+        }
+        configure.StartBatch("cloud-token", 0);
+        QCOMPARE(configure.FailedCount(), names.size());
+
+        QFile file(m_folder->filePath("log/DevTiming failed item forged"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QCOMPARE(text.count('\n'), names.size());
+        QCOMPARE(text.split('\n', Qt::SkipEmptyParts),
+            (QStringList { "DevName:Stock room DevName:FORGED-LINE     Error:none     Error:Device is offline!",
+                "DevName:Till  DevName:CR     Error:Device is offline!",
+                "DevName:Back DevName:LS DevName:PS     Error:Device is offline!",
+                "DevName:Vault DevName:NEL Tab     Error:Device is offline!" }));
+        for (const QChar c : text)
+            QVERIFY2(c == '\n'
+                    || (c.category() != QChar::Other_Control && c.category() != QChar::Separator_Line
+                        && c.category() != QChar::Separator_Paragraph),
+                qPrintable(QString::number(c.unicode(), 16)));
     }
 
     // The device's web page: the first opening waits the long delay, the next the short one; the

@@ -64,6 +64,7 @@ private slots:
     void aRefusedDragOrResizeGoesBack();
     void renamingKeepsTheBindingLineAndRefusesBadNames();
     void fusingRefusesWithItsMessagesInOrder();
+    void aRefusedFuseKeepsTheFusedBlock();
     void fusingNamesAndCountsFusedScreens();
     void deletingAndClearingDissolveAndRecount();
     void loadingThenReadingOutKeepsTheFractions();
@@ -502,6 +503,31 @@ void TestComposition::fusingRefusesWithItsMessagesInOrder()
     VogGUI::sim::ClearShownBoxes();
     m_canvas->Fuse();
     QCOMPARE(ShownBoxTexts(), QStringList { "The max number of connected screen is 400!" });
+}
+
+// A fused 2 x 2 block and the column two cells to its right: the block's shape test passes, the
+// unselected column between refuses, and the block stays whole with its binding.
+void TestComposition::aRefusedFuseKeepsTheFusedBlock()
+{
+    Place(2, 4, QPoint(0, 0)); // ids 0..7, four a row
+    Select({ 0, 1, 4, 5 });
+    m_canvas->Fuse();
+    QCOMPARE(m_canvas->FusedScreens().keys(), QList<int> { 8 });
+    const QTCONNECTWND_INFO block = m_canvas->FusedScreens().value(8);
+
+    Select({ 0, 3, 7 }); // a member selects its whole block
+    VogGUI::sim::ClearShownBoxes();
+    QSignalSpy changed(m_canvas.get(), &QtMatrixWidgetCompostition::sgnScreenInfoChanged);
+    m_canvas->Fuse();
+    QCOMPARE(ShownBoxTexts(), QStringList { "The area of selected screens has unselected screen, cannot combine!" });
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(m_canvas->FusedScreens().keys(), QList<int> { 8 });
+    QCOMPARE(m_canvas->FusedScreens().value(8).rcWnd, block.rcWnd);
+    QCOMPARE(m_canvas->FusedScreens().value(8).nMemberCount, 4);
+    for (int id : { 0, 1, 4, 5 })
+        QCOMPARE(m_canvas->Cell(id)->GetInfo()->nFusedId, 8);
+    for (int id : { 3, 7 })
+        QCOMPARE(m_canvas->Cell(id)->GetInfo()->nFusedId, -1);
 }
 
 void TestComposition::fusingNamesAndCountsFusedScreens()

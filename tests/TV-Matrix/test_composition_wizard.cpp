@@ -93,6 +93,7 @@ private slots:
     void overlapIsReportedFirst();
     void stepsSwitchOnlyWhereTheyCan();
     void directModeChecksTheNameBeforeSending();
+    void directModeChecksTheLayoutBeforeSending();
     void useNowBoxAndReadOut();
     void saveWallScaleFactors();
     void pictures();
@@ -437,6 +438,23 @@ void TestCompositionWizard::directModeChecksTheNameBeforeSending()
     m_logic.Wall()->GetDeviceWalls(nvd, walls);
     QCOMPARE(walls.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(walls[0].strName), QString("Hall"));
+}
+
+// The direct way checks the layout as step 2 does: a wall of 81 screens is refused and not sent.
+void TestCompositionWizard::directModeChecksTheLayoutBeforeSending()
+{
+    const qint64 nvd = m_ids["NVD"];
+    NewWizard(nvd, true);
+    QVERIFY(m_wizard->IsDirectMode());
+    Place(9, 9);
+    QCOMPARE(m_wizard->LayoutStep()->Canvas()->ScreenCount(), 81);
+    m_wizard->NameStep()->NameEdit()->setText("Hall");
+    KeltoLogic::sim::ClearSentMessages();
+    VogGUI::sim::ClearShownBoxes();
+    ButtonOf(m_wizard.get(), "Finish")->click();
+    QCOMPARE(ShownBoxTexts(), QStringList { "The max num of screen is 80!" });
+    QVERIFY(m_wizard->isVisible());
+    QVERIFY(!DecoderLogic::WaitSent(KeltoLogic::LOGIC_CODE_WALL_MODIFIED, nvd, DecoderLogic::kAny, 300));
 }
 
 void TestCompositionWizard::useNowBoxAndReadOut()

@@ -133,6 +133,9 @@ private slots:
 
     void typesAreRegisteredForQueuedSignals();
     void storeChangeDeletesFirstThenAddsAndFillsTheRows();
+    void aLaterStoreTakesNoAnswersOfTheStoreBefore();
+    void deviceKindNames_data();
+    void deviceKindNames();
     void sameStoreEmptyStoreAndLogout();
     void listEntries_data();
     void listEntries();
@@ -141,6 +144,7 @@ private slots:
     void stateTable_data();
     void stateTable();
     void pageIdsOfTheList();
+    void aDecoderAddedByHandIsModifiedBeforeItsIdCame();
     void tableCells();
     void offlineTexts_data();
     void offlineTexts();
@@ -340,6 +344,57 @@ void TestDecoderPage::storeChangeDeletesFirstThenAddsAndFillsTheRows()
     QCOMPARE(m_page->DecoderList().size(), 2);
     // A synchronisation tells the web page nothing.
     QVERIFY(m_texts.isEmpty());
+}
+
+// Another store is announced while the first one's adds are still being answered: the late
+// answers of the first store neither fill the second store's table nor count for it.
+void TestDecoderPage::aLaterStoreTakesNoAnswersOfTheStoreBefore()
+{
+    QVERIFY(Sync(Store(QString("Q-%1").arg(++m_store), {})));
+    // The first store's two adds are answered after 400 ms, the second store's one after 1 s.
+    ScriptAnswer(KeltoLogic::LOGIC_CODE_DEVICE_INSERTED, ScriptedAnswer { 0, 400, false });
+    ScriptAnswer(KeltoLogic::LOGIC_CODE_DEVICE_INSERTED, ScriptedAnswer { 0, 400, false });
+    ScriptAnswer(KeltoLogic::LOGIC_CODE_DEVICE_INSERTED, ScriptedAnswer { 0, 1000, false });
+    vbl::sim::ClearJournal();
+    m_page->OnDecoderInfo("DecoderInfo", Store(QString("Q-%1").arg(++m_store), { kA, kB }));
+    QCOMPARE(vbl::sim::CallCount("KeltoLogic::IOrganizationLogic::AddDevice"), std::size_t(2));
+
+    QElapsedTimer took;
+    took.start();
+    QVERIFY(Sync(Store(QString("Q-%1").arg(++m_store), { kE })));
+    // The second store's synchronisation lasted until its own answer.
+    QVERIFY(took.elapsed() >= 900);
+    QTest::qWait(50);
+    QCOMPARE(Rows(), 1);
+    QCOMPARE(Cell(0, DecodeDevWidget::ColName), QString("Encoder"));
+    QCOMPARE(RowOf("Front NVD"), -1);
+    QCOMPARE(RowOf("Back matrix"), -1);
+    QCOMPARE(m_page->GetOperateState(), int(DecodeDevWidget::Idle));
+}
+
+// The page names a device kind as the trees draw it.
+void TestDecoderPage::deviceKindNames_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("7") << 7 << "NVD";
+    QTest::newRow("10") << 10 << "Door Station";
+    QTest::newRow("11, a door station too") << 11 << "Door Station";
+    QTest::newRow("12") << 12 << "Access Control";
+    QTest::newRow("13") << 13 << "Cash Machine";
+    QTest::newRow("14") << 14 << "PC-NVR";
+    QTest::newRow("15") << 15 << "Alarm Host";
+    QTest::newRow("16") << 16 << "Attendance";
+    QTest::newRow("17") << 17 << "N/A";
+    QTest::newRow("18, a camera") << 18 << "Thermal Camera";
+    QTest::newRow("0") << 0 << "N/A";
+    QTest::newRow("19") << 19 << "N/A";
+}
+
+void TestDecoderPage::deviceKindNames()
+{
+    QFETCH(int, kind);
+    QTEST(DecodeDevWidget::GetDeviceTypeName(kind), "name");
 }
 
 void TestDecoderPage::sameStoreEmptyStoreAndLogout()
@@ -691,16 +746,62 @@ void TestDecoderPage::pageIdsOfTheList()
     QCOMPARE(Rows(), 1);
     QCOMPARE(Cell(0, DecodeDevWidget::ColNo), QString("1"));
 
-    // A decoder the page has no record id for: the page is asked for it instead, and the user told.
+    // An entry whose record id is empty answers with that empty id.
     m_page->OnDecoderInfo(
         "webDataId", QJsonObject { { "id", "" }, { "ip", kB.ip }, { "port", kB.port }, { "storeID", "P1" } });
     VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Ok);
     ClickButton(0, Roles::PixmapButton4Role);
-    QTRY_COMPARE_WITH_TIMEOUT(ReplyMethods(), (QStringList { "ReplyDelDecoderDev", "GetDecodeID" }), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(ReplyMethods(), (QStringList { "ReplyDelDecoderDev", "ReplyDelDecoderDev" }), kWaitMs);
+    QCOMPARE(Replies().last().value("params").toObject().value("id"), QJsonValue(QString()));
+    QCOMPARE(Replies().last().value("params").toObject().value("ip").toString(), QString(kB.ip));
+    QCOMPARE(Rows(), 0);
+
+    // A decoder the page has no entry for: the page is asked for its record id instead, and the
+    // user told.
+    QVERIFY(m_logic.Org()->AddDevice(1, 0, kE.name, kE.ip, kE.port, kE.user, kE.password, 1, 0) == 0);
+    QTRY_COMPARE_WITH_TIMEOUT(Rows(), 1, kWaitMs);
+    VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Ok);
+    ClickButton(0, Roles::PixmapButton4Role);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        ReplyMethods(), (QStringList { "ReplyDelDecoderDev", "ReplyDelDecoderDev", "GetDecodeID" }), kWaitMs);
     const QJsonObject ask = Replies().last().value("params").toObject();
-    QCOMPARE(ask, (QJsonObject { { "ip", kB.ip }, { "port", kB.port }, { "storeID", "P1" } }));
+    QCOMPARE(ask, (QJsonObject { { "ip", kE.ip }, { "port", kE.port }, { "storeID", "P1" } }));
     QCOMPARE(ToastTexts().last(), QString("Fail to synchronize background decoder data,please try to again!"));
     QCOMPARE(Rows(), 0);
+}
+
+// A decoder added by hand has no record id until the page names it; modifying it before then
+// still replies, with the entry's empty id.
+void TestDecoderPage::aDecoderAddedByHandIsModifiedBeforeItsIdCame()
+{
+    QVERIFY(Sync(Store(QString("H-%1").arg(++m_store), { kA })));
+    m_texts.clear();
+    WhenModalShows<ManulAddDevice>(this, [&](ManulAddDevice *dialog) {
+        Fill(dialog, "Counter NVD", "127.0.0.26", "37777", "op-d", "pw-d");
+        dialog->GetButton(VogGUI::VogCustomDialog::OkButton)->click();
+    });
+    QTest::mouseClick(m_page->findChild<QPushButton *>("btnAdd"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(ReplyMethods(), QStringList { "ReplyAddDecoderInfo" }, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->GetOperateState(), int(DecodeDevWidget::Idle), kWaitMs);
+    QCOMPARE(m_page->DecoderList().last().strWebDataId, QString());
+
+    WhenModalShows<ManulAddDevice>(this, [&](ManulAddDevice *dialog) {
+        Fill(dialog, "Counter NVD 2", QString(), QString(), QString(), QString());
+        dialog->GetButton(VogGUI::VogCustomDialog::OkButton)->click();
+    });
+    ClickButton(RowOf("Counter NVD"), Roles::PixmapButton1Role);
+    QTRY_VERIFY_WITH_TIMEOUT(ReplyMethods().contains("ReplyModifyDecoderDev"), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->GetOperateState(), int(DecodeDevWidget::Idle), kWaitMs);
+    QVERIFY2(!ReplyMethods().contains("GetDecodeID"), qPrintable(ReplyMethods().join(',')));
+    for (const QJsonObject &reply : Replies()) {
+        if (reply.value("method") != "ReplyModifyDecoderDev")
+            continue;
+        const QJsonObject params = reply.value("params").toObject();
+        QCOMPARE(params.value("id"), QJsonValue(QString()));
+        QCOMPARE(params.value("strName").toString(), QString("Counter NVD 2"));
+        QCOMPARE(params.value("ip").toString(), QString("127.0.0.26"));
+    }
+    QVERIFY(!ToastTexts().contains("Fail to synchronize background decoder data,please try to again!"));
 }
 
 void TestDecoderPage::tableCells()

@@ -5,6 +5,10 @@
 // follows a disabled wall and a decoder going off line. The source it builds and the window texts
 // as tables.
 
+#include "CircleDisplay/CircleDisplayManager.h"
+#include "CircleDisplay/CircleDisplayPlan.h"
+#include "CommonModule/CircleDisplayConfig.h"
+#include "CommonModule/DataFormatTrans.h"
 #include "CommonModule/LoginSession.h"
 #include "DecoderLogic.h"
 #include "KeltoLogic/Sim.h"
@@ -13,6 +17,7 @@
 #include "TV-Matrix/VideoWall/VideoWallOperateWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallThumbnailWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
+#include "TV-Matrix/WindowTourWallManage.h"
 #include "TV-Matrix/wallview/VogTVWallNormalScreen.h"
 #include "TV-Matrix/wallview/VogTVWallNormalWnd.h"
 #include "TempProgramFolder.h"
@@ -21,6 +26,7 @@
 #include "vbl/CallJournal.h"
 
 #include <QComboBox>
+#include <QJsonArray>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -38,8 +44,6 @@ const char *const kMap = R"({"devices":[
               "walls":[{"id":1,"name":"Shop wall with a rather long name for its button","screens":[
                 {"id":"1-1","name":"Single","cells":[0,0,0,0]}]}]}}]})";
 
-
-
 VideoWallBindRequest Request(const char *deviceId, const char *channel, int number)
 {
     VideoWallBindRequest request;
@@ -49,6 +53,28 @@ VideoWallBindRequest Request(const char *deviceId, const char *channel, int numb
     request.mode = 0;
     request.userName = "owner";
     return request;
+}
+
+// Tasks T1 and T2, one channel each on the wall's first screen; plan 7 rotates them every minute.
+QSharedPointer<CircleDisplayConfig_t> TourConfig(const QString &first, const QString &second)
+{
+    auto channel = [](const QString &name) {
+        return QJsonArray { QJsonObject { { "windowSort", 1 }, { "videoSort", 1 }, { "stayTime", 10 },
+            { "channelId", "1" }, { "streamType", 1 }, { "deviceId", "DEV-" + name }, { "accessSource", 0 },
+            { "channelName", name } } };
+    };
+    const QJsonArray steps { QJsonObject { { "sort", 1 }, { "taskId", "T1" }, { "stayTime", 1 } },
+        QJsonObject { { "sort", 2 }, { "taskId", "T2" }, { "stayTime", 1 } } };
+    const QJsonObject json { { "CircleDisplayTask",
+                                 QJsonArray { QJsonObject { { "id", "T1" }, { "name", first }, { "windowsum", 1 },
+                                                  { "videoRoundTaskDetails", channel(first) } },
+                                     QJsonObject { { "id", "T2" }, { "name", second }, { "windowsum", 1 },
+                                         { "videoRoundTaskDetails", channel(second) } } } },
+        { "CircleDisplayPlan",
+            QJsonArray { QJsonObject {
+                { "id", 7 }, { "name", "Every minute" }, { "type", 1 }, { "videoRoundPlanDetails", steps } } } } };
+    DataFormatTrans parser;
+    return QSharedPointer<CircleDisplayConfig_t>(parser.ParseCircleDisplayConfig(json).release());
 }
 
 void SetSession(const QString &password, const QString &credential)
@@ -237,6 +263,29 @@ private slots:
         QVERIFY(m_page->Form().wgtVideoConfig->IsWallSelected(m_matrix, 1));
     }
 
+    // A wall the module refuses once the wizard has closed is told as the page tells its other
+    // refusals; the page's walls stay as they were.
+    void wallsTheModuleRefusesAreTold()
+    {
+        QVERIFY(m_page);
+        KeltoLogic::VideoWallSingleWall_t wall;
+        QCOMPARE(m_logic.Wall()->GetWall(m_matrix, 1, wall), 0);
+        const int cards = m_page->Form().wgtVideoConfig->Count();
+        VogGUI::sim::ClearNotifications();
+        KeltoLogic::sim::ScriptAnswer(
+            KeltoLogic::LOGIC_CODE_WALL_ADDED, KeltoLogic::sim::ScriptedAnswer { KeltoLogic::LOGIC_RESULT_FAILED });
+        wall.strName = "Second";
+        QCOMPARE(m_logic.Wall()->AddWall(m_matrix, wall), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ToastTexts().contains("Failed to add video wall!"), 10000);
+        KeltoLogic::sim::ScriptAnswer(
+            KeltoLogic::LOGIC_CODE_WALL_MODIFIED, KeltoLogic::sim::ScriptedAnswer { KeltoLogic::LOGIC_RESULT_FAILED });
+        QCOMPARE(m_logic.Wall()->ModifyWall(m_matrix, wall, false), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ToastTexts().contains("Failed to modify video wall!"), 10000);
+        Settle();
+        QCOMPARE(m_page->Form().wgtVideoConfig->Count(), cards);
+        QCOMPARE(m_page->CurrentWall(), 1);
+    }
+
     // mode (credential or account), what the session holds, and what a bind does.
     void credentialCheckAndBind_data()
     {
@@ -398,6 +447,54 @@ private slots:
         QVERIFY(WallCalls("LoadScheme").isEmpty());
         schemes->setCurrentIndex(1);
         QCOMPARE(WallCalls("LoadScheme").size(), 1);
+        Settle();
+    }
+
+    // A running plan switches task between a new configuration and its hand-over: the tour still
+    // reads the configuration it was started with.
+    void aWallTourOutlivesItsConfigurationChange()
+    {
+        QVERIFY(m_page);
+        SelectOneWindow();
+        SetSession("pw", QString());
+        m_page->SetCircleLoginInfo("owner", "pw");
+        m_page->SetCircleDisplayEnabled(true);
+        // Only a successful answer for the shown decoder says the tour's sources carry the credential.
+        WindowTourWallManage *manager = m_page->TourManager();
+        m_page->OnQueryDevNimbrelCredentialResponse(KeltoLogic::LOGIC_RESULT_FAILED, m_matrix, true);
+        QVERIFY(!manager->UsesCredential());
+        m_page->OnQueryDevNimbrelCredentialResponse(KeltoLogic::LOGIC_RESULT_OK, m_matrix + 1, true);
+        QVERIFY(!manager->UsesCredential());
+        m_page->OnQueryDevNimbrelCredentialResponse(KeltoLogic::LOGIC_RESULT_OK, m_matrix, true);
+        QVERIFY(manager->UsesCredential());
+        m_page->OnQueryDevNimbrelCredentialResponse(KeltoLogic::LOGIC_RESULT_OK, m_matrix, false);
+        QVERIFY(!manager->UsesCredential());
+        auto tourSource = [this] {
+            const std::vector<KeltoLogic::VideoWallSource_t> sources
+                = KeltoLogic::sim::ReadDecoderState(m_matrix).walls.at(0).screens.at(0).windows.at(0).tourSources;
+            return sources.empty() ? QString() : QString::fromStdString(sources.front().strDevName);
+        };
+
+        m_page->ScheduleCircleConfigUpdate(TourConfig("Till", "Door"));
+        QComboBox *tours = m_page->Form().QCBoxCircleSelect;
+        QTRY_COMPARE_WITH_TIMEOUT(tours->count(), 3, 5000);
+        tours->setCurrentIndex(2);
+        m_page->OnStartPCCircleWall();
+        QVERIFY(m_page->IsPCCircleRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(tourSource(), QString("Till"), 10000);
+
+        // The new configuration waits for its timer; the plan's minute is up before it fires.
+        m_page->ScheduleCircleConfigUpdate(TourConfig("Office", "Yard"));
+        m_page->CircleConfigTimer()->stop();
+        CircleDisplayPlan *plan = m_page->TourManager()->TourEngine()->Plan("7");
+        QVERIFY(plan);
+        plan->SwitchTimer()->start(1);
+        QTRY_COMPARE_WITH_TIMEOUT(tourSource(), QString("Door"), 10000);
+
+        // The hand-over stops the tour and lists the new configuration.
+        m_page->CircleConfigTimer()->start();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->IsPCCircleRunning() && tours->itemText(0) == "Office", 5000);
+        m_page->SetCircleDisplayEnabled(false);
         Settle();
     }
 

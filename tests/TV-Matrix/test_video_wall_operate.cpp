@@ -28,6 +28,7 @@
 
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTextCodec>
 #include <QTimer>
 #include <QtTest>
 
@@ -53,7 +54,10 @@ const char *const kMap = R"({"devices":[
               "walls":[{"id":1,"name":"NVD wall","screens":[{"id":"1-1","cells":[0,0,0,0]}]}]}},
   {"deviceId":"SER-BIG","address":"127.0.0.15","port":37777,"user":"admin","password":"pw",
    "decoder":{"kind":9,"model":"Ravik1000","freeWindows":true,"answerDelayMs":1,
-              "walls":[{"id":1,"name":"Big wall","screens":[{"id":"1-1","cells":[0,0,0,0]}]}]}}
+              "walls":[{"id":1,"name":"Big wall","screens":[{"id":"1-1","cells":[0,0,0,0]}]}]}},
+  {"deviceId":"SER-UTF","address":"127.0.0.16","port":37777,"user":"admin","password":"pw",
+   "decoder":{"kind":8,"outputs":["O1"],"freeWindows":true,"answerDelayMs":1,
+              "walls":[{"id":1,"name":"Hall wall","screens":[{"id":"\u00c9cran-1","cells":[0,0,0,0]}]}]}}
 ]})";
 
 // A camera with three streams.
@@ -75,7 +79,6 @@ VideoWallSource_t Source(const std::string &host, int channel, int index, const 
     source.strDeviceId = "CAM-" + std::to_string(channel);
     return source;
 }
-
 
 QString RectText(const VideoWallRect_t &r)
 {
@@ -129,6 +132,8 @@ private slots:
     void streamTypesFollowTheSource_data();
     void streamTypesFollowTheSource();
     void chosenMenuItemsReachTheDecoderAndThePage();
+    void aMenuActsOnItsWindowAfterAnotherClosed();
+    void screenIdsGoToTheDecoderAsUtf8();
     void sourceAnswersAndTourEvents_data();
     void sourceAnswersAndTourEvents();
     void theVolumeButtonAndTheAudioAnswers();
@@ -944,6 +949,58 @@ void TestVideoWallOperate::chosenMenuItemsReachTheDecoderAndThePage()
     vbl::sim::ClearJournal();
     choose({ "Clear Source" });
     QCOMPARE(WallCalls(), QStringList { QString("SetWindowSource(%1, \"1-1\", 1, {})").arg(m_matrix) });
+}
+
+// The menu runs its own event loop: a window closed meanwhile moves the other's index, and the
+// chosen item still reaches the window the menu was opened on.
+void TestVideoWallOperate::aMenuActsOnItsWindowAfterAnotherClosed()
+{
+    Show(m_matrix);
+    OpenOnDecoder({ { 0, 0, 0.5, 0.5, 1 }, { 0.5, 0.5, 1, 1, 1 } });
+    QCOMPARE(m_widget->GetWindowCount(0), 2);
+    const int second = m_widget->GetWindowData(0, 1).toInt();
+    m_widget->SelectWindow(0, 1, true);
+    auto *poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, poll] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll->stop();
+        QVERIFY(m_widget->CloseWindow(0, 0));
+        for (QAction *action : menu->actions()) {
+            if (action->text() == "Bottom") {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+        }
+    });
+    poll->start(30);
+    vbl::sim::ClearJournal();
+    const QPoint at = At(0, 1, QPointF(60, 60));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_widget->NormalView()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(m_widget->NormalView()->viewport(), &event);
+    delete poll;
+    QCOMPARE(m_widget->GetWindowCount(0), 1);
+    QCOMPARE(WallCalls("SetWindowBottom"),
+        QStringList { QString("SetWindowBottom(%1, \"1-1\", %2)").arg(m_matrix).arg(second) });
+}
+
+// A screen id beyond ASCII reaches the decoder as the module gave it, whatever the code page.
+void TestVideoWallOperate::screenIdsGoToTheDecoderAsUtf8()
+{
+    const std::int64_t hall = m_logic.AddDecoder("127.0.0.16");
+    QVERIFY(hall > 0);
+    Show(hall);
+    QCOMPARE(m_widget->GetScreenIdText(0),
+        QString::fromUtf8("\xc3\x89"
+                          "cran-1"));
+    QTextCodec *before = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+    OpenOnDecoder({ { 0, 0, 0.5, 0.5, 1 } });
+    QTextCodec::setCodecForLocale(before);
+    const KeltoLogic::sim::DecoderView view = KeltoLogic::sim::ReadDecoderState(hall);
+    QCOMPARE(view.walls.at(0).screens.at(0).windows.size(), std::size_t(1));
+    QCOMPARE(m_widget->GetWindowCount(0), 1);
 }
 
 // ---- Answers and events ----

@@ -19,7 +19,9 @@
 #include "TV-Matrix/wallview/VogTVWallOperateWnd.h"
 #include "VogGUI/VogGlobal.h"
 
+#include <QAbstractEventDispatcher>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMimeData>
 #include <QTimerEvent>
@@ -610,6 +612,40 @@ private slots:
         const QPoint start = wall.Window(0, 0)->pos();
         Drag(wall.Window(0, 0), QPoint(100, 100), QPoint(200, 150));
         QCOMPARE(wall.Window(0, 0)->pos(), start + QPoint(100, 50));
+    }
+
+    // A resize (or a zoom, which resizes the screens) fits a rolling label to its new size without
+    // starting its scroll over: the tick due next stays due, the offset stays.
+    void aResizeKeepsTheRollingLabelGoing()
+    {
+        DisplayWall wall(1, 1, QSize(1920, 1080));
+        wall.facade.AddScreen(StructScaleRect(0, 0, 1, 1, 1));
+        VogTVWallDisplayScreen *screen = wall.Screen(0);
+        WallScreenOsdItem osd;
+        osd.right = 4096;
+        osd.bottom = 1024;
+        osd.speed = 1; // a tick every 42 ms
+        osd.fontSize = 50;
+        osd.direction = 1;
+        osd.text = "rolling";
+        osd.fontName = "other";
+        QVERIFY(wall.facade.SetScreenOSD(0, { osd }));
+        QOSDShowLabel *rolling = screen->RollingLabel(0);
+        QVERIFY(rolling->TimerId() != 0);
+        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+        const auto dueIn = [&] { return dispatcher->remainingTime(rolling->TimerId()); };
+        QElapsedTimer waited;
+        waited.start();
+        while (!(dueIn() >= 0 && dueIn() <= 15) && waited.elapsed() < 3000)
+            QTest::qWait(1);
+        QVERIFY(dueIn() >= 0 && dueIn() <= 15);
+        const int offset = rolling->ScrollOffset();
+        const int width = rolling->width();
+        screen->resize(screen->width() / 2, screen->height() / 2);
+        QCOMPARE(rolling->width(), width / 2);
+        QVERIFY2(dueIn() <= 15, qPrintable(QString::number(dueIn())));
+        QCOMPARE(rolling->ScrollOffset(), offset);
+        QCOMPARE(rolling->Speed(), 1);
     }
 
     void rollingLabelScrolls()

@@ -19,8 +19,10 @@
 #include "VogGUI/VogGlobal.h"
 #include "VogGUI/VogSwitchButton.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -103,6 +105,7 @@ private slots:
     void clickSelectsOnlyWhileEnabled();
     void stripLookups();
     void cardsPaintTheirSelection();
+    void aCardGoneWhileAskedStillDeletesItsWall();
 
 private:
     KeltoLogic::VideoWallSingleWall_t StoredWall(const QString &device, int wallId);
@@ -495,6 +498,36 @@ void TestWallThumbnails::cardsPaintTheirSelection()
     auto *modify = selected->findChild<PixmapButtonEx *>("m_modify");
     QCOMPARE(modify->GetPixmap(PixmapButtonEx::NormalLook).toImage(), strip4.copy(54, 0, 18, 18).toImage());
     QCOMPARE(modify->GetPixmap(PixmapButtonEx::DisabledLook).toImage(), strip4.copy(0, 0, 18, 18).toImage());
+}
+
+// The card goes while its delete question is open (as its decoder going off line takes it): the
+// answer still deletes the wall it asked about, and nothing reads the card after the question.
+void TestWallThumbnails::aCardGoneWhileAskedStillDeletesItsWall()
+{
+    VideoWallThumbnailWidget strip;
+    strip.SetLogic(m_logic.Wall(), m_logic.Org());
+    const qint64 device = m_ids["BIG2"];
+    strip.AddThumbnail(device, 1, true);
+    QPointer<TVThumbNail> card = strip.ThumbnailAt(0);
+    auto *remove = card->findChild<PixmapButtonEx *>("m_deleteTv");
+    QVERIFY(remove && !remove->isHidden());
+    KeltoLogic::sim::ClearSentMessages();
+    VogGUI::sim::ClearShownBoxes();
+
+    bool removedWhileAsked = false;
+    WhenModalShows<QDialog>(&strip, [&](QDialog *box) {
+        strip.RemoveThumbnail(device, 1);
+        removedWhileAsked = card.isNull();
+        box->findChild<QPushButton *>("okButton")->click();
+    });
+    remove->click();
+    QVERIFY(removedWhileAsked);
+    QCOMPARE(strip.Count(), 0);
+    QCOMPARE(VogGUI::sim::ShownBoxes().size(), 1);
+    QCOMPARE(VogGUI::sim::ShownBoxes()[0].answer, 0x400);
+    QVERIFY(DecoderLogic::WaitSent(KeltoLogic::LOGIC_CODE_WALL_DELETED, device, 0));
+    KeltoLogic::VideoWallSingleWall_t wall;
+    QVERIFY(m_logic.Wall()->GetWall(device, 1, wall) != 0);
 }
 
 QTEST_MAIN(TestWallThumbnails)

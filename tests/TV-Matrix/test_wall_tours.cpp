@@ -6,6 +6,7 @@
 #include "CircleDisplay/CircleDisplayManager.h"
 #include "CircleDisplay/CircleDisplayPlan.h"
 #include "CircleDisplay/ImmediateCircleDisplayPlan.h"
+#include "CircleDisplay/TourTimer.h"
 #include "CommonModule/DataFormatTrans.h"
 #include "DecoderLogic.h"
 #include "KeltoLogic/Sim.h"

@@ -500,6 +500,31 @@ private slots:
             QCOMPARE(window->CloseButton()->pos(), QPointF(397 - 19, 3.5));
             QCOMPARE(window->MaxButton()->pos(), QPointF(397 - 38, 3.5));
         }
+        // The number text runs to the first button of the row when it is shown, else to the end.
+        QCOMPARE(window->TitleItem()->TextRect().right(), buttonsShown ? 397.0 - 19 : 397.0);
+    }
+
+    // Over a window's edge the resize cursor shows on a selected screen only, not on a screen
+    // that merely holds the selected window.
+    void resizeCursorsOnASelectedScreenOnly()
+    {
+        Wall wall(2, 2);
+        TopLeftScreenWithWindows(wall, { StructScaleRect(0.1, 0.3, 0.3, 0.5, 1) });
+        VogTVWallNormalScreen *screen = wall.view->Screen(0);
+        VogTVWallNormalWindow *window = wall.Window(0, 0);
+        SyntheticMouse mouse(wall.Viewport());
+        screen->SelectWindow(0);
+        QVERIFY(window->isSelected() && !screen->isSelected());
+        mouse.move(wall.At(window, QPointF(40, 30)));
+        mouse.move(wall.At(window, QPointF(2, 30)));
+        QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+        screen->setSelected(true);
+        mouse.move(wall.At(window, QPointF(3, 30)));
+        QCOMPARE(window->cursor().shape(), Qt::SizeHorCursor);
+        mouse.move(wall.At(window, QPointF(2, 58)));
+        QCOMPARE(window->cursor().shape(), Qt::SizeBDiagCursor);
+        mouse.move(wall.At(window, QPointF(40, 30)));
+        QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
     }
 
     void narrowWindowsHideTheButtonsThatDoNotFit_data()

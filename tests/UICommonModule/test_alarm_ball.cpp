@@ -314,6 +314,29 @@ private slots:
             QCOMPARE(m_speech->availabilityChecks, 0);
     }
 
+    // The voiced alarm's id is read as the linkage dialog reports it: text or number alike.
+    void voiceStopsForItsIdSentAsTextOrNumber_data()
+    {
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::addColumn<QString>("dealt");
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("text") << QJsonValue("A-9") << "A-9" << true;
+        QTest::newRow("number") << QJsonValue(123) << "123" << true;
+        QTest::newRow("another id") << QJsonValue(123) << "124" << false;
+        QTest::newRow("no id is never dealt") << QJsonValue(true) << "" << false;
+    }
+    void voiceStopsForItsIdSentAsTextOrNumber()
+    {
+        QFETCH(QJsonValue, sent);
+        QFETCH(QString, dealt);
+        QFETCH(bool, stops);
+        CAlarmSuspendDlg *ball = Ball();
+        Show(Alarm({ { "messageId", sent }, { "voiceEnable", true }, { "voiceContent", "Door forced" } }));
+        m_speech->calls.clear();
+        ball->OnGetAlarmMessageDealed(dealt);
+        QCOMPARE(m_speech->calls, stops ? QList<SpeechCall> { kStop } : QList<SpeechCall>());
+    }
+
     void voiceStopsWhenItsAlarmIsDealtWithOrSoundGoesOff()
     {
         CAlarmSuspendDlg *ball = Ball();

@@ -281,8 +281,9 @@ private slots:
         QCOMPARE(task.recordSource, 0);
         QCOMPARE(task.deviceId, QString("NVR1"));
         QCOMPARE(task.channelId, 2);
-        QCOMPARE(task.channelName, QString("DoorCam"));
-        QCOMPARE(task.shopName, QString("Shop1"));
+        // The lists show the names as they are; only the file name is cleaned.
+        QCOMPARE(task.channelName, QString("Door*Cam"));
+        QCOMPARE(task.shopName, QString("Shop:1"));
         QCOMPARE(task.token, QString("zyl-token"));
         QCOMPARE(task.deviceAbility, QString("ability"));
         QCOMPARE(task.deviceModel, QString("model"));

@@ -3,6 +3,7 @@
 
 #include "CommonModule/LoginSession.h"
 #include "FluxarClips.h"
+#include "StreamCapture.h"
 #include "VideoWnd/CalendarWidget.h"
 #include "VideoWnd/QRecordTimeProgress.h"
 #include "VideoWnd/RecordManager.h"
@@ -10,13 +11,9 @@
 #include "VogGUI/VogDateTimeCalendar.h"
 #include "vbl/CallJournal.h"
 
-#include <QTemporaryFile>
 #include <QtTest>
 
-#include <cstdio>
-#include <functional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace fluxartest;
 
@@ -218,22 +215,6 @@ private:
     {
         LoginSession::Instance()->SetZylToken("refreshed");
         Fluxar::sim::SetRecordToken("refreshed");
-    }
-
-    static QByteArray StandardOutputOf(const std::function<void()> &run)
-    {
-        QTemporaryFile file;
-        if (!file.open())
-            return QByteArray();
-        std::fflush(stdout);
-        const int saved = dup(STDOUT_FILENO);
-        dup2(file.handle(), STDOUT_FILENO);
-        run();
-        std::fflush(stdout);
-        dup2(saved, STDOUT_FILENO);
-        close(saved);
-        file.seek(0);
-        return file.readAll();
     }
 
     void QueryDay(qint64 day)

@@ -1,8 +1,12 @@
 // Arbitrary page params through the tour configuration reader. It never fails, and what it keeps
 // fits the live view: a task drives at most its 64 panes, every channel sits in a window of its
 // task, channels come in showing order, and plan steps carry the times of their plan's kind.
+// Every stay kept lies between 0 and a year, and the tour's arithmetic on it (the window loop's
+// stay and pre-open delay, the immediate plan's step) runs here under the sanitizers and stays
+// within a second (a minute) and a year.
 
 #include "CommonModule/DataFormatTrans.h"
+#include "CommonModule/TourStay.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -13,6 +17,27 @@
 #include <cstdlib>
 
 namespace {
+
+constexpr qint64 kYearMs = qint64(365) * 24 * 3600 * 1000;
+
+void CheckChannelStay(int seconds)
+{
+    if (seconds < 0 || seconds > TourStay::kMaxSeconds)
+        std::abort();
+    const qint64 stay = TourStay::ChannelMs(seconds);
+    const qint64 prepare = TourStay::PrepareDelayMs(stay);
+    if (stay < 1000 || stay > kYearMs || prepare < 0 || prepare >= stay)
+        std::abort();
+}
+
+void CheckPlanStay(int minutes)
+{
+    if (minutes < 0 || minutes > TourStay::kMaxMinutes)
+        std::abort();
+    const qint64 stay = TourStay::PlanStepMs(minutes);
+    if (stay < 60000 || stay > kYearMs)
+        std::abort();
+}
 
 void CheckTask(const CircleDisplayTaskInfo_t &task)
 {
@@ -27,6 +52,7 @@ void CheckTask(const CircleDisplayTaskInfo_t &task)
             if (channel.channel.window != window.key() || channel.sort < sort)
                 std::abort();
             sort = channel.sort;
+            CheckChannelStay(channel.stayTime);
         }
     }
 }
@@ -46,6 +72,7 @@ void CheckPlan(const CircleDisplayPlanInfo_t &plan)
         if (immediate ? !step.value().startTime.isEmpty() || !step.value().endTime.isEmpty()
                       : step.value().stayTime != 0)
             std::abort();
+        CheckPlanStay(step.value().stayTime);
     }
 }
 

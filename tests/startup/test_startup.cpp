@@ -1,6 +1,7 @@
 #include "ClientStartup.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/UserSettings.h"
+#include "StreamCapture.h"
 #include "TempProgramFolder.h"
 #include "VogGUI/Sim.h"
 #include "VogGUI/VogGui.h"
@@ -52,6 +53,15 @@ void ReleaseSegment(const QString &key)
     QSharedMemory segment(key);
     if (segment.attach())
         segment.detach();
+}
+
+// Back to no log at all, as before start-up.
+void CloseLog()
+{
+    vbl::DPrintLog::instance()->SetFile("");
+    vbl::DPrintLog::instance()->SetFileLimits(0, 0, {});
+    vbl::DPrintLog::instance()->SetStderr(false);
+    vbl::DPrintLog::instance()->SetSyslog(false);
 }
 
 } // namespace
@@ -213,14 +223,70 @@ private slots:
     void logFileOpensInLogFolder()
     {
         TempProgramFolder folder;
-        ClientStartup::OpenLogFile(QTime(9, 5, 7));
+        qunsetenv(ClientStartup::kLogToStderrVariable);
+        const QByteArray terminal = StandardErrorOf([] {
+            ClientStartup::OpenLogFile(QTime(9, 5, 7));
+            VBL_PROGRESS("start-up log marker %d", 42);
+        });
         QCOMPARE(QString::fromStdString(vbl::sim::CurrentLogFile()), QStringLiteral("log/09-05-07"));
-        VBL_PROGRESS("start-up log marker %d", 42);
-        vbl::DPrintLog::instance()->SetFile("");
-        vbl::DPrintLog::instance()->SetStderr(false);
-        vbl::DPrintLog::instance()->SetSyslog(false);
+        CloseLog();
         QVERIFY(QFileInfo(folder.filePath("log")).isDir());
         QVERIFY(folder.readFile("log/09-05-07").contains("start-up log marker 42"));
+        // Nothing on the terminal unless a developer asks for it.
+        QVERIFY2(!terminal.contains("start-up log marker"), terminal.constData());
+        qputenv(ClientStartup::kLogToStderrVariable, "1");
+        const QByteArray asked = StandardErrorOf([] {
+            ClientStartup::OpenLogFile(QTime(9, 5, 8));
+            VBL_PROGRESS("start-up log marker %d", 43);
+        });
+        qunsetenv(ClientStartup::kLogToStderrVariable);
+        CloseLog();
+        QVERIFY2(asked.contains("start-up log marker 43"), asked.constData());
+    }
+
+    // The log folder holds at most the newest 8 of the log's files, of 64 MiB each: a file left full
+    // by an earlier run of the same second is continued in "hh-mm-ss.1"; the batch failure files
+    // beside them stay.
+    void logFolderIsBounded()
+    {
+        TempProgramFolder folder;
+        QVERIFY(QDir().mkpath(folder.filePath("log")));
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList earlier;
+        for (int i = 0; i < 10; ++i) {
+            earlier << QString::asprintf("08-00-%02d", i);
+            QFile file(folder.filePath("log/" + earlier.last()));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("an earlier run\n");
+            QVERIFY(file.setFileTime(now.addSecs(-3600 + i), QFileDevice::FileModificationTime));
+        }
+        QFile batch(folder.filePath("log/DevTiming failed item 2023-03-01_10-20-30"));
+        QVERIFY(batch.open(QIODevice::WriteOnly));
+        QVERIFY(batch.setFileTime(now.addDays(-30), QFileDevice::FileModificationTime));
+        batch.close();
+        QFile full(folder.filePath("log/09-05-07"));
+        QVERIFY(full.open(QIODevice::WriteOnly));
+        QVERIFY(full.resize(qint64(ClientStartup::kLogFileBytes)));
+        full.close();
+
+        ClientStartup::OpenLogFile(QTime(9, 5, 7));
+        VBL_PROGRESS("start-up log marker %d", 44);
+        CloseLog();
+
+        QVERIFY(folder.readFile("log/09-05-07.1").contains("start-up log marker 44"));
+        QCOMPARE(QFileInfo(full.fileName()).size(), qint64(ClientStartup::kLogFileBytes));
+        QStringList kept = QDir(folder.filePath("log")).entryList(QDir::Files, QDir::Name);
+        QStringList expected = earlier.mid(4);
+        expected << "09-05-07"
+                 << "09-05-07.1"
+                 << "DevTiming failed item 2023-03-01_10-20-30";
+        QCOMPARE(kept, expected);
+        QCOMPARE(kept.size() - 1, ClientStartup::kLogFilesKept);
+
+        for (const char *name : { "09-05-07", "23-59-59.12", "00-00-00.1" })
+            QVERIFY2(ClientStartup::IsLogFileName(name), name);
+        for (const char *name : { "DevTiming failed item 1", "9-05-07", "09-05-07.", "09-05-07.x", "09-05-07.1.2" })
+            QVERIFY2(!ClientStartup::IsLogFileName(name), name);
     }
 
     void workFoldersOnFirstStart()

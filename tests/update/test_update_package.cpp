@@ -29,12 +29,15 @@ QStringList FilesBelow(const QString &folder)
     return files;
 }
 
-// Runs the worker on one package name to its end: "finished", "failed" or "" (no signal).
+// Runs the worker on one downloaded package to its end, handed over as the window does (its private
+// copy): "finished", "failed" or "" (no signal).
 QString Unpack(Update::CCompressClient &worker, const QString &name)
 {
     QSignalSpy finished(&worker, &Update::CCompressClient::SignalFinishCompress);
     QSignalSpy failed(&worker, &Update::CCompressClient::SignalCompressFailed);
+    const auto package = Update::PackageSignature::PrivateCopy(Update::GetPackagePath(name, "zip"));
     worker.SetFileName(name);
+    worker.SetPackage(package.get());
     worker.start();
     // The spies hear the worker's thread directly; its end orders their counts before these reads.
     if (!worker.wait(10000) || finished.count() + failed.count() > 1)
@@ -60,6 +63,7 @@ private slots:
     void packageIsUnpackedFlat();
     void leftoverFolderIsEmptiedFirst();
     void notAZipFails();
+    void privateCopyIsReadOnceAndTheOwnersAlone();
     void damagedEntryFailsTheWholeUnpack();
     void escapingEntriesWriteNothing_data();
     void escapingEntriesWriteNothing();
@@ -226,6 +230,32 @@ void TestUpdatePackage::leftoverFolderIsEmptiedFirst()
     QVERIFY(!QFile::exists(unpacked.at(0)));
     QCOMPARE(FilesBelow(unpacked.at(1)), QStringList({ "second_setup.exe" }));
     QCOMPARE(folder.readFile("Client_Setup/old_setup.exe"), QByteArray("old"));
+}
+
+void TestUpdatePackage::privateCopyIsReadOnceAndTheOwnersAlone()
+{
+    TempProgramFolder folder;
+    const UpdateFixtures::PublisherKey publisher;
+    const QString keyPath = folder.writeFile("publisher.pem", publisher.PublicKeyPem());
+    const QByteArray package = UpdateFixtures::ZipBytes({ { "Client_Setup.exe", "installer" } });
+    const QString downloaded = folder.writeFile("UpdateDownload/Client_Setup.zip", package);
+    auto copy = Update::PackageSignature::PrivateCopy(downloaded);
+    QVERIFY(copy);
+    QCOMPARE(QFileInfo(copy->fileName()).path(), QFileInfo(downloaded).path());
+    QCOMPARE(copy->permissions() & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+
+    // Whatever lies at the download's path afterwards, the copy is checked and unpacked.
+    folder.writeFile("UpdateDownload/Client_Setup.zip", UpdateFixtures::ZipBytes({ { "Client_Setup.exe", "forged" } }));
+    QVERIFY(Update::PackageSignature::Verify(*copy, publisher.Sign(package), keyPath));
+    QVERIFY(!Update::PackageSignature::Verify(downloaded, publisher.Sign(package), keyPath));
+    QVERIFY(Update::CCompressClient::ExtractZip(*copy, folder.filePath("out")));
+    QCOMPARE(folder.readFile("out/Client_Setup.exe"), QByteArray("installer"));
+    // It stays open until its owner lets it go, and goes then.
+    QVERIFY(copy->isOpen());
+    const QString copyPath = copy->fileName();
+    copy.reset();
+    QVERIFY(!QFile::exists(copyPath));
+    QVERIFY(!Update::PackageSignature::PrivateCopy(folder.filePath("UpdateDownload/missing.zip")));
 }
 
 void TestUpdatePackage::notAZipFails()

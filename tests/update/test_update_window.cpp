@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSslConfiguration>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -28,7 +29,14 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <atomic>
+#include <climits>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 
 using Reply = LoopbackHttpServer::Reply;
 using UpdateFixtures::Entries;
@@ -78,6 +86,31 @@ private:
     QStringList m_texts;
 };
 
+// Whether this process holds the file open for reading (only).
+bool IsOpenForReading(const QByteArray &path)
+{
+    DIR *fds = opendir("/proc/self/fd");
+    if (!fds)
+        return false;
+    bool found = false;
+    while (const dirent *entry = readdir(fds)) {
+        char link[PATH_MAX];
+        const QByteArray fd = QByteArray("/proc/self/fd/") + entry->d_name;
+        const ssize_t size = readlink(fd.constData(), link, sizeof link);
+        if (size <= 0 || QByteArray(link, int(size)) != path)
+            continue;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + QString::fromLatin1(entry->d_name));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : info.readAll().split('\n')) {
+            if (line.startsWith("flags:") && (line.mid(6).trimmed().toInt(nullptr, 8) & O_ACCMODE) == O_RDONLY)
+                found = true;
+        }
+    }
+    closedir(fds);
+    return found;
+}
+
 } // namespace
 
 class TestUpdateWindow : public QObject
@@ -120,6 +153,7 @@ private slots:
     void refusedPackagesStartNothing();
     void givingUpDuringTheDownloadKeepsThePartialFile();
     void packageNamedAfterAProgramFolderLeavesItAlone();
+    void packageReplacedAfterItsCheckIsNotInstalled();
 
     void postponeRestartsOnlyAStoppedClient();
     void killClientChecksNameAndId();
@@ -584,6 +618,52 @@ void TestUpdateWindow::packageNamedAfterAProgramFolderLeavesItAlone()
     QCOMPARE(BoxTexts(), QStringList { "Be sure overlay install?" });
     QCOMPARE(ReadProgramFile("keys/publisher.pem"), key);
     QCOMPARE(QDir(ProgramFile("keys")).entryList(QDir::Files), QStringList { "publisher.pem" });
+}
+
+void TestUpdateWindow::packageReplacedAfterItsCheckIsNotInstalled()
+{
+    // Large enough (random bytes do not shrink) that reading it takes a while, so that the swap
+    // below lands while the updater holds the package open.
+    QByteArray filler(32 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(filler.data()), filler.size() / 4);
+    const QByteArray package
+        = UpdateFixtures::ZipBytes({ { "Client_Setup.exe", kInstallerScript }, { "data.bin", filler } });
+    ServePackage(kPackagePath, package);
+    const QString forged = m_folder->writeFile("forged.zip",
+        UpdateFixtures::ZipBytes({ { "Client_Setup.exe", "#!/bin/sh\necho forged >> installer-ran.txt\n" } }));
+    const QByteArray target
+        = QFile::encodeName(QFileInfo(m_program).canonicalFilePath() + "/UpdateDownload/Client_Setup.zip");
+
+    // Someone who may write the download folder: the moment the updater opens the finished package
+    // for reading, another file takes its name.
+    std::atomic<bool> stop { false };
+    std::atomic<bool> swapped { false };
+    std::thread intruder([&] {
+        const QByteArray from = QFile::encodeName(forged);
+        while (!stop) {
+            if (IsOpenForReading(target)) {
+                swapped = std::rename(from.constData(), target.constData()) == 0;
+                return;
+            }
+        }
+    });
+    const auto window = Window(m_server->url(kPackagePath), package.size());
+    QVERIFY(window);
+    VogGUI::sim::QueueMessageBoxAnswer(kOk);
+    Button(window.get(), "m_pBtnUpdate")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kWaitMs);
+    stop = true;
+    intruder.join();
+    QVERIFY(swapped);
+
+    // What was checked is what is installed: the signed installer ran, never the other.
+    QTRY_COMPARE_WITH_TIMEOUT(ReadProgramFile("installer-ran.txt"), QByteArray("started\n"), kWaitMs);
+    QCOMPARE(BoxTexts(), QStringList { "Be sure overlay install?" });
+    const QStringList unpacked = QDir(m_program).entryList({ "UpdatePackage-*" }, QDir::Dirs);
+    QCOMPARE(unpacked.size(), 1);
+    QCOMPARE(QFileInfo(ProgramFile(unpacked.first() + "/data.bin")).size(), qint64(filler.size()));
+    // The private copy went with the update.
+    QCOMPARE(QDir(ProgramFile("UpdateDownload")).entryList({ "package-*" }, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestUpdateWindow::postponeRestartsOnlyAStoppedClient()

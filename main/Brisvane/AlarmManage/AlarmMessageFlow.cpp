@@ -341,7 +341,7 @@ void AlarmMessageFlow::OnOpenAlarmMessageDlg(QJsonObject message)
 {
     m_host.ShowWindow();
 
-    QString messageId = PageCall::TextOf(message, "messageId");
+    const QString messageId = PageCall::TextFormOf(message.value(QStringLiteral("messageId")));
     if (IsClickedMessage(message)) {
         OnSendMessageInfoToWeb(kAlarmMessages, messageId);
         return;

@@ -32,6 +32,14 @@ QString Redact(const QString &text, const QString &deviceKey)
     return QString::fromStdString(vbl::RedactSecrets(reduced.toStdString()));
 }
 
+QString Excerpt(const QString &text)
+{
+    const QString masked = Redact(text);
+    if (masked.size() <= kMaxExcerpt)
+        return masked;
+    return masked.left(kMaxExcerpt) + QStringLiteral("...");
+}
+
 std::optional<QByteArray> RequestLine(const QString &text, bool webDebug)
 {
     if (text.size() > kMaxLoggedRequest)

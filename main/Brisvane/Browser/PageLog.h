@@ -28,6 +28,14 @@ QString RemoveDeviceIdentity(const QString &text, const QString &key);
 // masked.
 QString Redact(const QString &text, const QString &deviceKey = QString());
 
+// Page text quoted in a line about something else (a refusal, a dropped frame) keeps at most this
+// many characters.
+constexpr int kMaxExcerpt = 200;
+
+// The page text as such a line quotes it: redacted whole first (so that the cut cannot part a
+// secret from its name), then cut to kMaxExcerpt characters with "..." after the cut.
+QString Excerpt(const QString &text);
+
 // The line a page call leaves in the log (UTF-8), or nothing. 'webDebug' is the user's page
 // debug switch.
 std::optional<QByteArray> RequestLine(const QString &text, bool webDebug);

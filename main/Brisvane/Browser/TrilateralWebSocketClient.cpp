@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QTimer>
 #include <QUrl>
 #include <QWebChannel>
 #include <QWebSocket>
@@ -46,6 +47,7 @@ TrilateralWebSocketClient *TrilateralWebSocketClient::Open(quint16 port, int kee
         delete server;
         return nullptr;
     }
+    server->setHandshakeTimeout(ChannelSetupTimeoutMs);
     auto *client = new TrilateralWebSocketClient(server, keepAliveIntervalMs);
     server->setParent(client);
     return client;
@@ -151,6 +153,14 @@ void TrilateralWebSocketClient::handleNewConnection()
             [this, page](const QString &text) { dispatchCall(page, text); });
         channel->registerObject(kPublishedName, page);
         channel->connectTo(transport);
+
+        QTimer::singleShot(ChannelSetupTimeoutMs, transport, [transport] {
+            if (transport->ChannelInitialised() || !transport->Socket())
+                return;
+            VBL_WARNING("Closed a web socket connection that did not set up the web channel within %d ms.",
+                ChannelSetupTimeoutMs);
+            transport->Socket()->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("no web channel"));
+        });
 
         m_transports.append(transport);
         emit clientConnected(transport);

@@ -65,6 +65,10 @@ public:
     // Pages served at once. Each holds a descriptor, a channel and a keep-alive timer; a program that opens more
     // would only use up what the client needs. Connections past it are closed as they arrive.
     static constexpr int MaxConnections = 16;
+    // A page sets up the web channel as soon as it has connected; a connection that has not done so
+    // within this time is closed, so that idle sockets cannot keep the pages out. The web-socket
+    // handshake itself has the same time.
+    static constexpr int ChannelSetupTimeoutMs = 5000;
 
     // The compact "Tirlateral_ReplyError" text, its id the next value of the caller's envelope counter.
     static QString BuildErrorReply(RpcEnvelopeCounter &counter, int code, const QString &message);

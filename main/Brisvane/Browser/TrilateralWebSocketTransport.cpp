@@ -32,28 +32,23 @@ void TrilateralWebSocketTransport::sendMessage(const QJsonObject &message)
     m_pSocket->sendTextMessage(QString::fromUtf8(json));
 }
 
-QString TrilateralWebSocketTransport::LoggedExcerpt(const QString &message)
-{
-    // Masked whole first, so that the cut cannot split a secret's name from its value.
-    const QString masked = PageLog::Redact(message);
-    if (masked.size() <= MaxLoggedCharacters)
-        return masked;
-    return masked.left(MaxLoggedCharacters) + QStringLiteral("...");
-}
-
 void TrilateralWebSocketTransport::textMessageReceived(const QString &message)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(message.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
         VBL_WARNING("Failed to parse text message as JSON object: [%s] (%d characters) Error is: %s",
-            LoggedExcerpt(message).toUtf8().constData(), int(message.size()), qPrintable(error.errorString()));
+            PageLog::Excerpt(message).toUtf8().constData(), int(message.size()), qPrintable(error.errorString()));
         return;
     }
     if (!document.isObject()) {
         VBL_WARNING("Received JSON message that is not an object: [%s] (%d characters)",
-            LoggedExcerpt(message).toUtf8().constData(), int(message.size()));
+            PageLog::Excerpt(message).toUtf8().constData(), int(message.size()));
         return;
     }
+    // The web channel's init message: what a page sends first once it has connected.
+    constexpr int kInitMessage = 3;
+    if (document.object().value(QStringLiteral("type")).toInt() == kInitMessage)
+        m_bChannelInitialised = true;
     emit messageReceived(document.object(), this);
 }

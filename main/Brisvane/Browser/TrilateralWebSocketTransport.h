@@ -18,10 +18,8 @@ public:
     void sendMessage(const QJsonObject &message) override;
 
     QWebSocket *Socket() const;
-
-    // A dropped frame leaves at most this many characters of itself in the log, secrets masked.
-    static constexpr int MaxLoggedCharacters = 200;
-    static QString LoggedExcerpt(const QString &message);
+    // Whether the page has set up the web channel (sent the protocol's init message).
+    bool ChannelInitialised() const { return m_bChannelInitialised; }
 
 private slots:
     void textMessageReceived(const QString &message);
@@ -30,4 +28,5 @@ private:
     // Guarded: when the socket itself is being destroyed it takes this transport with it, and must not be
     // scheduled for deletion a second time.
     QPointer<QWebSocket> m_pSocket;
+    bool m_bChannelInitialised = false;
 };

@@ -1,15 +1,14 @@
 #include "CircleDisplay/CircleDisplayPlan.h"
 
 #include "CircleDisplay/CircleDisplayTask.h"
+#include "CircleDisplay/TourTimer.h"
 #include "vbl/DPrintLog.h"
-
-#include <QTimer>
 
 CircleDisplayPlan::CircleDisplayPlan(QObject *parent)
     : QObject(parent)
-    , m_pTaskSwitchTimer(new QTimer(this))
+    , m_pTaskSwitchTimer(new TourTimer(this))
 {
-    connect(m_pTaskSwitchTimer, &QTimer::timeout, this, &CircleDisplayPlan::onTaskSwitch);
+    connect(m_pTaskSwitchTimer, &TourTimer::timeout, this, &CircleDisplayPlan::onTaskSwitch);
 }
 
 CircleDisplayPlan::~CircleDisplayPlan() = default;

@@ -11,7 +11,7 @@
 #include <QVector>
 
 class CircleDisplayTask;
-class QTimer;
+class TourTimer;
 
 // A tour plan decides which of the manager's tasks runs when; the tasks do the video work. A plan
 // only starts, stops, suspends and continues them, on the steps of its switch timer.
@@ -37,7 +37,7 @@ public:
 
     CircleDisplayTask *CurrentTask() const { return m_pCurrentTask; }
     const QVector<CirclePlanEntry> &Entries() const { return m_entries; }
-    QTimer *SwitchTimer() const { return m_pTaskSwitchTimer; }
+    TourTimer *SwitchTimer() const { return m_pTaskSwitchTimer; }
 
 public slots:
     // The switch timer expired: the next step starts.
@@ -60,5 +60,5 @@ protected:
     QMap<QString, CircleDisplayTask *> m_taskMap;
     QVector<CirclePlanEntry> m_entries;
     CircleDisplayTask *m_pCurrentTask = nullptr;
-    QTimer *m_pTaskSwitchTimer = nullptr;
+    TourTimer *m_pTaskSwitchTimer = nullptr;
 };

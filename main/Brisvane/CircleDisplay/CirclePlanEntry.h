@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class CircleDisplayTask;
 
 // One step of a tour plan: what runs, and for how long.
@@ -14,5 +16,5 @@ struct CirclePlanEntry
 
     int kind = Nothing;
     CircleDisplayTask *task = nullptr; // not owned; null for Nothing
-    int duration = 0; // milliseconds
+    qint64 duration = 0; // milliseconds
 };

@@ -1,11 +1,9 @@
 #include "CircleDisplay/ImmediateCircleDisplayPlan.h"
 
 #include "CircleDisplay/CircleDisplayTask.h"
+#include "CircleDisplay/TourTimer.h"
+#include "CommonModule/TourStay.h"
 #include "vbl/DPrintLog.h"
-
-#include <QTimer>
-
-#include <algorithm>
 
 ImmediateCircleDisplayPlan::ImmediateCircleDisplayPlan(QObject *parent)
     : CircleDisplayPlan(parent)
@@ -28,8 +26,7 @@ int ImmediateCircleDisplayPlan::LoadPlan(const CircleDisplayPlanInfo_t *record)
                 position + 1, step->taskId.toUtf8().constData());
             return -1;
         }
-        // A zero stay would switch tasks at every turn of the event loop.
-        m_entries.append(CirclePlanEntry { CirclePlanEntry::PlanTask, task, std::max(step->stayTime, 1) * kMinuteMs });
+        m_entries.append(CirclePlanEntry { CirclePlanEntry::PlanTask, task, TourStay::PlanStepMs(step->stayTime) });
     }
     return 0;
 }

@@ -8,7 +8,8 @@ class ImmediateCircleDisplayPlan : public CircleDisplayPlan
 {
     Q_OBJECT
 public:
-    // Stays are given in minutes; one below a minute counts as a minute.
+    // Stays are given in minutes; one below a minute counts as a minute, one above a year as a year
+    // (TourStay::PlanStepMs).
     static constexpr int kMinuteMs = 60000;
 
     explicit ImmediateCircleDisplayPlan(QObject *parent = nullptr);

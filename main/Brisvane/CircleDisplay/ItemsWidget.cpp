@@ -4,10 +4,12 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableWidget>
 
 #include <algorithm>
+#include <utility>
 
 ItemsWidget::ItemsWidget(QWidget *parent)
     : QWidget(parent)
@@ -57,25 +59,64 @@ void ItemsWidget::AddItem(const ItemInfo_t &record)
     ItemInfo_t info = record;
     info.widget = new ItemWidget(this);
     info.widget->hide();
-    connect(info.widget, &ItemWidget::sgnPlanCtrlBtnclicked, this, &ItemsWidget::sgnPlanCtrlBtnclicked);
+    connect(info.widget, &ItemWidget::sgnPlanCtrlBtnclicked, this, &ItemsWidget::OnTileCommand);
     info.widget->SetItemInfo(info);
     m_rows.insert(info.id, info);
 }
 
 void ItemsWidget::SetPlanItems(const QMap<QString, CircleDisplayPlanInfo_t> &plans)
 {
-    ClearItems();
+    QList<ItemInfo_t> records;
     for (const CircleDisplayPlanInfo_t &plan : plans)
-        AddItem(ItemInfo_t { plan.id, plan.kind, plan.name, plan.createTime, nullptr });
-    LayoutItems();
+        records.append(ItemInfo_t { plan.id, plan.kind, plan.name, plan.createTime, nullptr });
+    SetItems(records);
 }
 
 void ItemsWidget::SetTaskItems(const QMap<QString, CircleDisplayTaskInfo_t> &tasks)
 {
-    ClearItems();
+    QList<ItemInfo_t> records;
     for (const CircleDisplayTaskInfo_t &task : tasks)
-        AddItem(ItemInfo_t { task.id, QStringLiteral("task"), task.name, task.createTime, nullptr });
+        records.append(ItemInfo_t { task.id, QStringLiteral("task"), task.name, task.createTime, nullptr });
+    SetItems(records);
+}
+
+void ItemsWidget::SetItems(const QList<ItemInfo_t> &records)
+{
+    if (m_tileCommandDepth > 0) {
+        m_rebuildPending = true;
+        m_pendingRecords = records;
+        m_pendingStates.clear();
+        return;
+    }
+    Rebuild(records);
+}
+
+void ItemsWidget::Rebuild(const QList<ItemInfo_t> &records)
+{
+    ClearItems();
+    for (const ItemInfo_t &record : records)
+        AddItem(record);
     LayoutItems();
+}
+
+void ItemsWidget::OnTileCommand(const QString &itemID, const QString &command)
+{
+    // Copies: the texts belong to the tile.
+    const QString id = itemID;
+    const QString what = command;
+    const QPointer<ItemsWidget> self(this);
+    ++m_tileCommandDepth;
+    emit sgnPlanCtrlBtnclicked(id, what);
+    if (!self)
+        return;
+    if (--m_tileCommandDepth > 0 || !m_rebuildPending)
+        return;
+    m_rebuildPending = false;
+    const QList<ItemInfo_t> records = std::exchange(m_pendingRecords, {});
+    const QMap<QString, int> states = std::exchange(m_pendingStates, {});
+    Rebuild(records);
+    for (auto state = states.constBegin(); state != states.constEnd(); ++state)
+        SetItemState(state.key(), state.value());
 }
 
 void ItemsWidget::LayoutItems()
@@ -139,12 +180,16 @@ int ItemsWidget::ItemState(const QString &id) const
 
 void ItemsWidget::ResetItem(const QString &id)
 {
+    // A new tile starts idle, as a reset leaves it.
+    m_pendingStates.remove(id);
     if (ItemWidget *item = Item(id))
         item->ResetItem();
 }
 
 void ItemsWidget::SetItemState(const QString &id, int state)
 {
+    if (m_rebuildPending)
+        m_pendingStates.insert(id, state);
     if (ItemWidget *item = Item(id))
         item->SetItemState(state);
 }

@@ -42,9 +42,23 @@ signals:
     void sgnPlanCtrlBtnclicked(const QString &itemID, const QString &command);
     void sgnMouseClickItem(ItemWidget *item);
 
+private slots:
+    // A tile's command, passed on as the list's signal.
+    void OnTileCommand(const QString &itemID, const QString &command);
+
 private:
     void AddItem(const ItemInfo_t &info);
+    // The tiles of these records (no tiles yet), now or once the tile command being handled is over.
+    void SetItems(const QList<ItemInfo_t> &records);
+    void Rebuild(const QList<ItemInfo_t> &records);
 
     QTableWidget *m_pTable = nullptr;
     QMap<QString, ItemInfo_t> m_rows;
+    // A tile's command may wait for a confirmation, whose event loop may bring a new
+    // configuration: the tile is still on the stack, so the new tiles wait until its command has
+    // been handled. States set meanwhile belong to the new tiles too.
+    int m_tileCommandDepth = 0;
+    bool m_rebuildPending = false;
+    QList<ItemInfo_t> m_pendingRecords;
+    QMap<QString, int> m_pendingStates;
 };

@@ -1,10 +1,10 @@
 #include "CircleDisplay/TimingCircleDisplayPlan.h"
 
 #include "CircleDisplay/CircleDisplayTask.h"
+#include "CircleDisplay/TourTimer.h"
 #include "vbl/DPrintLog.h"
 
 #include <QTime>
-#include <QTimer>
 
 namespace {
 

@@ -2,20 +2,19 @@
 
 #include "CircleDisplay/CircleDisplayEvent.h"
 #include "CircleDisplay/PreparePlayManager.h"
+#include "CircleDisplay/TourTimer.h"
 #include "vbl/DPrintLog.h"
-
-#include <QTimer>
 
 #include <algorithm>
 
 WndDisplayTask::WndDisplayTask(QObject *parent)
     : QObject(parent)
-    , m_pChannelSwitchTimer(new QTimer(this))
-    , m_pChannelSwitchTimerSupply(new QTimer(this))
+    , m_pChannelSwitchTimer(new TourTimer(this))
+    , m_pChannelSwitchTimerSupply(new TourTimer(this))
     , m_pPreparePlayManager(new PreparePlayManager(this))
 {
-    connect(m_pChannelSwitchTimer, &QTimer::timeout, this, &WndDisplayTask::onChannelSwitch);
-    connect(m_pChannelSwitchTimerSupply, &QTimer::timeout, this, &WndDisplayTask::onChannelSwitchSupply);
+    connect(m_pChannelSwitchTimer, &TourTimer::timeout, this, &WndDisplayTask::onChannelSwitch);
+    connect(m_pChannelSwitchTimerSupply, &TourTimer::timeout, this, &WndDisplayTask::onChannelSwitchSupply);
     connect(m_pPreparePlayManager, &PreparePlayManager::sgnPreparePlayResultNotify, this,
         &WndDisplayTask::onHandlePreparePlayResult);
 }
@@ -30,25 +29,20 @@ int WndDisplayTask::SetChannelList(const QList<CircleDisplayChannel_t> &channels
     return 0;
 }
 
-int WndDisplayTask::StayMs(int index) const
+qint64 WndDisplayTask::StayMs(int index) const
 {
-    if (index < 0 || index >= m_channels.size())
-        return 1000;
-    return std::max(m_channels.at(index).stayTime, 1) * 1000;
+    return TourStay::ChannelMs(index < 0 || index >= m_channels.size() ? 1 : m_channels.at(index).stayTime);
 }
 
-void WndDisplayTask::StartPrepareTimer(int stayMs)
-{
-    m_pPrepareTimer->start(std::max(stayMs - kPrepareLeadSeconds * 1000, 0));
-}
+void WndDisplayTask::StartPrepareTimer(qint64 stayMs) { m_pPrepareTimer->start(TourStay::PrepareDelayMs(stayMs)); }
 
 void WndDisplayTask::StartWndTask()
 {
     if (m_channels.isEmpty())
         return;
     if (!m_pPrepareTimer) {
-        m_pPrepareTimer = new QTimer(this);
-        connect(m_pPrepareTimer, &QTimer::timeout, this, &WndDisplayTask::onPreparePlayTimer);
+        m_pPrepareTimer = new TourTimer(this);
+        connect(m_pPrepareTimer, &TourTimer::timeout, this, &WndDisplayTask::onPreparePlayTimer);
     }
     m_currentIndex = 0;
     m_suspended = false;
@@ -57,7 +51,7 @@ void WndDisplayTask::StartWndTask()
     // A single channel stays open; nothing is scheduled.
     if (m_channelCount < 2)
         return;
-    const int stay = StayMs(0);
+    const qint64 stay = StayMs(0);
     m_pChannelSwitchTimer->start(stay);
     m_pActiveTimer = m_pChannelSwitchTimer;
     StartPrepareTimer(stay);
@@ -79,7 +73,7 @@ void WndDisplayTask::onChannelSwitch() { Switch(m_pChannelSwitchTimer, m_pChanne
 
 void WndDisplayTask::onChannelSwitchSupply() { Switch(m_pChannelSwitchTimerSupply, m_pChannelSwitchTimer); }
 
-void WndDisplayTask::Switch(QTimer *fired, QTimer *next)
+void WndDisplayTask::Switch(TourTimer *fired, TourTimer *next)
 {
     fired->stop();
     if (m_pPrepareTimer)
@@ -96,7 +90,7 @@ void WndDisplayTask::Switch(QTimer *fired, QTimer *next)
     } else {
         m_waiting = true;
     }
-    const int stay = StayMs(m_currentIndex);
+    const qint64 stay = StayMs(m_currentIndex);
     if (m_pPrepareTimer)
         StartPrepareTimer(stay);
     next->start(stay);
@@ -125,7 +119,7 @@ void WndDisplayTask::SuspendWndTask()
     // A second suspend keeps the time the first one saved.
     if (m_suspended)
         return;
-    m_remainingMs = std::max(m_pActiveTimer->remainingTime(), 0);
+    m_remainingMs = std::max<qint64>(m_pActiveTimer->remainingTime(), 0);
     m_pActiveTimer->stop();
     m_suspended = true;
 }

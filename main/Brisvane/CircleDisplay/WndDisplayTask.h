@@ -3,12 +3,13 @@
 #include "CircleDisplay/PreparePlayResult.h"
 #include "CommonModule/ChannelPlayParams.h"
 #include "CommonModule/CircleDisplayConfig.h"
+#include "CommonModule/TourStay.h"
 
 #include <QList>
 #include <QObject>
 
 class PreparePlayManager;
-class QTimer;
+class TourTimer;
 
 // The loop of one window of a tour task: it opens the window's first channel, and every channel
 // after that is pre-opened about 20 seconds before its switch, so the switch shows a playing
@@ -20,7 +21,7 @@ class WndDisplayTask : public QObject
     Q_OBJECT
 public:
     // Channels are pre-opened this long before their switch.
-    static constexpr int kPrepareLeadSeconds = 20;
+    static constexpr int kPrepareLeadSeconds = TourStay::kPrepareLeadSeconds;
 
     explicit WndDisplayTask(QObject *parent = nullptr);
     ~WndDisplayTask() override;
@@ -37,8 +38,8 @@ public:
     bool IsSuspended() const { return m_suspended; }
     PreparePlayManager *GetPreparePlayManager() const { return m_pPreparePlayManager; }
     // How long a channel of the list stays, in milliseconds: its stay time, at least one second
-    // (a stay of 0 would restart the switch timers without pause).
-    int StayMs(int index) const;
+    // and at most a year (TourStay::ChannelMs).
+    qint64 StayMs(int index) const;
 
 public slots:
     void onChannelSwitch();
@@ -52,17 +53,17 @@ signals:
 
 private:
     // One switch: 'fired' expired, 'next' runs the new stay.
-    void Switch(QTimer *fired, QTimer *next);
-    void StartPrepareTimer(int stayMs);
+    void Switch(TourTimer *fired, TourTimer *next);
+    void StartPrepareTimer(qint64 stayMs);
 
     int m_window = -1;
     int m_channelCount = 0;
     int m_currentIndex = 0;
-    QTimer *m_pChannelSwitchTimer = nullptr;
-    QTimer *m_pChannelSwitchTimerSupply = nullptr;
-    QTimer *m_pActiveTimer = nullptr;
-    QTimer *m_pPrepareTimer = nullptr;
-    int m_remainingMs = 0;
+    TourTimer *m_pChannelSwitchTimer = nullptr;
+    TourTimer *m_pChannelSwitchTimerSupply = nullptr;
+    TourTimer *m_pActiveTimer = nullptr;
+    TourTimer *m_pPrepareTimer = nullptr;
+    qint64 m_remainingMs = 0;
     bool m_suspended = false;
     QList<CircleDisplayChannel_t> m_channels;
     PreparePlayManager *m_pPreparePlayManager = nullptr;

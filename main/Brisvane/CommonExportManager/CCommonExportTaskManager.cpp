@@ -42,7 +42,7 @@ CCommonExportTaskManager::~CCommonExportTaskManager()
 {
     // The running export goes with its manager: its thread ends, its file and its dialog go.
     delete m_pThreadManager;
-    delete m_pDialog;
+    CPicDlg::Discard(m_pDialog);
 }
 
 void CCommonExportTaskManager::SetToken(const QString &token) { m_strToken = token; }
@@ -92,7 +92,7 @@ void CCommonExportTaskManager::AddExportTask(const QJsonObject &task)
 void CCommonExportTaskManager::PrepareJob()
 {
     delete m_pThreadManager;
-    delete m_pDialog;
+    CPicDlg::Discard(m_pDialog);
 
     m_pThreadManager = new CCommonExportQThreadManager(this);
     connect(m_pThreadManager, &CCommonExportQThreadManager::sgnExportFinished, this,

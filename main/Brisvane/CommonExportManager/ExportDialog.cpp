@@ -26,7 +26,7 @@ void ExportDialog::CloseWithJob(QObject *job, CPicDlg *dialog)
     QPointer<CPicDlg> guard(dialog);
     QObject::connect(job, &QObject::destroyed, dialog, [guard]() {
         if (guard && !guard->IsFinished())
-            guard->close();
+            guard->CloseWhenFree();
     });
 }
 

@@ -26,6 +26,17 @@ QString CCommonBasis::ElideText(const QFont &font, const QString &text, int widt
     return text;
 }
 
+QString CCommonBasis::OneLineText(QString text)
+{
+    for (QChar &c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
 QString CCommonBasis::FileTimeText()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));

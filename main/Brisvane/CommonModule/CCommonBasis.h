@@ -19,6 +19,10 @@ public:
     static QString FormatCount(int count, int cap);
     // Adds 10 pixels between the lines of every block of the edit.
     static void SetLineSpacing(QTextEdit *edit);
+    // The text as one line of a text file: every control character (line breaks, tabs, Unicode
+    // line and paragraph separators, format controls) becomes a blank, so that a name from a page
+    // cannot start a line of its own.
+    static QString OneLineText(QString text);
     // The current local time as it goes into file names: "yyyy-MM-dd_hh-mm-ss".
     static QString FileTimeText();
     // A short notice in the corner of the screen.

@@ -120,6 +120,11 @@ void CNetWork::startReply(QNetworkReply *reply)
     connect(reply, &QNetworkReply::finished, this, &CNetWork::onFinished);
 
     stopTimeOut();
+    startTimeOut(reply);
+}
+
+void CNetWork::startTimeOut(QNetworkReply *reply)
+{
     if (!m_pTimeOut)
         m_pTimeOut = new CNetWorkTimeOut(m_timeOutMs);
     m_pTimeOut->Start(reply);
@@ -181,6 +186,9 @@ void CNetWork::onReadyRead()
         if (m_pReply && m_pListener)
             m_pListener->onNetWorkDataCallBack(m_pReply->readAll(), m_requestName);
     }
+    // Silence fails a transfer, not its length: each chunk gives the reply its whole span again.
+    if (m_pReply)
+        startTimeOut(m_pReply);
 }
 
 void CNetWork::onFinished()

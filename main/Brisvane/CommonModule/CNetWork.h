@@ -53,6 +53,8 @@ public slots:
 private:
     void markNetworkAccessible();
     void startReply(QNetworkReply *reply);
+    // (Re)starts the time-out for the reply while it runs.
+    void startTimeOut(QNetworkReply *reply);
     void stopTimeOut();
     // True when the signal comes from the reply this object follows; a reply of an earlier
     // send that still reports is ignored.

@@ -14,7 +14,7 @@
 struct CircleDisplayChannel_t
 {
     int sort = -1; // position in its window, 0-based
-    int stayTime = 0; // seconds before the next channel
+    int stayTime = 0; // seconds before the next channel, 0 .. a year (TourStay)
     ChannelPlayParams_t channel;
 };
 
@@ -39,7 +39,7 @@ struct CirclePlanStep_t
     QString reservedText; // left empty
     QString startTime; // daily window of a timing plan; empty for an immediate plan
     QString endTime;
-    int stayTime = 0; // minutes the task runs in an immediate plan; 0 for a timing plan
+    int stayTime = 0; // minutes the task runs in an immediate plan, 0 .. a year; 0 for a timing plan
     int index = 0; // 0-based
 };
 

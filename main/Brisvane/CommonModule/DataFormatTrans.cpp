@@ -1,5 +1,6 @@
 #include "DataFormatTrans.h"
 
+#include "CommonModule/TourStay.h"
 #include "vbl/DPrintLog.h"
 
 #include <QJsonArray>
@@ -23,6 +24,9 @@ int ReadInt(const QJsonObject &object, const char *key)
         return 0;
     return static_cast<int>(number);
 }
+
+// A stay: none below 0 and none beyond 'most' (a year); the tour multiplies it into milliseconds.
+int ReadStay(const QJsonObject &object, int most) { return std::clamp(ReadInt(object, "stayTime"), 0, most); }
 
 // The page counts windows, channels, streams and steps from 1.
 int ReadOneBased(const QJsonObject &object, const char *key)
@@ -97,7 +101,7 @@ CircleDisplayTaskInfo_t ParseTask(const QJsonObject &object)
         }
         CircleDisplayChannel_t entry;
         entry.sort = ReadOneBased(detail, "videoSort");
-        entry.stayTime = ReadInt(detail, "stayTime");
+        entry.stayTime = ReadStay(detail, TourStay::kMaxSeconds);
         entry.channel.window = window;
         entry.channel.channelId = ReadDecimalText(detail, "channelId");
         entry.channel.streamType = ReadOneBased(detail, "streamType");
@@ -132,7 +136,7 @@ CircleDisplayPlanInfo_t ParsePlan(const QJsonObject &object)
         step.index = ReadOneBased(detail, "sort");
         step.taskId = ReadText(detail, "taskId");
         if (immediate) {
-            step.stayTime = ReadInt(detail, "stayTime");
+            step.stayTime = ReadStay(detail, TourStay::kMaxMinutes);
         } else {
             step.startTime = ReadText(detail, "startTimeStr");
             step.endTime = ReadText(detail, "endTimeStr");

@@ -228,6 +228,9 @@ void CDeviceConfigure::StartBatch(const QString &zylToken, int kind)
     m_nKind = kind;
     ++m_nBatch;
     m_pending.clear();
+    // Each batch counts its own devices, also one whose first page never came.
+    m_nFinished = 0;
+    m_nFailed = 0;
     const QMap<QString, DeviceConfigItem> devices = Devices();
     if (m_pProgressWidget) {
         m_pProgressWidget->SetRange(0, devices.size());
@@ -425,7 +428,8 @@ void CDeviceConfigure::OnSetDevInfoFinished(QString deviceId, int kind, bool ok,
         OpenFailLog();
         WriteFailLog(devices.value(deviceId).deviceName, error);
     }
-    if (m_nFinished != devices.size())
+    // The batch ends with the last of its own devices.
+    if (!m_pending.isEmpty())
         return;
     if (m_pProgressWidget)
         m_pProgressWidget->SetText(KindText(true).arg(failed));
@@ -480,7 +484,8 @@ void CDeviceConfigure::WriteFailLog(const QString &deviceName, const QString &er
         return;
     QTextStream stream(m_pFailLog);
     stream.setCodec("UTF-8");
-    stream << "DevName:" << deviceName << "     Error:" << error << "\n";
+    // The name comes from the page: a line break in it would forge a line of the file.
+    stream << "DevName:" << CCommonBasis::OneLineText(deviceName) << "     Error:" << error << "\n";
 }
 
 void CDeviceConfigure::CloseFailLog()

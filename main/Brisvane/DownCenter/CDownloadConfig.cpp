@@ -16,13 +16,13 @@ CDownloadConfig::~CDownloadConfig()
     // A running export goes with its controller: its worker removes the partial file, and its
     // dialog closes.
     delete m_pThread;
-    delete m_pDialog;
+    CPicDlg::Discard(m_pDialog);
 }
 
 void CDownloadConfig::StartExportExcel(const ExportExcelParam &param)
 {
     delete m_pThread;
-    delete m_pDialog;
+    CPicDlg::Discard(m_pDialog);
 
     m_pThread = new CDownloadAlarmExcelThread(this);
     connect(

@@ -17,6 +17,8 @@
 #include <QStyleOption>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kWaitTimeoutSeconds = 10;
@@ -279,10 +281,18 @@ int DecodeDevWidget::CheckDuplicate(const QString &name, const QString &ip, int 
     return 0;
 }
 
+bool DecodeDevWidget::InDecoderList(const QString &ip, int port) const
+{
+    return std::any_of(m_vecDecoders.begin(), m_vecDecoders.end(),
+        [&](const TabDevice_t &device) { return device.strIP == ip && device.iPort == port; });
+}
+
 std::optional<QString> DecodeDevWidget::FindWebDataId(const QString &ip, int port) const
 {
+    // The first entry of that address and port answers, also with an empty id: a decoder added
+    // by hand has none until the page names it, and its replies still go.
     for (const TabDevice_t &device : m_vecDecoders) {
-        if (device.strIP == ip && device.iPort == port && !device.strWebDataId.isEmpty())
+        if (device.strIP == ip && device.iPort == port)
             return device.strWebDataId;
     }
     return std::nullopt;

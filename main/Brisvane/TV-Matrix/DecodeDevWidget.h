@@ -153,6 +153,8 @@ private:
     // The web page's record id of the decoder at that address and port; none when the list has no
     // entry there that the page has named.
     std::optional<QString> FindWebDataId(const QString &ip, int port) const;
+    // Whether the page's list holds a decoder at that address and port.
+    bool InDecoderList(const QString &ip, int port) const;
     void ReplyAddDecoderInfo(const TabDevice_t &device);
     void ReplyModifyDecoderDev(const TabDevice_t &device);
     void ReplyDelDecoderDev(const QString &ip, int port);

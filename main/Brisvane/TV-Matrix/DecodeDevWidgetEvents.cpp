@@ -144,6 +144,10 @@ void DecodeDevWidget::FinishPending(std::int64_t id)
 
 void DecodeDevWidget::OnDealWithAddDevResponse(int iResult, int64_t iDevID, QString strName, QString strIP, int iPort)
 {
+    // During a synchronisation only the adds of the current store's list belong to the table: an
+    // answer still queued from the store before is neither shown nor counted.
+    if (m_nOperateState == Syncing && !InDecoderList(strIP, iPort))
+        return;
     // The add this page waits for at that address and port, before the module named its id.
     const auto waiting = std::find_if(m_pendingAdds.begin(), m_pendingAdds.end(),
         [&](const PendingAdd &add) { return add.id == -1 && add.ip == strIP && add.port == iPort; });

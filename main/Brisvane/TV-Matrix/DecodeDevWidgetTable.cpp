@@ -8,6 +8,7 @@
 #include "TV-Matrix/DevAddTableview.h"
 #include "TV-Matrix/QReplaceEmptyWithNA.h"
 #include "UICommonModule/QListSortFilterProxyModel.h"
+#include "UICommonModule/TreeView/TreeIcons.h"
 #include "UICommonModule/VogStandardItemModelEx.h"
 #include "VogGUI/VogGlobal.h"
 
@@ -114,44 +115,9 @@ void SetLoginButton(QStandardItem *item, bool online)
 
 QString DecodeDevWidget::GetDeviceTypeName(int kind)
 {
-    switch (kind) {
-    case 1:
-        return tr("IPC");
-    case 2:
-        return tr("DVR");
-    case 3:
-        return tr("NVR");
-    case 4:
-        return tr("HCVR");
-    case 5:
-        return tr("Encoder");
-    case 6:
-        return tr("Media Server");
-    case 7:
-        return tr("NVD");
-    case 8:
-        return tr("Matrix");
-    case 9:
-        return tr("Big Screen");
-    case 10:
-        return tr("Door Station");
-    case 11:
-        return tr("Access Control");
-    case 12:
-        return tr("Alarm Host");
-    case 13:
-        return tr("Attendance");
-    case 14:
-        return tr("PC-NVR");
-    case 15:
-        return tr("Indoor Monitor");
-    case 16:
-        return tr("Thermal Camera");
-    case 18:
-        return tr("Storage");
-    default:
-        return QStringLiteral("N/A");
-    }
+    // The trees draw the same table's icon for the kind.
+    const KeltoModel::DeviceKind *known = KeltoModel::FindDeviceKind(kind);
+    return known && known->name ? tr(known->name) : QStringLiteral("N/A");
 }
 
 QString DecodeDevWidget::SerialOrNA(const QString &serial) { return serial.isEmpty() ? QStringLiteral("N/A") : serial; }

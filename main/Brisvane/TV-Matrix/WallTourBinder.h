@@ -36,6 +36,7 @@ public:
     void SetLoginInfo(const QString &userName, const QString &password);
     void SetCredential(const QString &credential);
     void SetUseCredential(bool use) { m_bUseCredential = use; }
+    bool UsesCredential() const { return m_bUseCredential; }
 
     QString GetPlatformHost() const { return m_strPlatformHost; }
     // The address without any "http://" or "https://" (case-sensitive), wherever they stand.

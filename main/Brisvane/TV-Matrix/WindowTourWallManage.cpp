@@ -2,6 +2,7 @@
 
 #include "CircleDisplay/CircleDisplayManager.h"
 #include "KeltoLogic/IVideoWallLogic.h"
+#include "TV-Matrix/VideoWall/WallScreenId.h"
 #include "TV-Matrix/WallTourBinder.h"
 #include "TV-Matrix/wallview/VogTVWallOperateWnd.h"
 #include "vbl/DPrintLog.h"
@@ -63,6 +64,8 @@ void WindowTourWallManage::SetCredential(const QString &credential) { m_pBinder-
 
 void WindowTourWallManage::SetUseCredential(bool use) { m_pBinder->SetUseCredential(use); }
 
+bool WindowTourWallManage::UsesCredential() const { return m_pBinder->UsesCredential(); }
+
 void WindowTourWallManage::UpdateTourConfig(const CircleDisplayConfig_t *config)
 {
     m_pEngine->UpdateCircleDisplayConfig(config);
@@ -100,7 +103,7 @@ void WindowTourWallManage::StopTour(std::int64_t decoderId)
         return;
     // The decoder stops cycling and keeps the lists it was given last.
     for (const WallScreenWindows &screen : qAsConst(m_snapshot)) {
-        const QByteArray screenId = screen.screenIdText.toUtf8();
+        const QByteArray screenId = ScreenIdBytes(screen.screenIdText);
         for (const QVariant &window : screen.windowData)
             m_pWallLogic->EnableWindowTour(decoderId, screenId.constData(), window.toInt(), false);
     }
@@ -122,7 +125,7 @@ void WindowTourWallManage::StartWallTourTask(std::int64_t decoderId, const QStri
         return;
     for (const ScreenTourBinding &screenBinding : binding.screens) {
         const WallScreenWindows screen = m_snapshot.value(screenBinding.screenId);
-        const QByteArray screenId = screen.screenIdText.toUtf8();
+        const QByteArray screenId = ScreenIdBytes(screen.screenIdText);
         const int count = std::min(screen.windowCount, int(screen.windowData.size()));
         for (int position = 0; position < count; ++position) {
             const int windowId = screen.windowData.at(position).toInt();

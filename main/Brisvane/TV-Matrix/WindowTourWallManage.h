@@ -48,6 +48,8 @@ public:
     void SetLoginInfo(const QString &userName, const QString &password);
     void SetCredential(const QString &credential);
     void SetUseCredential(bool use);
+    // Whether the sources carry the credential in place of the login.
+    bool UsesCredential() const;
     // The configuration stays its publisher's; the manager keeps the pointer.
     void UpdateTourConfig(const CircleDisplayConfig_t *config);
     QVector<TourWallInfo_t> GetTourList() const;

@@ -1,6 +1,7 @@
 #include "VideoInspectShop/CVideoInspectShopManager.h"
 
 #include "Browser/ModuleSlot.h"
+#include "Browser/PageLog.h"
 #include "Browser/PageRouter.h"
 #include "Browser/RpcEnvelope.h"
 #include "CommonModule/CAliOSSUploader.h"
@@ -622,7 +623,8 @@ void CVideoInspectShopManager::handleUploadLocalFileMessage(const QJsonObject &p
     const QString path = named.isEmpty() ? m_uploadFileInfo.filePath : named;
     // The page may name only what this client recorded or captured: nothing else leaves the machine.
     if (InspectShopFiles::ClientFilePath(UserSettings::Instance()->GetVideoShopRecPath(), path).isEmpty()) {
-        VBL_WARNING("UploadLocalFile refused: not a recording of this client [%s]", path.toUtf8().constData());
+        VBL_WARNING("UploadLocalFile refused: not a recording of this client [%s] (%d characters)",
+            PageLog::Excerpt(path).toUtf8().constData(), int(path.size()));
         SendUploadRefused(id);
         return;
     }

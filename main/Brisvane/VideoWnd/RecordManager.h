@@ -123,6 +123,9 @@ public:
     static QList<Fluxar::RecordInfo> RecordsInRange(const PlayWndInfo &info, int B, int E);
     // Bytes of the range: records inside count whole, records cut by B or E by their share of time.
     static quint64 EstimateDownloadSize(int B, int E, const QList<Fluxar::RecordInfo> &records);
+    // The download centre's task for the range [B, E] of a pane with those recordings in it.
+    static DownloadInfo RangeDownloadTask(
+        const PlayWndInfo &info, int B, int E, const QList<Fluxar::RecordInfo> &records, const QString &token);
     // ---- end of downloads from playback ----
 
     // ---- playback: opening, seeking and controlling ----

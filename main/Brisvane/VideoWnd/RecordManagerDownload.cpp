@@ -152,24 +152,31 @@ void RecordManager::OnAddDownloadTime(int wndID, int begin, int end)
         CCommonBasis::Toast(tr("no video In the time!"));
         return;
     }
-    const QDateTime from = QDateTime::fromSecsSinceEpoch(begin);
-    const QDateTime to = QDateTime::fromSecsSinceEpoch(end);
+    emit sgnAddDownloadTask(RangeDownloadTask(info, begin, end, records, LoginSession::Instance()->GetZylToken()));
+}
+
+DownloadInfo RecordManager::RangeDownloadTask(
+    const PlayWndInfo &info, int B, int E, const QList<Fluxar::RecordInfo> &records, const QString &token)
+{
+    const QDateTime from = QDateTime::fromSecsSinceEpoch(B);
+    const QDateTime to = QDateTime::fromSecsSinceEpoch(E);
     DownloadInfo task;
     task.downloadByTime = 1;
     task.recordSource = info.recordSource;
-    task.channelName = DownloadFileName::CleanName(info.channelName);
-    task.shopName = DownloadFileName::CleanName(info.shopName);
+    // The lists show the names as the pane has them; only the file name is cleaned.
+    task.channelName = info.channelName;
+    task.shopName = info.shopName;
     task.deviceId = info.deviceId;
     task.channelId = info.channel;
-    task.token = LoginSession::Instance()->GetZylToken();
+    task.token = token;
     task.fileName = DownloadFileName::Make(info.shopName, info.channelName, from, to);
     task.deviceAbility = info.devAbility;
     task.deviceModel = info.deviceModel;
     task.record.beginTime = from.toString(kTimeFormat).toStdString();
     task.record.endTime = to.toString(kTimeFormat).toStdString();
     task.record.channel = info.channel;
-    task.record.size = EstimateDownloadSize(begin, end, records);
-    emit sgnAddDownloadTask(task);
+    task.record.size = EstimateDownloadSize(B, E, records);
+    return task;
 }
 
 void RecordManager::ShowFileDownload()

@@ -4,17 +4,15 @@
 #include "KeltoLogic/LogicPayload.h"
 #include "Library.h"
 #include "OrganizationFile.h"
+#include "XmlAttributes.h"
 #include "vbl/CallJournal.h"
 #include "vbl/DFile.h"
 #include "vbl/DPrintLog.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace KeltoLogicDetail {
 
@@ -135,30 +133,28 @@ int COrganizationLogic::LoadOrganization(const char *szPath)
 bool COrganizationLogic::ReplaceOrganization(const std::string &path)
 {
     OrganizationStore store;
-    bool readable = true;
-    struct stat info;
-    if (::stat(path.c_str(), &info) == 0) {
-        // A missing file is a first start: the organisation begins empty.
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream text;
-        readable = S_ISREG(info.st_mode) && file && std::size_t(info.st_size) <= OrganizationFile::kMaxBytes
-            && (text << file.rdbuf(), true);
-        std::string fault;
-        if (!readable) {
-            VBL_WARNING("organisation file %s cannot be read", path.c_str());
-        } else if (!OrganizationFile::Parse(text.str(), &store, &fault)) {
-            // Kept aside for whoever wants to mend it; the module starts empty and will write a
-            // good file at its first change.
-            VBL_WARNING("organisation file %s: %s; kept as %s.bad", path.c_str(), fault.c_str(), path.c_str());
-            const std::string aside = path + ".bad";
-            std::rename(path.c_str(), aside.c_str());
-            store = OrganizationStore();
-            readable = false;
+    std::string text, fault;
+    // A missing file is a first start: the organisation begins empty.
+    const FileRead read = ReadWholeFile(path, OrganizationFile::kMaxBytes, &text, &fault);
+    const bool readable = read == FileRead::Missing || (read == FileRead::Read && OrganizationFile::Parse(text, &store, &fault));
+    std::string savePath = path;
+    if (!readable) {
+        // Kept aside for whoever wants to mend it or lets it be read again; the module starts empty
+        // and writes a good file at its first change. A file that cannot be put aside is never
+        // written over: this organisation is then not saved until a later load reads the file.
+        const std::string aside = path + ".bad";
+        store = OrganizationStore();
+        if (std::rename(path.c_str(), aside.c_str()) == 0) {
+            VBL_WARNING("organisation file %s: %s; kept as %s", path.c_str(), fault.c_str(), aside.c_str());
+        } else {
+            VBL_WARNING("organisation file %s: %s; it cannot be put aside, so changes are not saved over it",
+                path.c_str(), fault.c_str());
+            savePath.clear();
         }
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_store = std::move(store);
-    m_path = path;
+    m_path = savePath;
     m_logins.clear();
     m_lastWriteFault.clear();
     return readable;
@@ -167,14 +163,16 @@ bool COrganizationLogic::ReplaceOrganization(const std::string &path)
 void COrganizationLogic::SaveFile()
 {
     std::string path;
-    std::string text;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_path.empty())
             return;
         path = m_path;
-        text = OrganizationFile::Render(m_store);
     }
+    // The store changes only on the library thread, which this is: reading it here needs no lock,
+    // so the getters of other threads never wait for a whole file's rendering (at 100,000 nodes
+    // it takes longer than a frame).
+    const std::string text = OrganizationFile::Render(m_store);
     std::string error;
     const bool written = vbl::DFile::WriteReplacing(path, text, &error);
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -107,6 +107,7 @@ private:
     // A request whose change runs under the module's lock on the library thread; a change that
     // took effect is written to the organisation file before the answer goes.
     int Request(int code, std::int64_t id, Change change, LogicMessage answer = LogicMessage());
+    // Writes the organisation file. Library thread only: the one thread that changes the store.
     void SaveFile();
     // Reads the file into the module; false when it cannot be read or does not parse.
     bool ReplaceOrganization(const std::string &path);
@@ -135,6 +136,8 @@ private:
     bool m_moduleInitialised = false;
     std::string m_path;
     std::string m_lastWriteFault; // logged once until the next good write
+    // Changed only on the library thread and under the lock (but for its id counter, which the
+    // test surface may set and the file does not hold); read elsewhere under the lock.
     OrganizationStore m_store;
     // Per device: the login now on its way; an older one's answer is dropped.
     std::unordered_map<std::int64_t, unsigned> m_logins;

@@ -283,7 +283,12 @@ bool DecoderBank::Flush(std::string *error)
         path = Devices::DeviceMap::StatePath(m_mapPath);
         m_dirty = false;
     }
-    return state.Save(path, error);
+    if (state.Save(path, error))
+        return true;
+    // What the disk refused now is written at the next flush (the next change, or the end).
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dirty = true;
+    return false;
 }
 
 Devices::DecoderState DecoderBank::State() const

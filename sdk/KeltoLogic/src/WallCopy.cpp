@@ -1,5 +1,7 @@
 #include "WallCopy.h"
 
+#include "XmlAttributes.h"
+
 #include "vbl/DFile.h"
 #include "vbl/DPrintLog.h"
 
@@ -133,23 +135,7 @@ std::vector<std::int64_t> WallCopy::Devices() const
 
 bool WallCopy::ReadFile(const std::string &path, std::string *text, std::string *fault)
 {
-    struct stat info;
-    text->clear();
-    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT)
-        return true;
-    std::ifstream file(path, std::ios::binary);
-    if (!file || !S_ISREG(info.st_mode)) {
-        *fault = "cannot be read";
-        return false;
-    }
-    if (std::size_t(info.st_size) > WallFiles::kMaxBytes) {
-        *fault = "larger than " + std::to_string(WallFiles::kMaxBytes >> 20) + " MiB";
-        return false;
-    }
-    std::ostringstream read;
-    read << file.rdbuf();
-    *text = read.str();
-    return true;
+    return ReadWholeFile(path, WallFiles::kMaxBytes, text, fault) != FileRead::Unreadable;
 }
 
 bool WallCopy::LoadFile(const std::string &path, const char *what, const Take &take)

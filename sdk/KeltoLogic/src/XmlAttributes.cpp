@@ -1,9 +1,46 @@
 #include "XmlAttributes.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace KeltoLogicDetail {
+
+FileRead ReadWholeFile(const std::string &path, std::size_t maxBytes, std::string *text, std::string *fault)
+{
+    text->clear();
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return FileRead::Missing;
+        *fault = std::string("cannot be read: ") + std::strerror(errno);
+        return FileRead::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *fault = "cannot be read: not a regular file";
+        return FileRead::Unreadable;
+    }
+    if (std::size_t(info.st_size) > maxBytes) {
+        *fault = "larger than " + std::to_string(maxBytes >> 20) + " MiB";
+        return FileRead::Unreadable;
+    }
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *fault = std::string("cannot be read: ") + std::strerror(errno ? errno : EIO);
+        return FileRead::Unreadable;
+    }
+    std::ostringstream read;
+    // An empty file gives the stream nothing to copy, which it counts as a failure.
+    if (info.st_size > 0 && !(read << file.rdbuf())) {
+        *fault = "cannot be read";
+        return FileRead::Unreadable;
+    }
+    *text = read.str();
+    return FileRead::Read;
+}
 
 bool ParseXmlDocument(const std::string &text, std::size_t maxBytes, const char *rootName, pugi::xml_document *document,
     std::string *fault)

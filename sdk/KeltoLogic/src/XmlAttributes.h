@@ -113,6 +113,12 @@ inline void SetFlag(pugi::xml_node &node, const char *name, bool value)
     node.append_attribute(name) = value ? "true" : "false";
 }
 
+// How reading one of the library's files went.
+enum class FileRead { Missing, Read, Unreadable };
+// Reads a file whole. What is not a regular file is never opened (a pipe would hold the library's
+// thread); Unreadable, and why, for such a path, for a file that cannot be opened or read, and for
+// one larger than maxBytes.
+FileRead ReadWholeFile(const std::string &path, std::size_t maxBytes, std::string *text, std::string *fault);
 // Parses a whole document whose root element has that name; false, and the fault, otherwise.
 bool ParseXmlDocument(const std::string &text, std::size_t maxBytes, const char *rootName, pugi::xml_document *document,
     std::string *fault);

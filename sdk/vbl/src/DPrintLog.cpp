@@ -2,10 +2,12 @@
 #include "vbl/Redact.h"
 #include "vbl/Sim.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <sys/time.h>
 #include <syslog.h>
@@ -18,8 +20,13 @@ namespace {
 struct LogState
 {
     std::mutex mutex;
-    std::string fileName;
+    std::string fileName; // as set; the lines go to it or to its part filePart
     FILE *file = nullptr;
+    int filePart = 0;
+    std::uint64_t fileBytes = 0; // in the open file
+    std::uint64_t maxFileBytes = 0;
+    int keptFiles = 0;
+    std::function<bool(const std::string &)> isLogFile;
     bool toStderr = false;
     bool toSyslog = false;
     std::function<void(const sim::LogLine &)> capture;
@@ -49,6 +56,72 @@ const char *BaseName(const char *path)
 {
     const char *slash = std::strrchr(path, '/');
     return slash ? slash + 1 : path;
+}
+
+std::string PartName(const LogState &state)
+{
+    return state.filePart == 0 ? state.fileName : state.fileName + "." + std::to_string(state.filePart);
+}
+
+// Removes the log's files of the folder of the open file but for the newest; the open file stays.
+void RemoveOldFiles(const LogState &state)
+{
+    namespace fs = std::filesystem;
+    if (state.keptFiles <= 0 || !state.isLogFile)
+        return;
+    std::error_code error;
+    const fs::path current = fs::absolute(PartName(state), error);
+    if (error)
+        return;
+    std::vector<std::pair<fs::file_time_type, fs::path>> files;
+    for (fs::directory_iterator it(current.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError) || entryError || !state.isLogFile(it->path().filename().string()))
+            continue;
+        const fs::file_time_type time = it->last_write_time(entryError);
+        if (!entryError)
+            files.emplace_back(time, it->path());
+    }
+    std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    int kept = 1; // the open file
+    for (const auto &file : files) {
+        if (file.second.filename() == current.filename())
+            continue;
+        if (kept < state.keptFiles) {
+            ++kept;
+            continue;
+        }
+        fs::remove(file.second, error);
+    }
+}
+
+// Opens the file of the current part for appending, moving on to later parts while one is full
+// already (left so by an earlier run).
+void OpenFile(LogState &state)
+{
+    constexpr int kMaxParts = 100000;
+    for (; state.filePart < kMaxParts; ++state.filePart) {
+        state.file = std::fopen(PartName(state).c_str(), "a");
+        if (!state.file)
+            return;
+        std::fseek(state.file, 0, SEEK_END);
+        const long size = std::ftell(state.file);
+        state.fileBytes = size > 0 ? std::uint64_t(size) : 0;
+        if (state.maxFileBytes == 0 || state.fileBytes < state.maxFileBytes)
+            break;
+        std::fclose(state.file);
+        state.file = nullptr;
+    }
+    if (state.file)
+        RemoveOldFiles(state);
+}
+
+void CloseFile(LogState &state)
+{
+    if (state.file)
+        std::fclose(state.file);
+    state.file = nullptr;
+    state.fileBytes = 0;
 }
 
 } // namespace
@@ -96,9 +169,15 @@ int DPrintLog::Log(const char *file, int line, const char *function, const char 
     }
     const char *fn = function ? function : "";
     if (state.file) {
-        std::fprintf(state.file, "%s [%s] %s:%d %s %s\n", stamp, LevelName(level), BaseName(file ? file : ""), line,
-                     fn, text.c_str());
+        const int written = std::fprintf(state.file, "%s [%s] %s:%d %s %s\n", stamp, LevelName(level),
+                                         BaseName(file ? file : ""), line, fn, text.c_str());
         std::fflush(state.file);
+        state.fileBytes += written > 0 ? std::uint64_t(written) : 0;
+        if (state.maxFileBytes != 0 && state.fileBytes >= state.maxFileBytes) {
+            CloseFile(state);
+            ++state.filePart;
+            OpenFile(state);
+        }
     }
     if (state.toStderr)
         std::fprintf(stderr, "%s [%s] %s %s\n", stamp, LevelName(level), fn, text.c_str());
@@ -112,13 +191,28 @@ void DPrintLog::SetFile(const char *fileName)
 {
     LogState &state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
-    if (state.file) {
-        std::fclose(state.file);
-        state.file = nullptr;
-    }
+    CloseFile(state);
     state.fileName = fileName ? fileName : "";
+    state.filePart = 0;
     if (!state.fileName.empty())
-        state.file = std::fopen(state.fileName.c_str(), "a");
+        OpenFile(state);
+}
+
+void DPrintLog::SetFileLimits(std::uint64_t maxFileBytes, int keptFiles,
+                              std::function<bool(const std::string &fileName)> isLogFile)
+{
+    LogState &state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.maxFileBytes = maxFileBytes;
+    state.keptFiles = keptFiles;
+    state.isLogFile = std::move(isLogFile);
+    if (state.file && state.maxFileBytes != 0 && state.fileBytes >= state.maxFileBytes) {
+        CloseFile(state);
+        ++state.filePart;
+        OpenFile(state);
+    } else if (state.file) {
+        RemoveOldFiles(state);
+    }
 }
 
 void DPrintLog::SetStderr(bool on)

@@ -8,11 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -300,6 +307,125 @@ TEST_F(KeltoLogicTest, ABrokenOrganisationFileIsKeptAsideAndTheModuleStartsEmpty
     }
 }
 
+// Gives up the calling thread's right to read and search whatever a file's mode says (root has it;
+// a plain user has nothing to give up), so that a mode of 0 keeps the file closed. Threads started
+// meanwhile, such as the library's, inherit the lack.
+class WithoutReadOverride
+{
+public:
+    WithoutReadOverride()
+    {
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_header.pid = 0;
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = { m_saved[0], m_saved[1] };
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_lowered = syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~WithoutReadOverride()
+    {
+        if (m_lowered)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    WithoutReadOverride(const WithoutReadOverride &) = delete;
+    WithoutReadOverride &operator=(const WithoutReadOverride &) = delete;
+
+private:
+    __user_cap_header_struct m_header {};
+    __user_cap_data_struct m_saved[2] {};
+    bool m_lowered = false;
+};
+
+// A file the library could not read is never written over: it goes aside as a broken one does, or
+// when even that fails it stays as it is and nothing is saved over it. One line each time.
+TEST_F(KeltoLogicTest, AnOrganisationFileThatCannotBeReadIsNeverWrittenOver)
+{
+    const std::string original = "<Organization><Group id=\"2\" parent=\"1\" name=\"Kept\"/></Organization>";
+    const std::string xml = "Organization/Organization.xml";
+    const std::uintmax_t tooLarge = (256u << 20) + 1;
+    struct Case
+    {
+        const char *name;
+        std::function<void()> make;
+        const char *fault;
+        // Where the original lies after the change, and whether it is still the original.
+        std::string kept;
+        std::function<bool(const std::string &path)> intact;
+    };
+    const auto sameText = [&](const std::string &path) { return folder.Read(path) == original; };
+    const std::vector<Case> cases = {
+        { "no permission", [&] {
+              folder.Write(xml, original);
+              ::chmod(OrganizationFile().c_str(), 0);
+          },
+            "cannot be read: Permission denied", xml + ".bad",
+            [&](const std::string &path) {
+                ::chmod(folder.File(path).c_str(), 0600);
+                return sameText(path);
+            } },
+        { "a folder", [&] { folder.Write(xml + "/notes.txt", original); }, "cannot be read: not a regular file",
+            xml + ".bad", [&](const std::string &path) { return sameText(path + "/notes.txt"); } },
+        { "a pipe", [&] {
+              std::filesystem::create_directories(folder.File("Organization"));
+              ::mkfifo(OrganizationFile().c_str(), 0600);
+          },
+            "cannot be read: not a regular file", xml + ".bad",
+            [&](const std::string &path) { return std::filesystem::is_fifo(folder.File(path)); } },
+        { "larger than the limit", [&] {
+              folder.Write(xml, original);
+              std::filesystem::resize_file(OrganizationFile(), tooLarge);
+          },
+            "larger than 256 MiB", xml + ".bad",
+            [&](const std::string &path) {
+                std::ifstream file(folder.File(path), std::ios::binary);
+                std::string head(original.size(), '\0');
+                file.read(&head[0], std::streamsize(head.size()));
+                return head == original && std::filesystem::file_size(folder.File(path)) == tooLarge;
+            } },
+        // The aside name is a folder with something in it, so the file stays where it is.
+        { "no way to put it aside", [&] {
+              folder.Write(xml + ".bad/earlier.xml", "earlier");
+              folder.Write(xml, original);
+              std::filesystem::resize_file(OrganizationFile(), tooLarge);
+          },
+            "larger than 256 MiB", xml,
+            [&](const std::string &path) {
+                return std::filesystem::file_size(folder.File(path)) == tooLarge
+                    && folder.Read(xml + ".bad/earlier.xml") == "earlier";
+            } },
+    };
+    const WithoutReadOverride withoutOverride;
+    folder.Write("Devices.json", "{\"devices\": []}");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KeltoLogic::sim::Reset();
+        std::filesystem::remove_all(folder.File("Organization"));
+        c.make();
+        if (std::string(c.name) == "no permission") {
+            ASSERT_FALSE(std::ifstream(OrganizationFile()).is_open()) << "the test cannot make an unreadable file";
+        }
+        std::vector<std::string> lines;
+        vbl::sim::SetLogCapture([&](const vbl::sim::LogLine &line) { lines.push_back(line.text); });
+        observer.Clear();
+        Start();
+        EXPECT_EQ(observer.Events().front().Text(), "1002 1");
+        org->ModifyGroup(1, "Changed");
+        ASSERT_TRUE(observer.WaitCode(KeltoLogic::LOGIC_CODE_GROUP_MODIFIED));
+        KeltoLogic::sim::WaitDelivered();
+        vbl::sim::SetLogCapture(nullptr);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].find("organisation file " + OrganizationFile() + ": " + c.fault + "; "), 0u) << lines[0];
+        EXPECT_TRUE(c.intact(c.kept));
+        // Put aside, the file's place takes the changed organisation.
+        if (c.kept != xml) {
+            EXPECT_NE(folder.Read(xml).find("Changed"), std::string::npos);
+        }
+        org->RemoveObserver(&observer);
+        wall->RemoveObserver(&observer);
+    }
+}
+
 // Each way a decoder answers a login, after its answer delay and after the add's own answer.
 TEST_F(KeltoLogicTest, LoginsAnswerAsTheDecodersDo)
 {
@@ -537,6 +663,41 @@ TEST_F(KeltoLogicTest, ABrokenDecoderMemoryIsKeptAside)
     KeltoLogic::sim::WaitDelivered();
     KeltoLogic::KeltoLogic::Instance()->UnInit(); // writes what changed
     EXPECT_NE(folder.Read("DecoderState.json").find("Map wall"), std::string::npos);
+}
+
+// A memory the disk refused (here its temporary file's name is taken by a folder) is written once
+// the disk takes it again, at the latest when the library ends.
+TEST_F(KeltoLogicTest, AMemoryNotWrittenIsWrittenOnceItCanBe)
+{
+    folder.Write("Devices.json", kMap);
+    folder.Write("DecoderState.json.part/blocked", "");
+    Start();
+    const std::int64_t id = AddDecoder("127.0.0.11");
+    KeltoLogic::VideoWallSingleWall_t added;
+    added.iDeviceId = id;
+    added.strName = "Added while full";
+    KeltoLogic::VideoWallScreen_t screen;
+    screen.strName = "Left";
+    screen.iRight = 1;
+    screen.vecMembers = { { "HDMI 2", 1 } };
+    added.vecScreens = { screen };
+    ASSERT_EQ(wall->AddWall(id, added), 0);
+    ASSERT_TRUE(observer.WaitCode(1061));
+    ASSERT_EQ(observer.Events(1061).front().result, 0);
+    std::vector<std::string> lines;
+    vbl::sim::SetLogCapture([&](const vbl::sim::LogLine &line) { lines.push_back(line.text); });
+    KeltoLogic::sim::FlushDecoderState();
+    vbl::sim::SetLogCapture(nullptr);
+    // (A flush the change scheduled may fail beside it.)
+    ASSERT_FALSE(lines.empty());
+    for (const std::string &line : lines)
+        EXPECT_EQ(line.find("decoder state not written: cannot write " + folder.File("DecoderState.json.part")), 0u)
+            << line;
+    EXPECT_FALSE(folder.Exists("DecoderState.json"));
+
+    std::filesystem::remove_all(folder.File("DecoderState.json.part"));
+    KeltoLogic::KeltoLogic::Instance()->UnInit();
+    EXPECT_NE(folder.Read("DecoderState.json").find("Added while full"), std::string::npos);
 }
 
 // An observer that unregisters in its destructor must not be called afterwards, nor be inside a

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -108,6 +113,63 @@ TEST(DPrintLogTest, WritesFileOnlyOnceSetAndRedacts)
     EXPECT_EQ(lines[1].module, "");
     EXPECT_EQ(lines[1].function, "DPrintLogTest_WritesFileOnlyOnceSetAndRedacts_Test::TestBody");
     EXPECT_EQ(lines[1].text, "login {\"password\":\"******\"} code 7");
+}
+
+TEST(DPrintLogTest, FilesMoveOnAtTheirBoundAndOnlyTheNewestStay)
+{
+    namespace fs = std::filesystem;
+    char folderName[] = "/tmp/vbl-logs-XXXXXX";
+    ASSERT_NE(mkdtemp(folderName), nullptr);
+    const fs::path folder = folderName;
+    const auto now = fs::file_time_type::clock::now();
+    // Files of earlier runs, and one of the folder that is not the log's.
+    for (int i = 0; i < 4; ++i) {
+        const fs::path earlier = folder / ("earlier-" + std::to_string(i));
+        std::ofstream(earlier) << "an earlier run\n";
+        fs::last_write_time(earlier, now - std::chrono::hours(10 - i));
+    }
+    std::ofstream(folder / "report.txt") << "not the log's\n";
+    fs::last_write_time(folder / "report.txt", now - std::chrono::hours(100));
+
+    vbl::DPrintLog *log = vbl::DPrintLog::instance();
+    log->SetFileLimits(2000, 3, [](const std::string &name) { return name.rfind("report", 0) != 0; });
+    log->SetFile((folder / "run").c_str());
+    const std::string filler(60, 'x');
+    for (int i = 0; i < 100; ++i)
+        VBL_PROGRESS("line %03d %s", i, filler.c_str());
+    log->SetFile("");
+    log->SetFileLimits(0, 0, {});
+
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path());
+        std::stringstream content;
+        content << in.rdbuf();
+        files[entry.path().filename().string()] = content.str();
+    }
+    fs::remove_all(folder);
+
+    // About 150 bytes a line: 100 lines fill "run" and "run.1" to "run.N", of which the newest three stay.
+    int last = 0;
+    for (const auto &file : files) {
+        if (file.first.rfind("run.", 0) == 0)
+            last = std::max(last, std::stoi(file.first.substr(4)));
+    }
+    ASSERT_GE(last, 5);
+    std::set<std::string> names;
+    for (const auto &file : files)
+        names.insert(file.first);
+    const std::set<std::string> expected { "report.txt", "run." + std::to_string(last - 2),
+        "run." + std::to_string(last - 1), "run." + std::to_string(last) };
+    EXPECT_EQ(names, expected);
+    for (const auto &file : files) {
+        // A line is never split: a file ends within one line past its bound.
+        EXPECT_LT(file.second.size(), 2000u + 200u) << file.first;
+        if (file.first != "report.txt" && file.first != "run." + std::to_string(last)) {
+            EXPECT_GE(file.second.size(), 2000u) << file.first;
+        }
+    }
+    EXPECT_NE(files["run." + std::to_string(last)].find("line 099"), std::string::npos);
 }
 
 TEST(DPrintLogTest, QualifiedFunctionName)

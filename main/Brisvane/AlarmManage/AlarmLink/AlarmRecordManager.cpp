@@ -3,7 +3,6 @@
 #include "AlarmManage/AlarmLink/AlarmRecordRules.h"
 #include "CommonModule/CCommonBasis.h"
 #include "CommonModule/UserSettings.h"
-#include "DownCenter/DownloadFileName.h"
 #include "Fluxar/IFluxar.h"
 #include "Fluxar/VideoPlay.h"
 #include "VideoWnd/CGlobalPlayInfo.h"
@@ -398,22 +397,5 @@ void AlarmRecordManager::DownloadRecord()
         CCommonBasis::Toast(tr("no video In the time!"));
         return;
     }
-    const QDateTime from = QDateTime::fromSecsSinceEpoch(begin);
-    const QDateTime to = QDateTime::fromSecsSinceEpoch(end);
-    DownloadInfo task;
-    task.downloadByTime = 1;
-    task.recordSource = info.recordSource;
-    task.channelName = DownloadFileName::CleanName(info.channelName);
-    task.shopName = DownloadFileName::CleanName(info.shopName);
-    task.deviceId = info.deviceId;
-    task.channelId = info.channel;
-    task.deviceAbility = info.devAbility;
-    task.deviceModel = info.deviceModel;
-    task.token = info.token;
-    task.fileName = DownloadFileName::Make(info.shopName, info.channelName, from, to);
-    task.record.beginTime = from.toString(kTimeFormat).toStdString();
-    task.record.endTime = to.toString(kTimeFormat).toStdString();
-    task.record.channel = info.channel;
-    task.record.size = RecordManager::EstimateDownloadSize(begin, end, records);
-    emit sgnAddDownloadTask(task);
+    emit sgnAddDownloadTask(RecordManager::RangeDownloadTask(info, begin, end, records, info.token));
 }

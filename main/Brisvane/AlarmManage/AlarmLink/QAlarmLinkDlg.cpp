@@ -663,7 +663,9 @@ void QAlarmLinkDlg::OnMaxBtnClicked()
 void QAlarmLinkDlg::OnGetCloseSound()
 {
     // Once the reply is out the alarm is as good as closed: a later call names no alarm.
-    emit sgnAlarmMessageDealed(m_pCloseTimer->isActive() ? QString() : m_alarmMessage.value("messageId").toString());
+    emit sgnAlarmMessageDealed(m_pCloseTimer->isActive()
+            ? QString()
+            : PageCall::TextFormOf(m_alarmMessage.value(QStringLiteral("messageId"))));
 }
 
 void QAlarmLinkDlg::OnCloseClicked() { close(); }

@@ -129,6 +129,9 @@ private:
     void DropTemplates();
 
     // Fused screens.
+    // Why the selection cannot be fused (the count, an unselected or overlapping cell, the shape,
+    // a gap), or an empty text when it can.
+    QString FuseRefusal(const QList<int> &selected, const QList<QRect> &rects, const QRect &outer) const;
     // False (nothing made) when the rectangle holds no cell or more than 400.
     bool CreateFused(int id, const QRect &rect, const QString &name, bool fromStoredWall);
     void DissolveFused(int id);

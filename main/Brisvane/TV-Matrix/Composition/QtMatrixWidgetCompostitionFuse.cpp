@@ -25,13 +25,19 @@ void QtMatrixWidgetCompostition::Fuse()
         anyFused = anyFused || Info(id)->nFusedId != -1;
     }
     const QRect outer = G::Bounding(rects);
-    const QRect inner(outer.left() + 5, outer.top() + 5, outer.width() - 11, outer.height() - 11);
     const QString irregular = tr("The shape of selected combine screens is not regular, cannot combine!");
+    if (anyFused && !G::ShapeFits(outer, rects)) {
+        Say(irregular);
+        return;
+    }
+    // Every refusal comes before a fused screen of the selection is dissolved: a refused fuse
+    // leaves the canvas as it was. Dissolving changes no cell's place, so the tests hold after it.
+    const QString refusal = FuseRefusal(selected, rects, outer);
+    if (!refusal.isEmpty()) {
+        Say(refusal);
+        return;
+    }
     if (anyFused) {
-        if (!G::ShapeFits(outer, rects)) {
-            Say(irregular);
-            return;
-        }
         QSet<int> dissolved;
         for (int id : selected) {
             const int fused = Info(id)->nFusedId;
@@ -41,43 +47,36 @@ void QtMatrixWidgetCompostition::Fuse()
             }
         }
     }
-    if (selected.isEmpty()) {
-        Say(tr("Please select screens!"));
-        return;
-    }
-    if (selected.size() == 1) {
-        Say(tr("The single screen cannot combine!"));
-        return;
-    }
-    if (selected.size() > QTCONNECTWND_INFO::kMaxMembers) {
-        Say(tr("The max number of connected screen is 400!"));
-        return;
-    }
-    for (auto it = m_mapCells.constBegin(); it != m_mapCells.constEnd(); ++it) {
-        if (!selected.contains(it.key()) && it.value()->GetInfo()->rcWnd.intersects(inner)) {
-            Say(tr("The area of selected screens has unselected screen, cannot combine!"));
-            return;
-        }
-    }
-    for (int i = 0; i < rects.size(); ++i) {
-        for (int j = i + 1; j < rects.size(); ++j) {
-            if (rects.at(i).intersects(rects.at(j))) {
-                Say(tr("The selected screens is overlapped, cannot combine!"));
-                return;
-            }
-        }
-    }
-    if (!G::ShapeFits(outer, rects)) {
-        Say(irregular);
-        return;
-    }
-    if (G::HasGap(outer, rects)) {
-        Say(tr("The area of selected combin screens has interspace, cannot combine!"));
-        return;
-    }
     CreateFused(TakeNext(m_nIdCounter), outer, QString(), false);
     emit sgnScreenInfoChanged();
     update();
+}
+
+QString QtMatrixWidgetCompostition::FuseRefusal(
+    const QList<int> &selected, const QList<QRect> &rects, const QRect &outer) const
+{
+    if (selected.isEmpty())
+        return tr("Please select screens!");
+    if (selected.size() == 1)
+        return tr("The single screen cannot combine!");
+    if (selected.size() > QTCONNECTWND_INFO::kMaxMembers)
+        return tr("The max number of connected screen is 400!");
+    const QRect inner(outer.left() + 5, outer.top() + 5, outer.width() - 11, outer.height() - 11);
+    for (auto it = m_mapCells.constBegin(); it != m_mapCells.constEnd(); ++it) {
+        if (!selected.contains(it.key()) && it.value()->GetInfo()->rcWnd.intersects(inner))
+            return tr("The area of selected screens has unselected screen, cannot combine!");
+    }
+    for (int i = 0; i < rects.size(); ++i) {
+        for (int j = i + 1; j < rects.size(); ++j) {
+            if (rects.at(i).intersects(rects.at(j)))
+                return tr("The selected screens is overlapped, cannot combine!");
+        }
+    }
+    if (!G::ShapeFits(outer, rects))
+        return tr("The shape of selected combine screens is not regular, cannot combine!");
+    if (G::HasGap(outer, rects))
+        return tr("The area of selected combin screens has interspace, cannot combine!");
+    return QString();
 }
 
 void QtMatrixWidgetCompostition::Unfuse()

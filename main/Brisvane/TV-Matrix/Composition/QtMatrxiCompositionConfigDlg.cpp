@@ -292,9 +292,11 @@ void QtMatrxiCompositionConfigDlg::OnFinish()
     if (!m_pWndComposition->CheckFusedBound())
         return;
     if (m_bDirectMode) {
-        // The direct way has no step 2 whose checks would have stored the name: run the same
-        // checks here, on the trimmed name, so that no empty, oversized or taken name is sent.
-        if (!m_pBaseInfo->CheckNameLength() || m_pBaseInfo->CheckStoredNameExists())
+        // The direct way has no step 2 whose checks would have run: run the same checks here (the
+        // layout, then the trimmed name), so that no overlapping or oversized layout and no
+        // empty, oversized or taken name is sent.
+        if (!m_pWndComposition->CheckLayout() || !m_pBaseInfo->CheckNameLength()
+            || m_pBaseInfo->CheckStoredNameExists())
             return;
     }
     if (m_pWndComposition->Commit(m_pBaseInfo->StoredName(), m_pBaseInfo->IsSingleWall(), m_pCheckUseNow->isChecked()))

@@ -330,11 +330,15 @@ void TVThumbNail::OnBtnClicked()
         QWidget *page = parentWidget();
         while (page && !page->inherits("VideoWallWidget"))
             page = page->parentWidget();
+        // The card may go while the question is open (its decoder going off line, a reload of
+        // the walls): what the delete needs is taken before, and the card is not read after.
+        KeltoLogic::IVideoWallLogic *const wallLogic = m_pWallLogic;
+        const std::int64_t deviceId = m_nDeviceId;
+        const int wallId = m_nWallId;
         const int answer = VogGUI::VogMessageBox::ShowInformation(
             page, tr("Prompt"), tr("Are you sure to delete the video wall?"), kMessageOk | kMessageCancel);
-        if (answer != kMessageOk || !m_pWallLogic)
-            return;
-        m_pWallLogic->DeleteWall(m_nDeviceId, m_nWallId);
+        if (answer == kMessageOk && wallLogic)
+            wallLogic->DeleteWall(deviceId, wallId);
     } else if (button == m_modify) {
         EditWall(m_nDeviceId, FetchWall());
     }

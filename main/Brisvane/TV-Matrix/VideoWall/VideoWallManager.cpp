@@ -155,13 +155,17 @@ bool VideoWallManager::GetAudioStatus(std::int64_t deviceId, const QString &scre
 void VideoWallManager::SetTourSources(std::int64_t deviceId, const QString &screenId, int windowId,
     const std::vector<KeltoLogic::VideoWallSource_t> &sources)
 {
+    // Asked before the lock is taken: the organisation module has locks of its own, and its
+    // answers reach this manager while it holds them.
+    const int type = m_pOrganizationLogic ? m_pOrganizationLogic->GetDeviceType(deviceId) : -1;
+    const bool showsBound
+        = sources.empty() && (type == KeltoLogic::DEVICE_TYPE_NVD || type == KeltoLogic::DEVICE_TYPE_BIG_SCREEN);
     vbl::DMutexGuard lock(*m_pMutex);
     for (WallWindowBinding &binding : m_bindings) {
         if (!binding.Matches(deviceId, screenId, windowId))
             continue;
         binding.vecTourSources = sources;
-        const int type = m_pOrganizationLogic ? m_pOrganizationLogic->GetDeviceType(deviceId) : -1;
-        if (!sources.empty() || (type != KeltoLogic::DEVICE_TYPE_NVD && type != KeltoLogic::DEVICE_TYPE_BIG_SCREEN))
+        if (!showsBound)
             continue;
         // A window of such a decoder always shows its bound source: that is its tour.
         binding.vecTourSources.clear();

@@ -8,6 +8,7 @@
 #include "KeltoLogic/IOrganizationLogic.h"
 #include "KeltoLogic/IVideoWallLogic.h"
 #include "TV-Matrix/VideoWall/VideoWallManager.h"
+#include "TV-Matrix/VideoWall/WallScreenId.h"
 #include "TV-Matrix/VideoWall/WallWindowGeometry.h"
 #include "VogGUI/VogMessageBox.h"
 
@@ -16,8 +17,6 @@
 using namespace WallWindowGeometry;
 
 namespace {
-
-QByteArray ScreenIdBytes(const QString &screenId) { return screenId.toLocal8Bit(); }
 
 // The model text of the big-screen controllers that have no volume control.
 const char *const kRavik1000Model = "Ravik1000";

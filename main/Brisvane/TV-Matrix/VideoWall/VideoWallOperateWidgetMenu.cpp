@@ -7,6 +7,7 @@
 #include "KeltoLogic/IOrganizationLogic.h"
 #include "KeltoLogic/IVideoWallLogic.h"
 #include "TV-Matrix/VideoWall/VideoWallManager.h"
+#include "TV-Matrix/VideoWall/WallScreenId.h"
 #include "VogGUI/VogMenu.h"
 
 #include <QAction>
@@ -119,19 +120,28 @@ void VideoWallOperateWidget::ShowWindowMenu(int iScreen, int iWindow, QGraphicsS
     std::unique_ptr<VogGUI::VogMenu> menu(CreateWindowMenu(iScreen, iWindow));
     if (!menu)
         return;
-    QAction *chosen = menu->exec(event->screenPos());
-    if (!chosen)
-        return;
-    const QString screenId = GetSelectedScreenId();
+    // The menu runs an event loop of its own, in which windows may close or the wall change: the
+    // window is kept by its decoder, screen id and window id and found again afterwards.
+    const std::int64_t device = m_iDeviceId;
+    const QString screenId = GetScreenIdText(iScreen);
     const int id = WindowId(iScreen, iWindow);
+    QAction *chosen = menu->exec(event->screenPos());
+    if (!chosen || device != m_iDeviceId)
+        return;
+    const int screen = FindScreenIndex(screenId);
+    const int window = screen < 0 ? -1 : FindWindowIndex(screen, id);
+    if (window < 0)
+        return;
     switch (chosen->property(kCommandProperty).toInt()) {
-    case CommandClearSource:
-        for (int window : GetSelectedWindows())
-            ClearWindowSource(iScreen, window);
+    case CommandClearSource: {
+        const QList<int> windows = GetSelectedScreen() == screen ? GetSelectedWindows() : QList<int> { window };
+        for (int selected : windows)
+            ClearWindowSource(screen, selected);
         break;
+    }
     case CommandBottom:
         if (m_pWallLogic)
-            m_pWallLogic->SetWindowBottom(m_iDeviceId, screenId.toLocal8Bit().constData(), id);
+            m_pWallLogic->SetWindowBottom(m_iDeviceId, ScreenIdBytes(screenId).constData(), id);
         break;
     case CommandRealTime:
         emit SignalClosePlayBack(m_iDeviceId, screenId, id);
@@ -140,7 +150,7 @@ void VideoWallOperateWidget::ShowWindowMenu(int iScreen, int iWindow, QGraphicsS
         emit SignalOpenPlayBack(m_iDeviceId, screenId, id);
         break;
     case CommandStream:
-        emit SignalChangeCurwndStream(iScreen, iWindow, chosen->property(kStreamProperty).toInt());
+        emit SignalChangeCurwndStream(screen, window, chosen->property(kStreamProperty).toInt());
         break;
     default:
         break;
@@ -210,7 +220,7 @@ void VideoWallOperateWidget::OnWindowVolumeBtnClicked(int iScreen, int iWindow)
     VideoWallManager *manager = m_pWallManager.load();
     const bool on = manager && manager->GetAudioStatus(m_iDeviceId, screenId, id);
     if (m_pWallLogic)
-        m_pWallLogic->EnableWindowAudio(m_iDeviceId, screenId.toLocal8Bit().constData(), id, !on);
+        m_pWallLogic->EnableWindowAudio(m_iDeviceId, ScreenIdBytes(screenId).constData(), id, !on);
 }
 
 void VideoWallOperateWidget::OnDealWithEnableWindowAudioStatus(

@@ -9,6 +9,7 @@
 #include "KeltoLogic/IVideoWallLogic.h"
 #include "KeltoLogic/LogicPayload.h"
 #include "TV-Matrix/VideoWall/VideoWallManager.h"
+#include "TV-Matrix/VideoWall/WallScreenId.h"
 #include "TV-Matrix/VideoWall/WallWindowGeometry.h"
 #include "UICommonModule/TreeView/GroupTreeModel.h"
 #include "UICommonModule/TreeView/RegionTreeModel.h"
@@ -29,8 +30,6 @@ bool HasDropType(const QMimeData *mime)
             || mime->hasFormat(VideoWallOperateWidget::kVideoWindowMimeType)
             || mime->hasFormat(VideoWallOperateWidget::kFavoriteMimeType));
 }
-
-QByteArray ScreenIdBytes(const QString &screenId) { return screenId.toLocal8Bit(); }
 
 } // namespace
 

@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <utility>
 
 VideoWallWidget::VideoWallWidget(QWidget *parent)
     : QCustomWidget(parent)
@@ -231,9 +232,8 @@ void VideoWallWidget::OnQueryVideoUrlState(const VideoWallBindRequest &request)
 
 void VideoWallWidget::OnQueryDevNimbrelCredentialResponse(int iResult, int64_t iDevID, bool bDefinition)
 {
-    Q_UNUSED(iResult);
-    // Only the shown decoder's answer says how the tour binds its sources.
-    if (m_pTourManager && iDevID == m_iCurDeviceId)
+    // Only the shown decoder's successful answer says how the tour binds its sources.
+    if (m_pTourManager && iResult == KeltoLogic::LOGIC_RESULT_OK && iDevID == m_iCurDeviceId)
         m_pTourManager->SetUseCredential(bDefinition);
 }
 
@@ -289,12 +289,21 @@ void VideoWallWidget::SetCircleDisplayEnabled(bool enabled)
 
 void VideoWallWidget::ScheduleCircleConfigUpdate(QSharedPointer<CircleDisplayConfig_t> config)
 {
+    // The tour manager reads the configuration it was given until the timer hands it the new
+    // one: a running plan may switch task meanwhile.
     if (config)
-        m_circleConfig = config;
+        m_pendingCircleConfig = config;
     m_pCircleConfigTimer->start();
 }
 
-void VideoWallWidget::OnCircleConfigTimeout() { StopPCCircleDisplay(m_circleConfig.data()); }
+void VideoWallWidget::OnCircleConfigTimeout()
+{
+    // The old configuration stays alive until the manager has let go of it.
+    const QSharedPointer<CircleDisplayConfig_t> handedOver = m_circleConfig;
+    if (m_pendingCircleConfig)
+        m_circleConfig = std::move(m_pendingCircleConfig);
+    StopPCCircleDisplay(m_circleConfig.data());
+}
 
 void VideoWallWidget::StopPCCircleDisplay(CircleDisplayConfig_t *config)
 {

@@ -153,8 +153,8 @@ public slots:
     // Wall answers.
     void OnDealWithAddtvThumbnail(int iResult, int64_t iDevID, int iLayoutID, bool bEnable);
     void OnDeleteVideoWall(int iResult, int64_t iDevID, int iLayoutID);
-    void OnModifyVideoWall(int iResult, int64_t iDevID, KeltoLogic::VideoWallSingleWall_t stuWall,
-        bool bDeleteSchemes, bool bDeleteSuccess);
+    void OnModifyVideoWall(int iResult, int64_t iDevID, KeltoLogic::VideoWallSingleWall_t stuWall, bool bDeleteSchemes,
+        bool bDeleteSuccess);
     void OnDealWithEnableVidewWall(int iResult, int64_t iDevID, int iLayoutID, bool bEnable);
     void OnDealWithGetSchemeNames(int iResult, int64_t iDevID, int iLayoutID, std::vector<std::string> vecNames);
     void OnDealWithGetCurrentSchemeName(int iResult, int64_t iDevID, int iLayoutID, QString strName);
@@ -249,8 +249,10 @@ private:
     bool m_bSplitRequested = false;
     QString m_strRememberedScreenId;
     bool m_bStreamChangePending = false;
-    // The newest tour configuration; its publisher may drop its own reference.
+    // The tour configuration the tour manager holds, and the newest one waiting for the timer;
+    // their publisher may drop its own references.
     QSharedPointer<CircleDisplayConfig_t> m_circleConfig;
+    QSharedPointer<CircleDisplayConfig_t> m_pendingCircleConfig;
     // The organisation has answered its load with success (or lists devices): only then does an
     // unknown device mean a deleted one.
     bool m_bOrganizationLoaded = false;

@@ -13,6 +13,7 @@
 #include "TV-Matrix/VideoWall/VideoWallOperateWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallScreenSwitchDlg.h"
 #include "TV-Matrix/VideoWall/WallLayoutRects.h"
+#include "TV-Matrix/VideoWall/WallScreenId.h"
 #include "UICommonModule/WaitingWidget.h"
 
 #include <QButtonGroup>
@@ -28,8 +29,6 @@ constexpr int kSingleSelection = 1;
 constexpr int kMultiSelection = 2;
 // Seconds a source stays in a window's tour once its stream changed.
 constexpr int kChangedStreamStay = 10;
-
-QByteArray ScreenIdBytes(const QString &screenId) { return screenId.toLocal8Bit(); }
 
 } // namespace
 

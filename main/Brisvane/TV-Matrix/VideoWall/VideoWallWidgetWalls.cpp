@@ -11,6 +11,7 @@
 #include "TV-Matrix/VideoWall/VideoWallManager.h"
 #include "TV-Matrix/VideoWall/VideoWallOperateWidget.h"
 #include "TV-Matrix/VideoWall/VideoWallThumbnailWidget.h"
+#include "TV-Matrix/VideoWall/WallScreenId.h"
 #include "UICommonModule/WaitingWidget.h"
 #include "VogGUI/VogMessageBox.h"
 
@@ -537,7 +538,7 @@ void VideoWallWidget::OnDealWithGetCurScene(
 
     const int type = DeviceType(iDevID);
     for (int screen = 0; screen < view->GetScreenCount(); ++screen) {
-        const QByteArray screenId = view->GetScreenData(screen).toString().toUtf8();
+        const QByteArray screenId = ScreenIdBytes(view->GetScreenData(screen).toString());
         const int windows = view->GetWindowCount(screen);
         if (type != KeltoLogic::DEVICE_TYPE_NVD && windows > 0)
             m_pWallLogic->QueryScreenAudioStatus(iDevID, screenId.constData());

@@ -25,8 +25,30 @@ void QOSDShowLabel::SetContent(
     m_direction = direction;
     m_alignment = alignment;
     m_shown = true;
-    m_displayText.clear();
     m_rawText = text;
+    FitText();
+    m_textColor = textColor;
+    m_backColor = backColor;
+    m_speed = speed;
+    RestartScrolling();
+    update();
+    updateGeometry();
+}
+
+void QOSDShowLabel::Refit()
+{
+    if (!m_shown)
+        return;
+    FitText();
+    if (m_offset >= TextWidth(m_displayText))
+        m_offset = 0;
+    update();
+    updateGeometry();
+}
+
+void QOSDShowLabel::FitText()
+{
+    m_displayText.clear();
     AlignLines();
     // Spaces fill a short text out to the label, so that its copies follow each other evenly.
     const int textWidth = TextWidth(m_displayText);
@@ -37,12 +59,6 @@ void QOSDShowLabel::SetContent(
         if (space > 0)
             m_displayText += QString((width() - textWidth) / space, QLatin1Char(' '));
     }
-    m_textColor = textColor;
-    m_backColor = backColor;
-    m_speed = speed;
-    RestartScrolling();
-    update();
-    updateGeometry();
 }
 
 void QOSDShowLabel::AlignLines()

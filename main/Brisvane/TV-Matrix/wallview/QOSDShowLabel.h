@@ -17,6 +17,9 @@ public:
 
     void SetContent(
         const QString &text, const QColor &textColor, const QColor &backColor, int speed, int alignment, int direction);
+    // The label's size or font changed: its text is fitted again and the scroll goes on where it
+    // was, without starting over (a resize or zoom comes many times a second).
+    void Refit();
     int Index() const { return m_index; }
     QString DisplayText() const { return m_displayText; }
     int ScrollOffset() const { return m_offset; }
@@ -42,6 +45,8 @@ protected:
 
 private:
     void AlignLines();
+    // The display text from the raw text, padded with spaces out to the label's width.
+    void FitText();
     void RestartScrolling();
     void StopScrolling();
     int TextWidth(const QString &text) const;

@@ -245,26 +245,9 @@ void VogTVWallDisplayScreen::UpdateWindowCursor(VogTVWallDisplayWindow *window, 
         window->setCursor(Qt::ArrowCursor);
         return;
     }
-    switch (zone) {
-    case HitLeft:
-    case HitRight:
-        window->setCursor(Qt::SizeHorCursor);
-        break;
-    case HitTop:
-    case HitBottom:
-        window->setCursor(Qt::SizeVerCursor);
-        break;
-    case HitTopRight:
-    case HitBottomLeft:
-        window->setCursor(Qt::SizeBDiagCursor);
-        break;
-    case HitTopLeft:
-    case HitBottomRight:
-        window->setCursor(Qt::SizeFDiagCursor);
-        break;
-    default:
-        break;
-    }
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (HandleCursor(zone, shape))
+        window->setCursor(shape);
 }
 
 bool VogTVWallDisplayScreen::WindowMoved(VogTVWallDisplayWindow *window, QMouseEvent *event)
@@ -468,11 +451,11 @@ void VogTVWallDisplayScreen::resizeEvent(QResizeEvent *event)
     // Labels follow the screen's size; hidden ones stay hidden.
     for (int i = 0; i < m_staticItems.size(); ++i) {
         if (!m_staticLabels[i]->isHidden())
-            LayOutOsdLabel(m_staticLabels[i], m_staticItems[i], false);
+            LayOutOsdLabel(m_staticLabels[i], m_staticItems[i], false, false);
     }
     for (int i = 0; i < m_rollingItems.size(); ++i) {
         if (!m_rollingLabels[i]->isHidden())
-            LayOutOsdLabel(m_rollingLabels[i], m_rollingItems[i], true);
+            LayOutOsdLabel(m_rollingLabels[i], m_rollingItems[i], true, false);
     }
     PlaceVideoAreas();
 }
@@ -521,7 +504,8 @@ void VogTVWallDisplayScreen::SetOsdItems(const QList<WallScreenOsdItem> &items)
     viewport()->update();
 }
 
-void VogTVWallDisplayScreen::LayOutOsdLabel(QWidget *label, const WallScreenOsdItem &item, bool rolling)
+void VogTVWallDisplayScreen::LayOutOsdLabel(
+    QWidget *label, const WallScreenOsdItem &item, bool rolling, bool newContent)
 {
     const QRect geometry = OsdLabelGeometry(viewport()->size(), item.left, item.top, item.right, item.bottom);
     label->setGeometry(geometry);
@@ -542,8 +526,11 @@ void VogTVWallDisplayScreen::LayOutOsdLabel(QWidget *label, const WallScreenOsdI
     const QColor backColor(qBound(0, item.backRed, 255), qBound(0, item.backGreen, 255), qBound(0, item.backBlue, 255));
     if (rolling) {
         label->setStyleSheet(QStringLiteral("font-size: %1px").arg(pixelSize));
-        static_cast<QOSDShowLabel *>(label)->SetContent(
-            text, textColor, backColor, item.speed, item.alignment, item.direction);
+        auto *roller = static_cast<QOSDShowLabel *>(label);
+        if (newContent)
+            roller->SetContent(text, textColor, backColor, item.speed, item.alignment, item.direction);
+        else
+            roller->Refit();
     } else {
         auto *still = static_cast<QLabel *>(label);
         switch (item.alignment) {

@@ -109,7 +109,9 @@ private:
     void MoveGroup(const QPoint &current);
     void ShowFrame(VogTVWallDisplayFrame *frame, const QPoint &to);
     void ClearDragState();
-    void LayOutOsdLabel(QWidget *label, const WallScreenOsdItem &item, bool rolling);
+    // Places and styles a label for its item. A rolling label takes new content (and starts its
+    // scroll again) only when the items change; a resize only fits its text to the new size.
+    void LayOutOsdLabel(QWidget *label, const WallScreenOsdItem &item, bool rolling, bool newContent = true);
     QPoint ScreenPoint(const QMouseEvent *event) const;
 
     VogTVWallDisplayWnd *m_wall = nullptr;

@@ -581,30 +581,14 @@ bool VogTVWallNormalScreen::WindowRelease(VogTVWallNormalWindow *window, int ind
 void VogTVWallNormalScreen::WindowHover(VogTVWallNormalWindow *window, const QPointF &pos)
 {
     const int zone = HitZone(window->boundingRect(), pos);
-    if (!IsOperable() || !(m_resizing || (IsHandle(zone) && IsSelectedOrHoldsSelection()))) {
+    // The handles answer on a selected screen only, not on one that merely holds a selected window.
+    if (!IsOperable() || !(m_resizing || (IsHandle(zone) && isSelected()))) {
         window->setCursor(Qt::ArrowCursor);
         return;
     }
-    switch (zone) {
-    case HitLeft:
-    case HitRight:
-        window->setCursor(Qt::SizeHorCursor);
-        break;
-    case HitTop:
-    case HitBottom:
-        window->setCursor(Qt::SizeVerCursor);
-        break;
-    case HitTopLeft:
-    case HitBottomRight:
-        window->setCursor(Qt::SizeFDiagCursor);
-        break;
-    case HitTopRight:
-    case HitBottomLeft:
-        window->setCursor(Qt::SizeBDiagCursor);
-        break;
-    default:
-        break;
-    }
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (HandleCursor(zone, shape))
+        window->setCursor(shape);
 }
 
 void VogTVWallNormalScreen::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)

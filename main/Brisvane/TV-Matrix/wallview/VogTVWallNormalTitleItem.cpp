@@ -76,6 +76,15 @@ void VogTVWallNormalTitleItem::LayoutButtons()
     }
 }
 
+QRectF VogTVWallNormalTitleItem::TextRect() const
+{
+    const QRectF bar = boundingRect();
+    // The text ends at the first button of the row (the rightmost) when it is shown.
+    const double right
+        = !m_buttons.isEmpty() && m_buttons.first()->isVisibleTo(this) ? m_buttons.first()->pos().x() : bar.right();
+    return QRectF(QPointF(bar.left() + m_iconWidth + 5, bar.top()), QPointF(right, bar.bottom()));
+}
+
 void VogTVWallNormalTitleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     Q_UNUSED(option)
@@ -84,13 +93,7 @@ void VogTVWallNormalTitleItem::paint(QPainter *painter, const QStyleOptionGraphi
     painter->fillRect(bar, QColor(102, 106, 110));
     if (!m_showNum)
         return;
-    // The text ends where the row of shown buttons begins, so that it never runs under one.
-    double right = bar.right();
-    for (const QGraphicsPixmapItem *button : qAsConst(m_buttons)) {
-        if (button->isVisibleTo(this))
-            right = qMin(right, button->pos().x());
-    }
-    const QRectF textRect(QPointF(bar.left() + m_iconWidth + 5, bar.top()), QPointF(right, bar.bottom()));
+    const QRectF textRect = TextRect();
     if (textRect.width() <= 0)
         return;
     // The view does not save the painter's state between items: set everything this draws with.

@@ -35,6 +35,10 @@ public:
     void SetButtonsVisible(bool visible);
     bool IsButtonsVisible() const { return m_buttonsVisible; }
 
+    // Where the number text goes: after the title icon's width, up to the first button of the
+    // row when it is shown, else to the bar's right.
+    QRectF TextRect() const;
+
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
 
 public slots:

@@ -109,6 +109,30 @@ int HitZone(const QRectF &rect, const QPointF &point)
     return HitInside;
 }
 
+bool HandleCursor(int zone, Qt::CursorShape &shape)
+{
+    switch (zone) {
+    case HitLeft:
+    case HitRight:
+        shape = Qt::SizeHorCursor;
+        return true;
+    case HitTop:
+    case HitBottom:
+        shape = Qt::SizeVerCursor;
+        return true;
+    case HitTopLeft:
+    case HitBottomRight:
+        shape = Qt::SizeFDiagCursor;
+        return true;
+    case HitTopRight:
+    case HitBottomLeft:
+        shape = Qt::SizeBDiagCursor;
+        return true;
+    default:
+        return false;
+    }
+}
+
 QRectF ResizedGeometry(int zone, const ResizeGrip &grip)
 {
     const QPointF &v = grip.pointer;

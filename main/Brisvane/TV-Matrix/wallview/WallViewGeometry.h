@@ -79,6 +79,11 @@ bool RelativeScaleRect(const QRectF &rect, double width, double height, int oper
 // WallHitZone.
 int HitZone(const QRectF &rect, const QPointF &point);
 
+// The resize cursor of a handle: horizontal for the left and right edges, vertical for the top
+// and bottom edges, the falling diagonal for the top-left and bottom-right corners and the rising
+// one for the other two. False, with 'shape' untouched, for a zone without a handle.
+bool HandleCursor(int zone, Qt::CursorShape &shape);
+
 // What the resize of a window by a handle works from, all in screen coordinates but 'press'.
 struct ResizeGrip
 {

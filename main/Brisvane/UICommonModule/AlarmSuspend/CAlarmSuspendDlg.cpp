@@ -950,7 +950,11 @@ void CAlarmSuspendDlg::RegisterPageCalls(PageRouter &router, ModuleSlot<CAlarmSu
 {
     router.Add(QStringLiteral("GetUnreadMsg"), [&slot](const PageCall::Call &call) {
         const QJsonObject params = call.params.toObject();
-        const auto count = [&params](const char *key) { return PageCall::TextOf(params, key).toInt(nullptr, 10); };
+        // Counts come as texts ("3") or as numbers (3).
+        const auto count = [&params](const char *key) {
+            const QJsonValue value = params.value(QLatin1String(key));
+            return value.isDouble() ? PageCall::IntOf(value) : PageCall::TextOf(params, key).toInt(nullptr, 10);
+        };
         const int alarms = count("alarmNum");
         const int events = count("eventNum");
         const int reforms = count("reformNum");

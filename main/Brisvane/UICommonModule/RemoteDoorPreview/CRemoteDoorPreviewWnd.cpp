@@ -157,6 +157,12 @@ void CRemoteDoorPreviewWnd::resizeEvent(QResizeEvent *event)
     }
 }
 
+void CRemoteDoorPreviewWnd::PlaceOnPage(int left, int top, int right, int bottom)
+{
+    // Page coordinates start beside the 240-pixel menu and below the 60-pixel title bar.
+    setGeometry(left + 240, top + 60, right - left, bottom - top);
+}
+
 void CRemoteDoorPreviewWnd::RegisterPageCalls(PageRouter &router, ModuleSlot<CRemoteDoorPreviewWnd> &slot)
 {
     router.Add(QStringLiteral("SetRemoteDoorPreviewHeight"), [&slot](const PageCall::Call &call) {
@@ -166,8 +172,7 @@ void CRemoteDoorPreviewWnd::RegisterPageCalls(PageRouter &router, ModuleSlot<CRe
         const int bottom = PageCall::CoordinateOf(params, "bottom");
         const int right = PageCall::CoordinateOf(params, "right");
         VBL_PROGRESS("nTop=%d, nLeft=%d, nBottom=%d, nRight=%d", top, left, bottom, right);
-        // Page coordinates start beside the 240-pixel menu and below the 60-pixel title bar.
-        slot.Get()->setGeometry(left + 240, top + 60, right - left, bottom - top);
+        slot.Get()->PlaceOnPage(left, top, right, bottom);
     });
     router.Add(QStringLiteral("OpenVideo"), PageModule::DoorStation, [&slot](const PageCall::Call &call) {
         CRemoteDoorPreviewWnd *preview = slot.Get();

@@ -26,6 +26,8 @@ public:
     // Both must be given, else nothing is stored.
     void SetMediaLibrary(Fluxar::IFluxar *library, QWebDlg *messageDlg);
     void SetUserName(const QString &token, const QString &zylToken);
+    // Places the panel on the page's rectangle, given in page coordinates.
+    void PlaceOnPage(int left, int top, int right, int bottom);
     void ResetVideoManager();
     virtual void OpenVideo(const QJsonObject &params);
     // The video calls of module 9: "OpenVideo" opens the door station's picture afresh,

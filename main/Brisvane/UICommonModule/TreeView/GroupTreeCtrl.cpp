@@ -139,63 +139,30 @@ void GroupTreeCtrl::PropagateCheck(QStandardItem *pItem, bool bChecked)
 
 void GroupTreeCtrl::OnDragDropItem(QModelIndex iSrcIndex, QModelIndex iDstIndex)
 {
-    QStandardItem *source = GetItem(iSrcIndex);
-    if (!source || !m_pOrganization)
-        return;
-    const QStandardItem *destination = GetItem(iDstIndex);
-    const int64_t id = IdOf(source);
-    const bool ontoGroup = destination && KindOf(destination) == TREE_NODE_GROUP;
-    // The module refuses a group dropped on itself or below itself.
-    switch (KindOf(source)) {
-    case TREE_NODE_GROUP:
-        if (!iDstIndex.isValid())
-            m_pOrganization->MoveGroup(id, -1);
-        else if (ontoGroup)
-            m_pOrganization->MoveGroup(id, IdOf(destination));
-        break;
-    case TREE_NODE_DEVICE:
-        if (ontoGroup)
-            m_pOrganization->MoveDevice(id, IdOf(destination));
-        break;
-    case TREE_NODE_EMAP: {
-        KeltoLogic::EmapInfo_t info;
-        if (ontoGroup && m_pOrganization->GetEmap(id, info) == 0 && info.iParentId == -1)
-            m_pOrganization->MoveEmap(id, IdOf(destination));
-        break;
-    }
-    default:
-        break;
-    }
+    using Logic = KeltoLogic::IOrganizationLogic;
+    DropNode(iSrcIndex, iDstIndex, TREE_NODE_GROUP, TREE_NODE_EMAP,
+        { { TREE_NODE_GROUP, &Logic::MoveGroup }, { TREE_NODE_DEVICE, &Logic::MoveDevice },
+            { TREE_NODE_EMAP, &Logic::MoveEmap } });
 }
 
 void GroupTreeCtrl::OnEditFinished(QModelIndex iIndex, QString strNewText, QString strOldText)
 {
+    using Logic = KeltoLogic::IOrganizationLogic;
     QByteArray utf8;
-    QStandardItem *item = RenamedItem(iIndex, strNewText, strOldText, &utf8);
+    QStandardItem *item = RenameNode(iIndex, strNewText, strOldText, TREE_NODE_EMAP,
+        { { TREE_NODE_GROUP, &Logic::ModifyGroup }, { TREE_NODE_CHANNEL, &Logic::ModifyChannel } }, &utf8);
     if (!item)
         return;
-    const int64_t id = IdOf(item);
-    switch (KindOf(item)) {
-    case TREE_NODE_GROUP:
-        m_pOrganization->ModifyGroup(id, utf8.constData());
-        break;
-    case TREE_NODE_DEVICE: {
-        KeltoLogic::DeviceInfo_t info;
-        if (m_pOrganization->GetDeviceInfo(id, info) == 0)
-            m_pOrganization->ModifyDevice(id, utf8.constData(), info.strAddress.c_str(), info.iPort,
-                info.strUserName.c_str(), info.strPassword.c_str(), info.iProtocol, info.iCategory);
-        break;
-    }
-    case TREE_NODE_CHANNEL:
-        m_pOrganization->ModifyChannel(id, utf8.constData());
-        break;
-    case TREE_NODE_EMAP:
-        RenameEmap(id, utf8);
-        break;
-    default:
+    if (KindOf(item) != TREE_NODE_DEVICE) {
         emit SignalOtherNodeEditFinished(iIndex, strNewText, strOldText);
-        break;
+        return;
     }
+    // A device keeps its address and account under its new name.
+    const int64_t id = IdOf(item);
+    KeltoLogic::DeviceInfo_t info;
+    if (m_pOrganization->GetDeviceInfo(id, info) == 0)
+        m_pOrganization->ModifyDevice(id, utf8.constData(), info.strAddress.c_str(), info.iPort,
+            info.strUserName.c_str(), info.strPassword.c_str(), info.iProtocol, info.iCategory);
 }
 
 } // namespace KeltoComponent

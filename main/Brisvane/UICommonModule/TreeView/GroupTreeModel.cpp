@@ -313,12 +313,8 @@ void GroupTreeModel::OnRemoveEmap(int64_t iUniqueID) { RemoveNode(TREE_NODE_EMAP
 
 void GroupTreeModel::OnModifyGroup(int64_t iUniqueID)
 {
-    KeltoLogic::GroupInfo_t info;
-    QStandardItem *item = GetItem(TREE_NODE_GROUP, iUniqueID);
-    if (!item || m_pOrganization->GetGroup(iUniqueID, info) != 0)
-        return;
-    SetNodeName(item, info.strName);
-    emit SignalSort();
+    RenameNode(this, m_pOrganization, &KeltoLogic::IOrganizationLogic::GetGroup, GetItem(TREE_NODE_GROUP, iUniqueID),
+        iUniqueID);
 }
 
 void GroupTreeModel::OnModifyDevice(int64_t iUniqueID)
@@ -349,68 +345,50 @@ void GroupTreeModel::OnModifyChannel(int64_t iUniqueID)
 
 void GroupTreeModel::OnModifyEmap(int64_t iUniqueID)
 {
-    KeltoLogic::EmapInfo_t info;
-    QStandardItem *item = GetItem(TREE_NODE_EMAP, iUniqueID);
-    if (!item || m_pOrganization->GetEmap(iUniqueID, info) != 0)
-        return;
-    SetNodeName(item, info.strName);
-    emit SignalSort();
+    RenameNode(this, m_pOrganization, &KeltoLogic::IOrganizationLogic::GetEmap, GetItem(TREE_NODE_EMAP, iUniqueID),
+        iUniqueID);
 }
 
 void GroupTreeModel::OnMoveGroup(int64_t iUniqueID)
 {
-    KeltoLogic::GroupInfo_t info;
-    QStandardItem *item = GetItem(TREE_NODE_GROUP, iUniqueID);
-    if (!item || m_pOrganization->GetGroup(iUniqueID, info) != 0)
-        return;
-    MoveNodeRow(this, item, info.iParentId == -1 ? nullptr : GetItem(TREE_NODE_GROUP, info.iParentId));
+    MoveNode(this, m_pOrganization, &KeltoLogic::IOrganizationLogic::GetGroup, GetItem(TREE_NODE_GROUP, iUniqueID),
+        iUniqueID, [this](const KeltoLogic::GroupInfo_t &info) {
+            return info.iParentId == -1 ? nullptr : GetItem(TREE_NODE_GROUP, info.iParentId);
+        });
 }
 
 void GroupTreeModel::OnMoveDevice(int64_t iUniqueID)
 {
-    KeltoLogic::DeviceInfo_t info;
-    QStandardItem *item = GetItem(TREE_NODE_DEVICE, iUniqueID);
-    if (!item || m_pOrganization->GetDeviceInfo(iUniqueID, info) != 0)
-        return;
-    MoveNodeRow(this, item, GetItem(TREE_NODE_GROUP, info.iGroupId));
+    MoveNode(this, m_pOrganization, &KeltoLogic::IOrganizationLogic::GetDeviceInfo,
+        GetItem(TREE_NODE_DEVICE, iUniqueID), iUniqueID,
+        [this](const KeltoLogic::DeviceInfo_t &info) { return GetItem(TREE_NODE_GROUP, info.iGroupId); });
 }
 
 void GroupTreeModel::OnMoveEmap(int64_t iUniqueID)
 {
-    KeltoLogic::EmapInfo_t info;
-    QStandardItem *item = GetItem(TREE_NODE_EMAP, iUniqueID);
-    if (!item || m_pOrganization->GetEmap(iUniqueID, info) != 0)
-        return;
     // A moved map hangs directly in its group, whatever map it lay in.
-    MoveNodeRow(this, item, GetItem(TREE_NODE_GROUP, info.iGroupId));
+    MoveNode(this, m_pOrganization, &KeltoLogic::IOrganizationLogic::GetEmap, GetItem(TREE_NODE_EMAP, iUniqueID),
+        iUniqueID, [this](const KeltoLogic::EmapInfo_t &info) { return GetItem(TREE_NODE_GROUP, info.iGroupId); });
 }
 
 // ---- notices and the refresh pass ----
 
-void GroupTreeModel::OnDeviceStatusChanged(int64_t iUniqueID, bool bOnline) { m_buffers.online[iUniqueID] = bOnline; }
+void GroupTreeModel::OnDeviceStatusChanged(int64_t iUniqueID, bool bOnline) { m_buffers.NoteOnline(iUniqueID, bOnline); }
 
-void GroupTreeModel::OnDeviceDataUpdated(int64_t iUniqueID) { m_buffers.data[iUniqueID] = true; }
+void GroupTreeModel::OnDeviceDataUpdated(int64_t iUniqueID) { m_buffers.NoteData(iUniqueID); }
 
 void GroupTreeModel::OnChannelStatusChanged(int64_t iUniqueID, int iNo, int iType, int iOldStatus, int iNewStatus)
 {
-    m_buffers.channels[iUniqueID].push_back(ChannelStatus { iNo, iType, iOldStatus, iNewStatus });
+    m_buffers.NoteChannel(iUniqueID, iNo, iType, iOldStatus, iNewStatus);
 }
 
 void GroupTreeModel::OnRefreshTimeout()
 {
-    // Taken first, so that whatever the pass sets off starts the next pass's buffers.
-    const TreeStatusBuffers taken = m_buffers.Take();
-    emit SignalDelayUpdate(true);
-    if (m_pOrganization) {
+    RunRefreshPass(this, m_buffers, m_pOrganization, [this](const TreeStatusBuffers &taken) {
         ApplyDeviceStatus(taken.online);
         ApplyDeviceData(taken.data);
         ApplyChannelStatus(taken.channels);
-    }
-    emit SignalDelayUpdate(false);
-    if (!taken.data.empty()) {
-        emit SignalFilterChanged();
-        emit SignalSort();
-    }
+    });
 }
 
 void GroupTreeModel::ApplyDeviceStatus(const std::map<int64_t, bool> &online)
@@ -440,19 +418,8 @@ void GroupTreeModel::ApplyDeviceData(const std::map<int64_t, bool> &updated)
         const int64_t id = entry.first;
         if (m_pExpander && m_pExpander->IsExpandDevice(id))
             continue;
-        KeltoLogic::DeviceInfo_t info;
-        if (m_pOrganization->GetDeviceInfo(id, info) == 0) {
-            const auto list = m_deviceChannels.find(id);
-            if (list != m_deviceChannels.end()) {
-                const QList<int64_t> known = list->second;
-                for (int64_t channel : known) {
-                    if (info.setChannelIds.count(channel))
-                        continue;
-                    OnRemoveChannel(channel);
-                    m_deviceChannels[id].removeAll(channel);
-                }
-            }
-        }
+        const KeltoLogic::DeviceInfo_t info = DeviceAfterData(
+            m_pOrganization, m_deviceChannels, id, [this](int64_t channel) { OnRemoveChannel(channel); });
 
         QStandardItem *device = GetItem(TREE_NODE_DEVICE, id);
         if (!device)
@@ -516,16 +483,10 @@ void GroupTreeModel::ApplyChannelStatus(const std::map<int64_t, std::vector<Chan
         for (const ChannelStatus &status : entry.second) {
             if (!relevant(status))
                 continue;
-            for (int64_t channelId : list->second) {
-                KeltoLogic::ChannelInfo_t channel;
-                if (m_pOrganization->GetChannelInfo(channelId, channel) != 0 || channel.iNumber != status.number
-                    || channel.iKind != status.kind)
-                    continue;
-                if (QStandardItem *item = GetItem(TREE_NODE_CHANNEL, channelId))
-                    item->setIcon(GetTreeIcon(TREE_ICON_CHANNEL, ChannelIconRow(type, status.kind),
-                        StatusIconState(status.newStatus)));
-                break;
-            }
+            const int64_t channelId = ChannelWith(m_pOrganization, list->second, status.number, status.kind);
+            if (QStandardItem *item = GetItem(TREE_NODE_CHANNEL, channelId))
+                item->setIcon(GetTreeIcon(
+                    TREE_ICON_CHANNEL, ChannelIconRow(type, status.kind), StatusIconState(status.newStatus)));
         }
     }
 }
@@ -583,39 +544,15 @@ int GroupTreeModel::ResponseEvent(const KeltoLogic::LogicMessage &message)
         if (ok)
             emit SignalInsertDevice(message.id);
         break;
-    case KeltoLogic::LOGIC_CODE_DEVICE_REMOVED:
-        if (ok)
-            emit SignalRemoveDevice(message.id);
-        break;
-    case KeltoLogic::LOGIC_CODE_DEVICE_MODIFIED:
-        if (ok)
-            emit SignalModifyDevice(message.id);
-        break;
     case KeltoLogic::LOGIC_CODE_DEVICE_MOVED:
         if (ok)
             emit SignalMoveDevice(message.id);
-        break;
-    case KeltoLogic::LOGIC_CODE_FILTER_CHANGED:
-        if (ok)
-            emit SignalFilterChanged();
         break;
     case KeltoLogic::LOGIC_CODE_CHANNEL_MODIFIED:
         if (message.result == KeltoLogic::LOGIC_RESULT_UNAUTHORIZED)
             emit sgnOperaMsg(QCoreApplication::translate("QObject", "Unauthorized!"));
         else if (ok)
             emit SignalModifyChannel(message.id);
-        break;
-    case KeltoLogic::LOGIC_CODE_EMAP_INSERTED:
-        if (ok)
-            emit SignalInsertEmap(message.id);
-        break;
-    case KeltoLogic::LOGIC_CODE_EMAP_REMOVED:
-        if (ok)
-            emit SignalRemoveEmap(message.id);
-        break;
-    case KeltoLogic::LOGIC_CODE_EMAP_MODIFIED:
-        if (ok)
-            emit SignalModifyEmap(message.id);
         break;
     case KeltoLogic::LOGIC_CODE_EMAP_MOVED: {
         // Only a move into a group concerns this tree (flag 0 is a move into a region).
@@ -625,6 +562,7 @@ int GroupTreeModel::ResponseEvent(const KeltoLogic::LogicMessage &message)
         break;
     }
     default:
+        RespondTreeEvent(this, message);
         break;
     }
     return 0;

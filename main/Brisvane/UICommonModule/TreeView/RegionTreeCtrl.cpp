@@ -109,55 +109,17 @@ void RegionTreeCtrl::PropagateCheck(QStandardItem *pItem, bool bChecked)
 
 void RegionTreeCtrl::OnDragDropItem(QModelIndex iSrcIndex, QModelIndex iDstIndex)
 {
-    QStandardItem *source = GetItem(iSrcIndex);
-    if (!source || !m_pOrganization)
-        return;
-    const QStandardItem *destination = GetItem(iDstIndex);
-    const int64_t id = IdOf(source);
-    const bool ontoRegion = destination && KindOf(destination) == kRegion;
-    // The module refuses a region dropped on itself or below itself.
-    switch (KindOf(source)) {
-    case kRegion:
-        if (!iDstIndex.isValid())
-            m_pOrganization->MoveRegion(id, -1);
-        else if (ontoRegion)
-            m_pOrganization->MoveRegion(id, IdOf(destination));
-        break;
-    case kChannel:
-        if (ontoRegion)
-            m_pOrganization->MoveChannel(id, IdOf(destination));
-        break;
-    case kEmap: {
-        KeltoLogic::EmapInfo_t info;
-        if (ontoRegion && m_pOrganization->GetEmap(id, info) == 0 && info.iParentId == -1)
-            m_pOrganization->MoveRegionEmap(id, IdOf(destination));
-        break;
-    }
-    default:
-        break;
-    }
+    using Logic = KeltoLogic::IOrganizationLogic;
+    DropNode(iSrcIndex, iDstIndex, kRegion, kEmap,
+        { { kRegion, &Logic::MoveRegion }, { kChannel, &Logic::MoveChannel }, { kEmap, &Logic::MoveRegionEmap } });
 }
 
 void RegionTreeCtrl::OnEditFinished(QModelIndex iIndex, QString strNewText, QString strOldText)
 {
+    using Logic = KeltoLogic::IOrganizationLogic;
     QByteArray utf8;
-    QStandardItem *item = RenamedItem(iIndex, strNewText, strOldText, &utf8);
-    if (!item)
-        return;
-    const int64_t id = IdOf(item);
-    switch (KindOf(item)) {
-    case kRegion:
-        m_pOrganization->ModifyRegion(id, utf8.constData());
-        break;
-    case kChannel:
-        m_pOrganization->ModifyChannel(id, utf8.constData());
-        break;
-    case kEmap:
-        RenameEmap(id, utf8);
-        break;
-    default:
-        break;
-    }
+    RenameNode(iIndex, strNewText, strOldText, kEmap,
+        { { kRegion, &Logic::ModifyRegion }, { kChannel, &Logic::ModifyChannel } }, &utf8);
 }
 
 } // namespace KeltoComponent

@@ -302,12 +302,8 @@ void RegionTreeModel::OnModifyDevice(int64_t iUniqueID)
 
 void RegionTreeModel::OnModifyRegion(int64_t iUniqueID)
 {
-    KeltoLogic::RegionInfo_t info;
-    QStandardItem *item = FindItem(kRegion, iUniqueID);
-    if (!item || m_pOrganization->GetRegion(iUniqueID, info) != 0)
-        return;
-    SetNodeName(item, info.strName);
-    emit SignalSort();
+    RenameNode(this, m_pOrganization, &KeltoLogic::IOrganizationLogic::GetRegion, FindItem(kRegion, iUniqueID),
+        iUniqueID);
 }
 
 void RegionTreeModel::OnModifyChannel(int64_t iUniqueID)
@@ -323,68 +319,48 @@ void RegionTreeModel::OnModifyChannel(int64_t iUniqueID)
 
 void RegionTreeModel::OnModifyEmap(int64_t iUniqueID)
 {
-    KeltoLogic::EmapInfo_t info;
-    QStandardItem *item = FindItem(kEmap, iUniqueID);
-    if (!item || m_pOrganization->GetEmap(iUniqueID, info) != 0)
-        return;
-    SetNodeName(item, info.strName);
-    emit SignalSort();
+    RenameNode(this, m_pOrganization, &KeltoLogic::IOrganizationLogic::GetEmap, FindItem(kEmap, iUniqueID), iUniqueID);
 }
 
 void RegionTreeModel::OnMoveRegion(int64_t iUniqueID)
 {
-    KeltoLogic::RegionInfo_t info;
-    QStandardItem *item = FindItem(kRegion, iUniqueID);
-    if (!item || m_pOrganization->GetRegion(iUniqueID, info) != 0)
-        return;
-    MoveNodeRow(this, item, info.iParentId == -1 ? nullptr : FindItem(kRegion, info.iParentId));
+    MoveNode(this, m_pOrganization, &KeltoLogic::IOrganizationLogic::GetRegion, FindItem(kRegion, iUniqueID),
+        iUniqueID, [this](const KeltoLogic::RegionInfo_t &info) {
+            return info.iParentId == -1 ? nullptr : FindItem(kRegion, info.iParentId);
+        });
 }
 
 void RegionTreeModel::OnMoveChannel(int64_t iUniqueID)
 {
-    KeltoLogic::ChannelInfo_t channel;
-    QStandardItem *item = FindItem(kChannel, iUniqueID);
-    if (!item || m_pOrganization->GetChannelInfo(iUniqueID, channel) != 0)
-        return;
-    MoveNodeRow(this, item, FindItem(kRegion, channel.iRegionId));
+    MoveNode(this, m_pOrganization, &KeltoLogic::IOrganizationLogic::GetChannelInfo, FindItem(kChannel, iUniqueID),
+        iUniqueID, [this](const KeltoLogic::ChannelInfo_t &channel) { return FindItem(kRegion, channel.iRegionId); });
 }
 
 void RegionTreeModel::OnMoveEmap(int64_t iUniqueID)
 {
-    KeltoLogic::EmapInfo_t info;
-    QStandardItem *item = FindItem(kEmap, iUniqueID);
-    if (!item || m_pOrganization->GetEmap(iUniqueID, info) != 0)
-        return;
     // A moved map hangs directly in its region, whatever map it lay in.
-    MoveNodeRow(this, item, FindItem(kRegion, info.iRegionId));
+    MoveNode(this, m_pOrganization, &KeltoLogic::IOrganizationLogic::GetEmap, FindItem(kEmap, iUniqueID), iUniqueID,
+        [this](const KeltoLogic::EmapInfo_t &info) { return FindItem(kRegion, info.iRegionId); });
 }
 
 // ---- notices and the refresh pass ----
 
-void RegionTreeModel::OnDeviceStatusChanged(int64_t iUniqueID, bool bOnline) { m_buffers.online[iUniqueID] = bOnline; }
+void RegionTreeModel::OnDeviceStatusChanged(int64_t iUniqueID, bool bOnline) { m_buffers.NoteOnline(iUniqueID, bOnline); }
 
-void RegionTreeModel::OnDeviceDataUpdated(int64_t iUniqueID) { m_buffers.data[iUniqueID] = true; }
+void RegionTreeModel::OnDeviceDataUpdated(int64_t iUniqueID) { m_buffers.NoteData(iUniqueID); }
 
 void RegionTreeModel::OnChannelStatusChanged(int64_t iUniqueID, int iNo, int iType, int iOldStatus, int iNewStatus)
 {
-    m_buffers.channels[iUniqueID].push_back(ChannelStatus { iNo, iType, iOldStatus, iNewStatus });
+    m_buffers.NoteChannel(iUniqueID, iNo, iType, iOldStatus, iNewStatus);
 }
 
 void RegionTreeModel::OnRefreshTimeout()
 {
-    // Taken first, so that whatever the pass sets off starts the next pass's buffers.
-    const TreeStatusBuffers taken = m_buffers.Take();
-    emit SignalDelayUpdate(true);
-    if (m_pOrganization) {
+    RunRefreshPass(this, m_buffers, m_pOrganization, [this](const TreeStatusBuffers &taken) {
         ApplyDeviceStatus(taken.online);
         ApplyDeviceData(taken.data);
         ApplyChannelStatus(taken.channels);
-    }
-    emit SignalDelayUpdate(false);
-    if (!taken.data.empty()) {
-        emit SignalFilterChanged();
-        emit SignalSort();
-    }
+    });
 }
 
 void RegionTreeModel::ApplyDeviceStatus(const std::map<int64_t, bool> &online)
@@ -411,21 +387,8 @@ void RegionTreeModel::ApplyDeviceData(const std::map<int64_t, bool> &updated)
 {
     for (const auto &entry : updated) {
         const int64_t id = entry.first;
-        KeltoLogic::DeviceInfo_t info;
-        if (m_pOrganization->GetDeviceInfo(id, info) == 0) {
-            const auto list = m_deviceChannels.find(id);
-            if (list != m_deviceChannels.end()) {
-                const QList<int64_t> known = list->second;
-                for (int64_t channel : known) {
-                    if (info.setChannelIds.count(channel))
-                        continue;
-                    OnRemoveChannel(channel);
-                    m_deviceChannels[id].removeAll(channel);
-                }
-            }
-        } else {
-            info.setChannelIds.clear();
-        }
+        const KeltoLogic::DeviceInfo_t info = DeviceAfterData(
+            m_pOrganization, m_deviceChannels, id, [this](int64_t channel) { OnRemoveChannel(channel); });
         if (m_pExpander && m_pExpander->IsExpandDevice(id))
             continue;
 
@@ -454,16 +417,10 @@ void RegionTreeModel::ApplyChannelStatus(const std::map<int64_t, std::vector<Cha
         for (const ChannelStatus &status : entry.second) {
             if (!IsWatchedStatus(m_nMode, status.oldStatus, status.newStatus))
                 continue;
-            for (int64_t channelId : list->second) {
-                KeltoLogic::ChannelInfo_t channel;
-                if (m_pOrganization->GetChannelInfo(channelId, channel) != 0 || channel.iNumber != status.number
-                    || channel.iKind != status.kind)
-                    continue;
-                if (QStandardItem *item = FindItem(kChannel, channelId))
-                    item->setIcon(GetTreeIcon(
-                        TREE_ICON_CHANNEL, RegionChannelIconRow(type, status.kind), StatusIconState(status.newStatus)));
-                break;
-            }
+            const int64_t channelId = ChannelWith(m_pOrganization, list->second, status.number, status.kind);
+            if (QStandardItem *item = FindItem(kChannel, channelId))
+                item->setIcon(GetTreeIcon(
+                    TREE_ICON_CHANNEL, RegionChannelIconRow(type, status.kind), StatusIconState(status.newStatus)));
         }
     }
 }
@@ -517,18 +474,6 @@ int RegionTreeModel::ResponseEvent(const KeltoLogic::LogicMessage &message)
         if (ok)
             emit SignalMoveRegion(message.id);
         break;
-    case KeltoLogic::LOGIC_CODE_DEVICE_REMOVED:
-        if (ok)
-            emit SignalRemoveDevice(message.id);
-        break;
-    case KeltoLogic::LOGIC_CODE_DEVICE_MODIFIED:
-        if (ok)
-            emit SignalModifyDevice(message.id);
-        break;
-    case KeltoLogic::LOGIC_CODE_FILTER_CHANGED:
-        if (ok)
-            emit SignalFilterChanged();
-        break;
     case KeltoLogic::LOGIC_CODE_CHANNEL_MODIFIED:
         // A refusal for want of rights is not shown here.
         if (ok)
@@ -538,18 +483,6 @@ int RegionTreeModel::ResponseEvent(const KeltoLogic::LogicMessage &message)
         if (ok)
             emit SignalMoveChannel(message.id);
         break;
-    case KeltoLogic::LOGIC_CODE_EMAP_INSERTED:
-        if (ok)
-            emit SignalInsertEmap(message.id);
-        break;
-    case KeltoLogic::LOGIC_CODE_EMAP_REMOVED:
-        if (ok)
-            emit SignalRemoveEmap(message.id);
-        break;
-    case KeltoLogic::LOGIC_CODE_EMAP_MODIFIED:
-        if (ok)
-            emit SignalModifyEmap(message.id);
-        break;
     case KeltoLogic::LOGIC_CODE_EMAP_MOVED: {
         // Only a move into a region concerns this tree (flag 1 is a move into a group).
         bool toGroup = true;
@@ -558,6 +491,7 @@ int RegionTreeModel::ResponseEvent(const KeltoLogic::LogicMessage &message)
         break;
     }
     default:
+        RespondTreeEvent(this, message);
         break;
     }
     return 0;

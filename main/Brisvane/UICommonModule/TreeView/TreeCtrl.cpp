@@ -135,6 +135,46 @@ void TreeCtrl::RenameEmap(int64_t id, const QByteArray &utf8)
         m_pOrganization->ModifyEmap(id, utf8.constData(), info.strPicture.c_str(), info.strRemark.c_str());
 }
 
+void TreeCtrl::DropNode(const QModelIndex &source, const QModelIndex &destination, int folderKind, int emapKind,
+    const std::map<int, MoveCall> &moves)
+{
+    const QStandardItem *node = GetItem(source);
+    if (!node || !m_pOrganization)
+        return;
+    const auto move = moves.find(KindOf(node));
+    if (move == moves.end())
+        return;
+    const int64_t id = IdOf(node);
+    if (move->first == folderKind && !destination.isValid()) {
+        (m_pOrganization->*move->second)(id, -1);
+        return;
+    }
+    const QStandardItem *folder = GetItem(destination);
+    if (!folder || KindOf(folder) != folderKind)
+        return;
+    KeltoLogic::EmapInfo_t map;
+    if (move->first == emapKind && (m_pOrganization->GetEmap(id, map) != 0 || map.iParentId != -1))
+        return;
+    (m_pOrganization->*move->second)(id, IdOf(folder));
+}
+
+QStandardItem *TreeCtrl::RenameNode(const QModelIndex &index, const QString &newText, const QString &oldText,
+    int emapKind, const std::map<int, RenameCall> &renames, QByteArray *utf8)
+{
+    QStandardItem *item = RenamedItem(index, newText, oldText, utf8);
+    if (!item)
+        return nullptr;
+    const int kind = KindOf(item);
+    const auto rename = renames.find(kind);
+    if (rename != renames.end())
+        (m_pOrganization->*rename->second)(IdOf(item), utf8->constData());
+    else if (kind == emapKind)
+        RenameEmap(IdOf(item), *utf8);
+    else
+        return item;
+    return nullptr;
+}
+
 QStandardItem *TreeCtrl::GetCurrentItem() const { return GetItem(m_pView->currentIndex()); }
 
 void TreeCtrl::EditItem(const QModelIndex &index) { m_pView->edit(index); }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -119,6 +120,20 @@ protected:
         const QModelIndex &index, const QString &newText, const QString &oldText, QByteArray *utf8) const;
     // A map keeps its picture and remark under its new name.
     void RenameEmap(int64_t id, const QByteArray &utf8);
+    // The module's calls that move a node of some kind into a folder and rename one by its name.
+    using MoveCall = int (KeltoLogic::IOrganizationLogic::*)(int64_t id, int64_t folder);
+    using RenameCall = int (KeltoLogic::IOrganizationLogic::*)(int64_t id, const char *name);
+    // A dragged node dropped, in the tree whose folders (groups or regions) are of 'folderKind':
+    // a folder goes onto another folder or, dropped outside every item, to the top (-1); any
+    // other node only onto a folder, and a map only when it lies directly in its folder. The
+    // kinds 'moves' names move; the module refuses a folder dropped onto itself or below itself.
+    void DropNode(const QModelIndex &source, const QModelIndex &destination, int folderKind, int emapKind,
+        const std::map<int, MoveCall> &moves);
+    // A node renamed in its editor: a map (of 'emapKind') keeps its picture and remark, the kinds
+    // 'renames' names take their call. Returns a renamed item of any other kind, with its new name,
+    // for the control to rename itself; null otherwise.
+    QStandardItem *RenameNode(const QModelIndex &index, const QString &newText, const QString &oldText, int emapKind,
+        const std::map<int, RenameCall> &renames, QByteArray *utf8);
     static int KindOf(const QStandardItem *item);
     static int64_t IdOf(const QStandardItem *item);
 

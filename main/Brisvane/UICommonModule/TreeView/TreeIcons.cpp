@@ -2,6 +2,7 @@
 
 #include "VogGUI/VogGlobal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 
@@ -156,15 +157,41 @@ QIcon GetTreeIcon(int table, int row, int state)
     }
 }
 
+const DeviceKind *FindDeviceKind(int deviceType)
+{
+    // Rows 1 to 3 for types 1 to 3, row 4 for types 4 and 5, the type less one for 6 to 18.
+    static const DeviceKind kKinds[] = {
+        { 1, 1, QT_TRANSLATE_NOOP("DecodeDevWidget", "IPC") },
+        { 2, 2, QT_TRANSLATE_NOOP("DecodeDevWidget", "DVR") },
+        { 3, 3, QT_TRANSLATE_NOOP("DecodeDevWidget", "NVR") },
+        { 4, 4, QT_TRANSLATE_NOOP("DecodeDevWidget", "HCVR") },
+        { 5, 4, QT_TRANSLATE_NOOP("DecodeDevWidget", "Encoder") },
+        { 6, 5, QT_TRANSLATE_NOOP("DecodeDevWidget", "Media Server") },
+        { 7, 6, QT_TRANSLATE_NOOP("DecodeDevWidget", "NVD") },
+        { 8, 7, QT_TRANSLATE_NOOP("DecodeDevWidget", "Matrix") },
+        { 9, 8, QT_TRANSLATE_NOOP("DecodeDevWidget", "Big Screen") },
+        { 10, 9, QT_TRANSLATE_NOOP("DecodeDevWidget", "Door Station") },
+        { 11, 10, QT_TRANSLATE_NOOP("DecodeDevWidget", "Door Station") },
+        { 12, 11, QT_TRANSLATE_NOOP("DecodeDevWidget", "Access Control") },
+        { 13, 12, QT_TRANSLATE_NOOP("DecodeDevWidget", "Cash Machine") },
+        { 14, 13, QT_TRANSLATE_NOOP("DecodeDevWidget", "PC-NVR") },
+        { 15, 14, QT_TRANSLATE_NOOP("DecodeDevWidget", "Alarm Host") },
+        { 16, 15, QT_TRANSLATE_NOOP("DecodeDevWidget", "Attendance") },
+        // Drawn as a recorder; the page has no name for it.
+        { 17, 16, nullptr },
+        { 18, 17, QT_TRANSLATE_NOOP("DecodeDevWidget", "Thermal Camera") },
+    };
+    for (const DeviceKind &kind : kKinds) {
+        if (kind.type == deviceType)
+            return &kind;
+    }
+    return nullptr;
+}
+
 int DeviceIconRow(int deviceType)
 {
-    if (deviceType >= 1 && deviceType <= 3)
-        return deviceType;
-    if (deviceType == 4 || deviceType == 5)
-        return 4;
-    if (deviceType >= 6 && deviceType <= 18)
-        return deviceType - 1;
-    return 0;
+    const DeviceKind *kind = FindDeviceKind(deviceType);
+    return kind ? kind->iconRow : 0;
 }
 
 int ChannelIconRow(int deviceType, int channelKind)

@@ -34,6 +34,17 @@ void InitTreeIcons();
 // A copy of the entry: tables 0 and 1 by state, 2 and 3 by row and state, 4 the one emap icon;
 // an empty icon for anything outside the tables.
 QIcon GetTreeIcon(int table, int row, int state);
+// A device type as the client shows it: its row of the device icon table and the short name the
+// decoder page gives it (a source text of the "DecodeDevWidget" translation context; null for a
+// type without a name of its own). One table, so that a kind's name and its icon agree.
+struct DeviceKind
+{
+    int type;
+    int iconRow;
+    const char *name;
+};
+// The kind of a device type, or null for a type outside the table.
+const DeviceKind *FindDeviceKind(int deviceType);
 // The device table's row of a device type (0, the generic row, for types without their own).
 int DeviceIconRow(int deviceType);
 // The channel table's row of a channel kind on a device of that type.

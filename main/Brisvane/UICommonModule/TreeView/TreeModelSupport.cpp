@@ -117,4 +117,35 @@ bool IsWatchedStatus(int mode, int oldStatus, int newStatus)
     return false;
 }
 
+KeltoLogic::DeviceInfo_t DeviceAfterData(KeltoLogic::IOrganizationLogic *organization,
+    std::map<int64_t, QList<int64_t>> &deviceChannels, int64_t device, const std::function<void(int64_t)> &remove)
+{
+    KeltoLogic::DeviceInfo_t info;
+    if (organization->GetDeviceInfo(device, info) != 0) {
+        info.setChannelIds.clear();
+        return info;
+    }
+    const auto list = deviceChannels.find(device);
+    if (list == deviceChannels.end())
+        return info;
+    const QList<int64_t> known = list->second;
+    for (int64_t channel : known) {
+        if (info.setChannelIds.count(channel))
+            continue;
+        remove(channel);
+        deviceChannels[device].removeAll(channel);
+    }
+    return info;
+}
+
+int64_t ChannelWith(KeltoLogic::IOrganizationLogic *organization, const QList<int64_t> &channels, int number, int kind)
+{
+    for (int64_t id : channels) {
+        KeltoLogic::ChannelInfo_t channel;
+        if (organization->GetChannelInfo(id, channel) == 0 && channel.iNumber == number && channel.iKind == kind)
+            return id;
+    }
+    return -1;
+}
+
 } // namespace KeltoModel

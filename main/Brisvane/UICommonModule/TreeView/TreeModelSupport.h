@@ -71,6 +71,13 @@ struct TreeStatusBuffers
     std::map<int64_t, bool> data;
     std::map<int64_t, std::vector<ChannelStatus>> channels;
 
+    void NoteOnline(int64_t device, bool isOnline) { online[device] = isOnline; }
+    void NoteData(int64_t device) { data[device] = true; }
+    void NoteChannel(int64_t device, int number, int kind, int oldStatus, int newStatus)
+    {
+        channels[device].push_back(ChannelStatus { number, kind, oldStatus, newStatus });
+    }
+
     // What was kept, leaving the buffers empty for what the pass itself sets off.
     TreeStatusBuffers Take()
     {
@@ -81,6 +88,93 @@ struct TreeStatusBuffers
         return taken;
     }
 };
+
+// One refresh pass of a tree model: what the buffers kept goes to 'apply' (only while the model
+// has a module), between the model's delay signals; new device data then asks for a new filter
+// and sort.
+template <class Model, class Apply>
+void RunRefreshPass(Model *model, TreeStatusBuffers &buffers, bool withModule, const Apply &apply)
+{
+    // Taken first, so that whatever the pass sets off starts the next pass's buffers.
+    const TreeStatusBuffers taken = buffers.Take();
+    emit model->SignalDelayUpdate(true);
+    if (withModule)
+        apply(taken);
+    emit model->SignalDelayUpdate(false);
+    if (!taken.data.empty()) {
+        emit model->SignalFilterChanged();
+        emit model->SignalSort();
+    }
+}
+
+// A node's new name: the item (null: not in the tree) takes the name of the node's record as the
+// module reads it, and the model asks for a new sort.
+template <class Model, class Info>
+void RenameNode(Model *model, KeltoLogic::IOrganizationLogic *organization,
+    int (KeltoLogic::IOrganizationLogic::*read)(int64_t, Info &), QStandardItem *item, int64_t id)
+{
+    Info info;
+    if (!item || !organization || (organization->*read)(id, info) != 0)
+        return;
+    SetNodeName(item, info.strName);
+    emit model->SignalSort();
+}
+
+// A node moved: the item (null: not in the tree) goes below the parent that 'parentOf' finds for
+// the node's record as the module reads it.
+template <class Info, class ParentOf>
+void MoveNode(QStandardItemModel *model, KeltoLogic::IOrganizationLogic *organization,
+    int (KeltoLogic::IOrganizationLogic::*read)(int64_t, Info &), QStandardItem *item, int64_t id,
+    const ParentOf &parentOf)
+{
+    Info info;
+    if (!item || !organization || (organization->*read)(id, info) != 0)
+        return;
+    MoveNodeRow(model, item, parentOf(info));
+}
+
+// A device's record after new device data, the channels it no longer has dropped from the tree
+// (through 'remove') and from its list; a record without channels when the module cannot read it.
+KeltoLogic::DeviceInfo_t DeviceAfterData(KeltoLogic::IOrganizationLogic *organization,
+    std::map<int64_t, QList<int64_t>> &deviceChannels, int64_t device, const std::function<void(int64_t)> &remove);
+// Of a device's channels, the one with that number and kind; -1 when none is.
+int64_t ChannelWith(KeltoLogic::IOrganizationLogic *organization, const QList<int64_t> &channels, int number, int kind);
+
+// The answers both tree models turn into the same signals (filter changed, a device removed or
+// modified, a map inserted, removed or modified); false for any other code.
+template <class Model> bool RespondTreeEvent(Model *model, const KeltoLogic::LogicMessage &message)
+{
+    // A refused change changes nothing.
+    const bool ok = message.result == KeltoLogic::LOGIC_RESULT_OK;
+    switch (message.code) {
+    case KeltoLogic::LOGIC_CODE_FILTER_CHANGED:
+        if (ok)
+            emit model->SignalFilterChanged();
+        return true;
+    case KeltoLogic::LOGIC_CODE_DEVICE_REMOVED:
+        if (ok)
+            emit model->SignalRemoveDevice(message.id);
+        return true;
+    case KeltoLogic::LOGIC_CODE_DEVICE_MODIFIED:
+        if (ok)
+            emit model->SignalModifyDevice(message.id);
+        return true;
+    case KeltoLogic::LOGIC_CODE_EMAP_INSERTED:
+        if (ok)
+            emit model->SignalInsertEmap(message.id);
+        return true;
+    case KeltoLogic::LOGIC_CODE_EMAP_REMOVED:
+        if (ok)
+            emit model->SignalRemoveEmap(message.id);
+        return true;
+    case KeltoLogic::LOGIC_CODE_EMAP_MODIFIED:
+        if (ok)
+            emit model->SignalModifyEmap(message.id);
+        return true;
+    default:
+        return false;
+    }
+}
 
 // The events both tree models turn into their signals (1037 online state, 1038 device data, 1039
 // channel status); anything else, or a payload too short, emits nothing.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vbl {
@@ -17,6 +19,13 @@ public:
         __attribute__((format(printf, 7, 8)));
 
     void SetFile(const char *fileName);
+    // Bounds the disk the log takes. Once the file set by SetFile holds maxFileBytes, later lines
+    // go to "<file>.1", then "<file>.2", and so on (a line is never split, so a file ends at most
+    // one line past the bound). Each time a file is opened, the files of its folder that isLogFile
+    // names as the log's (by file name) are removed but for the keptFiles newest; other files of
+    // the folder are left alone. A bound of 0 is no bound.
+    void SetFileLimits(std::uint64_t maxFileBytes, int keptFiles,
+                       std::function<bool(const std::string &fileName)> isLogFile);
     void SetStderr(bool on);
     void SetSyslog(bool on);
 
