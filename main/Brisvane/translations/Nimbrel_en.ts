@@ -947,16 +947,8 @@
         <translation>PC-NVR</translation>
     </message>
     <message>
-        <source>Indoor Monitor</source>
-        <translation>Indoor Monitor</translation>
-    </message>
-    <message>
         <source>Thermal Camera</source>
         <translation>Thermal Camera</translation>
-    </message>
-    <message>
-        <source>Storage</source>
-        <translation>Storage</translation>
     </message>
     <message>
         <source>Video Input:</source>
@@ -1037,6 +1029,10 @@
     <message>
         <source>Password Error,left %1 times!</source>
         <translation>Wrong password, %1 tries left!</translation>
+    </message>
+    <message>
+        <source>Cash Machine</source>
+        <translation>Cash Machine</translation>
     </message>
 </context>
 <context>
