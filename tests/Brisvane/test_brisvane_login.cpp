@@ -886,14 +886,14 @@ void TestBrisvaneLogin::directLogin()
             texts << label->text();
         QVERIFY(texts.contains(notice));
         QVERIFY(added.first()->isVisible());
-        // The ball, on show, slides 130 px up over a second to make room.
+        // The ball, on show, slides 130 px up over a second to make room; its size stays its own.
         QPropertyAnimation *lift = nullptr;
         for (QPropertyAnimation *animation : A::m_pAlarmBall(w)->findChildren<QPropertyAnimation *>())
-            lift = animation->propertyName() == "geometry" ? animation : lift;
+            lift = animation->propertyName() == "pos" ? animation : lift;
         QVERIFY(lift);
         QCOMPARE(lift->duration(), 1000);
         QCOMPARE(lift->easingCurve().type(), QEasingCurve::Linear);
-        QCOMPARE(lift->endValue().toRect(), lift->startValue().toRect().translated(0, -130));
+        QCOMPARE(lift->endValue().toPoint(), lift->startValue().toPoint() - QPoint(0, 130));
     }
     if (message.value("accountType").toInt() == 3 && intercom)
         QCOMPARE(intercom->LoginLine(), intercomLine);

@@ -1,10 +1,12 @@
-// The demo asks for English: every Chinese text the client passes through translation has its
-// English in the repository's translation file, and the built file, loaded as the client loads
-// its language folder, turns the tool bars, the calendar and the error texts into English while
-// the texts in the code stay as written.
+// The demo asks for English: every text the client passes through translation, Chinese or English,
+// has its English in the repository's translation file, and the built file, loaded as the client
+// loads its language folder, turns the tool bars, the calendar and the error texts into English
+// and mends the misspelt English texts while the texts in the code stay as written.
 
 #include "ClientStartup.h"
 #include "CommonModule/ErrorCodeTable.h"
+#include "DownCenter/CDownloadAlarmExcel.h"
+#include "DownCenter/QDownloadDoneWidget.h"
 #include "VideoWnd/CalendarWidget.h"
 #include "VideoWnd/QPlaybar.h"
 
@@ -64,7 +66,7 @@ class TestBrisvaneTranslations : public QObject
     Q_OBJECT
 
 private slots:
-    void everyChineseTextHasItsEnglish()
+    void everyTextHasItsEnglish()
     {
         // The texts the sources pass through translation today, as lupdate finds them.
         QTemporaryDir dir;
@@ -82,8 +84,6 @@ private slots:
         const QMap<QString, Message> shipped = ReadTs(NIMBREL_SOURCE_DIR "/main/Brisvane/translations/Nimbrel_en.ts");
         QStringList missing;
         for (auto it = found.begin(); it != found.end(); ++it) {
-            if (!HasChinese(it.key()))
-                continue;
             const Message english = shipped.value(it.key());
             if (!english.finished || english.translation.isEmpty() || HasChinese(english.translation))
                 missing << QString(it.key()).replace('\n', ": ");
@@ -91,12 +91,32 @@ private slots:
         QVERIFY2(missing.isEmpty(),
             qPrintable("no English for these (scripts/update-translations, then translate them):\n"
                 + missing.join('\n')));
+
+        // The misspellings of the system's own texts stay in the sources and never reach the user, and
+        // no guess of lupdate's ("Dec {1?}") passes for English.
+        const QStringList misspelt = { "Infomation", "Pictrue", "pictrue", "ingore", "runned", "fialed", "aagin",
+            "cheak", "highlighteh", "Channnel", "dispaly", "informaiton", "supoort", "servive", "businss",
+            "micophone", "maxinum", "Seted", "Seting", "Eidt", "fisrt", "complate", "Ftemperature", "exfiled",
+            "Reloggin", "Colu ", "heilist", "Detaile", "binded", "Fish sye", "Success to", "Fail to ", "UnKnow",
+            "with in 20", "Round robin", "Right Now", "Cloud head", "PrePoint", "Prepoint", "Are you sure to ",
+            "Handing", "Misdescription", "redeploy", "Circle Display", ",please", ",would", "?}" };
+        QStringList shown;
+        for (auto it = shipped.begin(); it != shipped.end(); ++it) {
+            for (const QString &word : misspelt) {
+                if (it.value().translation.contains(word))
+                    shown << QString(it.key()).replace('\n', ": ") + " -> " + it.value().translation;
+            }
+        }
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
     }
 
     void theClientShowsEnglish()
     {
         // With no translation, the code's own texts.
         QCOMPARE(ErrorCodeTable::Instance()->GetShownMessage("DV1007"), QStringLiteral("设备离线"));
+        const QDateTime exported(QDate(2024, 1, 2), QTime(10, 11, 12));
+        QCOMPARE(CDownloadAlarmExcel::FileName(0, exported), QStringLiteral("报警消息_2024-01-02_10_11_12.xlsx"));
+        QCOMPARE(QDownloadDoneWidget::DoneTimeText(3723), QStringLiteral("1Hour2Minute3Seconds"));
 
         const QStringList loaded = ClientStartup::LoadTranslationFolder(NIMBREL_LANGUAGE_DIR);
         QVERIFY2(loaded.contains(NIMBREL_LANGUAGE_DIR "/Nimbrel_en.qm"), qPrintable(loaded.join(", ")));
@@ -121,6 +141,36 @@ private slots:
         CalendarWidget calendar;
         calendar.SetDate(QDate(2026, 12, 17));
         QCOMPARE(calendar.findChild<QLabel *>("monthLabel")->text(), QStringLiteral("Dec"));
+
+        // The system's misspelt texts, mended in English only.
+        const struct
+        {
+            const char *context, *source, *english;
+        } mended[] = {
+            { "DevInfoDlg", "Device Infomation", "Device Information" },
+            { "CVideoInspectShopManager", "Failed to SnapPictrue!", "Failed to take the snapshot!" },
+            { "VideoManager", " Success to Snap ", ": snapshot taken" },
+            { "QPreSetPosDlg", "PrePoint Set", "Set Preset" },
+            { "QPtzWnd", "Cloud head operation", "PTZ Control" },
+            { "QEventInfoWidget", "ingore", "Ignore" },
+            { "RecordManager", "this will go to Round robin view,would you like to continue",
+                "This opens the tour view. Continue?" },
+            { "QtMatrxiCompositionConfigDlg", "Using Right Now", "Enable Now" },
+            { "QtMatrixWidgetCompostition",
+                "Ravik1000/TorvaneS do not support disable Video Wall,please choose 'Using Right Now'!",
+                "Ravik1000/TorvaneS cannot disable a video wall, please choose 'Enable Now'!" },
+            { "QObject", "Application had runned!", "The application is already running!" },
+            { "QDownloadDoneWidget", "Seconds", " s" },
+        };
+        for (const auto &text : mended)
+            QCOMPARE(QCoreApplication::translate(text.context, text.source), QString::fromUtf8(text.english));
+
+        // The files the client names for the user, and the time a download took.
+        QCOMPARE(CDownloadAlarmExcel::FileName(0, exported), QStringLiteral("Alarm Messages_2024-01-02_10_11_12.xlsx"));
+        QCOMPARE(CDownloadAlarmExcel::FileName(2, exported),
+            QStringLiteral("Evaluation Questionnaires_2024-01-02_10_11_12.xlsx"));
+        QCOMPARE(QDownloadDoneWidget::DoneTimeText(3723), QStringLiteral("1 h 2 min 3 s"));
+        QCOMPARE(QDownloadDoneWidget::DoneTimeText(0), QStringLiteral("0 s"));
 
         // The device error texts the panes show, while the table keeps the platform's own.
         for (const char *code : { "DV1002", "DV1007", "400000" }) {

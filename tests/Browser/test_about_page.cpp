@@ -365,7 +365,13 @@ void TestAboutPage::guideForm()
 {
     QAboutGuide guide(m_host.get());
     QCOMPARE(guide.objectName(), QString("QAboutGuide"));
-    QCOMPARE(guide.size(), QSize(306, 298));
+    // 306 x 298, and taller where its texts need more in the installed fonts.
+    QCOMPARE(guide.width(), 306);
+    QVERIFY(guide.height() >= 298);
+    guide.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&guide));
+    for (QLabel *label : { guide.TitleLabel(), guide.TextLabel() })
+        QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
     QVERIFY(guide.windowFlags().testFlag(Qt::Tool));
     QVERIFY(guide.windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(guide.testAttribute(Qt::WA_TranslucentBackground));

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -94,6 +95,7 @@ private slots:
     void pictureTasks();
     void relayKeepsTheBytesOfItsThread();
     void finishedList();
+    void finishedNamesShowWhole();
 
 private:
     std::unique_ptr<TempProgramFolder> m_program;
@@ -776,6 +778,33 @@ void TestDownloadCentre::finishedList()
     done.Reset();
     QCOMPARE(rows->rowCount(), 0);
     QCOMPARE(counts.last().at(0).toInt(), 0);
+}
+
+void TestDownloadCentre::finishedNamesShowWhole()
+{
+    // A recording's name and its shop are longer than their 180-pixel columns: the cell keeps the
+    // name's beginning and its end (the times and the extension), and its tool tip tells it whole.
+    QDownloadDoneWidget done;
+    DownloadInfo info = FileRequest(m_first, 6,
+        "Harbour Street_Front Door Camera_2026-12-18 08-29-00_2026-12-18 08-39-00.mp4", 1536);
+    info.shopName = "Harbour Street Superstore and Pharmacy";
+    info.startTime = uint(QDateTime::currentSecsSinceEpoch());
+    done.OnDownloadFinished(info);
+    done.resize(1400, 400);
+    done.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&done));
+    VogGUI::VogTableView *table = done.Table();
+    QCOMPARE(table->textElideMode(), Qt::ElideMiddle);
+    for (const int column : { int(QDownloadDoneWidget::ColFileName), int(QDownloadDoneWidget::ColShop) }) {
+        const QModelIndex cell = done.Model()->index(0, column);
+        const QString whole = cell.data().toString();
+        QVERIFY(table->fontMetrics().horizontalAdvance(whole) > table->visualRect(cell).width());
+        const QPoint at = table->visualRect(cell).center();
+        QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), whole);
+        QToolTip::hideText();
+    }
 }
 
 QTEST_MAIN(TestDownloadCentre)

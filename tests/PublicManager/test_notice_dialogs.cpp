@@ -108,10 +108,13 @@ void TestNoticeDialogs::notificationLongTextWraps()
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     auto *label = qobject_cast<QLabel *>(dialog->GetCentralWidget()->layout()->itemAt(1)->widget());
-    QCOMPARE(dialog->size(), QSize(300, 130));
     QVERIFY(label->width() <= 300 - 18 - 18);
-    // More than one line is needed at that width.
+    // More than one line is needed at that width, and the dialog grows from its 130 pixels to hold
+    // them all.
     QVERIFY(label->heightForWidth(label->width()) > 2 * label->fontMetrics().height());
+    QCOMPARE(dialog->width(), 300);
+    QVERIFY(dialog->height() > 130);
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
     delete dialog;
 }
 

@@ -3,6 +3,7 @@
 // they slide, hide into an edge or are dragged. Slides are run to their ends rather than waited
 // for; the speech control records what it is told.
 
+#include "Animations.h"
 #include "CommonModule/UserSettings.h"
 #include "RecordingSpeechControl.h"
 #include "TempProgramFolder.h"
@@ -43,23 +44,6 @@ QJsonObject Alarm(const QJsonObject &extra = QJsonObject())
     for (auto it = extra.begin(); it != extra.end(); ++it)
         message.insert(it.key(), it.value());
     return message;
-}
-
-// Runs every slide and scroll of the object and its children to its end; an end may start the
-// next one, which is run out too.
-void FinishAnimations(QObject *root)
-{
-    for (int round = 0; round < 6; ++round) {
-        bool ran = false;
-        for (QPropertyAnimation *animation : root->findChildren<QPropertyAnimation *>()) {
-            if (animation->state() == QAbstractAnimation::Running) {
-                animation->setCurrentTime(animation->totalDuration());
-                ran = true;
-            }
-        }
-        if (!ran)
-            return;
-    }
 }
 
 QList<QPropertyAnimation *> Running(QObject *root, const QByteArray &property)

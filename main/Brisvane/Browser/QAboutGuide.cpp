@@ -39,6 +39,23 @@ QAboutGuide::QAboutGuide(QWidget *parent)
     m_pSkipBtn->setText(tr("skip"));
     setObjectName("QAboutGuide");
     setStyleSheet(SkinStyleSheet::Read(objectName()));
+    FitTextPanel();
+}
+
+void QAboutGuide::FitTextPanel()
+{
+    // The text panel's 111 pixels, or what its two texts need at its width; the guide grows as much.
+    ensurePolished();
+    QWidget *panel = m_pTitle->parentWidget();
+    const QMargins margins = panel->layout()->contentsMargins();
+    const int textWidth = kGuideWidth - margins.left() - margins.right();
+    const int needed = margins.top() + margins.bottom() + panel->layout()->spacing()
+        + qMax(m_pTitle->minimumHeight(), m_pTitle->heightForWidth(textWidth))
+        + qMax(m_pText->minimumHeight(), m_pText->heightForWidth(textWidth));
+    if (needed <= kTextPanelHeight)
+        return;
+    panel->setFixedHeight(needed);
+    setFixedSize(kGuideWidth, kGuideHeight + needed - kTextPanelHeight);
 }
 
 QAboutGuide::~QAboutGuide() = default;
@@ -46,7 +63,7 @@ QAboutGuide::~QAboutGuide() = default;
 void QAboutGuide::BuildForm()
 {
     setObjectName("QAboutGuideWidget");
-    setFixedSize(306, 298);
+    setFixedSize(kGuideWidth, kGuideHeight);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(16);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -62,7 +79,7 @@ void QAboutGuide::BuildForm()
 
     auto *textPanel = new QWidget(upper);
     textPanel->setObjectName("widgetText");
-    textPanel->setFixedHeight(111);
+    textPanel->setFixedHeight(kTextPanelHeight);
     auto *textLayout = new QVBoxLayout(textPanel);
     textLayout->setSpacing(2);
     textLayout->setContentsMargins(20, 23, 20, 16);

@@ -34,7 +34,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static constexpr int kGuideWidth = 306;
+    static constexpr int kGuideHeight = 298;
+    static constexpr int kTextPanelHeight = 111;
+
     void BuildForm();
+    void FitTextPanel();
 
     int m_nMode = 0;
     QLabel *m_pTitle = nullptr;

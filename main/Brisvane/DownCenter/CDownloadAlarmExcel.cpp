@@ -10,19 +10,24 @@ namespace {
 struct Report
 {
     int kind;
-    const char *name; // UTF-8
+    const char *name; // UTF-8, translated into the user's language for the file name
     const char *path; // null: the address comes with the request
     const char *timeFormat;
 };
 
-// The report names go into the file names as they are.
+// The report names go into the file names in the user's language, like every other text.
 const Report kReports[] = {
-    { 0, "报警消息", "/gateway/messagecenter/message/export", "yyyy-MM-dd_hh_mm_ss" },
-    { 2, "考评问卷", nullptr, "yyyy-MM-dd_hh_mm_ss" },
-    { 3, "抓拍失败详情表", "/gateway/patrolshop/capturetaskDetail/exportFailPicture", "yyyy-MM-dd_hh-mm-ss" },
-    { 4, "区域客流详情表", "/gateway/passengerflow/regionalflow/exportRegionalFlowChart", "yyyy-MM-dd_hh-mm-ss" },
-    { 5, "数据查询详情表", "/gateway/passengerflow/dataquery/export", "yyyy-MM-dd_hh-mm-ss" },
-    { 6, "工位绑定", "/gateway/car/bindStation/export", "yyyy-MM-dd_hh-mm-ss" },
+    { 0, QT_TRANSLATE_NOOP("CDownloadAlarmExcel", "报警消息"), "/gateway/messagecenter/message/export",
+        "yyyy-MM-dd_hh_mm_ss" },
+    { 2, QT_TRANSLATE_NOOP("CDownloadAlarmExcel", "考评问卷"), nullptr, "yyyy-MM-dd_hh_mm_ss" },
+    { 3, QT_TRANSLATE_NOOP("CDownloadAlarmExcel", "抓拍失败详情表"),
+        "/gateway/patrolshop/capturetaskDetail/exportFailPicture", "yyyy-MM-dd_hh-mm-ss" },
+    { 4, QT_TRANSLATE_NOOP("CDownloadAlarmExcel", "区域客流详情表"),
+        "/gateway/passengerflow/regionalflow/exportRegionalFlowChart", "yyyy-MM-dd_hh-mm-ss" },
+    { 5, QT_TRANSLATE_NOOP("CDownloadAlarmExcel", "数据查询详情表"), "/gateway/passengerflow/dataquery/export",
+        "yyyy-MM-dd_hh-mm-ss" },
+    { 6, QT_TRANSLATE_NOOP("CDownloadAlarmExcel", "工位绑定"), "/gateway/car/bindStation/export",
+        "yyyy-MM-dd_hh-mm-ss" },
 };
 
 const Report *ReportOf(int kind)
@@ -53,7 +58,7 @@ QString CDownloadAlarmExcel::FileName(int kind, const QDateTime &time)
     const Report *report = ReportOf(kind);
     if (!report)
         return QString();
-    return QString::fromUtf8(report->name) + QLatin1Char('_') + time.toString(QLatin1String(report->timeFormat))
+    return tr(report->name) + QLatin1Char('_') + time.toString(QLatin1String(report->timeFormat))
         + QStringLiteral(".xlsx");
 }
 

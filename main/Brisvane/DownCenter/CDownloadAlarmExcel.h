@@ -6,7 +6,8 @@
 
 // One report export as a workbook: a signed POST of the report's gateway path (or, for the shop
 // questionnaires, a GET of the address given), whose JSON reply carries the workbook as Base64
-// "data" with "success" true. The file is the folder + "/" + report name + "_" + time + ".xlsx".
+// "data" with "success" true. The file is the folder + "/" + report name (translated) + "_" + time
+// + ".xlsx".
 // Runs on its CDownloadAlarmExcelThread.
 class CDownloadAlarmExcel : public FileTransferWorker
 {

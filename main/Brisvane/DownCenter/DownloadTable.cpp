@@ -15,6 +15,13 @@ QStandardItem *DownloadTable::Centred(const QString &text)
     return item;
 }
 
+QStandardItem *DownloadTable::NameCell(const QString &name)
+{
+    QStandardItem *item = Centred(name);
+    item->setToolTip(name);
+    return item;
+}
+
 QStandardItem *DownloadTable::CheckItem()
 {
     QStandardItem *item = Centred();
@@ -35,12 +42,28 @@ void DownloadTable::SetupHeader(QStandardItemModel *model, const QStringList &ti
     model->setHeaderData(0, Qt::Horizontal, Qt::Unchecked, Qt::CheckStateRole);
 }
 
+void DownloadTable::FitTitles(VogGUI::VogTableView *view)
+{
+    QAbstractItemModel *model = view->model();
+    if (!model)
+        return;
+    QHeaderView *header = view->horizontalHeader();
+    header->ensurePolished();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const int width = model->headerData(column, Qt::Horizontal, VogGUI::struTreeViewData::HeaderWidthRole).toInt();
+        const int needed = header->sectionSizeHint(column);
+        if (width > 0 && needed > width)
+            model->setHeaderData(column, Qt::Horizontal, needed, VogGUI::struTreeViewData::HeaderWidthRole);
+    }
+}
+
 void DownloadTable::SetupView(VogGUI::VogTableView *view)
 {
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setFocusPolicy(Qt::NoFocus);
+    view->setTextElideMode(Qt::ElideMiddle);
     view->verticalHeader()->hide();
 }
 

@@ -20,11 +20,18 @@ class DownloadTable
 {
 public:
     static QStandardItem *Centred(const QString &text = QString());
+    // A centred name (file, channel, shop); its tool tip holds the whole name, which a narrow
+    // column cuts.
+    static QStandardItem *NameCell(const QString &name);
     // Column 0 of a row: an unchecked check box.
     static QStandardItem *CheckItem();
     // Titles as edit data (column 0 gets none), centred, widths in pixels for the kit.
     static void SetupHeader(QStandardItemModel *model, const QStringList &titles, const QVector<int> &widths);
-    // Fixed sections, whole rows, no editing, no keyboard focus.
+    // After the model is set: a title wider than its column in the view's font and style widens
+    // the column to it; the others keep their widths.
+    static void FitTitles(VogGUI::VogTableView *view);
+    // Fixed sections, whole rows, no editing, no keyboard focus; a text too long for its column
+    // keeps its beginning and its end (a file's time and extension) around the dots.
     static void SetupView(VogGUI::VogTableView *view);
     // An icon set of the skin: the normal picture for looks 0 and 3, the hovered one for 1 and 2,
     // 20 x 20 pixels.

@@ -200,7 +200,7 @@ void ExportPageCalls::AddPicDownloadTask(const QJsonObject &request, const QStri
 void ExportPageCalls::PageExportRetentionRecord(const QJsonObject &params)
 {
     AddPicDownloadTask(params, TextOf(params, "beginTime"), TextOf(params, "endTime"),
-        QStringLiteral("滞留记录_") + CCommonBasis::FileTimeText() + QStringLiteral(".zip"),
+        tr("滞留记录") + QLatin1Char('_') + CCommonBasis::FileTimeText() + QStringLiteral(".zip"),
         tr("you have new file download task,please check for it!"));
 }
 

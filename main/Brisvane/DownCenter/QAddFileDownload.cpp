@@ -127,6 +127,7 @@ void QAddFileDownload::Init()
             tr("Operation") },
         { 32, 140, 140, 140, 100, 100, 70, 45 });
     m_pTable->setModel(m_pModel);
+    DownloadTable::FitTitles(m_pTable);
 
     connect(m_pTable, &VogGUI::VogTableView::SignalClicked, this, &QAddFileDownload::OnItemClicked);
     connect(m_pTable, &VogGUI::VogTableView::SignalPixmapClicked, this, &QAddFileDownload::OnPixmapItemClicked);
@@ -175,8 +176,8 @@ void QAddFileDownload::FillRecordList(const QDate &day, const QList<Fluxar::Reco
         const QDateTime end = QDateTime::fromString(QString::fromStdString(record.endTime), kTimeFormat);
         QList<QStandardItem *> row;
         row << DownloadTable::CheckItem()
-            << DownloadTable::Centred(DownloadFileName::Make(m_strShopName, m_strChannelName, begin, end))
-            << DownloadTable::Centred(m_strChannelName) << DownloadTable::Centred(m_strShopName)
+            << DownloadTable::NameCell(DownloadFileName::Make(m_strShopName, m_strChannelName, begin, end))
+            << DownloadTable::NameCell(m_strChannelName) << DownloadTable::NameCell(m_strShopName)
             << DownloadTable::Centred(ClockText(begin)) << DownloadTable::Centred(ClockText(end));
         QStandardItem *size = DownloadTable::Centred(DownloadUnits::SizeText(record.size, 3));
         size->setData(QVariant::fromValue<quint64>(record.size), Qt::UserRole);

@@ -54,6 +54,7 @@ void QDownloadDoneWidget::InitTable()
             tr("Done time"), tr("Operate") },
         { 32, 180, 180, 180, 180, 180, 70, 150, 70 });
     m_pTable->setModel(m_pModel);
+    DownloadTable::FitTitles(m_pTable);
     DownloadTable::SetupView(m_pTable);
     connect(m_pTable, &VogGUI::VogTableView::SignalPixmapClicked, this, &QDownloadDoneWidget::OnPixmapItemClicked);
 }
@@ -78,8 +79,8 @@ void QDownloadDoneWidget::AddDoneRow(const QString &fileName, const QString &cha
 {
     const int elapsed = int(qint64(QDateTime::currentSecsSinceEpoch()) - qint64(startTime));
     QList<QStandardItem *> row;
-    row << DownloadTable::CheckItem() << DownloadTable::Centred(fileName) << DownloadTable::Centred(channel)
-        << DownloadTable::Centred(shop) << DownloadTable::Centred(begin) << DownloadTable::Centred(end);
+    row << DownloadTable::CheckItem() << DownloadTable::NameCell(fileName) << DownloadTable::NameCell(channel)
+        << DownloadTable::NameCell(shop) << DownloadTable::Centred(begin) << DownloadTable::Centred(end);
     QStandardItem *sizeItem = DownloadTable::Centred(DownloadUnits::SizeText(size));
     sizeItem->setData(QVariant::fromValue<quint64>(size), Qt::UserRole);
     row << sizeItem << DownloadTable::Centred(DoneTimeText(elapsed));

@@ -163,6 +163,7 @@ void QDownloadingWidget::InitTables()
     for (VogGUI::VogTableView *view : { m_pRecordView, m_pPicView }) {
         view->setItemDelegate(delegate);
         view->setModel(view == m_pRecordView ? m_pRecordModel : m_pPicModel);
+        DownloadTable::FitTitles(view);
         DownloadTable::SetupView(view);
     }
     connect(m_pRecordView, &VogGUI::VogTableView::SignalPixmapClicked, this, &QDownloadingWidget::OnPixmapItemClicked);
@@ -280,8 +281,8 @@ void QDownloadingWidget::OnAddDownloadTask(const DownloadInfo &request)
     check->setData(index, Qt::UserRole);
     QStandardItem *size = DownloadTable::Centred(DownloadUnits::SizeText(info.record.size));
     size->setData(QVariant::fromValue<quint64>(info.record.size), Qt::UserRole);
-    const QList<QStandardItem *> row { check, DownloadTable::Centred(info.fileName),
-        DownloadTable::Centred(info.channelName), DownloadTable::Centred(info.shopName),
+    const QList<QStandardItem *> row { check, DownloadTable::NameCell(info.fileName),
+        DownloadTable::NameCell(info.channelName), DownloadTable::NameCell(info.shopName),
         DownloadTable::Centred(QString::fromStdString(info.record.beginTime)),
         DownloadTable::Centred(QString::fromStdString(info.record.endTime)), size, PercentItem(),
         DownloadTable::Centred(QStringLiteral("--")), StatusItem(), OperateItem() };
@@ -515,7 +516,7 @@ void QDownloadingWidget::OnAddPicDownloadTask(const DownloadPicInfo &info)
     QStandardItem *check = DownloadTable::CheckItem();
     check->setData(index, Qt::UserRole);
     const QString none = QStringLiteral("--");
-    m_pPicModel->appendRow({ check, DownloadTable::Centred(info.fileName), DownloadTable::Centred(info.beginTime),
+    m_pPicModel->appendRow({ check, DownloadTable::NameCell(info.fileName), DownloadTable::Centred(info.beginTime),
         DownloadTable::Centred(info.endTime), DownloadTable::Centred(none), PercentItem(), DownloadTable::Centred(none),
         StatusItem(), OperateItem() });
     SetRowState(m_pPicModel, m_pPicModel->rowCount() - 1, PColStatus, PColPercent, Waiting);

@@ -56,6 +56,11 @@ void NotificationDialog::SetText(const QString &title, const QString &text)
 {
     m_pTitleLab->setText(title);
     m_pTextLab->setText(text);
+    // The dialog's height, or what a longer text needs at its width; it slides up as far.
+    ensurePolished();
+    const int needed = hasHeightForWidth() ? heightForWidth(kWidth) : sizeHint().height();
+    setFixedSize(kWidth, qMax(kHeight, needed));
+    m_nEndY = m_nStartY - height();
 }
 
 QPoint NotificationDialog::StartPosition() const { return QPoint(m_nStartX, m_nStartY); }

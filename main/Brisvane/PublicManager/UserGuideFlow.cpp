@@ -87,14 +87,16 @@ void UserGuideFlow::ShowServiceTimeNotice(int serviceTime, QWidget *ball)
         return;
     }
 
-    // The ball moves up out of the way of the notice, which rises in the same corner.
+    // The ball moves up out of the way of the notice, which rises in the same corner. Only its
+    // place moves: a message that comes meanwhile widens the ball, and a lift of its whole
+    // geometry would narrow it again to the size it had when the lift began, cutting the line.
     if (ball && ball->isVisible()) {
-        auto *lift = new QPropertyAnimation(ball, "geometry", ball);
-        const QRect from = ball->geometry();
+        auto *lift = new QPropertyAnimation(ball, "pos", ball);
+        const QPoint from = ball->pos();
         lift->setDuration(kBallLiftMs);
         lift->setEasingCurve(QEasingCurve::Linear);
         lift->setStartValue(from);
-        lift->setEndValue(from.translated(0, -kBallLiftPx));
+        lift->setEndValue(from - QPoint(0, kBallLiftPx));
         lift->start(QAbstractAnimation::DeleteWhenStopped);
     }
 

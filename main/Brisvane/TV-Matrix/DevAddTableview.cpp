@@ -332,8 +332,11 @@ void DevAddTableview::ApplyColumnWidths()
 {
     const int width = this->width() - m_pUi->tabviewOperate->width();
     QTableView *main = m_pUi->tabviewDevice;
+    // A column narrower than its title in the shipped fonts gets the title's width; the main
+    // table scrolls sideways for what that adds.
     for (int column = 0; column < int(sizeof(kColumnShares) / sizeof(kColumnShares[0])); ++column) {
         if (kColumnShares[column] > 0)
-            main->setColumnWidth(column, width * kColumnShares[column] / kShareTotal);
+            main->setColumnWidth(column,
+                qMax(width * kColumnShares[column] / kShareTotal, main->horizontalHeader()->sectionSizeHint(column)));
     }
 }

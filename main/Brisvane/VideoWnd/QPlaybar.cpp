@@ -1,6 +1,7 @@
 #include "VideoWnd/QPlaybar.h"
 
 #include "CommonModule/SkinStyleSheet.h"
+#include "CommonModule/TextFit.h"
 #include "CommonModule/UserSettings.h"
 #include "PublicManager/JWPushButton.h"
 #include "VideoWnd/PlayWndInfo.h"
@@ -337,6 +338,8 @@ void QPlaybar::SetRecordSourceText(int recordSource)
 {
     QPushButton *button = m_pForm->Button("btnRecordSrc");
     button->setText(recordSource != 0 ? tr("云") : tr("设备"));
+    // 32 pixels, or the width the word needs.
+    button->setFixedWidth(TextFit::ButtonWidth(button, 32));
     button->setToolTip(recordSource != 0 ? tr("切换设备录像") : tr("切换云录像"));
 }
 

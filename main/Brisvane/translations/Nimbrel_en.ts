@@ -5,515 +5,542 @@
     <name>AlarmMessageFlow</name>
     <message>
         <source>You have an event message,please check it at the message center!</source>
-        <translation type="unfinished"></translation>
+        <translation>You have an event message, please check it in the message centre!</translation>
     </message>
     <message>
         <source>You have an alarm message,please check it at the message center!</source>
-        <translation type="unfinished"></translation>
+        <translation>You have an alarm message, please check it in the message centre!</translation>
     </message>
     <message>
         <source>You have an modification message,please check it at the my modification!</source>
-        <translation type="unfinished"></translation>
+        <translation>You have a rectification message, please check it under My Rectifications!</translation>
     </message>
     <message>
         <source>You have an modification message,please check it at the message center!</source>
-        <translation type="unfinished"></translation>
+        <translation>You have a rectification message, please check it in the message centre!</translation>
     </message>
 </context>
 <context>
     <name>AlarmRecordManager</name>
     <message>
         <source>No Video Record</source>
-        <translation type="unfinished"></translation>
+        <translation>No recording</translation>
     </message>
     <message>
         <source>Client Memory Exhaustion!</source>
-        <translation type="unfinished"></translation>
+        <translation>The client is out of memory!</translation>
     </message>
     <message>
         <source>Failed to Resume!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to resume!</translation>
     </message>
     <message>
         <source>Failed to Pause!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to pause!</translation>
     </message>
     <message>
         <source>sorry! this record not support download</source>
-        <translation type="unfinished"></translation>
+        <translation>Sorry, this recording cannot be downloaded!</translation>
     </message>
     <message>
         <source>no video In the time!</source>
-        <translation type="unfinished"></translation>
+        <translation>No recording at this time!</translation>
     </message>
 </context>
 <context>
     <name>AlarmVideoManager</name>
     <message>
         <source>Request timeout!</source>
-        <translation type="unfinished"></translation>
+        <translation>Request timed out!</translation>
     </message>
     <message>
         <source>session exceed the time limit，please login again</source>
-        <translation>session exceed the time limit, please login again</translation>
+        <translation>The session has expired, please log in again</translation>
     </message>
 </context>
 <context>
     <name>Brisvane</name>
     <message>
         <source>Brisvane</source>
-        <translation type="unfinished"></translation>
+        <translation>Brisvane</translation>
     </message>
     <message>
         <source>DefaultGroup</source>
-        <translation type="unfinished"></translation>
+        <translation>Default Group</translation>
     </message>
     <message>
         <source>DefaultRegion</source>
-        <translation type="unfinished"></translation>
+        <translation>Default Region</translation>
     </message>
     <message>
         <source>Alarm In</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm In</translation>
     </message>
     <message>
         <source>Alarm Out</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm Out</translation>
     </message>
     <message>
         <source>Door</source>
-        <translation type="unfinished"></translation>
+        <translation>Door</translation>
     </message>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>are you sure to exit application?</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure you want to exit the application?</translation>
     </message>
     <message>
         <source>Failed to open manual!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to open the manual!</translation>
     </message>
 </context>
 <context>
     <name>CAlarmMenuDlg</name>
     <message>
         <source>Message management</source>
-        <translation type="unfinished"></translation>
+        <translation>Message Management</translation>
     </message>
     <message>
         <source>alarm Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm Messages</translation>
     </message>
     <message>
         <source>evaluate Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Evaluation Messages</translation>
     </message>
     <message>
         <source>reform Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Rectification Messages</translation>
     </message>
     <message>
         <source>hide</source>
-        <translation type="unfinished"></translation>
+        <translation>Hide</translation>
     </message>
     <message>
         <source>alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>alarm</translation>
     </message>
     <message>
         <source>event</source>
-        <translation type="unfinished"></translation>
+        <translation>event</translation>
     </message>
     <message>
         <source>reform</source>
-        <translation type="unfinished"></translation>
+        <translation>rectification</translation>
     </message>
     <message>
         <source>close edge concealment</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop hiding at the edge</translation>
     </message>
     <message>
         <source>open edge concealment</source>
-        <translation type="unfinished"></translation>
+        <translation>Hide at the edge</translation>
     </message>
     <message>
         <source>close Top level dispaly</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop keeping on top</translation>
     </message>
     <message>
         <source>open Top level dispaly</source>
-        <translation type="unfinished"></translation>
+        <translation>Keep on top</translation>
     </message>
     <message>
         <source>close alarm sound</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn off alarm sound</translation>
     </message>
     <message>
         <source>open alarm sound</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn on alarm sound</translation>
     </message>
     <message>
         <source>close alarm link</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn off alarm linkage</translation>
     </message>
     <message>
         <source>open alarm link</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn on alarm linkage</translation>
     </message>
     <message>
         <source>No Inspection Records Permissions.</source>
-        <translation type="unfinished"></translation>
+        <translation>No permission for inspection records.</translation>
     </message>
     <message>
         <source>No Center Info Permissions.</source>
-        <translation type="unfinished"></translation>
+        <translation>No permission for the information centre.</translation>
     </message>
 </context>
 <context>
     <name>CAlarmSuspendDlg</name>
     <message>
         <source>No Center Info Permissions.</source>
-        <translation type="unfinished"></translation>
+        <translation>No permission for the information centre.</translation>
     </message>
     <message>
         <source>No Inspection Records Permissions.</source>
-        <translation type="unfinished"></translation>
+        <translation>No permission for inspection records.</translation>
     </message>
     <message>
         <source>&lt;font color = &quot;#EE4949&quot;&gt;very important&lt;/font&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;font color = &quot;#EE4949&quot;&gt;very important&lt;/font&gt;</translation>
     </message>
     <message>
         <source>&lt;font color = &quot;#EE4949&quot;&gt;important&lt;/font&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;font color = &quot;#EE4949&quot;&gt;important&lt;/font&gt;</translation>
     </message>
     <message>
         <source>&lt;font color = &quot;#EE4949&quot;&gt;normal&lt;/font&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;font color = &quot;#EE4949&quot;&gt;normal&lt;/font&gt;</translation>
     </message>
     <message>
         <source>&lt;font color = &quot;#EE4949&quot;&gt;common&lt;/font&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;font color = &quot;#EE4949&quot;&gt;common&lt;/font&gt;</translation>
     </message>
     <message>
         <source>&lt;font color = &quot;#EE4949&quot;&gt;not urgent&lt;/font&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;font color = &quot;#EE4949&quot;&gt;not urgent&lt;/font&gt;</translation>
     </message>
     <message>
         <source>New event message(</source>
-        <translation type="unfinished"></translation>
+        <translation>New event message (</translation>
     </message>
     <message>
         <source>)</source>
-        <translation type="unfinished"></translation>
+        <translation>)</translation>
     </message>
     <message>
         <source>need to be deal with it.</source>
-        <translation type="unfinished"></translation>
+        <translation> to deal with.</translation>
     </message>
     <message>
         <source>New reform message,</source>
-        <translation type="unfinished"></translation>
+        <translation>New rectification message</translation>
     </message>
     <message>
         <source>New system message,</source>
-        <translation type="unfinished"></translation>
+        <translation>New system message</translation>
     </message>
     <message>
         <source>You have</source>
-        <translation type="unfinished"></translation>
+        <translation>You have</translation>
     </message>
     <message>
         <source>&lt;font color = &quot;#EE4949&quot;&gt;%1&lt;/font&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;font color = &quot;#EE4949&quot;&gt;%1&lt;/font&gt;</translation>
     </message>
     <message>
         <source>unread messages.</source>
-        <translation> unread messages.</translation>
+        <translation> messages unread.</translation>
     </message>
 </context>
 <context>
     <name>CCarRecordManager</name>
     <message>
         <source>No Video Record</source>
-        <translation type="unfinished"></translation>
+        <translation>No recording</translation>
     </message>
 </context>
 <context>
     <name>CCommonExportTaskManager</name>
     <message>
         <source>you have new file download task,please check for it!</source>
-        <translation type="unfinished"></translation>
+        <translation>You have a new file download task, please check it!</translation>
     </message>
     <message>
         <source>Fail to export File!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to export the file!</translation>
     </message>
     <message>
         <source>Please select the path</source>
-        <translation type="unfinished"></translation>
+        <translation>Please select the path</translation>
     </message>
 </context>
 <context>
     <name>CDeviceConfigure</name>
     <message>
         <source>DevTiming failed item %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Device time failures %1</translation>
     </message>
     <message>
         <source>Video stream failed item %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Video stream failures %1</translation>
     </message>
     <message>
         <source>Set DevTiming</source>
-        <translation type="unfinished"></translation>
+        <translation>Set Device Time</translation>
     </message>
     <message>
         <source>Set video stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Set Video Stream</translation>
     </message>
     <message>
         <source>Seting video stream info %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Setting the video streams... %1</translation>
     </message>
     <message>
         <source>Seted devtiming %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Device time set. %1</translation>
     </message>
     <message>
         <source>Seting devtiming %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Setting the device time... %1</translation>
     </message>
     <message>
         <source>Device is offline!</source>
-        <translation type="unfinished"></translation>
+        <translation>Device is offline!</translation>
     </message>
     <message>
         <source>Don&apos;t get P2p port!</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not get the P2P port!</translation>
     </message>
     <message>
         <source>UnKnow Msg!</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown message!</translation>
     </message>
     <message>
         <source>Failed to set ntp info, errorcode = %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to set the NTP settings, error code %1</translation>
     </message>
     <message>
         <source>Failed to set ipc info, errorcode = %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to set the camera settings, error code %1</translation>
     </message>
     <message>
         <source>Failed to set encode info, errorcode = %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to set the encoding settings, error code %1</translation>
     </message>
     <message>
         <source>UserName or Password is error!</source>
-        <translation type="unfinished"></translation>
+        <translation>Wrong user name or password!</translation>
     </message>
     <message>
         <source>Login timeout!</source>
-        <translation type="unfinished"></translation>
+        <translation>Login timed out!</translation>
     </message>
     <message>
         <source>Repeat login!</source>
-        <translation type="unfinished"></translation>
+        <translation>Already logged in!</translation>
     </message>
     <message>
         <source>Account lockout!</source>
-        <translation type="unfinished"></translation>
+        <translation>The account is locked!</translation>
     </message>
     <message>
         <source>Account push heilist!</source>
-        <translation type="unfinished"></translation>
+        <translation>The account is blacklisted!</translation>
     </message>
     <message>
         <source>The system is busy and the resources are insufficient!</source>
-        <translation type="unfinished"></translation>
+        <translation>The system is busy and the resources are insufficient!</translation>
     </message>
     <message>
         <source>Child connection failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Sub-connection failed!</translation>
     </message>
     <message>
         <source>Primary connection failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Primary connection failed!</translation>
     </message>
     <message>
         <source>Maximum number of connections exceeded!</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximum number of connections exceeded!</translation>
     </message>
     <message>
         <source>Only 3G Protocol is supported!</source>
-        <translation type="unfinished"></translation>
+        <translation>Only the third-generation protocol is supported!</translation>
     </message>
     <message>
         <source>The device does not insert the U shield or the U shield information is wrong!</source>
-        <translation type="unfinished"></translation>
+        <translation>No USB key in the device, or the USB key information is wrong!</translation>
     </message>
     <message>
         <source>The client IP address does not have login permission!</source>
-        <translation type="unfinished"></translation>
+        <translation>The client IP address does not have login permission!</translation>
     </message>
     <message>
         <source>Device account is not initialized, unable to login!</source>
-        <translation type="unfinished"></translation>
+        <translation>The device account is not initialised, cannot log in!</translation>
     </message>
     <message>
         <source>Login restricted!</source>
-        <translation type="unfinished"></translation>
+        <translation>Login restricted!</translation>
     </message>
     <message>
         <source>The device only supports high security level login!</source>
-        <translation type="unfinished"></translation>
+        <translation>The device only supports high security level login!</translation>
     </message>
     <message>
         <source>The device password is out of validity!</source>
-        <translation type="unfinished"></translation>
+        <translation>The device password has expired!</translation>
     </message>
     <message>
         <source>Failed nums:</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed: </translation>
     </message>
     <message>
         <source>Success to set devtiming</source>
-        <translation type="unfinished"></translation>
+        <translation>Device time set</translation>
     </message>
     <message>
         <source>Success to set video stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Video stream set</translation>
     </message>
     <message>
         <source>Failed to set devtiming, %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to set the device time, %1</translation>
     </message>
     <message>
         <source>Failed to set video stream, %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to set the video stream, %1</translation>
     </message>
     <message>
         <source>Failed to create failed item file</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to create the file of failed items</translation>
     </message>
     <message>
         <source>Failed to mkdir!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to create the folder!</translation>
     </message>
     <message>
         <source>Failed to open device configuration page,please try again,especially first try</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to open the device configuration page, please try again (a first try often fails)</translation>
+    </message>
+</context>
+<context>
+    <name>CDownloadAlarmExcel</name>
+    <message>
+        <source>报警消息</source>
+        <translation>Alarm Messages</translation>
+    </message>
+    <message>
+        <source>考评问卷</source>
+        <translation>Evaluation Questionnaires</translation>
+    </message>
+    <message>
+        <source>抓拍失败详情表</source>
+        <translation>Failed Capture Details</translation>
+    </message>
+    <message>
+        <source>区域客流详情表</source>
+        <translation>Regional Passenger Flow Details</translation>
+    </message>
+    <message>
+        <source>数据查询详情表</source>
+        <translation>Data Query Details</translation>
+    </message>
+    <message>
+        <source>工位绑定</source>
+        <translation>Station Bindings</translation>
     </message>
 </context>
 <context>
     <name>CDownloadConfig</name>
     <message>
         <source>Fail to export Excel!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to export the Excel file!</translation>
     </message>
 </context>
 <context>
     <name>CHttpUploader</name>
     <message>
         <source>Fail to HttpUploader!</source>
-        <translation type="unfinished"></translation>
+        <translation>Upload failed!</translation>
     </message>
 </context>
 <context>
     <name>CPicDlg</name>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>are you sure to exit export?</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure you want to stop the export?</translation>
     </message>
 </context>
 <context>
     <name>CPosCoverWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
     <name>CPtzCtrlManager</name>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
 </context>
 <context>
     <name>CPtzP2pLogin</name>
     <message>
         <source>login timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>Login timed out.</translation>
     </message>
     <message>
         <source>the account has logged in.</source>
-        <translation type="unfinished"></translation>
+        <translation>The account is already logged in.</translation>
     </message>
     <message>
         <source>the account has locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>The account is locked.</translation>
     </message>
     <message>
         <source>account number blacklisted.</source>
-        <translation type="unfinished"></translation>
+        <translation>The account is blacklisted.</translation>
     </message>
     <message>
         <source>insufficient resources,busy system.</source>
-        <translation type="unfinished"></translation>
+        <translation>Insufficient resources, the system is busy.</translation>
     </message>
     <message>
         <source>subconnection error</source>
-        <translation type="unfinished"></translation>
+        <translation>Sub-connection error.</translation>
     </message>
     <message>
         <source>primary connection error</source>
-        <translation type="unfinished"></translation>
+        <translation>Primary connection error.</translation>
     </message>
     <message>
         <source>exceeding the maximum number of connections.</source>
-        <translation type="unfinished"></translation>
+        <translation>The maximum number of connections is exceeded.</translation>
     </message>
     <message>
         <source>supoort for only three generations of protocols</source>
-        <translation type="unfinished"></translation>
+        <translation>Only the third-generation protocol is supported.</translation>
     </message>
     <message>
         <source>not inserted U disk or U disk informaiton error.</source>
-        <translation type="unfinished"></translation>
+        <translation>No USB key inserted, or the USB key information is wrong.</translation>
     </message>
     <message>
         <source>client ip no authority.</source>
-        <translation type="unfinished"></translation>
+        <translation>The client IP address has no login permission.</translation>
     </message>
     <message>
         <source>the device is not initialized and cannot login.</source>
-        <translation type="unfinished"></translation>
+        <translation>The device is not initialised and cannot log in.</translation>
     </message>
 </context>
 <context>
     <name>CTicketsLinkVideo</name>
     <message>
         <source>TicketDetaileInfo</source>
-        <translation type="unfinished"></translation>
+        <translation>Ticket Details</translation>
     </message>
 </context>
 <context>
     <name>CTopToolbar</name>
     <message>
         <source>More</source>
-        <translation type="unfinished"></translation>
+        <translation>More</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Message</translation>
     </message>
     <message>
         <source>最小化</source>
@@ -525,11 +552,11 @@
     </message>
     <message>
         <source>HelpCenter</source>
-        <translation type="unfinished"></translation>
+        <translation>Help Centre</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>About</translation>
     </message>
     <message>
         <source>还原</source>
@@ -544,85 +571,85 @@
     <name>CVideoInspectShopManager</name>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>When the store is editing and switching to other stores, the information will be lost. Please confirm whether to switch?</source>
-        <translation type="unfinished"></translation>
+        <translation>Switching to another store while this one is being edited loses the changes. Switch anyway?</translation>
     </message>
     <message>
         <source>The current page is the first page!</source>
-        <translation type="unfinished"></translation>
+        <translation>The current page is the first page!</translation>
     </message>
     <message>
         <source>The current page is the last page!</source>
-        <translation type="unfinished"></translation>
+        <translation>The current page is the last page!</translation>
     </message>
     <message>
         <source>There is currently no channel to play. Please play the channel first!!</source>
-        <translation type="unfinished"></translation>
+        <translation>No channel is playing. Please play a channel first!</translation>
     </message>
     <message>
         <source>Failed to SnapPictrue!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to take the snapshot!</translation>
     </message>
     <message>
         <source>Failed to Start Local Record!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to start local recording!</translation>
     </message>
     <message>
         <source>15s Timeout,auto stop record!</source>
-        <translation type="unfinished"></translation>
+        <translation>15 s passed: recording stopped automatically!</translation>
     </message>
     <message>
         <source>auto stop record!</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording stopped automatically!</translation>
     </message>
 </context>
 <context>
     <name>CVideoWndToolBar</name>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Download</translation>
     </message>
     <message>
         <source>Record</source>
-        <translation type="unfinished"></translation>
+        <translation>Record</translation>
     </message>
     <message>
         <source>CloseVideo</source>
-        <translation type="unfinished"></translation>
+        <translation>Close Video</translation>
     </message>
     <message>
         <source>QuickPlayBack</source>
-        <translation type="unfinished"></translation>
+        <translation>Quick Playback</translation>
     </message>
     <message>
         <source>turn back to menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Back to the menu</translation>
     </message>
 </context>
 <context>
     <name>CalendarWidget</name>
     <message>
         <source>Live</source>
-        <translation type="unfinished"></translation>
+        <translation>Live</translation>
     </message>
     <message>
         <source>open real play</source>
-        <translation type="unfinished"></translation>
+        <translation>Open live view</translation>
     </message>
     <message>
         <source>open next month record</source>
-        <translation type="unfinished"></translation>
+        <translation>Next month&apos;s recordings</translation>
     </message>
     <message>
         <source>open previous month record</source>
-        <translation type="unfinished"></translation>
+        <translation>Previous month&apos;s recordings</translation>
     </message>
     <message>
         <source>calendar search</source>
-        <translation type="unfinished"></translation>
+        <translation>Search the calendar</translation>
     </message>
     <message>
         <source>1月</source>
@@ -688,374 +715,370 @@
     <name>CirclePlanEditDlg</name>
     <message>
         <source>ALL tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>All tasks</translation>
     </message>
     <message>
         <source>All plans</source>
-        <translation type="unfinished"></translation>
+        <translation>All plans</translation>
     </message>
     <message>
         <source>Configure Circle Display plan</source>
-        <translation type="unfinished"></translation>
+        <translation>Configure tour plans</translation>
     </message>
     <message>
         <source>Do you have any other rounds or plans in progress? Are you sure to stop the task and execute a new round plan</source>
-        <translation type="unfinished"></translation>
+        <translation>Another tour or plan is in progress. Stop it and start the new tour plan?</translation>
     </message>
     <message>
         <source>Do you have any other rounds or plans in progress? Are you sure to stop the task and execute a new round task</source>
-        <translation type="unfinished"></translation>
+        <translation>Another tour or plan is in progress. Stop it and start the new tour task?</translation>
     </message>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
 </context>
 <context>
     <name>ClientVersionCheck</name>
     <message>
         <source>Get client version network timeout!</source>
-        <translation type="unfinished"></translation>
+        <translation>The version check timed out!</translation>
     </message>
 </context>
 <context>
     <name>CruiseWidget</name>
     <message>
         <source>Modify</source>
-        <translation type="unfinished"></translation>
+        <translation>Modify</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>Is currently cruising, please stop cruising first!</source>
-        <translation type="unfinished"></translation>
+        <translation>A cruise is running, please stop it first!</translation>
     </message>
     <message>
         <source> Are you sure to delete cruise? </source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure you want to delete the cruise?</translation>
     </message>
     <message>
         <source>Eidt Cruise</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit Cruise</translation>
     </message>
 </context>
 <context>
     <name>DecodeDevWidget</name>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Add</translation>
     </message>
     <message>
         <source>store informaiton error!</source>
-        <translation type="unfinished"></translation>
+        <translation>Store information error!</translation>
     </message>
     <message>
         <source>The device already exists!</source>
-        <translation type="unfinished"></translation>
+        <translation>The device already exists!</translation>
     </message>
     <message>
         <source>Fail to synchronize background decoder data,please try to again!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to synchronise the decoder data, please try again!</translation>
     </message>
     <message>
         <source>Add device %1 failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Add device %1 failed!</translation>
     </message>
     <message>
         <source>Prompt</source>
-        <translation type="unfinished"></translation>
+        <translation>Prompt</translation>
     </message>
     <message>
         <source>Delete device %1 failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete device %1 failed!</translation>
     </message>
     <message>
         <source>Modify device %1 failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Modify device %1 failed!</translation>
     </message>
     <message>
         <source>Please select a store and add a decoder!</source>
-        <translation type="unfinished"></translation>
+        <translation>Please select a store and add a decoder!</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Are you sure to delete the device?</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure you want to delete the device?</translation>
     </message>
     <message>
         <source>Are you sure to manual logout this device?</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure you want to log this device out manually?</translation>
     </message>
     <message>
         <source>Are you sure to manual login this device?</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure you want to log this device in manually?</translation>
     </message>
     <message>
         <source>Local</source>
-        <translation type="unfinished"></translation>
+        <translation>Local</translation>
     </message>
     <message>
         <source>Password Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Wrong password</translation>
     </message>
     <message>
         <source>User Does Not Exist</source>
-        <translation type="unfinished"></translation>
+        <translation>User does not exist</translation>
     </message>
     <message>
         <source>Offline(Timeout)</source>
-        <translation type="unfinished"></translation>
+        <translation>Offline (timeout)</translation>
     </message>
     <message>
         <source>Reloggin Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Login again failed</translation>
     </message>
     <message>
         <source>Locked</source>
-        <translation type="unfinished"></translation>
+        <translation>Locked</translation>
     </message>
     <message>
         <source>Offline(Blacklist)</source>
-        <translation type="unfinished"></translation>
+        <translation>Offline (blacklisted)</translation>
     </message>
     <message>
         <source>System Is Busy</source>
-        <translation type="unfinished"></translation>
+        <translation>System busy</translation>
     </message>
     <message>
         <source>Can Not Find the Network Host</source>
-        <translation type="unfinished"></translation>
+        <translation>Network host not found</translation>
     </message>
     <message>
         <source>Maxconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>Too many connections</translation>
     </message>
     <message>
         <source>Not Support</source>
-        <translation type="unfinished"></translation>
+        <translation>Not supported</translation>
     </message>
     <message>
         <source>Offline</source>
-        <translation type="unfinished"></translation>
+        <translation>Offline</translation>
     </message>
     <message>
         <source>Manual Logout</source>
-        <translation type="unfinished"></translation>
+        <translation>Log Out</translation>
     </message>
     <message>
         <source>Manual Login</source>
-        <translation type="unfinished"></translation>
+        <translation>Log In</translation>
     </message>
     <message>
         <source>IPC</source>
-        <translation type="unfinished"></translation>
+        <translation>IPC</translation>
     </message>
     <message>
         <source>DVR</source>
-        <translation type="unfinished"></translation>
+        <translation>DVR</translation>
     </message>
     <message>
         <source>NVR</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR</translation>
     </message>
     <message>
         <source>HCVR</source>
-        <translation type="unfinished"></translation>
+        <translation>HCVR</translation>
     </message>
     <message>
         <source>Encoder</source>
-        <translation type="unfinished"></translation>
+        <translation>Encoder</translation>
     </message>
     <message>
         <source>Media Server</source>
-        <translation type="unfinished"></translation>
+        <translation>Media Server</translation>
     </message>
     <message>
         <source>NVD</source>
-        <translation type="unfinished"></translation>
+        <translation>NVD</translation>
     </message>
     <message>
         <source>Matrix</source>
-        <translation type="unfinished"></translation>
+        <translation>Matrix</translation>
     </message>
     <message>
         <source>Big Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Big Screen</translation>
     </message>
     <message>
         <source>Door Station</source>
-        <translation type="unfinished"></translation>
+        <translation>Door Station</translation>
     </message>
     <message>
         <source>Access Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Access Control</translation>
     </message>
     <message>
         <source>Alarm Host</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm Host</translation>
     </message>
     <message>
         <source>Attendance</source>
-        <translation type="unfinished"></translation>
+        <translation>Attendance</translation>
     </message>
     <message>
         <source>PC-NVR</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Indoor Monitor</source>
-        <translation type="unfinished"></translation>
+        <translation>PC-NVR</translation>
     </message>
     <message>
         <source>Thermal Camera</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Thermal Camera</translation>
     </message>
     <message>
         <source>Video Input:</source>
-        <translation type="unfinished"></translation>
+        <translation>Video Input:</translation>
     </message>
     <message>
         <source>Video Output:</source>
-        <translation type="unfinished"></translation>
+        <translation>Video Output:</translation>
     </message>
     <message>
         <source>Alarm Input:</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm Input:</translation>
     </message>
     <message>
         <source>Alarm Output:</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm Output:</translation>
     </message>
     <message>
         <source>No.</source>
-        <translation type="unfinished"></translation>
+        <translation>No.</translation>
     </message>
     <message>
         <source>DevName</source>
-        <translation type="unfinished"></translation>
+        <translation>Device Name</translation>
     </message>
     <message>
         <source>IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP</translation>
     </message>
     <message>
         <source>Device Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Device Type</translation>
     </message>
     <message>
         <source>Device Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Device Model</translation>
     </message>
     <message>
         <source>Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Port</translation>
     </message>
     <message>
         <source>Channel Nums</source>
-        <translation type="unfinished"></translation>
+        <translation>Channels</translation>
     </message>
     <message>
         <source>Operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Operation</translation>
     </message>
     <message>
         <source>Online Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Online Status</translation>
     </message>
     <message>
         <source>Record Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Record Status</translation>
     </message>
     <message>
         <source>Disk Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Disk Status</translation>
     </message>
     <message>
         <source>Serial Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial Number</translation>
     </message>
     <message>
         <source>Mac</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC</translation>
     </message>
     <message>
         <source>Modify</source>
-        <translation type="unfinished"></translation>
+        <translation>Modify</translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished"></translation>
+        <translation>Online</translation>
     </message>
     <message>
         <source>Password Error,left %1 times!</source>
-        <translation type="unfinished"></translation>
+        <translation>Wrong password, %1 tries left!</translation>
+    </message>
+    <message>
+        <source>Cash Machine</source>
+        <translation>Cash Machine</translation>
     </message>
 </context>
 <context>
     <name>DevInfoDlg</name>
     <message>
         <source>Device Infomation</source>
-        <translation type="unfinished"></translation>
+        <translation>Device Information</translation>
     </message>
     <message>
         <source>Device login account error,please re-enter!</source>
-        <translation type="unfinished"></translation>
+        <translation>Wrong device login account, please enter it again!</translation>
     </message>
     <message>
         <source>DeviceID:</source>
-        <translation type="unfinished"></translation>
+        <translation>Device ID:</translation>
     </message>
     <message>
         <source>Account:</source>
-        <translation type="unfinished"></translation>
+        <translation>Account:</translation>
     </message>
     <message>
         <source>Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>Password:</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>User name or password cannot be empty!</source>
-        <translation type="unfinished"></translation>
+        <translation>User name and password must not be empty!</translation>
     </message>
 </context>
 <context>
     <name>EditPicturePageCalls</name>
     <message>
         <source>Edit Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit Picture</translation>
     </message>
 </context>
 <context>
@@ -1805,201 +1828,205 @@
     <name>ExportDialog</name>
     <message>
         <source>Export</source>
-        <translation type="unfinished"></translation>
+        <translation>Export</translation>
     </message>
 </context>
 <context>
     <name>ExportPageCalls</name>
     <message>
         <source>Please select the path</source>
-        <translation type="unfinished"></translation>
+        <translation>Please select the path</translation>
     </message>
     <message>
         <source>Fail to export picture!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to export the picture!</translation>
     </message>
     <message>
         <source>Download failed this time!</source>
-        <translation type="unfinished"></translation>
+        <translation>Download failed this time!</translation>
     </message>
     <message>
         <source>Fail to export Excel!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to export the Excel file!</translation>
     </message>
     <message>
         <source>Fail to export File!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to export the file!</translation>
     </message>
     <message>
         <source>you have new file download task,please check for it!</source>
-        <translation type="unfinished"></translation>
+        <translation>You have a new file download task, please check it!</translation>
+    </message>
+    <message>
+        <source>滞留记录</source>
+        <translation>Overstay Records</translation>
     </message>
 </context>
 <context>
     <name>FaceManager</name>
     <message>
         <source>Face information</source>
-        <translation type="unfinished"></translation>
+        <translation>Face Information</translation>
     </message>
 </context>
 <context>
     <name>ItemWidget</name>
     <message>
         <source>Stop Video Circle Display</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop Tour</translation>
     </message>
     <message>
         <source>Suspend Video Circle Display</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause Tour</translation>
     </message>
     <message>
         <source>Start Video Circle Display</source>
-        <translation type="unfinished"></translation>
+        <translation>Start Tour</translation>
     </message>
 </context>
 <context>
     <name>LocalFilePageCalls</name>
     <message>
         <source>default picName</source>
-        <translation type="unfinished"></translation>
+        <translation>picture</translation>
     </message>
     <message>
         <source>save picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Save Picture</translation>
     </message>
     <message>
         <source>Image (*.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>Pictures (*.png)</translation>
     </message>
     <message>
         <source>save picture success</source>
-        <translation type="unfinished"></translation>
+        <translation>Picture saved</translation>
     </message>
     <message>
         <source>save picture failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to save the picture</translation>
     </message>
     <message>
         <source>Please select the path</source>
-        <translation type="unfinished"></translation>
+        <translation>Please select the path</translation>
     </message>
     <message>
         <source>Open Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Picture</translation>
     </message>
     <message>
         <source>Image Files(*.jpg *.png *.bmp)</source>
-        <translation type="unfinished"></translation>
+        <translation>Pictures (*.jpg *.png *.bmp)</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>You didn&apos;t select any files.</source>
-        <translation type="unfinished"></translation>
+        <translation>You didn&apos;t select any files.</translation>
     </message>
     <message>
         <source>File open fail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to open the file.</translation>
     </message>
 </context>
 <context>
     <name>LogisticsInfoTracingManager</name>
     <message>
         <source>No Video Record</source>
-        <translation type="unfinished"></translation>
+        <translation>No recording</translation>
     </message>
 </context>
 <context>
     <name>ManulAddDevice</name>
     <message>
         <source>Device Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Device Name:</translation>
     </message>
     <message>
         <source>IP:</source>
-        <translation type="unfinished"></translation>
+        <translation>IP:</translation>
     </message>
     <message>
         <source>Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Port:</translation>
     </message>
     <message>
         <source>User Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>User Name:</translation>
     </message>
     <message>
         <source>Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>Password:</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Add</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>StoreName</source>
-        <translation type="unfinished"></translation>
+        <translation>Store</translation>
     </message>
     <message>
         <source>New Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Add Device</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Modify</source>
-        <translation type="unfinished"></translation>
+        <translation>Modify</translation>
     </message>
     <message>
         <source>Local</source>
-        <translation type="unfinished"></translation>
+        <translation>Local</translation>
     </message>
     <message>
         <source>Device name is empty!</source>
-        <translation type="unfinished"></translation>
+        <translation>The device name is empty!</translation>
     </message>
     <message>
         <source>IP can not be empty!</source>
-        <translation type="unfinished"></translation>
+        <translation>The IP address must not be empty!</translation>
     </message>
     <message>
         <source>Invalid IP name!</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid IP address!</translation>
     </message>
     <message>
         <source>Device&apos;s port can not be empty!</source>
-        <translation type="unfinished"></translation>
+        <translation>The device port must not be empty!</translation>
     </message>
     <message>
         <source>Port can not be more than</source>
-        <translation type="unfinished"></translation>
+        <translation>The port cannot be more than</translation>
     </message>
     <message>
         <source>!</source>
-        <translation type="unfinished"></translation>
+        <translation>!</translation>
     </message>
     <message>
         <source>User name can not be empty!</source>
-        <translation type="unfinished"></translation>
+        <translation>The user name must not be empty!</translation>
     </message>
     <message>
         <source>Device Title has in list!</source>
-        <translation type="unfinished"></translation>
+        <translation>The device name is already in the list!</translation>
     </message>
     <message>
         <source>IP and port has in list!</source>
-        <translation type="unfinished"></translation>
+        <translation>The IP address and port are already in the list!</translation>
     </message>
     <message>
         <source>Device count is more than 10!</source>
-        <translation type="unfinished"></translation>
+        <translation>No more than 10 devices!</translation>
     </message>
 </context>
 <context>
@@ -2017,72 +2044,111 @@
     <name>NotificationDialog</name>
     <message>
         <source>Prompt</source>
-        <translation type="unfinished"></translation>
+        <translation>Prompt</translation>
+    </message>
+</context>
+<context>
+    <name>OpenWidgetDialog</name>
+    <message>
+        <source>Row No.</source>
+        <translation>Row No.</translation>
+    </message>
+    <message>
+        <source>Column No.</source>
+        <translation>Column No.</translation>
+    </message>
+    <message>
+        <source>The row number must be between 1 and 36.</source>
+        <translation>The row number must be between 1 and 36.</translation>
+    </message>
+    <message>
+        <source>The column number must be between 1 and 36.</source>
+        <translation>The column number must be between 1 and 36.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Set Window Number</source>
+        <translation>Set Window Number</translation>
+    </message>
+    <message>
+        <source>The row number must be between 1 and 35.</source>
+        <translation>The row number must be between 1 and 35.</translation>
+    </message>
+    <message>
+        <source>The column number must be between 1 and 35.</source>
+        <translation>The column number must be between 1 and 35.</translation>
     </message>
 </context>
 <context>
     <name>PlayWnd</name>
     <message>
         <source>Close Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Close Video</translation>
     </message>
     <message>
         <source>Close All</source>
-        <translation type="unfinished"></translation>
+        <translation>Close All</translation>
     </message>
     <message>
         <source>VideoAdjust</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjust Video</translation>
     </message>
     <message>
         <source>PlaySynchronization</source>
-        <translation type="unfinished"></translation>
+        <translation>Play in Sync</translation>
     </message>
     <message>
         <source>Replay</source>
-        <translation type="unfinished"></translation>
+        <translation>Replay</translation>
     </message>
 </context>
 <context>
     <name>PrepointWidget</name>
     <message>
         <source>Modify</source>
-        <translation type="unfinished"></translation>
+        <translation>Modify</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Locate</source>
-        <translation type="unfinished"></translation>
+        <translation>Locate</translation>
     </message>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>Is currently cruising,please stop cruising first!</source>
-        <translation type="unfinished"></translation>
+        <translation>A cruise is running, please stop it first!</translation>
     </message>
     <message>
         <source> Are you sure to delete prepoint?</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure you want to delete the preset?</translation>
     </message>
 </context>
 <context>
     <name>QAboutGuide</name>
     <message>
         <source>It supports viewing user manuals, video tutorials, and FAQs, n allowing you to quickly 								familiarize yourself with the platform business and easily use the functions</source>
-        <translation type="unfinished"></translation>
+        <translation>It offers user manuals, video tutorials and FAQs, so that you quickly get to know the platform and easily use its functions.</translation>
     </message>
     <message>
         <source>continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Continue</translation>
     </message>
     <message>
         <source>skip</source>
-        <translation type="unfinished"></translation>
+        <translation>Skip</translation>
     </message>
     <message>
         <source>跳过</source>
@@ -2094,19 +2160,19 @@
     </message>
     <message>
         <source>Click to enter the &quot;Fenmoor Seravo&quot; Help Center</source>
-        <translation type="unfinished"></translation>
+        <translation>Click to open the &quot;Fenmoor Seravo&quot; Help Centre</translation>
     </message>
     <message>
         <source>Click to enter the &quot;Fenmoor Community&quot; Help Center</source>
-        <translation type="unfinished"></translation>
+        <translation>Click to open the &quot;Fenmoor Community&quot; Help Centre</translation>
     </message>
     <message>
         <source>Click to enter the &quot;Tarvex Fenmoor &quot; Help Center</source>
-        <translation type="unfinished"></translation>
+        <translation>Click to open the &quot;Tarvex Fenmoor&quot; Help Centre</translation>
     </message>
     <message>
         <source>I know</source>
-        <translation type="unfinished"></translation>
+        <translation>Got it</translation>
     </message>
 </context>
 <context>
@@ -2117,63 +2183,63 @@
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Download</translation>
     </message>
     <message>
         <source>Select Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>Selected size:</translation>
     </message>
     <message>
         <source>Free Space:</source>
-        <translation type="unfinished"></translation>
+        <translation>Free space:</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Sorry, no records found</source>
-        <translation type="unfinished"></translation>
+        <translation>Sorry, no records found</translation>
     </message>
     <message>
         <source>File name</source>
-        <translation type="unfinished"></translation>
+        <translation>File Name</translation>
     </message>
     <message>
         <source>Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel</translation>
     </message>
     <message>
         <source>Shop</source>
-        <translation type="unfinished"></translation>
+        <translation>Shop</translation>
     </message>
     <message>
         <source>Begin time</source>
-        <translation type="unfinished"></translation>
+        <translation>Begin Time</translation>
     </message>
     <message>
         <source>End time</source>
-        <translation type="unfinished"></translation>
+        <translation>End Time</translation>
     </message>
     <message>
         <source>File Size</source>
-        <translation type="unfinished"></translation>
+        <translation>File Size</translation>
     </message>
     <message>
         <source>Operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Operation</translation>
     </message>
     <message>
         <source>download</source>
-        <translation type="unfinished"></translation>
+        <translation>Download</translation>
     </message>
     <message>
         <source>ProductName</source>
-        <translation type="unfinished"></translation>
+        <translation>Shop</translation>
     </message>
     <message>
         <source>no record selected!</source>
-        <translation type="unfinished"></translation>
+        <translation>No recording selected!</translation>
     </message>
 </context>
 <context>
@@ -2184,652 +2250,772 @@
     </message>
     <message>
         <source>Device:</source>
-        <translation type="unfinished"></translation>
+        <translation>Device:</translation>
     </message>
     <message>
         <source>Channel:</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel:</translation>
     </message>
     <message>
         <source>Begin time:</source>
-        <translation type="unfinished"></translation>
+        <translation>Begin time:</translation>
     </message>
     <message>
         <source>End time:</source>
-        <translation type="unfinished"></translation>
+        <translation>End time:</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Please select the date of the highlighteh part of the Timeline</source>
-        <translation type="unfinished"></translation>
+        <translation>Please choose a time within the highlighted part of the time bar</translation>
     </message>
     <message>
         <source>Start time should be less than End time</source>
-        <translation type="unfinished"></translation>
+        <translation>The begin time must be before the end time</translation>
     </message>
 </context>
 <context>
     <name>QAlarmLinkDlg</name>
     <message>
         <source>Linkage Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Linked Video</translation>
     </message>
     <message>
         <source>Linkage Record</source>
-        <translation type="unfinished"></translation>
+        <translation>Linked Recording</translation>
     </message>
     <message>
         <source>Linkage Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Linked Pictures</translation>
     </message>
     <message>
         <source>Alarm of events</source>
-        <translation type="unfinished"></translation>
+        <translation>Event Alarm</translation>
     </message>
 </context>
 <context>
     <name>QCarDetailInfoWidget</name>
     <message>
         <source>Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Title</translation>
     </message>
     <message>
         <source>Detail</source>
-        <translation type="unfinished"></translation>
+        <translation>Detail</translation>
     </message>
     <message>
         <source>CarNumber:</source>
-        <translation type="unfinished"></translation>
+        <translation>Plate number:</translation>
     </message>
     <message>
         <source>status:</source>
-        <translation type="unfinished"></translation>
+        <translation>Status:</translation>
     </message>
     <message>
         <source>storeType:</source>
-        <translation type="unfinished"></translation>
+        <translation>Store type:</translation>
     </message>
     <message>
         <source>channelName:</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel name:</translation>
     </message>
     <message>
         <source>stationNumber:</source>
-        <translation type="unfinished"></translation>
+        <translation>Station number:</translation>
     </message>
     <message>
         <source>InputTime:</source>
-        <translation type="unfinished"></translation>
+        <translation>Entry time:</translation>
     </message>
     <message>
         <source>OutputTime:</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit time:</translation>
     </message>
 </context>
 <context>
     <name>QComVideoPlayBar</name>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished"></translation>
+        <translation>Play</translation>
     </message>
     <message>
         <source>Sound off</source>
-        <translation type="unfinished"></translation>
+        <translation>Sound off</translation>
     </message>
     <message>
         <source>Sound on</source>
-        <translation type="unfinished"></translation>
+        <translation>Sound on</translation>
     </message>
 </context>
 <context>
     <name>QComVideoPlayDlg</name>
     <message>
         <source>Video Play</source>
-        <translation type="unfinished"></translation>
+        <translation>Video Play</translation>
     </message>
 </context>
 <context>
     <name>QComVideoPlayWnd</name>
     <message>
         <source>file not exists</source>
-        <translation type="unfinished"></translation>
+        <translation>The file does not exist</translation>
     </message>
     <message>
         <source>net error</source>
-        <translation type="unfinished"></translation>
+        <translation>Network error</translation>
     </message>
     <message>
         <source>file open fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to open the file</translation>
     </message>
     <message>
         <source>video play fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to play the video</translation>
     </message>
     <message>
         <source>video url is none</source>
-        <translation type="unfinished"></translation>
+        <translation>No video address</translation>
     </message>
     <message>
         <source>no pre video</source>
-        <translation type="unfinished"></translation>
+        <translation>No previous video</translation>
     </message>
     <message>
         <source>no next video</source>
-        <translation type="unfinished"></translation>
+        <translation>No next video</translation>
     </message>
 </context>
 <context>
     <name>QCruiseSetWidget</name>
     <message>
         <source>Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Number</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>All Prepoint</source>
-        <translation type="unfinished"></translation>
+        <translation>All Presets</translation>
     </message>
     <message>
         <source>add prepoint</source>
-        <translation type="unfinished"></translation>
+        <translation>Add preset</translation>
     </message>
     <message>
         <source>Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>Select All</translation>
     </message>
     <message>
         <source>Delete All</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete All</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source> Is currently cruising,please stop cruising fisrt! </source>
-        <translation type="unfinished"></translation>
+        <translation>A cruise is running, please stop it first!</translation>
     </message>
     <message>
         <source> please input Err_PtzCtrl_Err_UncompleteNumAndName! </source>
-        <translation type="unfinished"></translation>
+        <translation>Please enter both the number and the name!</translation>
     </message>
     <message>
         <source>the preset point must be equal or greater than 2 ! </source>
-        <translation type="unfinished"></translation>
+        <translation>A cruise needs at least 2 presets!</translation>
     </message>
     <message>
         <source> the cruise no support of %&amp;\&lt;&gt;&apos;^</source>
-        <translation type="unfinished"></translation>
+        <translation>A cruise name must not contain any of %&amp;\&lt;&gt;&apos;^</translation>
     </message>
     <message>
         <source> CruiseName should be with in 20! </source>
-        <translation type="unfinished"></translation>
+        <translation>The cruise name must not be longer than 20 characters!</translation>
     </message>
     <message>
         <source> CruiseName can&apos;t be repeat! </source>
-        <translation type="unfinished"></translation>
+        <translation>This cruise name exists already!</translation>
     </message>
     <message>
         <source> Cruise information exception!</source>
-        <translation type="unfinished"></translation>
+        <translation>Cruise information error!</translation>
     </message>
     <message>
         <source>Service add cruise exception!</source>
-        <translation type="unfinished"></translation>
+        <translation>The service failed to add the cruise!</translation>
     </message>
     <message>
         <source>Service update cruise exception!</source>
-        <translation type="unfinished"></translation>
+        <translation>The service failed to update the cruise!</translation>
     </message>
     <message>
         <source>unknow error</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown error</translation>
     </message>
 </context>
 <context>
     <name>QCustomSplitDlg</name>
     <message>
         <source>Custom Layout</source>
-        <translation type="unfinished"></translation>
+        <translation>Custom Layout</translation>
     </message>
     <message>
         <source>Row:</source>
-        <translation type="unfinished"></translation>
+        <translation>Rows:</translation>
     </message>
     <message>
         <source>Col:</source>
-        <translation type="unfinished"></translation>
+        <translation>Columns:</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Fail to save the custom layouts!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to save the custom layouts!</translation>
     </message>
 </context>
 <context>
     <name>QDownloadCenter</name>
     <message>
         <source>QDownloadCenter</source>
-        <translation type="unfinished"></translation>
+        <translation>Download Centre</translation>
     </message>
     <message>
         <source>Downloading</source>
-        <translation type="unfinished"></translation>
+        <translation>Downloading</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Done</translation>
     </message>
 </context>
 <context>
     <name>QDownloadDoneWidget</name>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Open folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Folder</translation>
     </message>
     <message>
         <source>File name</source>
-        <translation type="unfinished"></translation>
+        <translation>File Name</translation>
     </message>
     <message>
         <source>Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel</translation>
     </message>
     <message>
         <source>Shop</source>
-        <translation type="unfinished"></translation>
+        <translation>Shop</translation>
     </message>
     <message>
         <source>Begin time</source>
-        <translation type="unfinished"></translation>
+        <translation>Begin Time</translation>
     </message>
     <message>
         <source>End time</source>
-        <translation type="unfinished"></translation>
+        <translation>End Time</translation>
     </message>
     <message>
         <source>File Size</source>
-        <translation type="unfinished"></translation>
+        <translation>File Size</translation>
     </message>
     <message>
         <source>Done time</source>
-        <translation type="unfinished"></translation>
+        <translation>Duration</translation>
     </message>
     <message>
         <source>Operate</source>
-        <translation type="unfinished"></translation>
+        <translation>Operation</translation>
     </message>
     <message>
         <source>Hour</source>
-        <translation type="unfinished"></translation>
+        <translation> h </translation>
     </message>
     <message>
         <source>Minute</source>
-        <translation type="unfinished"></translation>
+        <translation> min </translation>
     </message>
     <message>
         <source>Seconds</source>
-        <translation type="unfinished"></translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>are you sure to delete selected file?</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure you want to delete the selected file?</translation>
     </message>
     <message>
         <source>no record selected!</source>
-        <translation type="unfinished"></translation>
+        <translation>No recording selected!</translation>
     </message>
     <message>
         <source>are you sure to delete selected files?</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure you want to delete the selected files?</translation>
     </message>
     <message>
         <source>ProductName</source>
-        <translation type="unfinished"></translation>
+        <translation>Shop</translation>
     </message>
 </context>
 <context>
     <name>QDownloadingWidget</name>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Open folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Folder</translation>
     </message>
     <message>
         <source>record</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording</translation>
     </message>
     <message>
         <source>picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Picture</translation>
     </message>
     <message>
         <source>File name</source>
-        <translation type="unfinished"></translation>
+        <translation>File Name</translation>
     </message>
     <message>
         <source>Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel</translation>
     </message>
     <message>
         <source>Shop</source>
-        <translation type="unfinished"></translation>
+        <translation>Shop</translation>
     </message>
     <message>
         <source>Begin time</source>
-        <translation type="unfinished"></translation>
+        <translation>Begin Time</translation>
     </message>
     <message>
         <source>End time</source>
-        <translation type="unfinished"></translation>
+        <translation>End Time</translation>
     </message>
     <message>
         <source>File Size</source>
-        <translation type="unfinished"></translation>
+        <translation>File Size</translation>
     </message>
     <message>
         <source>Percent</source>
-        <translation type="unfinished"></translation>
+        <translation>Progress</translation>
     </message>
     <message>
         <source>Speed</source>
-        <translation type="unfinished"></translation>
+        <translation>Speed</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Operate</source>
-        <translation type="unfinished"></translation>
+        <translation>Operation</translation>
     </message>
     <message>
         <source>ProductName</source>
-        <translation type="unfinished"></translation>
+        <translation>Shop</translation>
     </message>
     <message>
         <source>Waiting</source>
-        <translation type="unfinished"></translation>
+        <translation>Waiting</translation>
     </message>
     <message>
         <source>Downloading</source>
-        <translation type="unfinished"></translation>
+        <translation>Downloading</translation>
     </message>
     <message>
         <source>Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed</translation>
     </message>
     <message>
         <source>Re-download</source>
-        <translation type="unfinished"></translation>
+        <translation>Re-download</translation>
     </message>
     <message>
         <source>the disk free space is not enough,please cheak for it</source>
-        <translation type="unfinished"></translation>
+        <translation>Not enough free disk space, please check!</translation>
     </message>
     <message>
         <source>you have new record download task,please check for it!</source>
-        <translation type="unfinished"></translation>
+        <translation>You have a new recording download task, please check it!</translation>
     </message>
     <message>
         <source>This file being downloading, are you sure to delete?</source>
-        <translation type="unfinished"></translation>
+        <translation>This file is being downloaded. Are you sure you want to delete it?</translation>
     </message>
     <message>
         <source>no file selected!</source>
-        <translation type="unfinished"></translation>
+        <translation>No file selected!</translation>
     </message>
     <message>
         <source>no record selected!</source>
-        <translation type="unfinished"></translation>
+        <translation>No recording selected!</translation>
     </message>
     <message>
         <source>you have new picture download task,please check for it!</source>
-        <translation type="unfinished"></translation>
+        <translation>You have a new picture download task, please check it!</translation>
     </message>
 </context>
 <context>
     <name>QEventInfoWidget</name>
     <message>
         <source>Waiting Process</source>
-        <translation type="unfinished"></translation>
+        <translation>Pending</translation>
     </message>
     <message>
         <source>redeploy</source>
-        <translation type="unfinished"></translation>
+        <translation>Reassign</translation>
     </message>
     <message>
         <source>Handled</source>
-        <translation type="unfinished"></translation>
+        <translation>Handled</translation>
     </message>
     <message>
         <source>Misdescription</source>
-        <translation type="unfinished"></translation>
+        <translation>False alarm</translation>
     </message>
     <message>
         <source>ingore</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignore</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Processing State:</source>
-        <translation type="unfinished"></translation>
+        <translation>State:</translation>
     </message>
     <message>
         <source>Processing specification:</source>
-        <translation type="unfinished"></translation>
+        <translation>Handling notes:</translation>
     </message>
     <message>
         <source>ClearUp Alarm:</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear the alarm:</translation>
     </message>
     <message>
         <source>ProductName</source>
-        <translation type="unfinished"></translation>
+        <translation>Shop:</translation>
     </message>
     <message>
         <source>Alarm Type:</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm Type:</translation>
     </message>
     <message>
         <source>DevRemark:</source>
-        <translation type="unfinished"></translation>
+        <translation>Device remark:</translation>
     </message>
     <message>
         <source>Alarm Person:</source>
-        <translation type="unfinished"></translation>
+        <translation>Reported by:</translation>
     </message>
     <message>
         <source>Alarm Person Phone:</source>
-        <translation type="unfinished"></translation>
+        <translation>Reporter&apos;s phone:</translation>
     </message>
     <message>
         <source>Alarm Content:</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm Content:</translation>
     </message>
     <message>
         <source>Alarm Time:</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm Time:</translation>
     </message>
     <message>
         <source>Handing Person:</source>
-        <translation type="unfinished"></translation>
+        <translation>Handled by:</translation>
     </message>
     <message>
         <source>Alarm Detail:</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm details:</translation>
     </message>
     <message>
         <source>Alarm Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm Address:</translation>
     </message>
     <message>
         <source>Dev Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Device name:</translation>
     </message>
     <message>
         <source>Channel Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Channel Name:</translation>
     </message>
     <message>
         <source>Alarm Ftemperature:</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm temperature:</translation>
     </message>
     <message>
         <source>exfiledInfo:</source>
-        <translation type="unfinished"></translation>
+        <translation>Further information:</translation>
     </message>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>no such could redeploy user?</source>
-        <translation type="unfinished"></translation>
+        <translation>No user to reassign the alarm to.</translation>
     </message>
     <message>
         <source>The alarm was just redeployed, please try again later!</source>
-        <translation type="unfinished"></translation>
+        <translation>The alarm was just reassigned, please try again later!</translation>
     </message>
 </context>
 <context>
     <name>QExportPicDlg</name>
     <message>
         <source>Exporting,Please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporting, please wait...</translation>
     </message>
     <message>
         <source>Open Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Folder</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Export complete!</source>
-        <translation type="unfinished"></translation>
+        <translation>Export complete!</translation>
     </message>
     <message>
         <source>Complete</source>
-        <translation type="unfinished"></translation>
+        <translation>Complete</translation>
     </message>
 </context>
 <context>
     <name>QFishWnd</name>
     <message>
         <source>Fish sye</source>
-        <translation type="unfinished"></translation>
+        <translation>Fisheye</translation>
     </message>
     <message>
         <source>QFishWnd</source>
-        <translation type="unfinished"></translation>
+        <translation>Fisheye</translation>
     </message>
     <message>
         <source>MountMode</source>
-        <translation type="unfinished"></translation>
+        <translation>Mount mode</translation>
     </message>
     <message>
         <source>ShowMode</source>
-        <translation type="unfinished"></translation>
+        <translation>Display mode</translation>
     </message>
 </context>
 <context>
     <name>QInstantReplayControl</name>
     <message>
         <source>S</source>
-        <translation type="unfinished"></translation>
+        <translation>s</translation>
     </message>
     <message>
         <source>Min</source>
-        <translation type="unfinished"></translation>
+        <translation>min</translation>
     </message>
     <message>
         <source>Resume</source>
-        <translation type="unfinished"></translation>
+        <translation>Resume</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>Application had runned!</source>
-        <translation type="unfinished"></translation>
+        <translation>The application is already running!</translation>
     </message>
     <message>
         <source>Unauthorized!</source>
-        <translation type="unfinished"></translation>
+        <translation>Unauthorised!</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>PC Tour</source>
+        <translation>PC Tour</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>9</source>
+        <translation>9</translation>
+    </message>
+    <message>
+        <source>16</source>
+        <translation>16</translation>
+    </message>
+    <message>
+        <source>M x N</source>
+        <translation>M x N</translation>
+    </message>
+    <message>
+        <source>Screens</source>
+        <translation>Screens</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Multi</source>
+        <translation>Multiple</translation>
+    </message>
+    <message>
+        <source>Numbers</source>
+        <translation>Numbers</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>1 Window</source>
+        <translation>1 Window</translation>
+    </message>
+    <message>
+        <source>4 Windows</source>
+        <translation>4 Windows</translation>
+    </message>
+    <message>
+        <source>6 Windows</source>
+        <translation>6 Windows</translation>
+    </message>
+    <message>
+        <source>8 Windows</source>
+        <translation>8 Windows</translation>
+    </message>
+    <message>
+        <source>9 Windows</source>
+        <translation>9 Windows</translation>
+    </message>
+    <message>
+        <source>16 Windows</source>
+        <translation>16 Windows</translation>
+    </message>
+    <message>
+        <source>Custom Windows</source>
+        <translation>Custom Windows</translation>
+    </message>
+    <message>
+        <source>Screen Switch</source>
+        <translation>Screen Switch</translation>
+    </message>
+    <message>
+        <source>Reload Video Wall</source>
+        <translation>Reload Video Wall</translation>
+    </message>
+    <message>
+        <source>Delete Window</source>
+        <translation>Delete Window</translation>
+    </message>
+    <message>
+        <source>Clear Video Wall</source>
+        <translation>Clear Video Wall</translation>
+    </message>
+    <message>
+        <source>Multi Selected</source>
+        <translation>Multiple Selection</translation>
+    </message>
+    <message>
+        <source>Show Window and Screen Num</source>
+        <translation>Show Window and Screen Num</translation>
+    </message>
+    <message>
+        <source>Free Window</source>
+        <translation>Free Window</translation>
     </message>
 </context>
 <context>
@@ -2840,23 +3026,23 @@
     </message>
     <message>
         <source>1X</source>
-        <translation type="unfinished">Dec {1X?}</translation>
+        <translation>1X</translation>
     </message>
     <message>
         <source>Open Record Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Open recordings</translation>
     </message>
     <message>
         <source>Pre Page Channnel</source>
-        <translation type="unfinished"></translation>
+        <translation>Previous page of channels</translation>
     </message>
     <message>
         <source>Next Page Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Next page of channels</translation>
     </message>
     <message>
         <source>Details of Circle Display plan</source>
-        <translation type="unfinished"></translation>
+        <translation>Details of the tour plan</translation>
     </message>
     <message>
         <source>本地录像</source>
@@ -2936,11 +3122,11 @@
     </message>
     <message>
         <source>云</source>
-        <translation>cloud</translation>
+        <translation>Cloud</translation>
     </message>
     <message>
         <source>设备</source>
-        <translation>dev</translation>
+        <translation>Device</translation>
     </message>
     <message>
         <source>切换设备录像</source>
@@ -2952,7 +3138,7 @@
     </message>
     <message>
         <source>Open Real Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Open live video</translation>
     </message>
     <message>
         <source>关闭声音</source>
@@ -2983,213 +3169,213 @@
     <name>QPreSetPosDlg</name>
     <message>
         <source>PrePoint Set</source>
-        <translation type="unfinished"></translation>
+        <translation>Set Preset</translation>
     </message>
     <message>
         <source>num</source>
-        <translation type="unfinished"></translation>
+        <translation>No.</translation>
     </message>
     <message>
         <source>name</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>please input complate num!</source>
-        <translation type="unfinished"></translation>
+        <translation>Please enter the number!</translation>
     </message>
     <message>
         <source>please input complate name!</source>
-        <translation type="unfinished"></translation>
+        <translation>Please enter the name!</translation>
     </message>
     <message>
         <source>the range of prepoint is 1-255!</source>
-        <translation type="unfinished"></translation>
+        <translation>The preset number must be between 1 and 255!</translation>
     </message>
     <message>
         <source>prepoint name no support of %&amp;\&lt;&gt;&apos;^</source>
-        <translation type="unfinished"></translation>
+        <translation>A preset name must not contain any of %&amp;\&lt;&gt;&apos;^</translation>
     </message>
     <message>
         <source>PrepointName should be with in 20!</source>
-        <translation type="unfinished"></translation>
+        <translation>The preset name must not be longer than 20 characters!</translation>
     </message>
     <message>
         <source>Number exists,cover or not!</source>
-        <translation type="unfinished"></translation>
+        <translation>This number exists already. Overwrite it?</translation>
     </message>
 </context>
 <context>
     <name>QPtzControlEx2</name>
     <message>
         <source>Is currently cruising, please stop cruising first! </source>
-        <translation type="unfinished"></translation>
+        <translation>A cruise is running, please stop it first!</translation>
     </message>
     <message>
         <source>immediately add</source>
-        <translation type="unfinished"></translation>
+        <translation>Add now</translation>
     </message>
     <message>
         <source>Focus+</source>
-        <translation type="unfinished"></translation>
+        <translation>Focus+</translation>
     </message>
     <message>
         <source>Focus-</source>
-        <translation type="unfinished"></translation>
+        <translation>Focus-</translation>
     </message>
     <message>
         <source>Scale+</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom+</translation>
     </message>
     <message>
         <source>Scale-</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom-</translation>
     </message>
     <message>
         <source>Aperture+</source>
-        <translation type="unfinished"></translation>
+        <translation>Iris+</translation>
     </message>
     <message>
         <source>Aperture-</source>
-        <translation type="unfinished"></translation>
+        <translation>Iris-</translation>
     </message>
     <message>
         <source>More</source>
-        <translation type="unfinished"></translation>
+        <translation>More</translation>
     </message>
     <message>
         <source>Prepoint</source>
-        <translation type="unfinished"></translation>
+        <translation>Presets</translation>
     </message>
     <message>
         <source>Cruise</source>
-        <translation type="unfinished"></translation>
+        <translation>Cruise</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Add</translation>
     </message>
     <message>
         <source>Preset point is empty,</source>
-        <translation type="unfinished"></translation>
+        <translation>No presets yet,</translation>
     </message>
     <message>
         <source>Preset point is empty!</source>
-        <translation type="unfinished"></translation>
+        <translation>No presets yet!</translation>
     </message>
     <message>
         <source>Cruise is empty,</source>
-        <translation type="unfinished"></translation>
+        <translation>No cruises yet,</translation>
     </message>
     <message>
         <source>Cruise is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>No cruises yet</translation>
     </message>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>Failed to find preset point,please switch window to try aagin</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to find the preset, please switch panes and try again</translation>
     </message>
     <message>
         <source>this Device do not support modify Prepoint,you can try delete prepoint and then reAdd</source>
-        <translation type="unfinished"></translation>
+        <translation>This device cannot modify presets: delete the preset and add it again</translation>
     </message>
     <message>
         <source> PrePoint information exception!</source>
-        <translation type="unfinished"></translation>
+        <translation>Preset information error!</translation>
     </message>
     <message>
         <source> Cruise information exception!</source>
-        <translation type="unfinished"></translation>
+        <translation>Cruise information error!</translation>
     </message>
     <message>
         <source>the cruise num no more than 8!</source>
-        <translation type="unfinished"></translation>
+        <translation>No more than 8 cruises!</translation>
     </message>
     <message>
         <source> the range of cruise num is 0-7 !</source>
-        <translation type="unfinished"></translation>
+        <translation>The cruise number must be between 0 and 7!</translation>
     </message>
     <message>
         <source>New Cruise</source>
-        <translation type="unfinished"></translation>
+        <translation>New Cruise</translation>
     </message>
     <message>
         <source>No preset point!</source>
-        <translation type="unfinished"></translation>
+        <translation>No presets!</translation>
     </message>
     <message>
         <source>No Cruise!</source>
-        <translation type="unfinished"></translation>
+        <translation>No cruises!</translation>
     </message>
     <message>
         <source>Failure to start or stop !</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to start or stop!</translation>
     </message>
 </context>
 <context>
     <name>QPtzCtrlManager</name>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>Is currently cruising, please stop cruising first! </source>
-        <translation type="unfinished"></translation>
+        <translation>A cruise is running, please stop it first!</translation>
     </message>
 </context>
 <context>
     <name>QPtzWnd</name>
     <message>
         <source>Cloud head operation</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZ Control</translation>
     </message>
     <message>
         <source>step</source>
-        <translation type="unfinished"></translation>
+        <translation>Step</translation>
     </message>
     <message>
         <source>Playing Record, Cannot operate cloud head</source>
-        <translation type="unfinished"></translation>
+        <translation>A recording is playing: PTZ control is not available</translation>
     </message>
 </context>
 <context>
     <name>QPublicMsgDlg</name>
     <message>
         <source>I know</source>
-        <translation type="unfinished"></translation>
+        <translation>Got it</translation>
     </message>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
 </context>
 <context>
     <name>QRedeployBoxWgt</name>
     <message>
         <source>no such item</source>
-        <translation type="unfinished"></translation>
+        <translation>No such item</translation>
     </message>
 </context>
 <context>
     <name>QRedeploySearchBox</name>
     <message>
         <source>search</source>
-        <translation type="unfinished"></translation>
+        <translation>Search</translation>
     </message>
 </context>
 <context>
@@ -3231,640 +3417,939 @@
     <name>QUserDefinedDlg</name>
     <message>
         <source>Row Number </source>
-        <translation type="unfinished"></translation>
+        <translation>Rows</translation>
     </message>
     <message>
         <source>Colu Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Columns</translation>
     </message>
     <message>
         <source>User Define</source>
-        <translation type="unfinished"></translation>
+        <translation>Custom</translation>
     </message>
     <message>
         <source>The row number must be between 1 and 20!</source>
-        <translation type="unfinished"></translation>
+        <translation>The row number must be between 1 and 20!</translation>
     </message>
     <message>
         <source>The column number must be between 1 and 20!</source>
-        <translation type="unfinished"></translation>
+        <translation>The column number must be between 1 and 20!</translation>
     </message>
     <message>
         <source>Prompt</source>
-        <translation type="unfinished"></translation>
+        <translation>Prompt</translation>
     </message>
 </context>
 <context>
     <name>QVideoColorAdjustCtrl</name>
     <message>
         <source>Video Adjust</source>
-        <translation type="unfinished"></translation>
+        <translation>Video Adjust</translation>
     </message>
     <message>
         <source>Brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>Brightness</translation>
     </message>
     <message>
         <source>Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Contrast</translation>
     </message>
     <message>
         <source>Saturation</source>
-        <translation type="unfinished"></translation>
+        <translation>Saturation</translation>
     </message>
     <message>
         <source>Tonality</source>
-        <translation type="unfinished"></translation>
+        <translation>Hue</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished"></translation>
+        <translation>Default</translation>
     </message>
 </context>
 <context>
     <name>QWebDlg</name>
     <message>
         <source>close</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
     <name>QWidgetNormalWnd</name>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Fuse</source>
-        <translation type="unfinished"></translation>
+        <translation>Combine</translation>
     </message>
     <message>
         <source>Unfuse</source>
-        <translation type="unfinished"></translation>
+        <translation>Separate</translation>
     </message>
     <message>
         <source>Cancel Bind</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbind</translation>
     </message>
 </context>
 <context>
     <name>QtMatrixCompositionBaseInfo</name>
     <message>
         <source>TVWall Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>TV wall name:</translation>
     </message>
     <message>
         <source>TVWall Type:</source>
-        <translation type="unfinished"></translation>
+        <translation>TV wall type:</translation>
     </message>
     <message>
         <source>Single Wall</source>
-        <translation type="unfinished"></translation>
+        <translation>Single Wall</translation>
     </message>
     <message>
         <source>Multi</source>
-        <translation type="unfinished"></translation>
+        <translation>Multiple</translation>
     </message>
     <message>
         <source>Screen ID:</source>
-        <translation type="unfinished"></translation>
+        <translation>Screen ID:</translation>
     </message>
     <message>
         <source>Untitled</source>
-        <translation type="unfinished"></translation>
+        <translation>Untitled</translation>
     </message>
     <message>
         <source>The length of TVWall name is 0!</source>
-        <translation type="unfinished"></translation>
+        <translation>The TV wall name is empty!</translation>
     </message>
     <message>
         <source>The length of TVWall name is more than 64!</source>
-        <translation type="unfinished"></translation>
+        <translation>The TV wall name is longer than 64 characters!</translation>
     </message>
     <message>
         <source>The TVWall name is existed!</source>
-        <translation type="unfinished"></translation>
+        <translation>This TV wall name exists already!</translation>
     </message>
     <message>
         <source>Prompt</source>
-        <translation type="unfinished"></translation>
+        <translation>Prompt</translation>
     </message>
 </context>
 <context>
     <name>QtMatrixWidgetCompostition</name>
     <message>
         <source>Prompt</source>
-        <translation type="unfinished"></translation>
+        <translation>Prompt</translation>
     </message>
     <message>
         <source>The  screen name cannot be null!please rename this screen!</source>
-        <translation type="unfinished"></translation>
+        <translation>The screen name must not be empty! Please rename this screen!</translation>
     </message>
     <message>
         <source>The length of screen name is more than 64!</source>
-        <translation type="unfinished"></translation>
+        <translation>The screen name is longer than 64 characters!</translation>
     </message>
     <message>
         <source>One decode device can only binded to one screen!</source>
-        <translation type="unfinished"></translation>
+        <translation>A decoder can be bound to one screen only!</translation>
     </message>
     <message>
         <source>The maximum VideoWall number of NVD is 1!</source>
-        <translation type="unfinished"></translation>
+        <translation>An NVD can have only one video wall!</translation>
     </message>
     <message>
         <source>One video wall layout can only bind one decode device!</source>
-        <translation type="unfinished"></translation>
+        <translation>A video wall layout can be bound to one decoder only!</translation>
     </message>
     <message>
         <source>The ordinary screen cannot bind BigScreen!</source>
-        <translation type="unfinished"></translation>
+        <translation>An ordinary screen cannot be bound to a big screen!</translation>
     </message>
     <message>
         <source>One combined screen can only bind one decode device!</source>
-        <translation type="unfinished"></translation>
+        <translation>A combined screen can be bound to one decoder only!</translation>
     </message>
     <message>
         <source>This bigscreen has been binded to other TV wall&apos;s combined screen!</source>
-        <translation type="unfinished"></translation>
+        <translation>This big screen is bound to a combined screen of another TV wall!</translation>
     </message>
     <message>
         <source>First please bind decode device correctly!</source>
-        <translation type="unfinished"></translation>
+        <translation>Please bind the decoders correctly first!</translation>
     </message>
     <message>
         <source>Ravik1000/TorvaneS do not support showing/hiding screen ID!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ravik1000/TorvaneS cannot show or hide screen IDs!</translation>
     </message>
     <message>
         <source>The maxinum VideoWall number of NVD is 1!</source>
-        <translation type="unfinished"></translation>
+        <translation>An NVD can have only one video wall!</translation>
     </message>
     <message>
         <source>This name is already existed</source>
-        <translation type="unfinished"></translation>
+        <translation>This name exists already</translation>
     </message>
     <message>
         <source>Ravik1000/TorvaneS do not support disable Video Wall,please choose &apos;Using Right Now&apos;!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ravik1000/TorvaneS cannot disable a video wall, please choose &apos;Enable Now&apos;!</translation>
     </message>
     <message>
         <source>Are you sure to modify the video wall?</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure you want to modify the video wall?</translation>
     </message>
     <message>
         <source>The shape of selected combine screens is not regular, cannot combine!</source>
-        <translation type="unfinished"></translation>
+        <translation>The selected screens do not form a rectangle and cannot be combined!</translation>
     </message>
     <message>
         <source>Please select screens!</source>
-        <translation type="unfinished"></translation>
+        <translation>Please select screens!</translation>
     </message>
     <message>
         <source>The single screen cannot combine!</source>
-        <translation type="unfinished"></translation>
+        <translation>A single screen cannot be combined!</translation>
     </message>
     <message>
         <source>The max number of connected screen is 400!</source>
-        <translation type="unfinished"></translation>
+        <translation>At most 400 screens can be combined!</translation>
     </message>
     <message>
         <source>The area of selected screens has unselected screen, cannot combine!</source>
-        <translation type="unfinished"></translation>
+        <translation>The area of the selected screens holds unselected screens and cannot be combined!</translation>
     </message>
     <message>
         <source>The selected screens is overlapped, cannot combine!</source>
-        <translation type="unfinished"></translation>
+        <translation>The selected screens overlap and cannot be combined!</translation>
     </message>
     <message>
         <source>The area of selected combin screens has interspace, cannot combine!</source>
-        <translation type="unfinished"></translation>
+        <translation>The selected screens have gaps between them and cannot be combined!</translation>
     </message>
     <message>
         <source>Please select one combined screen!</source>
-        <translation type="unfinished"></translation>
+        <translation>Please select one combined screen!</translation>
     </message>
 </context>
 <context>
     <name>QtMatrixWndComposition</name>
     <message>
         <source>1 Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Screen</translation>
     </message>
     <message>
         <source>4 Screens</source>
-        <translation type="unfinished"></translation>
+        <translation>4 Screens</translation>
     </message>
     <message>
         <source>9 Screens</source>
-        <translation type="unfinished"></translation>
+        <translation>9 Screens</translation>
     </message>
     <message>
         <source>16 Screens</source>
-        <translation type="unfinished"></translation>
+        <translation>16 Screens</translation>
     </message>
     <message>
         <source>User Define</source>
-        <translation type="unfinished"></translation>
+        <translation>Custom</translation>
     </message>
     <message>
         <source>Unfuse</source>
-        <translation type="unfinished"></translation>
+        <translation>Separate</translation>
     </message>
     <message>
         <source>Fuse</source>
-        <translation type="unfinished"></translation>
+        <translation>Combine</translation>
     </message>
     <message>
         <source>Clear All</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear All</translation>
     </message>
     <message>
         <source>Prompt</source>
-        <translation type="unfinished"></translation>
+        <translation>Prompt</translation>
     </message>
     <message>
         <source>Are you sure to clear all screens?</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure you want to clear all screens?</translation>
     </message>
     <message>
         <source>Overlapped!</source>
-        <translation type="unfinished"></translation>
+        <translation>Screens overlap!</translation>
     </message>
     <message>
         <source>The max num of screen is 80!</source>
-        <translation type="unfinished"></translation>
+        <translation>At most 80 screens!</translation>
     </message>
     <message>
         <source>Please draw the TVWall layout!</source>
-        <translation type="unfinished"></translation>
+        <translation>Please draw the TV wall layout!</translation>
     </message>
     <message>
         <source>Some widgets of the fused screen haven&apos;t bind device!</source>
-        <translation type="unfinished"></translation>
+        <translation>Some screens of the combined screen have no decoder bound!</translation>
     </message>
 </context>
 <context>
     <name>QtMatrxiCompositionConfigDlg</name>
     <message>
         <source>TV-Matrix Composition Config</source>
-        <translation type="unfinished"></translation>
+        <translation>TV Wall Configuration</translation>
     </message>
     <message>
         <source>Basic Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Basic Settings</translation>
     </message>
     <message>
         <source>Bind Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Bindings</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>NextStep</source>
-        <translation type="unfinished"></translation>
+        <translation>Next</translation>
     </message>
     <message>
         <source>PreStep</source>
-        <translation type="unfinished"></translation>
+        <translation>Back</translation>
     </message>
     <message>
         <source>ScreenIDShow</source>
-        <translation type="unfinished"></translation>
+        <translation>Show Screen IDs</translation>
     </message>
     <message>
         <source>HideScreenID</source>
-        <translation type="unfinished"></translation>
+        <translation>Hide Screen IDs</translation>
     </message>
     <message>
         <source>Finish</source>
-        <translation type="unfinished"></translation>
+        <translation>Finish</translation>
     </message>
     <message>
         <source>Using Right Now</source>
-        <translation type="unfinished"></translation>
+        <translation>Enable Now</translation>
     </message>
     <message>
         <source>Prompt</source>
-        <translation type="unfinished"></translation>
+        <translation>Prompt</translation>
     </message>
     <message>
         <source>Are you sure to discard the current configuration?</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure you want to discard the current configuration?</translation>
     </message>
 </context>
 <context>
     <name>QtMatrxiConfigMainDlg</name>
     <message>
         <source>AddMatrix</source>
-        <translation type="unfinished"></translation>
+        <translation>Add TV Wall</translation>
     </message>
     <message>
         <source>DeleteMatrix</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete TV Wall</translation>
     </message>
     <message>
         <source>Check Count/All Count:</source>
-        <translation type="unfinished"></translation>
+        <translation>Selected/Total:</translation>
     </message>
 </context>
 <context>
     <name>RealVideoManager</name>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>go to record view will close this Round robin,would you like to continue </source>
-        <translation type="unfinished"></translation>
+        <translation>Going to playback closes this tour. Continue?</translation>
     </message>
 </context>
 <context>
     <name>RecordManager</name>
     <message>
         <source>No Video Record</source>
-        <translation type="unfinished"></translation>
+        <translation>No recording</translation>
     </message>
     <message>
         <source>Download by time</source>
-        <translation type="unfinished"></translation>
+        <translation>Download by time</translation>
     </message>
     <message>
         <source>Download by file</source>
-        <translation type="unfinished"></translation>
+        <translation>Download by file</translation>
     </message>
     <message>
         <source>no video In the time!</source>
-        <translation type="unfinished"></translation>
+        <translation>No recording at this time!</translation>
     </message>
     <message>
         <source>Client Memory Exhaustion!</source>
-        <translation type="unfinished"></translation>
+        <translation>The client is out of memory!</translation>
     </message>
     <message>
         <source>Sorry, no records found</source>
-        <translation type="unfinished"></translation>
+        <translation>Sorry, no records found</translation>
     </message>
     <message>
         <source>Failed to Speed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to change the speed!</translation>
     </message>
     <message>
         <source>Failed to Resume!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to resume!</translation>
     </message>
     <message>
         <source>Failed to Pause!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to pause!</translation>
     </message>
     <message>
         <source>1/4X</source>
-        <translation type="unfinished">Dec {1/4X?}</translation>
+        <translation>1/4X</translation>
     </message>
     <message>
         <source>1/2X</source>
-        <translation type="unfinished">Dec {1/2X?}</translation>
+        <translation>1/2X</translation>
     </message>
     <message>
         <source>1X</source>
-        <translation type="unfinished">Dec {1X?}</translation>
+        <translation>1X</translation>
     </message>
     <message>
         <source>2X</source>
-        <translation type="unfinished">Dec {2X?}</translation>
+        <translation>2X</translation>
     </message>
     <message>
         <source>4X</source>
-        <translation type="unfinished">Dec {4X?}</translation>
+        <translation>4X</translation>
     </message>
     <message>
         <source>6X</source>
-        <translation type="unfinished">Dec {6X?}</translation>
+        <translation>6X</translation>
     </message>
     <message>
         <source>8X</source>
-        <translation type="unfinished">Dec {8X?}</translation>
+        <translation>8X</translation>
     </message>
     <message>
         <source>Notice</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>this will go to Round robin view,would you like to continue</source>
-        <translation type="unfinished"></translation>
+        <translation>This opens the tour view. Continue?</translation>
+    </message>
+</context>
+<context>
+    <name>SchemeSaveDlg</name>
+    <message>
+        <source>SchemeName</source>
+        <translation>Scheme name</translation>
+    </message>
+    <message>
+        <source>please enter schemename</source>
+        <translation>Please enter a scheme name</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Save Scheme</source>
+        <translation>Save Scheme</translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>Scheme name cannot be empty!</source>
+        <translation>The scheme name must not be empty!</translation>
     </message>
 </context>
 <context>
     <name>SearchBox</name>
     <message>
         <source>search</source>
-        <translation type="unfinished"></translation>
+        <translation>Search</translation>
     </message>
 </context>
 <context>
     <name>StyledCopyTableView</name>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy</translation>
     </message>
 </context>
 <context>
     <name>TVThumbNail</name>
     <message>
         <source>Prompt</source>
-        <translation type="unfinished"></translation>
+        <translation>Prompt</translation>
     </message>
     <message>
         <source>Are you sure to delete the video wall?</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure you want to delete the video wall?</translation>
     </message>
 </context>
 <context>
     <name>TVWallTreeCtr</name>
     <message>
         <source>TV Wall</source>
-        <translation type="unfinished"></translation>
+        <translation>TV Wall</translation>
     </message>
 </context>
 <context>
     <name>UICommonMdl::VogTVWallDisplayScreen</name>
     <message>
         <source>Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Window</translation>
     </message>
 </context>
 <context>
     <name>UICommonMdl::VogTVWallDisplayWindow</name>
     <message>
         <source>Open Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Volume</translation>
     </message>
     <message>
         <source>SelfAdaption</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto Fit</translation>
     </message>
     <message>
         <source>Max</source>
-        <translation type="unfinished"></translation>
+        <translation>Max</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Restore</source>
-        <translation type="unfinished"></translation>
+        <translation>Restore</translation>
     </message>
     <message>
         <source>Close Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Close Volume</translation>
     </message>
 </context>
 <context>
     <name>UICommonMdl::VogTVWallNormalScreen</name>
     <message>
         <source>Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Window</translation>
     </message>
 </context>
 <context>
     <name>UICommonMdl::VogTVWallNormalWindow</name>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Max</source>
-        <translation type="unfinished"></translation>
+        <translation>Max</translation>
     </message>
     <message>
         <source>Open Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Volume</translation>
     </message>
     <message>
         <source>Restore</source>
-        <translation type="unfinished"></translation>
+        <translation>Restore</translation>
     </message>
     <message>
         <source>Close Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Close Volume</translation>
     </message>
 </context>
 <context>
     <name>UICommonMdl::VogTVWallNormalWnd</name>
     <message>
         <source>Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Screen</translation>
     </message>
 </context>
 <context>
     <name>UserGuideFlow</name>
     <message>
         <source>Your cloud servive has expired. In order not to affect your use,please contact the businss interface person in time to renew it!</source>
-        <translation type="unfinished"></translation>
+        <translation>Your cloud service has expired. To keep using it, please contact your business contact to renew it!</translation>
     </message>
     <message>
         <source>Your cloud still has %1 days left to expire. In order not to affect your use,please contact the businss interface person in time to renew it!</source>
-        <translation type="unfinished"></translation>
+        <translation>Your cloud service expires in %1 days. To keep using it, please contact your business contact in time to renew it!</translation>
     </message>
     <message>
         <source>Hello:</source>
-        <translation type="unfinished"></translation>
+        <translation>Hello,</translation>
     </message>
 </context>
 <context>
     <name>VersionWidget</name>
     <message>
         <source>OpenSource</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Source</translation>
     </message>
 </context>
 <context>
     <name>VideoManager</name>
     <message>
         <source>full</source>
-        <translation type="unfinished"></translation>
+        <translation>Fill</translation>
     </message>
     <message>
         <source>Client Memory Exhaustion!</source>
-        <translation type="unfinished"></translation>
+        <translation>The client is out of memory!</translation>
     </message>
     <message>
         <source>Device disconnected,playback failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>The device disconnected, playback failed!</translation>
     </message>
     <message>
         <source>open talk fialed</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to start talking</translation>
     </message>
     <message>
         <source>Failed to open talk,please check your micophone!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to start talking, please check your microphone!</translation>
     </message>
     <message>
         <source>talk open sound failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to turn on the sound for talking</translation>
     </message>
     <message>
         <source>Request timeout!</source>
-        <translation type="unfinished"></translation>
+        <translation>Request timed out!</translation>
     </message>
     <message>
         <source>User information exception!</source>
-        <translation type="unfinished"></translation>
+        <translation>User information error!</translation>
     </message>
     <message>
         <source>playback timeout!</source>
-        <translation type="unfinished"></translation>
+        <translation>Playback timed out!</translation>
     </message>
     <message>
         <source>Can&apos;t operator audio during talking</source>
-        <translation type="unfinished"></translation>
+        <translation>The sound cannot be changed while talking</translation>
     </message>
     <message>
         <source>Failed to open audio!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to turn on the sound!</translation>
     </message>
     <message>
         <source>Other device is talking!</source>
-        <translation type="unfinished"></translation>
+        <translation>Another device is talking!</translation>
     </message>
     <message>
         <source>Save Record Succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording saved</translation>
     </message>
     <message>
         <source>Failed to open record!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to start recording!</translation>
     </message>
     <message>
         <source>Success to open record!</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording started!</translation>
     </message>
     <message>
         <source>Failed to turn on instant playback!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to start instant playback!</translation>
     </message>
     <message>
         <source>Failed to snap pictrue!</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to take a snapshot!</translation>
     </message>
     <message>
         <source> Failed to Snap </source>
-        <translation type="unfinished"></translation>
+        <translation>: snapshot failed</translation>
     </message>
     <message>
         <source> Success to Snap </source>
-        <translation type="unfinished"></translation>
+        <translation>: snapshot taken</translation>
+    </message>
+</context>
+<context>
+    <name>VideoWallOperateWidget</name>
+    <message>
+        <source>Prompt</source>
+        <translation>Prompt</translation>
+    </message>
+    <message>
+        <source>Please take self-adaption action first!</source>
+        <translation>Please use Auto Fit first!</translation>
+    </message>
+    <message>
+        <source>Failed to open window!</source>
+        <translation>Failed to open the window!</translation>
+    </message>
+    <message>
+        <source>maxNum 4</source>
+        <translation> At most 4 are allowed.</translation>
+    </message>
+    <message>
+        <source>Failed to close window!</source>
+        <translation>Failed to close the window!</translation>
+    </message>
+    <message>
+        <source>Failed to move window!</source>
+        <translation>Failed to move the window!</translation>
+    </message>
+    <message>
+        <source>Failed to clear windows!</source>
+        <translation>Failed to clear the windows!</translation>
+    </message>
+    <message>
+        <source>Failed to set window on top!</source>
+        <translation>Failed to bring the window to the front!</translation>
+    </message>
+    <message>
+        <source>Clear Source</source>
+        <translation>Clear Source</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Send to Back</translation>
+    </message>
+    <message>
+        <source>Wall Mode</source>
+        <translation>Wall Mode</translation>
+    </message>
+    <message>
+        <source>Real Time</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>Play Back</source>
+        <translation>Playback</translation>
+    </message>
+    <message>
+        <source>Change StreamType</source>
+        <translation>Change Stream Type</translation>
+    </message>
+    <message>
+        <source>Preview Stream</source>
+        <translation>Preview Stream</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>Main Stream</translation>
+    </message>
+    <message>
+        <source>Assist Stream1</source>
+        <translation>Sub Stream 1</translation>
+    </message>
+    <message>
+        <source>Assist Stream2</source>
+        <translation>Sub Stream 2</translation>
+    </message>
+    <message>
+        <source>Failed to open audio!</source>
+        <translation>Failed to turn on the sound!</translation>
+    </message>
+    <message>
+        <source>Failed to close audio!</source>
+        <translation>Failed to turn off the sound!</translation>
+    </message>
+    <message>
+        <source>Failed to get window audio status!</source>
+        <translation>Failed to get the window&apos;s sound state!</translation>
+    </message>
+    <message>
+        <source>Channel </source>
+        <translation>Channel </translation>
+    </message>
+</context>
+<context>
+    <name>VideoWallScreenSwitch</name>
+    <message>
+        <source>Over Control</source>
+        <translation>Not Controllable</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>Checked</translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation>Unchecked</translation>
+    </message>
+    <message>
+        <source>Device Offline</source>
+        <translation>Device Offline</translation>
+    </message>
+</context>
+<context>
+    <name>VideoWallScreenSwitchDlg</name>
+    <message>
+        <source>Screen Switch</source>
+        <translation>Screen Switch</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+</context>
+<context>
+    <name>VideoWallWidget</name>
+    <message>
+        <source>Start PC Circle Display</source>
+        <translation>Start PC Tour</translation>
+    </message>
+    <message>
+        <source>Save Scheme</source>
+        <translation>Save Scheme</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>Main Stream</translation>
+    </message>
+    <message>
+        <source>Assist Stream</source>
+        <translation>Sub Stream</translation>
+    </message>
+    <message>
+        <source>UnKnow Stream</source>
+        <translation>Unknown Stream</translation>
+    </message>
+    <message>
+        <source>Channel </source>
+        <translation>Channel </translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Prompt</translation>
+    </message>
+    <message>
+        <source>Please Select One Window!</source>
+        <translation>Please select one window!</translation>
+    </message>
+    <message>
+        <source>Please select the wall plan first!</source>
+        <translation>Please select the wall plan first!</translation>
+    </message>
+    <message>
+        <source>Please config the Circle plan or task first!</source>
+        <translation>Please set up a tour plan or task first!</translation>
+    </message>
+    <message>
+        <source>Stop PC Circle Display</source>
+        <translation>Stop PC Tour</translation>
+    </message>
+    <message>
+        <source>Multi Selected</source>
+        <translation>Multiple Selection</translation>
+    </message>
+    <message>
+        <source>Show Window and Screen Num</source>
+        <translation>Show Window and Screen Num</translation>
+    </message>
+    <message>
+        <source>Failed to open window!</source>
+        <translation>Failed to open the window!</translation>
+    </message>
+    <message>
+        <source>maxNum 4</source>
+        <translation> At most 4 are allowed.</translation>
+    </message>
+    <message>
+        <source>Single Selected</source>
+        <translation>Single Selection</translation>
+    </message>
+    <message>
+        <source>Hide Window and Screen Num</source>
+        <translation>Hide Window and Screen Num</translation>
+    </message>
+    <message>
+        <source>Failed to bind source!</source>
+        <translation>Failed to bind the source!</translation>
+    </message>
+    <message>
+        <source>Failed to bind  tour source!</source>
+        <translation>Failed to bind the tour source!</translation>
+    </message>
+    <message>
+        <source>Failed to add video wall!</source>
+        <translation>Failed to add the video wall!</translation>
+    </message>
+    <message>
+        <source>Failed to delete video wall!</source>
+        <translation>Failed to delete the video wall!</translation>
+    </message>
+    <message>
+        <source>Failed to modify video wall!</source>
+        <translation>Failed to modify the video wall!</translation>
+    </message>
+    <message>
+        <source>Failed to delete plans!</source>
+        <translation>Failed to delete the plans!</translation>
+    </message>
+    <message>
+        <source>Failed to enable video wall!</source>
+        <translation>Failed to enable the video wall!</translation>
+    </message>
+    <message>
+        <source>Failed to disable video wall!</source>
+        <translation>Failed to disable the video wall!</translation>
+    </message>
+    <message>
+        <source>Failed to set window work mode!</source>
+        <translation>Failed to set the window&apos;s work mode!</translation>
+    </message>
+    <message>
+        <source>Failed to get current scheme name!</source>
+        <translation>Failed to get the current scheme name!</translation>
+    </message>
+    <message>
+        <source>Failed to get scheme name!</source>
+        <translation>Failed to get the scheme name!</translation>
+    </message>
+    <message>
+        <source>Failed to load plan!</source>
+        <translation>Failed to load the plan!</translation>
+    </message>
+    <message>
+        <source>Failed to save scheme!</source>
+        <translation>Failed to save the scheme!</translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>Are you sure override schemename that is already exist?</source>
+        <translation>This scheme name exists already. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>Success to save scheme!</source>
+        <translation>Scheme saved!</translation>
+    </message>
+    <message>
+        <source>Failed to load scene!</source>
+        <translation>Failed to load the scene!</translation>
     </message>
 </context>
 <context>
     <name>mCarDetailInfoDlg</name>
     <message>
         <source>carDetail</source>
-        <translation type="unfinished"></translation>
+        <translation>Car Details</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/SkinStyleSheet.h"
+#include "CommonModule/TextFit.h"
 #include "VideoWnd/QPlaybar.h"
 #include "VideoWnd/StyledBackground.h"
 #include "vbl/DPrintLog.h"
@@ -263,6 +264,9 @@ void QAlarmLinkDlg::InitWebView()
     const QString styleSheet = SkinStyleSheet::Read(objectName());
     if (!styleSheet.isEmpty())
         setStyleSheet(styleSheet);
+    // Each tab 75 pixels wide, or as wide as its text needs in the style it now has.
+    for (QPushButton *button : { m_pVideoBtn, m_pRecordBtn, m_pPicBtn })
+        button->setFixedSize(TextFit::ButtonWidth(button, 75), 40);
     SetShowMode(m_nShowMode);
 }
 

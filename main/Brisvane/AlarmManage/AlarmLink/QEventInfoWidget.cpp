@@ -6,6 +6,7 @@
 #include "CommonModule/CNetWork.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/LocalConfig.h"
+#include "CommonModule/TextFit.h"
 #include "VideoWnd/StyledBackground.h"
 #include "VogGUI/VogMessageBox.h"
 #include "vbl/DPrintLog.h"
@@ -77,6 +78,17 @@ QEventInfoWidget::QEventInfoWidget(QWidget *parent)
         label.first->setText(label.second);
         label.first->setToolTip(label.second);
     }
+    // The state title's 54 pixels hold it in the fonts the client draws with; a longer title
+    // takes its own width, from the 23-pixel gap before the buttons first (down to 6).
+    const int stateWidth = qMax(54, m_pStateLab->sizeHint().width());
+    m_pStateLab->setFixedWidth(stateWidth);
+    QWidget *stateBox = m_pStateLab->parentWidget();
+    stateBox->setFixedWidth(stateWidth);
+    if (QLayout *stateRow = stateBox->parentWidget()->layout())
+        stateRow->setSpacing(qMax(6, 23 - (stateWidth - 54)));
+    // The state buttons' 12 pixels of height, or a line of their text where that is taller.
+    for (QRadioButton *button : { m_pRedeployBtn, m_pDoBtn, m_pDistortBtn, m_pIgnoreBtn })
+        button->setFixedHeight(qMax(12, TextFit::LineHeight(button)));
     // A widget does not own the style it is given.
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"))) {
         style->setParent(m_pExplainEdit);
@@ -316,6 +328,9 @@ void QEventInfoWidget::SetAlarmInfo(const AlarmInfo_t &info, bool loadUsers)
         m_pProcessArea->hide();
         AddRow(tr("Processing specification:"), info.sendMessage.isEmpty() ? QStringLiteral("--") : info.sendMessage);
     }
+    // 78 pixels, or the widest title of the rows where one needs more.
+    m_pTableView->resizeColumnToContents(0);
+    m_pTableView->setColumnWidth(0, qMax(78, m_pTableView->columnWidth(0)));
 }
 
 AlarmInfo_t QEventInfoWidget::CollectAlarmInfo() const

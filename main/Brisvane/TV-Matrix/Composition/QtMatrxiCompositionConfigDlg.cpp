@@ -1,4 +1,6 @@
 #include "TV-Matrix/Composition/QtMatrxiCompositionConfigDlg.h"
+
+#include "CommonModule/TextFit.h"
 #include "TV-Matrix/SplitDecoder.h"
 
 #include "TV-Matrix/Composition/QTreeWidgetCtrlEx.h"
@@ -238,8 +240,7 @@ bool QtMatrxiCompositionConfigDlg::SwitchStep(int step)
         const int left = m_pWndComposition->geometry().left();
         const int bottom = rect().bottom();
         m_btnPreStep->setGeometry(left + 20, bottom - 32, 80, 25);
-        m_btnScreenIdShow->setGeometry(left + 150, bottom - 32, 100, 25);
-        m_btnHideScreenId->setGeometry(left + 262, bottom - 32, 100, 25);
+        PlaceScreenIdButtons(left + 150, bottom - 32);
     }
     m_nCurrentStep = step;
     update();
@@ -254,8 +255,7 @@ void QtMatrxiCompositionConfigDlg::ShowDirectLayout()
     m_btnPreStep->hide();
     const int left = m_pWndComposition->geometry().left();
     const int bottom = rect().bottom();
-    m_btnScreenIdShow->setGeometry(left + 215, bottom - 32, 100, 25);
-    m_btnHideScreenId->setGeometry(left + 327, bottom - 32, 100, 25);
+    PlaceScreenIdButtons(left + 215, bottom - 32);
     m_btnScreenIdShow->show();
     m_btnHideScreenId->show();
     m_pBaseInfo->show();
@@ -367,11 +367,20 @@ void QtMatrxiCompositionConfigDlg::resizeEvent(QResizeEvent *event)
     PlaceTabs();
 }
 
+void QtMatrxiCompositionConfigDlg::PlaceScreenIdButtons(int x, int y)
+{
+    // 100 pixels each, 12 apart, or as wide as their texts need.
+    m_btnScreenIdShow->setGeometry(x, y, TextFit::ButtonWidth(m_btnScreenIdShow, 100), 25);
+    m_btnHideScreenId->setGeometry(
+        m_btnScreenIdShow->geometry().right() + 13, y, TextFit::ButtonWidth(m_btnHideScreenId, 100), 25);
+}
+
 void QtMatrxiCompositionConfigDlg::PlaceTabs()
 {
+    // The text's width and 20 pixels, at most 100, unless the text needs more in the style's frame.
     const auto place = [](PixmapButtonEx *tab, int x) {
         const int textWidth = QFontMetrics(tab->font()).horizontalAdvance(tab->text());
-        tab->setGeometry(x, 43, textWidth >= 100 ? 100 : textWidth + 20, 24);
+        tab->setGeometry(x, 43, TextFit::ButtonWidth(tab, textWidth >= 100 ? 100 : textWidth + 20), 24);
     };
     place(m_btnStep1, 165);
     place(m_btnStep2, 705);

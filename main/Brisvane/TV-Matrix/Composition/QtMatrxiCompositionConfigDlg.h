@@ -95,6 +95,7 @@ private:
     // The step number frame (x 0 inactive, x 24 active) of a step picture.
     static QPixmap StepFrame(const QPixmap &strip, bool active);
     void PlaceTabs();
+    void PlaceScreenIdButtons(int x, int y);
 
     KeltoLogic::IVideoWallLogic *m_pWallLogic = nullptr;
     KeltoLogic::IOrganizationLogic *m_pOrgLogic = nullptr;

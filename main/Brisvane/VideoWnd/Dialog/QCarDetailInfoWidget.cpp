@@ -46,7 +46,9 @@ QCarDetailInfoWidget::QCarDetailInfoWidget(QWidget *parent)
     for (int row = 0; row < names.size(); ++row)
         m_pModel->setItem(row, 0, new QStandardItem(names.at(row)));
     m_pTableView->setModel(m_pModel);
-    m_pTableView->setColumnWidth(0, 78);
+    // 78 pixels, or the widest title where one needs more.
+    m_pTableView->resizeColumnToContents(0);
+    m_pTableView->setColumnWidth(0, qMax(78, m_pTableView->columnWidth(0)));
     connect(m_pTableView, &QTableView::entered, this, &QCarDetailInfoWidget::onToolTip);
 }
 
