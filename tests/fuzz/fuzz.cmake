@@ -21,10 +21,11 @@ if(NIMBREL_CLANGXX)
     set_tests_properties(fuzz_page_call PROPERTIES LABELS fuzz TIMEOUT 900 RESOURCE_LOCK fuzz-build)
     # What an outside tester fed the client and its libraries: the key-sync and key-service
     # replies, SM2's outside input, the encrypted key files, the updater's packages, the tour
-    # configuration, the settings files and the Base64 export replies. Short runs: the seeds and a
+    # configuration, the settings files, the Base64 export replies and the replies to the page's
+    # downloads. Short runs: the seeds and a
     # few seconds of search.
     foreach(target key_sync_reply key_service_reply sm2_input key_file updater_zip tour_config settings_values
-                   json_file_reply)
+                   json_file_reply http_body_stream)
         add_test(NAME fuzz_${target} COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_fuzz.sh 12 ${CMAKE_BINARY_DIR}/fuzz ${target})
         set_tests_properties(fuzz_${target} PROPERTIES LABELS fuzz TIMEOUT 900 RESOURCE_LOCK fuzz-build)
     endforeach()
