@@ -27,18 +27,23 @@ class FeedDevice : public QIODevice
 {
 public:
     FeedDevice() { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
-    void Feed(const QByteArray &bytes) { m_bytes += bytes; }
+    void Feed(const QByteArray &bytes)
+    {
+        m_bytes.remove(0, m_at);
+        m_at = 0;
+        m_bytes += bytes;
+    }
     qint64 Taken() const { return m_taken; }
     bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_bytes.size() + QIODevice::bytesAvailable(); }
-    bool canReadLine() const override { return m_bytes.contains('\n') || QIODevice::canReadLine(); }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_at + QIODevice::bytesAvailable(); }
+    bool canReadLine() const override { return m_bytes.indexOf('\n', m_at) >= 0 || QIODevice::canReadLine(); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        const int count = int(qMin<qint64>(maxSize, m_bytes.size()));
-        std::copy(m_bytes.constData(), m_bytes.constData() + count, data);
-        m_bytes.remove(0, count);
+        const int count = int(qMin<qint64>(maxSize, m_bytes.size() - m_at));
+        std::copy(m_bytes.constData() + m_at, m_bytes.constData() + m_at + count, data);
+        m_at += count;
         m_taken += count;
         return count;
     }
@@ -46,14 +51,16 @@ protected:
 
 private:
     QByteArray m_bytes;
+    int m_at = 0;
     qint64 m_taken = 0;
 };
 
-// A line of a strict reader: up to LF, with an optional CR before it; false when none is whole.
+// A line of a strict reader: up to LF, with an optional CR before it, no longer than a head may
+// be; false when none is whole.
 bool Line(const QByteArray &bytes, int *at, QByteArray *line)
 {
     const int end = bytes.indexOf('\n', *at);
-    if (end < 0)
+    if (end < 0 || end - *at >= HttpReplyReader::kMaxHeadBytes)
         return false;
     *line = bytes.mid(*at, end - *at);
     if (line->endsWith('\r'))
@@ -96,6 +103,25 @@ bool ReferenceChunked(const QByteArray &bytes, QByteArray *body)
     return true;
 }
 
+// The reply the input stands for: 0xfe and a count n repeat the byte before it n times 512, so
+// that short inputs reach past the head's bound (up to 256 KiB in all); 0xfe 0x00 is 0xfe itself.
+QByteArray Expanded(const char *data, int size)
+{
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i) {
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        if (c != 0xfe || i + 1 == size) {
+            bytes += char(c);
+        } else if (data[++i] == 0) {
+            bytes += char(c);
+        } else if (bytes.size() < 256 * 1024) {
+            const char repeated = bytes.isEmpty() ? 'x' : bytes.back();
+            bytes += QByteArray(static_cast<unsigned char>(data[i]) * 512, repeated);
+        }
+    }
+    return bytes;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -104,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const unsigned pieceSeed = data[0];
     const unsigned readSeed = data[1];
-    const QByteArray input(reinterpret_cast<const char *>(data) + 2, int(size - 2));
+    const QByteArray input = Expanded(reinterpret_cast<const char *>(data) + 2, int(size - 2));
 
     HttpReplyReader reader;
     reader.SetHeadOnly(readSeed == 0xff);
@@ -112,11 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QByteArray body;
     qint64 bodyStart = -1; // where the body starts in the input, once the head is whole
     unsigned next = pieceSeed * 2654435761u + 1;
-    const auto amount = [&next](unsigned seed) {
-        next = next * 1103515245u + 12345u + seed;
-        // Mostly small pieces, now and then a large one.
-        return (next >> 16) % 8 == 0 ? int((next >> 8) % 70000) + 1 : int((next >> 16) % 17) + 1;
-    };
+    const auto advance = [&next](unsigned seed) { return (next = next * 1103515245u + 12345u + seed) >> 8; };
+    // Pieces from the network: mostly small, now and then a large one.
+    const auto piece = [&] { return advance(pieceSeed) % 8 == 0 ? int(advance(pieceSeed) % 70000) + 1 : int(next % 17) + 1; };
 
     using Framing = HttpReplyReader::Framing;
     const auto step = [&] {
@@ -135,8 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const qint64 before = source.bytesAvailable();
             const qint64 available = reader.BodyAvailable(before);
             Check(available >= 0 && available <= before);
-            char buffer[256];
-            const qint64 read = reader.ReadBody(source, buffer, qMax(1, amount(readSeed) % int(sizeof buffer)));
+            char buffer[8192];
+            const qint64 read = reader.ReadBody(source, buffer, qint64(advance(readSeed) % sizeof buffer) + 1);
             Check(read >= 0);
             body.append(buffer, int(read));
             if (reader.ContentLength() >= 0 && reader.CurrentFraming() != Framing::Chunked)
@@ -150,9 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     };
 
     for (int at = 0; at < input.size();) {
-        const int piece = qMin(amount(pieceSeed), input.size() - at);
-        source.Feed(input.mid(at, piece));
-        at += piece;
+        const int count = qMin(piece(), input.size() - at);
+        source.Feed(input.mid(at, count));
+        at += count;
         const qint64 taken = source.Taken();
         const bool failed = reader.Failed();
         step();
@@ -160,13 +184,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (failed)
             Check(source.Taken() == taken);
     }
-    if (bodyStart < 0 || reader.Failed())
+    if (bodyStart < 0)
         return 0;
-
-    // The connection closed: what the body is depends on its framing alone.
     const QByteArray rest = input.mid(int(bodyStart));
     const bool chunked = reader.RawHeader("Transfer-Encoding").toLower().contains("chunked");
     const bool bodiless = readSeed == 0xff || reader.Status() == 204 || reader.Status() == 304;
+    // A well-formed chunked body is read whole, whatever the pieces it came in.
+    if (chunked && !bodiless) {
+        QByteArray expected;
+        if (ReferenceChunked(rest, &expected)) {
+            Check(!reader.Failed() && reader.CurrentFraming() == Framing::Done);
+            Check(body == expected);
+        }
+    }
+    if (reader.Failed())
+        return 0;
+
+    // The connection closed: what the body is depends on its framing alone.
     switch (reader.CurrentFraming()) {
     case Framing::ToClose:
         Check(body == rest);
@@ -180,13 +214,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         break;
     default:
         break;
-    }
-    if (chunked && !bodiless) {
-        QByteArray expected;
-        if (ReferenceChunked(rest, &expected)) {
-            Check(reader.CurrentFraming() == Framing::Done);
-            Check(body == expected);
-        }
     }
     return 0;
 }
