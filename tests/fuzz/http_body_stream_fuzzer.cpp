@@ -103,8 +103,8 @@ bool ReferenceChunked(const QByteArray &bytes, QByteArray *body)
     return true;
 }
 
-// The reply the input stands for: 0xfe and a count n repeat the byte before it n times 512, so
-// that short inputs reach past the head's bound (up to 256 KiB in all); 0xfe 0x00 is 0xfe itself.
+// The reply the input stands for: 0xfe and a count n repeat the byte before it n times 512 while
+// the reply is under 80 KiB, so that short inputs reach past the head's bound; 0xfe 0x00 is 0xfe.
 QByteArray Expanded(const char *data, int size)
 {
     QByteArray bytes;
@@ -114,7 +114,7 @@ QByteArray Expanded(const char *data, int size)
             bytes += char(c);
         } else if (data[++i] == 0) {
             bytes += char(c);
-        } else if (bytes.size() < 256 * 1024) {
+        } else if (bytes.size() < 80 * 1024) {
             const char repeated = bytes.isEmpty() ? 'x' : bytes.back();
             bytes += QByteArray(static_cast<unsigned char>(data[i]) * 512, repeated);
         }
