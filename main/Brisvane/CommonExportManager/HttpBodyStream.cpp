@@ -12,13 +12,6 @@ namespace {
 QString ClosedError() { return QStringLiteral("Connection closed"); }
 QString HeadError() { return QStringLiteral("invalid reply from the server"); }
 
-QByteArray WithoutLineEnd(QByteArray line)
-{
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return line;
-}
-
 bool IsRequestFraming(const QByteArray &name)
 {
     for (const char *own : { "Host", "Content-Length", "Connection", "Transfer-Encoding" }) {
@@ -45,7 +38,7 @@ void HttpBodyStream::Start(const QNetworkRequest &request, const QByteArray &met
     const QUrl url = request.url();
     const bool https = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     const QByteArray verb = method.isEmpty() ? QByteArray("GET") : method;
-    m_headOnly = verb == "HEAD";
+    m_reply.SetHeadOnly(verb == "HEAD");
 
     QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
     if (target.isEmpty())
@@ -102,23 +95,11 @@ void HttpBodyStream::Abort()
     }
 }
 
-QByteArray HttpBodyStream::RawHeader(const QByteArray &name) const
-{
-    for (const auto &header : m_headers) {
-        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
-            return header.second;
-    }
-    return QByteArray();
-}
-
 qint64 HttpBodyStream::bytesAvailable() const
 {
-    if (!m_socket || m_ended || m_framing == Framing::Head || m_framing == Framing::Done)
+    if (!m_socket || m_ended)
         return QIODevice::bytesAvailable();
-    qint64 available = m_socket->bytesAvailable();
-    if (m_framing == Framing::Length || m_framing == Framing::Chunked)
-        available = qMin(available, m_left);
-    return available + QIODevice::bytesAvailable();
+    return m_reply.BodyAvailable(m_socket->bytesAvailable()) + QIODevice::bytesAvailable();
 }
 
 qint64 HttpBodyStream::writeData(const char *data, qint64 size)
@@ -130,35 +111,23 @@ qint64 HttpBodyStream::writeData(const char *data, qint64 size)
 
 qint64 HttpBodyStream::readData(char *data, qint64 maxSize)
 {
-    qint64 total = 0;
-    while (total < maxSize && !m_ended && m_framing != Framing::Head && m_framing != Framing::Done) {
-        if (m_framing == Framing::Chunked && m_left == 0) {
-            if (!ReadChunkFraming() || m_left == 0)
-                break;
-        }
-        qint64 wanted = maxSize - total;
-        if (m_framing != Framing::ToClose)
-            wanted = qMin(wanted, m_left);
-        const qint64 read = m_socket->read(data + total, wanted);
-        if (read <= 0)
-            break;
-        total += read;
-        if (m_framing == Framing::ToClose)
-            continue;
-        m_left -= read;
-        if (m_left == 0 && m_framing == Framing::Length)
-            m_framing = Framing::Done;
-        else if (m_left == 0)
-            m_chunkEnd = true;
-    }
-    // The next chunk's size, so that bytesAvailable counts its data.
-    if (!m_ended && m_framing == Framing::Chunked && m_left == 0)
-        ReadChunkFraming();
-    if (!m_ended && m_framing == Framing::Done)
+    if (m_ended)
+        return 0;
+    const qint64 total = m_reply.ReadBody(*m_socket, data, maxSize);
+    if (EndIfFailed())
+        return total;
+    if (m_reply.CurrentFraming() == HttpReplyReader::Framing::Done)
         End();
-    else if (!m_ended && m_closed && m_socket->bytesAvailable() == 0)
-        End(m_framing == Framing::ToClose ? QString() : ClosedError());
+    else if (m_closed && m_socket->bytesAvailable() == 0)
+        End(m_reply.CurrentFraming() == HttpReplyReader::Framing::ToClose ? QString() : ClosedError());
     return total;
+}
+
+bool HttpBodyStream::EndIfFailed()
+{
+    if (m_reply.Failed())
+        End(HeadError());
+    return m_ended;
 }
 
 void HttpBodyStream::OnConnected()
@@ -171,11 +140,15 @@ void HttpBodyStream::OnReadyRead()
 {
     if (m_ended)
         return;
-    if (m_framing == Framing::Head && !ReadHead())
+    using Framing = HttpReplyReader::Framing;
+    if (m_reply.CurrentFraming() == Framing::Head && !m_reply.ReadHead(*m_socket)) {
+        EndIfFailed();
         return;
-    if (m_framing == Framing::Chunked && m_left == 0 && !ReadChunkFraming())
+    }
+    m_reply.ReadChunkFraming(*m_socket);
+    if (EndIfFailed())
         return;
-    if (m_framing == Framing::Done) {
+    if (m_reply.CurrentFraming() == Framing::Done) {
         End();
         return;
     }
@@ -188,7 +161,8 @@ void HttpBodyStream::OnDisconnected()
     m_closed = true;
     if (m_ended)
         return;
-    if (m_framing == Framing::Head) {
+    using Framing = HttpReplyReader::Framing;
+    if (m_reply.CurrentFraming() == Framing::Head) {
         End(ClosedError());
         return;
     }
@@ -197,11 +171,11 @@ void HttpBodyStream::OnDisconnected()
         emit readyRead();
         return;
     }
-    if (m_framing == Framing::Chunked && m_left == 0)
-        ReadChunkFraming();
-    if (m_ended)
+    m_reply.ReadChunkFraming(*m_socket);
+    if (EndIfFailed())
         return;
-    End(m_framing == Framing::ToClose || m_framing == Framing::Done ? QString() : ClosedError());
+    const Framing framing = m_reply.CurrentFraming();
+    End(framing == Framing::ToClose || framing == Framing::Done ? QString() : ClosedError());
 }
 
 void HttpBodyStream::OnSocketError()
@@ -218,113 +192,6 @@ void HttpBodyStream::OnSslErrors(const QList<QSslError> &errors)
     for (const QSslError &error : errors)
         texts << error.errorString();
     End(texts.join(QStringLiteral("; ")));
-}
-
-bool HttpBodyStream::ReadHead()
-{
-    while (m_socket->canReadLine()) {
-        const QByteArray line = WithoutLineEnd(m_socket->readLine());
-        m_head += line;
-        if (m_head.size() > kMaxHeadBytes) {
-            End(HeadError());
-            return false;
-        }
-        if (m_status == 0) {
-            // "HTTP/1.1 200 OK"
-            const QList<QByteArray> parts = line.split(' ');
-            bool number = false;
-            const int status = parts.value(1).toInt(&number);
-            if (!line.startsWith("HTTP/1.") || !number || parts.value(1).size() != 3 || status < 100) {
-                End(HeadError());
-                return false;
-            }
-            m_status = status;
-            continue;
-        }
-        if (!line.isEmpty()) {
-            const int colon = line.indexOf(':');
-            if (colon <= 0) {
-                End(HeadError());
-                return false;
-            }
-            // A header sent empty is there all the same: not null.
-            QByteArray value = line.mid(colon + 1).trimmed();
-            if (value.isNull())
-                value = QByteArray("");
-            m_headers.append({ line.left(colon).trimmed(), value });
-            continue;
-        }
-        // The end of the head. An interim answer ("100 Continue") is followed by the real one.
-        if (m_status < 200) {
-            m_status = 0;
-            m_headers.clear();
-            m_head.clear();
-            continue;
-        }
-        const QByteArray length = RawHeader("Content-Length");
-        if (m_headOnly || m_status == 204 || m_status == 304) {
-            m_framing = Framing::Done;
-        } else if (RawHeader("Transfer-Encoding").toLower().contains("chunked")) {
-            m_framing = Framing::Chunked;
-            m_left = 0;
-        } else if (!length.isNull()) {
-            bool number = false;
-            m_length = length.toLongLong(&number);
-            if (!number || m_length < 0) {
-                End(HeadError());
-                return false;
-            }
-            m_left = m_length;
-            m_framing = m_length == 0 ? Framing::Done : Framing::Length;
-        } else {
-            m_framing = Framing::ToClose;
-        }
-        return true;
-    }
-    // A line longer than any head: no HTTP.
-    if (m_socket->bytesAvailable() > kMaxHeadBytes) {
-        End(HeadError());
-        return false;
-    }
-    return false;
-}
-
-bool HttpBodyStream::ReadChunkFraming()
-{
-    while (m_framing == Framing::Chunked && m_left == 0) {
-        if (!m_socket->canReadLine()) {
-            if (m_socket->bytesAvailable() > kMaxHeadBytes) {
-                End(HeadError());
-                return false;
-            }
-            return true;
-        }
-        const QByteArray line = WithoutLineEnd(m_socket->readLine()).trimmed();
-        if (m_chunkEnd) {
-            m_chunkEnd = false;
-            if (!line.isEmpty()) {
-                End(HeadError());
-                return false;
-            }
-            continue;
-        }
-        if (m_trailer) {
-            if (line.isEmpty())
-                m_framing = Framing::Done;
-            continue;
-        }
-        bool number = false;
-        const qint64 size = line.split(';').value(0).trimmed().toLongLong(&number, 16);
-        if (!number || size < 0) {
-            End(HeadError());
-            return false;
-        }
-        if (size == 0)
-            m_trailer = true;
-        else
-            m_left = size;
-    }
-    return true;
 }
 
 void HttpBodyStream::End(const QString &error)

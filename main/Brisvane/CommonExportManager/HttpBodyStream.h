@@ -1,10 +1,11 @@
 #pragma once
 
+#include "CommonExportManager/HttpReplyReader.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QList>
 #include <QNetworkRequest>
-#include <QPair>
 #include <QString>
 
 class QAbstractSocket;
@@ -31,7 +32,7 @@ class HttpBodyStream : public QIODevice
 
 public:
     static constexpr qint64 kSocketBufferBytes = qint64(1) << 20;
-    static constexpr int kMaxHeadBytes = 64 * 1024;
+    static constexpr int kMaxHeadBytes = HttpReplyReader::kMaxHeadBytes;
 
     explicit HttpBodyStream(QObject *parent = nullptr);
     ~HttpBodyStream() override;
@@ -42,11 +43,11 @@ public:
     void Abort();
 
     // The status of the reply, 0 until its head has come.
-    int Status() const { return m_status; }
+    int Status() const { return m_reply.Status(); }
     // A header of the reply (the first of that name, in any letter case); null when absent.
-    QByteArray RawHeader(const QByteArray &name) const;
+    QByteArray RawHeader(const QByteArray &name) const { return m_reply.RawHeader(name); }
     // "Content-Length" of the reply, -1 when it has none.
-    qint64 ContentLength() const { return m_length; }
+    qint64 ContentLength() const { return m_reply.ContentLength(); }
     bool IsFinished() const { return m_finished; }
     bool HasError() const { return !m_error.isEmpty(); }
     QString ErrorText() const { return m_error; }
@@ -62,38 +63,19 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
-    enum class Framing
-    {
-        Head, // the head has not come yet
-        Length, // m_left bytes of body remain
-        Chunked, // m_left bytes of the current chunk remain; 0: a size line is next
-        ToClose, // the body ends with the connection
-        Done,
-    };
-
     void OnConnected();
     void OnReadyRead();
     void OnDisconnected();
     void OnSocketError();
     void OnSslErrors(const QList<QSslError> &errors);
-    // Reads the head from the socket; false when the reply cannot be HTTP.
-    bool ReadHead();
-    // Reads what frames the chunks (size lines, their ends, the trailer) as far as it has come.
-    bool ReadChunkFraming();
+    // Ends the exchange when the reply turned out not to be HTTP; true then.
+    bool EndIfFailed();
     // The body is whole (or the exchange failed): finished, once, queued.
     void End(const QString &error = QString());
 
     QAbstractSocket *m_socket = nullptr;
     QByteArray m_outgoing;
-    bool m_headOnly = false; // a HEAD request: no body whatever the head says
-    QByteArray m_head;
-    int m_status = 0;
-    QList<QPair<QByteArray, QByteArray>> m_headers;
-    qint64 m_length = -1;
-    Framing m_framing = Framing::Head;
-    qint64 m_left = 0;
-    bool m_chunkEnd = false; // the CRLF after a chunk's data is next
-    bool m_trailer = false; // the last chunk came: trailer lines up to an empty one
+    HttpReplyReader m_reply;
     bool m_closed = false;
     bool m_finished = false;
     bool m_ended = false;
