@@ -7,6 +7,7 @@
 
 #include "CircleDisplay/CircleDisplayManager.h"
 #include "CircleDisplay/CircleDisplayPlan.h"
+#include "CircleDisplay/TourTimer.h"
 #include "CommonModule/CircleDisplayConfig.h"
 #include "CommonModule/DataFormatTrans.h"
 #include "CommonModule/LoginSession.h"
