@@ -262,7 +262,8 @@ void TestBrisvaneModules::modulesAreMadeOnceWithTheirWiring()
     QCOMPARE(alarm->MainPage(), page);
     QCOMPARE(alarm->MediaLibrary(), A::m_pFluxar(w));
     QCOMPARE(alarm->GetToken(), QStringLiteral("platform-token"));
-    QCOMPARE(alarm->size(), QSize(744, 436));
+    // 744 wide unless its list, bar and event panel need more in the fonts it is shown in.
+    QCOMPARE(alarm->size(), QSize(qMax(744, alarm->minimumWidth()), 436));
     QCOMPARE(A::m_pAlarmBall(w), CAlarmSuspendDlg::GetInstance());
 
     // The door preview reports it closed itself: it hides.

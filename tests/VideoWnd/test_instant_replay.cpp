@@ -233,12 +233,14 @@ void TestInstantReplay::replayPlaysSeeksAndClosesBackToLive()
 
     box->setChecked(true);
     QTRY_VERIFY_WITH_TIMEOUT(view->IsInstantReplayShown(0), kStreamTimeoutMs);
+    const std::time_t shown = std::time(nullptr);
     QInstantReplayControl *bar = view->GetInstantReplayBar(0);
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->geometry(), QRect(0, pane->height() - 20, pane->width(), 20));
     QCOMPARE(bar->TimeSpan(), 30);
+    // The bar's instant is the moment the replay was asked for (however long a busy machine took).
     const int instant = int(bar->TimeInstant());
-    QVERIFY(instant >= t0 && instant < t0 + 5);
+    QVERIFY(instant >= t0 && instant <= shown);
     QCOMPARE(bar->Records(), (Records { { int(t0) - 20, int(t0) - 14 }, { int(t0) - 10, int(t0) - 2 } }));
     // The pane plays the device's recording from the first second of the span.
     QTRY_VERIFY_WITH_TIMEOUT(Playing(*view, 0, Fluxar::PlayMode_Playback), kStreamTimeoutMs);

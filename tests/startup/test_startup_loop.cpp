@@ -34,6 +34,9 @@ private slots:
             env.remove("DBUS_SESSION_BUS_ADDRESS");
             env.remove("XDG_RUNTIME_DIR");
             env.remove("AT_SPI_BUS_ADDRESS");
+            // The start and the exit are read from the client's log lines, which it copies to its
+            // standard error when asked.
+            env.insert("NIMBREL_LOG_STDERR", "1");
             // In a sanitizer build: memory errors end the run, but leaks are not looked for in the whole program. The
             // web engine and the GL libraries it unloads leave blocks LeakSanitizer cannot attribute; the client's own
             // code is leak-checked by its unit tests.
