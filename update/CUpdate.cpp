@@ -344,8 +344,10 @@ void CUpdate::OnFinishCompress()
 
 QString CUpdate::InstallerPath() const
 {
+    // An installer runs from the copy whose signature was checked, never from the download's
+    // path, which another program may have replaced since.
     if (m_bInstaller)
-        return GetInstallerPath(VogGUI::VogDir::GetCurrentPath(), m_name, true);
+        return m_package ? m_package->fileName() : QString();
     // The package's files are in the updater's own folder, never one named from the package address.
     const QString folder = m_pCompressClient ? m_pCompressClient->UnpackedFolder() : QString();
     const QString installer = folder.isEmpty() ? QString() : FindFirstExe(folder);
@@ -371,6 +373,13 @@ void CUpdate::StartInstaller()
     if (installer.isEmpty()) {
         m_exitCode = -1;
         return;
+    }
+    if (m_bInstaller) {
+        // Nothing may hold a program open for writing while it starts, and a temporary file keeps
+        // its handle until it goes; the copy itself stays for the installer, which may read itself
+        // again after it started.
+        m_package->setAutoRemove(false);
+        m_package.reset();
     }
     platform::MakeExecutable(installer);
     platform::StartDetached(installer, {}, VogGUI::VogDir::GetCurrentPath());

@@ -88,8 +88,11 @@ std::unique_ptr<QTemporaryFile> PackageSignature::PrivateCopy(const QString &pac
     QFile package(packagePath);
     if (!package.open(QIODevice::ReadOnly))
         return nullptr;
-    // Beside the package; a temporary file is made for its owner alone to read and write.
-    auto copy = std::make_unique<QTemporaryFile>(QFileInfo(package).absolutePath() + QStringLiteral("/package-XXXXXX"));
+    // Beside the package, with its suffix (an installer runs from its copy); a temporary file is
+    // made for its owner alone to read and write.
+    const QFileInfo info(package);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    auto copy = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/package-XXXXXX") + suffix);
     if (!copy->open())
         return nullptr;
     const bool copied

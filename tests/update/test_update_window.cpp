@@ -153,6 +153,7 @@ private slots:
     void refusedPackagesStartNothing();
     void givingUpDuringTheDownloadKeepsThePartialFile();
     void packageNamedAfterAProgramFolderLeavesItAlone();
+    void packageReplacedAfterItsCheckIsNotInstalled_data();
     void packageReplacedAfterItsCheckIsNotInstalled();
 
     void postponeRestartsOnlyAStoppedClient();
@@ -620,19 +621,32 @@ void TestUpdateWindow::packageNamedAfterAProgramFolderLeavesItAlone()
     QCOMPARE(QDir(ProgramFile("keys")).entryList(QDir::Files), QStringList { "publisher.pem" });
 }
 
+void TestUpdateWindow::packageReplacedAfterItsCheckIsNotInstalled_data()
+{
+    QTest::addColumn<bool>("zip");
+    QTest::newRow("zip package") << true;
+    QTest::newRow("installer package") << false;
+}
+
 void TestUpdateWindow::packageReplacedAfterItsCheckIsNotInstalled()
 {
+    QFETCH(bool, zip);
     // Large enough (random bytes do not shrink) that reading it takes a while, so that the swap
     // below lands while the updater holds the package open.
     QByteArray filler(32 * 1024 * 1024, Qt::Uninitialized);
     QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(filler.data()), filler.size() / 4);
-    const QByteArray package
-        = UpdateFixtures::ZipBytes({ { "Client_Setup.exe", kInstallerScript }, { "data.bin", filler } });
-    ServePackage(kPackagePath, package);
-    const QString forged = m_folder->writeFile("forged.zip",
-        UpdateFixtures::ZipBytes({ { "Client_Setup.exe", "#!/bin/sh\necho forged >> installer-ran.txt\n" } }));
-    const QByteArray target
-        = QFile::encodeName(QFileInfo(m_program).canonicalFilePath() + "/UpdateDownload/Client_Setup.zip");
+    const QByteArray forgedScript = "#!/bin/sh\necho forged >> installer-ran.txt\n";
+    // An installer package is the installer itself: the script ends before the filler.
+    const QByteArray package = zip
+        ? UpdateFixtures::ZipBytes({ { "Client_Setup.exe", kInstallerScript }, { "data.bin", filler } })
+        : kInstallerScript + "exit 0\n" + filler;
+    const QString path = zip ? QString(kPackagePath) : QStringLiteral("/dl/Client_Setup.1.2.exe");
+    ServePackage(path, package);
+    const QString forged = m_folder->writeFile(
+        "forged", zip ? UpdateFixtures::ZipBytes({ { "Client_Setup.exe", forgedScript } }) : forgedScript);
+    QVERIFY(QFile::setPermissions(forged, QFile::permissions(forged) | QFileDevice::ExeOwner));
+    const QByteArray target = QFile::encodeName(
+        QFileInfo(m_program).canonicalFilePath() + "/UpdateDownload/Client_Setup." + (zip ? "zip" : "exe"));
 
     // Someone who may write the download folder: the moment the updater opens the finished package
     // for reading, another file takes its name.
@@ -647,7 +661,7 @@ void TestUpdateWindow::packageReplacedAfterItsCheckIsNotInstalled()
             }
         }
     });
-    const auto window = Window(m_server->url(kPackagePath), package.size());
+    const auto window = Window(m_server->url(path), package.size());
     QVERIFY(window);
     VogGUI::sim::QueueMessageBoxAnswer(kOk);
     Button(window.get(), "m_pBtnUpdate")->click();
@@ -659,11 +673,19 @@ void TestUpdateWindow::packageReplacedAfterItsCheckIsNotInstalled()
     // What was checked is what is installed: the signed installer ran, never the other.
     QTRY_COMPARE_WITH_TIMEOUT(ReadProgramFile("installer-ran.txt"), QByteArray("started\n"), kWaitMs);
     QCOMPARE(BoxTexts(), QStringList { "Be sure overlay install?" });
-    const QStringList unpacked = QDir(m_program).entryList({ "UpdatePackage-*" }, QDir::Dirs);
-    QCOMPARE(unpacked.size(), 1);
-    QCOMPARE(QFileInfo(ProgramFile(unpacked.first() + "/data.bin")).size(), qint64(filler.size()));
-    // The private copy went with the update.
-    QCOMPARE(QDir(ProgramFile("UpdateDownload")).entryList({ "package-*" }, QDir::Files | QDir::Hidden), QStringList());
+    const QStringList copies
+        = QDir(ProgramFile("UpdateDownload")).entryList({ "package-*" }, QDir::Files | QDir::Hidden);
+    if (zip) {
+        const QStringList unpacked = QDir(m_program).entryList({ "UpdatePackage-*" }, QDir::Dirs);
+        QCOMPARE(unpacked.size(), 1);
+        QCOMPARE(QFileInfo(ProgramFile(unpacked.first() + "/data.bin")).size(), qint64(filler.size()));
+        // The private copy went with the update.
+        QCOMPARE(copies, QStringList());
+    } else {
+        // The installer ran from its checked copy, which stays for it.
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(QFileInfo(ProgramFile("UpdateDownload/" + copies.first())).size(), qint64(package.size()));
+    }
 }
 
 void TestUpdateWindow::postponeRestartsOnlyAStoppedClient()
