@@ -52,6 +52,13 @@ void SetZipTask(CDownloadPicThread &job, const QString &url, bool relative, cons
 
 // What the test lets the process grow by while a transfer or a picture runs.
 constexpr qint64 kGrowth = qint64(64) << 20;
+// AddressSanitizer keeps freed blocks in its quarantine and adds shadow memory of its own, so there
+// the process's resident size says nothing of what a transfer holds; the normal build checks it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMeasuresGrowth = false;
+#else
+constexpr bool kMeasuresGrowth = true;
+#endif
 
 quint32 Crc32(const QByteArray &bytes)
 {
@@ -338,7 +345,7 @@ void TestDownloadTransfers::oversizeBodiesFailAndLeaveNoFile()
     QCOMPARE(job.downloadState(), int(Download_Failed));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
     const qint64 growth = PeakMemory::Bytes() - before;
-    QVERIFY2(growth < kGrowth, qPrintable(QString::number(growth)));
+    QVERIFY2(!kMeasuresGrowth || growth < kGrowth, qPrintable(QString::number(growth)));
 }
 
 // A redirect (not followed) or an error page is no file.
@@ -836,7 +843,7 @@ void TestDownloadTransfers::hugePicturesAreRefused()
         QVERIFY2(took[c.uid] < c.withinMs, qPrintable(QStringLiteral("%1: %2 ms").arg(c.uid).arg(took[c.uid])));
     }
     const qint64 growth = PeakMemory::Bytes() - before;
-    QVERIFY2(growth < kGrowth, qPrintable(QString::number(growth)));
+    QVERIFY2(!kMeasuresGrowth || growth < kGrowth, qPrintable(QString::number(growth)));
     QVERIFY2(gaps.longest() < 250, qPrintable(QString::number(gaps.longest())));
     QTRY_COMPARE(QDir::temp().entryList(QDir::Files), QStringList());
 }
