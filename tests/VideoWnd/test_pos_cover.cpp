@@ -307,9 +307,10 @@ void TestPosCover::liveClipShowsRegisterTextAndHidesTenSecondsAfterTheLast()
     // The other panes have no stream and show nothing.
     QVERIFY(!CoverShown(0));
 
-    // The first text's 10 s would end about 1.5 s sooner: the last one started them again.
+    // The first text's 10 s would end about 1.5 s sooner: the last one started them again. The
+    // test sees the last text some polls after it arrived, so a busy machine reads a little less.
     QTRY_VERIFY_WITH_TIMEOUT(!cover->isVisible(), 15000);
-    QVERIFY2(sinceLast.elapsed() >= 9500, qPrintable(QString::number(sinceLast.elapsed())));
+    QVERIFY2(sinceLast.elapsed() >= 9000, qPrintable(QString::number(sinceLast.elapsed())));
     QVERIFY(!wnd->IsPosCoverActive());
     QVERIFY(!cover->IsHideTimerActive());
     QCOMPARE(cover->Text(), QString(kLastText));
