@@ -563,12 +563,12 @@
         noteAlarm(moment.time, c.channelName);
         const storeName = shop ? shop.shopName : '';
         const channel = { deviceId: c.deviceID, channelId: String(c.channelID), channelName: c.channelName,
-            deviceName: c.deviceName || '', accessSource: 0 };
+            deviceName: c.devName || '', accessSource: 0 };
         const videos = [channel].concat(onlineChannels().filter(function (o) {
             return o.deviceID !== c.deviceID || o.channelID !== c.channelID;
         }).map(function (o) {
             return { deviceId: o.deviceID, channelId: String(o.channelID), channelName: o.channelName,
-                deviceName: o.deviceName || '', accessSource: 0 };
+                deviceName: o.devName || '', accessSource: 0 };
         }));
         const pics = [1, 2].map(function (n) {
             return { alarmUrl: window.location.origin + '/devplatform/snapshots/' + n + '.jpg', deviceId: c.deviceID,
@@ -576,12 +576,13 @@
         });
         return ['MsgToFlowCircle', { msgType: 1, alarmType: 1, fromMsgCenter: !!fromMsgCenter, id: id, messageId: id,
             alarmTypeStr: 'Motion detected', storeName: storeName, storeId: shop ? String(shop.shopCode || '') : '',
-            companyId: 1, deviceName: c.deviceName || '', channelName: c.channelName, deviceID: c.deviceID,
+            companyId: 1, deviceName: c.devName || '', devRemark: c.deviceModel || '', channelName: c.channelName,
+            deviceID: c.deviceID,
             channelID: c.channelID, createTime: String(moment.time), handleName: 'Shop manager', status: 0,
             alarmDetail: 'Motion in the picture after closing time', voiceEnable: true, voiceEnableNum: false,
             loopNum: 1, voiceContent: 'Motion detected at ' + c.channelName, videos: videos,
             records: [{ beginTime: String(moment.time), deviceId: c.deviceID, channelId: String(c.channelID),
-                channelName: c.channelName, deviceName: c.deviceName || '', recordTime: moment.seconds, streamType: 0 }],
+                channelName: c.channelName, deviceName: c.devName || '', recordTime: moment.seconds, streamType: 0 }],
             pics: pics }];
     }
 
@@ -1697,7 +1698,8 @@
         let method = 'SetWndRect';
         if (module.doorPreview) {
             // The door panel's rectangle counts from beside the client's 240-pixel menu: an
-            // upright picture with its bar, from the area's top-left corner down over the page.
+            // upright picture with its bar, from the area's top-left corner down over the page
+            // (the area's left padding keeps the hint beside it).
             method = 'SetRemoteDoorPreviewHeight';
             const width = Math.min(360, rect.right - rect.left);
             const height = 520;
@@ -1759,6 +1761,7 @@
         if (module.home)
             renderHome();
         byId('nativeArea').hidden = !module.native;
+        byId('nativeArea').classList.toggle('beside-panel', !!module.doorPreview);
         byId('nativeNote').textContent = module.nativeNote || '';
         byId('listContent').hidden = !module.list;
         if (module.list)

@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QToolButton>
@@ -213,11 +214,22 @@ void TestBrisvaneAlarmLink::messageCentreAlarmPlaysItsVideoRecordAndPictures()
     QVERIFY(bar->isVisible());
     QVERIFY2(bar->width() >= bar->minimumSizeHint().width(),
         qPrintable(QString("%1 < %2").arg(bar->width()).arg(bar->minimumSizeHint().width())));
+    // The dialog stands at the screen's right edge when it grows for the playback buttons.
+    const QRect room = Dialog()->screen()->availableGeometry();
+    Dialog()->move(qMax(room.left(), room.right() - 20 - Dialog()->frameGeometry().width()), Dialog()->y());
+    const int narrow = Dialog()->width();
     QSignalSpy playing(records, &AlarmRecordManager::sgnPlaybackSuccess);
     emit list->itemClicked(list->item(0));
     QVERIFY(playing.wait(kStreamTimeoutMs));
     // Playing, the bar shows its playback buttons too, all of them.
     QTRY_VERIFY(Beside(Dialog()->EventPanel(), bar) && bar->width() >= bar->minimumSizeHint().width());
+    // Grown, it moved left as far as it must and the screen lets it, and took its list along.
+    QVERIFY(Dialog()->width() > narrow);
+    const QRect frame = Dialog()->frameGeometry();
+    QVERIFY2(frame.right() <= room.right() || frame.left() == room.left(),
+        qPrintable(QString("dialog %1..%2 on a screen %3..%4")
+                       .arg(frame.left()).arg(frame.right()).arg(room.left()).arg(room.right())));
+    QTRY_VERIFY(Beside(list->window(), records->GetPlayWnd(0)));
     Fluxar::VideoPlay *player = records->GetPlayWndInfo(0).pVideoPlay;
     QTRY_VERIFY_WITH_TIMEOUT(player->GetFrameTime() > 0, kStreamTimeoutMs);
     QVERIFY(qAbs(player->GetFrameTime() - m_recordBegin.addSecs(10).toSecsSinceEpoch()) <= 2);

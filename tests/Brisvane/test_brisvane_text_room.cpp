@@ -23,8 +23,10 @@
 #include "Browser/CTopToolbar.h"
 #include "Browser/QAboutGuide.h"
 #include "CircleDisplay/CirclePlanEditDlg.h"
+#include "CircleDisplay/NonePlanTipsDlg.h"
 #include "ClientStartup.h"
 #include "CommonExportManager/ExportDialog.h"
+#include "CommonExportManager/QExportPicDlg.h"
 #include "CommonModule/LocalConfig.h"
 #include "DeviceConfigure/QSetDevTimingProgressDlg.h"
 #include "DownCenter/QAddFileDownload.h"
@@ -45,16 +47,20 @@
 #include "TV-Matrix/ManulAddDevice.h"
 #include "TV-Matrix/VideoWall/OpenWidgetDialog.h"
 #include "TV-Matrix/VideoWall/SchemeSaveDlg.h"
+#include "TV-Matrix/VideoWall/VideoWallScreenSwitchDlg.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
 #include "UICommonModule/AlarmSuspend/CAlarmMenuDlg.h"
 #include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 #include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayDlg.h"
+#include "UICommonModule/RemoteDoorPreview/QRemoteDoorPlayBar.h"
 #include "VideoWnd/Dialog/QCarDetailInfoDlg.h"
 #include "VideoWnd/QFishWnd.h"
 #include "VideoWnd/QInstantReplayControl.h"
 #include "VideoWnd/QPlaybar.h"
+#include "VideoWnd/QCustomSplitDlg.h"
 #include "VideoWnd/QPtzWnd.h"
 #include "VideoWnd/QVideoColorAdjustCtrl.h"
+#include "VideoWnd/WndSplitStore.h"
 #include "VogGUI/Sim.h"
 
 #include <QDir>
@@ -385,6 +391,14 @@ QStringList TestBrisvaneTextRoom::Dialogs()
     look("clip player", new QComVideoPlayDlg(parent));
     look("vehicle stay", new QCarDetailInfoDlg(parent));
     look("tour plans", new CirclePlanEditDlg(parent));
+    look("no tour plan", new NonePlanTipsDlg(parent));
+    {
+        WndSplitStore splits(m_folder->path(), m_folder->path());
+        look("custom layout", new QCustomSplitDlg(&splits, parent, 64, 0));
+    }
+    look("picture export", new QExportPicDlg(parent));
+    look("door station bar", new QRemoteDoorPlayBar(parent));
+    look("wall screen switch", new VideoWallScreenSwitchDlg(1, 1, parent));
     return clipped;
 }
 

@@ -15,4 +15,10 @@ public:
     static QString Read(const QString &objectName);
     // A path relative to the working directory, for url() in style sheets.
     static QString RelativeUrl(const QString &fileName);
+    // The style sheet of a tool-bar button drawn by pictures of the skin: the picture is the whole
+    // button (no padding of the application's button style narrows a caption such as "SD"), one
+    // picture per state; an empty disabled picture leaves that state to the normal rule.
+    // buttonClass is the selector ("QPushButton", "QToolButton").
+    static QString ButtonImages(const QString &buttonClass, const QString &normal, const QString &hover,
+        const QString &pressed, const QString &disabled, bool whiteText);
 };

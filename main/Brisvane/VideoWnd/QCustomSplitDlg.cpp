@@ -5,6 +5,7 @@
 
 #include "CommonModule/CCommonBasis.h"
 #include "CommonModule/SkinStyleSheet.h"
+#include "CommonModule/TextFit.h"
 
 #include <VogGUI/VogPushButton.h>
 #include <VogGUI/VogSpinBox.h>
@@ -118,18 +119,19 @@ void QCustomSplitDlg::BuildForm()
     auto *size = new QWidget(middle);
     size->setObjectName(QStringLiteral("widget_2"));
     size->setMinimumHeight(45);
+    // Each label keeps its form's width where its text fits; a longer one pushes what follows.
     m_lblRow = new QLabel(tr("Row:"), size);
     m_lblRow->setObjectName(QStringLiteral("lblRow"));
-    m_lblRow->setGeometry(10, 15, 30, 16);
+    m_lblRow->setGeometry(10, 15, TextFit::LabelWidth(m_lblRow, 30), 16);
     m_spinRow = new VogGUI::VogSpinBox(size);
     m_spinRow->setObjectName(QStringLiteral("spinRow"));
-    m_spinRow->setGeometry(45, 11, 100, 30);
+    m_spinRow->setGeometry(m_lblRow->geometry().right() + 6, 11, 100, 30);
     m_lblCol = new QLabel(tr("Col:"), size);
     m_lblCol->setObjectName(QStringLiteral("lblCol"));
-    m_lblCol->setGeometry(172, 15, 30, 16);
+    m_lblCol->setGeometry(m_spinRow->geometry().right() + 28, 15, TextFit::LabelWidth(m_lblCol, 30), 16);
     m_spinCol = new VogGUI::VogSpinBox(size);
     m_spinCol->setObjectName(QStringLiteral("spinCol"));
-    m_spinCol->setGeometry(204, 11, 100, 30);
+    m_spinCol->setGeometry(m_lblCol->geometry().right() + 3, 11, 100, 30);
     for (VogGUI::VogSpinBox *spin : { m_spinRow, m_spinCol })
         spin->setRange(0, WndSplitInfo::kMaxSide + 1);
     editColumn->addWidget(size);

@@ -247,15 +247,7 @@ void QPlaybar::SetButtonImages(QWidget *button, const QString &normal, const QSt
     button->setProperty("skinImages", images);
     const QString cls
         = button->metaObject()->className() == QStringLiteral("QToolButton") ? "QToolButton" : "QPushButton";
-    const QString colour = whiteText ? "color:white;" : QString();
-    // The picture is the whole button: no padding of the application's button style narrows the
-    // text of the buttons that carry one ("SD", "Fill", "Device").
-    QString sheet
-        = QString("%1{border-image:%2;%3border-width:0px;padding:0px;min-height:0px;}%1:hover{border-image:%4;%3}"
-                  "%1:pressed{border-image:%5;%3}")
-              .arg(cls, SkinUrl(normal), colour, SkinUrl(hover), SkinUrl(pressed));
-    if (!disabled.isEmpty())
-        sheet += QString("%1:disabled{border-image:%2;%3}").arg(cls, SkinUrl(disabled), colour);
+    const QString sheet = SkinStyleSheet::ButtonImages(cls, normal, hover, pressed, disabled, whiteText);
     button->setStyleSheet(sheet);
 }
 

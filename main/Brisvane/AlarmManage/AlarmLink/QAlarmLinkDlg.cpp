@@ -489,6 +489,18 @@ void QAlarmLinkDlg::KeepViewsBesideStayTop()
     const int pages = qMax(0, kStayTopLeft + kStayTopExpanded - margin) + m_nRecordBarWidth;
     m_pStackedWidget->setMinimumWidth(pages);
     setMinimumWidth(qMax(kMinWidth, 2 * margin + pages + m_pEventInfo->minimumSizeHint().width()));
+    KeepOnScreen();
+}
+
+// A dialog that grew past the screen's right edge moves left as far as the screen lets it.
+void QAlarmLinkDlg::KeepOnScreen()
+{
+    if (!isVisible() || !screen())
+        return;
+    const QRect room = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (frame.right() > room.right() && frame.left() > room.left())
+        move(qMax(room.left(), frame.left() - (frame.right() - room.right())), frame.top());
 }
 
 void QAlarmLinkDlg::ShowStayTopList()

@@ -123,6 +123,7 @@ private:
     // The live and record views start where the floating list ends, so that it covers neither
     // their picture nor their tool bar; the dialog keeps room for the whole bar beside the list.
     void KeepViewsBesideStayTop();
+    void KeepOnScreen();
     void ShowPicture(int index);
     void PlacePictureArrows();
     void LogChannel(const QString &deviceId, int channel);

@@ -26,8 +26,6 @@ constexpr DoorButton kButtons[] = {
     { "btnAudio", 20, 0 },
 };
 
-QString SkinUrl(const QString &fileName) { return "url(" + SkinStyleSheet::RelativeUrl(fileName) + ")"; }
-
 } // namespace
 
 QRemoteDoorPlayBar::QRemoteDoorPlayBar(QWidget *parent)
@@ -72,13 +70,8 @@ QPushButton *QRemoteDoorPlayBar::Button(const char *name) const { return findChi
 void QRemoteDoorPlayBar::SetImages(QPushButton *button, const QString &normal, const QString &hover,
     const QString &pressed, const QString &disabled, bool whiteText)
 {
-    const QString colour = whiteText ? "color:white;" : QString();
-    QString sheet = QString("QPushButton{border-image:%1;%2}QPushButton:hover{border-image:%3;%2}"
-                            "QPushButton:pressed{border-image:%4;%2}")
-                        .arg(SkinUrl(normal), colour, SkinUrl(hover), SkinUrl(pressed));
-    if (!disabled.isEmpty())
-        sheet += QString("QPushButton:disabled{border-image:%1;%2}").arg(SkinUrl(disabled), colour);
-    button->setStyleSheet(sheet);
+    button->setStyleSheet(SkinStyleSheet::ButtonImages(
+        QStringLiteral("QPushButton"), normal, hover, pressed, disabled, whiteText));
 }
 
 void QRemoteDoorPlayBar::OnButtonClicked()
