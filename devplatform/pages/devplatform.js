@@ -182,7 +182,8 @@
             },
             actions: [
                 // The same tours the client's live page gets when it asks ("GetCircleDisplayConfig").
-                { label: 'Send tours to client', primary: true, run: function () { return ['CircleDisplayConfig', tourConfig()]; } }
+                { label: 'Send tours to client', primary: true, run: function () { return ['CircleDisplayConfig', tourConfig()]; },
+                    says: 'Tours sent: Live & Playback shows them behind the tour button at the left of its tool bar.' }
             ]
         },
         '/face/#/client/realTimeCompare': {
@@ -1514,6 +1515,9 @@
         setNote(lastActionRoute, null);
         const call = action.run(selected);
         dp.send(call[0], call[1]);
+        // A call the client does not answer says at once what it did.
+        if (action.says)
+            setNote(lastActionRoute, { text: action.says });
         addActivity(action.label + (action.channel ? ': ' + selected.channelName + ' (' + selected.devName + ')' : '')
             + ' → ' + call[0], false);
     }

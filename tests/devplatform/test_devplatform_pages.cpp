@@ -727,6 +727,10 @@ void test_devplatform_pages::nativeRoutesPlaceTheClientView()
     QVERIFY(area.value("right").toInt() - area.value("left").toInt() > 100);
     QVERIFY(area.value("bottom").toInt() > area.value("top").toInt());
     QVERIFY(!area.contains("module"));
+    // The page's hint stands beside the panel, not under it.
+    const int panelRight = area.value("right").toInt() + 240;
+    QVERIFY2(page.Js("document.getElementById('nativeNote').getBoundingClientRect().left").toInt() >= panelRight,
+        qPrintable(page.Js("String(document.getElementById('nativeNote').getBoundingClientRect().left)").toString()));
 
     // Home is the platform's own page: nothing to place. (A window whose size settles late is
     // told its view again; that is not what is looked at here.)
@@ -870,6 +874,8 @@ void test_devplatform_pages::tourScreenGetsTheDemoTours()
     const int sent = page.WaitForCall("CircleDisplayConfig", mark);
     QVERIFY(sent >= mark);
     QCOMPARE(page.Params(sent), tours);
+    // The client does not answer the tours: the page says at once where they went.
+    QVERIFY(page.Js("document.getElementById('actionNote').textContent").toString().startsWith("Tours sent:"));
 }
 
 // The decoder page: the shops in the 206 pixels the client's page leaves free, a pick hands the
