@@ -405,8 +405,9 @@ void TestBridge::idleConnectionsMakeRoomForAPage()
             page = std::move(candidate);
     }
     QVERIFY2(page && page->join(), qPrintable(QString::number(clock.elapsed())));
+    // The bridge closed the silent ones to make the room; each learns it when the close arrives.
     for (size_t i = 1; i < idle.size(); ++i) {
-        QCOMPARE(idle[i]->socket().state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE_WITH_TIMEOUT(idle[i]->socket().state(), QAbstractSocket::UnconnectedState, kWait);
         QCOMPARE(idle[i]->socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
     }
     page->call(kSentinel);
