@@ -27,6 +27,10 @@ Q_DECLARE_METATYPE(LoopbackHttpServer::Reply)
 
 namespace {
 
+// Whether the thread has ended, waiting up to ms for it. The spy records from the thread itself:
+// a thread that ended before the wait began has its signal recorded already.
+bool Ended(QSignalSpy &ended, int ms) { return !ended.isEmpty() || ended.wait(ms); }
+
 // Starts the job and waits for its end; true when it finished, false when it failed.
 template <class Job> bool Run(Job &job, QString *error = nullptr)
 {
@@ -34,7 +38,7 @@ template <class Job> bool Run(Job &job, QString *error = nullptr)
     QSignalSpy failed(&job, &CDownloadJob::SgnDownloadError);
     QSignalSpy ended(&job, &QThread::finished);
     job.start();
-    if (!ended.wait(15000))
+    if (!Ended(ended, 15000))
         return false;
     QCoreApplication::processEvents();
     if (error && !failed.isEmpty())
@@ -548,7 +552,7 @@ void TestDownloadTransfers::cancelEndsTheThreadAndRemovesThePartialFile()
     job.start();
     QTRY_VERIFY(QFile::exists(folder + "/partial.xlsx"));
     emit job.SignalDownloadStop();
-    QVERIFY(ended.wait(10000));
+    QVERIFY(Ended(ended, 10000));
     QCoreApplication::processEvents();
     QVERIFY(!QFile::exists(folder + "/partial.xlsx"));
     QCOMPARE(finished.count(), 0);
