@@ -36,6 +36,7 @@
 #include "VideoWnd/QRecordTimeProgress.h"
 #include "VideoWnd/RecordManager.h"
 #include "VogGUI/Sim.h"
+#include "vbl/CallJournal.h"
 #include "VogGUI/VogGlobal.h"
 #include "VogGUI/VogGui.h"
 
@@ -382,7 +383,17 @@ void TestBrisvaneDemo::firstPresetOfTheDomeWaitsForItsAccount()
     dialog->findChild<QLineEdit *>("nameEdit")->setText("Till");
     dialog->findChild<QPushButton *>("okButton")->click();
     // The dialog follows the dome's answer to the login with the empty account, which takes its time.
-    QTRY_VERIFY_WITH_TIMEOUT(panel->AccountDialog() && panel->AccountDialog()->isVisible(), kTimeoutMs);
+    // Should it not come, the message says what the panel showed and asked of the device instead.
+    const auto whatHappened = [] {
+        QStringList seen;
+        for (const VogGUI::sim::ShownBox &box : VogGUI::sim::ShownBoxes())
+            seen << "box: " + box.text;
+        for (const std::string &call : vbl::sim::JournalTexts("Fluxar::DeviceControl::Log"))
+            seen << QString::fromStdString(call);
+        return seen.join("; ");
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(panel->AccountDialog() && panel->AccountDialog()->isVisible(),
+        qPrintable(whatHappened()), kTimeoutMs);
     QVERIFY(Fluxar::sim::CameraPresets("DEMO0101", 1).empty());
     const std::size_t added = m_platform->RequestsTo("/gateway/device/cruise/preset").size();
 
