@@ -1,9 +1,17 @@
-// Seeking in a recording the media library plays, against FFmpeg used directly in the same run:
-// processor time from a seek to the picture it lands on, on a playing (paused) recording, against
-// a bare libavformat seek and libavcodec decode to the same picture of the same file (limit 1.5x).
-// Both count the processor time of the whole process, so the player's own thread counts.
+// A player of the media library against FFmpeg used directly in the same run, in the processor time
+// of the whole process, so the player's own thread counts:
+// - open to first picture of a live clip: the player made, started, stopped at its first picture
+//   and destroyed, against a bare open, first decode and close of the same clip (limit 1.5x);
+// - from a seek to the picture it lands on, on a playing (paused) recording, against a bare
+//   libavformat seek and libavcodec decode to the same picture of the same file (limit 1.5x).
+// The process's clock counts another thread's time only up to that thread's last stop or clock
+// tick, so it is read once the player's thread waits: after the player is destroyed, and after
+// the paused player has put its next picture aside. The process keeps to one processor, so that
+// the player's thread and the baseline on the benchmark's thread run on the same core.
 
+#include "BareFFmpeg.h"
 #include "BenchRatio.h"
+#include "BenchRounds.h"
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
 #include "ProcessCpu.h"
@@ -16,11 +24,13 @@ extern "C" {
 }
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -32,11 +42,12 @@ using bench::ProcessCpuSeconds;
 constexpr int kTargets[] = { 3, 7, 5, 1 };
 constexpr int kSegmentSeconds = 8;
 
-// One recording segment and the device map, made once in a temporary folder.
+// One recording segment, a live clip and the device map, made once in a temporary folder.
 struct Recording
 {
     std::string folder;
     std::string path;
+    std::string live;
     std::time_t begin = 0;
     bool ok = false;
 
@@ -58,14 +69,18 @@ private:
         char name[32];
         std::strftime(name, sizeof name, "%Y%m%d-%H%M%S.mp4", &tm);
         path = folder + "/rec/" + name;
-        ok = std::system(("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=640x360:r=25:d="
-                 + std::to_string(kSegmentSeconds)
+        live = folder + "/live.mp4";
+        const std::string encode
+            = "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=640x360:r=25:d=";
+        ok = std::system((encode + std::to_string(kSegmentSeconds)
                  + " -c:v libx264 -preset veryfast -g 50 -keyint_min 50 -sc_threshold 0 -pix_fmt yuv420p '" + path
                  + "'")
                              .c_str())
-            == 0;
+                == 0
+            && std::system((encode + "4 -c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p '" + live + "'").c_str())
+                == 0;
         std::ofstream(folder + "/Devices.json")
-            << R"({"devices":[{"deviceId":"BENCH","channels":[{"channel":0,"live":"none.mp4","records":"rec"}]}]})";
+            << R"({"devices":[{"deviceId":"BENCH","channels":[{"channel":0,"live":"live.mp4","records":"rec"}]}]})";
     }
 };
 
@@ -130,109 +145,174 @@ private:
     int m_index = -1;
 };
 
-// Wakes the benchmark when the player shows a picture (its text callback runs once a picture).
+// Wakes the benchmark when the player shows a picture (its text callback runs once a picture),
+// and keeps the count of pictures the player had decoded by then.
 struct Shown
 {
     std::mutex mutex;
     std::condition_variable changed;
-    int handle = 0;
+    std::uint64_t decoded = 0;
     static void Callback(int handle, Fluxar::WindowHandle, Fluxar::PlayWndDrawFuncParam &param, void *user)
     {
         if (param.kind != 1)
             return;
         auto *self = static_cast<Shown *>(user);
+        const std::uint64_t decoded = Fluxar::sim::FramesDecoded(handle);
         std::lock_guard<std::mutex> lock(self->mutex);
-        self->handle = handle;
+        self->decoded = decoded;
         self->changed.notify_all();
     }
-    bool WaitFor(int handle, std::int64_t ms)
+    // Waits for the picture of that time; the pictures decoded when it was shown, or 0.
+    std::uint64_t WaitFor(int handle, std::int64_t ms)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return Fluxar::sim::FrameTimeMs(handle) == ms; });
+        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return Fluxar::sim::FrameTimeMs(handle) == ms; })
+            ? decoded
+            : 0;
     }
 };
 
-class Playing : public Fluxar::IVideoObserver
+// Waits until the player has decoded more than that many pictures: a paused player decodes the
+// picture after the one a seek landed on, and then waits. Polled seldom, as this thread's
+// wake-ups count in the process's time.
+bool AwaitDecoded(int handle, std::uint64_t pictures)
 {
-public:
-    void OnVideoObserverNotify(const Param &param) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (param.type == Fluxar::Notify_PlaybackStatus)
-            state = param.state;
-        changed.notify_all();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Fluxar::sim::FramesDecoded(handle) <= pictures) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    bool Wait()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return state != -1; }) && state == 3;
-    }
-    std::mutex mutex;
-    std::condition_variable changed;
-    int state = -1;
-};
-
-void BM_BareSeek(benchmark::State &state)
-{
-    if (!Recording::Get().ok)
-        return state.SkipWithError("no recording");
-    BareSeeker seeker(Recording::Get().path);
-    if (!seeker.Ok())
-        return state.SkipWithError("cannot open the recording");
-    std::size_t next = 0;
-    for (auto _ : state) {
-        const double before = ProcessCpuSeconds();
-        benchmark::DoNotOptimize(seeker.SeekTo(kTargets[next++ % std::size(kTargets)]));
-        state.SetIterationTime(ProcessCpuSeconds() - before);
-    }
+    return true;
 }
 
-void BM_PlayerSeek(benchmark::State &state)
+// The player's status notices of one kind (live or playback). Given the player, it stops it from
+// within the notice of its first picture, on the player's own thread, so that the player does no
+// work past the picture a user waits for.
+class Status : public Fluxar::IVideoObserver
+{
+public:
+    explicit Status(int type, Fluxar::VideoPlay *stopAtFirstPicture = nullptr)
+        : m_type(type)
+        , m_stop(stopAtFirstPicture)
+    {
+    }
+    void OnVideoObserverNotify(const Param &param) override
+    {
+        if (param.type != m_type)
+            return;
+        if (m_stop && param.state == Fluxar::NotifyState_Playing)
+            m_stop->StopPlay();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_state = param.state;
+        m_changed.notify_all();
+    }
+    // True once the player plays; false when it failed or after 10 s.
+    bool WaitPlaying()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_state != -1; })
+            && m_state == Fluxar::NotifyState_Playing;
+    }
+
+private:
+    const int m_type;
+    Fluxar::VideoPlay *const m_stop;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_state = -1;
+};
+
+// The library, reset and given the benchmark's device map.
+Fluxar::IFluxar *StartLibrary()
+{
+    Fluxar::sim::Reset();
+    Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
+    library->SetDeviceMap((Recording::Get().folder + "/Devices.json").c_str());
+    library->InitApi("", 0, "", false);
+    return library;
+}
+
+// A live pane's open, as the client makes it (a player at its own pace, started on the device's
+// channel), against the bare open of the same clip, in alternating rounds. The player is
+// destroyed, its thread's session awaited, before the clock is read.
+void BM_OpenRounds(benchmark::State &state)
+{
+    if (!Recording::Get().ok)
+        return state.SkipWithError("no clip");
+    Fluxar::IFluxar *library = StartLibrary();
+    Fluxar::sim::SetPacing(true);
+    bench::AlternatingRounds(
+        state, ProcessCpuSeconds,
+        [&] {
+            Fluxar::VideoPlay *play = library->CreateVideoPlay(Fluxar::PlayMode_Live);
+            Status status(Fluxar::Notify_LiveStatus, play);
+            play->AddVideoObserver(&status);
+            play->StartRealPlay("", "BENCH", 0, 0, false);
+            const bool shown = status.WaitPlaying();
+            library->DestroyVideoPlay(play);
+            return shown;
+        },
+        [&] { return bench::BareFirstPicture(Recording::Get().live); });
+}
+
+// Seeks of the player and of the bare seeker to the same target in each round. The player's work
+// for a seek: the pictures from the key frame to the one it lands on, and the next one, which the
+// paused player decodes and holds back before it waits.
+void BM_SeekRounds(benchmark::State &state)
 {
     const Recording &recording = Recording::Get();
     if (!recording.ok)
         return state.SkipWithError("no recording");
-    Fluxar::sim::Reset();
-    Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
-    library->SetDeviceMap((recording.folder + "/Devices.json").c_str());
-    library->InitApi("", 0, "", false);
+    BareSeeker seeker(recording.path);
+    if (!seeker.Ok())
+        return state.SkipWithError("cannot open the recording");
+    Fluxar::IFluxar *library = StartLibrary();
     Fluxar::VideoPlay *play = library->CreateVideoPlay(Fluxar::PlayMode_Playback);
-    Playing playing;
+    Status playing(Fluxar::Notify_PlaybackStatus);
     Shown shown;
     play->AddVideoObserver(&playing);
     play->RegisterDrawFun(nullptr, &Shown::Callback, &shown);
     play->StartPlaybackByTime(0, "", "BENCH", 0, recording.begin, recording.begin + 3600);
-    // Paused, the player shows the picture a seek lands on and then waits: nothing else runs.
-    if (!playing.Wait() || play->Pause() != 0) {
+    // Paused, the player shows only the pictures seeks land on.
+    if (!playing.WaitPlaying() || play->Pause() != 0) {
         library->DestroyVideoPlay(play);
         return state.SkipWithError("the recording does not play");
     }
-    std::size_t next = 0;
-    for (auto _ : state) {
-        const int target = kTargets[next++ % std::size(kTargets)];
-        const double before = ProcessCpuSeconds();
-        play->Seek(target);
-        if (!shown.WaitFor(play->GetObjectHandle(), (std::int64_t(recording.begin) + target) * 1000)) {
-            state.SkipWithError("the seek did not land");
-            break;
-        }
-        state.SetIterationTime(ProcessCpuSeconds() - before);
-    }
+    const int handle = play->GetObjectHandle();
+    // Each side takes the next target once a round, so both go to the same one.
+    std::size_t playerNext = 0, bareNext = 0;
+    bench::AlternatingRounds(
+        state, ProcessCpuSeconds,
+        [&] {
+            const int target = kTargets[playerNext++ % std::size(kTargets)];
+            play->Seek(target);
+            const std::uint64_t landed = shown.WaitFor(handle, (std::int64_t(recording.begin) + target) * 1000);
+            return landed && AwaitDecoded(handle, landed);
+        },
+        [&] { return seeker.SeekTo(kTargets[bareNext++ % std::size(kTargets)]) >= 0; });
     library->DestroyVideoPlay(play);
 }
 
-BENCHMARK(BM_BareSeek)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
-BENCHMARK(BM_PlayerSeek)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+// Enough rounds that a few caught by a busy moment leave the median alone.
+BENCHMARK(BM_OpenRounds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+BENCHMARK(BM_SeekRounds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // The clips are made first, with every processor for the encoder.
+    if (Recording::Get().ok && !bench::KeepOnOneProcessor())
+        std::printf("Cannot keep to one processor: the player's thread and the baseline may meet different cores.\n");
     bench::RatioReporter reporter;
     if (!bench::RunBenchmarks(&argc, argv, reporter))
         return 1;
-    bench::PrintRatio(reporter, "Seek to first picture on a playing recording / bare seek and decode", "BM_PlayerSeek",
-        "BM_BareSeek", 1.5);
+    bench::PrintRoundsRatio(
+        reporter, "Open to first picture / bare open and first decode (alternating rounds)", "BM_OpenRounds", 1.5);
+    bench::PrintRoundsRatio(reporter,
+        "Seek to first picture on a playing recording / bare seek and decode (alternating rounds)", "BM_SeekRounds",
+        1.5);
     Fluxar::sim::Reset();
     if (Recording::Get().folder.rfind("/tmp/fluxar-bench-", 0) == 0)
         std::system(("rm -rf '" + Recording::Get().folder + "'").c_str());

@@ -1,9 +1,14 @@
-// Cost of signing a request body next to the bare OpenSSL HMAC work over the same bytes.
-// Every POST is signed, so the signer's own overhead (text conversion, nonce, hex and Base64)
-// should stay within twice the raw digest cost.
+// Cost of signing a request body next to the bare OpenSSL HMAC work over the same bytes, at the
+// sizes the client sends: 128 bytes (a preset's or a cruise's few fields, as most signed requests
+// carry) and 1 KiB (a device batch). Every POST is signed, so the signer's own overhead (text
+// conversion, nonce, hex and Base64) should stay within twice the raw digest cost; on the short
+// body that overhead is most of the work. The two run in alternating rounds of 1000 calls each,
+// on the thread's processor time.
 
 #include "BenchRatio.h"
+#include "BenchRounds.h"
 #include "CommonModule/RequestSigner.h"
+#include "ProcessCpu.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,10 +26,14 @@ const char kKey[] = "3f8a1c9e5b7d2f40";
 
 // The signer may cost at most this many times the raw digests.
 constexpr double kSignLimit = 2.0;
+// Calls a round: the time of one call is below the resolution of the processor clocks.
+constexpr int kCalls = 1000;
 
 QString makeBody(int bytes)
 {
-    const QString pattern = QStringLiteral("{\"deviceId\":\"D%1\",\"channelId\":3,\"state\":\"ok\"},");
+    // Records of a preset's fields, cut to the size.
+    const QString pattern = QStringLiteral(
+        "{\"pointName\":\"Entrance %1\",\"pointCode\":7,\"deviceId\":\"D%1\",\"channelId\":\"3\",\"id\":\"P%1\"},");
     QString body;
     body.reserve(bytes);
     for (int i = 0; body.size() < bytes; ++i)
@@ -33,62 +42,87 @@ QString makeBody(int bytes)
     return body;
 }
 
-void BM_Sign(benchmark::State &state)
-{
-    RequestSigner::Instance()->SetKey(QString::fromLatin1(kKey));
-    const QString body = makeBody(int(state.range(0)));
-    for (auto _ : state) {
-        RequestSignature signature = RequestSigner::Instance()->Sign(body);
-        benchmark::DoNotOptimize(signature);
-    }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-
 // The same digests done directly with OpenSSL on ready bytes, contexts and algorithms
 // prepared once: HMAC-MD5 of "body=" and the body, MD5 of key, nonce and time, HMAC-SHA256 of
 // the 32-character digest under the 32-character derived key.
-void BM_RawHmac(benchmark::State &state)
+class RawDigests
 {
-    const QByteArray message = QByteArray("body=") + makeBody(int(state.range(0))).toUtf8();
-    const QByteArray keyNonceTime = QByteArray(kKey) + "0F1E2D3C4B5A69788796A5B4C3D2E1F0" + "1700000000123";
-    EVP_MAC *hmac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
-    EVP_MD *md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
-    EVP_MAC_CTX *md5Mac = EVP_MAC_CTX_new(hmac);
-    EVP_MAC_CTX *shaMac = EVP_MAC_CTX_new(hmac);
-    EVP_MD_CTX *digest = EVP_MD_CTX_new();
-    OSSL_PARAM md5Params[] = { OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char *>("MD5"), 0),
-        OSSL_PARAM_construct_end() };
-    OSSL_PARAM shaParams[] = { OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char *>("SHA256"), 0),
-        OSSL_PARAM_construct_end() };
-    EVP_MAC_CTX_set_params(md5Mac, md5Params);
-    EVP_MAC_CTX_set_params(shaMac, shaParams);
-    unsigned char out[EVP_MAX_MD_SIZE];
-    unsigned char derived[EVP_MAX_MD_SIZE];
-    size_t length = 0;
-    unsigned int derivedLength = 0;
-    for (auto _ : state) {
-        EVP_MAC_init(md5Mac, reinterpret_cast<const unsigned char *>(kKey), sizeof kKey - 1, nullptr);
-        EVP_MAC_update(md5Mac, reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size()));
-        EVP_MAC_final(md5Mac, out, &length, sizeof out);
-        EVP_DigestInit_ex(digest, md5, nullptr);
-        EVP_DigestUpdate(digest, keyNonceTime.constData(), size_t(keyNonceTime.size()));
-        EVP_DigestFinal_ex(digest, derived, &derivedLength);
+public:
+    explicit RawDigests(const QString &body)
+        : m_message(QByteArray("body=") + body.toUtf8())
+        , m_keyNonceTime(QByteArray(kKey) + "0F1E2D3C4B5A69788796A5B4C3D2E1F0" + "1700000000123")
+    {
+        OSSL_PARAM md5Params[]
+            = { OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char *>("MD5"), 0),
+                  OSSL_PARAM_construct_end() };
+        OSSL_PARAM shaParams[]
+            = { OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char *>("SHA256"), 0),
+                  OSSL_PARAM_construct_end() };
+        EVP_MAC_CTX_set_params(m_md5Mac, md5Params);
+        EVP_MAC_CTX_set_params(m_shaMac, shaParams);
+    }
+    ~RawDigests()
+    {
+        EVP_MD_CTX_free(m_digest);
+        EVP_MAC_CTX_free(m_shaMac);
+        EVP_MAC_CTX_free(m_md5Mac);
+        EVP_MD_free(m_md5);
+        EVP_MAC_free(m_hmac);
+    }
+    void Run()
+    {
+        unsigned char out[EVP_MAX_MD_SIZE];
+        unsigned char derived[EVP_MAX_MD_SIZE];
+        size_t length = 0;
+        unsigned int derivedLength = 0;
+        EVP_MAC_init(m_md5Mac, reinterpret_cast<const unsigned char *>(kKey), sizeof kKey - 1, nullptr);
+        EVP_MAC_update(
+            m_md5Mac, reinterpret_cast<const unsigned char *>(m_message.constData()), size_t(m_message.size()));
+        EVP_MAC_final(m_md5Mac, out, &length, sizeof out);
+        EVP_DigestInit_ex(m_digest, m_md5, nullptr);
+        EVP_DigestUpdate(m_digest, m_keyNonceTime.constData(), size_t(m_keyNonceTime.size()));
+        EVP_DigestFinal_ex(m_digest, derived, &derivedLength);
         // Raw bytes stand in for the hex texts: same lengths as the signer feeds in.
-        EVP_MAC_init(shaMac, derived, 32, nullptr);
-        EVP_MAC_update(shaMac, out, 32);
-        EVP_MAC_final(shaMac, out, &length, sizeof out);
+        EVP_MAC_init(m_shaMac, derived, 32, nullptr);
+        EVP_MAC_update(m_shaMac, out, 32);
+        EVP_MAC_final(m_shaMac, out, &length, sizeof out);
         benchmark::DoNotOptimize(out);
     }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-    EVP_MD_CTX_free(digest);
-    EVP_MAC_CTX_free(shaMac);
-    EVP_MAC_CTX_free(md5Mac);
-    EVP_MD_free(md5);
-    EVP_MAC_free(hmac);
+
+private:
+    const QByteArray m_message;
+    const QByteArray m_keyNonceTime;
+    EVP_MAC *m_hmac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    EVP_MD *m_md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    EVP_MAC_CTX *m_md5Mac = EVP_MAC_CTX_new(m_hmac);
+    EVP_MAC_CTX *m_shaMac = EVP_MAC_CTX_new(m_hmac);
+    EVP_MD_CTX *m_digest = EVP_MD_CTX_new();
+};
+
+// The counters measured_ms and baseline_ms are the milliseconds of 1000 calls: microseconds a call.
+void BM_SignRounds(benchmark::State &state)
+{
+    RequestSigner::Instance()->SetKey(QString::fromLatin1(kKey));
+    const QString body = makeBody(int(state.range(0)));
+    RawDigests raw(body);
+    bench::AlternatingRounds(
+        state, bench::ThreadCpuSeconds,
+        [&] {
+            for (int i = 0; i < kCalls; ++i) {
+                RequestSignature signature = RequestSigner::Instance()->Sign(body);
+                benchmark::DoNotOptimize(signature);
+            }
+            return true;
+        },
+        [&] {
+            for (int i = 0; i < kCalls; ++i)
+                raw.Run();
+            return true;
+        });
 }
 
-BENCHMARK(BM_Sign)->Arg(1024)->Arg(64 * 1024);
-BENCHMARK(BM_RawHmac)->Arg(1024)->Arg(64 * 1024);
+// Enough rounds that a few caught by a busy moment leave the median alone.
+BENCHMARK(BM_SignRounds)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
 
 } // namespace
 
@@ -97,10 +131,10 @@ int main(int argc, char **argv)
     bench::RatioReporter reporter;
     if (!bench::RunBenchmarks(&argc, argv, reporter))
         return 1;
-    for (const char *size : { "1024", "65536" }) {
-        const std::string what = std::string("Sign / raw OpenSSL HMAC (CPU time), ") + size + "-byte body";
-        bench::PrintRatio(
-            reporter, what.c_str(), std::string("BM_Sign/") + size, std::string("BM_RawHmac/") + size, kSignLimit);
+    for (const char *size : { "128", "1024" }) {
+        const std::string what
+            = std::string("Sign / raw OpenSSL HMAC (CPU time, alternating rounds), ") + size + "-byte body";
+        bench::PrintRoundsRatio(reporter, what.c_str(), std::string("BM_SignRounds/") + size, kSignLimit);
     }
     return 0;
 }

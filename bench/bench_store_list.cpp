@@ -9,6 +9,7 @@
 //   StartRealPlay), against 64 players made and started with StartRealPlay and nothing else.
 // Each open starts a player on a small clip; all of them are stopped outside the measured span.
 
+#include "BareFFmpeg.h"
 #include "BenchRatio.h"
 #include "Browser/PageCall.h"
 #include "CommonModule/LocalConfig.h"
@@ -26,11 +27,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 
 #include <chrono>
 #include <condition_variable>
@@ -132,37 +128,6 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// Opens the clip and decodes its first picture with FFmpeg alone.
-bool BareFirstPicture(const std::string &path)
-{
-    AVFormatContext *format = nullptr;
-    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
-        return false;
-    avformat_find_stream_info(format, nullptr);
-    const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    const AVCodec *codec = index >= 0 ? avcodec_find_decoder(format->streams[index]->codecpar->codec_id) : nullptr;
-    AVCodecContext *decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
-    bool decoded = false;
-    if (decoder) {
-        decoder->thread_count = 1;
-        avcodec_parameters_to_context(decoder, format->streams[index]->codecpar);
-        if (avcodec_open2(decoder, codec, nullptr) == 0) {
-            AVPacket *packet = av_packet_alloc();
-            AVFrame *frame = av_frame_alloc();
-            while (!decoded && av_read_frame(format, packet) >= 0) {
-                if (packet->stream_index == index && avcodec_send_packet(decoder, packet) >= 0)
-                    decoded = avcodec_receive_frame(decoder, frame) == 0;
-                av_packet_unref(packet);
-            }
-            av_frame_free(&frame);
-            av_packet_free(&packet);
-        }
-        avcodec_free_context(&decoder);
-    }
-    avformat_close_input(&format);
-    return decoded;
-}
-
 // One thread a channel, started before the measure (the library's players also start on threads
 // that are already there); each round, every thread opens the clip and decodes its first picture.
 class BareOpeners
@@ -208,7 +173,7 @@ private:
                 return;
             seen = m_round;
             lock.unlock();
-            const bool decoded = BareFirstPicture(path);
+            const bool decoded = bench::BareFirstPicture(path);
             lock.lock();
             m_failed = m_failed || !decoded;
             if (++m_done == kChannels)

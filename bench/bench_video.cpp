@@ -11,7 +11,7 @@
 //   back (hot caches, no pace).
 // - 64 panes of the sub-stream at their own pace (25 pictures a second) for 10 s: the share of
 //   pictures shown on time, i.e. drawn before the next one was due (at least 98 %).
-// - open to first picture of a local clip against a bare open and first decode (limit 1.5x).
+// (A player's open to its first picture is bench_playback's.)
 // Without an X server the players decode but draw nothing: the run says so and prints no ratio
 // for drawing (scripts/bench runs it under Xvfb).
 
@@ -94,9 +94,9 @@ private:
     }
 };
 
-// Opens the clip and decodes until the first picture (first = true) or to the end; paced, each
-// picture is held until its time, counted from the first.
-int BareDecode(const std::string &path, bool first, bool paced = false)
+// Opens the clip and decodes it to the end; paced, each picture is held until its time, counted
+// from the first.
+int BareDecode(const std::string &path, bool paced = false)
 {
     AVFormatContext *format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
@@ -111,15 +111,13 @@ int BareDecode(const std::string &path, bool first, bool paced = false)
     AVPacket *packet = av_packet_alloc();
     AVFrame *frame = av_frame_alloc();
     int frames = 0;
-    bool done = false;
     const double unit = av_q2d(format->streams[index]->time_base);
     const auto start = std::chrono::steady_clock::now();
     std::int64_t firstPts = AV_NOPTS_VALUE;
-    while (!done && av_read_frame(format, packet) >= 0) {
+    while (av_read_frame(format, packet) >= 0) {
         if (packet->stream_index == index && avcodec_send_packet(decoder, packet) >= 0) {
             while (avcodec_receive_frame(decoder, frame) == 0) {
                 ++frames;
-                done = first;
                 if (paced && frame->best_effort_timestamp != AV_NOPTS_VALUE) {
                     if (firstPts == AV_NOPTS_VALUE)
                         firstPts = frame->best_effort_timestamp;
@@ -131,37 +129,15 @@ int BareDecode(const std::string &path, bool first, bool paced = false)
         }
         av_packet_unref(packet);
     }
-    if (!first) {
-        avcodec_send_packet(decoder, nullptr);
-        while (avcodec_receive_frame(decoder, frame) == 0)
-            ++frames;
-    }
+    avcodec_send_packet(decoder, nullptr);
+    while (avcodec_receive_frame(decoder, frame) == 0)
+        ++frames;
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&decoder);
     avformat_close_input(&format);
     return frames;
 }
-
-class FirstPicture : public Fluxar::IVideoObserver
-{
-public:
-    void OnVideoObserverNotify(const Param &param) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (param.type == 0)
-            state = param.state;
-        changed.notify_all();
-    }
-    bool Wait()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return state >= 3; }) && state == 3;
-    }
-    std::mutex mutex;
-    std::condition_variable changed;
-    int state = -1;
-};
 
 Fluxar::IFluxar *Library()
 {
@@ -289,7 +265,7 @@ void BM_BareDecode(benchmark::State &state)
     long frames = 0;
     for (auto _ : state) {
         const double before = ProcessCpuSeconds();
-        frames += BareDecode(path, false);
+        frames += BareDecode(path);
         cpu += ProcessCpuSeconds() - before;
     }
     state.counters[kPictureCpu] = cpu * 1e9 / double(frames);
@@ -303,7 +279,7 @@ long BarePaced(const std::string &path, int loops, double *cpu)
     const double before = ProcessCpuSeconds();
     std::vector<std::thread> threads;
     for (int i = 0; i < loops; ++i)
-        threads.emplace_back([&, i] { decoded[std::size_t(i)] = BareDecode(path, false, true); });
+        threads.emplace_back([&, i] { decoded[std::size_t(i)] = BareDecode(path, true); });
     for (std::thread &thread : threads)
         thread.join();
     *cpu += ProcessCpuSeconds() - before;
@@ -384,40 +360,6 @@ void BM_OnTime(benchmark::State &state)
     state.SetLabel(HaveX() ? "drawn into X windows" : "no X server: nothing drawn");
 }
 
-// Opens are compared by the processor time they take (the player's thread included), which a
-// busy machine disturbs less than the time on the clock.
-void BM_BareOpen(benchmark::State &state)
-{
-    if (!Clips::Get().ok)
-        return state.SkipWithError("no clip");
-    for (auto _ : state) {
-        const double before = ProcessCpuSeconds();
-        benchmark::DoNotOptimize(BareDecode(Clips::Get().paths[0], true));
-        state.SetIterationTime(ProcessCpuSeconds() - before);
-    }
-}
-
-void BM_PlayerOpen(benchmark::State &state)
-{
-    if (!Clips::Get().ok)
-        return state.SkipWithError("no clip");
-    Fluxar::IFluxar *library = Library();
-    // Paced: after its first picture the player waits for the next one's time instead of
-    // decoding on while the measurement is read.
-    Fluxar::sim::SetPacing(true);
-    for (auto _ : state) {
-        FirstPicture observer;
-        const double before = ProcessCpuSeconds();
-        Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
-        play->AddVideoObserver(&observer);
-        play->StartRealPlay("", kDevice, 0, 0, false);
-        if (!observer.Wait())
-            state.SkipWithError("no picture");
-        state.SetIterationTime(ProcessCpuSeconds() - before);
-        library->DestroyVideoPlay(play);
-    }
-}
-
 BENCHMARK(BM_BareDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Panes)
     ->Args({ 1, 0 })
@@ -430,8 +372,6 @@ BENCHMARK(BM_Panes)
     ->UseRealTime()
     ->Iterations(kRounds);
 BENCHMARK(BM_OnTime)->Arg(64)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-BENCHMARK(BM_BareOpen)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(BM_PlayerOpen)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 } // namespace
 
@@ -469,9 +409,6 @@ int main(int argc, char **argv)
             std::printf("Pictures shown on time, 64 panes over %d s: %.1f %% (at least %.0f %%) %s\n", kOnTimeSeconds,
                 share * 100.0, kOnTimeShare * 100.0, share >= kOnTimeShare ? "ok" : "UNDER THE LIMIT");
     }
-    // The opens measure their own (processor) time.
-    bench::PrintRatio(
-        reporter, "Open to first picture / bare open and first decode", "BM_PlayerOpen", "BM_BareOpen", 1.5);
     Fluxar::sim::Reset();
     if (Clips::Get().folder.rfind("/tmp/fluxar-bench-", 0) == 0)
         std::system(("rm -rf '" + Clips::Get().folder + "'").c_str());

@@ -3,7 +3,14 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
+#include <QUuid>
 #include <QtTest>
+
+#include <cmath>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestSigning : public QObject
 {
@@ -109,6 +116,84 @@ private slots:
             QVERIFY(stamp >= before && stamp <= after);
             QCOMPARE(s.signature, SigningOracle::signature(QStringLiteral("salt"), s.nonce, s.timestamp, s.contentMd5));
         }
+    }
+
+    void noncesAreFreshRandomUuidsOnEveryThread()
+    {
+        // Several threads sign at once (download jobs); each nonce must be a random UUID that
+        // no other call, on any thread, gave before.
+        RequestSigner::Instance()->SetKey(QStringLiteral("salt"));
+        constexpr int kThreads = 4, kEach = 5000;
+        QVector<QStringList> drawn(kThreads);
+        QList<QThread *> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads << QThread::create([&drawn, t] {
+                for (int i = 0; i < kEach; ++i)
+                    drawn[t] << RequestSigner::Instance()->Sign(QStringLiteral("{}")).nonce;
+            });
+            threads.last()->start();
+        }
+        for (QThread *thread : threads) {
+            QVERIFY(thread->wait(60000));
+            delete thread;
+        }
+
+        const QRegularExpression form(QStringLiteral("^[0-9A-F]{32}$"));
+        QSet<QString> seen;
+        int ones[128] = {};
+        for (const QStringList &list : drawn) {
+            for (const QString &nonce : list) {
+                QVERIFY2(form.match(nonce).hasMatch(), qPrintable(nonce));
+                const QUuid uuid(
+                    QStringLiteral("{%1-%2-%3-%4-%5}")
+                        .arg(nonce.mid(0, 8), nonce.mid(8, 4), nonce.mid(12, 4), nonce.mid(16, 4), nonce.mid(20)));
+                QVERIFY2(uuid.version() == QUuid::Random && uuid.variant() == QUuid::DCE, qPrintable(nonce));
+                QVERIFY2(!seen.contains(nonce), qPrintable(QStringLiteral("repeated nonce ") + nonce));
+                seen.insert(nonce);
+                const QByteArray bytes = QByteArray::fromHex(nonce.toLatin1());
+                for (int bit = 0; bit < 128; ++bit)
+                    ones[bit] += (bytes[bit / 8] >> (7 - bit % 8)) & 1;
+            }
+        }
+        // Every bit but the version's and the variant's is a coin toss: a counter, a fixed seed
+        // shared by threads or a short pattern leaves some bit far from half of the draws (six
+        // standard deviations: a sound generator strays that far once in millions of runs).
+        const int draws = kThreads * kEach;
+        const double spread = 6 * std::sqrt(draws / 4.0);
+        for (int bit = 0; bit < 128; ++bit) {
+            if ((bit >= 48 && bit < 52) || bit == 64 || bit == 65)
+                continue;
+            QVERIFY2(std::abs(ones[bit] - draws / 2.0) < spread,
+                qPrintable(QStringLiteral("bit %1 set in %2 of %3 nonces").arg(bit).arg(ones[bit]).arg(draws)));
+        }
+    }
+
+    void aForkedProcessDrawsNoncesOfItsOwn()
+    {
+        // A child that inherits the parent's memory must not send the nonces its parent sends next.
+        RequestSigner::Instance()->SetKey(QStringLiteral("salt"));
+        RequestSigner::Instance()->Sign(QStringLiteral("{}")); // this thread has drawn its nonces
+        int pipeEnds[2];
+        QCOMPARE(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            const QByteArray nonce = RequestSigner::Instance()->Sign(QStringLiteral("{}")).nonce.toLatin1();
+            _exit(write(pipeEnds[1], nonce.constData(), size_t(nonce.size())) == nonce.size() ? 0 : 1);
+        }
+        close(pipeEnds[1]);
+        char text[64] = {};
+        ssize_t length = 0, got;
+        while ((got = read(pipeEnds[0], text + length, sizeof text - 1 - size_t(length))) > 0)
+            length += got;
+        close(pipeEnds[0]);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const QString childNonce = QString::fromLatin1(text, int(length));
+        QCOMPARE(childNonce.size(), 32);
+        const QString parentNonce = RequestSigner::Instance()->Sign(QStringLiteral("{}")).nonce;
+        QVERIFY2(childNonce != parentNonce, qPrintable(QStringLiteral("both sent ") + parentNonce));
     }
 
     void theKeyStaysUntilTheNextOneReplacesIt()

@@ -8,8 +8,12 @@
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
+#include <openssl/rand.h>
+
+#include <pthread.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -46,12 +50,15 @@ struct MdContextDeleter
 };
 using MdContext = std::unique_ptr<EVP_MD_CTX, MdContextDeleter>;
 
-// Contexts reused by the signing thread: preparing a fresh HMAC context costs as much as
-// digesting a kilobyte, and every POST is signed.
+// Contexts reused by the signing thread: preparing a fresh HMAC context, or copying a keyed
+// one, costs as much as digesting a kilobyte, and every POST is signed. The HMAC-MD5 context
+// keeps the key it was last given (md5KeyId) and is keyed again only when the key has changed.
 struct ThreadContexts
 {
     MdContext md5 = MdContext(EVP_MD_CTX_new());
+    MacContext md5Hmac = MacContext(EVP_MAC_CTX_new(algorithms().hmac));
     MacContext sha256Hmac = MacContext(EVP_MAC_CTX_new(algorithms().hmac));
+    quint64 md5KeyId = 0;
     bool sha256Ready = false;
 
     ThreadContexts()
@@ -68,6 +75,64 @@ ThreadContexts &threadContexts()
 {
     thread_local ThreadContexts contexts;
     return contexts;
+}
+
+// Bumped in the child of every fork, so that no thread hands out nonces drawn before it.
+std::atomic<unsigned> forkGeneration { 0 };
+
+// Random bytes for nonces, drawn from OpenSSL's generator. A draw costs about a microsecond
+// whatever its size up to a kilobyte (as much as signing a short body), so each thread draws 64
+// nonces at once and hands them out in turn. A forked child would otherwise send its parent's
+// next nonces again.
+class NonceBytes
+{
+public:
+    static constexpr int kSize = 16;
+
+    // Puts kSize fresh bytes into out; false when the generator failed.
+    bool Take(unsigned char *out)
+    {
+        static const bool forkWatched
+            = [] { return pthread_atfork(nullptr, nullptr, [] { forkGeneration.fetch_add(1); }) == 0; }();
+        const unsigned generation = forkGeneration.load();
+        if (!forkWatched || m_next == kBatch || generation != m_generation) {
+            if (RAND_bytes(m_pool, sizeof m_pool) != 1) {
+                m_next = kBatch;
+                return false;
+            }
+            m_next = 0;
+            m_generation = generation;
+        }
+        std::memcpy(out, m_pool + m_next++ * kSize, kSize);
+        return true;
+    }
+
+private:
+    static constexpr int kBatch = 64;
+    unsigned char m_pool[kSize * kBatch] = {};
+    int m_next = kBatch;
+    unsigned m_generation = 0;
+};
+
+// A new random UUID (version 4, RFC 4122 variant) as 32 upper-case hexadecimal digits.
+QString newNonce()
+{
+    thread_local NonceBytes source;
+    unsigned char bytes[NonceBytes::kSize];
+    if (!source.Take(bytes)) {
+        const QByteArray system = QUuid::createUuid().toRfc4122();
+        std::memcpy(bytes, system.constData(), sizeof bytes);
+    }
+    bytes[6] = (bytes[6] & 0x0f) | 0x40;
+    bytes[8] = (bytes[8] & 0x3f) | 0x80;
+    static const char digits[] = "0123456789ABCDEF";
+    QString text(2 * NonceBytes::kSize, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (int i = 0; i < NonceBytes::kSize; ++i) {
+        out[2 * i] = QLatin1Char(digits[bytes[i] >> 4]);
+        out[2 * i + 1] = QLatin1Char(digits[bytes[i] & 0x0f]);
+    }
+    return text;
 }
 
 // An HMAC context of the named digest, keyed and ready for data.
@@ -129,8 +194,9 @@ const QByteArray &bodyPrefix()
 // What one key needs for signing, made once per login and never changed afterwards.
 struct RequestSigner::KeyState
 {
+    quint64 id = 0; // new for every SetKey: a thread's HMAC context knows which key it holds
+    QByteArray utf8; // the content digest's HMAC key
     QByteArray latin1; // the derived key digests the Latin-1 form
-    MacContext md5Hmac; // HMAC-MD5 keyed with the UTF-8 form and no data yet; copied for every body
 };
 
 RequestSigner *RequestSigner::Instance()
@@ -154,9 +220,11 @@ void RequestSigner::SetKey(const QString &key)
 {
     std::shared_ptr<KeyState> state;
     if (!key.isEmpty()) {
+        static std::atomic<quint64> lastId { 0 };
         state = std::make_shared<KeyState>();
+        state->id = ++lastId;
+        state->utf8 = key.toUtf8();
         state->latin1 = key.toLatin1();
-        state->md5Hmac = newHmac("MD5", key.toUtf8());
     }
     QMutexLocker lock(&m_keyMutex);
     m_key = std::move(state);
@@ -172,14 +240,14 @@ RequestSignature RequestSigner::Sign(const QString &body) const
 {
     if (!CurrentKey())
         return Sign(body, QString(), 0);
-    return Sign(body, QUuid::createUuid().toString(QUuid::Id128).toUpper(), QDateTime::currentMSecsSinceEpoch());
+    return Sign(body, newNonce(), QDateTime::currentMSecsSinceEpoch());
 }
 
 RequestSignature RequestSigner::Sign(const QString &body, const QString &nonce, qint64 timestampMs) const
 {
     const std::shared_ptr<const KeyState> key = CurrentKey();
     RequestSignature result;
-    if (!key || !key->md5Hmac) {
+    if (!key) {
         result.nonce = QLatin1String("");
         result.timestamp = QLatin1String("");
         return result;
@@ -188,14 +256,26 @@ RequestSignature RequestSigner::Sign(const QString &body, const QString &nonce, 
     result.timestamp = QString::number(timestampMs);
 
     // Content digest: HMAC-MD5 of "body=" and the body, both UTF-8, under the UTF-8 key.
+    ThreadContexts &contexts = threadContexts();
     unsigned char digest[EVP_MAX_MD_SIZE] = {};
     size_t digestLength = 0;
-    {
-        MacContext ctx(EVP_MAC_CTX_dup(key->md5Hmac.get()));
-        if (ctx) {
-            update(ctx.get(), bodyPrefix());
-            update(ctx.get(), body.toUtf8());
-            digestLength = finish(ctx.get(), digest);
+    if (EVP_MAC_CTX *ctx = contexts.md5Hmac.get()) {
+        bool ready;
+        if (contexts.md5KeyId == key->id) {
+            ready = EVP_MAC_init(ctx, nullptr, 0, nullptr); // the key it holds, afresh
+        } else {
+            OSSL_PARAM params[] = {
+                OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char *>("MD5"), 0),
+                OSSL_PARAM_construct_end(),
+            };
+            ready = EVP_MAC_init(
+                ctx, reinterpret_cast<const unsigned char *>(key->utf8.constData()), size_t(key->utf8.size()), params);
+            contexts.md5KeyId = ready ? key->id : 0;
+        }
+        if (ready) {
+            update(ctx, bodyPrefix());
+            update(ctx, body.toUtf8());
+            digestLength = finish(ctx, digest);
         }
     }
     char contentMd5[32];
@@ -203,7 +283,6 @@ RequestSignature RequestSigner::Sign(const QString &body, const QString &nonce, 
     result.contentMd5 = QString::fromLatin1(contentMd5, 32);
 
     // Derived key: MD5 of key, nonce and timestamp joined, in Latin-1.
-    ThreadContexts &contexts = threadContexts();
     unsigned char derived[EVP_MAX_MD_SIZE] = {};
     unsigned int derivedLength = 0;
     {

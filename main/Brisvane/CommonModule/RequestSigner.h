@@ -27,7 +27,7 @@ public:
     // Replaces the key; an empty key makes every signature the unsigned record.
     void SetKey(const QString &key);
 
-    // Signs the body with a fresh nonce (a new UUID) and the current time.
+    // Signs the body with a fresh nonce (a new random UUID) and the current time; safe on any thread.
     RequestSignature Sign(const QString &body) const;
 
     // Signs the body with the given nonce and time; for reproducible signatures.
