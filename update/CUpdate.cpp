@@ -330,10 +330,10 @@ bool CUpdate::TakeSignedPackage()
     // Held by the name it was just given, and checked through what is held: a file that took the
     // name in between fails the check. The copy's own handle goes (a temporary file keeps it open for
     // writing until it is deleted), as nothing may have a program open for writing when it starts.
-    m_installer = platform::HeldProgram::Open(m_package->fileName());
+    m_heldCopy = m_package->fileName();
+    m_installer = platform::HeldProgram::Open(m_heldCopy);
     m_package->setAutoRemove(false);
     m_package.reset();
-    m_bRemoveHeldCopy = true;
     return m_installer && PackageSignature::Verify(m_installer->Contents(), m_signature, key);
 }
 
@@ -408,7 +408,7 @@ void CUpdate::StartInstaller()
         return;
     }
     // The copy stays for the installer, which may read itself again after it started.
-    m_bRemoveHeldCopy = false;
+    m_heldCopy.clear();
 }
 
 void CUpdate::OnCompressFailed()
@@ -434,9 +434,9 @@ void CUpdate::Quit()
         delete m_pCompressClient;
         m_pCompressClient = nullptr;
     }
-    if (m_installer && m_bRemoveHeldCopy)
-        QFile::remove(m_installer->Path());
-    m_bRemoveHeldCopy = false;
+    if (!m_heldCopy.isEmpty())
+        QFile::remove(m_heldCopy);
+    m_heldCopy.clear();
     m_installer.reset();
     m_package.reset();
     close();

@@ -107,7 +107,7 @@ private:
     // file over it meanwhile does not get that file started.
     std::unique_ptr<platform::HeldProgram> m_installer;
     QString m_installerName; // of a zip package: the file found in the unpacked folder
-    bool m_bRemoveHeldCopy = false; // an installer package's copy that has not started goes with the window
+    QString m_heldCopy; // an installer package's copy, removed with the window unless it started
     qint64 m_size = 0;
     qint64 m_received = 0;
     QString m_name;
