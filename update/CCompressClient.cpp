@@ -2,6 +2,7 @@
 
 #include "UpdatePaths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -68,15 +69,17 @@ void CCompressClient::SetPackage(QIODevice *package) { m_package = package; }
 void CCompressClient::run()
 {
     m_folder.clear();
+    m_digests.clear();
     if (m_name.isEmpty())
         return;
     const QString destination = m_package ? MakeUnpackDir() : QString();
-    if (!destination.isEmpty() && ExtractZip(*m_package, destination)) {
+    if (!destination.isEmpty() && ExtractZip(*m_package, destination, &m_digests)) {
         m_folder = destination;
         emit SignalFinishCompress();
         return;
     }
     // Nothing of a package that failed stays for an installer search to find.
+    m_digests.clear();
     if (!destination.isEmpty())
         QDir(destination).removeRecursively();
     emit SignalCompressFailed();
@@ -88,7 +91,7 @@ bool CCompressClient::ExtractZip(const QString &zipPath, const QString &destinat
     return file.open(QIODevice::ReadOnly) && ExtractZip(file, destination);
 }
 
-bool CCompressClient::ExtractZip(QIODevice &device, const QString &destination)
+bool CCompressClient::ExtractZip(QIODevice &device, const QString &destination, Digests *written)
 {
     if (!device.isReadable() || device.isSequential() || !device.seek(0))
         return false;
@@ -121,6 +124,8 @@ bool CCompressClient::ExtractZip(QIODevice &device, const QString &destination)
         QByteArray bytes;
         if (!ReadEntry(zip, bytes) || !WriteFile(root + fileName, bytes))
             return false;
+        if (written)
+            written->insert(fileName, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
     }
     return zip.getZipError() == UNZ_OK;
 }

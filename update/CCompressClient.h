@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QThread>
 
@@ -12,8 +14,8 @@ namespace Update {
 // folder named from the package address, which could be one of the program's), on a thread of its own so that the
 // window keeps painting. Every file lands directly in that folder, whatever folder it had in the archive. An
 // archive with an entry that would leave the folder (a ".." part, an absolute or drive path; "\" counts as a
-// separator too) or whose name holds a NUL character is refused whole before anything is written; an entry that cannot be read, fails its CRC check or
-// cannot be written fails the whole unpack, and the folder goes again.
+// separator too) or whose name holds a NUL character is refused whole before anything is written; an entry that cannot
+// be read, fails its CRC check or cannot be written fails the whole unpack, and the folder goes again.
 class CCompressClient : public QThread
 {
     Q_OBJECT
@@ -25,14 +27,21 @@ public:
     void SetFileName(const QString &name);
     void SetPackage(QIODevice *package);
 
+    // File name in the destination -> SHA-256 of the bytes written there last.
+    using Digests = QHash<QString, QByteArray>;
+
     // False when the archive does not open, holds an entry leaving the destination, or any entry could not be read
-    // whole with a matching CRC or written. Each entry is read once, checked, and those same bytes are written.
+    // whole with a matching CRC or written. Each entry is read once, checked, and those same bytes are written;
+    // their digest goes into 'written' when given.
     // The device must be open for reading and seekable; it stays open.
-    static bool ExtractZip(QIODevice &zip, const QString &destination);
+    static bool ExtractZip(QIODevice &zip, const QString &destination, Digests *written = nullptr);
     static bool ExtractZip(const QString &zipPath, const QString &destination);
 
     // The folder the last run unpacked into; empty until a run succeeded. Read after SignalFinishCompress.
     QString UnpackedFolder() const { return m_folder; }
+    // The SHA-256 of what the last run wrote to that file of the folder; empty for a file it did not write. The
+    // files sit on disk until the installer starts: this tells whether one is still what the checked package held.
+    QByteArray WrittenDigest(const QString &fileName) const { return m_digests.value(fileName); }
 
 signals:
     void SignalFinishCompress();
@@ -45,6 +54,7 @@ private:
     QString m_name;
     QIODevice *m_package = nullptr;
     QString m_folder;
+    Digests m_digests;
 };
 
 } // namespace Update

@@ -8,11 +8,13 @@
 #include "UpdatePaths.h"
 #include "UpdateSettings.h"
 
+#include "platform/HeldProgram.h"
 #include "platform/Processes.h"
 
 #include "VogGUI/VogDir.h"
 #include "VogGUI/VogTextBrowser.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -317,10 +319,22 @@ void CUpdate::OnFinishDownload()
 
 bool CUpdate::TakeSignedPackage()
 {
+    m_signature = m_pDownloadClient->Signature();
+    const QString key = UpdateSettings::PublisherKeyPath();
     m_package = PackageSignature::PrivateCopy(
         GetPackagePath(m_name, m_bInstaller ? QStringLiteral("exe") : QStringLiteral("zip")));
-    return m_package
-        && PackageSignature::Verify(*m_package, m_pDownloadClient->Signature(), UpdateSettings::PublisherKeyPath());
+    if (!m_package)
+        return false;
+    if (!m_bInstaller)
+        return PackageSignature::Verify(*m_package, m_signature, key);
+    // Held by the name it was just given, and checked through what is held: a file that took the
+    // name in between fails the check. The copy's own handle goes (a temporary file keeps it open for
+    // writing until it is deleted), as nothing may have a program open for writing when it starts.
+    m_heldCopy = m_package->fileName();
+    m_installer = platform::HeldProgram::Open(m_heldCopy);
+    m_package->setAutoRemove(false);
+    m_package.reset();
+    return m_installer && PackageSignature::Verify(m_installer->Contents(), m_signature, key);
 }
 
 void CUpdate::OnDownloadFailed(QString &strError)
@@ -336,25 +350,35 @@ void CUpdate::OnFinishCompress()
     if (!m_bInstaller) {
         m_pLabProgress->setText(tr("Finish unCompressing"));
         QFile::remove(GetPackagePath(m_name, QStringLiteral("zip")));
+        HoldUnpackedInstaller();
     }
     if (ShowNotice(tr("Be sure overlay install?")) == kConfirm)
         StartInstaller();
     Quit();
 }
 
-QString CUpdate::InstallerPath() const
+void CUpdate::HoldUnpackedInstaller()
 {
-    // An installer runs from the copy whose signature was checked, never from the download's
-    // path, which another program may have replaced since.
-    if (m_bInstaller)
-        return m_package ? m_package->fileName() : QString();
     // The package's files are in the updater's own folder, never one named from the package address.
     const QString folder = m_pCompressClient ? m_pCompressClient->UnpackedFolder() : QString();
-    const QString installer = folder.isEmpty() ? QString() : FindFirstExe(folder);
-    return installer.isEmpty() ? QString() : folder + QLatin1Char('/') + installer;
+    m_installerName = folder.isEmpty() ? QString() : FindFirstExe(folder);
+    if (!m_installerName.isEmpty())
+        m_installer = platform::HeldProgram::Open(folder + QLatin1Char('/') + m_installerName);
 }
 
-void CUpdate::StartInstaller()
+bool CUpdate::InstallerStillChecked()
+{
+    if (!m_installer)
+        return false;
+    if (m_bInstaller)
+        return PackageSignature::Verify(m_installer->Contents(), m_signature, UpdateSettings::PublisherKeyPath());
+    const QByteArray unpacked = m_pCompressClient ? m_pCompressClient->WrittenDigest(m_installerName) : QByteArray();
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    return !unpacked.isEmpty() && m_installer->Contents().seek(0) && digest.addData(&m_installer->Contents())
+        && digest.result() == unpacked;
+}
+
+void CUpdate::EndNotifier()
 {
     // The notification program of this installation, whose file the installer replaces; a
     // program of the same name elsewhere is none of the updater's business.
@@ -368,21 +392,23 @@ void CUpdate::StartInstaller()
             break;
         }
     }
+}
 
-    const QString installer = InstallerPath();
-    if (installer.isEmpty()) {
+void CUpdate::StartInstaller()
+{
+    EndNotifier();
+    if (!m_bInstaller && m_installerName.isEmpty()) {
         m_exitCode = -1;
         return;
     }
-    if (m_bInstaller) {
-        // Nothing may hold a program open for writing while it starts, and a temporary file keeps
-        // its handle until it goes; the copy itself stays for the installer, which may read itself
-        // again after it started.
-        m_package->setAutoRemove(false);
-        m_package.reset();
+    // The question may have been open for a long time: the held file is checked again just before
+    // it starts, and what starts is that file, whatever has its name by now.
+    if (!InstallerStillChecked() || !m_installer->StartDetached({}, VogGUI::VogDir::GetCurrentPath())) {
+        ShowNotice(tr("Update failed! "));
+        return;
     }
-    platform::MakeExecutable(installer);
-    platform::StartDetached(installer, {}, VogGUI::VogDir::GetCurrentPath());
+    // The copy stays for the installer, which may read itself again after it started.
+    m_heldCopy.clear();
 }
 
 void CUpdate::OnCompressFailed()
@@ -408,6 +434,10 @@ void CUpdate::Quit()
         delete m_pCompressClient;
         m_pCompressClient = nullptr;
     }
+    if (!m_heldCopy.isEmpty())
+        QFile::remove(m_heldCopy);
+    m_heldCopy.clear();
+    m_installer.reset();
     m_package.reset();
     close();
 }

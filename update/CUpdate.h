@@ -13,6 +13,10 @@ class QTemporaryFile;
 class QTimer;
 class TitleBar;
 
+namespace platform {
+class HeldProgram;
+}
+
 namespace VogGUI {
 class VogTextBrowser;
 }
@@ -71,9 +75,14 @@ private:
     void LoadSkinStyleSheet();
     void ReloadStyleSheet();
     // Takes the private copy of the downloaded package and checks its signature; everything after
-    // uses that copy.
+    // uses that copy. An installer package's copy is held from here on as the program to start.
     bool TakeSignedPackage();
-    QString InstallerPath() const;
+    // Holds the installer of an unpacked package, before the question that may stay open a while.
+    void HoldUnpackedInstaller();
+    // Whether the held installer still has the bytes that were checked: the signature again for an
+    // installer package, the unpacked file's digest for a zip package.
+    bool InstallerStillChecked();
+    void EndNotifier();
     void StartInstaller();
 
     TitleBar *m_pTitleBar = nullptr;
@@ -93,6 +102,12 @@ private:
     CDownloadClient *m_pDownloadClient = nullptr;
     CCompressClient *m_pCompressClient = nullptr;
     std::unique_ptr<QTemporaryFile> m_package; // the checked copy, kept until the unpack has ended
+    QByteArray m_signature;
+    // The installer to start, held open from before the question on: a program that renames another
+    // file over it meanwhile does not get that file started.
+    std::unique_ptr<platform::HeldProgram> m_installer;
+    QString m_installerName; // of a zip package: the file found in the unpacked folder
+    QString m_heldCopy; // an installer package's copy, removed with the window unless it started
     qint64 m_size = 0;
     qint64 m_received = 0;
     QString m_name;

@@ -236,12 +236,4 @@ bool StartDetached(const QString &program, const QStringList &arguments, const Q
     return process.startDetached();
 }
 
-bool MakeExecutable(const QString &path)
-{
-    QFile file(path);
-    if (!file.exists())
-        return false;
-    return file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-}
-
 } // namespace platform

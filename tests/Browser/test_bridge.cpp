@@ -60,7 +60,7 @@ private slots:
     void oversizedMessageClosesTheConnection();
     void oversizedFrameHeaderClosesTheConnection();
     void closedPageIsDropped();
-    void connectionsPastTheCapAreRefused();
+    void connectionsPastTheCapMakeRoom();
     void idleConnectionsMakeRoomForAPage();
     void occupiedPortLeavesBridgeClosed();
 
@@ -335,49 +335,58 @@ void TestBridge::closedPageIsDropped()
     QTRY_VERIFY_WITH_TIMEOUT(!transport && !socket, kWait);
 }
 
-void TestBridge::connectionsPastTheCapAreRefused()
+void TestBridge::connectionsPastTheCapMakeRoom()
 {
+    // A program that sets up the channel on every connection it opens fills the bridge with pages.
     QSignalSpy joined(m_client.data(), &TrilateralWebSocketClient::clientConnected);
     std::vector<std::unique_ptr<ChannelPage>> pages;
     for (int i = 0; i < TrilateralWebSocketClient::MaxConnections; ++i) {
-        pages.push_back(std::make_unique<ChannelPage>());
-        QVERIFY(pages.back()->open(m_client->Port()));
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(joined.count(), TrilateralWebSocketClient::MaxConnections, kWait);
-    m_log.clear();
-
-    // More are closed as they arrive, with one log line for the run of refusals.
-    for (int i = 0; i < 3; ++i) {
-        ChannelPage extra;
-        QSignalSpy closed(&extra.socket(), &QWebSocket::disconnected);
-        QVERIFY(extra.open(m_client->Port()));
-        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, kWait);
-        QCOMPARE(extra.socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+        pages.push_back(joinedPage());
+        QVERIFY(pages.back());
     }
     QCOMPARE(joined.count(), TrilateralWebSocketClient::MaxConnections);
-    QCOMPARE(m_log.size(), 1);
-    QCOMPARE(QString::fromStdString(m_log.at(0).text),
-        QStringLiteral("Refused web socket connections: 16 pages are connected already."));
-
-    // The pages within the cap are served.
-    QVERIFY(pages.front()->join());
+    // The first asks something again: now the second is the one quiet longest.
     pages.front()->call(kSentinel);
     QTRY_COMPARE_WITH_TIMEOUT(pages.front()->replies(), QStringList { sentinelReply(1) }, kWait);
+    m_log.clear();
 
-    // A page that leaves makes room for the next.
-    QPointer<TrilateralWebSocketTransport> first = joined.at(0).at(0).value<TrilateralWebSocketTransport *>();
-    pages.front()->socket().close();
-    QTRY_VERIFY_WITH_TIMEOUT(!first, kWait);
-    ChannelPage next;
-    QVERIFY(next.open(m_client->Port()));
-    QVERIFY(next.join());
-    QCOMPARE(joined.count(), TrilateralWebSocketClient::MaxConnections + 1);
+    // Each newcomer gets on, and the page quiet longest makes room, with one log line for the run.
+    for (size_t i = 1; i <= 3; ++i) {
+        auto extra = joinedPage();
+        QVERIFY(extra);
+        QTRY_COMPARE_WITH_TIMEOUT(pages[i]->socket().state(), QAbstractSocket::UnconnectedState, kWait);
+        QCOMPARE(pages[i]->socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+        pages.push_back(std::move(extra));
+    }
+    QCOMPARE(joined.count(), TrilateralWebSocketClient::MaxConnections + 3);
+    QCOMPARE(m_log.size(), 1);
+    QCOMPARE(QString::fromStdString(m_log.at(0).text),
+        QStringLiteral("Closing idle web socket connections for new ones: 16 are connected already."));
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const bool closed = i >= 1 && i <= 3;
+        QCOMPARE(pages[i]->socket().state() == QAbstractSocket::ConnectedState, !closed);
+    }
+    pages.front()->call(kSentinel);
+    QTRY_COMPARE_WITH_TIMEOUT(pages.front()->replies(), QStringList({ sentinelReply(1), sentinelReply(2) }), kWait);
+    pages.back()->call(kSentinel);
+    QTRY_COMPARE_WITH_TIMEOUT(pages.back()->replies(), QStringList { sentinelReply(3) }, kWait);
+
+    // A page that leaves makes room without closing another.
+    m_log.clear();
+    pages.back()->socket().close();
+    QTRY_COMPARE_WITH_TIMEOUT(pages.back()->socket().state(), QAbstractSocket::UnconnectedState, kWait);
+    QPointer<TrilateralWebSocketTransport> last = joined.last().at(0).value<TrilateralWebSocketTransport *>();
+    QTRY_VERIFY_WITH_TIMEOUT(!last, kWait);
+    QVERIFY(joinedPage());
+    QVERIFY(m_log.isEmpty());
+    QCOMPARE(pages[4]->socket().state(), QAbstractSocket::ConnectedState);
 }
 
 void TestBridge::idleConnectionsMakeRoomForAPage()
 {
-    // Sixteen connections that never set up the web channel fill the bridge; the first of them
-    // sets it up late, but within its time.
+    // Sixteen connections fill the bridge: half of them silent, half sending only the channel's init, as a
+    // program that wants to keep the pages out would. The second of them sets up the channel late, but within
+    // its time.
     QSignalSpy joined(m_client.data(), &TrilateralWebSocketClient::clientConnected);
     QElapsedTimer clock;
     clock.start();
@@ -385,35 +394,32 @@ void TestBridge::idleConnectionsMakeRoomForAPage()
     for (int i = 0; i < TrilateralWebSocketClient::MaxConnections; ++i) {
         idle.push_back(std::make_unique<ChannelPage>());
         QVERIFY(idle.back()->open(m_client->Port()));
+        if (i % 2 == 0)
+            idle.back()->sendRaw(QStringLiteral(R"({"type":3})"));
     }
     QTRY_COMPARE_WITH_TIMEOUT(joined.count(), TrilateralWebSocketClient::MaxConnections, kWait);
-    ChannelPage refused;
-    QSignalSpy refusedClosed(&refused.socket(), &QWebSocket::disconnected);
-    QVERIFY(refused.open(m_client->Port()));
-    QTRY_COMPARE_WITH_TIMEOUT(refusedClosed.count(), 1, kWait);
-    QTest::qWait(1000);
-    ChannelPage &late = *idle.front();
+
+    // A page gets on at once: the oldest of them makes room.
+    auto page = joinedPage();
+    QVERIFY(page);
+    QTRY_COMPARE_WITH_TIMEOUT(idle.front()->socket().state(), QAbstractSocket::UnconnectedState, kWait);
+    QCOMPARE(idle.front()->socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    page->call(kSentinel);
+    QTRY_COMPARE_WITH_TIMEOUT(page->replies(), QStringList { sentinelReply(1) }, kWait);
+    ChannelPage &late = *idle[1];
     QVERIFY(late.join());
 
-    // The page gets on once the silent ones are closed, within 6 s of their connecting.
-    std::unique_ptr<ChannelPage> page;
-    while (!page && clock.elapsed() < 6000) {
-        const int accepted = joined.count();
-        auto candidate = std::make_unique<ChannelPage>();
-        QVERIFY(candidate->open(m_client->Port()));
-        if (QTest::qWaitFor([&] { return joined.count() > accepted; }, 300))
-            page = std::move(candidate);
-    }
-    QVERIFY2(page && page->join(), qPrintable(QString::number(clock.elapsed())));
-    // The bridge closed the silent ones to make the room; each learns it when the close arrives.
-    for (size_t i = 1; i < idle.size(); ++i) {
+    // The others never asked anything of the published object: closed once their time is up, the init alone
+    // does not count.
+    for (size_t i = 2; i < idle.size(); ++i) {
         QTRY_COMPARE_WITH_TIMEOUT(idle[i]->socket().state(), QAbstractSocket::UnconnectedState, kWait);
         QCOMPARE(idle[i]->socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
     }
-    page->call(kSentinel);
-    QTRY_COMPARE_WITH_TIMEOUT(page->replies(), QStringList { sentinelReply(1) }, kWait);
-    // The one that set up its channel late stays and is served.
+    QVERIFY2(clock.elapsed() < TrilateralWebSocketClient::ChannelSetupTimeoutMs + 3000,
+        qPrintable(QString::number(clock.elapsed())));
+    // The one that set up its channel late stays and is served, and so is the page.
     QCOMPARE(late.socket().state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(page->socket().state(), QAbstractSocket::ConnectedState);
     late.call(kSentinel);
     QTRY_COMPARE_WITH_TIMEOUT(late.replies(), QStringList { sentinelReply(2) }, kWait);
 }

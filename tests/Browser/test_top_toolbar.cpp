@@ -1,5 +1,6 @@
 #include "Browser/CTopToolbar.h"
 #include "Browser/MenuInfo.h"
+#include "Browser/PictureDownload.h"
 #include "Browser/QMenuButton.h"
 #include "CommonModule/ClientInfo.h"
 #include "CommonModule/UserSettings.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -143,6 +145,8 @@ private slots:
     void logoDownloadFailureKeepsPrevious_data();
     void logoDownloadFailureKeepsPrevious();
     void emptyLogoUrlRestoresDefault();
+    void picturesOutsideTheBoundsAreNotShown_data();
+    void picturesOutsideTheBoundsAreNotShown();
 
 private:
     CTopToolbar *NewBar();
@@ -156,6 +160,7 @@ private:
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<QWidget> m_host;
     CTopToolbar *m_bar = nullptr;
+    QByteArray m_pictureBomb; // a small PNG whose picture is far larger than any title-bar picture
 };
 
 void TestCTopToolbar::initTestCase()
@@ -170,6 +175,14 @@ void TestCTopToolbar::initTestCase()
     QVERIFY(header.save(m_folder->filePath("Skin/NimbrelBase/header.png")));
     VogGUI::SetSkinVersion("NimbrelBase");
     QCOMPARE(ClientInfo::Instance()->GetName(), QString("Nimbrel Test"));
+
+    // 5000 x 5000 grey pixels packed into a few kilobytes: decoded, 100 MB of picture.
+    QImage bomb(5000, 5000, QImage::Format_Grayscale8);
+    bomb.fill(90);
+    QBuffer buffer(&m_pictureBomb);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(bomb.save(&buffer, "PNG"));
+    QVERIFY(m_pictureBomb.size() < 1024 * 1024);
 }
 
 void TestCTopToolbar::cleanupTestCase() { m_folder.reset(); }
@@ -893,7 +906,7 @@ void TestCTopToolbar::logoDownloadFailureKeepsPrevious()
     auto *logo = m_bar->findChild<QPushButton *>("btnLogo");
     const QString sheetBefore = logo->styleSheet();
 
-    QSignalSpy finished(m_bar->findChildren<QNetworkAccessManager *>().first(), &QNetworkAccessManager::finished);
+    QSignalSpy finished(m_bar->findChild<PictureDownload *>("logoPicture"), &PictureDownload::sgnFinished);
     m_bar->UpdateLogoAndName(server.url("/logo.png"), "Kept");
     QVERIFY(finished.wait(10000));
     QApplication::processEvents();
@@ -915,6 +928,77 @@ void TestCTopToolbar::emptyLogoUrlRestoresDefault()
     QSettings file(m_folder->filePath("Config.ini"), QSettings::IniFormat);
     QCOMPARE(file.value("Logo/LogoUrl").toString(), QString());
     QCOMPARE(file.value("Logo/Name").toString(), QString("Kept"));
+}
+
+void TestCTopToolbar::picturesOutsideTheBoundsAreNotShown_data()
+{
+    QTest::addColumn<bool>("logo"); // the logo, or else the user's picture
+    QTest::addColumn<QString>("kind");
+    for (bool logo : { false, true }) {
+        const char *target = logo ? "logo: " : "user picture: ";
+        for (const char *kind :
+            { "endless body", "announced past the cap", "picture bomb", "file address", "ftp address", "trickle" })
+            QTest::newRow(qPrintable(QString(target) + kind)) << logo << QString(kind);
+    }
+}
+
+void TestCTopToolbar::picturesOutsideTheBoundsAreNotShown()
+{
+    QFETCH(bool, logo);
+    QFETCH(QString, kind);
+    // The pictures get two seconds here, so that a trickle runs out of time soon.
+    delete m_bar;
+    m_bar = new CTopToolbar(m_host.get(), 2000);
+    m_bar->setGeometry(0, 0, 1400, 60);
+
+    const QByteArray picture = PngOf(Qt::red);
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Reply reply(200, picture);
+    if (kind == "endless body") {
+        reply.streamBytes = LoopbackHttpServer::kEndless;
+    } else if (kind == "announced past the cap") {
+        reply.body = picture + QByteArray(64 << 20, '\0');
+        reply.stallAfterBytes = picture.size();
+    } else if (kind == "picture bomb") {
+        reply.body = m_pictureBomb;
+    } else if (kind == "trickle") {
+        // The whole picture, a piece every 200 ms: about five seconds in all.
+        for (int at = 0; at < picture.size(); at += picture.size() / 25 + 1)
+            reply.chunks.append(picture.mid(at, picture.size() / 25 + 1));
+        reply.chunkIntervalMs = 200;
+    }
+    server.route("/picture.png", reply);
+    QString url = server.url("/picture.png");
+    if (kind == "file address")
+        url = QUrl::fromLocalFile(m_folder->writeFile("local.png", picture)).toString();
+    else if (kind == "ftp address")
+        url = "ftp://127.0.0.1:" + QString::number(server.port()) + "/picture.png";
+
+    const QString custom = m_folder->filePath("Skin/NimbrelBase/customLogo.png");
+    QFile::remove(custom);
+    QVERIFY(QImage::fromData(PngOf(Qt::cyan)).save(custom));
+    UserSettings::Instance()->SetLogo({ "http://127.0.0.1:1/previous.png", "Kept" });
+    QElapsedTimer clock;
+    clock.start();
+    if (logo) {
+        QSignalSpy done(m_bar->findChild<PictureDownload *>("logoPicture"), &PictureDownload::sgnFinished);
+        m_bar->UpdateLogoAndName(url, "Kept");
+        QVERIFY(done.wait(15000));
+        QApplication::processEvents();
+        // The previous logo stays.
+        QCOMPARE(UserSettings::Instance()->GetLogo().logoUrl, QString("http://127.0.0.1:1/previous.png"));
+        QCOMPARE(QImage(custom).pixelColor(5, 5).rgb(), QColor(Qt::cyan).rgb());
+    } else {
+        Login({ "a:nav" }, url);
+        QLabel *label = m_bar->findChild<QLabel *>("m_pHeadLabel");
+        QTRY_VERIFY_WITH_TIMEOUT(!label->isHidden(), 15000);
+        // The default picture, not what came.
+        QCOMPARE(PixelOf(label, 13, 13).rgb(), QColor(0, 200, 0).rgb());
+    }
+    // Refused at once, or when the bounds were passed: never by waiting for the body's end.
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    if (kind.endsWith("address"))
+        QCOMPARE(server.requestCount(), 0);
 }
 
 QTEST_MAIN(TestCTopToolbar)

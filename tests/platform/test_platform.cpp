@@ -1,14 +1,17 @@
 #include "TempProgramFolder.h"
 #include "platform/DiskSpace.h"
+#include "platform/HeldProgram.h"
 #include "platform/Platform.h"
 
-#include <QDirIterator>
 #include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QtTest>
+
+#include <cstdio>
 
 // After Qt's headers: the X headers define names (None, Bool, ...) that Qt's use too.
 #include <X11/Xatom.h>
@@ -106,6 +109,39 @@ private slots:
         QVERIFY(qAbs(platform::VolumeFreeBytes(folder.path() + "/Download/not/yet") - volume.bytesFree()) < slack);
         QCOMPARE(platform::VolumeFreeBytes(QString()), qint64(-1));
         QCOMPARE(platform::VolumeBytesAvailable(QString()), qint64(-1));
+    }
+
+    // The held file is what runs, with its arguments in its folder, however its name is taken meanwhile; a link,
+    // a folder or a file open for writing elsewhere is never started.
+    void heldProgramStartsTheFileItHolds()
+    {
+        TempProgramFolder folder;
+        const QString program = folder.writeFile("setup", "#!/bin/sh\necho \"held $1 $2 $(pwd)\" >> ran.txt\n");
+        const QString forged = folder.writeFile("forged", "#!/bin/sh\necho forged >> ran.txt\n");
+        QVERIFY(QFile::link(program, folder.filePath("link")));
+        QVERIFY(QDir().mkpath(folder.filePath("work")));
+        for (const char *refused : { "link", "work", "missing" })
+            QVERIFY2(!platform::HeldProgram::Open(folder.filePath(refused)), refused);
+
+        const auto held = platform::HeldProgram::Open(program);
+        QVERIFY(held);
+        QVERIFY(held->Contents().seek(0));
+        QCOMPARE(held->Contents().readAll().left(9), QByteArray("#!/bin/sh"));
+        QCOMPARE(std::rename(QFile::encodeName(forged).constData(), QFile::encodeName(program).constData()), 0);
+        QVERIFY(!held->StartDetached({ "a b", "c" }, folder.filePath("not here")));
+        QVERIFY(held->StartDetached({ "a b", "c" }, folder.filePath("work")));
+        QTRY_COMPARE(folder.readFile("work/ran.txt"),
+            "held a b c " + QFile::encodeName(QFileInfo(folder.filePath("work")).canonicalFilePath()) + "\n");
+
+        // Someone still writing the program: it does not start.
+        const QString open = folder.writeFile("open", "#!/bin/sh\necho open >> ran.txt\n");
+        const auto writing = platform::HeldProgram::Open(open);
+        QFile writer(open);
+        QVERIFY(writing && writer.open(QIODevice::Append));
+        QVERIFY(!writing->StartDetached({}, folder.filePath("work")));
+        writer.close();
+        QVERIFY(writing->StartDetached({}, folder.filePath("work")));
+        QTRY_VERIFY(folder.readFile("work/ran.txt").endsWith("open\n"));
     }
 
     void cryptoProviderFollowsBitness()

@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -111,6 +112,32 @@ bool IsOpenForReading(const QByteArray &path)
     return found;
 }
 
+// Answers the kit's real boxes with OK while each is open, after handing its text to 'whileOpen'.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(std::function<void(const QString &text)> whileOpen)
+        : m_whileOpen(std::move(whileOpen))
+    {
+        VogGUI::sim::SetDefaultMessageBoxAnswer(0);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *ok = widget->findChild<QPushButton *>("okButton");
+                if (widget->objectName() != "VogMessageBox" || !widget->isVisible() || !ok)
+                    continue;
+                m_whileOpen(widget->findChild<QLabel *>("messageText")->text());
+                ok->click();
+            }
+        });
+        m_timer.start(10);
+    }
+    ~BoxAnswerer() override { VogGUI::sim::SetDefaultMessageBoxAnswer(kCancel); }
+
+private:
+    std::function<void(const QString &)> m_whileOpen;
+    QTimer m_timer;
+};
+
 } // namespace
 
 class TestUpdateWindow : public QObject
@@ -155,6 +182,8 @@ private slots:
     void packageNamedAfterAProgramFolderLeavesItAlone();
     void packageReplacedAfterItsCheckIsNotInstalled_data();
     void packageReplacedAfterItsCheckIsNotInstalled();
+    void installerChangedDuringTheQuestion_data();
+    void installerChangedDuringTheQuestion();
 
     void postponeRestartsOnlyAStoppedClient();
     void killClientChecksNameAndId();
@@ -189,6 +218,7 @@ void TestUpdateWindow::init()
     m_server = std::make_unique<LoopbackHttpServer>(LoopbackHttpServer::Https);
     m_server->trustInDefaultConfiguration();
     VogGUI::sim::ClearShownBoxes();
+    VogGUI::sim::SetDefaultMessageBoxAnswer(kCancel);
 }
 
 void TestUpdateWindow::cleanup()
@@ -685,6 +715,69 @@ void TestUpdateWindow::packageReplacedAfterItsCheckIsNotInstalled()
         // The installer ran from its checked copy, which stays for it.
         QCOMPARE(copies.size(), 1);
         QCOMPARE(QFileInfo(ProgramFile("UpdateDownload/" + copies.first())).size(), qint64(package.size()));
+    }
+}
+
+void TestUpdateWindow::installerChangedDuringTheQuestion_data()
+{
+    QTest::addColumn<bool>("zip");
+    QTest::addColumn<bool>("inPlace"); // the checked file itself is written over, not renamed over
+    QTest::newRow("installer package, renamed over") << false << false;
+    QTest::newRow("installer package, written over") << false << true;
+    QTest::newRow("zip package, renamed over") << true << false;
+    QTest::newRow("zip package, written over") << true << true;
+}
+
+void TestUpdateWindow::installerChangedDuringTheQuestion()
+{
+    QFETCH(bool, zip);
+    QFETCH(bool, inPlace);
+    const QByteArray package = zip
+        ? UpdateFixtures::ZipBytes({ { "Client_Setup.exe", kInstallerScript }, { "data.bin", "the package's data" } })
+        : kInstallerScript;
+    const QString path = zip ? QString(kPackagePath) : QStringLiteral("/dl/Client_Setup.1.2.exe");
+    ServePackage(path, package);
+    const QByteArray forged = "#!/bin/sh\necho forged >> installer-ran.txt\n";
+
+    // While "Be sure overlay install?" is open, another program puts its own installer in place of every
+    // installer the updater has written: the download, its checked copy, the unpacked one.
+    QStringList changed;
+    BoxAnswerer answerer([&](const QString &text) {
+        if (text != "Be sure overlay install?")
+            return;
+        const QStringList folders
+            = zip ? QDir(m_program).entryList({ "UpdatePackage-*" }, QDir::Dirs) : QStringList { "UpdateDownload" };
+        for (const QString &folder : folders) {
+            for (const QString &name : QDir(ProgramFile(folder)).entryList({ "*.exe" }, QDir::Files | QDir::Hidden)) {
+                const QString target = ProgramFile(folder + "/" + name);
+                const QString written = inPlace ? target : target + ".forged";
+                QFile file(written);
+                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(forged) != forged.size())
+                    continue;
+                file.close();
+                file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+                if (inPlace
+                    || std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target).constData()) == 0)
+                    changed << folder + "/" + name;
+            }
+        }
+    });
+
+    const auto window = Window(m_server->url(path), package.size());
+    QVERIFY(window);
+    Button(window.get(), "m_pBtnUpdate")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kWaitMs);
+    // Every installer file there was at the question was changed (the installer package's download and copy).
+    QVERIFY2(changed.size() == (zip ? 1 : 2), qPrintable(changed.join(", ")));
+
+    if (inPlace) {
+        // The checked bytes are gone: nothing is started.
+        QCOMPARE(BoxTexts(), QStringList({ "Be sure overlay install?", "Update failed! " }));
+        QCOMPARE(ReadProgramFile("installer-ran.txt"), QByteArray());
+    } else {
+        // What was checked is what starts, whatever took its name.
+        QCOMPARE(BoxTexts(), QStringList { "Be sure overlay install?" });
+        QTRY_COMPARE_WITH_TIMEOUT(ReadProgramFile("installer-ran.txt"), QByteArray("started\n"), kWaitMs);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Browser/CTopToolbar.h"
 
+#include "Browser/PictureDownload.h"
 #include "Browser/QMenuButton.h"
 #include "Browser/VersionWidget.h"
 #include "CommonModule/ClientInfo.h"
@@ -20,8 +21,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -59,9 +58,18 @@ QString LogoIconSheet(const QString &imageFile)
 
 QByteArray LogText(const QString &text) { return text.toUtf8(); }
 
+// The logo is shown on a button at most 356 pixels wide.
+constexpr int kMaxLogoSide = 2048;
+
+bool WriteWhole(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
+}
+
 } // namespace
 
-CTopToolbar::CTopToolbar(QWidget *parent)
+CTopToolbar::CTopToolbar(QWidget *parent, int pictureDeadlineMs)
     : QWidget(parent)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -72,6 +80,12 @@ CTopToolbar::CTopToolbar(QWidget *parent)
 
     m_pLogoUpdateManager = new QNetworkAccessManager(this);
     m_pHeadUpdateManager = new QNetworkAccessManager(this);
+    m_pLogoPicture = new PictureDownload(m_pLogoUpdateManager, this, pictureDeadlineMs);
+    m_pLogoPicture->setObjectName("logoPicture");
+    connect(m_pLogoPicture, &PictureDownload::sgnFinished, this, &CTopToolbar::OnLogoReplyFinished);
+    m_pHeadPicture = new PictureDownload(m_pHeadUpdateManager, this, pictureDeadlineMs);
+    m_pHeadPicture->setObjectName("headPicture");
+    connect(m_pHeadPicture, &PictureDownload::sgnFinished, this, &CTopToolbar::OnReplyFinished);
 
     auto *mainLayout = new QHBoxLayout(this);
     mainLayout->setContentsMargins(0, 0, 0, 0);
@@ -101,9 +115,9 @@ CTopToolbar::CTopToolbar(QWidget *parent)
 
 CTopToolbar::~CTopToolbar()
 {
-    // Replies still running would report into a half-destroyed bar.
-    DropHeadReply();
-    DropLogoReply();
+    // Downloads still running would report into a half-destroyed bar.
+    m_pHeadPicture->Abort();
+    m_pLogoPicture->Abort();
 }
 
 void CTopToolbar::BuildLogoButton()
@@ -321,7 +335,7 @@ void CTopToolbar::ClearMenus()
     m_pSelectedBtn = nullptr;
 
     // A picture still on its way belongs to the user who just left.
-    DropHeadReply();
+    m_pHeadPicture->Abort();
     m_pHeadLabel->setPixmap(QPixmap());
     m_pHeadLabel->hide();
     m_pMessageBtn->hide();
@@ -743,22 +757,8 @@ void CTopToolbar::ShowHeadPicture(const QPixmap &source)
 
 void CTopToolbar::ShowDefaultHeadPicture() { ShowHeadPicture(QPixmap(SkinStyleSheet::RelativeUrl("header.png"))); }
 
-void CTopToolbar::DropHeadReply()
-{
-    if (!m_pHeadReply)
-        return;
-    QNetworkReply *reply = m_pHeadReply;
-    m_pHeadReply = nullptr;
-    // Aborting reports "finished" at once; the replaced download must not paint anything.
-    disconnect(reply, nullptr, this, nullptr);
-    if (reply->isRunning())
-        reply->abort();
-    reply->deleteLater();
-}
-
 void CTopToolbar::DownloadHeadPicture(const QString &url)
 {
-    DropHeadReply();
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     if (m_pHeadUpdateManager->networkAccessible() == QNetworkAccessManager::NotAccessible) {
@@ -766,47 +766,30 @@ void CTopToolbar::DownloadHeadPicture(const QString &url)
         VBL_PROGRESS("m_pHeadUpdateManager::NotAccessible");
     }
     QT_WARNING_POP
-    m_pHeadReply = m_pHeadUpdateManager->get(QNetworkRequest(QUrl(url)));
-    connect(m_pHeadReply, &QNetworkReply::finished, this, &CTopToolbar::OnReplyFinished);
+    // Scaled to the label on the decoding thread: a large photograph never reaches the GUI thread whole.
+    m_pHeadPicture->Start({ url, PictureDownload::kMaxSide, m_pHeadLabel->size(), false });
 }
 
-void CTopToolbar::OnReplyFinished()
+void CTopToolbar::OnReplyFinished(const QImage &image, const QByteArray &png, const QString &error, bool networkError)
 {
-    QNetworkReply *reply = m_pHeadReply;
-    if (!reply)
-        return;
-    m_pHeadReply = nullptr;
-    reply->deleteLater();
-
-    if (reply->error() != QNetworkReply::NoError) {
-        ShowDefaultHeadPicture();
-        VBL_FAILURE("NetWork Reply failed, error[%s]", LogText(reply->errorString()).constData());
+    Q_UNUSED(png)
+    if (!image.isNull()) {
+        ShowHeadPicture(QPixmap::fromImage(image));
         return;
     }
-    const QImage image = QImage::fromData(reply->readAll());
-    if (image.isNull()) {
-        // A body that is no picture (a portal's error page, say) gets the default picture too.
-        ShowDefaultHeadPicture();
+    // A failed download, a body that is no picture (a portal's error page, say) or one past the bounds: the
+    // default picture.
+    ShowDefaultHeadPicture();
+    if (networkError)
+        VBL_FAILURE("NetWork Reply failed, error[%s]", LogText(error).constData());
+    else if (error == PictureDownload::NotAPictureError())
         VBL_FAILURE("User picture is not an image");
-        return;
-    }
-    ShowHeadPicture(QPixmap::fromImage(image));
+    else
+        VBL_FAILURE("User picture refused: %s", LogText(error).constData());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Logo
-
-void CTopToolbar::DropLogoReply()
-{
-    if (!m_pLogoReply)
-        return;
-    QNetworkReply *reply = m_pLogoReply;
-    m_pLogoReply = nullptr;
-    disconnect(reply, nullptr, this, nullptr);
-    if (reply->isRunning())
-        reply->abort();
-    reply->deleteLater();
-}
 
 void CTopToolbar::UpdateLogoAndName(const QString &logoUrl, const QString &logoName)
 {
@@ -814,13 +797,12 @@ void CTopToolbar::UpdateLogoAndName(const QString &logoUrl, const QString &logoN
 
     if (logoUrl != stored.logoUrl) {
         if (logoUrl.isEmpty()) {
-            DropLogoReply();
+            m_pLogoPicture->Abort();
             SetCustomLogoLook(false, "leftLogo.png");
             stored.logoUrl.clear();
             UserSettings::Instance()->SetLogo(stored);
         } else {
             m_strPendingLogoUrl = logoUrl;
-            DropLogoReply();
             QT_WARNING_PUSH
             QT_WARNING_DISABLE_DEPRECATED
             if (m_pLogoUpdateManager->networkAccessible() == QNetworkAccessManager::NotAccessible) {
@@ -828,8 +810,9 @@ void CTopToolbar::UpdateLogoAndName(const QString &logoUrl, const QString &logoN
                 VBL_PROGRESS("m_pLogoUpdateManager::NotAccessible");
             }
             QT_WARNING_POP
-            m_pLogoReply = m_pLogoUpdateManager->get(QNetworkRequest(QUrl(logoUrl)));
-            connect(m_pLogoReply, &QNetworkReply::finished, this, &CTopToolbar::OnLogoReplyFinished);
+            // The logo is kept as a file whole: a smaller side limit, and the file's bytes made on the decoding
+            // thread too.
+            m_pLogoPicture->Start({ logoUrl, kMaxLogoSide, QSize(), true });
         }
     }
 
@@ -842,28 +825,24 @@ void CTopToolbar::UpdateLogoAndName(const QString &logoUrl, const QString &logoN
     }
 }
 
-void CTopToolbar::OnLogoReplyFinished()
+void CTopToolbar::OnLogoReplyFinished(
+    const QImage &image, const QByteArray &png, const QString &error, bool networkError)
 {
-    QNetworkReply *reply = m_pLogoReply;
-    if (!reply)
+    if (image.isNull() || png.isEmpty()) {
+        if (!networkError && error != PictureDownload::NotAPictureError())
+            VBL_FAILURE("Logo picture refused: %s", LogText(error).constData());
         return;
-    m_pLogoReply = nullptr;
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError)
-        return;
-
-    const QByteArray body = reply->readAll();
+    }
     const QString backup = SkinStyleSheet::FilePath("customLogoBackUp.png");
     // A backup left by an earlier run must not pass for this body's picture.
     QFile::remove(backup);
-    const bool written = QImage::fromData(body).save(backup);
-    if (!written || !QFile::exists(backup))
+    if (!WriteWhole(backup, png) || !QFile::exists(backup))
         return;
 
     QFile::remove(backup);
     const QString custom = SkinStyleSheet::FilePath("customLogo.png");
     QFile::remove(custom);
-    QImage::fromData(body).save(custom);
+    WriteWhole(custom, png);
 
     SetCustomLogoLook(true, "customLogo.png");
     LogoConfig stored = UserSettings::Instance()->GetLogo();

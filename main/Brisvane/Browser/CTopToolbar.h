@@ -13,8 +13,8 @@
 class QLabel;
 class QMenu;
 class QMenuButton;
+class PictureDownload;
 class QNetworkAccessManager;
-class QNetworkReply;
 class QPushButton;
 class QToolButton;
 class VersionWidget;
@@ -29,7 +29,8 @@ class CTopToolbar : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CTopToolbar(QWidget *parent = nullptr);
+    // pictureDeadlineMs: the time the user's picture and the logo have to arrive in.
+    explicit CTopToolbar(QWidget *parent = nullptr, int pictureDeadlineMs = 30000);
     ~CTopToolbar() override;
 
     // Login (keepMenus false) builds the tabs; a change of the user's data (empty map, keepMenus true)
@@ -84,8 +85,8 @@ public slots:
     void OnMenuBtnClicked(const QString &menuPath);
     void OnMenuBtnClosed(const QString &menuPath);
     void OnNotifySwitchMoudle(const QString &menuPath);
-    void OnReplyFinished();
-    void OnLogoReplyFinished();
+    void OnReplyFinished(const QImage &image, const QByteArray &png, const QString &error, bool networkError);
+    void OnLogoReplyFinished(const QImage &image, const QByteArray &png, const QString &error, bool networkError);
     void OnBtnAddPage();
 
 protected:
@@ -114,8 +115,6 @@ private:
     void ShowDefaultHeadPicture();
     void ShowHeadPicture(const QPixmap &source);
     void DownloadHeadPicture(const QString &url);
-    void DropHeadReply();
-    void DropLogoReply();
 
     QMap<QString, MenuInfo> m_mapMenus;
     QVector<QString> m_vecOpenMenus;
@@ -136,8 +135,9 @@ private:
 
     QNetworkAccessManager *m_pLogoUpdateManager = nullptr;
     QNetworkAccessManager *m_pHeadUpdateManager = nullptr;
-    QPointer<QNetworkReply> m_pLogoReply;
-    QPointer<QNetworkReply> m_pHeadReply;
+    // The two pictures come within bounds (size, scheme, time) and are decoded off the GUI thread.
+    PictureDownload *m_pLogoPicture = nullptr;
+    PictureDownload *m_pHeadPicture = nullptr;
 
     QPushButton *m_pLogoBtn = nullptr;
     QWidget *m_pMenuWidget = nullptr;

@@ -15,6 +15,8 @@
 #include <QWebSocketCorsAuthenticator>
 #include <QWebSocketServer>
 
+#include <algorithm>
+
 namespace {
 const QString kPublishedName = QStringLiteral("TrilateralWebServer");
 const QString kSwitchMethod = QStringLiteral("Tirlateral_NotifySwitchModule");
@@ -35,8 +37,8 @@ TrilateralWebSocketClient::~TrilateralWebSocketClient()
 {
     // The pages served by this object go with it: each transport takes its channel and published object along and
     // lets its socket go.
-    for (const QPointer<TrilateralWebSocketTransport> &transport : qAsConst(m_transports))
-        delete transport.data();
+    for (const Connection &connection : qAsConst(m_connections))
+        delete connection.transport.data();
 }
 
 TrilateralWebSocketClient *TrilateralWebSocketClient::Open(quint16 port, int keepAliveIntervalMs)
@@ -55,8 +57,7 @@ TrilateralWebSocketClient *TrilateralWebSocketClient::Open(quint16 port, int kee
 
 QString TrilateralWebSocketClient::BuildErrorReply(RpcEnvelopeCounter &counter, int code, const QString &message)
 {
-    QJsonObject reply
-        = BuildRpcEnvelope(QStringLiteral("Tirlateral_ReplyError"), false, true, -1, counter);
+    QJsonObject reply = BuildRpcEnvelope(QStringLiteral("Tirlateral_ReplyError"), false, true, -1, counter);
     reply.insert(QStringLiteral("params"),
         QJsonObject { { QStringLiteral("code"), code }, { QStringLiteral("message"), message } });
     return RpcEnvelopeText(reply);
@@ -133,16 +134,7 @@ quint16 TrilateralWebSocketClient::Port() const { return m_pServer ? m_pServer->
 void TrilateralWebSocketClient::handleNewConnection()
 {
     while (QWebSocket *socket = m_pServer ? m_pServer->nextPendingConnection() : nullptr) {
-        m_transports.removeAll(nullptr);
-        if (m_transports.size() >= MaxConnections) {
-            if (!m_bRefusing)
-                VBL_WARNING("Refused web socket connections: %d pages are connected already.", MaxConnections);
-            m_bRefusing = true;
-            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many connections"));
-            socket->deleteLater();
-            continue;
-        }
-        m_bRefusing = false;
+        makeRoom();
         // Set before the event loop reads the first frame: an oversized frame is refused from its header on.
         socket->setMaxAllowedIncomingFrameSize(MaxIncomingFrameSize);
         socket->setMaxAllowedIncomingMessageSize(MaxIncomingMessageSize);
@@ -151,19 +143,74 @@ void TrilateralWebSocketClient::handleNewConnection()
         auto *page = new TrilateralWebServer(m_nKeepAliveInterval, transport);
         connect(page, &TrilateralWebServer::sgnRPCCall, this,
             [this, page](const QString &text) { dispatchCall(page, text); });
+        connect(transport, &QWebChannelAbstractTransport::messageReceived, this,
+            [this, transport](const QJsonObject &message) { noteMessage(transport, message); });
         channel->registerObject(kPublishedName, page);
         channel->connectTo(transport);
 
-        QTimer::singleShot(ChannelSetupTimeoutMs, transport, [transport] {
-            if (transport->ChannelInitialised() || !transport->Socket())
+        QTimer::singleShot(ChannelSetupTimeoutMs, transport, [this, transport] {
+            const Connection *connection = connectionOf(transport);
+            if (!connection || connection->page || !transport->Socket())
                 return;
             VBL_WARNING("Closed a web socket connection that did not set up the web channel within %d ms.",
                 ChannelSetupTimeoutMs);
             transport->Socket()->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("no web channel"));
         });
 
-        m_transports.append(transport);
+        m_connections.append(Connection { transport });
         emit clientConnected(transport);
+    }
+}
+
+void TrilateralWebSocketClient::makeRoom()
+{
+    m_connections.erase(std::remove_if(m_connections.begin(), m_connections.end(),
+                            [](const Connection &connection) { return !connection.transport; }),
+        m_connections.end());
+    if (m_connections.size() < MaxConnections) {
+        m_bMakingRoom = false;
+        return;
+    }
+    // Whoever has not set up the channel yet goes first, the oldest of them; among pages, the one quiet longest.
+    auto victim = std::find_if(
+        m_connections.begin(), m_connections.end(), [](const Connection &connection) { return !connection.page; });
+    if (victim == m_connections.end()) {
+        victim = std::min_element(m_connections.begin(), m_connections.end(),
+            [](const Connection &a, const Connection &b) { return a.lastRequest < b.lastRequest; });
+    }
+    if (!m_bMakingRoom)
+        VBL_WARNING("Closing idle web socket connections for new ones: %d are connected already.", MaxConnections);
+    m_bMakingRoom = true;
+    if (QWebSocket *socket = victim->transport->Socket())
+        socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("room for a new page"));
+    m_connections.erase(victim);
+}
+
+TrilateralWebSocketClient::Connection *TrilateralWebSocketClient::connectionOf(TrilateralWebSocketTransport *transport)
+{
+    for (Connection &connection : m_connections) {
+        if (connection.transport == transport)
+            return &connection;
+    }
+    return nullptr;
+}
+
+void TrilateralWebSocketClient::noteMessage(TrilateralWebSocketTransport *transport, const QJsonObject &message)
+{
+    // The web channel's messages from a page: 3 init, 6 invoke a method, 7 connect to a signal.
+    constexpr int kInit = 3;
+    constexpr int kInvokeMethod = 6;
+    constexpr int kConnectToSignal = 7;
+    Connection *connection = connectionOf(transport);
+    if (!connection)
+        return;
+    const int type = message.value(QStringLiteral("type")).toInt();
+    if (type == kInit) {
+        connection->initialised = true;
+    } else if ((type == kInvokeMethod || type == kConnectToSignal) && connection->initialised
+        && message.value(QStringLiteral("object")).toString() == kPublishedName) {
+        connection->page = true;
+        connection->lastRequest = ++m_nRequests;
     }
 }
 

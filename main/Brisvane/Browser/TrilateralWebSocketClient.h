@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QJsonObject;
 class RpcEnvelopeCounter;
 class QWebSocketCorsAuthenticator;
 class QWebSocketServer;
@@ -62,12 +63,14 @@ public:
     // request of ours and closes the connection before it is buffered.
     static constexpr quint64 MaxIncomingFrameSize = 64 * 1024;
     static constexpr quint64 MaxIncomingMessageSize = 64 * 1024;
-    // Pages served at once. Each holds a descriptor, a channel and a keep-alive timer; a program that opens more
-    // would only use up what the client needs. Connections past it are closed as they arrive.
+    // Connections served at once. Each holds a descriptor, a channel and a keep-alive timer; a program that opens
+    // more would only use up what the client needs. A connection past it makes room for itself: the oldest
+    // connection that has not set up the web channel is closed, or else the page whose last request of the
+    // published object lies furthest back, so that connections left idle can never keep a page out.
     static constexpr int MaxConnections = 16;
-    // A page sets up the web channel as soon as it has connected; a connection that has not done so
-    // within this time is closed, so that idle sockets cannot keep the pages out. The web-socket
-    // handshake itself has the same time.
+    // A page sets up the web channel as soon as it has connected: the channel's init, then a request of the
+    // published object (connecting to RPCNotify, or calling RPCCall). A connection that has not done both within
+    // this time is closed. The web-socket handshake itself has the same time.
     static constexpr int ChannelSetupTimeoutMs = 5000;
 
     // The compact "Tirlateral_ReplyError" text, its id the next value of the caller's envelope counter.
@@ -99,11 +102,23 @@ private slots:
     void checkOrigin(QWebSocketCorsAuthenticator *authenticator);
 
 private:
+    struct Connection
+    {
+        QPointer<TrilateralWebSocketTransport> transport;
+        bool initialised = false; // sent the channel's init
+        bool page = false; // and then a request of the published object
+        quint64 lastRequest = 0; // when it last asked the published object, in request order
+    };
+
     void dispatchCall(TrilateralWebServer *page, const QString &text);
+    void noteMessage(TrilateralWebSocketTransport *transport, const QJsonObject &message);
+    Connection *connectionOf(TrilateralWebSocketTransport *transport);
+    void makeRoom();
 
     QPointer<QWebSocketServer> m_pServer;
     int m_nKeepAliveInterval = TrilateralWebServer::DefaultKeepAliveInterval;
     QPointer<TrilateralWebServer> m_pCaller; // the page whose call is being handled
-    QList<QPointer<TrilateralWebSocketTransport>> m_transports;
-    bool m_bRefusing = false; // connections are being refused: logged once until one is accepted again
+    QList<Connection> m_connections; // in the order they came
+    quint64 m_nRequests = 0;
+    bool m_bMakingRoom = false; // connections are being closed for new ones: logged once per run
 };

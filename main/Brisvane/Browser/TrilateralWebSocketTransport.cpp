@@ -46,9 +46,5 @@ void TrilateralWebSocketTransport::textMessageReceived(const QString &message)
             PageLog::Excerpt(message).toUtf8().constData(), int(message.size()));
         return;
     }
-    // The web channel's init message: what a page sends first once it has connected.
-    constexpr int kInitMessage = 3;
-    if (document.object().value(QStringLiteral("type")).toInt() == kInitMessage)
-        m_bChannelInitialised = true;
     emit messageReceived(document.object(), this);
 }

@@ -18,8 +18,6 @@ public:
     void sendMessage(const QJsonObject &message) override;
 
     QWebSocket *Socket() const;
-    // Whether the page has set up the web channel (sent the protocol's init message).
-    bool ChannelInitialised() const { return m_bChannelInitialised; }
 
 private slots:
     void textMessageReceived(const QString &message);
@@ -28,5 +26,4 @@ private:
     // Guarded: when the socket itself is being destroyed it takes this transport with it, and must not be
     // scheduled for deletion a second time.
     QPointer<QWebSocket> m_pSocket;
-    bool m_bChannelInitialised = false;
 };

@@ -35,7 +35,4 @@ qint64 LocalPeerProcessId(qintptr socketDescriptor);
 // shell in between), in the given working folder (the current one when empty).
 bool StartDetached(const QString &program, const QStringList &arguments, const QString &workingFolder = QString());
 
-// Lets the owner run the file (an installer unpacked from an archive has no such mark).
-bool MakeExecutable(const QString &path);
-
 } // namespace platform
