@@ -19,7 +19,7 @@ class QNetworkReply;
 //
 //     m_pPicture = new PictureDownload(manager, this);
 //     connect(m_pPicture, &PictureDownload::sgnFinished, this, &Bar::OnPicture);
-//     m_pPicture->Start(url, {26, 26});
+//     m_pPicture->Start({ url, PictureDownload::kMaxSide, QSize(26, 26), false });
 class PictureDownload : public QObject
 {
     Q_OBJECT
