@@ -2557,7 +2557,7 @@
     </message>
     <message>
         <source>Done time</source>
-        <translation>Duration</translation>
+        <translation>Time taken</translation>
     </message>
     <message>
         <source>Operate</source>
