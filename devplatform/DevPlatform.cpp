@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -173,6 +174,8 @@ ScriptedReply FileReply(const std::string &bytes, const std::string &name, const
 ScriptedReply ExportReply(const RecordedRequest &request, bool &served)
 {
     served = true;
+    // Files are named and dated when they are made: a second export is a second file.
+    const std::time_t now = std::time(nullptr);
     const std::string &path = request.path;
     for (const WorkbookPath &entry : kWorkbookPaths) {
         const std::string known = entry.path;
@@ -186,20 +189,23 @@ ScriptedReply ExportReply(const RecordedRequest &request, bool &served)
         std::string error;
         const std::string workbook = ExportFiles::Workbook(ExportFiles::Report::StoreRanking, &error);
         return workbook.empty() ? GatewayError(500, error)
-                                : FileReply(workbook, "store-ranking.xlsx",
+                                : FileReply(workbook, ExportFiles::StampedName("store-ranking", "xlsx", now),
                                     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
     }
     if (StartsWith(path, "/gateway/patrolshop/export/")) {
         std::string error;
-        const std::string package = ExportFiles::SnapshotPackage(3, &error);
-        return package.empty() ? GatewayError(500, error) : FileReply(package, "snapshots.zip", "application/zip");
+        const std::string package = ExportFiles::SnapshotPackage(3, &error, now);
+        return package.empty()
+            ? GatewayError(500, error)
+            : FileReply(package, ExportFiles::StampedName("snapshots", "zip", now), "application/zip");
     }
     // The Downloads page's "Download recording": the channel's snapshots of the period, packed.
     if (StartsWith(path, "/gateway/device/record/") && path.size() > std::strlen("/gateway/device/record/")) {
         std::string error;
-        const std::string package = ExportFiles::SnapshotPackage(3, &error);
-        return package.empty() ? GatewayError(500, error)
-                               : FileReply(package, "recording-snapshots.zip", "application/zip");
+        const std::string package = ExportFiles::SnapshotPackage(3, &error, now);
+        return package.empty()
+            ? GatewayError(500, error)
+            : FileReply(package, ExportFiles::StampedName("recording-snapshots", "zip", now), "application/zip");
     }
     const std::string snapshots = "/devplatform/snapshots/";
     if (StartsWith(path, snapshots)) {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -52,15 +53,29 @@ Sheet SheetOf(ExportFiles::Report report)
     case ExportFiles::Report::Questionnaire:
         return { "Questionnaire", { "Date", "Shop", "Inspector", "Score" },
             { { "Today 10:05", "Harbour Street", "demo", "92" }, { "Yesterday 16:20", "Harbour Street", "demo", "88" },
-                { "Monday 09:40", "Harbour Street", "A. Reyes", "95" } } };
+                { "Monday 09:40", "Harbour Street", "A. Reyes", "95" },
+                { "Monday 08:15", "Quay Road", "A. Reyes", "87" } } };
     case ExportFiles::Report::StoreRanking:
-        return { "Store ranking", { "Rank", "Shop", "Average score" },
-            { { "1", "Harbour Street", "91.7" }, { "2", "Market Square", "87.2" } } };
+        // The chain's two shops, scored by the inspections Patrol Records lists.
+        return { "Store ranking", { "Rank", "Shop", "Average score", "Inspections" },
+            { { "1", "Harbour Street", "91.7", "3" }, { "2", "Quay Road", "87", "1" } } };
     case ExportFiles::Report::ShopReport:
         break;
     }
     return { "Shop report", { "Item", "Value" },
         { { "Shop", "Harbour Street" }, { "Cameras", "6" }, { "Online", "5" }, { "Alarms this week", "4" } } };
+}
+
+// A plain decimal figure ("412", "91.7") or a share ("24.6%"), and nothing else ("Bay 1", "09:12").
+bool Figure(const std::string &text, double &number, bool &share)
+{
+    share = !text.empty() && text.back() == '%';
+    const std::string digits = share ? text.substr(0, text.size() - 1) : text;
+    if (digits.empty() || digits.find_first_not_of("0123456789.") != std::string::npos
+        || digits.find('.') != digits.rfind('.') || digits.front() == '.' || digits.back() == '.')
+        return false;
+    number = std::strtod(digits.c_str(), nullptr);
+    return true;
 }
 
 // A new empty file of our own in the temporary folder; empty when none could be made.
@@ -115,10 +130,21 @@ std::string ExportFiles::Workbook(Report report, std::string *error)
         worksheet_write_string(worksheet, 0, lxw_col_t(column), sheet.head[column].c_str(), bold);
         worksheet_set_column(worksheet, lxw_col_t(column), lxw_col_t(column), 22, nullptr);
     }
+    // Figures are numbers in the sheet, so that a spreadsheet sums and sorts them; a share keeps
+    // its percent sign as the cell's format.
+    lxw_format *percent = workbook_add_format(workbook);
+    format_set_num_format(percent, "0.0%");
     for (size_t row = 0; row < sheet.rows.size(); ++row) {
-        for (size_t column = 0; column < sheet.rows[row].size(); ++column)
-            worksheet_write_string(
-                worksheet, lxw_row_t(row + 1), lxw_col_t(column), sheet.rows[row][column].c_str(), nullptr);
+        for (size_t column = 0; column < sheet.rows[row].size(); ++column) {
+            const std::string &text = sheet.rows[row][column];
+            double number = 0;
+            bool share = false;
+            if (Figure(text, number, share))
+                worksheet_write_number(worksheet, lxw_row_t(row + 1), lxw_col_t(column), share ? number / 100 : number,
+                    share ? percent : nullptr);
+            else
+                worksheet_write_string(worksheet, lxw_row_t(row + 1), lxw_col_t(column), text.c_str(), nullptr);
+        }
     }
     const lxw_error closed = workbook_close(workbook);
     std::string bytes;
@@ -163,8 +189,12 @@ std::string ExportFiles::Snapshot(int index, int width, int height)
     return bytes.toStdString();
 }
 
-std::string ExportFiles::SnapshotPackage(int count, std::string *error)
+std::string ExportFiles::SnapshotPackage(int count, std::string *error, std::time_t madeAt)
 {
+    // Each picture is dated when it was drawn, in local time as ZIP readers show it.
+    std::tm local {};
+    const std::time_t when = madeAt ? madeAt : std::time(nullptr);
+    localtime_r(&when, &local);
     const std::string path = PrivateTemporaryFile();
     zipFile zip = path.empty() ? nullptr : zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     if (!zip) {
@@ -178,6 +208,12 @@ std::string ExportFiles::SnapshotPackage(int count, std::string *error)
         const std::string name = "snapshot-" + std::to_string(i + 1) + ".jpg";
         const std::string picture = Snapshot(i);
         zip_fileinfo info {};
+        info.tmz_date.tm_sec = uInt(local.tm_sec);
+        info.tmz_date.tm_min = uInt(local.tm_min);
+        info.tmz_date.tm_hour = uInt(local.tm_hour);
+        info.tmz_date.tm_mday = uInt(local.tm_mday);
+        info.tmz_date.tm_mon = uInt(local.tm_mon);
+        info.tmz_date.tm_year = uInt(local.tm_year + 1900);
         written = zipOpenNewFileInZip64(
                       zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0)
                 == ZIP_OK
@@ -194,6 +230,15 @@ std::string ExportFiles::SnapshotPackage(int count, std::string *error)
         return std::string();
     }
     return bytes;
+}
+
+std::string ExportFiles::StampedName(const std::string &stem, const std::string &extension, std::time_t madeAt)
+{
+    std::tm local {};
+    localtime_r(&madeAt, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H_%M_%S", &local);
+    return stem + "_" + stamp + "." + extension;
 }
 
 } // namespace devplatform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 
 namespace devplatform {
@@ -33,9 +34,12 @@ public:
     static std::string Workbook(Report report, std::string *error = nullptr);
     // Demo snapshot 'index' (0, 1, 2, ... each a little different) as JPEG bytes.
     static std::string Snapshot(int index, int width = 640, int height = 360);
-    // A ZIP package of the first 'count' demo snapshots, "snapshot-1.jpg" and on; empty, with a
-    // reason, when it could not be made.
-    static std::string SnapshotPackage(int count = 3, std::string *error = nullptr);
+    // A ZIP package of the first 'count' demo snapshots, "snapshot-1.jpg" and on, each dated at
+    // 'madeAt' (now when 0); empty, with a reason, when it could not be made.
+    static std::string SnapshotPackage(int count = 3, std::string *error = nullptr, std::time_t madeAt = 0);
+    // The name the platform gives an exported file: "stem_yyyy-MM-dd_hh_mm_ss.extension" in local
+    // time, as the client names its reports.
+    static std::string StampedName(const std::string &stem, const std::string &extension, std::time_t madeAt);
 };
 
 } // namespace devplatform

@@ -109,7 +109,7 @@
             list: {
                 head: ['Date', 'Shop', 'Inspector', 'Score'],
                 rows: [['Today 10:05', 'Harbour Street', 'demo', '92'], ['Yesterday 16:20', 'Harbour Street', 'demo', '88'],
-                    ['Monday 09:40', 'Harbour Street', 'A. Reyes', '95']]
+                    ['Monday 09:40', 'Harbour Street', 'A. Reyes', '95'], ['Monday 08:15', 'Quay Road', 'A. Reyes', '87']]
             },
             actions: [
                 { label: 'Export pictures', primary: true, run: function () {
@@ -210,15 +210,18 @@
         },
         '/device/#/client/videoWall': {
             // The client's wall page fills the window beside the channel list; a channel chosen
-            // there goes to the wall window selected in the client (or the next free one).
-            title: 'Video Wall', module: 5, native: true, devices: true, fillsWindow: true,
+            // there goes to the wall window selected in the client (or the next free one). The
+            // walls are those of the shop's decoders, which this page hands the client as the
+            // decoder page does: the wall works without a visit to that page.
+            title: 'Video Wall', module: 5, native: true, devices: true, fillsWindow: true, wallDecoders: true,
             intro: 'Put cameras on the screens of your video wall.',
             nativeNote: 'The video-wall page of the client appears here.',
             actions: [
                 { label: 'Bind to wall', primary: true, channel: true, run: function (c) {
                     return ['BindVideotoVideoWall', { deviceID: c.deviceID, channelName: c.channelName, channelID: c.channelID,
                         Online: c.isOnline }];
-                } }
+                }, hint: 'Pick a camera and a window of the wall, then bind. With no window picked, a bind opens one '
+                    + 'on the next free place: bind again to fill it.' }
             ]
         },
         '/device/#/client/decompilerManage': {
@@ -249,12 +252,42 @@
             ]
         },
         '/community/#/client/callRecord': {
+            // The calls themselves ring in the intercom program, which the client started beside it
+            // at the login; this page keeps their record and their video.
             title: 'Intercom', devices: false,
-            intro: 'Door stations call your shops; the intercom program on this computer takes the calls.',
+            intro: 'Door stations\' calls and their video; the intercom program the client starts at login takes the calls.',
             list: {
                 head: ['Time', 'Door station', 'Shop', 'Answered by'],
-                rows: [['Today 09:41', 'Front door', 'Harbour Street', 'demo'], ['Yesterday 17:02', 'Back entrance', 'Harbour Street', 'Missed']]
-            }
+                // In the order of their video below.
+                rows: [['Today 09:41', 'Back entrance', 'Harbour Street', 'demo'], ['Yesterday 17:02', 'Entrance', 'Harbour Street', 'Missed']]
+            },
+            actions: [
+                { label: 'Play call videos', primary: true, run: function () {
+                    const clips = ['DEMO0102-1.mp4', 'DEMO0001-1.mp4'].map(function (name) {
+                        return window.location.origin + '/devplatform/clips/' + name;
+                    });
+                    return ['OpenVideoUrl', { title: 'Intercom calls · Harbour Street', url: clips[0], urlList: clips }];
+                }, says: 'The calls\' video plays in the clip player; its arrows step from one call to the next.' },
+                { label: 'See the door', go: '/community/#/client/accessControl' }
+            ]
+        },
+        '/#/client/showInfo': {
+            // The title bar's user picture opens this page.
+            title: 'My account',
+            intro: 'The account you are logged in with and the shop it belongs to.',
+            list: { rows: function () {
+                const session = loadSession() || {};
+                const phone = String(session.phone || '');
+                return [['User name', session.userName || ''], ['Role', session.userType || ''],
+                    ['Shop', shop ? shop.shopName : 'Harbour Street'],
+                    ['Phone', phone.length > 7 ? phone.slice(0, 3) + '****' + phone.slice(-4) : phone],
+                    ['Logged in', session.loggedInAt ? timeOfDay(session.loggedInAt) : '']];
+            } },
+            actions: [
+                { label: 'Log out', local: function () {
+                    dp.logout();
+                } }
+            ]
         },
         '/#/client/noPage': {
             title: 'Downloads', native: true, devices: true,
@@ -739,6 +772,25 @@
         })[0] || null : null;
     }
 
+    // The video wall shows the walls of the decoders the client holds: unless a shop's decoders
+    // were handed over since the login, those of the shop this page is about go now.
+    function handWallDecoders() {
+        if (chosenStore)
+            return;
+        if (!decoderStores) {
+            loadDecoderStores();
+            return;
+        }
+        const name = shop ? shop.shopName : '';
+        const store = decoderStores.filter(function (entry) {
+            return entry.storeName === name;
+        })[0] || decoderStores.filter(function (entry) {
+            return entry.decoders.length > 0;
+        })[0];
+        if (store)
+            pickStore(store.storeID);
+    }
+
     // Hands the client the shop's decoders as the platform records them.
     function pickStore(storeID) {
         const store = storeOf(storeID);
@@ -1109,7 +1161,9 @@
                     return;
                 }
                 const answer = Object.assign({}, body.data, overrides || {});
-                storeSession(answer);
+                storeSession(Object.assign({ loggedInAt: Date.now() }, answer));
+                // A new login's client holds no shop's decoders yet.
+                chosenStore = '';
                 dp.send('NotifyLoginSucc', answer);
                 dp.send('LoginUserInfo', {
                     userName: answer.userName,
@@ -1256,7 +1310,7 @@
             break;
         case 'SnapListRequest':
             // The face dialogs' page asks, through the client, for the snapshots of this page.
-            dp.send('PutSnapList', { module: params.module, type: params.type, snapList: demoSnapshots() });
+            dp.send('PutSnapList', { module: params.module, type: params.type, snapList: demoSnapshots(params.type) });
             break;
         case 'requestNextPageChannels':
             answerPaging(params);
@@ -1299,13 +1353,26 @@
         }
     }
 
+    // The match dialog's page size: the client keeps the snapshot dialog at its own size and gives
+    // the match dialog the size its page asks for, before it opens.
+    const MATCH_DIALOG = { width: 770, height: 300 };
+
     // The face dialogs show the platform's own dialog page, told by the client which list it is.
     function openFaceDialog(type) {
+        if (type !== 'snap')
+            dp.send('SetSnapDialogSize', { type: type, width: MATCH_DIALOG.width, height: MATCH_DIALOG.height });
         return ['OpenSnapDialog', { type: type, url: window.location.origin + '/face/facedialog.html', module: 4,
             id: type === 'snap' ? 1 : 'M-1' }];
     }
 
-    function demoSnapshots() {
+    // The faces the cameras saw today; a match also names whom of the shop's lists it resembles.
+    function demoSnapshots(type) {
+        if (type === 'match') {
+            return [{ snapId: 1, time: today(0) + ' 10:05:12', channelName: 'Entrance', person: 'J. Marsh',
+                list: 'Regular customers', score: 92 },
+            { snapId: 3, time: today(0) + ' 10:11:03', channelName: 'Entrance', person: 'A. Reyes', list: 'Staff',
+                score: 95 }];
+        }
         return [{ snapId: 1, time: today(0) + ' 10:05:12', channelName: 'Entrance', score: 92 },
             { snapId: 2, time: today(0) + ' 10:07:40', channelName: 'Cash desk', score: 88 },
             { snapId: 3, time: today(0) + ' 10:11:03', channelName: 'Entrance', score: 95 }];
@@ -1375,9 +1442,12 @@
         return window.location.pathname + window.location.hash;
     }
 
-    // The hash decides: "#/login..." is the login page, "#/noPage..." the web dialogs' page, and
-    // every other route (a menu path, the first page, a dialog's route) the main page.
+    // "/help/..." is the user guide, which the client opens in the system's browser. Otherwise the
+    // hash decides: "#/login..." is the login page, "#/noPage..." the web dialogs' page, and every
+    // other route (a menu path, the first page, a dialog's route) the main page.
     function viewOf(route) {
+        if (route.indexOf('/help/') === 0)
+            return 'help';
         const hash = route.indexOf('#') >= 0 ? route.slice(route.indexOf('#')) : '';
         if (hash.indexOf('#/login') === 0)
             return 'login';
@@ -1513,6 +1583,15 @@
             return;
         lastActionRoute = currentRoute();
         setNote(lastActionRoute, null);
+        // A button of the page's own: another page, or the platform's work alone.
+        if (action.go || action.local) {
+            addActivity(action.label, false);
+            if (action.go)
+                dp.switchModule(action.go);
+            else
+                action.local();
+            return;
+        }
         const call = action.run(selected);
         dp.send(call[0], call[1]);
         // A call the client does not answer says at once what it did.
@@ -1648,13 +1727,16 @@
         const body = byId('listBody');
         head.textContent = '';
         body.textContent = '';
+        // A list of facts has no head row.
         const headRow = document.createElement('tr');
-        list.head.forEach(function (text) {
+        (list.head || []).forEach(function (text) {
             const cell = document.createElement('th');
             cell.textContent = text;
             headRow.appendChild(cell);
         });
-        head.appendChild(headRow);
+        if (list.head)
+            head.appendChild(headRow);
+        byId('listContent').classList.toggle('facts', !list.head);
         rows.forEach(function (values) {
             const row = document.createElement('tr');
             values.forEach(function (value) {
@@ -1726,6 +1808,7 @@
         byId('mainView').hidden = view !== 'main';
         byId('dialogView').hidden = view !== 'dialog';
         byId('alarmView').hidden = view !== 'alarm';
+        byId('helpView').hidden = view !== 'help';
         byId('route').textContent = route;
         if (view === 'login') {
             clearSession();
@@ -1758,6 +1841,8 @@
         } else if (module.devices) {
             renderDevices(!!module.actions);
         }
+        if (module.wallDecoders && session)
+            handWallDecoders();
         placeActions(!!module.fillsWindow, !!module.ptzBar);
         renderActions(module);
         renderSelection(module);
@@ -1865,8 +1950,9 @@
             setChannelState('Connected to the client.');
             while (pending.length)
                 server.RPCCall(pending.shift());
-            // The web dialogs' page is not the platform's main page: it does not announce itself.
-            if (dp.autoWebInited && viewOf(currentRoute()) !== 'dialog' && viewOf(currentRoute()) !== 'alarm')
+            // The web dialogs' pages and the guide are not the platform's main page: they do not announce themselves.
+            const view = viewOf(currentRoute());
+            if (dp.autoWebInited && view !== 'dialog' && view !== 'alarm' && view !== 'help')
                 dp.webInited();
             render();
         });

@@ -8,6 +8,7 @@
 #include "Browser/PageLog.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/LoginSession.h"
+#include "CommonModule/PlatformOrigin.h"
 #include "DeviceConfigure/CDeviceConfigure.h"
 #include "DownCenter/ExportPageCalls.h"
 #include "DownCenter/QDownloadCenter.h"
@@ -223,6 +224,12 @@ void Brisvane::PageLoginUserInfo(const QJsonObject &params)
 
     m_strManualUrl = instructionsUrl.isEmpty() ? LocalConfig::Instance()->GetWebDlgUrl()
                                                : LocalConfig::Instance()->GetPlatformUrl() + instructionsUrl;
+    // The address goes to the system's handler: a page's path that leads off the platform (a user
+    // name, another host, another scheme) opens nothing.
+    if (!instructionsUrl.isEmpty() && !PlatformOrigin::IsPlatformUrl(m_strManualUrl)) {
+        VBL_WARNING("manual path not on the platform: ignored");
+        m_strManualUrl.clear();
+    }
 
     LoginUserInfo user = LoginSession::Instance()->GetUserInfo();
     if (!userName.isEmpty())

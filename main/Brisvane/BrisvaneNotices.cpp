@@ -30,12 +30,12 @@ void Brisvane::SendStoreNameToWeb()
 
 void Brisvane::OnHelp()
 {
-    if (m_strManualUrl.isEmpty()) {
+    // A desktop that cannot open the address (no browser) says so, as a missing manual does:
+    // a click that shows nothing at all looks like a dead button.
+    if (m_strManualUrl.isEmpty() || !QDesktopServices::openUrl(QUrl(m_strManualUrl))) {
         CCommonBasis::Toast(tr("Failed to open manual!"));
         VBL_PROGRESS("Failed to open manual!");
-        return;
     }
-    QDesktopServices::openUrl(QUrl(m_strManualUrl));
 }
 
 void Brisvane::OnnMenuBtnClosed(QString strMenuID)

@@ -6,8 +6,8 @@
 // the dome's account and is stored once it is given; the PTZ panel folds and unfolds as drawn.
 
 #include "BrisvaneTestAccess.h"
-#include "ClientStartup.h"
 #include "DemoMedia.h"
+#include "DemoWindowFixture.h"
 #include "DevPlatform.h"
 #include "ScreenShare.h"
 #include "TempProgramFolder.h"
@@ -17,7 +17,6 @@
 #include "AlarmManage/AlarmLink/AlarmRecordManager.h"
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "Browser/CBrowser.h"
-#include "CommonModule/UserSettings.h"
 #include "Fluxar/IFluxar.h"
 #include "Fluxar/Sim.h"
 #include "Fluxar/VideoPlay.h"
@@ -36,9 +35,8 @@
 #include "VideoWnd/QRecordTimeProgress.h"
 #include "VideoWnd/RecordManager.h"
 #include "VogGUI/Sim.h"
-#include "vbl/CallJournal.h"
-#include "VogGUI/VogGlobal.h"
 #include "VogGUI/VogGui.h"
+#include "vbl/CallJournal.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -93,24 +91,15 @@ private slots:
     void alarmsRecordingPlaysAtTheAlarmsTime();
 
 private:
-    QVariant Js(const QString &script)
-    {
-        return EvaluateJavaScript(A::m_pBrowser(*m_window)->page(), script, kTimeoutMs);
-    }
-    bool Wait(const QString &script) { return WaitForJavaScript(A::m_pBrowser(*m_window)->page(), script, kTimeoutMs); }
+    QVariant Js(const QString &script) { return demowindow::Js(*m_window, script); }
+    bool Wait(const QString &script) { return demowindow::Wait(*m_window, script); }
     // The page's own controls, as the user clicks them: a channel of its device list, an action.
     bool Choose(const QString &channelKey)
     {
         return Js(QStringLiteral("document.querySelector('[data-channel=\"%1\"]').click(); true").arg(channelKey))
             .toBool();
     }
-    bool Act(const QString &label)
-    {
-        return Js(QStringLiteral("Array.from(document.querySelectorAll('#moduleActions button'))"
-                                 ".filter(b => b.textContent === '%1')[0].click(); true")
-                      .arg(QString(label).replace("'", "\\'")))
-            .toBool();
-    }
+    bool Act(const QString &label) { return demowindow::Act(*m_window, label); }
     // The pane of a view that shows a channel, -1 when none does.
     int PaneOf(const QString &channelKey) const { return PaneOf(View(), channelKey); }
     static int PaneOf(const VideoManager *view, const QString &channelKey)
@@ -121,15 +110,7 @@ private:
         }
         return -1;
     }
-    // A module's page, from its button on Home as the user opens it.
-    bool OpenModule(const QString &route)
-    {
-        return Js(QStringLiteral("devplatform.switchModule('/client/firstPagePc');"
-                                 "document.querySelector('[data-menu-path=\"%1\"]').click(); true")
-                       .arg(route))
-                   .toBool()
-            && Wait(QStringLiteral("devplatform.route() === '%1'").arg(route));
-    }
+    bool OpenModule(const QString &route) { return demowindow::OpenModule(*m_window, route); }
     RecordManager *View() const { return A::m_pRecordManager(*m_window); }
     qint64 FrameTime(int pane) const
     {
@@ -172,33 +153,13 @@ void TestBrisvaneDemo::initTestCase()
                  (entrance + DemoMedia::SegmentName(std::time(nullptr) + 120)).c_str()),
         0);
 
-    QVERIFY(InstallShippedSplitLayouts(*m_folder));
-    QVERIFY(m_folder->installSkin(NIMBREL_SHIPPED_DIR "/Skin"));
-    VogGUI::SetSkinVersion("NimbrelBase");
     // The platform lists the demo recordings: its alarms are raised inside recorded time.
     DevPlatform::Options platformOptions;
     platformOptions.mediaDir = m_folder->path().toStdString() + "/DemoMedia";
     m_platform.reset(new DevPlatform(platformOptions));
     QVERIFY(m_platform->Start(0));
-    // The demo's own settings (English, and no translation files here: the texts stand as written).
-    QByteArray settings = QByteArray::fromStdString(m_platform->LocalcfgText());
-    QVERIFY(settings.contains("Language=en\n"));
-    settings.replace("Language=en\n", "Language=en\nProgram=NimbrelDemoTest\n");
-    m_folder->writeFile("Localcfg.ini", settings);
-    QCoreApplication::setOrganizationName("NimbrelDemoTest");
-    QCoreApplication::setApplicationName("NimbrelDemoTest");
-    VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
-    ClientStartup::KeepNativeWindowSiblingsPlain();
-    // The work folders beside the program, as the program makes them at start (the inspection's
-    // pictures and clips go to one of them).
-    ClientStartup::PrepareWorkFolders(*UserSettings::Instance());
-
-    m_window.reset(new Brisvane(nullptr, OnScreen(QRect(0, 0, 1400, 1000))));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QVERIFY(Wait("!!window.devplatform && devplatform.ready === true"));
-    Js("devplatform.login('demo', 'demo'); true");
-    QTRY_VERIFY_WITH_TIMEOUT(A::m_bTokenReady(*m_window), kTimeoutMs);
+    QVERIFY(demowindow::PrepareFolder(*m_folder, *m_platform, "NimbrelDemoTest"));
+    QVERIFY(demowindow::StartLoggedIn(m_window));
     QVERIFY(Js(QStringLiteral("document.querySelector('[data-menu-path=\"%1\"]').click(); true").arg(kPlaybackRoute))
                 .toBool());
     QTRY_VERIFY_WITH_TIMEOUT(View() && View()->isVisible(), kTimeoutMs);
@@ -209,16 +170,7 @@ void TestBrisvaneDemo::initTestCase()
     QCOMPARE(ptz->height(), 36);
 }
 
-void TestBrisvaneDemo::cleanupTestCase()
-{
-    if (m_window && A::m_bLoggedIn(*m_window))
-        m_window->DealWithLoginOut();
-    m_window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    DeleteToastWidgets();
-    if (m_platform)
-        m_platform->Stop();
-}
+void TestBrisvaneDemo::cleanupTestCase() { demowindow::Finish(m_window, m_platform.get()); }
 
 void TestBrisvaneDemo::everyCameraOfTheShopPlaysAndOnlyTheDomesSteer()
 {

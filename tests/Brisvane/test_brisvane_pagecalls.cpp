@@ -1339,6 +1339,23 @@ void TestBrisvanePageCalls::loginUserInfo()
     QCOMPARE(A::m_pDownloadCenter(W())->ProductName(), QStringLiteral("Retail Lite"));
     W().OnHelp();
     QCOMPARE(m_urls.opened, QList<QUrl> { m_dialogPage->url() });
+
+    // A desktop that takes no such address (no browser) and a manual path that leads off the
+    // platform both say the manual cannot be opened; the second opens nothing.
+    VogGUI::sim::ClearNotifications();
+    Call("LoginUserInfo", QJsonObject { { "instructionsUrl", "/help/index.html" } });
+    QDesktopServices::setUrlHandler("https", &m_urls, "noSuchSlot");
+    W().OnHelp();
+    QDesktopServices::setUrlHandler("https", &m_urls, "open");
+    QCOMPARE(Toasts(), QStringList { "Failed to open manual!" });
+    m_urls.opened.clear();
+    for (const char *path : { "@help.example/guide", ".help.example/guide" }) {
+        VogGUI::sim::ClearNotifications();
+        Call("LoginUserInfo", QJsonObject { { "instructionsUrl", path } });
+        W().OnHelp();
+        QVERIFY2(m_urls.opened.isEmpty(), path);
+        QCOMPARE(Toasts(), QStringList { "Failed to open manual!" });
+    }
     LoginSession::Instance()->SetUserInfo(LoginUserInfo { "alice", "secret", kToken });
 }
 

@@ -185,7 +185,13 @@ private slots:
         QCOMPARE(lines.last(), QString("DevName:name-MUTE     Error:Don't get P2p port!"));
         const QList<VogGUI::sim::FileNotice> files = VogGUI::sim::FileNotifications();
         QCOMPARE(files.size(), 1);
-        QCOMPARE(files.first().text, QString("Failed to set devtiming, DevTiming failed item 2023-03-01_10-20-30"));
+        // The summary counts what was set and names what was not: the offline device first, the
+        // silent one last, and past three names only how many more.
+        const QString summary = files.first().text;
+        QVERIFY2(summary.startsWith("Set devtiming on 1 of 5 devices, failed: name-OFF9, name-"), qPrintable(summary));
+        QVERIFY2(
+            summary.endsWith(" and 1 more. Details: DevTiming failed item 2023-03-01_10-20-30"), qPrintable(summary));
+        QVERIFY2(summary.contains("name-NVR2") && summary.contains("name-CAM3"), qPrintable(summary));
         QCOMPARE(files.first().path, path);
         // The dialog goes shortly after the summary.
         QTRY_VERIFY(!dialog);
@@ -271,6 +277,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(configure.FinishedCount(), 3, 5000);
         QCOMPARE(configure.FailedCount(), 1);
         QCOMPARE(VogGUI::sim::FileNotifications().size(), 1);
+        QCOMPARE(VogGUI::sim::FileNotifications().first().text,
+            QString("Set video stream on 2 of 3 devices, failed: name-MUTE. Details: Video stream failed item 1"));
         QTRY_VERIFY(!dialog);
     }
 
@@ -290,7 +298,8 @@ private slots:
         QCOMPARE(configure.FailedCount(), 2);
         QCOMPARE(ToastTexts(),
             (QStringList { "Failed to mkdir!", "Failed to mkdir!",
-                "Failed to set devtiming, Failed to create failed item file" }));
+                "Set devtiming on 0 of 2 devices, failed: name-A, name-B. Details: Failed to create failed item "
+                "file" }));
     }
 
     // Device names come from the page: one holding a line break, a carriage return, a Unicode line

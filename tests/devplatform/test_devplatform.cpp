@@ -30,6 +30,8 @@
 
 #include "ZipEntries.h"
 
+#include <unzip.h>
+
 #include <functional>
 #include <memory>
 
@@ -54,6 +56,67 @@ struct HttpResult
 };
 
 QString ToQ(const std::string &text) { return QString::fromStdString(text); }
+
+// One entry of a ZIP archive as a reader sees it: its bytes and the local time it is dated.
+struct ZipEntry
+{
+    bool found = false;
+    QByteArray bytes;
+    QDateTime dated;
+};
+
+ZipEntry ReadZipEntry(const QByteArray &zip, const char *name)
+{
+    ZipEntry entry;
+    QTemporaryFile file;
+    if (!file.open() || file.write(zip) != zip.size() || !file.flush())
+        return entry;
+    unzFile archive = unzOpen64(QFile::encodeName(file.fileName()).constData());
+    if (!archive)
+        return entry;
+    unz_file_info64 info {};
+    if (unzLocateFile(archive, name, 1) == UNZ_OK
+        && unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK
+        && unzOpenCurrentFile(archive) == UNZ_OK) {
+        entry.bytes.resize(int(info.uncompressed_size));
+        entry.found
+            = unzReadCurrentFile(archive, entry.bytes.data(), unsigned(entry.bytes.size())) == entry.bytes.size();
+        unzCloseCurrentFile(archive);
+        const tm_unz &d = info.tmu_date;
+        entry.dated = QDateTime(QDate(int(d.tm_year), int(d.tm_mon) + 1, int(d.tm_mday)),
+            QTime(int(d.tm_hour), int(d.tm_min), int(d.tm_sec)));
+    }
+    unzClose(archive);
+    return entry;
+}
+
+// The cells of a worksheet's XML by reference ("B2"): the value, and whether the cell is a number
+// (a text cell names its shared string instead).
+struct Cell
+{
+    QString value;
+    bool number = false;
+};
+
+QMap<QString, Cell> SheetCells(const QByteArray &xml)
+{
+    QMap<QString, Cell> cells;
+    QXmlStreamReader reader(xml);
+    QString at;
+    bool number = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        if (reader.name() == QLatin1String("c")) {
+            at = reader.attributes().value("r").toString();
+            number = reader.attributes().value("t").isEmpty() || reader.attributes().value("t") == QLatin1String("n");
+        } else if (reader.name() == QLatin1String("v")) {
+            cells.insert(at, Cell { reader.readElementText(), number });
+        }
+    }
+    return cells;
+}
 
 // One request through the same network stack the client uses.
 HttpResult Send(QNetworkAccessManager &manager, const QByteArray &method, const QString &url,
@@ -191,6 +254,7 @@ private slots:
     void recordIsBounded();
     void exportServices_data();
     void exportServices();
+    void exportedFilesAreDatedAndHoldNumbers();
     void demoClipsServed();
 
 private:
@@ -1094,7 +1158,8 @@ void test_devplatform::exportServices_data()
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("shape"); // "workbook in JSON", "workbook", "package", "picture"
-    QTest::addColumn<QByteArray>("name"); // the "name" header of a file sent as it is
+    // The "name" header of a file sent as it is; "*" stands for the time it was made.
+    QTest::addColumn<QByteArray>("name");
     QTest::newRow("alarms") << QByteArray("POST") << "/gateway/messagecenter/message/export"
                             << "workbook in JSON" << QByteArray();
     QTest::newRow("capture failures") << QByteArray("POST") << "/gateway/patrolshop/capturetaskDetail/exportFailPicture"
@@ -1106,11 +1171,11 @@ void test_devplatform::exportServices_data()
     QTest::newRow("shop report") << QByteArray("POST") << "/gateway/report/shop/HS-0001"
                                  << "workbook in JSON" << QByteArray();
     QTest::newRow("store ranking") << QByteArray("POST") << "/gateway/patrolshop/onlineBaseAnalyse/exportStoreRank"
-                                   << "workbook" << QByteArray("store-ranking.xlsx");
+                                   << "workbook" << QByteArray("store-ranking_*.xlsx");
     QTest::newRow("snapshot package") << QByteArray("POST") << "/gateway/patrolshop/export/pictures"
-                                      << "package" << QByteArray("snapshots.zip");
+                                      << "package" << QByteArray("snapshots_*.zip");
     QTest::newRow("recording package") << QByteArray("POST") << "/gateway/device/record/DEMO0001/1"
-                                       << "package" << QByteArray("recording-snapshots.zip");
+                                       << "package" << QByteArray("recording-snapshots_*.zip");
     QTest::newRow("snapshot") << QByteArray("GET") << "/devplatform/snapshots/2.jpg"
                               << "picture" << QByteArray();
 }
@@ -1140,7 +1205,10 @@ void test_devplatform::exportServices()
         }
         if (!name.isEmpty()) {
             QCOMPARE(size, QByteArray::number(file.size()));
-            QCOMPARE(sentName, name);
+            const QString pattern = QRegularExpression::escape(QString::fromLatin1(name))
+                                        .replace("\\*", "\\d{4}-\\d\\d-\\d\\d_\\d\\d_\\d\\d_\\d\\d");
+            QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(sentName).hasMatch(),
+                sentName.constData());
         }
     }
     const QStringList entries = ZipEntries(file);
@@ -1151,6 +1219,56 @@ void test_devplatform::exportServices()
         QCOMPARE(entries, (QStringList { "snapshot-1.jpg", "snapshot-2.jpg", "snapshot-3.jpg" }));
     } else {
         QCOMPARE(QImage::fromData(file, "JPG").size(), QSize(640, 360));
+    }
+}
+
+// What a spreadsheet or archive reader finds in the exports: the ranking named by the time it was
+// made, its figures as numbers and only the chain's own shops; the pictures of a package dated
+// when they were made, not at the format's zero date.
+void test_devplatform::exportedFilesAreDatedAndHoldNumbers()
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    const HttpResult ranking
+        = Send(*m_manager, "POST", base() + "/gateway/patrolshop/onlineBaseAnalyse/exportStoreRank", "{}");
+    const HttpResult package = Send(*m_manager, "POST", base() + "/gateway/patrolshop/export/pictures", "{}");
+    const QDateTime after = QDateTime::currentDateTime().addSecs(2);
+    QCOMPARE(ranking.status, 200);
+    QCOMPARE(package.status, 200);
+
+    QByteArray name;
+    for (const auto &header : ranking.headers) {
+        if (header.first == "name")
+            name = header.second;
+    }
+    const QDateTime named = QDateTime::fromString(
+        QString::fromLatin1(name).section('_', 1).section('.', 0, 0), QStringLiteral("yyyy-MM-dd_hh_mm_ss"));
+    QVERIFY2(named >= before && named <= after, name.constData());
+
+    const ZipEntry sheet = ReadZipEntry(ranking.body, "xl/worksheets/sheet1.xml");
+    QVERIFY(sheet.found);
+    const QMap<QString, Cell> cells = SheetCells(sheet.bytes);
+    struct Expected
+    {
+        const char *at;
+        const char *value;
+    };
+    for (const Expected &expected : { Expected { "A2", "1" }, Expected { "C2", "91.7" }, Expected { "D2", "3" },
+             Expected { "A3", "2" }, Expected { "C3", "87" }, Expected { "D3", "1" } }) {
+        QVERIFY2(cells.value(expected.at).number, expected.at);
+        QCOMPARE(cells.value(expected.at).value, QString(expected.value));
+    }
+    QVERIFY(!cells.value("B2").number);
+    const ZipEntry strings = ReadZipEntry(ranking.body, "xl/sharedStrings.xml");
+    QVERIFY(strings.found);
+    QVERIFY(strings.bytes.contains("Harbour Street") && strings.bytes.contains("Quay Road"));
+    QVERIFY2(!strings.bytes.contains("Market Square"), strings.bytes.constData());
+
+    // ZIP times have two-second steps.
+    for (const char *entry : { "snapshot-1.jpg", "snapshot-3.jpg" }) {
+        const ZipEntry picture = ReadZipEntry(package.body, entry);
+        QVERIFY(picture.found);
+        QVERIFY2(picture.dated >= before.addSecs(-2) && picture.dated <= after,
+            qPrintable(picture.dated.toString(Qt::ISODate)));
     }
 }
 

@@ -165,6 +165,9 @@ private slots:
     void whatTheUserNeedsIsOneSentenceByTheButtons();
     void downloadByTimeIsExplainedBesideTheDownloadButton();
     void demoAlarmsAreRaisedInsideRecordedTime();
+    void everyPageSaysWhatItIsForAndOffersSomething();
+    void accountPageAndUserGuide();
+    void videoWallHandsTheShopsDecodersOnce();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -516,6 +519,19 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << ""
         << "Open matches"
         << "OpenSnapDialog" << QJsonObject { { "type", "match" }, { "module", 4 } } << QJsonObject() << -1;
+    // The client gives the match dialog the size its page asks for.
+    QTest::newRow("face comparison: the matches' size")
+        << "/face/#/client/realTimeCompare"
+        << ""
+        << "Open matches"
+        << "SetSnapDialogSize" << QJsonObject { { "type", "match" }, { "width", 770 }, { "height", 300 } }
+        << QJsonObject() << -1;
+    QTest::newRow("intercom: the calls' video")
+        << "/community/#/client/callRecord"
+        << ""
+        << "Play call videos"
+        << "OpenVideoUrl" << QJsonObject { { "title", QString::fromUtf8("Intercom calls \u00b7 Harbour Street") } }
+        << QJsonObject() << -1;
     QTest::newRow("cash register") << "/device/#/client/cashRegister"
                                    << ""
                                    << "Watch till"
@@ -629,9 +645,11 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls()
     QVERIFY(page.Start());
     QVERIFY(page.LogIn() >= 0);
     page.Js(QStringLiteral("devplatform.switchModule('%1'); true").arg(route));
-    // The shop's cameras are listed once the platform has answered.
-    // Six channels of the shop cameras and one for each demo PTZ dome.
-    QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#deviceTree .channel').length === 9"));
+    // The shop's cameras are listed once the platform has answered (on the pages that list them):
+    // six channels of the shop cameras and one for each demo PTZ dome.
+    QVERIFY(WaitForJavaScript(page.view.page(),
+        "document.getElementById('devicePanel').hidden"
+        " || document.querySelectorAll('#deviceTree .channel').length === 9"));
     if (!pick.isEmpty()) {
         page.Js(QStringLiteral("document.querySelector('#deviceTree .channel[data-channel=\"%1\"]').click(); true")
                     .arg(pick));
@@ -686,13 +704,21 @@ void test_devplatform_pages::faceDialogPageRelaysTheSnapshotList()
     PageListenerProbe *probe = PageListenerProbe::Of(&dialog.view);
     dialog.view.load(QUrl(ToQ(page.platform.Url("/face/facedialog.html"))));
     QTRY_VERIFY_WITH_TIMEOUT(probe->IsListening(), kTimeoutMs);
-    dialog.view.response(Envelope("GetSnapIndex", { { "module", 4 }, { "id", 2 }, { "type", "snap" } }));
+    dialog.view.response(Envelope("GetSnapIndex", { { "module", 4 }, { "id", 3 }, { "type", "match" } }));
     const int list = dialog.WaitForCall("GetSnapList");
-    QCOMPARE(dialog.Params(list), (QJsonObject { { "module", 4 }, { "type", "snap" } }));
+    QCOMPARE(dialog.Params(list), (QJsonObject { { "module", 4 }, { "type", "match" } }));
     dialog.view.response(Envelope("SnapListResponse",
-        { { "module", 4 }, { "type", "snap" }, { "snapList", page.Params(put).value("snapList") } }));
-    QVERIFY(WaitForJavaScript(dialog.view.page(), "document.querySelectorAll('#list tr').length === 3"));
+        { { "module", 4 }, { "type", "match" }, { "snapList", page.Params(put).value("snapList") } }));
+    // A match names whom of the shop's lists the face resembles.
+    QVERIFY(WaitForJavaScript(dialog.view.page(), "document.querySelectorAll('#list tr').length === 2"));
     QVERIFY(WaitForJavaScript(dialog.view.page(), "document.querySelectorAll('#list tr.current').length === 1"));
+    QCOMPARE(dialog.Shown("#title"), QStringLiteral("Matches"));
+    QCOMPARE(dialog.Shown("#state"), QStringLiteral("2 matches with your lists"));
+    QVERIFY2(dialog.Shown("#head").contains("Person"), qPrintable(dialog.Shown("#head")));
+    QVERIFY2(dialog.Shown("#list").contains("Regular customers"), qPrintable(dialog.Shown("#list")));
+    mark = dialog.calls.size();
+    dialog.view.response(Envelope("MatchPicDlgHide", { { "IsHide", true } }));
+    QVERIFY(dialog.WaitForCall("HideMatchPicDlg", mark) >= mark);
     mark = dialog.calls.size();
     dialog.view.response(Envelope("SnapPicDlgHide", { { "IsHide", true } }));
     QVERIFY(dialog.WaitForCall("HideSnapPicDlg", mark) >= mark);
@@ -1216,6 +1242,106 @@ void test_devplatform_pages::demoAlarmsAreRaisedInsideRecordedTime()
         const QTime at = QTime::fromString(time, QStringLiteral("HH:mm"));
         QVERIFY2(!at.isValid() || at <= QTime::currentTime() || QTime::currentTime().hour() < 1, qPrintable(time));
     }
+}
+
+// Every page a user reaches (the account's modules and the title bar's user picture) names what it
+// is for and gives something to do: a button of its own, a list to pick from, or the client's own
+// view over it.
+void test_devplatform_pages::everyPageSaysWhatItIsForAndOffersSomething()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    QStringList routes = page.Js("JSON.parse(localStorage.getItem('devplatform.session')).menuList"
+                                 ".map(function (m) { return m.menuPath; })")
+                             .toStringList();
+    QCOMPARE(routes.size(), 14);
+    routes << QStringLiteral("/#/client/showInfo");
+    for (const QString &route : routes) {
+        page.SwitchTo(route, false);
+        QVERIFY(WaitForJavaScript(page.view.page(), QStringLiteral("devplatform.route() === '%1'").arg(route)));
+        // The shop's devices arrive once: the pages that list them have them by now.
+        QVERIFY(WaitForJavaScript(page.view.page(),
+            "document.getElementById('devicePanel').hidden || document.querySelectorAll('#deviceTree li').length > 0"));
+        const QString missing = page.Js(R"((function () {
+            const title = document.getElementById('moduleTitle').textContent;
+            const intro = document.getElementById('routeNote').textContent;
+            if (!title || title === 'Page')
+                return 'no title';
+            if (!intro || intro === 'A page of the platform.')
+                return 'no word of what it is for';
+            const shown = function (e) { return e.offsetParent !== null; };
+            const buttons = Array.from(document.querySelectorAll('#moduleActions button, #menuList button'))
+                .filter(function (b) { return shown(b); });
+            const stores = Array.from(document.querySelectorAll('#deviceTree .store')).filter(shown);
+            const native = shown(document.getElementById('nativeArea'));
+            return buttons.length || stores.length || native ? '' : 'nothing to do';
+        })())")
+                                    .toString();
+        QVERIFY2(missing.isEmpty(), qPrintable(route + ": " + missing));
+    }
+}
+
+// The user picture's page is the account: who is logged in, with the way out. The Help Centre's
+// address is the user guide, which a browser shows without the client.
+void test_devplatform_pages::accountPageAndUserGuide()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    page.SwitchTo(QStringLiteral("/#/client/showInfo"), false);
+    QVERIFY(WaitForJavaScript(page.view.page(), "document.getElementById('moduleTitle').textContent === 'My account'"));
+    const QString facts = page.Shown("#listContent");
+    for (const char *fact : { "User name", "demo", "Shop owner", "Harbour Street", "138****0000" })
+        QVERIFY2(facts.contains(fact), qPrintable(facts));
+    QVERIFY2(!facts.contains("13800000000"), qPrintable(facts));
+    const int mark = page.calls.size();
+    QVERIFY(page.Act(QStringLiteral("Log out")));
+    QVERIFY(page.WaitForCall(QStringLiteral("NotifyLoginOut"), mark) >= mark);
+    QVERIFY(WaitForJavaScript(page.view.page(), "devplatform.view() === 'login'"));
+
+    const QString help = page.Js("devplatform.lastSent('LoginUserInfo').params.instructionsUrl").toString();
+    QCOMPARE(help, QStringLiteral("/help/#/client/userGuide"));
+    PlatformPage guide;
+    QVERIFY(guide.Start());
+    QVERIFY(guide.Open(help));
+    QCOMPARE(guide.Js("devplatform.view()").toString(), QStringLiteral("help"));
+    const QString text = guide.Shown("#helpView");
+    for (const char *part : { "Live & Playback", "Shop Inspection", "Tour Plans", "Video Wall", "Access Control",
+             "Downloads", "Picture", "Record", "Download" })
+        QVERIFY2(text.contains(part), part);
+    QVERIFY(guide.Shown("#mainView").isEmpty() && guide.Shown("#loginView").isEmpty());
+    QCOMPARE(guide.CountCalls(QStringLiteral("WebInited")), 0);
+}
+
+// The video wall shows the walls of the decoders the client holds: its page hands the client the
+// shop's decoders as the decoder page does, once per login, so that the wall works first thing.
+void test_devplatform_pages::videoWallHandsTheShopsDecodersOnce()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    int mark = page.calls.size();
+    QVERIFY(page.SwitchTo(QStringLiteral("/device/#/client/videoWall")));
+    const int info = page.WaitForCall(QStringLiteral("DecoderInfo"), mark);
+    QVERIFY(info >= mark);
+    QCOMPARE(page.Params(info).value("storeID").toString(), QStringLiteral("HS-0001"));
+    QCOMPARE(page.Params(info).value("InfoList").toArray().size(), 3);
+    QVERIFY(!page.Shown("#panelActions .action-hint").isEmpty());
+
+    page.SwitchTo(QStringLiteral("/client/firstPagePc"), false);
+    QVERIFY(page.SwitchTo(QStringLiteral("/device/#/client/videoWall")));
+    page.SwitchTo(QStringLiteral("/device/#/client/decompilerManage"), false);
+    QVERIFY(
+        WaitForJavaScript(page.view.page(), "document.querySelectorAll('#deviceTree .store.selected').length === 1"));
+    QCOMPARE(page.CountCalls(QStringLiteral("DecoderInfo"), mark), 1);
+
+    // A new login's client holds none.
+    mark = page.calls.size();
+    page.Js(QStringLiteral("devplatform.login('demo', 'demo'); true"));
+    QVERIFY(page.WaitForCall(QStringLiteral("NotifySwitchMoudle"), mark) >= mark);
+    QVERIFY(page.SwitchTo(QStringLiteral("/device/#/client/videoWall")));
+    QVERIFY(page.WaitForCall(QStringLiteral("DecoderInfo"), mark) >= mark);
 }
 
 QTEST_MAIN(test_devplatform_pages)

@@ -120,6 +120,8 @@ private:
     bool ConfigureDevice(const MediaParam &param, int kind, QString *error);
     void OpenDeviceWebPage(const MediaParam &param);
     QString KindText(bool finished) const;
+    // The failed devices by name for the summary: the first few, then how many more.
+    QString FailedNamesText() const;
     void Summarise();
     void OpenFailLog();
     void WriteFailLog(const QString &deviceName, const QString &error);
@@ -145,4 +147,5 @@ private:
     int m_nKind = DevConfigTime;
     int m_nBatch = 0; // the running batch, counted from 1
     QSet<QString> m_pending; // devices of the running batch that have not finished
+    QStringList m_failedNames; // names of the batch's failed devices, in the order they failed
 };

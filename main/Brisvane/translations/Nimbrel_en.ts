@@ -388,14 +388,6 @@
         <translation>Video stream set</translation>
     </message>
     <message>
-        <source>Failed to set devtiming, %1</source>
-        <translation>Failed to set the device time, %1</translation>
-    </message>
-    <message>
-        <source>Failed to set video stream, %1</source>
-        <translation>Failed to set the video stream, %1</translation>
-    </message>
-    <message>
         <source>Failed to create failed item file</source>
         <translation>Failed to create the file of failed items</translation>
     </message>
@@ -406,6 +398,18 @@
     <message>
         <source>Failed to open device configuration page,please try again,especially first try</source>
         <translation>Failed to open the device configuration page, please try again (a first try often fails)</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 and %2 more</translation>
+    </message>
+    <message>
+        <source>Set devtiming on %1 of %2 devices, failed: %3. Details: %4</source>
+        <translation>Device time set on %1 of %2 devices; not set on %3. Details: %4</translation>
+    </message>
+    <message>
+        <source>Set video stream on %1 of %2 devices, failed: %3. Details: %4</source>
+        <translation>Video stream set on %1 of %2 devices; not set on %3. Details: %4</translation>
     </message>
 </context>
 <context>
@@ -2553,7 +2557,7 @@
     </message>
     <message>
         <source>Done time</source>
-        <translation>Duration</translation>
+        <translation>Time taken</translation>
     </message>
     <message>
         <source>Operate</source>

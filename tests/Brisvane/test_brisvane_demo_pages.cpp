@@ -1,0 +1,120 @@
+// The demo's pages where a new user used to meet a dead end, with the real main window on
+// devplatform's pages and its device map (no video is needed here): the title bar's user picture
+// opens the account, Face Compare's matches open at the size their page asks for, and the video
+// wall shows the shop's walls without a visit to the decoder page first.
+
+#include "DemoMedia.h"
+#include "DemoWindowFixture.h"
+#include "ToastTexts.h"
+
+#include "Browser/CTopToolbar.h"
+#include "PublicManager/NVogDialog.h"
+#include "TV-Matrix/VideoWall/VideoWallWidget.h"
+#include "VideoWnd/Dialog/FaceManager.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using A = BrisvaneTestAccess;
+using devplatform::DemoMedia;
+using devplatform::DevPlatform;
+
+namespace {
+
+constexpr int kTimeoutMs = demowindow::kTimeoutMs;
+
+} // namespace
+
+class TestBrisvaneDemoPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    // First, before anything opens the decoder page.
+    void theVideoWallShowsTheShopsWallsFirstThing();
+    void theUserPictureOpensTheAccount();
+    void matchesOpenAtTheSizeTheirPageAsksFor();
+
+private:
+    QVariant Js(const QString &script) { return demowindow::Js(*m_window, script); }
+    bool Wait(const QString &script) { return demowindow::Wait(*m_window, script); }
+    bool Act(const QString &label) { return demowindow::Act(*m_window, label); }
+    bool OpenModule(const QString &route) { return demowindow::OpenModule(*m_window, route); }
+
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<DevPlatform> m_platform;
+    std::unique_ptr<Brisvane> m_window;
+};
+
+void TestBrisvaneDemoPages::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X server");
+    m_folder.reset(new TempProgramFolder);
+    // The demo's device map beside the program, with its decoders.
+    m_folder->writeFile(
+        "Devices.json", QByteArray::fromStdString(DemoMedia(m_folder->path().toStdString()).RenderMap()));
+    m_platform.reset(new DevPlatform(DevPlatform::Options()));
+    QVERIFY(m_platform->Start(0));
+    QVERIFY(demowindow::PrepareFolder(*m_folder, *m_platform, "NimbrelDemoPagesTest"));
+    QVERIFY(demowindow::StartLoggedIn(m_window));
+    QVERIFY(Wait("devplatform.route() === '/client/firstPagePc'"));
+}
+
+void TestBrisvaneDemoPages::cleanupTestCase() { demowindow::Finish(m_window, m_platform.get()); }
+
+void TestBrisvaneDemoPages::theVideoWallShowsTheShopsWallsFirstThing()
+{
+    QVERIFY(OpenModule(QStringLiteral("/device/#/client/videoWall")));
+    VideoWallWidget *wall = A::m_pVideoWallPage(*m_window);
+    QVERIFY(wall);
+    QTRY_VERIFY_WITH_TIMEOUT(wall->isVisible(), kTimeoutMs);
+    // The shop's decoders log in and their first wall is chosen: its name tops the page.
+    QTRY_VERIFY_WITH_TIMEOUT(!wall->Form().btnVideoWall->text().isEmpty(), kTimeoutMs);
+    QVERIFY(wall->Form().btnVideoWall->isEnabled());
+    QVERIFY(Js("devplatform.lastSent('DecoderInfo').params.storeID").toString() == QLatin1String("HS-0001"));
+}
+
+void TestBrisvaneDemoPages::theUserPictureOpensTheAccount()
+{
+    QLabel *picture = A::m_pTopToolbar(*m_window)->findChild<QLabel *>("m_pHeadLabel");
+    QVERIFY(picture && picture->isVisible());
+    QTest::mouseClick(picture, Qt::LeftButton);
+    QVERIFY(Wait("devplatform.route() === '/#/client/showInfo'"));
+    QVERIFY(Wait("document.getElementById('moduleTitle').textContent === 'My account'"));
+    const QString facts = Js("document.getElementById('listContent').innerText").toString();
+    QVERIFY2(
+        facts.contains("demo") && facts.contains("Shop owner") && facts.contains("Harbour Street"), qPrintable(facts));
+    QVERIFY(Js("Array.from(document.querySelectorAll('#moduleActions button'))"
+               ".some(b => b.textContent === 'Log out' && b.offsetParent !== null)")
+                .toBool());
+}
+
+void TestBrisvaneDemoPages::matchesOpenAtTheSizeTheirPageAsksFor()
+{
+    QVERIFY(OpenModule(QStringLiteral("/face/#/client/realTimeCompare")));
+    FaceManager *faces = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((faces = A::m_pFaceManager(*m_window)) && faces->isVisible(), kTimeoutMs);
+    QVERIFY(Act("Open matches"));
+    NVogDialog *dialog = faces->GetMatchDialog();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), kTimeoutMs);
+    // The page's 770 x 300, and the dialog's title bar above it.
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->size(), QSize(770, 333), kTimeoutMs);
+    QWebEnginePage *page = faces->GetMatchPage()->page();
+    QVERIFY(WaitForJavaScript(page, "document.querySelectorAll('#list tr').length === 2", kTimeoutMs));
+    QCOMPARE(EvaluateJavaScript(page, "document.getElementById('state').textContent").toString(),
+        QStringLiteral("2 matches with your lists"));
+    // All of the list shows: the page scrolls neither way.
+    QVERIFY(EvaluateJavaScript(page,
+        "document.documentElement.scrollWidth <= window.innerWidth"
+        " && document.documentElement.scrollHeight <= window.innerHeight")
+                .toBool());
+}
+
+QTEST_MAIN(TestBrisvaneDemoPages)
+#include "test_brisvane_demo_pages.moc"
