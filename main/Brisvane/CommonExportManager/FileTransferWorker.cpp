@@ -169,6 +169,8 @@ void FileTransferWorker::Send(QNetworkRequest request, const QString *postBody)
     curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // As the client's Qt requests speak it, and as ReplyHead reads it.
+    curl_easy_setopt(m_easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
     // The environment's proxy would see what the client's Qt requests never show it.
     curl_easy_setopt(m_easy, CURLOPT_PROXY, "");

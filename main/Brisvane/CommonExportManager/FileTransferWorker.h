@@ -20,11 +20,11 @@ class QFile;
 // and download workers. HTTP itself is libcurl's, run on the thread's event loop (CurlEventLoop).
 // A subclass builds and sends its request in Start and says, when the first bytes arrive, where
 // they go; this class does the rest:
-// - only http and https addresses are fetched, redirects are not followed, no proxy is used (as
-//   none is for the client's other requests), https is verified (TLS 1.2 or later, the
-//   certificate chain and the host name) against the authorities the client trusts everywhere
-//   (the process's default TLS configuration when it names them, else the system's), and no
-//   header value carries a control character;
+// - only http and https addresses are fetched, over HTTP/1.1; redirects are not followed, no
+//   proxy is used (as none is for the client's other requests), https is verified (TLS 1.2 or
+//   later, the certificate chain and the host name) against the authorities the client trusts
+//   everywhere (the process's default TLS configuration when it names them, else the system's),
+//   and no header value carries a control character;
 // - the body is streamed into the file as it comes (Raw), or decoded into it as it comes
 //   (Base64Json: a JSON object carrying the file as Base64 "data", see JsonFileReply); either way
 //   memory stays flat, byte counts are 64-bit;
