@@ -1,17 +1,16 @@
 // Saving a file that the platform sends as Base64 text inside JSON (a report workbook, a page
 // download), next to the least such a save can cost: QByteArray::fromBase64 of the same text
-// and one write of the result. The reply arrives in network-sized chunks, is gathered, read in
-// place and written, as the export workers do; it should take at most 1.5 times the baseline,
-// and hold at most 4 times the file's size in memory on top of what the process had.
+// and one write of the result. The reply arrives in network-sized chunks and is decoded into the
+// file as it comes, as the export workers do; it should take at most 1.5 times the baseline, and
+// hold at most a tenth of the file's size in memory on top of what the process had (it never
+// holds the reply).
 
 #include "BenchRatio.h"
-#include "CommonExportManager/FileTransferWorker.h"
 #include "CommonExportManager/JsonFileReply.h"
 #include "platform/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,9 +24,9 @@
 namespace {
 
 constexpr qint64 kFileBytes = qint64(64) << 20;
-constexpr int kChunkBytes = 64 * 1024; // what one readyRead of a loopback reply brings, about
+constexpr int kChunkBytes = 256 * 1024; // what one write callback of a transfer brings, at most
 constexpr double kTimeLimit = 1.5;
-constexpr double kMemoryLimit = 4.0;
+constexpr double kMemoryLimit = 0.1;
 
 struct Fixture
 {
@@ -57,23 +56,24 @@ Fixture &Data()
     return fixture;
 }
 
-// The worker's way: gather the chunks as they come, read the reply in place, write the file.
+// The worker's way: decode each chunk as it comes and write what it gives.
 bool SaveReply(const QByteArray &reply, const QString &path)
 {
-    QByteArray body;
-    body.reserve(int(qMin<qint64>(reply.size(), qint64(256) << 20)));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    JsonFileReply reader;
+    QByteArray bytes;
     for (int at = 0; at < reply.size(); at += kChunkBytes) {
-        QByteArray chunk = QByteArray::fromRawData(reply.constData() + at, qMin(kChunkBytes, reply.size() - at));
-        QBuffer source(&chunk);
-        source.open(QIODevice::ReadOnly);
-        if (JsonFileReply::Append(body, source, FileTransferWorker::kMaxJsonBodyBytes) < 0)
+        bool restart = false;
+        bytes.resize(0);
+        reader.Feed(reply.constData() + at, qMin(kChunkBytes, reply.size() - at), bytes, restart);
+        if (restart && !(out.resize(0) && out.seek(0)))
+            return false;
+        if (out.write(bytes) != bytes.size())
             return false;
     }
-    const JsonFileReply::Result result = JsonFileReply::Decode(body);
-    if (result.status != JsonFileReply::Ok)
-        return false;
-    QFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(body.constData() + result.offset, result.size) == result.size;
+    return reader.Finish() == JsonFileReply::Ok;
 }
 
 // The least a save costs: decode the text, write the bytes.

@@ -1,5 +1,6 @@
 #include "ClientStartup.h"
 #include "Brisvane.h"
+#include "CommonExportManager/CurlEventLoop.h"
 #include "CommonModule/CCommonBasis.h"
 #include "CommonModule/ClientInfo.h"
 #include "CommonModule/LocalConfig.h"
@@ -392,6 +393,8 @@ int Run(int argc, char *argv[])
         QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);
     AvoidSessionBusAutolaunch();
     KeepNativeWindowSiblingsPlain();
+    // libcurl's process-wide set-up, before any thread of the client can start a transfer.
+    CurlEventLoop::GlobalInit();
 
     // A request to end that comes during start-up is held until the main window is up.
     platform::CatchTerminationSignals();

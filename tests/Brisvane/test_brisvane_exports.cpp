@@ -44,6 +44,7 @@ private slots:
 
     void commonExportSavesUnderTheReplyName();
     void alarmWorkbook();
+    void aTimeOffsetWithLineBreaksSendsNothing();
     void signedDownload();
     void pictureWaterMaskForThePage();
     void singleInspectionImage();
@@ -176,6 +177,24 @@ void TestBrisvaneExports::alarmWorkbook()
     const LoopbackHttpServer::Request request = m_platform->requests().at(0);
     QCOMPARE(request.body, QByteArray(R"({"msgTypes":[1],"status":1})"));
     QVERIFY(!request.header("Content-Signature").isEmpty());
+}
+
+// The page's "timeoffset" goes into a header of the signed request: with a line break it would
+// add headers of its own and a second request carrying the client's signature. The export is
+// refused before anything is sent, and ends as a failed one does.
+void TestBrisvaneExports::aTimeOffsetWithLineBreaksSendsNothing()
+{
+    m_platform->route("/gateway/messagecenter/message/export", Reply(200, Base64Envelope("workbook")));
+    const QString folder = NewFolder();
+    m_answers << folder;
+    const int mark = Mark();
+    Rpc("ExportAlarmExcel",
+        QJsonObject { { "msgTypes", QJsonArray { 1 } },
+            { "timeoffset", "0\r\nX-Injected: yes\r\n\r\nGET /smuggled HTTP/1.1\r\nHost: 127.0.0.1" } });
+    QCOMPARE(WaitNotices(mark, "ExportAlarmExcelEnd").size(), 1);
+    QTRY_COMPARE(ToastTexts(), QStringList { "Fail to export Excel!" });
+    QCOMPARE(m_platform->requestCount(), 0);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
 }
 
 void TestBrisvaneExports::signedDownload()

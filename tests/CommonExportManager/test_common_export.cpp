@@ -5,6 +5,7 @@
 #include "CommonModule/RequestSigner.h"
 #include "KitDriving.h"
 #include "LoopbackHttpServer.h"
+#include "PeakMemory.h"
 #include "TempProgramFolder.h"
 #include "ToastTexts.h"
 #include "VogGUI/Sim.h"
@@ -27,6 +28,24 @@ namespace {
 QByteArray Envelope(const QByteArray &data, const QByteArray &success = "true")
 {
     return R"({"code":200,"success":)" + success + R"(,"data":")" + data + R"("})";
+}
+
+// The reply read as it comes off the network, in pieces of that size: its status, and the file
+// as a writer following the reader's restarts keeps it.
+JsonFileReply::Status Streamed(const QByteArray &body, int piece, QByteArray *file)
+{
+    JsonFileReply reply;
+    file->clear();
+    for (int at = 0; at < body.size(); at += piece) {
+        QByteArray bytes;
+        bool restart = false;
+        if (!reply.Feed(body.constData() + at, qMin(piece, body.size() - at), bytes, restart))
+            break;
+        if (restart)
+            file->clear();
+        *file += bytes;
+    }
+    return reply.Finish();
 }
 
 } // namespace
@@ -56,6 +75,8 @@ private slots:
     void theQuestionOutlivesWhatEndsTheExport_data();
     void theQuestionOutlivesWhatEndsTheExport();
     void escapeAsksLikeTheCloseButton();
+    void aSilentServerEndsTheExport();
+    void aLargeBase64ReplyIsNeverHeld();
 
 private:
     // Runs one folder export into a new folder of the test and waits for its end; the folder.
@@ -175,12 +196,17 @@ void TestCommonExport::jsonFileReplies()
     QFETCH(QByteArray, body);
     QFETCH(int, status);
     QFETCH(QByteArray, file);
-    QByteArray buffer = body;
-    const JsonFileReply::Result result = JsonFileReply::Decode(buffer);
-    QCOMPARE(int(result.status), status);
-    QCOMPARE(buffer.size(), body.size());
+    QByteArray decoded;
+    QCOMPARE(int(JsonFileReply::Decode(body, &decoded)), status);
     if (status == JsonFileReply::Ok)
-        QCOMPARE(buffer.mid(int(result.offset), int(result.size)), file);
+        QCOMPARE(decoded, file);
+    // Wherever the network cuts the reply, it reads the same.
+    for (const int piece : { 1, 2, 3, 7 }) {
+        QByteArray streamed;
+        QCOMPARE(int(Streamed(body, piece, &streamed)), status);
+        if (status == JsonFileReply::Ok)
+            QCOMPARE(streamed, file);
+    }
     const QString text = JsonFileReply::ErrorText(JsonFileReply::Status(status));
     QCOMPARE(text,
         status == JsonFileReply::Ok            ? QString()
@@ -442,10 +468,14 @@ void TestCommonExport::theQuestionOutlivesWhatEndsTheExport_data()
 {
     QTest::addColumn<QString>("ending");
     QTest::addColumn<QString>("answer");
-    QTest::newRow("failure, then Cancel") << "failure" << "cancelButton";
-    QTest::newRow("failure, then OK") << "failure" << "okButton";
-    QTest::newRow("job deleted") << "job" << "cancelButton";
-    QTest::newRow("owner deleted") << "owner" << "okButton";
+    QTest::newRow("failure, then Cancel") << "failure"
+                                          << "cancelButton";
+    QTest::newRow("failure, then OK") << "failure"
+                                      << "okButton";
+    QTest::newRow("job deleted") << "job"
+                                 << "cancelButton";
+    QTest::newRow("owner deleted") << "owner"
+                                   << "okButton";
 }
 
 // What ends an export while "are you sure to exit export?" is open (a failure, the job or the
@@ -509,6 +539,56 @@ void TestCommonExport::escapeAsksLikeTheCloseButton()
     QTRY_VERIFY(!job);
     QVERIFY(!dialog);
     QCOMPARE(QDir(m_chosen).entryList(QDir::Files), QStringList());
+}
+
+// A server that takes the request and never answers ends the export within its stall time: the
+// dialog closes with the failure, as for any other.
+void TestCommonExport::aSilentServerEndsTheExport()
+{
+    Reply silent(200, "late", { { "name", "late.xlsx" } });
+    silent.delayMs = 60000;
+    m_platform->route("/gateway/silent", silent);
+    CCommonExportTaskManager manager(nullptr, [this]() { return m_chosen; });
+    manager.SetStallTimeout(1000);
+    m_chosen = NewFolder();
+    manager.AddExportTask({ { "exportType", 0 }, { "requestUrl", "/gateway/silent" }, { "requestType", "GET" } });
+    QPointer<CPicDlg> dialog = manager.Dialog();
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(m_platform->waitForRequests(1));
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, 10000);
+    QCOMPARE(VogGUI::sim::Notifications().size(), 1);
+    QCOMPARE(VogGUI::sim::Notifications().at(0).first, QStringLiteral("Fail to export File!"));
+    QCOMPARE(QDir(m_chosen).entryList(QDir::Files), QStringList());
+}
+
+// The server says how its reply is shaped: a Base64 JSON reply from an address the page chose is
+// decoded into the file as it comes, however large, and memory stays flat.
+void TestCommonExport::aLargeBase64ReplyIsNeverHeld()
+{
+    constexpr qint64 digits = qint64(96) << 20;
+    LoopbackHttpServer elsewhere;
+    Reply huge(200, R"({"success":true,"data":")", { { "isBase64", "1" }, { "name", "big.bin" } });
+    huge.streamBytes = digits;
+    huge.streamFill = 'A'; // three zero bytes for every four
+    huge.streamEnd = R"("})";
+    elsewhere.route("/huge", huge);
+    CCommonExportTaskManager manager(nullptr, [this]() { return m_chosen; });
+    QVERIFY(PeakMemory::Reset());
+    const qint64 before = PeakMemory::ResidentBytes();
+    const QString folder = RunExport(manager,
+        { { "exportType", 0 }, { "requestUrlType", 1 }, { "requestUrl", elsewhere.url("/huge") },
+            { "requestType", "GET" } },
+        true);
+    const qint64 growth = PeakMemory::Bytes() - before;
+    QVERIFY(!folder.isEmpty());
+    QCOMPARE(QFileInfo(folder + "/big.bin").size(), digits / 4 * 3);
+#if !defined(__SANITIZE_ADDRESS__)
+    // (AddressSanitizer's own memory says nothing of what the export holds.)
+    QVERIFY2(growth < (qint64(48) << 20), qPrintable(QString::number(growth)));
+#else
+    Q_UNUSED(growth);
+#endif
+    QFile::remove(folder + "/big.bin");
 }
 
 QTEST_MAIN(TestCommonExport)

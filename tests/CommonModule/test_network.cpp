@@ -1,5 +1,6 @@
 #include "CommonModule/CNetWork.h"
 #include "CommonModule/CNetWorkTimeOut.h"
+#include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/QReplyTimeout.h"
 #include "CommonModule/RequestSigner.h"
 #include "LoopbackHttpServer.h"
@@ -312,28 +313,48 @@ private slots:
         QVERIFY(!request.hasHeader("Authorization"));
     }
 
+    // The token comes from the page, and so may other values: one with a line break would add
+    // headers of its own, or a whole request. Such a value is left out, and the defaults stand.
+    void headersTheCallerSetAreKept_data()
+    {
+        QTest::addColumn<QStringList>("values"); // content type, language, time offset, token
+        QTest::addColumn<QList<QByteArray>>("sent"); // the same headers as sent; null: none
+        QTest::newRow("as they are") << QStringList {
+            "text/plain;charset=utf-8", "en-US", "-3600000", "platform-token-xyz"
+        } << QList<QByteArray> { "text/plain;charset=utf-8", "en-US", "-3600000", "Bearer platform-token-xyz" };
+        QTest::newRow("with line breaks")
+            << QStringList { "text/plain\nX-Injected: yes", "en\x01", "0\r\n\r\nGET /smuggled HTTP/1.1\r\nHost: x",
+                   "tok\r\nX-Injected: yes" }
+            << QList<QByteArray> { HttpsRequestFactory::kJsonContentType, HttpsRequestFactory::kLanguage,
+                   Common::CNetWork::TimeOffsetText().toUtf8(), QByteArray() };
+    }
+
     void headersTheCallerSetAreKept()
     {
+        QFETCH(QStringList, values);
+        QFETCH(QList<QByteArray>, sent);
         LoopbackHttpServer server;
         server.route("/gateway/ptz", Reply { 200, "{}" });
         RecordingListener listener;
         Common::CNetWork net(QStringLiteral("ptz"), 5000);
         net.setListener(&listener);
         net.setUrl(server.url("/gateway/ptz"));
-        net.setContentType(QStringLiteral("text/plain;charset=utf-8"));
-        net.setAcceptLanguage(QStringLiteral("en-US"));
-        net.setTimeOffset(QStringLiteral("-3600000"));
-        net.setAuthorization(QStringLiteral("platform-token-xyz"));
-        net.postRequest(QStringLiteral("x"));
+        net.setContentType(values.at(0));
+        net.setAcceptLanguage(values.at(1));
+        net.setTimeOffset(values.at(2));
+        net.setAuthorization(values.at(3));
+        net.postRequest(QStringLiteral("{}"));
         QTRY_VERIFY_WITH_TIMEOUT(listener.ended(), 10000);
 
+        QCOMPARE(server.requestCount(), 1);
         const LoopbackHttpServer::Request request = server.requests().value(0);
-        for (const auto &expected : QList<QPair<QByteArray, QByteArray>> {
-                 { "Content-Type", "text/plain;charset=utf-8" }, { "Accept-Language", "en-US" },
-                 { "timeOffset", "-3600000" }, { "Authorization", "Bearer platform-token-xyz" } }) {
-            QCOMPARE(request.headerCount(expected.first), 1);
-            QCOMPARE(request.header(expected.first), expected.second);
+        const QList<QByteArray> names { "Content-Type", "Accept-Language", "timeOffset", "Authorization" };
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(request.headerCount(names.at(i)), sent.at(i).isNull() ? 0 : 1);
+            QCOMPARE(request.header(names.at(i)), sent.at(i));
         }
+        QVERIFY(!request.hasHeader("X-Injected"));
+        QCOMPARE(request.body, QByteArray("{}"));
     }
 
     void aPostAfterLoginCarriesTheFourSigningValues()

@@ -93,6 +93,7 @@ private slots:
     void deleteAsksOnceAndKeepsDeclinedDownloads();
     void logoutLeavesNoPartialFile();
     void pictureTasks();
+    void slowPictureTasksLetTheQueueGoOn();
     void relayKeepsTheBytesOfItsThread();
     void finishedList();
     void finishedNamesShowWhole();
@@ -694,6 +695,44 @@ void TestDownloadCentre::pictureTasks()
     QCOMPARE(list.findChild<QPushButton *>("btnPictureDownloading")->text(), QString("picture 0"));
 }
 
+// The picture queue runs one task at a time: a server that drips or keeps silent fails its task
+// within the stall time, and the next task is asked for.
+void TestDownloadCentre::slowPictureTasksLetTheQueueGoOn()
+{
+    CDownloadManager engine;
+    QDownloadingWidget list(nullptr, &engine, 1000);
+    QSignalSpy finished(&list, &QDownloadingWidget::sgnPicDownloadFinished);
+    QStandardItemModel *rows = list.PictureModel();
+    // Ten bytes a second, and no byte at all.
+    Reply drip(200, QByteArray(4000, 'p'), { { "size", "4000" } });
+    drip.trickleBytes = 1;
+    drip.trickleIntervalMs = 100;
+    m_platform->route("/gateway/pkg/drip", drip);
+    Reply silent(200, QByteArray(4000, 's'), { { "size", "4000" } });
+    silent.delayMs = 60000;
+    m_platform->route("/gateway/pkg/silent", silent);
+    m_platform->route("/gateway/pkg/next", Reply(200, QByteArray(2000, 'n'), { { "size", "2000" } }));
+    m_platform->clearRequests();
+    for (const char *name : { "drip", "silent", "next" }) {
+        DownloadPicInfo package;
+        package.fileName = QString("%1.zip").arg(name);
+        package.downloadUrl = QString("/gateway/pkg/%1").arg(name);
+        list.OnAddPicDownloadTask(package);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+    QCOMPARE(finished.at(0).at(0).value<DownloadPicInfo>().fileName, QString("next.zip"));
+    QCOMPARE(QFile(engine.DownloadFolder() + "next.zip").size(), qint64(2000));
+    QCOMPARE(StateOf(rows, 0, QDownloadingWidget::PColStatus), int(QDownloadingWidget::Failed));
+    QCOMPARE(StateOf(rows, 1, QDownloadingWidget::PColStatus), int(QDownloadingWidget::Failed));
+    QVERIFY(!QFile::exists(engine.DownloadFolder() + "drip.zip"));
+    QVERIFY(!QFile::exists(engine.DownloadFolder() + "silent.zip"));
+    QStringList asked;
+    for (const LoopbackHttpServer::Request &request : m_platform->requests())
+        asked << QString::fromUtf8(request.path);
+    QCOMPARE(asked, QStringList({ "/gateway/pkg/drip", "/gateway/pkg/silent", "/gateway/pkg/next" }));
+    list.Reset();
+}
+
 void TestDownloadCentre::relayKeepsTheBytesOfItsThread()
 {
     NotRecordDownloadObj idle;
@@ -785,8 +824,8 @@ void TestDownloadCentre::finishedNamesShowWhole()
     // A recording's name and its shop are longer than their 180-pixel columns: the cell keeps the
     // name's beginning and its end (the times and the extension), and its tool tip tells it whole.
     QDownloadDoneWidget done;
-    DownloadInfo info = FileRequest(m_first, 6,
-        "Harbour Street_Front Door Camera_2026-12-18 08-29-00_2026-12-18 08-39-00.mp4", 1536);
+    DownloadInfo info
+        = FileRequest(m_first, 6, "Harbour Street_Front Door Camera_2026-12-18 08-29-00_2026-12-18 08-39-00.mp4", 1536);
     info.shopName = "Harbour Street Superstore and Pharmacy";
     info.startTime = uint(QDateTime::currentSecsSinceEpoch());
     done.OnDownloadFinished(info);

@@ -4,6 +4,7 @@
 #include "DownCenter/CDownloadAlarmExcel.h"
 #include "DownCenter/CDownloadAlarmExcelThread.h"
 #include "DownCenter/CDownloadConfig.h"
+#include "DownCenter/CDownloadPic.h"
 #include "DownCenter/CDownloadPicThread.h"
 #include "DownCenter/SetPicWaterMask.h"
 #include "ExportFixtures.h"
@@ -13,12 +14,13 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QMutex>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QStorageInfo>
 #include <QtEndian>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 using Reply = LoopbackHttpServer::Reply;
@@ -89,7 +91,8 @@ QByteArray BlackPng(int width, int height)
         return BigEndian32(quint32(data.size())) + type + data + BigEndian32(Crc32(type + data));
     };
     // Bit depth 1, grey, no interlace.
-    const QByteArray header = BigEndian32(quint32(width)) + BigEndian32(quint32(height)) + QByteArray("\x01\0\0\0\0", 5);
+    const QByteArray header
+        = BigEndian32(quint32(width)) + BigEndian32(quint32(height)) + QByteArray("\x01\0\0\0\0", 5);
     const QByteArray row(1 + (width + 7) / 8, '\0');
     QByteArray rows;
     rows.reserve(row.size() * height);
@@ -123,6 +126,69 @@ QByteArray JpegHead(int width, int height, int bytes)
     qToBigEndian(quint16(width), jpeg.data() + frame + 7);
     return jpeg.left(bytes);
 }
+
+// A volume of 'capacity' bytes that the files of one folder fill. The least room a transfer found
+// when it asked is kept: below zero, the volume was overfilled.
+struct SmallVolume
+{
+    QString folder;
+    qint64 capacity = 0;
+    QMutex mutex;
+    qint64 least = std::numeric_limits<qint64>::max();
+
+    qint64 Free()
+    {
+        qint64 used = 0;
+        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files))
+            used += file.size();
+        QMutexLocker lock(&mutex);
+        least = qMin(least, capacity - used);
+        return capacity - used;
+    }
+};
+
+// A ZIP package of the download centre written onto such a volume.
+class OnSmallVolume : public CDownloadPic
+{
+public:
+    OnSmallVolume(const Request &request, std::shared_ptr<SmallVolume> volume)
+        : CDownloadPic(request, TransferLimits())
+        , m_volume(std::move(volume))
+    {
+    }
+
+protected:
+    qint64 FreeBytes(const QString &) const override { return m_volume->Free(); }
+
+private:
+    std::shared_ptr<SmallVolume> m_volume;
+};
+
+class SmallVolumeJob : public CDownloadJob
+{
+public:
+    SmallVolumeJob(const QString &url, const QString &name, std::shared_ptr<SmallVolume> volume)
+        : m_url(url)
+        , m_name(name)
+        , m_volume(std::move(volume))
+    {
+    }
+    ~SmallVolumeJob() override { EndThread(); }
+
+protected:
+    std::unique_ptr<ThreadWorker> CreateWorker() override
+    {
+        CDownloadPic::Request request;
+        request.url = m_url;
+        request.filePath = m_volume->folder + "/" + m_name;
+        return std::make_unique<OnSmallVolume>(request, m_volume);
+    }
+
+private:
+    QString m_url;
+    QString m_name;
+    std::shared_ptr<SmallVolume> m_volume;
+};
 
 // The longest time the GUI thread went without running its 10 ms timer: how long a page call
 // would have waited for its answer.
@@ -181,6 +247,10 @@ private slots:
     void waterMarkForThePage();
     void hugePicturesAreRefused();
     void picturesAreDrawnOffTheGuiThread();
+    void slowServersTimeOut_data();
+    void slowServersTimeOut();
+    void waterMarksWaitTheirTurn();
+    void roomIsAskedAgainAsTheFileGrows();
 
 private:
     QString NewFolder();
@@ -318,25 +388,28 @@ void TestDownloadTransfers::downloadFailuresLeaveNoFile()
 void TestDownloadTransfers::oversizeBodiesFailAndLeaveNoFile_data()
 {
     QTest::addColumn<Headers>("headers");
-    QTest::addColumn<QString>("error");
-    QTest::newRow("no size: the user's bound") << Headers() << FileTransferWorker::TooLargeError();
-    QTest::newRow("past its size") << Headers { { "size", "1000000" } } << FileTransferWorker::TooLargeError();
-    QTest::newRow("a size past the free space")
-        << Headers { { "size", QByteArray::number(FileTransferWorker::kMaxAnnouncedSize) } }
-        << FileTransferWorker::NoSpaceError();
+    QTest::addColumn<qint64>("bytes");
+    const qint64 endless = LoopbackHttpServer::kEndless;
+    // Config.ini's Download/MaxSizeMB is 256.
+    const qint64 twiceTheBound = qint64(512) << 20;
+    QTest::newRow("no size: the user's bound") << Headers() << endless;
+    QTest::newRow("past its size") << Headers { { "size", "1000000" } } << endless;
+    // The server's own size does not lift the user's bound, even when the body keeps to it.
+    QTest::newRow("a size past the user's bound")
+        << Headers { { "size", QByteArray::number(twiceTheBound) } } << twiceTheBound;
+    QTest::newRow("a terabyte") << Headers { { "size", QByteArray::number(FileTransferWorker::kMaxAnnouncedSize) } }
+                                << endless;
 }
 
 void TestDownloadTransfers::oversizeBodiesFailAndLeaveNoFile()
 {
     QFETCH(Headers, headers);
-    QFETCH(QString, error);
+    QFETCH(qint64, bytes);
+    const QString error = FileTransferWorker::TooLargeError();
     const QString folder = NewFolder();
-    if (error == FileTransferWorker::NoSpaceError()
-        && QStorageInfo(folder).bytesAvailable() > FileTransferWorker::kMaxAnnouncedSize)
-        QSKIP("the test's volume has room for a terabyte");
     LoopbackHttpServer elsewhere;
     Reply endless(200, QByteArray(), headers);
-    endless.streamBytes = LoopbackHttpServer::kEndless;
+    endless.streamBytes = bytes;
     elsewhere.route("/endless", endless);
 
     CDownloadPicThread job;
@@ -383,8 +456,10 @@ void TestDownloadTransfers::statusesOutside2xxFailWithoutAFile()
     QCOMPARE(m_platform->requestCount(), 1);
 }
 
-// Addresses the page gives that are not http or https are refused before anything is read: by
-// the watermark for the page, the picture and ZIP tasks and the signed file download alike.
+// Addresses the page gives that are not http or https, or not valid ones, are refused before
+// anything is read: by the watermark for the page, the picture and ZIP tasks and the signed file
+// download alike. A port past 65535 is no port of its own, nor the default one, nor the one it
+// would wrap around to.
 void TestDownloadTransfers::onlyHttpAndHttpsAreFetched_data()
 {
     QTest::addColumn<QString>("url");
@@ -395,6 +470,9 @@ void TestDownloadTransfers::onlyHttpAndHttpsAreFetched_data()
     QTest::newRow("inline data") << "data:image/jpeg;base64," + QString::fromLatin1(DarkJpeg(16, 16).toBase64());
     QTest::newRow("a path") << secret;
     QTest::newRow("ftp") << "ftp://127.0.0.1:9/secret.jpg";
+    QTest::newRow("a port out of range") << "http://127.0.0.1:99999/x";
+    QTest::newRow("a port that wraps around to the platform's")
+        << QStringLiteral("http://127.0.0.1:%1/oss/p.jpg").arg(m_platform->port() + 65536);
 }
 
 void TestDownloadTransfers::onlyHttpAndHttpsAreFetched()
@@ -424,6 +502,7 @@ void TestDownloadTransfers::onlyHttpAndHttpsAreFetched()
     QVERIFY(!Run(download, &failure));
     QCOMPARE(failure, FileTransferWorker::RefusedError());
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    QCOMPARE(m_platform->requestCount(), 0);
 }
 
 void TestDownloadTransfers::tokenOnlyForThePlatform()
@@ -484,39 +563,64 @@ void TestDownloadTransfers::httpsIsVerified()
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { "good.zip" });
 }
 
-// What a server sends is read as HTTP/1.1 and nothing else: a reply that is not, or that ends
-// before its body does, fails and leaves no file.
+// What a server sends is read as HTTP and nothing else: a reply that is not, that sends what
+// HTTP does not allow (libcurl lets some of it pass: the client refuses it all the same), or that
+// ends before its body does, fails and leaves no file, and the page is told why.
 void TestDownloadTransfers::brokenRepliesFail_data()
 {
     QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<QByteArray>("file"); // null: the download fails
-    QTest::newRow("no HTTP") << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << QByteArray();
-    QTest::newRow("a head without end")
-        << "HTTP/1.1 200 OK\r\nX-Long: " + QByteArray(100000, 'h') + "\r\n\r\nabc" << QByteArray();
-    QTest::newRow("a header line without a name") << QByteArray("HTTP/1.1 200 OK\r\n: x\r\n\r\nabc") << QByteArray();
-    QTest::newRow("a negative length")
-        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: -3\r\n\r\nabc") << QByteArray();
+    QTest::addColumn<QString>("error"); // of a failure; empty: any text
+    const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+    const QString invalid = FileTransferWorker::InvalidReplyError();
+    const QString refused = FileTransferWorker::RefusedError();
+    const QByteArray none;
+    QTest::newRow("no HTTP") << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << none << invalid;
+    QTest::newRow("a head without end") << ok + "X-Long: " + QByteArray(100000, 'h') + "\r\n\r\nabc" << none << invalid;
+    QTest::newRow("a header line without a name") << ok + ": x\r\n\r\nabc" << none << invalid;
+    QTest::newRow("a blank before the colon") << ok + "Content-Length : 3\r\n\r\nabcdef" << none << invalid;
+    QTest::newRow("a folded header") << ok + "X-A: 1\r\n 2\r\nContent-Length: 3\r\n\r\nabc" << none << invalid;
+    QTest::newRow("bare line feeds") << QByteArray("HTTP/1.1 200 OK\nContent-Length: 3\n\nabc") << none << invalid;
+    QTest::newRow("a bare carriage return") << ok + "X-A: 1\rContent-Length: 3\r\n\r\nabc" << none << invalid;
+    QTest::newRow("two different lengths")
+        << ok + "Content-Length: 3\r\nContent-Length: 5\r\n\r\nabcde" << none << invalid;
+    QTest::newRow("the same length twice")
+        << ok + "Content-Length: 3\r\nContent-Length: 3\r\n\r\nabc" << QByteArray("abc") << QString();
+    QTest::newRow("an encoding that is not chunked")
+        << ok + "Transfer-Encoding: notchunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"
+        << none << invalid;
+    QTest::newRow("a negative length") << ok + "Content-Length: -3\r\n\r\nabc" << none << invalid;
     QTest::newRow("closed before its length")
-        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc") << QByteArray();
-    QTest::newRow("a chunk size that is no number")
-        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n") << QByteArray();
-    QTest::newRow("a chunk longer than it says")
-        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabc\r\n0\r\n\r\n") << QByteArray();
-    QTest::newRow("chunks closed before the last")
-        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n") << QByteArray();
+        << ok + "Content-Length: 100\r\n\r\nabc" << none << FileTransferWorker::ShortBodyError();
+    QTest::newRow("a chunk size that is no number") << ok + "Transfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n"
+                                                    << none << QString();
+    QTest::newRow("a chunk longer than it says") << ok + "Transfer-Encoding: chunked\r\n\r\n2\r\nabc\r\n0\r\n\r\n"
+                                                 << none << QString();
+    QTest::newRow("chunks closed before the last") << ok + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n"
+                                                   << none << QString();
     QTest::newRow("chunks with a trailer")
-        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3;x=1\r\nabc\r\n2\r\nde\r\n0\r\nT: 1\r\n\r\n")
-        << QByteArray("abcde");
+        << ok + "Transfer-Encoding: chunked\r\n\r\n3;x=1\r\nabc\r\n2\r\nde\r\n0\r\nT: 1\r\n\r\n"
+        << QByteArray("abcde") << QString();
+    QTest::newRow("trailers without end")
+        << ok + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n" + QByteArray("T: 1\r\n").repeated(20000) + "\r\n"
+        << none << invalid;
     QTest::newRow("an interim answer first")
-        << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabcdef")
-        << QByteArray("abc");
-    QTest::newRow("a body up to the close") << QByteArray("HTTP/1.0 200 OK\r\n\r\nabc") << QByteArray("abc");
+        << "HTTP/1.1 100 Continue\r\n\r\n" + ok + "Content-Length: 3\r\n\r\nabcdef" << QByteArray("abc") << QString();
+    QTest::newRow("interim answers without end")
+        << QByteArray("HTTP/1.1 102 Processing\r\n\r\n").repeated(3000) + ok + "Content-Length: 3\r\n\r\nabc" << none
+        << invalid;
+    QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << none << refused;
+    QTest::newRow("a piece never asked for")
+        << QByteArray("HTTP/1.1 206 Partial Content\r\nContent-Length: 3\r\n\r\nabc") << none << refused;
+    QTest::newRow("a body up to the close")
+        << QByteArray("HTTP/1.0 200 OK\r\n\r\nabc") << QByteArray("abc") << QString();
 }
 
 void TestDownloadTransfers::brokenRepliesFail()
 {
     QFETCH(QByteArray, raw);
     QFETCH(QByteArray, file);
+    QFETCH(QString, error);
     Reply reply;
     reply.raw = raw;
     m_platform->route("/gateway/raw.zip", reply);
@@ -525,16 +629,26 @@ void TestDownloadTransfers::brokenRepliesFail()
     SetZipTask(job, "/gateway/raw.zip", true, folder, "r.zip");
     QString failure;
     const bool done = Run(job, &failure);
-    if (file.isNull()) {
-        QVERIFY(!done);
-        QVERIFY(!failure.isEmpty());
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    if (!file.isNull()) {
+        QVERIFY2(done, qPrintable(failure));
+        QFile saved(folder + "/r.zip");
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), file);
         return;
     }
-    QVERIFY2(done, qPrintable(failure));
-    QFile saved(folder + "/r.zip");
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), file);
+    QVERIFY(!done);
+    QVERIFY(!failure.isEmpty());
+    if (!error.isEmpty())
+        QCOMPARE(failure, error);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+
+    // The page's picture from such a server: no picture, and the same reason.
+    SetPicWaterMask service(nullptr, 5000);
+    QSignalSpy results(&service, &SetPicWaterMask::SignalSetWaterMaskResult);
+    service.StartDownload("p", m_platform->url("/gateway/raw.zip"));
+    QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 10000);
+    QCOMPARE(results.at(0).at(1).toString(), QString());
+    QCOMPARE(results.at(0).at(2).toString(), failure);
 }
 
 void TestDownloadTransfers::cancelEndsTheThreadAndRemovesThePartialFile()
@@ -865,6 +979,173 @@ void TestDownloadTransfers::picturesAreDrawnOffTheGuiThread()
     QCOMPARE(results.at(0).at(2).toString(), QString());
     QVERIFY(!results.at(0).at(1).toString().isEmpty());
     QVERIFY2(gaps.longest() < 250, qPrintable(QString::number(gaps.longest())));
+}
+
+// ---- slow servers and full volumes ----
+
+// A server may answer as slowly as it likes: every transfer keeps a least rate, a picture comes
+// whole in time, and neither a drip nor silence holds a transfer beyond its stall time.
+void TestDownloadTransfers::slowServersTimeOut_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<Reply>("reply");
+    // Ten bytes a second, with a million announced.
+    Reply drip(200, QByteArray(1000000, 'd'), { { "size", "1000000" } });
+    drip.trickleBytes = 1;
+    drip.trickleIntervalMs = 100;
+    Reply silent(200, Base64Envelope("late"));
+    silent.delayMs = 60000;
+    // 40 KiB a second, well above the least rate: ten seconds for the whole picture.
+    Reply slowPicture(200, QByteArray(400000, 'p'));
+    slowPicture.trickleBytes = 4096;
+    slowPicture.trickleIntervalMs = 100;
+    QTest::newRow("a ZIP package dripping") << "zip" << drip;
+    QTest::newRow("a ZIP package from a silent server") << "zip" << silent;
+    QTest::newRow("a picture dripping") << "picture" << drip;
+    QTest::newRow("a picture not whole in time") << "picture" << slowPicture;
+    QTest::newRow("a signed download dripping") << "download" << drip;
+    QTest::newRow("a workbook from a silent server") << "workbook" << silent;
+}
+
+void TestDownloadTransfers::slowServersTimeOut()
+{
+    QFETCH(QString, job);
+    QFETCH(Reply, reply);
+    m_platform->route("/gateway/slow", reply);
+    const QString folder = NewFolder();
+    const int stallMs = 1000;
+    QString error;
+    bool done = false;
+    QElapsedTimer took;
+    took.start();
+    if (job == "zip" || job == "picture") {
+        CDownloadPicThread pictures;
+        SetZipTask(pictures, "/gateway/slow", true, folder, "s.zip");
+        if (job == "picture") {
+            pictures.SetSaveDir(folder + "/picture");
+            pictures.SetPictureMode(1);
+        }
+        pictures.SetStallTimeout(stallMs);
+        done = Run(pictures, &error);
+    } else if (job == "download") {
+        CCommonDownloadThread download;
+        download.SetUrl(m_platform->url("/gateway/slow"));
+        download.SetFilePath(folder + "/f.xlsx");
+        download.SetStallTimeout(stallMs);
+        done = Run(download, &error);
+    } else {
+        CDownloadAlarmExcelThread workbook;
+        workbook.SetExportKind(2);
+        workbook.SetUrl(m_platform->url("/gateway/slow"));
+        workbook.SetFilePath(folder);
+        workbook.SetStallTimeout(stallMs);
+        done = Run(workbook, &error);
+    }
+    QVERIFY(!done);
+    QCOMPARE(error, FileTransferWorker::StallError());
+    QVERIFY2(took.elapsed() < 10000, qPrintable(QString::number(took.elapsed())));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+}
+
+// However often the page asks for water-marked pictures, only a few are under way at once, each
+// with its thread and temporary file; the others wait their turn, and every call is answered.
+void TestDownloadTransfers::waterMarksWaitTheirTurn()
+{
+    Reply drip(200, QByteArray(100000, 'd'));
+    drip.trickleBytes = 1;
+    drip.trickleIntervalMs = 100;
+    m_platform->route("/oss/drip.jpg", drip);
+    SetPicWaterMask service(nullptr, 1000);
+    QSignalSpy results(&service, &SetPicWaterMask::SignalSetWaterMaskResult);
+    int mostJobs = 0;
+    int mostFiles = 0;
+    QTimer sampler;
+    connect(&sampler, &QTimer::timeout, this, [&]() {
+        int jobs = 0;
+        for (CDownloadPicThread *job : service.findChildren<CDownloadPicThread *>())
+            jobs += job->downloadState() == Download_NotStarted || job->downloadState() == Download_Running;
+        mostJobs = qMax(mostJobs, jobs);
+        mostFiles = qMax(mostFiles, QDir::temp().entryList(QDir::Files).size());
+    });
+    sampler.start(10);
+    const int calls = 3 * SetPicWaterMask::kMaxDownloads;
+    for (int i = 0; i < calls; ++i)
+        service.StartDownload(QStringLiteral("w%1").arg(i), m_platform->url("/oss/drip.jpg"));
+    QTRY_COMPARE_WITH_TIMEOUT(results.count(), calls, 30000);
+    sampler.stop();
+
+    QSet<QString> answered;
+    for (const QList<QVariant> &result : results) {
+        answered << result.at(0).toString();
+        QCOMPARE(result.at(1).toString(), QString());
+        QCOMPARE(result.at(2).toString(), FileTransferWorker::StallError());
+    }
+    QCOMPARE(answered.size(), calls);
+    QCOMPARE(m_platform->requestCount(), calls);
+    QVERIFY2(mostJobs > 0 && mostJobs <= SetPicWaterMask::kMaxDownloads, qPrintable(QString::number(mostJobs)));
+    QVERIFY2(mostFiles <= SetPicWaterMask::kMaxDownloads, qPrintable(QString::number(mostFiles)));
+    QTRY_COMPARE(QDir::temp().entryList(QDir::Files), QStringList());
+}
+
+// The room on the volume is asked again as a file grows, announced size or not, and leaves room
+// for the next stretch of every other transfer: a volume filling up fails the transfers rather
+// than overflowing.
+void TestDownloadTransfers::roomIsAskedAgainAsTheFileGrows()
+{
+    constexpr qint64 MiB = qint64(1) << 20;
+    LoopbackHttpServer elsewhere;
+
+    // A package of 30 MiB on a volume of 48 MiB, which another program fills by 24 MiB once the
+    // package has begun.
+    Reply package(200, QByteArray(), { { "size", QByteArray::number(30 * MiB) } });
+    for (int i = 0; i < 30; ++i)
+        package.chunks << QByteArray(int(MiB), 'a');
+    package.chunkIntervalMs = 40;
+    elsewhere.route("/package.zip", package);
+    auto volume = std::make_shared<SmallVolume>();
+    volume->folder = NewFolder();
+    volume->capacity = 48 * MiB;
+    {
+        SmallVolumeJob job(elsewhere.url("/package.zip"), "a.zip", volume);
+        QSignalSpy failed(&job, &CDownloadJob::SgnDownloadError);
+        QSignalSpy ended(&job, &QThread::finished);
+        job.start();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(volume->folder + "/a.zip"), 10000);
+        QFile other(volume->folder + "/other.bin");
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        QCOMPARE(other.write(QByteArray(int(24 * MiB), 'o')), qint64(24 * MiB));
+        other.close();
+        QVERIFY(Ended(ended, 15000));
+        QCoreApplication::processEvents();
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), FileTransferWorker::NoSpaceError());
+        QCOMPARE(QDir(volume->folder).entryList(QDir::Files), QStringList { "other.bin" });
+        QVERIFY2(volume->least >= 0, qPrintable(QString::number(volume->least)));
+    }
+
+    // Two endless transfers at once on a volume of 100 MiB: neither overfills it.
+    Reply endless(200);
+    endless.streamBytes = LoopbackHttpServer::kEndless;
+    elsewhere.route("/endless", endless);
+    volume = std::make_shared<SmallVolume>();
+    volume->folder = NewFolder();
+    volume->capacity = 100 * MiB;
+    SmallVolumeJob first(elsewhere.url("/endless"), "1.zip", volume);
+    SmallVolumeJob second(elsewhere.url("/endless"), "2.zip", volume);
+    QSignalSpy failures[]
+        = { { &first, &CDownloadJob::SgnDownloadError }, { &second, &CDownloadJob::SgnDownloadError } };
+    QSignalSpy ends[] = { { &first, &QThread::finished }, { &second, &QThread::finished } };
+    first.start();
+    second.start();
+    for (QSignalSpy &ended : ends)
+        QVERIFY(Ended(ended, 20000));
+    QCoreApplication::processEvents();
+    for (QSignalSpy &failed : failures) {
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), FileTransferWorker::NoSpaceError());
+    }
+    QCOMPARE(QDir(volume->folder).entryList(QDir::Files), QStringList());
+    QVERIFY2(volume->least >= 0, qPrintable(QString::number(volume->least)));
 }
 
 QTEST_MAIN(TestDownloadTransfers)

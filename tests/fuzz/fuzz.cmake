@@ -8,10 +8,10 @@ if(NIMBREL_CLANGXX)
     # logic library's organisation, wall and plan files, the decoders' memory, and what an outside
     # tester fed the client and its libraries: the key-sync and key-service replies, SM2's outside
     # input, the encrypted key files, the updater's packages, the tour configuration, the
-    # settings files, the Base64 export replies and the HTTP replies to the page's downloads.
+    # settings files, the Base64 export replies and the heads of replies to the page's downloads.
     foreach(target page_call device_map split_layout organization_file decoder_state wall_file key_sync_reply
                    key_service_reply sm2_input key_file updater_zip tour_config settings_values
-                   json_file_reply http_body_stream)
+                   json_file_reply reply_head)
         add_test(NAME fuzz_${target} COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_fuzz.sh 5 ${CMAKE_BINARY_DIR}/fuzz ${target})
         set_tests_properties(fuzz_${target} PROPERTIES LABELS fuzz TIMEOUT 900 RESOURCE_LOCK fuzz-build)
     endforeach()

@@ -1,11 +1,10 @@
-// Arbitrary bytes as the platform's Base64 JSON export reply. The reader stays inside the body,
-// the append cap holds, and where the reply is plain JSON the reader agrees with Qt's JSON and
-// Base64 readers: the same replies are objects, and a file it decodes is the file Qt's readers
-// find in "data".
+// Arbitrary bytes as the platform's Base64 JSON export reply, read as it comes off the network.
+// Wherever the reply is cut into pieces, the reader finds the same (its first byte chooses the
+// cuts), and where the reply is plain JSON it agrees with Qt's JSON and Base64 readers: the same
+// replies are objects, and a file it decodes is the file Qt's readers find in "data".
 
 #include "CommonExportManager/JsonFileReply.h"
 
-#include <QBuffer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextCodec>
@@ -67,41 +66,54 @@ QByteArray StrictBase64(const QString &text, bool *ok)
     return result.decoded;
 }
 
+// The reply fed in pieces: a piece of 1 + (seed mod 7) bytes, then the next seed. The file is what
+// a writer keeps that empties it at every restart.
+JsonFileReply::Status Streamed(const QByteArray &input, quint32 seed, QByteArray *file)
+{
+    JsonFileReply reply;
+    file->clear();
+    for (int at = 0; at < input.size();) {
+        const int piece = qMin(int(1 + seed % 7), input.size() - at);
+        seed = seed * 1103515245u + 12345u;
+        QByteArray bytes;
+        bool restart = false;
+        const bool json = reply.Feed(input.constData() + at, piece, bytes, restart);
+        // The file comes to at most three bytes for four read, and a few of a group begun before.
+        Check(bytes.size() <= piece - piece / 4 + 8);
+        if (restart)
+            file->clear();
+        *file += bytes;
+        at += piece;
+        if (!json) {
+            QByteArray none;
+            Check(!reply.Feed(input.constData() + at, input.size() - at, none, restart) && none.isEmpty());
+            break;
+        }
+    }
+    return reply.Finish();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray input(reinterpret_cast<const char *>(data), int(size));
 
-    // Appending: the whole reply when it fits the cap, nothing when it would not.
-    for (const qint64 cap : { qint64(size), qint64(size) - 1, qint64(size / 2) }) {
-        QByteArray source = input;
-        QBuffer device(&source);
-        device.open(QIODevice::ReadOnly);
-        QByteArray body("{", 1);
-        const qint64 read = JsonFileReply::Append(body, device, cap + 1);
-        if (cap >= qint64(size)) {
-            Check(read == qint64(size) && body == "{" + input);
-        } else {
-            Check(read == (size == 0 ? 0 : -1) && body == "{" && device.bytesAvailable() == qint64(size));
-        }
-    }
-
-    // Decoding: the file lies inside the body, which keeps its size.
-    QByteArray body = input;
-    body.detach();
-    const JsonFileReply::Result result = JsonFileReply::Decode(body);
-    Check(body.size() == input.size());
-    if (result.status == JsonFileReply::Ok)
-        Check(result.offset >= 0 && result.size >= 0 && result.offset + result.size <= body.size());
-    Check(JsonFileReply::ErrorText(result.status).isEmpty() == (result.status == JsonFileReply::Ok));
+    QByteArray found;
+    const JsonFileReply::Status status = JsonFileReply::Decode(input, &found);
+    Check(JsonFileReply::ErrorText(status).isEmpty() == (status == JsonFileReply::Ok));
+    Check(status == JsonFileReply::Ok || found.isEmpty());
+    QByteArray streamed;
+    Check(Streamed(input, size > 0 ? data[0] : 0u, &streamed) == status);
+    if (status == JsonFileReply::Ok)
+        Check(streamed == found);
 
     if (!QtReadsTheSame(input))
         return 0;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(input, &error);
     const bool qtObject = error.error == QJsonParseError::NoError && document.isObject();
-    const bool object = result.status == JsonFileReply::Ok || result.status == JsonFileReply::NotAFile;
+    const bool object = status == JsonFileReply::Ok || status == JsonFileReply::NotAFile;
     Check(object == qtObject);
     if (!qtObject)
         return 0;
@@ -110,8 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     bool strict = false;
     const QByteArray decoded = file.isString() ? StrictBase64(file.toString(), &strict) : QByteArray();
     const bool isFile = reply.value(QStringLiteral("success")) == QJsonValue(true) && file.isString() && strict;
-    Check((result.status == JsonFileReply::Ok) == isFile);
+    Check((status == JsonFileReply::Ok) == isFile);
     if (isFile)
-        Check(QByteArray(body.constData() + result.offset, int(result.size)) == decoded);
+        Check(found == decoded);
     return 0;
 }

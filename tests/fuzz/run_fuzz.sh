@@ -3,8 +3,8 @@
 #   tests/fuzz/run_fuzz.sh <seconds> [build-folder] [target]
 # Targets: page_call (the default), device_map, split_layout, organization_file, decoder_state,
 # wall_file, key_sync_reply, key_service_reply, sm2_input, key_file, updater_zip, tour_config,
-# settings_values, json_file_reply and http_body_stream; each has its seeds in <target>_corpus. Only
-# the target that runs is built.
+# settings_values, json_file_reply and reply_head; each has its seeds in <target>_corpus. Only the
+# target that runs is built.
 # The seeds stay untouched: the inputs libFuzzer finds go to a corpus folder in the build folder.
 set -eu
 

@@ -203,8 +203,10 @@ private:
             head += header.first + ": " + header.second + "\r\n";
         head += "Connection: close\r\n";
         if (reply.streamBytes >= 0) {
-            m_socket->write(head + "\r\n");
+            m_socket->write(head + "\r\n" + reply.body);
             m_streamLeft = reply.streamBytes;
+            m_streamBlock = QByteArray(256 * 1024, reply.streamFill);
+            m_streamEnd = reply.streamEnd;
             connect(m_socket, &QIODevice::bytesWritten, this, &Connection::pumpStream);
             pumpStream();
             return;
@@ -221,6 +223,11 @@ private:
             m_socket->write(head + reply.body.left(reply.stallAfterBytes));
             return;
         }
+        if (reply.trickleBytes > 0) {
+            m_socket->write(head);
+            trickle(reply.body, 0, reply.trickleBytes, reply.trickleIntervalMs);
+            return;
+        }
         m_socket->write(head + reply.body);
         m_socket->disconnectFromHost();
     }
@@ -228,17 +235,32 @@ private:
     // Keeps a few blocks of the stream queued on the socket until it is all sent.
     void pumpStream()
     {
-        static const QByteArray block(256 * 1024, '\0');
         while (m_streamLeft > 0 && m_socket->state() == QAbstractSocket::ConnectedState
-            && m_socket->bytesToWrite() < 4 * block.size()) {
-            const qint64 size = qMin<qint64>(m_streamLeft, block.size());
-            m_socket->write(block.constData(), size);
+            && m_socket->bytesToWrite() < 4 * m_streamBlock.size()) {
+            const qint64 size = qMin<qint64>(m_streamLeft, m_streamBlock.size());
+            m_socket->write(m_streamBlock.constData(), size);
             m_streamLeft -= size;
         }
         if (m_streamLeft == 0 && m_socket->state() == QAbstractSocket::ConnectedState) {
             m_streamLeft = -1;
+            m_socket->write(m_streamEnd);
             m_socket->disconnectFromHost();
         }
+    }
+
+    // The body from 'at' on, 'bytes' at a time, one piece every interval; the close after the last.
+    void trickle(const QByteArray &body, int at, int bytes, int intervalMs)
+    {
+        if (m_socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        m_socket->write(body.mid(at, bytes));
+        m_socket->flush();
+        if (at + bytes >= body.size()) {
+            m_socket->disconnectFromHost();
+            return;
+        }
+        QTimer::singleShot(
+            intervalMs, this, [this, body, at, bytes, intervalMs] { trickle(body, at + bytes, bytes, intervalMs); });
     }
 
     void sendChunk(const QList<QByteArray> &chunks, int index, int intervalMs)
@@ -265,6 +287,8 @@ private:
     qint64 m_contentLength = 0;
     bool m_answered = false;
     qint64 m_streamLeft = -1;
+    QByteArray m_streamBlock;
+    QByteArray m_streamEnd;
 };
 
 class ServerCore : public QTcpServer

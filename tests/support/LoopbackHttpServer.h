@@ -15,9 +15,10 @@
 
 // A real HTTP or HTTPS server on 127.0.0.1 (a free port), served from a thread of its own so
 // that it answers whatever the test's own thread is doing. Replies are scripted per path:
-// status, headers, body, a delay before the first byte, a body sent in timed chunks, or a body
-// that stalls after some bytes, or a stream of zeros made as the client reads them. Every request received is recorded, headers as sent (also
-// those with an empty value), so a test checks what reached the server.
+// status, headers, body, a delay before the first byte, a body sent in timed chunks, a body
+// that stalls after some bytes, a body that trickles in a few bytes at a time, or a stream made
+// as the client reads it. Every request received is recorded, headers as sent (also those with
+// an empty value), so a test checks what reached the server.
 //
 //     LoopbackHttpServer server(LoopbackHttpServer::Https);
 //     server.trustInDefaultConfiguration();
@@ -73,10 +74,15 @@ public:
         QList<QByteArray> chunks; // when set: sent chunked, one every chunkIntervalMs
         int chunkIntervalMs = 50;
         int stallAfterBytes = -1; // >= 0: announce the whole body, send this many bytes, then hold
+        // > 0: announce the whole body and send this many bytes of it every trickleIntervalMs.
+        int trickleBytes = 0;
+        int trickleIntervalMs = 100;
         bool closeWithoutReply = false; // drop the connection unanswered (Qt retries a GET once)
-        // >= 0: instead of the body, that many zero bytes, written as fast as the client takes
-        // them and never held whole; no "Content-Length": the close ends the body.
+        // >= 0: the body, then that many bytes of streamFill, written as fast as the client takes
+        // them and never held whole, then streamEnd; no "Content-Length": the close ends the body.
         qint64 streamBytes = -1;
+        char streamFill = '\0';
+        QByteArray streamEnd;
         // When set: these bytes instead of a reply, as they are (a broken server), then the close.
         QByteArray raw;
     };

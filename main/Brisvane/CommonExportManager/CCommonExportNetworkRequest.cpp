@@ -1,7 +1,6 @@
 #include "CommonExportManager/CCommonExportNetworkRequest.h"
 
 #include "CommonExportManager/ExportFileName.h"
-#include "CommonExportManager/HttpBodyStream.h"
 #include "CommonModule/CNetWork.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/LocalConfig.h"
@@ -13,8 +12,9 @@ namespace {
 const char kBearer[] = "Bearer ";
 } // namespace
 
-CCommonExportNetworkRequest::CCommonExportNetworkRequest(const networkParams_t &params)
-    : m_params(params)
+CCommonExportNetworkRequest::CCommonExportNetworkRequest(const networkParams_t &params, const TransferLimits &limits)
+    : FileTransferWorker(limits)
+    , m_params(params)
 {
 }
 
@@ -44,7 +44,7 @@ void CCommonExportNetworkRequest::onExportNetworkRequest(const networkParams_t &
     }
 }
 
-QString CCommonExportNetworkRequest::TargetFile(HttpBodyStream &reply)
+QString CCommonExportNetworkRequest::TargetFile(const ReplyHead &reply)
 {
     const qint64 size = AnnouncedSize(reply.RawHeader("size"));
     if (size > 0)

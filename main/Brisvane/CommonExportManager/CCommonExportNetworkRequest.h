@@ -12,7 +12,7 @@ class CCommonExportNetworkRequest : public FileTransferWorker
     Q_OBJECT
 
 public:
-    explicit CCommonExportNetworkRequest(const networkParams_t &params);
+    CCommonExportNetworkRequest(const networkParams_t &params, const TransferLimits &limits);
 
     void Start() override { onExportNetworkRequest(m_params); }
 
@@ -23,7 +23,7 @@ public slots:
     void onExportNetworkRequest(const networkParams_t &params);
 
 protected:
-    QString TargetFile(HttpBodyStream &reply) override;
+    QString TargetFile(const ReplyHead &reply) override;
     bool OpenTarget(QFile &file) override;
     void Received(qint64 received, qint64 announced) override;
 

@@ -24,7 +24,7 @@ void CCommonExportQThreadManager::StartRequest(const networkParams_t &params)
 
 std::unique_ptr<ThreadWorker> CCommonExportQThreadManager::CreateWorker()
 {
-    return std::make_unique<CCommonExportNetworkRequest>(m_params);
+    return std::make_unique<CCommonExportNetworkRequest>(m_params, m_limits);
 }
 
 void CCommonExportQThreadManager::onExportFinished()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommonExportManager/NetworkParams.h"
+#include "CommonExportManager/TransferLimits.h"
 #include "CommonModule/WorkerThread.h"
 
 // The thread of one generic export: startExportNetworkRequest starts it with a copy of the
@@ -16,6 +17,8 @@ public:
     ~CCommonExportQThreadManager() override;
 
     networkParams_t Params() const { return m_params; }
+    // How long the transfer may stay under the least rate (TransferLimits) before it fails.
+    void SetStallTimeout(int ms) { m_limits.stallMs = ms; }
 
 signals:
     void startExportNetworkRequest(const networkParams_t &params);
@@ -41,4 +44,5 @@ private:
     void StartRequest(const networkParams_t &params);
 
     networkParams_t m_params;
+    TransferLimits m_limits;
 };

@@ -95,6 +95,7 @@ void CCommonExportTaskManager::PrepareJob()
     CPicDlg::Discard(m_pDialog);
 
     m_pThreadManager = new CCommonExportQThreadManager(this);
+    m_pThreadManager->SetStallTimeout(m_nStallMs);
     connect(m_pThreadManager, &CCommonExportQThreadManager::sgnExportFinished, this,
         &CCommonExportTaskManager::OnReplyExportExcelState);
     connect(m_pThreadManager, &CCommonExportQThreadManager::sgnNetworkError, this,

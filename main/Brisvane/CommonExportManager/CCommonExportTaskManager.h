@@ -5,6 +5,7 @@
 #include "CommonExportManager/DownloadPicInfo.h"
 #include "CommonExportManager/NetworkParams.h"
 #include "CommonExportManager/QExportPicDlg.h"
+#include "CommonExportManager/TransferLimits.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -29,6 +30,8 @@ public:
     ~CCommonExportTaskManager() override;
 
     void SetToken(const QString &token);
+    // How long a folder export may stay under the least rate (TransferLimits) before it fails.
+    void SetStallTimeout(int ms) { m_nStallMs = ms; }
     void AddExportTask(const QJsonObject &task);
 
     networkParams_t Params() const { return m_params; }
@@ -47,6 +50,7 @@ private:
 
     FolderChooser m_chooser;
     QString m_strToken;
+    int m_nStallMs = TransferLimits::kStallMs;
     networkParams_t m_params;
     QString m_strSaveDir;
     QPointer<CCommonExportQThreadManager> m_pThreadManager;

@@ -1,28 +1,76 @@
 #include "CommonExportManager/FileTransferWorker.h"
 
-#include "CommonExportManager/HttpBodyStream.h"
-#include "CommonExportManager/JsonFileReply.h"
+#include "CommonExportManager/CurlEventLoop.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/PlatformOrigin.h"
 #include "CommonModule/UserSettings.h"
+#include "platform/DiskSpace.h"
 #include "vbl/DPrintLog.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QUrl>
+
+#include <atomic>
 
 namespace {
 
-// The most a Base64 JSON reply reserves at its first chunk for a body announced larger.
-constexpr qint64 kMaxReserve = qint64(256) << 20;
+// What libcurl reads from the socket at once: larger pieces, fewer turns of the event loop.
+constexpr long kBufferBytes = 256 * 1024;
+
+// The page's transfers running in the process, each of which may write its next stretch
+// before it asks for room again.
+std::atomic<int> g_running { 0 };
+
+bool HasControlCharacter(const QByteArray &text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+// The authorities the client's own requests trust: those of the process's default TLS
+// configuration when it names any; none here means the system's, which libcurl reads itself.
+QByteArray TrustedAuthorities()
+{
+    QByteArray pem;
+    for (const QSslCertificate &certificate : QSslConfiguration::defaultConfiguration().caCertificates())
+        pem += certificate.toPem();
+    return pem;
+}
+
+// The text a failure of libcurl's reaches the page and the log with: the transfer's own texts
+// where they say the same, libcurl's short text otherwise.
+QString ErrorTextOf(CURLcode result)
+{
+    switch (result) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return FileTransferWorker::StallError();
+    case CURLE_FILESIZE_EXCEEDED:
+        return FileTransferWorker::TooLargeError();
+    case CURLE_PARTIAL_FILE:
+        return FileTransferWorker::ShortBodyError();
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_UNSUPPORTED_PROTOCOL: // a reply that is no HTTP (libcurl takes it for HTTP/0.9)
+    case CURLE_BAD_CONTENT_ENCODING:
+        return FileTransferWorker::InvalidReplyError();
+    case CURLE_URL_MALFORMAT:
+        return FileTransferWorker::RefusedError();
+    default:
+        return QString::fromLatin1(curl_easy_strerror(result));
+    }
+}
 
 } // namespace
 
-FileTransferWorker::FileTransferWorker(int stallMs)
-    : m_nStallMs(stallMs)
+FileTransferWorker::FileTransferWorker(const TransferLimits &limits)
+    : m_limits(limits)
 {
-    m_stallTimer.setInterval(qMax(stallMs, 1));
-    connect(&m_stallTimer, &QTimer::timeout, this, &FileTransferWorker::OnTimeOut);
 }
 
 FileTransferWorker::~FileTransferWorker()
@@ -30,6 +78,7 @@ FileTransferWorker::~FileTransferWorker()
     // A transfer still running when its thread ends was let go by its owner: nothing of it stays.
     if (!m_bEnded)
         Discard();
+    Release();
 }
 
 qint64 FileTransferWorker::AnnouncedSize(const QByteArray &header)
@@ -61,30 +110,108 @@ QNetworkRequest FileTransferWorker::PlatformRequest(const QString &url, const QS
 
 void FileTransferWorker::Send(QNetworkRequest request, const QString *postBody)
 {
-    if (m_pReply || m_bEnded)
+    if (m_easy || m_bEnded)
         return;
     // The page names the address: a local file, a resource of the program or inline data is
     // never read for it.
-    const QString scheme = request.url().scheme();
-    if (scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) != 0
-        && scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
-        VBL_FAILURE("download refused: the address is not http or https, scheme[%s]",
-            scheme.left(32).toUtf8().constData());
+    const QUrl url = request.url();
+    const QString scheme = url.scheme();
+    const bool https = scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    if (!https && scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) != 0) {
+        VBL_FAILURE(
+            "download refused: the address is not http or https, scheme[%s]", scheme.left(32).toUtf8().constData());
         Fail(RefusedError());
         return;
     }
-    QByteArray body;
-    if (postBody) {
-        if (PlatformOrigin::IsPlatformUrl(request.url().toString()))
-            HttpsRequestFactory::SignBody(request, *postBody);
-        body = postBody->toUtf8();
+    // Nor is an address guessed at: a port out of range is no port 80.
+    if (!url.isValid() || url.host().isEmpty()) {
+        VBL_FAILURE("download refused: the address is not valid");
+        Fail(RefusedError());
+        return;
     }
-    m_pReply = new HttpBodyStream(this);
-    connect(m_pReply, &HttpBodyStream::readyRead, this, &FileTransferWorker::OnHttpReadyRead);
-    connect(m_pReply, &HttpBodyStream::finished, this, &FileTransferWorker::OnFinishedDowndload);
-    m_pReply->Start(request, postBody ? QByteArray("POST") : QByteArray("GET"), body);
-    if (m_nStallMs > 0)
-        m_stallTimer.start();
+    if (postBody) {
+        if (PlatformOrigin::IsPlatformUrl(url.toString()))
+            HttpsRequestFactory::SignBody(request, *postBody);
+        m_postBody = postBody->toUtf8();
+    }
+
+    // A line break in a value would end the header there and start another, or another request:
+    // values from the page go out whole or the transfer does not start.
+    bool contentType = false;
+    for (const QByteArray &name : request.rawHeaderList()) {
+        const QByteArray value = request.rawHeader(name);
+        if (HasControlCharacter(name) || HasControlCharacter(value)) {
+            VBL_FAILURE("download refused: the header %s carries a control character",
+                HasControlCharacter(name) ? "name" : name.constData());
+            Fail(RefusedError());
+            return;
+        }
+        contentType = contentType || name.compare("Content-Type", Qt::CaseInsensitive) == 0;
+        // "Name;" sends a header with an empty value ("Name:" alone would remove it).
+        m_headerList
+            = curl_slist_append(m_headerList, (value.isEmpty() ? name + ';' : name + ": " + value).constData());
+    }
+    // libcurl would add a form content type to a POST that has none, and wait for a
+    // "100 Continue" before a large body.
+    if (postBody && !contentType)
+        m_headerList = curl_slist_append(m_headerList, "Content-Type:");
+    m_headerList = curl_slist_append(m_headerList, "Expect:");
+
+    m_limit = UserSettings::Instance()->GetDownloadLimitBytes();
+    if (m_cap >= 0)
+        m_limit = qMin(m_limit, m_cap);
+    m_url = url.toString(QUrl::FullyEncoded | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toUtf8();
+    if (https)
+        m_authorities = TrustedAuthorities();
+
+    m_easy = curl_easy_init();
+    curl_easy_setopt(m_easy, CURLOPT_URL, m_url.constData());
+    curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // As the client's Qt requests speak it, and as ReplyHead reads it.
+    curl_easy_setopt(m_easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    // The environment's proxy would see what the client's Qt requests never show it.
+    curl_easy_setopt(m_easy, CURLOPT_PROXY, "");
+    curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorBuffer);
+    curl_easy_setopt(m_easy, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!m_authorities.isEmpty()) {
+        curl_blob blob { m_authorities.data(), size_t(m_authorities.size()), CURL_BLOB_COPY };
+        curl_easy_setopt(m_easy, CURLOPT_CAINFO_BLOB, &blob);
+        curl_easy_setopt(m_easy, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(m_easy, CURLOPT_CAPATH, nullptr);
+    }
+    curl_easy_setopt(m_easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_limit));
+    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, long(TransferLimits::kMinBytesPerSecond));
+    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, long(qMax(1, (m_limits.stallMs + 999) / 1000)));
+    curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, m_limits.stallMs)));
+    if (m_limits.overallMs > 0)
+        curl_easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, long(m_limits.overallMs));
+    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headerList);
+    if (postBody) {
+        curl_easy_setopt(m_easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_postBody.size()));
+        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_postBody.constData());
+    } else {
+        curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
+    }
+    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &FileTransferWorker::OnHeader);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &FileTransferWorker::OnBody);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_BUFFERSIZE, kBufferBytes);
+
+    if (!m_loop)
+        m_loop = std::make_unique<CurlEventLoop>();
+    if (!m_loop->Add(m_easy, [this](CURLcode result) { OnDone(result); })) {
+        Fail(RefusedError());
+        return;
+    }
+    m_bCounted = true;
+    ++g_running;
 }
 
 bool FileTransferWorker::OpenTarget(QFile &file) { return file.open(QIODevice::WriteOnly | QIODevice::Truncate); }
@@ -101,67 +228,81 @@ QString FileTransferWorker::Completed(const QString &path)
     return QString();
 }
 
-bool FileTransferWorker::StatusAccepted()
+qint64 FileTransferWorker::FreeBytes(const QString &path) const
 {
-    const int status = m_pReply->Status();
-    if (status >= 200 && status <= 299)
-        return true;
-    // A redirect or an error page is no file (and redirects are not followed).
-    VBL_FAILURE("download refused: status[%d]", status);
-    Fail(RefusedError());
-    return false;
+    return platform::VolumeBytesAvailable(QFileInfo(path).absolutePath());
+}
+
+size_t FileTransferWorker::OnHeader(char *line, size_t size, size_t count, void *self)
+{
+    auto *worker = static_cast<FileTransferWorker *>(self);
+    const size_t bytes = size * count;
+    if (worker->m_head.Take(line, qint64(bytes)))
+        return bytes;
+    VBL_FAILURE("download refused: a reply head HTTP does not allow");
+    worker->m_error = InvalidReplyError();
+    return 0;
+}
+
+size_t FileTransferWorker::OnBody(char *data, size_t size, size_t count, void *self)
+{
+    const size_t bytes = size * count;
+    // Anything short of the whole piece ends the transfer.
+    return static_cast<FileTransferWorker *>(self)->TakeBody(data, qint64(bytes)) ? bytes : 0;
 }
 
 bool FileTransferWorker::RoomFor(const QString &path, qint64 bytes)
 {
-    const QStorageInfo volume(QFileInfo(path).absolutePath());
-    const qint64 free = volume.isValid() ? volume.bytesAvailable() : -1;
+    const qint64 free = FreeBytes(path);
+    const qint64 others = qint64(qMax(0, g_running.load() - 1)) * kSpaceCheckBytes;
     // A volume that does not say is left to the writes, which fail when it is full.
-    if (free < 0 || bytes < free)
+    if (free < 0 || bytes + others < free)
         return true;
-    VBL_FAILURE("download refused: %lld bytes to write, %lld free", bytes, free);
-    Fail(NoSpaceError());
+    VBL_FAILURE("download refused: %lld bytes to write and %lld for other transfers, %lld free", bytes, others, free);
+    m_error = NoSpaceError();
     return false;
 }
 
-bool FileTransferWorker::FirstChunk()
+bool FileTransferWorker::FirstBytes()
 {
     m_bFirstChunk = false;
-    if (!StatusAccepted())
-        return false;
-    m_announced = AnnouncedSize(m_pReply->RawHeader("size"));
-    m_limit = m_announced > 0 ? m_announced : UserSettings::Instance()->GetDownloadLimitBytes();
-    if (m_cap >= 0)
-        m_limit = qMin(m_limit, m_cap);
-    const qint64 length = m_pReply->ContentLength();
-    if (length > m_limit) {
-        VBL_FAILURE("download refused: %lld bytes announced, at most %lld allowed", length, m_limit);
-        Fail(TooLargeError());
+    const int status = m_head.Status();
+    // A redirect or an error page is no file (and redirects are not followed), nor is an
+    // answer without a body or with a piece of one never asked for.
+    if (status < 200 || status > 299 || status == 204 || status == 205 || status == 206) {
+        VBL_FAILURE("download refused: status[%d]", status);
+        m_error = RefusedError();
         return false;
     }
-    const QString path = TargetFile(*m_pReply);
+    m_announced = AnnouncedSize(m_head.RawHeader("size"));
+    if (m_announced > 0)
+        m_limit = qMin(m_limit, m_announced);
+    curl_off_t length = -1;
+    curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (m_announced > m_limit || qint64(length) > m_limit) {
+        VBL_FAILURE("download refused: %lld bytes announced, %lld long, at most %lld allowed", m_announced,
+            qint64(length), m_limit);
+        m_error = TooLargeError();
+        return false;
+    }
+    const QString path = TargetFile(m_head);
     if (path.isEmpty()) {
-        Fail(QStringLiteral("error"));
+        m_error = RefusedError();
         return false;
     }
-    // What the file will take, when the reply says; otherwise the next stretch, checked again
-    // as the body comes.
-    const qint64 expected = qMax(m_announced, length);
-    const qint64 room = expected > 0 ? expected : qMin(m_limit, kSpaceCheckBytes);
-    m_nextSpaceCheck = expected > 0 ? m_limit + 1 : room;
-    if (!RoomFor(path, room))
+    // What the file will take, when the reply says; otherwise the next stretch.
+    const qint64 expected = qMax(m_announced, qint64(length));
+    if (!RoomFor(path, expected > 0 ? expected : qMin(m_limit, kSpaceCheckBytes)))
         return false;
+    m_nextSpaceCheck = kSpaceCheckBytes;
     m_pFile = std::make_unique<QFile>(path);
     if (!OpenTarget(*m_pFile)) {
-        const QString error = m_pFile->errorString();
-        VBL_FAILURE("cannot write the export file: %s", error.toUtf8().constData());
+        m_error = m_pFile->errorString();
+        VBL_FAILURE("cannot write the export file: %s", m_error.toUtf8().constData());
         // Not ours: whatever is at the path stays.
         m_pFile.reset();
-        Fail(error);
         return false;
     }
-    if (m_shape == BodyShape::Base64Json && m_announced > 0)
-        m_body.reserve(int(qMin(m_announced, kMaxReserve)));
     return true;
 }
 
@@ -169,82 +310,75 @@ bool FileTransferWorker::Write(const char *data, qint64 size)
 {
     if (size == 0 || m_pFile->write(data, size) == size)
         return true;
-    Fail(m_pFile->errorString());
+    m_error = m_pFile->errorString();
     return false;
 }
 
-void FileTransferWorker::OnHttpReadyRead()
+bool FileTransferWorker::TakeBody(const char *data, qint64 size)
 {
-    if (!m_pReply || m_bEnded)
-        return;
-    if (m_bFirstChunk && !FirstChunk())
-        return;
-    // All the stream has ready; it reads from the network only as fast as this takes it.
-    for (qint64 available = m_pReply->bytesAvailable(); available > 0;
-         available = m_pReply ? m_pReply->bytesAvailable() : 0) {
-        if (available > m_limit - m_received) {
-            VBL_FAILURE("download stopped: past its limit of %lld bytes", m_limit);
-            Fail(TooLargeError());
-            return;
-        }
-        if (m_received + available >= m_nextSpaceCheck) {
-            // A body of no announced size: room for the next stretch before it comes.
-            if (!RoomFor(m_pFile->fileName(), qMin(m_limit - m_received, kSpaceCheckBytes)))
-                return;
-            m_nextSpaceCheck += kSpaceCheckBytes;
-        }
-        if (m_shape == BodyShape::Base64Json) {
-            const qint64 read = JsonFileReply::Append(m_body, *m_pReply, kMaxJsonBodyBytes);
-            if (read < 0) {
-                Fail(JsonFileReply::ErrorText(JsonFileReply::NotJson));
-                return;
-            }
-            m_received += read;
-        } else {
-            const QByteArray chunk = m_pReply->read(available);
-            if (!Write(chunk.constData(), chunk.size()))
-                return;
-            m_received += chunk.size();
-        }
+    if (m_bEnded || (m_bFirstChunk && !FirstBytes()))
+        return false;
+    if (size > m_limit - m_received) {
+        VBL_FAILURE("download stopped: past its limit of %lld bytes", m_limit);
+        m_error = TooLargeError();
+        return false;
     }
+    if (m_received + size > m_nextSpaceCheck) {
+        // Room for what is still to come, a stretch at a time: other writers (other transfers
+        // among them) fill the volume too.
+        const qint64 rest = m_announced > 0 ? m_announced - m_received : kSpaceCheckBytes;
+        if (!RoomFor(m_pFile->fileName(), qMin(rest, kSpaceCheckBytes)))
+            return false;
+        m_nextSpaceCheck = m_received + kSpaceCheckBytes;
+    }
+    if (m_shape == BodyShape::Base64Json) {
+        // A body that is no JSON is still read to its end, within the same bounds: what it was
+        // is told then, as for every reply.
+        bool restart = false;
+        m_decoded.resize(0);
+        m_json.Feed(data, size, m_decoded, restart);
+        // A later "data" is the file: the earlier one's bytes go.
+        if (restart && !(m_pFile->resize(0) && m_pFile->seek(0))) {
+            m_error = m_pFile->errorString();
+            return false;
+        }
+        if (!Write(m_decoded.constData(), m_decoded.size()))
+            return false;
+    } else if (!Write(data, size)) {
+        return false;
+    }
+    m_received += size;
     Received(m_received, m_announced);
+    return true;
 }
 
-void FileTransferWorker::OnFinishedDowndload()
+void FileTransferWorker::OnDone(CURLcode result)
 {
-    if (!m_pReply || m_bEnded)
-        return;
-    HttpBodyStream *reply = m_pReply;
-    if (reply->HasError()) {
-        VBL_PROGRESS("download error: %s", reply->ErrorText().toUtf8().constData());
-        Fail(reply->ErrorText());
-        return;
-    }
-    // Bytes that came with the end (and an empty body, which never signals readyRead).
-    OnHttpReadyRead();
     if (m_bEnded)
         return;
-    if (m_bFirstChunk && !FirstChunk())
+    if (result != CURLE_OK) {
+        const QString error = m_error.isEmpty() ? ErrorTextOf(result) : m_error;
+        VBL_PROGRESS("download error: %s (%s)", error.toUtf8().constData(), m_errorBuffer);
+        Fail(error);
         return;
+    }
+    // An empty body never reached the file.
+    if (m_bFirstChunk && !FirstBytes()) {
+        Fail(m_error);
+        return;
+    }
     if (m_announced > 0 && m_received < m_announced) {
         Fail(ShortBodyError());
         return;
     }
-    m_pReply = nullptr;
-    reply->disconnect(this);
-    reply->deleteLater();
-    m_stallTimer.stop();
-
     if (m_shape == BodyShape::Base64Json) {
-        const JsonFileReply::Result file = JsonFileReply::Decode(m_body);
-        if (file.status != JsonFileReply::Ok) {
-            Fail(JsonFileReply::ErrorText(file.status));
+        const JsonFileReply::Status status = m_json.Finish();
+        if (status != JsonFileReply::Ok) {
+            Fail(JsonFileReply::ErrorText(status));
             return;
         }
-        if (!Write(m_body.constData() + file.offset, file.size))
-            return;
-        m_body = QByteArray();
     }
+    Release();
     const QString path = m_pFile->fileName();
     if (!m_pFile->flush()) {
         Fail(m_pFile->errorString());
@@ -259,15 +393,6 @@ void FileTransferWorker::OnFinishedDowndload()
     m_pFile.reset();
     m_bEnded = true;
     emit sgnFinished();
-}
-
-void FileTransferWorker::OnTimeOut()
-{
-    if (m_received != m_lastSeen) {
-        m_lastSeen = m_received;
-        return;
-    }
-    Fail(StallError());
 }
 
 void FileTransferWorker::Stop()
@@ -285,17 +410,26 @@ void FileTransferWorker::Fail(const QString &error)
     emit sgnFailed(error);
 }
 
+void FileTransferWorker::Release()
+{
+    if (m_easy) {
+        if (m_loop)
+            m_loop->Remove(m_easy);
+        curl_easy_cleanup(m_easy);
+        m_easy = nullptr;
+    }
+    curl_slist_free_all(m_headerList);
+    m_headerList = nullptr;
+    if (m_bCounted) {
+        m_bCounted = false;
+        --g_running;
+    }
+}
+
 void FileTransferWorker::Discard()
 {
-    m_stallTimer.stop();
-    if (m_pReply) {
-        HttpBodyStream *reply = m_pReply;
-        m_pReply = nullptr;
-        reply->disconnect(this);
-        reply->Abort();
-        reply->deleteLater();
-    }
-    m_body = QByteArray();
+    Release();
+    m_decoded = QByteArray();
     if (m_pFile) {
         m_pFile->close();
         m_pFile->remove();

@@ -1,33 +1,46 @@
 #pragma once
 
+#include "CommonExportManager/JsonFileReply.h"
+#include "CommonExportManager/ReplyHead.h"
+#include "CommonExportManager/TransferLimits.h"
 #include "CommonModule/ThreadWorker.h"
+
+#include <curl/curl.h>
 
 #include <QByteArray>
 #include <QNetworkRequest>
 #include <QString>
-#include <QTimer>
 
 #include <memory>
 
-class HttpBodyStream;
+class CurlEventLoop;
 class QFile;
 
 // One HTTP transfer into one file, on the worker's own thread: the common ground of the export
-// and download workers. A subclass builds and sends its request in Start and says, when the
-// first bytes arrive, where they go; this class does the rest:
-// - only http and https addresses are fetched; any other is refused before anything is read;
-// - the body is streamed into the file as it comes (Raw), or gathered and decoded when the
-//   reply is complete (Base64Json: a JSON object carrying the file as Base64 "data", see
-//   JsonFileReply); byte counts are 64-bit; the body is read from the network only as fast
-//   as it is written (HttpBodyStream), so however fast the server sends, memory stays flat;
-// - a body may bring at most its reply header "size", or, without one, the user's download
-//   limit (UserSettings::GetDownloadLimitBytes) or a subclass's lower one (SetSizeLimit); the
-//   file must fit in the free space of its volume;
+// and download workers. HTTP itself is libcurl's, run on the thread's event loop (CurlEventLoop).
+// A subclass builds and sends its request in Start and says, when the first bytes arrive, where
+// they go; this class does the rest:
+// - only http and https addresses are fetched, over HTTP/1.1; redirects are not followed, no
+//   proxy is used (as none is for the client's other requests), https is verified (TLS 1.2 or
+//   later, the certificate chain and the host name) against the authorities the client trusts
+//   everywhere (the process's default TLS configuration when it names them, else the system's),
+//   and no header value carries a control character;
+// - the body is streamed into the file as it comes (Raw), or decoded into it as it comes
+//   (Base64Json: a JSON object carrying the file as Base64 "data", see JsonFileReply); either way
+//   memory stays flat, byte counts are 64-bit;
+// - a body may bring at most the user's download limit (UserSettings::GetDownloadLimitBytes) or
+//   a subclass's lower one (SetSizeLimit), and no more than its reply header "size"; a "size"
+//   past the limit fails at once. The volume must have room for what is still to come, asked
+//   again every kSpaceCheckBytes, with room kept for the next stretch of every other transfer
+//   running;
+// - a transfer slower than TransferLimits::kMinBytesPerSecond for its stall time, or not done by
+//   its deadline, fails with "timeout";
 // - progress: the bytes received so far against the reply header "size" (Received);
-// - the end: a reply error, a status outside 200-299 (redirects are not followed), a body
-//   shorter or longer than allowed, a reply that is no file, a full disk, a file that cannot be
-//   written or a stall fail the transfer with a text (sgnFailed); success is reported only with
-//   the whole file written and closed (sgnFinished);
+// - the end: a reply error, a status outside 200-299 or one that carries no file (204, 205, 206),
+//   a reply head HTTP does not allow (ReplyHead), a body shorter or longer than allowed, a reply
+//   that is no file, a full disk, a file that cannot be written or a stall fail the transfer
+//   with a text (sgnFailed); success is reported only with the whole file written and closed
+//   (sgnFinished);
 // - a failed, stopped or abandoned transfer removes the file it created.
 // The platform's token and the request signature go only to the platform's own address.
 class FileTransferWorker : public ThreadWorker
@@ -43,13 +56,10 @@ public:
 
     // A "size" header beyond this many bytes is taken for no size at all.
     static constexpr qint64 kMaxAnnouncedSize = qint64(1) << 40;
-    // A Base64 JSON reply is held in memory whole until it is decoded: at most this much.
-    static constexpr qint64 kMaxJsonBodyBytes = qint64(1) << 30;
-    // Without an announced size, the free space is checked again after every this many bytes.
-    static constexpr qint64 kSpaceCheckBytes = qint64(64) << 20;
+    // The free space is asked again after every this many bytes.
+    static constexpr qint64 kSpaceCheckBytes = qint64(16) << 20;
 
-    // stallMs > 0: the transfer fails with "timeout" when no byte arrives for that long.
-    explicit FileTransferWorker(int stallMs = 0);
+    explicit FileTransferWorker(const TransferLimits &limits = TransferLimits());
     ~FileTransferWorker() override;
 
     // Gives the transfer up: the reply is aborted and the file removed; nothing is reported.
@@ -69,7 +79,10 @@ public:
     static QString ShortBodyError() { return QStringLiteral("download incomplete"); }
     static QString TooLargeError() { return QStringLiteral("download too large"); }
     static QString NoSpaceError() { return QStringLiteral("not enough disk space"); }
-    // An address that is not http or https, or a status outside 200-299.
+    // A reply HTTP does not allow.
+    static QString InvalidReplyError() { return QStringLiteral("invalid reply from the server"); }
+    // An address that is not http or https, or not a valid one; a header value with a control
+    // character; a status outside 200-299, or one that carries no file.
     static QString RefusedError() { return QStringLiteral("error"); }
 
 protected:
@@ -79,7 +92,7 @@ protected:
 
     // At the first bytes of the reply: the path of the file the body goes to. Empty fails the
     // transfer with "error".
-    virtual QString TargetFile(HttpBodyStream &reply) = 0;
+    virtual QString TargetFile(const ReplyHead &reply) = 0;
     // Creates and opens the file for the path; true when it is open for writing. By default the
     // file is created or truncated.
     virtual bool OpenTarget(QFile &file);
@@ -88,41 +101,51 @@ protected:
     virtual void Received(qint64 received, qint64 announced);
     // The file is whole and closed: last work on it. A text fails the transfer with it.
     virtual QString Completed(const QString &path);
+    // The bytes the user may still write on the volume of the path; -1 when it cannot be asked.
+    virtual qint64 FreeBytes(const QString &path) const;
 
     void SetBodyShape(BodyShape shape) { m_shape = shape; }
     // Lowers the most a body may bring, announced size or not.
     void SetSizeLimit(qint64 bytes) { m_cap = bytes; }
     qint64 Announced() const { return m_announced; }
 
-private slots:
-    void OnHttpReadyRead();
-    void OnFinishedDowndload();
-    void OnTimeOut();
-
 private:
-    bool FirstChunk();
-    // False (the transfer failed) when the status is outside 200-299.
-    bool StatusAccepted();
-    // False (the transfer failed) when the volume of the file at the path has no room for that
-    // many more bytes.
+    static size_t OnHeader(char *line, size_t size, size_t count, void *self);
+    static size_t OnBody(char *data, size_t size, size_t count, void *self);
+    // libcurl is done with the transfer.
+    void OnDone(CURLcode result);
+    // Takes the body's bytes; false (m_error says why) ends the transfer.
+    bool TakeBody(const char *data, qint64 size);
+    bool FirstBytes();
+    // False (m_error says why) when the volume of the path lacks room for that many more bytes
+    // of this transfer and the next stretch of every other one.
     bool RoomFor(const QString &path, qint64 bytes);
     bool Write(const char *data, qint64 size);
     void Fail(const QString &error);
-    // Aborts the reply, stops the stall timer, closes the file and removes it.
+    // Takes the transfer out of libcurl, closes the file and removes it.
     void Discard();
+    void Release();
 
-    HttpBodyStream *m_pReply = nullptr;
+    TransferLimits m_limits;
+    std::unique_ptr<CurlEventLoop> m_loop;
+    CURL *m_easy = nullptr;
+    curl_slist *m_headerList = nullptr;
+    QByteArray m_url;
+    QByteArray m_postBody;
+    QByteArray m_authorities; // PEM, when the client names its own
+    char m_errorBuffer[CURL_ERROR_SIZE] = {};
+    ReplyHead m_head;
     std::unique_ptr<QFile> m_pFile;
     BodyShape m_shape = BodyShape::Raw;
-    QByteArray m_body; // a Base64 JSON reply as it arrives
+    JsonFileReply m_json;
+    QByteArray m_decoded;
     bool m_bFirstChunk = true;
     bool m_bEnded = false;
+    bool m_bCounted = false; // among the transfers running
+    QString m_error; // why a callback ended the transfer
     qint64 m_announced = 0;
     qint64 m_received = 0;
     qint64 m_cap = -1; // the subclass's limit; -1: none
     qint64 m_limit = 0; // what this reply's body may bring, set at the first bytes
     qint64 m_nextSpaceCheck = 0;
-    qint64 m_lastSeen = 0;
-    int m_nStallMs = 0;
-    QTimer m_stallTimer;
 };

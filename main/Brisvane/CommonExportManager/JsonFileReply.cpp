@@ -1,9 +1,6 @@
 #include "CommonExportManager/JsonFileReply.h"
 
-#include <QIODevice>
-
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -48,375 +45,66 @@ int HexValue(unsigned char c)
     return -1;
 }
 
-// A recursive-descent reader over the body's bytes. Every function starts at the first byte of
-// its token and leaves p after it; false means the text is no JSON.
-class Reader
-{
-public:
-    Reader(char *begin, char *end)
-        : p(reinterpret_cast<unsigned char *>(begin))
-        , m_begin(reinterpret_cast<unsigned char *>(begin))
-        , m_end(reinterpret_cast<unsigned char *>(end))
-    {
-    }
-
-    void SkipBlanks()
-    {
-        while (p < m_end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
-            ++p;
-    }
-    bool AtEnd() const { return p == m_end; }
-    bool Peek(unsigned char c) const { return p < m_end && *p == c; }
-
-    bool Value(int depth)
-    {
-        if (p == m_end)
-            return false;
-        switch (*p) {
-        case '{':
-            return Object(depth + 1, nullptr);
-        case '[':
-            return Array(depth + 1);
-        case '"':
-            return String(nullptr);
-        case 't':
-            return Literal("true");
-        case 'f':
-            return Literal("false");
-        case 'n':
-            return Literal("null");
-        default:
-            return Number();
-        }
-    }
-
-    // The members that matter of the top-level object.
-    struct Top
-    {
-        bool success = false;
-        bool hasData = false;
-        bool dataIsFile = false;
-        qint64 offset = 0;
-        qint64 size = 0;
-    };
-
-    bool Object(int depth, Top *top)
-    {
-        if (depth > JsonFileReply::kMaxDepth)
-            return false;
-        ++p; // '{'
-        SkipBlanks();
-        if (Peek('}')) {
-            ++p;
-            return true;
-        }
-        for (;;) {
-            if (!Peek('"'))
-                return false;
-            QByteArray key;
-            if (!String(top ? &key : nullptr))
-                return false;
-            SkipBlanks();
-            if (!Peek(':'))
-                return false;
-            ++p;
-            SkipBlanks();
-            if (top && key == "data" && Peek('"')) {
-                top->hasData = true;
-                if (!DataText(*top))
-                    return false;
-            } else {
-                const unsigned char *value = p;
-                if (!Value(depth))
-                    return false;
-                if (top && key == "data") {
-                    top->hasData = true;
-                    top->dataIsFile = false;
-                } else if (top && key == "success") {
-                    top->success = p - value == 4 && std::memcmp(value, "true", 4) == 0;
-                }
-            }
-            SkipBlanks();
-            if (Peek(',')) {
-                ++p;
-                SkipBlanks();
-                continue;
-            }
-            if (Peek('}')) {
-                ++p;
-                return true;
-            }
-            return false;
-        }
-    }
-
-private:
-    bool Array(int depth)
-    {
-        if (depth > JsonFileReply::kMaxDepth)
-            return false;
-        ++p; // '['
-        SkipBlanks();
-        if (Peek(']')) {
-            ++p;
-            return true;
-        }
-        for (;;) {
-            if (!Value(depth))
-                return false;
-            SkipBlanks();
-            if (Peek(',')) {
-                ++p;
-                SkipBlanks();
-                continue;
-            }
-            if (Peek(']')) {
-                ++p;
-                return true;
-            }
-            return false;
-        }
-    }
-
-    bool Literal(const char *word)
-    {
-        const size_t length = std::strlen(word);
-        if (size_t(m_end - p) < length || std::memcmp(p, word, length) != 0)
-            return false;
-        p += length;
-        return true;
-    }
-
-    bool Digits()
-    {
-        const unsigned char *start = p;
-        while (p < m_end && *p >= '0' && *p <= '9')
-            ++p;
-        return p > start;
-    }
-
-    bool Number()
-    {
-        if (Peek('-'))
-            ++p;
-        if (Peek('0'))
-            ++p;
-        else if (!Digits())
-            return false;
-        if (Peek('.')) {
-            ++p;
-            if (!Digits())
-                return false;
-        }
-        if (Peek('e') || Peek('E')) {
-            ++p;
-            if (Peek('+') || Peek('-'))
-                ++p;
-            if (!Digits())
-                return false;
-        }
-        return true;
-    }
-
-    // After a backslash: the character the escape stands for (a code unit of \u, which may be
-    // beyond ASCII), or -1 when the escape is no JSON.
-    int Escape()
-    {
-        if (p == m_end)
-            return -1;
-        switch (*p++) {
-        case '"':
-            return '"';
-        case '\\':
-            return '\\';
-        case '/':
-            return '/';
-        case 'b':
-            return '\b';
-        case 'f':
-            return '\f';
-        case 'n':
-            return '\n';
-        case 'r':
-            return '\r';
-        case 't':
-            return '\t';
-        case 'u': {
-            if (m_end - p < 4)
-                return -1;
-            int unit = 0;
-            for (int i = 0; i < 4; ++i) {
-                const int digit = HexValue(*p++);
-                if (digit < 0)
-                    return -1;
-                unit = unit * 16 + digit;
-            }
-            return unit;
-        }
-        default:
-            return -1;
-        }
-    }
-
-    // A string; its text goes to 'text' when given (escapes of ASCII characters resolved, others
-    // kept as written: only short ASCII keys are compared).
-    bool String(QByteArray *text)
-    {
-        ++p; // '"'
-        for (;;) {
-            if (p == m_end)
-                return false;
-            const unsigned char c = *p++;
-            if (c == '"')
-                return true;
-            if (c < 0x20)
-                return false;
-            if (c == '\\') {
-                const unsigned char *escape = p - 1;
-                const int unit = Escape();
-                if (unit < 0)
-                    return false;
-                if (text && unit < 0x80)
-                    text->append(char(unit));
-                else if (text)
-                    text->append(reinterpret_cast<const char *>(escape), int(p - escape));
-                continue;
-            }
-            if (text && text->size() < 64)
-                text->append(char(c));
-        }
-    }
-
-    // The top-level "data" string: read as JSON and, while it is Base64, decoded over itself from
-    // its opening quote on (3 bytes out for every 4 read, so the output never overtakes the input).
-    bool DataText(Top &top)
-    {
-        unsigned char *const out = p;
-        unsigned char *w = out;
-        ++p; // '"'
-        quint32 bits = 0;
-        int digits = 0; // of the group being read
-        int pads = 0;
-        bool base64 = true;
-        const auto digit = [&](int value) {
-            if (pads)
-                base64 = false;
-            bits = (bits << 6) | quint32(value);
-            if (++digits == 4) {
-                w[0] = static_cast<unsigned char>(bits >> 16);
-                w[1] = static_cast<unsigned char>(bits >> 8);
-                w[2] = static_cast<unsigned char>(bits);
-                w += 3;
-                digits = 0;
-                bits = 0;
-            }
-        };
-        for (;;) {
-            if (p == m_end)
-                return false;
-            const unsigned char c = *p++;
-            const int kind = kKinds[c];
-            if (kind >= 0) {
-                digit(kind);
-                continue;
-            }
-            switch (kind) {
-            case kQuote: {
-                if (digits == 1 || digits + pads > 4 || (pads && digits + pads != 4))
-                    base64 = false;
-                if (digits >= 2)
-                    *w++ = static_cast<unsigned char>(bits >> (digits == 2 ? 4 : 10));
-                if (digits == 3)
-                    *w++ = static_cast<unsigned char>(bits >> 2);
-                top.dataIsFile = base64;
-                top.offset = out - m_begin;
-                top.size = w - out;
-                return true;
-            }
-            case kControl:
-                return false;
-            case kBlank:
-                break;
-            case kPad:
-                ++pads;
-                break;
-            case kEscape: {
-                const int unit = Escape();
-                if (unit < 0)
-                    return false;
-                const int escaped = unit < 0x80 ? int(kKinds[size_t(unit)]) : int(kOther);
-                if (escaped >= 0)
-                    digit(escaped);
-                else if (unit == '\n' || unit == '\r' || unit == '\t')
-                    break; // line breaks of a wrapped Base64 text
-                else if (escaped == kPad)
-                    ++pads;
-                else
-                    base64 = false;
-                break;
-            }
-            default:
-                base64 = false;
-            }
-        }
-    }
-
-public:
-    unsigned char *p;
-
-private:
-    unsigned char *m_begin;
-    unsigned char *m_end;
-};
+bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
-qint64 JsonFileReply::Append(QByteArray &body, QIODevice &source, qint64 maxBytes)
+bool JsonFileReply::Feed(const char *data, qint64 size, QByteArray &file, bool &restart)
 {
-    const qint64 available = source.bytesAvailable();
-    if (available <= 0)
-        return 0;
-    if (body.size() + available > maxBytes)
-        return -1;
-    const int old = body.size();
-    // QByteArray grows its capacity geometrically: appending chunk by chunk stays linear.
-    body.resize(old + int(available));
-    const qint64 read = source.read(body.data() + old, available);
-    body.resize(old + int(qMax<qint64>(read, 0)));
-    return qMax<qint64>(read, 0);
+    restart = false;
+    if (m_state == State::Broken)
+        return false;
+    // The "data" text gives at most three bytes for four it takes, and a group begun earlier or
+    // its end adds a few more.
+    m_out = &file;
+    m_outUsed = file.size();
+    m_restart = &restart;
+    file.resize(int(m_outUsed + size - size / 4 + 8));
+    const char *p = data;
+    const char *const end = data + size;
+    bool json = true;
+    while (p < end) {
+        if (m_state == State::String) {
+            p = m_role == Role::Data ? DigitRun(p, end) : m_role == Role::Plain ? PlainRun(p, end) : p;
+            if (p == end)
+                break;
+        }
+        if (!Step(static_cast<unsigned char>(*p++))) {
+            m_state = State::Broken;
+            json = false;
+            break;
+        }
+    }
+    file.resize(m_outUsed);
+    m_out = nullptr;
+    m_restart = nullptr;
+    return json;
 }
 
-JsonFileReply::Result JsonFileReply::Decode(QByteArray &body)
+JsonFileReply::Status JsonFileReply::Finish() const
 {
-    Result result;
-    // Decoding writes into the body: it must be this array's own bytes.
-    char *begin = body.data();
-    Reader reader(begin, begin + body.size());
-    reader.SkipBlanks();
-    Reader::Top top;
-    bool json = false;
-    const bool object = reader.Peek('{');
-    if (object)
-        json = reader.Object(1, &top);
-    else
-        json = reader.Value(0);
-    reader.SkipBlanks();
-    if (!json || !reader.AtEnd()) {
-        result.status = NotJson;
-        return result;
-    }
-    if (!object) {
-        result.status = NotObject;
-        return result;
-    }
-    if (!top.success || !top.hasData || !top.dataIsFile) {
-        result.status = NotAFile;
-        return result;
-    }
-    result.status = Ok;
-    result.offset = top.offset;
-    result.size = top.size;
-    return result;
+    const bool number = m_state == State::Zero || m_state == State::Integer || m_state == State::Fraction
+        || m_state == State::ExponentDigits;
+    if (!(m_state == State::End || (number && m_stack.empty())))
+        return NotJson;
+    if (!m_topIsObject)
+        return NotObject;
+    if (!m_success || !m_hasData || !m_dataIsFile)
+        return NotAFile;
+    return Ok;
+}
+
+JsonFileReply::Status JsonFileReply::Decode(const QByteArray &body, QByteArray *file)
+{
+    JsonFileReply reply;
+    QByteArray bytes;
+    bool restart = false;
+    reply.Feed(body.constData(), body.size(), bytes, restart);
+    const Status status = reply.Finish();
+    if (file)
+        *file = status == Ok ? bytes : QByteArray();
+    return status;
 }
 
 QString JsonFileReply::ErrorText(Status status)
@@ -431,4 +119,379 @@ QString JsonFileReply::ErrorText(Status status)
         break;
     }
     return QStringLiteral("data jsonobject from server error！");
+}
+
+const char *JsonFileReply::DigitRun(const char *p, const char *end)
+{
+    // Digits after padding are the slow step's to refuse.
+    if (m_pads)
+        return p;
+    auto *out = reinterpret_cast<unsigned char *>(m_out->data());
+    quint32 bits = m_bits;
+    int digits = m_digits;
+    int used = m_outUsed;
+    for (; p < end; ++p) {
+        const int kind = kKinds[static_cast<unsigned char>(*p)];
+        if (kind < 0)
+            break;
+        bits = (bits << 6) | quint32(kind);
+        if (++digits == 4) {
+            out[used] = static_cast<unsigned char>(bits >> 16);
+            out[used + 1] = static_cast<unsigned char>(bits >> 8);
+            out[used + 2] = static_cast<unsigned char>(bits);
+            used += 3;
+            digits = 0;
+            bits = 0;
+        }
+    }
+    m_bits = bits;
+    m_digits = digits;
+    m_outUsed = used;
+    return p;
+}
+
+const char *JsonFileReply::PlainRun(const char *p, const char *end)
+{
+    while (p < end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\' || c < 0x20)
+            break;
+        ++p;
+    }
+    return p;
+}
+
+void JsonFileReply::Put(quint32 byte) { reinterpret_cast<unsigned char *>(m_out->data())[m_outUsed++] = byte & 0xff; }
+
+void JsonFileReply::Digit(int value)
+{
+    if (m_pads)
+        m_base64 = false;
+    m_bits = (m_bits << 6) | quint32(value);
+    if (++m_digits == 4) {
+        Put(m_bits >> 16);
+        Put(m_bits >> 8);
+        Put(m_bits);
+        m_digits = 0;
+        m_bits = 0;
+    }
+}
+
+void JsonFileReply::EndData()
+{
+    if (m_digits == 1 || m_digits + m_pads > 4 || (m_pads && m_digits + m_pads != 4))
+        m_base64 = false;
+    if (m_digits >= 2)
+        Put(m_bits >> (m_digits == 2 ? 4 : 10));
+    if (m_digits == 3)
+        Put(m_bits >> 2);
+    m_dataIsFile = m_base64;
+}
+
+void JsonFileReply::KeyCharacter(int unit)
+{
+    // Only "data" and "success" matter.
+    if (m_key.size() >= 7)
+        m_keyOther = true;
+    else
+        m_key.append(char(unit));
+}
+
+void JsonFileReply::Escaped(int unit)
+{
+    if (m_role == Role::TopKey) {
+        if (unit < 0x80)
+            KeyCharacter(unit);
+        else
+            m_keyOther = true;
+        return;
+    }
+    if (m_role != Role::Data)
+        return;
+    const int kind = unit < 0x80 ? int(kKinds[size_t(unit)]) : int(kOther);
+    if (kind >= 0)
+        Digit(kind);
+    else if (unit == '\n' || unit == '\r' || unit == '\t')
+        return; // the line breaks of a wrapped Base64 text
+    else if (kind == kPad)
+        ++m_pads;
+    else
+        m_base64 = false;
+}
+
+void JsonFileReply::BeginString(bool key)
+{
+    m_state = State::String;
+    m_inKey = key;
+    m_role = Role::Plain;
+    if (key && m_stack.size() == 1 && m_topIsObject) {
+        m_role = Role::TopKey;
+        m_key.clear();
+        m_keyOther = false;
+    }
+}
+
+bool JsonFileReply::EndString()
+{
+    const Role role = m_role;
+    m_role = Role::Plain;
+    if (role == Role::Data)
+        EndData();
+    if (!m_inKey) {
+        EndValue();
+        return true;
+    }
+    if (role == Role::TopKey) {
+        m_member = m_keyOther    ? Member::Other
+            : m_key == "data"    ? Member::Data
+            : m_key == "success" ? Member::Success
+                                 : Member::Other;
+    }
+    m_state = State::Colon;
+    return true;
+}
+
+void JsonFileReply::EndValue() { m_state = m_stack.empty() ? State::End : State::AfterValue; }
+
+bool JsonFileReply::Open(unsigned char bracket)
+{
+    if (m_stack.size() >= size_t(kMaxDepth))
+        return false;
+    m_stack.push_back(bracket);
+    m_state = bracket == '{' ? State::KeyOrClose : State::ValueOrClose;
+    return true;
+}
+
+bool JsonFileReply::Close(unsigned char bracket)
+{
+    if (m_stack.empty() || m_stack.back() != bracket)
+        return false;
+    m_stack.pop_back();
+    EndValue();
+    return true;
+}
+
+bool JsonFileReply::BeginValue(unsigned char c)
+{
+    if (m_stack.empty())
+        m_topIsObject = c == '{';
+    const bool member = m_memberValue;
+    m_memberValue = false;
+    if (member && m_member == Member::Data) {
+        // The file is the last "data": what came before is not.
+        m_hasData = true;
+        m_dataIsFile = false;
+        m_outUsed = 0;
+        *m_restart = true;
+        if (c == '"') {
+            BeginString(false);
+            m_role = Role::Data;
+            m_bits = 0;
+            m_digits = 0;
+            m_pads = 0;
+            m_base64 = true;
+            return true;
+        }
+    } else if (member && m_member == Member::Success) {
+        // Only the literal true; anything but "true" after a 't' is no JSON.
+        m_success = c == 't';
+    }
+    switch (c) {
+    case '{':
+    case '[':
+        return Open(c);
+    case '"':
+        BeginString(false);
+        return true;
+    case 't':
+        m_literal = "true";
+        break;
+    case 'f':
+        m_literal = "false";
+        break;
+    case 'n':
+        m_literal = "null";
+        break;
+    case '-':
+        m_state = State::Minus;
+        return true;
+    case '0':
+        m_state = State::Zero;
+        return true;
+    default:
+        if (c < '1' || c > '9')
+            return false;
+        m_state = State::Integer;
+        return true;
+    }
+    m_state = State::Literal;
+    m_literalAt = 1;
+    return true;
+}
+
+bool JsonFileReply::Step(unsigned char c)
+{
+    switch (m_state) {
+    case State::Value:
+        return IsBlank(c) || BeginValue(c);
+    case State::ValueOrClose:
+        if (IsBlank(c))
+            return true;
+        return c == ']' ? Close('[') : BeginValue(c);
+    case State::KeyOrClose:
+        if (c == '}')
+            return Close('{');
+        [[fallthrough]];
+    case State::Key:
+        if (IsBlank(c))
+            return true;
+        if (c != '"')
+            return false;
+        BeginString(true);
+        return true;
+    case State::Colon:
+        if (IsBlank(c))
+            return true;
+        if (c != ':')
+            return false;
+        m_state = State::Value;
+        m_memberValue = m_stack.size() == 1 && m_topIsObject;
+        return true;
+    case State::AfterValue:
+        if (IsBlank(c))
+            return true;
+        if (c == ',') {
+            m_state = m_stack.back() == '{' ? State::Key : State::Value;
+            return true;
+        }
+        if (c == '}' || c == ']')
+            return Close(c == '}' ? '{' : '[');
+        return false;
+    case State::String:
+        if (c == '"')
+            return EndString();
+        if (c < 0x20)
+            return false;
+        if (c == '\\') {
+            m_state = State::Escape;
+            return true;
+        }
+        if (m_role == Role::TopKey) {
+            KeyCharacter(c);
+        } else if (m_role == Role::Data) {
+            const int kind = kKinds[c];
+            if (kind >= 0)
+                Digit(kind);
+            else if (kind == kPad)
+                ++m_pads;
+            else if (kind != kBlank)
+                m_base64 = false;
+        }
+        return true;
+    case State::Escape: {
+        int unit = -1;
+        switch (c) {
+        case '"':
+        case '\\':
+        case '/':
+            unit = c;
+            break;
+        case 'b':
+            unit = '\b';
+            break;
+        case 'f':
+            unit = '\f';
+            break;
+        case 'n':
+            unit = '\n';
+            break;
+        case 'r':
+            unit = '\r';
+            break;
+        case 't':
+            unit = '\t';
+            break;
+        case 'u':
+            m_state = State::Unicode;
+            m_unit = 0;
+            m_hexDigits = 0;
+            return true;
+        default:
+            return false;
+        }
+        m_state = State::String;
+        Escaped(unit);
+        return true;
+    }
+    case State::Unicode: {
+        const int digit = HexValue(c);
+        if (digit < 0)
+            return false;
+        m_unit = m_unit * 16 + digit;
+        if (++m_hexDigits == 4) {
+            m_state = State::String;
+            Escaped(m_unit);
+        }
+        return true;
+    }
+    case State::Minus:
+        if (c == '0')
+            m_state = State::Zero;
+        else if (IsDigit(c))
+            m_state = State::Integer;
+        else
+            return false;
+        return true;
+    case State::Integer:
+        if (IsDigit(c))
+            return true;
+        [[fallthrough]];
+    case State::Zero:
+        if (c == '.') {
+            m_state = State::Point;
+            return true;
+        }
+        [[fallthrough]];
+    case State::Fraction:
+        if (m_state == State::Fraction && IsDigit(c))
+            return true;
+        if (c == 'e' || c == 'E') {
+            m_state = State::Exponent;
+            return true;
+        }
+        EndValue();
+        return Step(c);
+    case State::Point:
+        if (!IsDigit(c))
+            return false;
+        m_state = State::Fraction;
+        return true;
+    case State::Exponent:
+        if (c == '+' || c == '-') {
+            m_state = State::ExponentSign;
+            return true;
+        }
+        [[fallthrough]];
+    case State::ExponentSign:
+        if (!IsDigit(c))
+            return false;
+        m_state = State::ExponentDigits;
+        return true;
+    case State::ExponentDigits:
+        if (IsDigit(c))
+            return true;
+        EndValue();
+        return Step(c);
+    case State::Literal:
+        if (c != static_cast<unsigned char>(m_literal[m_literalAt]))
+            return false;
+        if (m_literal[++m_literalAt] == '\0')
+            EndValue();
+        return true;
+    case State::End:
+        return IsBlank(c);
+    case State::Broken:
+        break;
+    }
+    return false;
 }

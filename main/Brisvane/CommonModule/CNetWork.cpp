@@ -30,12 +30,12 @@ void CNetWork::setUrl(const QString &url) { HttpsRequestFactory::SetUrl(m_reques
 
 void CNetWork::setContentType(const QString &contentType)
 {
-    m_request.setRawHeader("Content-Type", contentType.toUtf8());
+    m_request.setRawHeader("Content-Type", HttpsRequestFactory::HeaderValue(contentType));
 }
 
 void CNetWork::setAcceptLanguage(const QString &language)
 {
-    m_request.setRawHeader("Accept-Language", language.toUtf8());
+    m_request.setRawHeader("Accept-Language", HttpsRequestFactory::HeaderValue(language));
 }
 
 void CNetWork::setAuthorization(const QString &token)
@@ -43,7 +43,10 @@ void CNetWork::setAuthorization(const QString &token)
     m_request.setRawHeader("Authorization", HttpsRequestFactory::BearerValue(token));
 }
 
-void CNetWork::setTimeOffset(const QString &offset) { m_request.setRawHeader("timeOffset", offset.toUtf8()); }
+void CNetWork::setTimeOffset(const QString &offset)
+{
+    m_request.setRawHeader("timeOffset", HttpsRequestFactory::HeaderValue(offset));
+}
 
 QString CNetWork::TimeOffsetText()
 {

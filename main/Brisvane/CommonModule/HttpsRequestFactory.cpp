@@ -8,7 +8,7 @@
 namespace {
 
 // A null text removes the header; an empty one sends it with an empty value.
-QByteArray HeaderValue(const QString &text)
+QByteArray SignatureValue(const QString &text)
 {
     if (text.isNull())
         return QByteArray();
@@ -38,16 +38,25 @@ void HttpsRequestFactory::SetPlatformHeaders(QNetworkRequest &request, const QSt
 
 QByteArray HttpsRequestFactory::BearerValue(const QString &token)
 {
-    return (QStringLiteral("Bearer ") + token).toUtf8();
+    return HeaderValue(QStringLiteral("Bearer ") + token);
+}
+
+QByteArray HttpsRequestFactory::HeaderValue(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return QByteArray();
+    }
+    return text.toUtf8();
 }
 
 void HttpsRequestFactory::SignBody(QNetworkRequest &request, const QString &body)
 {
     const RequestSignature signature = RequestSigner::Instance()->Sign(body);
     request.setRawHeader("Content-Signature", signature.signature);
-    request.setRawHeader("Content-MD5", HeaderValue(signature.contentMd5));
-    request.setRawHeader("timestamp", HeaderValue(signature.timestamp));
-    request.setRawHeader("nonce", HeaderValue(signature.nonce));
+    request.setRawHeader("Content-MD5", SignatureValue(signature.contentMd5));
+    request.setRawHeader("timestamp", SignatureValue(signature.timestamp));
+    request.setRawHeader("nonce", SignatureValue(signature.nonce));
 }
 
 bool HttpsRequestFactory::KeepNetworkAccessible(QNetworkAccessManager *manager)

@@ -35,8 +35,14 @@ public:
     // and "Authorization" "Bearer " followed by the platform token.
     static void SetPlatformHeaders(QNetworkRequest &request, const QString &token);
 
-    // "Bearer " followed by the token, in UTF-8.
+    // "Bearer " followed by the token, in UTF-8; null (which leaves the header out) when the
+    // token carries a control character (HeaderValue).
     static QByteArray BearerValue(const QString &token);
+
+    // The text as the value of a header, in UTF-8. A line break would end the header there and
+    // start another one (or another request), and the texts come from pages and replies: a text
+    // with any control character gives null, which leaves the header out.
+    static QByteArray HeaderValue(const QString &text);
 
     // Signs the body (RequestSigner) and sets "Content-Signature", "Content-MD5", "timestamp"
     // and "nonce", replacing earlier values. Before login the signature is the unsigned record:

@@ -1,9 +1,9 @@
 #pragma once
 
 // The version query's time-out, the length of one second of a token's lifetime and the wait
-// before the next token request when a reply gives no usable lifetime, how long a picture or ZIP
-// download may receive nothing before it fails with "timeout", and how often the download centre
-// looks for stalled recording downloads.
+// before the next token request when a reply gives no usable lifetime, how long a transfer of the
+// page's exports and downloads may stay under its least rate (and a picture may take) before it
+// fails with "timeout", and how often the download centre looks for stalled recording downloads.
 struct NetworkTiming
 {
     int versionTimeoutMs = 10000;

@@ -1,7 +1,8 @@
 #include "DownCenter/CCommonDownload.h"
 
-CCommonDownload::CCommonDownload(const Request &request)
-    : m_request(request)
+CCommonDownload::CCommonDownload(const Request &request, const TransferLimits &limits)
+    : FileTransferWorker(limits)
+    , m_request(request)
 {
     SetBodyShape(BodyShape::Base64Json);
 }
@@ -12,7 +13,7 @@ void CCommonDownload::Start()
     Send(PlatformRequest(m_request.url, m_request.token, QString()), m_request.post ? &m_request.body : nullptr);
 }
 
-QString CCommonDownload::TargetFile(HttpBodyStream &reply)
+QString CCommonDownload::TargetFile(const ReplyHead &reply)
 {
     Q_UNUSED(reply);
     return m_request.filePath;

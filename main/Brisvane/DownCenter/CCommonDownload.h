@@ -19,12 +19,12 @@ public:
         QString filePath; // the file to write
     };
 
-    explicit CCommonDownload(const Request &request);
+    CCommonDownload(const Request &request, const TransferLimits &limits);
 
     void Start() override;
 
 protected:
-    QString TargetFile(HttpBodyStream &reply) override;
+    QString TargetFile(const ReplyHead &reply) override;
 
 private:
     Request m_request;

@@ -17,5 +17,5 @@ std::unique_ptr<ThreadWorker> CCommonDownloadThread::CreateWorker()
     request.post = m_nPost == 1;
     request.body = RequestBody();
     request.filePath = m_strFilePath;
-    return std::make_unique<CCommonDownload>(request);
+    return std::make_unique<CCommonDownload>(request, Limits());
 }

@@ -41,8 +41,9 @@ const Report *ReportOf(int kind)
 
 } // namespace
 
-CDownloadAlarmExcel::CDownloadAlarmExcel(const Request &request)
-    : m_request(request)
+CDownloadAlarmExcel::CDownloadAlarmExcel(const Request &request, const TransferLimits &limits)
+    : FileTransferWorker(limits)
+    , m_request(request)
 {
     SetBodyShape(BodyShape::Base64Json);
 }
@@ -79,7 +80,7 @@ void CDownloadAlarmExcel::Start()
         &m_request.body);
 }
 
-QString CDownloadAlarmExcel::TargetFile(HttpBodyStream &reply)
+QString CDownloadAlarmExcel::TargetFile(const ReplyHead &reply)
 {
     Q_UNUSED(reply);
     const QString name = FileName(m_request.kind, QDateTime::currentDateTime());

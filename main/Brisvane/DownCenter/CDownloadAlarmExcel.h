@@ -24,7 +24,7 @@ public:
         QString url; // kind 2: the complete address
     };
 
-    explicit CDownloadAlarmExcel(const Request &request);
+    CDownloadAlarmExcel(const Request &request, const TransferLimits &limits);
 
     void Start() override;
 
@@ -34,7 +34,7 @@ public:
     static QString FileName(int kind, const QDateTime &time);
 
 protected:
-    QString TargetFile(HttpBodyStream &reply) override;
+    QString TargetFile(const ReplyHead &reply) override;
 
 private:
     Request m_request;

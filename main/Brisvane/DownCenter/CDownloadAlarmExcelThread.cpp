@@ -18,5 +18,5 @@ std::unique_ptr<ThreadWorker> CDownloadAlarmExcelThread::CreateWorker()
     request.folder = m_strFolder;
     request.timeOffset = m_strTimeOffset;
     request.url = m_strUrl;
-    return std::make_unique<CDownloadAlarmExcel>(request);
+    return std::make_unique<CDownloadAlarmExcel>(request, Limits());
 }

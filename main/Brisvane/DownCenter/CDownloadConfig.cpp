@@ -6,8 +6,9 @@
 #include "VogGUI/VogSingleton.h"
 #include "vbl/DPrintLog.h"
 
-CDownloadConfig::CDownloadConfig(QObject *parent)
+CDownloadConfig::CDownloadConfig(QObject *parent, int stallMs)
     : QObject(parent)
+    , m_nStallMs(stallMs)
 {
 }
 
@@ -33,6 +34,7 @@ void CDownloadConfig::StartExportExcel(const ExportExcelParam &param)
     m_pThread->SetFilePath(param.folder);
     m_pThread->SetTimeOffset(param.timeOffset);
     m_pThread->SetExportKind(param.kind);
+    m_pThread->SetStallTimeout(m_nStallMs);
 
     const ExportDialog::Parts parts
         = ExportDialog::Show(nullptr, m_pThread.data(), &CDownloadAlarmExcelThread::SignalFinishDownload,
@@ -56,4 +58,7 @@ void CDownloadConfig::OnExportExcelFail(QString error)
 {
     VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(tr("Fail to export Excel!"));
     VBL_FAILURE("CDownloadConfig:export excel error: %s", error.toUtf8().constData());
+    // A failed job ends like a finished one: its thread goes.
+    if (QObject *job = sender())
+        job->deleteLater();
 }

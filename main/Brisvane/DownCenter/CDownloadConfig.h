@@ -2,6 +2,7 @@
 
 #include "CommonExportManager/CPicDlg.h"
 #include "CommonExportManager/QExportPicDlg.h"
+#include "CommonExportManager/TransferLimits.h"
 #include "DownCenter/ExportExcelParam.h"
 
 #include <QObject>
@@ -16,7 +17,8 @@ class CDownloadConfig : public QObject
 {
     Q_OBJECT
 public:
-    explicit CDownloadConfig(QObject *parent = nullptr);
+    // stallMs: how long the export may stay under the least rate (TransferLimits) before it fails.
+    explicit CDownloadConfig(QObject *parent = nullptr, int stallMs = TransferLimits::kStallMs);
     ~CDownloadConfig() override;
 
     void StartExportExcel(const ExportExcelParam &param);
@@ -29,6 +31,7 @@ public slots:
     void OnExportExcelFail(QString error);
 
 private:
+    int m_nStallMs;
     QPointer<CDownloadAlarmExcelThread> m_pThread;
     QPointer<CPicDlg> m_pDialog;
     QPointer<QExportPicDlg> m_pPanel;

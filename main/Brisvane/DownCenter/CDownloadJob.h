@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommonExportManager/TransferLimits.h"
 #include "CommonModule/WorkerThread.h"
 
 #include <QString>
@@ -17,8 +18,12 @@ public:
 
     void SetToken(const QString &token) { m_strToken = token; }
     void SetRequestBody(const QString &body) { m_strRequestBody = body; }
+    // How long the transfer may stay under the least rate (TransferLimits) before it fails with
+    // "timeout"; pictures must also be whole by then.
+    void SetStallTimeout(int ms) { m_limits.stallMs = ms; }
     QString Token() const { return m_strToken; }
     QString RequestBody() const { return m_strRequestBody; }
+    TransferLimits Limits() const { return m_limits; }
 
 signals:
     void SgnDownloadError(QString error);
@@ -41,4 +46,5 @@ protected:
 private:
     QString m_strToken;
     QString m_strRequestBody;
+    TransferLimits m_limits;
 };

@@ -1,14 +1,25 @@
 #include "DownCenter/CDownloadPic.h"
 
-#include "CommonExportManager/HttpBodyStream.h"
 #include "CommonModule/CNetWork.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/SafePath.h"
 #include "DownCenter/SetPicWaterMask.h"
 #include "vbl/DPrintLog.h"
 
-CDownloadPic::CDownloadPic(const Request &request, int stallMs)
-    : FileTransferWorker(stallMs)
+namespace {
+
+// The page waits for a picture: it comes whole within the stall time, or not at all.
+TransferLimits PictureLimits(const CDownloadPic::Request &request, TransferLimits limits)
+{
+    if (request.pictureMode)
+        limits.overallMs = limits.stallMs;
+    return limits;
+}
+
+} // namespace
+
+CDownloadPic::CDownloadPic(const Request &request, const TransferLimits &limits)
+    : FileTransferWorker(PictureLimits(request, limits))
     , m_request(request)
 {
     if (m_request.pictureMode)
@@ -24,7 +35,7 @@ void CDownloadPic::Start()
     Send(PlatformRequest(m_request.url, m_request.token, Common::CNetWork::TimeOffsetText()), &m_request.body);
 }
 
-QString CDownloadPic::TargetFile(HttpBodyStream &reply)
+QString CDownloadPic::TargetFile(const ReplyHead &reply)
 {
     if (m_request.pictureMode)
         return m_request.filePath + QStringLiteral(".jpg");

@@ -9,7 +9,8 @@
 // - picture mode: a plain GET of a picture, stored as the path + ".jpg" and then water-marked
 //   in place with the text (none when the text is empty); a file that is no picture, or one
 //   past SetPicWaterMask's bounds, fails.
-// A transfer that receives nothing for the stall time fails with "timeout". Runs on its
+// A transfer that stays under the least rate for the stall time fails with "timeout", and so
+// does a picture not whole within the stall time (the page waits for it). Runs on its
 // CDownloadPicThread, which the download centre's picture tasks use in ZIP mode too.
 class CDownloadPic : public FileTransferWorker
 {
@@ -28,9 +29,7 @@ public:
         QString waterMarkText; // picture mode
     };
 
-    static constexpr int kStallMs = 30000;
-
-    explicit CDownloadPic(const Request &request, int stallMs = kStallMs);
+    CDownloadPic(const Request &request, const TransferLimits &limits);
 
     void Start() override;
 
@@ -41,7 +40,7 @@ signals:
     void SignalDownloadGetZipInfo(qint64 size);
 
 protected:
-    QString TargetFile(HttpBodyStream &reply) override;
+    QString TargetFile(const ReplyHead &reply) override;
     void Received(qint64 received, qint64 announced) override;
     QString Completed(const QString &path) override;
 

@@ -59,7 +59,7 @@ std::unique_ptr<ThreadWorker> CDownloadPicThread::CreateWorker()
         m_nState = Download_Running;
         request.filePath = m_strTarget + QLatin1Char('/') + SafePath::LastFileName(m_strZipName);
     }
-    auto worker = std::make_unique<CDownloadPic>(request, m_nStallMs);
+    auto worker = std::make_unique<CDownloadPic>(request, Limits());
     connect(worker.get(), &CDownloadPic::SignalZipDownloadProcess, this, &CDownloadPicThread::OnZipDownloadProgress,
         Qt::QueuedConnection);
     connect(worker.get(), &CDownloadPic::SignalDownloadGetZipInfo, this, &CDownloadPicThread::SignalDownloadGetZipInfo,

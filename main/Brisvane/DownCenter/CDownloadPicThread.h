@@ -34,8 +34,6 @@ public:
     // The picture's name drawn as its watermark.
     void SetPicName(const QString &text) { SetWaterMarkText(text); }
     void SetZipName(const QString &name) { m_strZipName = name; }
-    // How long the transfer may receive nothing before it fails with "timeout".
-    void SetStallTimeout(int ms) { m_nStallMs = ms; }
 
     QString Url() const { return m_strUrl; }
     bool IsRelativeUrl() const { return m_bRelativeUrl; }
@@ -68,6 +66,5 @@ private:
     int m_nPictureMode = 0;
     QString m_strWaterMarkText;
     QString m_strZipName;
-    int m_nStallMs = 30000;
     QAtomicInt m_nState = Download_NotStarted;
 };

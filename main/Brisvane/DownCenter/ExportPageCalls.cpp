@@ -279,6 +279,7 @@ void ExportPageCalls::ReplaceCommonExportTaskManager(const QString &token)
         connect(m_pCommonExportTaskManager, &CCommonExportTaskManager::sgnAddDownloadCenterTask, m_pDownloadCenter,
             &QDownloadCenter::sgnAddPicDownloadTask);
     m_pCommonExportTaskManager->SetToken(token);
+    m_pCommonExportTaskManager->SetStallTimeout(m_nStallMs);
 }
 
 void ExportPageCalls::PageCommonExportFile(const QJsonObject &params)
@@ -293,7 +294,7 @@ void ExportPageCalls::PageCommonExportFile(const QJsonObject &params)
 void ExportPageCalls::StartExcelExport(const QString &folder, const QString &body, const QString &timeOffset, int kind)
 {
     delete m_pDownloadConfig;
-    m_pDownloadConfig = new CDownloadConfig(this);
+    m_pDownloadConfig = new CDownloadConfig(this, m_nStallMs);
     ExportExcelParam param;
     param.token = m_host.PlatformToken();
     param.body = body;
@@ -454,6 +455,7 @@ void ExportPageCalls::PageDownload(const QJsonObject &params)
     job->SetFilePath(target);
     job->SetRequestBody(TextOf(params, "data"));
     job->SetRequestType(TextOf(params, "type") == QLatin1String("post") ? 1 : 0);
+    job->SetStallTimeout(m_nStallMs);
     ShowJobDialog(m_host.HostWindow(), job, false, folder);
     job->start(QThread::InheritPriority);
 }
@@ -485,6 +487,7 @@ void ExportPageCalls::PageExporteShopRecords(const QJsonObject &params)
     job->SetUrl(url);
     job->SetTimeOffset(Common::CNetWork::TimeOffsetText());
     job->SetExportKind(2);
+    job->SetStallTimeout(m_nStallMs);
     ShowJobDialog(m_host.HostWindow(), job, true, folder);
     job->start(QThread::InheritPriority);
 }

@@ -23,8 +23,9 @@ class ExportPageCalls : public QObject
     Q_OBJECT
 
 public:
-    // The download centre takes the picture and export tasks; it may be null. A picture download
-    // that receives nothing for stallMs fails with "timeout".
+    // The download centre takes the picture and export tasks; it may be null. A transfer that
+    // stays under the least rate (TransferLimits) for stallMs fails with "timeout", and so does a
+    // picture not whole by then.
     ExportPageCalls(PageHost &host, QDownloadCenter *downloadCenter, QObject *parent, int stallMs = 30000);
 
     static void RegisterPageCalls(PageRouter &router, ModuleSlot<ExportPageCalls> &slot);

@@ -19,7 +19,8 @@ public:
     ~NotRecordDownloadObj() override;
 
     // Hands the request and the target folder to the thread (made on the first call); nothing
-    // starts yet. stallMs: how long the transfer may receive nothing before it fails.
+    // starts yet. stallMs: how long the transfer may stay under the least rate (TransferLimits)
+    // before it fails.
     void Setup(const DownloadPicInfo &info, const QString &folder, int stallMs = 30000);
     void StartThread();
     void Stop();

@@ -22,7 +22,7 @@ class QDownloadCenter : public QWidget
     Q_OBJECT
 public:
     // watchdogMs: how often the record downloads are checked for a stall (15 s); pictureStallMs:
-    // how long a picture task may receive nothing (30 s).
+    // how long a picture task may stay under the least rate of a transfer (30 s).
     explicit QDownloadCenter(QWidget *parent = nullptr, int watchdogMs = 15000, int pictureStallMs = 30000);
     ~QDownloadCenter() override;
 

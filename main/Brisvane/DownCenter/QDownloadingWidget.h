@@ -68,8 +68,8 @@ public:
         Failed = 2
     };
 
-    // engine: null for the process-wide one. pictureStallMs: how long a picture task may receive
-    // nothing before it fails.
+    // engine: null for the process-wide one. pictureStallMs: how long a picture task may stay
+    // under the least rate of a transfer (TransferLimits) before it fails.
     explicit QDownloadingWidget(
         QWidget *parent = nullptr, CDownloadManager *engine = nullptr, int pictureStallMs = 30000);
     ~QDownloadingWidget() override;

@@ -64,6 +64,7 @@ SetPicWaterMask::SetPicWaterMask(QObject *parent, int stallMs)
 
 SetPicWaterMask::~SetPicWaterMask()
 {
+    m_waiting.clear();
     // A picture being drawn answers to this object: it ends first.
     m_drawing.clear();
     m_drawing.waitForDone();
@@ -81,14 +82,34 @@ void SetPicWaterMask::SetWaterMaskText(const QString &text)
 
 void SetPicWaterMask::StartDownload(const QString &uid, const QString &url)
 {
+    m_waiting.enqueue({ uid.section(QLatin1Char('.'), 0, 0), url, m_strToken, m_strWaterMaskLine });
+    StartWaiting();
+}
+
+void SetPicWaterMask::StartWaiting()
+{
+    while (m_nUnderWay < kMaxDownloads && !m_waiting.isEmpty())
+        Begin(m_waiting.dequeue());
+}
+
+void SetPicWaterMask::Answer(const QString &uid, const QString &data, const QString &error)
+{
+    --m_nUnderWay;
+    emit SignalSetWaterMaskResult(uid, data, error);
+    StartWaiting();
+}
+
+void SetPicWaterMask::Begin(const Waiting &picture)
+{
+    ++m_nUnderWay;
     Pending pending;
-    pending.uid = uid.section(QLatin1Char('.'), 0, 0);
+    pending.uid = picture.uid;
+    pending.line = picture.line;
     pending.file = std::make_shared<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/watermark-XXXXXX.jpg"));
     if (!pending.file->open()) {
         const QString error = pending.file->errorString();
         VBL_FAILURE("picture watermark: no temporary file: %s", error.toUtf8().constData());
-        QTimer::singleShot(0, this,
-            [this, answer = pending.uid, error]() { emit SignalSetWaterMaskResult(answer, QString(), error); });
+        QTimer::singleShot(0, this, [this, answer = pending.uid, error]() { Answer(answer, QString(), error); });
         return;
     }
     // The download writes the name again (its picture mode adds ".jpg"); the file object keeps
@@ -97,8 +118,8 @@ void SetPicWaterMask::StartDownload(const QString &uid, const QString &url)
     const QString target = pending.file->fileName().chopped(4);
 
     auto *job = new CDownloadPicThread(this);
-    job->SetToken(m_strToken);
-    job->SetUrl(url, false);
+    job->SetToken(picture.token);
+    job->SetUrl(picture.url, false);
     job->SetSaveDir(target);
     job->SetPictureMode(1);
     job->SetStallTimeout(m_nStallMs);
@@ -124,13 +145,15 @@ void SetPicWaterMask::OnDownloadFinished()
     if (!TakePending(pending))
         return;
     // The answer, and the temporary file with it, go back to this object's thread.
-    m_drawing.start(QRunnable::create([this, pending, line = m_strWaterMaskLine]() mutable {
+    m_drawing.start(QRunnable::create([this, pending]() mutable {
         QString error;
-        const QString data = WaterMarkForPage(pending.file->fileName(), line, &error);
+        const QString data = WaterMarkForPage(pending.file->fileName(), pending.line, &error);
         QMetaObject::invokeMethod(
             this,
-            [this, pending = std::move(pending), data, error]() {
-                emit SignalSetWaterMaskResult(pending.uid, data, error);
+            [this, pending = std::move(pending), data, error]() mutable {
+                const QString uid = pending.uid;
+                pending.file.reset();
+                Answer(uid, data, error);
             },
             Qt::QueuedConnection);
     }));
@@ -141,7 +164,10 @@ void SetPicWaterMask::OnDownloadError(QString error)
     Pending pending;
     if (!TakePending(pending))
         return;
-    emit SignalSetWaterMaskResult(pending.uid, QString(), error);
+    const QString uid = pending.uid;
+    // The partial picture goes before the next one starts.
+    pending.file.reset();
+    Answer(uid, QString(), error);
 }
 
 QString SetPicWaterMask::WaterMarkForPage(const QString &path, const QString &line, QString *error)

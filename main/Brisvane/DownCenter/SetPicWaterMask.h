@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QQueue>
 #include <QString>
 #include <QThreadPool>
 
@@ -14,6 +15,10 @@ class QTemporaryFile;
 // picture as Base64 JPEG text. Each download runs on a picture-mode CDownloadPicThread into a
 // temporary file of the system's temporary folder, which goes when the answer is made; the
 // page's uid stays in memory and is answered by its text before the first ".".
+//
+// The page may ask again and again: at most kMaxDownloads pictures are downloaded or drawn at
+// once (each with its thread, its connection and its temporary file); the others wait their turn
+// in the order they came, with the token and watermark they were asked with.
 //
 // Pictures come from addresses the page gives, so their size is the page's: a download brings
 // at most kMaxPictureBytes, and a picture whose header says it is wider or higher than
@@ -36,6 +41,8 @@ public:
     // The bounds of a picture to draw on: as the media library's pictures.
     static constexpr int kMaxPictureSide = 8192;
     static constexpr qint64 kMaxPictureBytes = qint64(64) << 20;
+    // Pictures downloaded or drawn at once.
+    static constexpr int kMaxDownloads = 4;
 
     // Draws the line over the picture at the path, deletes the file and returns the result as
     // Base64 JPEG text; empty, with the reason in the error, when the file is no picture or
@@ -58,17 +65,32 @@ private slots:
     void OnDownloadError(QString error);
 
 private:
+    struct Waiting
+    {
+        QString uid; // as answered
+        QString url;
+        QString token;
+        QString line;
+    };
     struct Pending
     {
         QString uid;
+        QString line;
         std::shared_ptr<QTemporaryFile> file;
     };
+    // Starts waiting pictures while fewer than kMaxDownloads are under way.
+    void StartWaiting();
+    void Begin(const Waiting &picture);
+    // The answer for a picture under way: it is no longer.
+    void Answer(const QString &uid, const QString &data, const QString &error);
     // The download that sent the signal, taken out of the pending ones; false for any other sender.
     bool TakePending(Pending &pending);
 
     QString m_strToken;
     QString m_strWaterMaskLine;
     int m_nStallMs;
+    QQueue<Waiting> m_waiting;
+    int m_nUnderWay = 0; // downloaded or drawn
     QHash<CDownloadPicThread *, Pending> m_pending;
     // Draws the pictures for the page: one thread, so one decoded picture at a time.
     QThreadPool m_drawing;
