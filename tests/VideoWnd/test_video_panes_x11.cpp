@@ -12,6 +12,7 @@
 #include "SplitLayoutFixture.h"
 #include "SyntheticMouse.h"
 #include "TempProgramFolder.h"
+#include "UICommonModule/RemoteDoorPreview/CRemoteDoorPreviewWnd.h"
 #include "VideoWnd/CVideoWndToolBar.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/QDisplayZoom.h"
@@ -278,6 +279,21 @@ private slots:
         player->StopPlay();
         view.DestroyVideoPlay(player);
         view.ReleaseMediaLibrary();
+    }
+
+    // The access-control page shows the door station's panel before its picture opens: an empty
+    // video pane, not a blank white box.
+    void doorPanelWithoutPictureIsAnEmptyPane()
+    {
+        QWidget host;
+        host.setGeometry(60, 60, 640, 520);
+        CRemoteDoorPreviewWnd panel(&host, nullptr);
+        panel.setGeometry(20, 20, 360, 480);
+        panel.show();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QPoint middle = panel.mapToGlobal(QPoint(180, 240));
+        QTRY_VERIFY2(IsPaneBackground(ScreenPixel(middle)), qPrintable(Described(ScreenPixel(middle))));
     }
 
 private:
