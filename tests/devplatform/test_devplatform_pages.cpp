@@ -478,11 +478,11 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
                                                 << "Inspect whole shop"
                                                 << "OpenVideo" << QJsonObject { { "module", 0 }, { "isStore", true } }
                                                 << QJsonObject { { "module", 0 }, { "appraisalShopName", "" } } << 8;
-    QTest::newRow("inspection: record the chosen pane") << "/evaluation/#/client/videoShop"
-                                                        << ""
-                                                        << "Start recording"
-                                                        << "StartLocalRecord" << QJsonObject { { "wndID", -1 } }
-                                                        << QJsonObject() << -1;
+    QTest::newRow("inspection: record the chosen pane")
+        << "/evaluation/#/client/videoShop"
+        << ""
+        << "Start recording"
+        << "StartLocalRecord" << QJsonObject { { "wndID", -1 } } << QJsonObject() << -1;
     QTest::newRow("inspection: a question for the user")
         << "/evaluation/#/client/videoShop"
         << ""
@@ -490,13 +490,15 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << "CustomMessageToClient"
         << QJsonObject { { "type", "SwitchMenuAndSaveDraft" }, { "cancelButtonText", "Discard" } } << QJsonObject()
         << -1;
-    QTest::newRow("access control: the door station") << "/community/#/client/accessControl"
-                                                      << "DEMO0102_1"
-                                                      << "Preview door station"
-                                                      << "OpenVideo"
-                                                      << QJsonObject { { "module", 9 }, { "deviceID", "DEMO0102" },
-                                                             { "channelID", 1 }, { "channelName", "Back entrance" } }
-                                                      << QJsonObject() << -1;
+    // The page lists the shop's door station, not its cameras: its first row is the one chosen.
+    QTest::newRow("access control: the door station")
+        << "/community/#/client/accessControl"
+        << ""
+        << "Preview door station"
+        << "OpenVideo"
+        << QJsonObject { { "module", 9 }, { "deviceID", "DEMO0201" }, { "channelID", 1 },
+               { "channelName", "Back door" }, { "devName", "Back door station" } }
+        << QJsonObject() << -1;
     QTest::newRow("access control: close") << "/community/#/client/accessControl"
                                            << ""
                                            << "Close preview"
@@ -629,9 +631,11 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls()
     QVERIFY(page.Start());
     QVERIFY(page.LogIn() >= 0);
     page.Js(QStringLiteral("devplatform.switchModule('%1'); true").arg(route));
-    // The shop's cameras are listed once the platform has answered.
-    // Six channels of the shop cameras and one for each demo PTZ dome.
-    QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#deviceTree .channel').length === 9"));
+    // The shop's cameras are listed once the platform has answered: six channels of the shop
+    // cameras and one for each demo PTZ dome; the access-control page lists the door station alone.
+    const int rows = route == QLatin1String("/community/#/client/accessControl") ? 1 : 9;
+    QVERIFY(WaitForJavaScript(
+        page.view.page(), QStringLiteral("document.querySelectorAll('#deviceTree .channel').length === %1").arg(rows)));
     if (!pick.isEmpty()) {
         page.Js(QStringLiteral("document.querySelector('#deviceTree .channel[data-channel=\"%1\"]').click(); true")
                     .arg(pick));
@@ -716,6 +720,24 @@ void test_devplatform_pages::nativeRoutesPlaceTheClientView()
     QVERIFY(rect.value("right").toInt() <= page.view.width());
     QVERIFY(rect.value("bottom").toInt() <= page.view.height());
     QVERIFY(rect.value("right").toInt() > rect.value("left").toInt());
+
+    // The inspection's panes keep the cameras' 16:9 under the view's 40-pixel bar, whatever the
+    // window's size: the client fills each pane with its picture.
+    for (const QSize &window : { page.view.size(), page.view.size() + QSize(500, 0), QSize(900, 900) }) {
+        const int inspect = page.calls.size();
+        page.view.resize(window);
+        page.Js(QStringLiteral("devplatform.switchModule('/evaluation/#/client/videoShop'); true"));
+        const int at = page.WaitForCall(QStringLiteral("SetWndRect"), inspect);
+        QVERIFY(at >= inspect);
+        const QJsonObject view = page.Params(at);
+        const int width = view.value("right").toInt() - view.value("left").toInt();
+        const int videoHeight = view.value("bottom").toInt() - view.value("top").toInt() - 40;
+        QVERIFY2(qAbs(width * 9 - videoHeight * 16) <= 16, qPrintable(QString("%1 x %2").arg(width).arg(videoHeight)));
+        QVERIFY(view.value("left").toInt() >= 206);
+        QVERIFY(view.value("right").toInt() <= window.width());
+        QVERIFY(view.value("bottom").toInt() <= window.height());
+        page.Js(QStringLiteral("devplatform.switchModule('/client/firstPagePc'); true"));
+    }
 
     // The door station's panel counts from beside the client's 240-pixel menu.
     const int door = page.calls.size();
@@ -809,8 +831,9 @@ void test_devplatform_pages::inspectionPageAnswersTheView()
 
     // Once the client drops the appraisal, the page opens without one.
     page.view.response(Envelope("ClearAppraisalShopInfo", { { "module", 0 }, { "isClear", true } }));
-    QVERIFY(WaitForJavaScript(page.view.page(), "devplatform.received.some(r => r.message && "
-                                                "r.message.method === 'ClearAppraisalShopInfo')"));
+    QVERIFY(WaitForJavaScript(page.view.page(),
+        "devplatform.received.some(r => r.message && "
+        "r.message.method === 'ClearAppraisalShopInfo')"));
     mark = page.calls.size();
     page.Js(QStringLiteral("Array.from(document.querySelectorAll('#moduleActions button'))"
                            ".filter(b => b.textContent === 'Inspect whole shop')[0].click(); true"));
