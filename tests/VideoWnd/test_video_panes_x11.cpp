@@ -153,10 +153,11 @@ private slots:
         QVERIFY(pane.ToolBar()->isWindow());
         QCOMPARE(pane.ToolBar()->pos(), pane.mapToGlobal(QPoint(0, 0)));
         QCOMPARE(pane.ToolBar()->size(), QSize(360, 32));
-        // The bar is its buttons on their plates: the pane shows between them, not a black band.
+        // The bar is its buttons on their plates (close at the left, download at the right end):
+        // the pane shows between them, not a black band.
         const QPoint bar = pane.ToolBar()->pos();
-        QTRY_VERIFY2(IsButtonPlate(ScreenPixel(bar + QPoint(8 + 2, 6 + 10))),
-            qPrintable(Described(ScreenPixel(bar + QPoint(10, 16)))));
+        for (const QPoint &plate : { QPoint(8 + 2, 6 + 10), QPoint(360 - 28 + 2, 6 + 10) })
+            QTRY_VERIFY2(IsButtonPlate(ScreenPixel(bar + plate)), qPrintable(Described(ScreenPixel(bar + plate))));
         for (const QPoint &between : { QPoint(60, 16), QPoint(180, 4), QPoint(300, 28) })
             QVERIFY2(IsPaneBackground(ScreenPixel(bar + between)), qPrintable(Described(ScreenPixel(bar + between))));
 
@@ -180,6 +181,27 @@ private slots:
         pane.SetToolBarAllowed(false);
         pane.ShowToolBar(true);
         QVERIFY(pane.ToolBar()->isHidden());
+    }
+
+    // The hover bar of a live pane in the active window: its close button on its plate at the
+    // right end, the pane everywhere else along the bar.
+    void liveHoverBarIsItsCloseButton()
+    {
+        QWidget host;
+        host.setGeometry(100, 80, 400, 300);
+        PlayWnd pane(0, &host, 0, false);
+        pane.setGeometry(20, 10, 360, 240);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        pane.ShowToolBar(true);
+        QTRY_VERIFY(pane.ToolBar()->isVisible());
+        const QPoint bar = pane.ToolBar()->pos();
+        const QPoint close = bar + QPoint(360 - 28 + 2, 2 + 10);
+        QTRY_VERIFY2(IsButtonPlate(ScreenPixel(close)), qPrintable(Described(ScreenPixel(close))));
+        for (const QPoint &along : { QPoint(10, 12), QPoint(180, 4), QPoint(300, 20) })
+            QVERIFY2(IsPaneBackground(ScreenPixel(bar + along)), qPrintable(Described(ScreenPixel(bar + along))));
     }
 
     void rectangleWindowsStayOffTheScreenAtRest()

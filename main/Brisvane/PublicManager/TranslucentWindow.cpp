@@ -19,6 +19,29 @@ bool Blended()
     return QX11Info::isCompositingManagerRunning(QX11Info::appScreen());
 }
 
+namespace {
+
+// Where a widget and its shown children draw at least half opaque, in the widget's coordinates.
+// Each is rendered alone: rendering a top-level with its children leaves the children out.
+QRegion DrawnRegion(QWidget *widget)
+{
+    QRegion drawn;
+    if (!widget->size().isEmpty()) {
+        QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        drawn = QRegion(QBitmap::fromImage(image.createAlphaMask(Qt::ThresholdAlphaDither)));
+    }
+    for (QObject *object : widget->children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (child && !child->isWindow() && !child->isHidden())
+            drawn += DrawnRegion(child).translated(child->pos());
+    }
+    return drawn;
+}
+
+} // namespace
+
 void ShapeToContent(QWidget *window)
 {
     // Rendering delivers the window's pending resize first, whose handler shapes it again.
@@ -29,14 +52,10 @@ void ShapeToContent(QWidget *window)
         window->clearMask();
         return;
     }
-    if (window->size().isEmpty())
-        return;
     shaping.insert(window);
-    QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    window->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QRegion drawn = DrawnRegion(window);
     shaping.remove(window);
-    ShapeTo(window, QRegion(QBitmap::fromImage(image.createAlphaMask(Qt::ThresholdAlphaDither))));
+    ShapeTo(window, drawn);
 }
 
 void ShapeTo(QWidget *window, const QRegion &drawn)
