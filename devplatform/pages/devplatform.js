@@ -57,8 +57,10 @@
             ]
         },
         '/evaluation/#/client/videoShop': {
-            // Its panes keep the cameras' proportion (the client fills each pane with its picture).
+            // Its panes keep the cameras' proportion (the client fills each pane with its picture);
+            // its buttons stand under the device list, leaving the view the page's height.
             title: 'Shop Inspection', module: 0, native: true, devices: true, pictures: true, ptzBar: true, camerasShape: true,
+            actionsBeside: true,
             intro: 'Inspect a shop through its cameras: capture what you see and record evidence.',
             nativeNote: 'The shop-inspection view of the client appears here.',
             // The client's view pages through the shop itself (its page buttons ask this page for
@@ -1547,13 +1549,14 @@
     }
 
     // A view that fills the window leaves only the device list of the page visible: the module's
-    // buttons move under it. The list's foot stays free for the client's PTZ bar where the client
-    // shows one (the live and the inspection views).
-    function placeActions(fillsWindow, ptzBar) {
+    // buttons move under it, as they do on a page that wants its height for its view ('beside').
+    // The list's foot stays free for the client's PTZ bar where the client shows one (the live
+    // and the inspection views).
+    function placeActions(fillsWindow, ptzBar, beside) {
         byId('mainView').classList.toggle('fills-native', fillsWindow);
         byId('devicePanel').classList.toggle('leaves-ptz-bar', fillsWindow || ptzBar);
         const bar = byId('moduleActions');
-        const home = fillsWindow ? byId('panelActions') : byId('moduleHead');
+        const home = fillsWindow || beside ? byId('panelActions') : byId('moduleHead');
         if (bar.parentNode !== home)
             home.appendChild(bar);
     }
@@ -1793,7 +1796,7 @@
         } else if (module.devices) {
             renderDevices(!!module.actions);
         }
-        placeActions(!!module.fillsWindow, !!module.ptzBar);
+        placeActions(!!module.fillsWindow, !!module.ptzBar, !!module.actionsBeside);
         renderActions(module);
         renderSelection(module);
         byId('homeContent').hidden = !module.home;
