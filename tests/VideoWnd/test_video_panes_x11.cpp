@@ -54,6 +54,20 @@ bool IsButtonPlate(const QColor &c) { return Near(c, 17, 19, 23, 20); }
 // About half as bright as the colour beneath: a dim, not black.
 bool IsDimmed(const QColor &c, int r, int g, int b) { return Near(c, r / 2, g / 2, b / 2, 40); }
 
+// A pane of a kind, 360 x 240 at (20, 10) in a window of its own, shown.
+struct ShownPane
+{
+    explicit ShownPane(int kind)
+        : pane(0, &host, kind, false)
+    {
+        host.setGeometry(100, 80, 400, 300);
+        pane.setGeometry(20, 10, 360, 240);
+        host.show();
+    }
+    QWidget host;
+    PlayWnd pane;
+};
+
 QString Described(const QColor &c) { return QString("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
 
 } // namespace
@@ -141,12 +155,9 @@ private slots:
 
     void overlaysSitOverTheirPaneOnScreen()
     {
-        QWidget host;
-        host.setGeometry(100, 80, 400, 300);
-        PlayWnd pane(0, &host, 13, false);
-        pane.setGeometry(20, 10, 360, 240);
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        ShownPane shown(13);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.host));
+        PlayWnd &pane = shown.pane;
 
         pane.ShowToolBar(true); // kind 13: shown although the window may not be active
         QTRY_VERIFY(pane.ToolBar()->isVisible());
@@ -187,14 +198,11 @@ private slots:
     // right end, the pane everywhere else along the bar.
     void liveHoverBarIsItsCloseButton()
     {
-        QWidget host;
-        host.setGeometry(100, 80, 400, 300);
-        PlayWnd pane(0, &host, 0, false);
-        pane.setGeometry(20, 10, 360, 240);
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
-        host.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&host));
+        ShownPane shown(0);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.host));
+        shown.host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shown.host));
+        PlayWnd &pane = shown.pane;
         pane.ShowToolBar(true);
         QTRY_VERIFY(pane.ToolBar()->isVisible());
         const QPoint bar = pane.ToolBar()->pos();
