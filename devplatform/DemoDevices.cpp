@@ -31,6 +31,15 @@ const std::vector<DemoDevice> &DemoDevices()
     return devices;
 }
 
+const std::vector<DemoDevice> &DemoDoorStations()
+{
+    static const std::vector<DemoDevice> doorStations = {
+        { "DEMO0201", "Back door station", "VTO-2201", true, false, "", "", 0,
+            { { 1, "Back door", 1, "", false, true } } },
+    };
+    return doorStations;
+}
+
 std::string DemoClipName(const DemoDevice &device, const DemoChannel &channel)
 {
     return DemoRecordsName(device, channel) + ".mp4";
@@ -87,7 +96,9 @@ std::string RenderDemoDeviceMap(const std::string &mediaFolder)
     // of the client.
     map["ptzMemory"] = mediaFolder + "/PtzMemory.json";
     map["devices"] = Json::Value(Json::arrayValue);
-    for (const DemoDevice &device : DemoDevices()) {
+    std::vector<DemoDevice> devices = DemoDevices();
+    devices.insert(devices.end(), DemoDoorStations().begin(), DemoDoorStations().end());
+    for (const DemoDevice &device : devices) {
         Json::Value entry(Json::objectValue);
         entry["deviceId"] = device.id;
         entry["online"] = device.online;

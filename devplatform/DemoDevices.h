@@ -33,14 +33,19 @@ struct DemoDevice
 
 const std::vector<DemoDevice> &DemoDevices();
 
+// The shop's door station, which only the access-control page lists: its camera looks down the
+// doorway in an upright picture (9:16, as the client shows a door station's picture).
+const std::vector<DemoDevice> &DemoDoorStations();
+
 // The channel's live clip in the media folder ("DEMO0001-1.mp4"), and its recordings folder below
 // "records/" ("DEMO0001-1").
 std::string DemoClipName(const DemoDevice &device, const DemoChannel &channel);
 std::string DemoRecordsName(const DemoDevice &device, const DemoChannel &channel);
 
-// Devices.json for the media library: every channel above with its clip (and recordings), the
-// PTZ domes' channels marked PTZ, paths relative to the map's folder under 'mediaFolder', and
-// the demo decoders (DemoDecoders) and the shop's access controller with its sub-controllers.
+// Devices.json for the media library: every channel above (cameras and door stations) with its
+// clip (and recordings), the PTZ domes' channels marked PTZ, paths relative to the map's folder
+// under 'mediaFolder', and the demo decoders (DemoDecoders) and the shop's access controller with
+// its sub-controllers.
 std::string RenderDemoDeviceMap(const std::string &mediaFolder);
 
 } // namespace devplatform

@@ -97,6 +97,7 @@ struct Channel
 {
     const DemoDevice *device;
     const DemoChannel *channel;
+    bool upright; // a door station's camera
 };
 
 std::vector<Channel> Channels()
@@ -104,7 +105,11 @@ std::vector<Channel> Channels()
     std::vector<Channel> channels;
     for (const DemoDevice &device : DemoDevices()) {
         for (const DemoChannel &channel : device.channels)
-            channels.push_back({ &device, &channel });
+            channels.push_back({ &device, &channel, false });
+    }
+    for (const DemoDevice &device : DemoDoorStations()) {
+        for (const DemoChannel &channel : device.channels)
+            channels.push_back({ &device, &channel, true });
     }
     return channels;
 }
@@ -420,9 +425,10 @@ public:
             if (Exists(path))
                 continue;
             const std::string label = c.channel->name;
+            const std::string size = c.upright ? "270x480" : "480x270";
             DemoMedia::Work *work = &m_work;
             jobs.push_back(
-                { label + ", live picture", [path, label, work](std::string *error) {
+                { label + ", live picture", [path, label, size, work](std::string *error) {
                      std::string textTrack;
                      if (path.size() >= std::strlen(kRegisterClip)
                          && path.compare(path.size() - std::strlen(kRegisterClip), std::string::npos, kRegisterClip)
@@ -431,8 +437,8 @@ public:
                          std::ofstream(textTrack, std::ios::binary | std::ios::trunc) << kRegisterText;
                      }
                      // The channel's name and a running clock (hours:minutes:seconds.ms).
-                     const bool made = work->Encode(path, label + "  %{pts\\:hms}", "480x270", DemoMedia::kClipSeconds,
-                         25, "veryfast", textTrack, error);
+                     const bool made = work->Encode(path, label + "  %{pts\\:hms}", size, DemoMedia::kClipSeconds, 25,
+                         "veryfast", textTrack, error);
                      if (!textTrack.empty())
                          std::remove(textTrack.c_str());
                      return made;
@@ -575,8 +581,8 @@ bool DemoMedia::Start(Progress progress, std::string *error)
             if (!made)
                 progress("no demo video: " + fault);
             else if (pieces > 0)
-                progress("demo video ready: " + std::to_string(pieces) + " pieces made in " + std::to_string(seconds)
-                    + " s");
+                progress("demo video ready: " + std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces")
+                    + " made in " + std::to_string(seconds) + " s");
         }
         {
             std::lock_guard<std::mutex> lock(work->mutex);

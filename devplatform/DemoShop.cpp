@@ -143,6 +143,12 @@ Json::Value DemoShop::Shop()
         }
         shop["devices"].append(entry);
     }
+    shop["doorStations"] = Json::Value(Json::arrayValue);
+    for (const DemoDevice &device : DemoDoorStations()) {
+        Json::Value entry = DeviceEntry(device, keys);
+        entry["deviceModel"] = device.model;
+        shop["doorStations"].append(entry);
+    }
     // What the platform's pages show beside the cameras.
     shop["unread"] = Json::Value(Json::objectValue);
     shop["unread"]["alarmNum"] = "2";

@@ -57,7 +57,10 @@
             ]
         },
         '/evaluation/#/client/videoShop': {
-            title: 'Shop Inspection', module: 0, native: true, devices: true, pictures: true, ptzBar: true,
+            // Its panes keep the cameras' proportion (the client fills each pane with its picture);
+            // its buttons stand under the device list, leaving the view the page's height.
+            title: 'Shop Inspection', module: 0, native: true, devices: true, pictures: true, ptzBar: true, camerasShape: true,
+            actionsBeside: true,
             intro: 'Inspect a shop through its cameras: capture what you see and record evidence.',
             nativeNote: 'The shop-inspection view of the client appears here.',
             // The client's view pages through the shop itself (its page buttons ask this page for
@@ -91,7 +94,8 @@
         },
         '/community/#/client/accessControl': {
             // The door station's picture is a panel beside the page, not a view over it.
-            title: 'Access Control', module: 9, native: true, devices: true, doorPreview: true,
+            // Its list holds the shop's door stations, whose cameras look down the doorway upright.
+            title: 'Access Control', module: 9, native: true, devices: true, doorPreview: true, doorStations: true,
             intro: 'See who is at a door: the door station\'s camera plays in a panel beside this page.',
             nativeNote: 'The door station\'s picture appears in a panel here; its bar snaps, talks, switches the '
                 + 'stream, sets the ratio and the sound.',
@@ -383,9 +387,18 @@
         };
     }
 
+    // The devices the current page lists: the door stations on the access-control page, the
+    // cameras everywhere else.
+    function listedDevices() {
+        const module = MODULES[currentRoute()];
+        if (!shop)
+            return [];
+        return module && module.doorStations ? shop.doorStations || [] : shop.devices;
+    }
+
     function allChannels() {
         const list = [];
-        (shop ? shop.devices : []).forEach(function (device) {
+        listedDevices().forEach(function (device) {
             device.channels.forEach(function (channel) {
                 list.push(describe(device, channel));
             });
@@ -1500,9 +1513,13 @@
     function renderDevices(usesChannels) {
         const tree = byId('deviceTree');
         tree.textContent = '';
-        const devices = shop ? shop.devices : [];
+        const devices = listedDevices();
         byId('deviceCount').textContent = devices.length ? String(devices.length) : '';
-        if (!selected && devices.length)
+        // A channel chosen on a page that lists other devices is no choice here.
+        const listed = allChannels().some(function (c) {
+            return selected && c.channelCode === selected.channelCode;
+        });
+        if (!listed && devices.length)
             selected = onlineChannels()[0] || allChannels()[0] || null;
         devices.forEach(function (device) {
             const item = document.createElement('li');
@@ -1611,13 +1628,14 @@
     }
 
     // A view that fills the window leaves only the device list of the page visible: the module's
-    // buttons move under it. The list's foot stays free for the client's PTZ bar where the client
-    // shows one (the live and the inspection views).
-    function placeActions(fillsWindow, ptzBar) {
+    // buttons move under it, as they do on a page that wants its height for its view ('beside').
+    // The list's foot stays free for the client's PTZ bar where the client shows one (the live
+    // and the inspection views).
+    function placeActions(fillsWindow, ptzBar, beside) {
         byId('mainView').classList.toggle('fills-native', fillsWindow);
         byId('devicePanel').classList.toggle('leaves-ptz-bar', fillsWindow || ptzBar);
         const bar = byId('moduleActions');
-        const home = fillsWindow ? byId('panelActions') : byId('moduleHead');
+        const home = fillsWindow || beside ? byId('panelActions') : byId('moduleHead');
         if (bar.parentNode !== home)
             home.appendChild(bar);
     }
@@ -1773,6 +1791,24 @@
         byId('statEvents').textContent = String(dp.unreadCounts.eventNum);
     }
 
+    // The client's video views fill each pane with its picture: a view whose grid, under its
+    // 40-pixel tool bar, has the demo cameras' 16:9 shows them as they are. The rectangle keeps
+    // the area's top and is centred across it.
+    const VIEW_BAR_HEIGHT = 40;
+    function fitCamerasShape(rect) {
+        const width = rect.right - rect.left;
+        const videoHeight = rect.bottom - rect.top - VIEW_BAR_HEIGHT;
+        if (width <= 0 || videoHeight <= 0)
+            return;
+        if (width * 9 > videoHeight * 16) {
+            const fitted = Math.round(videoHeight * 16 / 9);
+            rect.left += Math.floor((width - fitted) / 2);
+            rect.right = rect.left + fitted;
+        } else {
+            rect.bottom = rect.top + Math.round(width * 9 / 16) + VIEW_BAR_HEIGHT;
+        }
+    }
+
     // Tells the client where its own view of a native module lies (page coordinates).
     let lastRect = '';
     function placeNativeView(module) {
@@ -1782,6 +1818,8 @@
         const rect = { left: Math.round(area.left), top: Math.round(area.top), right: Math.round(area.right),
             bottom: Math.round(area.bottom), module: module.module };
         let method = 'SetWndRect';
+        if (module.camerasShape)
+            fitCamerasShape(rect);
         if (module.doorPreview) {
             // The door panel's rectangle counts from beside the client's 240-pixel menu: an
             // upright picture with its bar, from the area's top-left corner down over the page
@@ -1832,7 +1870,7 @@
         byId('moduleTitle').textContent = title;
         byId('routeNote').textContent = module.intro;
         byId('devicePanel').hidden = !module.devices && !module.stores;
-        byId('panelTitle').textContent = module.stores ? 'Shops' : 'Devices';
+        byId('panelTitle').textContent = module.stores ? 'Shops' : module.doorStations ? 'Door stations' : 'Devices';
         byId('panelHint').textContent = module.stores ? 'Pick a shop: the client lists its decoders beside.'
             : 'Click a channel to choose it; double-click opens it.';
         if (module.stores) {
@@ -1843,7 +1881,7 @@
         }
         if (module.wallDecoders && session)
             handWallDecoders();
-        placeActions(!!module.fillsWindow, !!module.ptzBar);
+        placeActions(!!module.fillsWindow, !!module.ptzBar, !!module.actionsBeside);
         renderActions(module);
         renderSelection(module);
         byId('homeContent').hidden = !module.home;
@@ -1917,6 +1955,10 @@
         window.addEventListener('popstate', render);
         window.addEventListener('hashchange', render);
         const replace = function () {
+            // Between a change of route and its drawing the page still shows the route before:
+            // its area is no place for the new route's view.
+            if (byId('route').textContent !== currentRoute())
+                return;
             const module = MODULES[currentRoute()];
             if (module && viewOf(currentRoute()) === 'main')
                 placeNativeView(module);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -108,6 +109,15 @@ private slots:
             }
         }
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
+
+        // One word for the chain's shops throughout the English, as the platform's pages have it.
+        const QRegularExpression store(QStringLiteral("\\bstores?\\b"), QRegularExpression::CaseInsensitiveOption);
+        QStringList stores;
+        for (auto it = shipped.begin(); it != shipped.end(); ++it) {
+            if (store.match(it.value().translation).hasMatch())
+                stores << QString(it.key()).replace('\n', ": ") + " -> " + it.value().translation;
+        }
+        QVERIFY2(stores.isEmpty(), qPrintable(stores.join('\n')));
     }
 
     void theClientShowsEnglish()

@@ -93,7 +93,8 @@ QMap<QString, MenuInfo> Menus(const QStringList &specs)
         info.menuPath = parts[0] == "firstPagePc" ? kFirstPageMenuPath
             : parts[0] == "videoShop"             ? kVideoShop
                                                   : "/" + parts[0];
-        info.menuName = parts[0].toUpper();
+        // Names that fit a standard tab.
+        info.menuName = parts[0] == "firstPagePc" ? "HOME" : parts[0] == "videoShop" ? "SHOP" : parts[0].toUpper();
         info.menuNavigation = parts.value(1) == "nav";
         info.bFirstPage = info.menuPath == kFirstPageMenuPath;
         menus.insert(info.menuPath, info);
@@ -123,6 +124,7 @@ private slots:
     void narrowBarOpensSelectedRouteWithoutCrash();
     void closedTabsDoNotComeBack();
     void longTabNamesAreElided();
+    void namesWiderThanATabWidenIt();
     void loginBuildsTabsAndFirstPageHasNoClose();
     void clickingTabAnnouncesItOnce();
     void closingTabByItsCloseButton();
@@ -364,6 +366,43 @@ void TestCTopToolbar::longTabNamesAreElided()
     QMenuButton *shortTab = m_bar->GetMenuButton("/b");
     QCOMPARE(shortTab->DisplayText(), QStringLiteral("B"));
     QVERIFY(shortTab->toolTip().isEmpty());
+}
+
+void TestCTopToolbar::namesWiderThanATabWidenIt()
+{
+    // "Live & Playback" does not fit a standard tab: its tab is as wide as the name needs, the
+    // tabs stay side by side, and the width decides which of them stay open.
+    QMap<QString, MenuInfo> menus = Menus({ "a", "b", "c" });
+    menus["/a"].menuName = QStringLiteral("Home");
+    menus["/b"].menuName = QStringLiteral("Live & Playback");
+    menus["/c"].menuName = QStringLiteral("Tours");
+    m_bar->LoadMainWindowInfo("li", "1", QString(), menus, false);
+    SetTabAreaWidth(1000);
+    for (const char *route : { "/a", "/b", "/c" })
+        m_bar->OnNotifySwitchMoudle(route);
+    QCOMPARE(VisibleTabsLeftToRight(), (QStringList { "/a", "/b", "/c" }));
+    QMenuButton *wide = m_bar->GetMenuButton("/b");
+    QCOMPARE(wide->DisplayText(), menus["/b"].menuName);
+    QVERIFY(wide->toolTip().isEmpty());
+    QVERIFY2(wide->width() > 110, qPrintable(QString::number(wide->width())));
+    QCOMPARE(m_bar->GetMenuButton("/a")->geometry(), QRect(0, 0, 110, 60));
+    QCOMPARE(wide->geometry(), QRect(111, 0, wide->width(), 60));
+    QCOMPARE(m_bar->GetMenuButton("/c")->geometry(), QRect(111 + wide->width() + 1, 0, 110, 60));
+
+    // Room for the first two: the selected third keeps a place, the wide one before it goes...
+    const int firstTwo = 51 + 111 + wide->width() + 1;
+    SetTabAreaWidth(firstTwo);
+    QCOMPARE(VisibleTabsLeftToRight(), (QStringList { "/a", "/c" }));
+    QCOMPARE(m_bar->GetMenuButton("/c")->geometry(), QRect(111, 0, 110, 60));
+    // ...and comes back, in its place, once the three fit again.
+    SetTabAreaWidth(firstTwo + 111);
+    QCOMPARE(VisibleTabsLeftToRight(), (QStringList { "/a", "/b", "/c" }));
+
+    // Opening a route on a full bar closes as many tabs from the right as its own needs.
+    SetTabAreaWidth(51 + 111 + 111 + 10);
+    QCOMPARE(VisibleTabsLeftToRight(), (QStringList { "/a", "/c" }));
+    m_bar->OnNotifySwitchMoudle("/b");
+    QCOMPARE(VisibleTabsLeftToRight(), QStringList { "/b" });
 }
 
 void TestCTopToolbar::narrowBarOpensSelectedRouteWithoutCrash()

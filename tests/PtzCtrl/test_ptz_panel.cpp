@@ -525,6 +525,38 @@ private slots:
         QVERIFY(!text.contains("secret"));
     }
 
+    // The dialog says what it asks for: a device without a stored account is asked for one, a
+    // refused account is called wrong.
+    void accountDialogSaysWhyItAsks_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("no account yet") << ""
+                                        << ""
+                                        << "Please enter the device login account!";
+        QTest::newRow("a refused account") << "admin"
+                                           << "old-secret-1"
+                                           << "Device login account error,please re-enter!";
+    }
+
+    void accountDialogSaysWhyItAsks()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, tip);
+        QPtzCtrlManager dock;
+        dock.SetMediaLibrary(m_library);
+        dock.InitUI();
+        dock.SetVideoManager(m_view);
+        emit dock.sgnSetVideoInfo(0, 3, kDevice, 1, user, password, "tok", 0);
+        QPtzControlEx2 *panel = dock.PtzPanel();
+        Click(panel->findChild<QPushButton *>("btnFocusUp"));
+        QTRY_VERIFY(panel->AccountDialog()->isVisible());
+        QCOMPARE(panel->AccountDialog()->findChild<QLabel *>("tipLab")->text(), tip);
+        QCOMPARE(Calls("Fluxar::DeviceControl::PtzControl"), 0);
+    }
+
     // The dock goes while the handlers' and the panel's workers still have commands for a device
     // that answers slowly: nothing reaches the panel after it has gone.
     void teardownWithCommandsInFlight()

@@ -186,6 +186,27 @@ private slots:
         QCOMPARE(clicked.at(1).at(0).toInt(), 23);
     }
 
+    // The tour button of the record views opens the tours; on the tour screen (mode 10) the same
+    // button leads back to the record view, and says so.
+    void tourButtonSaysWhereItLeads_data()
+    {
+        QTest::addColumn<QList<int>>("modes");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("record view") << QList<int> { 3 } << "Details of Circle Display plan";
+        QTest::newRow("tour screen") << QList<int> { 10 } << "go to record view";
+        QTest::newRow("back from the tour screen") << QList<int> { 10, 1 } << "Details of Circle Display plan";
+    }
+
+    void tourButtonSaysWhereItLeads()
+    {
+        QFETCH(QList<int>, modes);
+        QFETCH(QString, tip);
+        QPlaybar bar;
+        for (int mode : modes)
+            bar.SetMode(mode);
+        QCOMPARE(bar.findChild<QPushButton *>("btnCirclePlayEdit")->toolTip(), tip);
+    }
+
     void splitButtonsMoveTheSliderOnlyWhenItChanges()
     {
         QPlaybar bar;

@@ -12,6 +12,7 @@ nimbrel_qt_test(test_video_panes_x11 SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_vide
                 ${CMAKE_CURRENT_LIST_DIR}/SplitLayoutFixture.h ${VIDEO_PANES_CLIPS}
                 LIBS NimbrelModules FluxarSim OWN_SCREEN)
 target_include_directories(test_video_panes_x11 PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
+target_compile_definitions(test_video_panes_x11 PRIVATE NIMBREL_SKIN_DIR="${CMAKE_SOURCE_DIR}/main/Brisvane/Skin")
 find_package(X11 REQUIRED)
 target_link_libraries(test_video_panes_x11 PRIVATE X11::X11)
 set_tests_properties(test_video_panes_x11 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 180)

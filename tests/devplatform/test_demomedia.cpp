@@ -239,8 +239,8 @@ TEST_F(DemoMediaMade, InTheBackgroundEveryChannelTheShopListsPlaysAndOnlyTheDome
     Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
     library->SetDeviceMap(media->MapPath().c_str());
     library->InitApi("", 0, "", false);
-    // The six cameras, the three decoders and the access controller.
-    ASSERT_EQ(Fluxar::sim::DeviceCount(), 10) << Fluxar::sim::DeviceMapError();
+    // The six cameras, the door station, the three decoders and the access controller.
+    ASSERT_EQ(Fluxar::sim::DeviceCount(), 11) << Fluxar::sim::DeviceMapError();
 
     // Every channel of the shop the pages show: a picture, or the offline code for the device
     // that is off line; the cloud's PTZ moves only the domes.
@@ -285,6 +285,23 @@ TEST_F(DemoMediaMade, InTheBackgroundEveryChannelTheShopListsPlaysAndOnlyTheDome
         }
     }
     EXPECT_EQ(channels, 9);
+
+    // The door station the access-control page lists: its camera's picture stands upright, as
+    // the client shows a door station's picture (9:16).
+    ASSERT_EQ(shop["doorStations"].size(), 1u);
+    for (const Json::Value &device : shop["doorStations"]) {
+        const Json::Value &channel = device["channels"][0];
+        Answers answers;
+        Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
+        play->AddVideoObserver(&answers);
+        ASSERT_EQ(play->StartRealPlay("t", device["deviceID"].asCString(), channel["channelID"].asInt(), 0, false), 0);
+        EXPECT_TRUE(answers.Wait([&] { return answers.state == 3; }));
+        Fluxar::sim::Picture picture;
+        const int handle = play->GetObjectHandle();
+        EXPECT_TRUE(answers.Wait([&] { return Fluxar::sim::LastPicture(handle, &picture); }));
+        EXPECT_EQ(picture.width * 16, picture.height * 9) << picture.width << " x " << picture.height;
+        library->DestroyVideoPlay(play);
+    }
 
     // The cash desk's register text arrives on the library's own thread, line breaks kept.
     {

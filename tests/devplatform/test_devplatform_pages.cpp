@@ -121,6 +121,23 @@ public:
             || WaitForJavaScript(view.page(), "document.querySelectorAll('#deviceTree .channel').length === 9");
     }
 
+    // Goes to a module's page and returns where it placed the client's view once the page shows
+    // that route with the shop's channels: the rectangle of the page's latest "SetWndRect" for
+    // the module, not one an earlier page sent late.
+    QJsonObject PlacedView(const QString &route, int module)
+    {
+        Js(QStringLiteral("devplatform.switchModule('%1'); true").arg(route));
+        const QString settled = QStringLiteral(
+            "document.getElementById('route').textContent === '%1'"
+            " && document.querySelectorAll('#deviceTree .channel').length > 0"
+            " && !!devplatform.lastSent('SetWndRect') && devplatform.lastSent('SetWndRect').params.module === %2")
+                                    .arg(route)
+                                    .arg(module);
+        if (!WaitForJavaScript(view.page(), settled))
+            return QJsonObject();
+        return QJsonObject::fromVariantMap(Js("devplatform.lastSent('SetWndRect').params").toMap());
+    }
+
     // The text the user sees of an element (empty when it or a parent is hidden).
     QString Shown(const QString &selector)
     {
@@ -481,11 +498,11 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
                                                 << "Inspect whole shop"
                                                 << "OpenVideo" << QJsonObject { { "module", 0 }, { "isStore", true } }
                                                 << QJsonObject { { "module", 0 }, { "appraisalShopName", "" } } << 8;
-    QTest::newRow("inspection: record the chosen pane") << "/evaluation/#/client/videoShop"
-                                                        << ""
-                                                        << "Start recording"
-                                                        << "StartLocalRecord" << QJsonObject { { "wndID", -1 } }
-                                                        << QJsonObject() << -1;
+    QTest::newRow("inspection: record the chosen pane")
+        << "/evaluation/#/client/videoShop"
+        << ""
+        << "Start recording"
+        << "StartLocalRecord" << QJsonObject { { "wndID", -1 } } << QJsonObject() << -1;
     QTest::newRow("inspection: a question for the user")
         << "/evaluation/#/client/videoShop"
         << ""
@@ -493,13 +510,15 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << "CustomMessageToClient"
         << QJsonObject { { "type", "SwitchMenuAndSaveDraft" }, { "cancelButtonText", "Discard" } } << QJsonObject()
         << -1;
-    QTest::newRow("access control: the door station") << "/community/#/client/accessControl"
-                                                      << "DEMO0102_1"
-                                                      << "Preview door station"
-                                                      << "OpenVideo"
-                                                      << QJsonObject { { "module", 9 }, { "deviceID", "DEMO0102" },
-                                                             { "channelID", 1 }, { "channelName", "Back entrance" } }
-                                                      << QJsonObject() << -1;
+    // The page lists the shop's door station, not its cameras: its first row is the one chosen.
+    QTest::newRow("access control: the door station")
+        << "/community/#/client/accessControl"
+        << ""
+        << "Preview door station"
+        << "OpenVideo"
+        << QJsonObject { { "module", 9 }, { "deviceID", "DEMO0201" }, { "channelID", 1 },
+               { "channelName", "Back door" }, { "devName", "Back door station" } }
+        << QJsonObject() << -1;
     QTest::newRow("access control: close") << "/community/#/client/accessControl"
                                            << ""
                                            << "Close preview"
@@ -646,10 +665,13 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls()
     QVERIFY(page.LogIn() >= 0);
     page.Js(QStringLiteral("devplatform.switchModule('%1'); true").arg(route));
     // The shop's cameras are listed once the platform has answered (on the pages that list them):
-    // six channels of the shop cameras and one for each demo PTZ dome.
+    // six channels of the shop cameras and one for each demo PTZ dome; the access-control page
+    // lists the door station alone.
+    const int rows = route == QLatin1String("/community/#/client/accessControl") ? 1 : 9;
     QVERIFY(WaitForJavaScript(page.view.page(),
-        "document.getElementById('devicePanel').hidden"
-        " || document.querySelectorAll('#deviceTree .channel').length === 9"));
+        QStringLiteral("document.getElementById('devicePanel').hidden"
+                       " || document.querySelectorAll('#deviceTree .channel').length === %1")
+            .arg(rows)));
     if (!pick.isEmpty()) {
         page.Js(QStringLiteral("document.querySelector('#deviceTree .channel[data-channel=\"%1\"]').click(); true")
                     .arg(pick));
@@ -743,6 +765,21 @@ void test_devplatform_pages::nativeRoutesPlaceTheClientView()
     QVERIFY(rect.value("bottom").toInt() <= page.view.height());
     QVERIFY(rect.value("right").toInt() > rect.value("left").toInt());
 
+    // The inspection's panes keep the cameras' 16:9 under the view's 40-pixel bar, whatever the
+    // window's size: the client fills each pane with its picture.
+    for (const QSize &window : { page.view.size(), page.view.size() + QSize(500, 0), QSize(900, 900) }) {
+        page.view.resize(window);
+        const QJsonObject view = page.PlacedView(QStringLiteral("/evaluation/#/client/videoShop"), 0);
+        QVERIFY(!view.isEmpty());
+        const int width = view.value("right").toInt() - view.value("left").toInt();
+        const int videoHeight = view.value("bottom").toInt() - view.value("top").toInt() - 40;
+        QVERIFY2(qAbs(width * 9 - videoHeight * 16) <= 16, qPrintable(QString("%1 x %2").arg(width).arg(videoHeight)));
+        QVERIFY(view.value("left").toInt() >= 206);
+        QVERIFY(view.value("right").toInt() <= window.width());
+        QVERIFY(view.value("bottom").toInt() <= window.height());
+        page.Js(QStringLiteral("devplatform.switchModule('/client/firstPagePc'); true"));
+    }
+
     // The door station's panel counts from beside the client's 240-pixel menu.
     const int door = page.calls.size();
     page.Js(QStringLiteral("devplatform.switchModule('/community/#/client/accessControl'); true"));
@@ -835,8 +872,9 @@ void test_devplatform_pages::inspectionPageAnswersTheView()
 
     // Once the client drops the appraisal, the page opens without one.
     page.view.response(Envelope("ClearAppraisalShopInfo", { { "module", 0 }, { "isClear", true } }));
-    QVERIFY(WaitForJavaScript(page.view.page(), "devplatform.received.some(r => r.message && "
-                                                "r.message.method === 'ClearAppraisalShopInfo')"));
+    QVERIFY(WaitForJavaScript(page.view.page(),
+        "devplatform.received.some(r => r.message && "
+        "r.message.method === 'ClearAppraisalShopInfo')"));
     mark = page.calls.size();
     page.Js(QStringLiteral("Array.from(document.querySelectorAll('#moduleActions button'))"
                            ".filter(b => b.textContent === 'Inspect whole shop')[0].click(); true"));
@@ -1081,15 +1119,9 @@ void test_devplatform_pages::pagesKeepTheirOwnBlocks()
     PlatformPage page;
     QVERIFY(page.Start());
     QVERIFY(page.LogIn() >= 0);
-    const auto placed = [&page](const QString &route) {
-        const int mark = page.calls.size();
-        page.SwitchTo(route);
-        const int at = page.WaitForCall(QStringLiteral("SetWndRect"), mark);
-        return at >= mark ? page.Params(at) : QJsonObject();
-    };
-    const QJsonObject face = placed(QStringLiteral("/face/#/client/realTimeCompare"));
-    const QJsonObject till = placed(QStringLiteral("/device/#/client/cashRegister"));
-    const QJsonObject inspection = placed(QStringLiteral("/evaluation/#/client/videoShop"));
+    const QJsonObject face = page.PlacedView(QStringLiteral("/face/#/client/realTimeCompare"), 4);
+    const QJsonObject till = page.PlacedView(QStringLiteral("/device/#/client/cashRegister"), 7);
+    const QJsonObject inspection = page.PlacedView(QStringLiteral("/evaluation/#/client/videoShop"), 0);
     QVERIFY(!face.isEmpty() && !till.isEmpty() && !inspection.isEmpty());
 
     page.view.response(Envelope("StartLocalRecordReply",
@@ -1107,9 +1139,9 @@ void test_devplatform_pages::pagesKeepTheirOwnBlocks()
         QVERIFY2(!page.Js("document.getElementById('mainView').innerText").toString().contains("title picture"),
             qPrintable(route));
     }
-    QCOMPARE(placed(QStringLiteral("/face/#/client/realTimeCompare")), face);
-    QCOMPARE(placed(QStringLiteral("/device/#/client/cashRegister")), till);
-    QCOMPARE(placed(QStringLiteral("/evaluation/#/client/videoShop")), inspection);
+    QCOMPARE(page.PlacedView(QStringLiteral("/face/#/client/realTimeCompare"), 4), face);
+    QCOMPARE(page.PlacedView(QStringLiteral("/device/#/client/cashRegister"), 7), till);
+    QCOMPARE(page.PlacedView(QStringLiteral("/evaluation/#/client/videoShop"), 0), inspection);
     QVERIFY(!page.Shown("#captureCard").isEmpty());
 }
 
@@ -1174,6 +1206,8 @@ void test_devplatform_pages::downloadByTimeIsExplainedBesideTheDownloadButton()
     PlatformPage page;
     QVERIFY(page.Start());
     QVERIFY(page.LogIn() >= 0);
+    // The page as the client's window shows it at its first start on a 1600 x 1000 screen.
+    page.view.resize(1335, 774);
     const int mark = page.calls.size();
     QVERIFY(page.SwitchTo(QStringLiteral("/basic/#/client/videoPlayBack")));
     const int placed = page.WaitForCall(QStringLiteral("SetWndRect"), mark);
@@ -1190,6 +1224,19 @@ void test_devplatform_pages::downloadByTimeIsExplainedBesideTheDownloadButton()
     const int hintRight
         = page.Js("Math.round(document.querySelector('.action-hint').getBoundingClientRect().right)").toInt();
     QVERIFY(hintRight <= page.Params(placed).value("left").toInt());
+    // Seen without scrolling: the list scrolls on its own, the hint stays above the PTZ bar the
+    // client lays over the panel's foot (36 pixels).
+    const QVariantList room = page.Js("(function () { const p = document.getElementById('devicePanel');"
+                                      "  const h = document.querySelector('#panelActions .action-hint');"
+                                      "  return [Math.round(h.getBoundingClientRect().bottom),"
+                                      "      Math.round(p.getBoundingClientRect().bottom - 36), p.scrollTop]; })()")
+                                  .toList();
+    QVERIFY(room.size() == 3);
+    QVERIFY2(room[0].toInt() <= room[1].toInt() && room[2].toInt() == 0,
+        qPrintable(QString("hint bottom %1, bar top %2, scrolled %3")
+                       .arg(room[0].toInt())
+                       .arg(room[1].toInt())
+                       .arg(room[2].toInt())));
 }
 
 // The demo's alarms are raised while the recorder records: an alarm's moment, which it carries as

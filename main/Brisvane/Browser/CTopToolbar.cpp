@@ -35,7 +35,12 @@ namespace {
 const int kTabWidth = 110;
 const int kTabHeight = 60;
 const int kTabPitch = 111; // a tab and the one-pixel gap after it
+const int kTabGap = kTabPitch - kTabWidth;
 const int kTabAreaSlack = 51; // room the tab area keeps free after the last tab
+// A longer name widens its tab up to this; beyond it the name is shortened.
+const int kTabMaxWidth = 200;
+
+int PitchOf(const QMenuButton *button) { return button->width() + kTabGap; }
 
 const QString kVideoShopMenuPath = QStringLiteral("/evaluation/#/client/videoShop");
 const QString kUserInfoMenuPath = QStringLiteral("/#/client/showInfo");
@@ -297,7 +302,8 @@ void CTopToolbar::LoadMainWindowInfo(const QString &userName, const QString &use
         auto *button = new QMenuButton(m_pMenuWidget, it->menuName);
         button->setProperty("isMenu", true);
         button->SetBtnID(it->menuPath);
-        button->setFixedSize(kTabWidth, kTabHeight);
+        // A name the standard tab would shorten widens its tab while the bar has room for it.
+        button->setFixedSize(qBound(kTabWidth, button->FittingWidth(), kTabMaxWidth), kTabHeight);
         connect(button, &QMenuButton::sgnMenuBtnClicked, this, &CTopToolbar::OnMenuBtnClicked);
         connect(button, &QMenuButton::sgnCloseBtnClicked, this, &CTopToolbar::OnMenuBtnClosed);
         it->pMenuBtn = button;
@@ -353,42 +359,43 @@ void CTopToolbar::UpdateMenuBtnLayout()
     if (!m_pMenuWidget)
         return;
 
-    m_nTabLimit = (m_pMenuWidget->width() - kTabAreaSlack) / kTabPitch;
+    m_nTabLimit = TabRoom() / kTabPitch;
     ReopenTrimmedTabs();
 
+    const int room = TabRoom();
     int x = 0;
-    int counter = 0;
-    QString lastPlaced;
-    bool hasLastPlaced = false;
+    bool full = false;
+    QVector<QString> placed;
     QVector<QString> trimmed;
     // Closing entries edits the open list; the walk follows the list as it was when it began.
     const QVector<QString> walk = m_vecOpenMenus;
     for (const QString &path : walk) {
-        const int index = counter++;
         const auto it = m_mapMenus.constFind(path);
         if (it == m_mapMenus.constEnd() || !it->pMenuBtn || !it->bOpened)
             continue;
         QMenuButton *button = it->pMenuBtn;
+        const int pitch = PitchOf(button);
 
-        if (index < m_nTabLimit) {
-            button->setGeometry(x, 0, kTabWidth, kTabHeight);
+        // The tabs in order while they fit; once one does not, none after it is placed.
+        if (!full && x + pitch <= room) {
+            button->move(x, 0);
             button->show();
-            x += kTabPitch;
-            lastPlaced = path;
-            hasLastPlaced = true;
+            x += pitch;
+            placed.append(path);
             continue;
         }
+        full = true;
 
         if (button == m_pSelectedBtn) {
-            // The selected tab stays visible: it takes the slot of the last tab placed. On a bar
-            // too narrow for any tab there is no such slot, and it keeps the first place alone.
-            if (hasLastPlaced) {
-                CloseTabEntry(lastPlaced);
-                trimmed.append(lastPlaced);
-                x -= kTabPitch;
-                hasLastPlaced = false;
+            // The selected tab stays visible: the tabs placed last give up their room until it
+            // fits. On a bar too narrow for any tab it keeps the first place alone.
+            while (!placed.isEmpty() && x + pitch > room) {
+                const QString last = placed.takeLast();
+                x -= PitchOf(m_mapMenus.value(last).pMenuBtn);
+                CloseTabEntry(last);
+                trimmed.append(last);
             }
-            button->setGeometry(x, 0, kTabWidth, kTabHeight);
+            button->move(x, 0);
             button->show();
         } else {
             CloseTabEntry(path);
@@ -411,14 +418,32 @@ void CTopToolbar::UpdateMenuBtnLayout()
     }
 }
 
+int CTopToolbar::TabRoom() const { return m_pMenuWidget ? m_pMenuWidget->width() - kTabAreaSlack : 0; }
+
+int CTopToolbar::OpenTabsWidth() const
+{
+    int width = 0;
+    for (const QString &path : m_vecOpenMenus) {
+        const auto it = m_mapMenus.constFind(path);
+        if (it != m_mapMenus.constEnd() && it->pMenuBtn)
+            width += PitchOf(it->pMenuBtn);
+    }
+    return width;
+}
+
 void CTopToolbar::ReopenTrimmedTabs()
 {
     bool reopened = false;
-    while (!m_vecTrimmedMenus.isEmpty() && m_vecOpenMenus.size() < m_nTabLimit) {
-        const QString path = m_vecTrimmedMenus.takeFirst();
+    while (!m_vecTrimmedMenus.isEmpty()) {
+        const QString path = m_vecTrimmedMenus.first();
         auto it = m_mapMenus.find(path);
-        if (it == m_mapMenus.end() || !it->pMenuBtn || it->bOpened || m_vecOpenMenus.contains(path))
+        if (it == m_mapMenus.end() || !it->pMenuBtn || it->bOpened || m_vecOpenMenus.contains(path)) {
+            m_vecTrimmedMenus.removeFirst();
             continue;
+        }
+        if (OpenTabsWidth() + PitchOf(it->pMenuBtn) > TabRoom())
+            break;
+        m_vecTrimmedMenus.removeFirst();
         it->bOpened = true;
         m_vecOpenMenus.append(path);
         reopened = true;
@@ -473,9 +498,9 @@ void CTopToolbar::OnNotifySwitchMoudle(const QString &menuPath)
     m_vecTrimmedMenus.removeAll(menuPath);
 
     if (!m_vecOpenMenus.contains(menuPath)) {
-        // A full list makes room by dropping its right-most tab. A bar too narrow for any tab has
-        // a limit of 0; an empty list then has nothing to drop.
-        if (!m_vecOpenMenus.isEmpty() && m_vecOpenMenus.size() >= m_nTabLimit) {
+        // A full list makes room by dropping its right-most tabs. On a bar too narrow for any
+        // tab an empty list has nothing to drop.
+        while (!m_vecOpenMenus.isEmpty() && OpenTabsWidth() + PitchOf(button) > TabRoom()) {
             const QString last = m_vecOpenMenus.takeLast();
             auto lastIt = m_mapMenus.find(last);
             if (lastIt != m_mapMenus.end() && lastIt->pMenuBtn) {

@@ -109,6 +109,10 @@ private:
 
     void CloseTabEntry(const QString &menuPath);
     void ReopenTrimmedTabs();
+    // The width the tabs may take: the tab area less the room it keeps free after them.
+    int TabRoom() const;
+    // The width the open tabs take, each with the gap after it.
+    int OpenTabsWidth() const;
     void CloseOpenTab(const QString &menuPath);
     void SelectButton(QMenuButton *button);
 
@@ -123,6 +127,7 @@ private:
     // The open list as it was when the width first closed tabs; the order they come back in.
     QVector<QString> m_vecOrderBeforeTrim;
     QMenuButton *m_pSelectedBtn = nullptr;
+    // How many tabs of the standard width fit; a tab with a longer name takes the room of more.
     int m_nTabLimit = 0;
     bool m_bMenusLoaded = false;
     bool m_bMaximized = false;

@@ -31,11 +31,20 @@ QMenuButton::~QMenuButton() = default;
 namespace {
 // Room kept free at each side of the text, so a long name never runs under the close button.
 const int kTextMargin = 12;
+// The close button's place at the tab's right edge (16 pixels, 2 from the edge) and a gap before it.
+const int kCloseRoom = 20;
 } // namespace
 
 QString QMenuButton::DisplayText() const
 {
     return CCommonBasis::ElideText(font(), m_strText, width() - 2 * kTextMargin);
+}
+
+int QMenuButton::FittingWidth()
+{
+    // The skin's style sheet sets the font.
+    ensurePolished();
+    return fontMetrics().horizontalAdvance(m_strText) + 2 * kCloseRoom;
 }
 
 void QMenuButton::SetBtnID(const QString &id) { m_strId = id; }

@@ -19,6 +19,8 @@ public:
     QPushButton *CloseButton() const;
     // The name as drawn: shortened with an ellipsis when it does not fit the tab.
     QString DisplayText() const;
+    // The width at which the whole name shows, clear of the close button, in the tab's font.
+    int FittingWidth();
 
 signals:
     void sgnMenuBtnClicked(QString id);

@@ -22,6 +22,7 @@ DevInfoDlg::DevInfoDlg(QWidget *parent, const QString &deviceId, const QString &
     setWindowFlags(windowFlags() | Qt::Dialog | Qt::FramelessWindowHint);
     SetTitle(tr("Device Infomation"));
     m_pLabDeviceId->setText(m_strDeviceId);
+    UpdateTip();
     for (QObject *watched : std::initializer_list<QObject *> { m_pBtnOk, m_pBtnCancel, m_pUserEdit, m_pPasswordEdit })
         watched->installEventFilter(this);
     setObjectName("DevInfoDlg");
@@ -46,11 +47,11 @@ void DevInfoDlg::BuildForm(QWidget *central)
     };
 
     grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 0, 2);
-    auto *tip = new QLabel(tr("Device login account error,please re-enter!"), central);
-    tip->setObjectName("tipLab");
-    tip->setAlignment(Qt::AlignCenter);
-    tip->setStyleSheet(QString());
-    grid->addWidget(tip, 1, 0, 1, 4);
+    m_pTip = new QLabel(central);
+    m_pTip->setObjectName("tipLab");
+    m_pTip->setAlignment(Qt::AlignCenter);
+    m_pTip->setStyleSheet(QString());
+    grid->addWidget(m_pTip, 1, 0, 1, 4);
     grid->addWidget(rightLabel("lab", tr("DeviceID:")), 2, 1);
     m_pLabDeviceId = new QLabel(central);
     m_pLabDeviceId->setObjectName("labDeviceID");
@@ -91,6 +92,13 @@ void DevInfoDlg::SetDeviceInfo(const QString &deviceId, const QString &account, 
     m_strAccount = account;
     m_strPassword = password;
     m_pLabDeviceId->setText(m_strDeviceId);
+    UpdateTip();
+}
+
+void DevInfoDlg::UpdateTip()
+{
+    m_pTip->setText(m_strAccount.isEmpty() ? tr("Please enter the device login account!")
+                                           : tr("Device login account error,please re-enter!"));
 }
 
 void DevInfoDlg::Submit()

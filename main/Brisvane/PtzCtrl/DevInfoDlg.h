@@ -8,8 +8,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Asks for a device's account after the device refused the stored one; hands the typed account
-// and password back to the PTZ panel. Shown without blocking; Return submits, Cancel hides it.
+// Asks for a device's account after the device refused the stored one (or when none is stored);
+// hands the typed account and password back to the PTZ panel. Shown without blocking; Return
+// submits, Cancel hides it.
 class DevInfoDlg : public VogGUI::VogDialog
 {
     Q_OBJECT
@@ -29,7 +30,10 @@ protected:
 private:
     void BuildForm(QWidget *central);
     void Submit();
+    // Without a stored account nothing was refused: the user is asked for one.
+    void UpdateTip();
 
+    QLabel *m_pTip = nullptr;
     QLabel *m_pLabDeviceId = nullptr;
     QLineEdit *m_pUserEdit = nullptr;
     QLineEdit *m_pPasswordEdit = nullptr;

@@ -2,6 +2,11 @@
 
 #include "CommonModule/WindowMaskRegion.h"
 
+#include <QPainter>
+#include <QShowEvent>
+#include <QStyle>
+#include <QStyleOption>
+
 QShadowWidget::QShadowWidget(double alpha, QWidget *parent)
     : QCustomWidget(parent)
 {
@@ -25,12 +30,37 @@ void QShadowWidget::SetMask(const QRect &rect, const QString &name, bool show, b
 void QShadowWidget::UpdateMask()
 {
     QCustomWidget::UpdateMask();
-    setVisible(m_bShade);
+    ShowByShade();
 }
 
 void QShadowWidget::RemoveMask()
 {
     QCustomWidget::RemoveMask();
     m_pMaskRegion->ClearMasks();
+    ShowByShade();
+}
+
+void QShadowWidget::ShowByShade()
+{
     setVisible(m_bShade);
+    if (!m_bShade)
+        m_backdrop.Drop();
+}
+
+void QShadowWidget::showEvent(QShowEvent *event)
+{
+    // Every mask update hides the layer and shows it again: the picture is taken only at the
+    // first show of a shade, while the screen still shows the view undimmed.
+    if (!event->spontaneous())
+        m_backdrop.Take(this);
+    QCustomWidget::showEvent(event);
+}
+
+void QShadowWidget::paintEvent(QPaintEvent *)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    m_backdrop.Paint(painter);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }

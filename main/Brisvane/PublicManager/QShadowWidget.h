@@ -1,11 +1,13 @@
 #pragma once
 
 #include "PublicManager/QCustomWidget.h"
+#include "PublicManager/TranslucentWindow.h"
 
 class WindowMaskRegion;
 
 // The translucent black layer over a video view (or the video-wall page) while a page pop-up asks
-// for shade; the pop-ups' rectangles are cut out of it like out of the view.
+// for shade; the pop-ups' rectangles are cut out of it like out of the view. Where the display
+// does not blend windows it draws the view beneath it, dimmed, itself.
 class QShadowWidget : public QCustomWidget
 {
     Q_OBJECT
@@ -23,7 +25,15 @@ public slots:
     void UpdateMask() override;
     void RemoveMask() override;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // Shown or hidden as the shade flag says; the picture beneath goes with the shade.
+    void ShowByShade();
+
+    TranslucentWindow::Backdrop m_backdrop;
     WindowMaskRegion *m_pMaskRegion = nullptr;
     bool m_bShade = false;
 };

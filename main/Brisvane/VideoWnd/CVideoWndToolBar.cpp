@@ -1,6 +1,7 @@
 #include "VideoWnd/CVideoWndToolBar.h"
 
 #include "CommonModule/SkinStyleSheet.h"
+#include "PublicManager/TranslucentWindow.h"
 #include "VideoWnd/VideoGeometry.h"
 
 #include "VideoWnd/StyledBackground.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int kButtonSide = 20;
+const QColor kTextPlate(22, 24, 29);
 
 QString ButtonStyle(const QString &picture)
 {
@@ -74,6 +76,7 @@ int CVideoWndToolBar::SetText(const QString &text)
     if (m_pTextLabel->text() != text) {
         m_pTextLabel->setText(text);
         m_pTextLabel->adjustSize();
+        TranslucentWindow::ShapeToContent(this);
     }
     return 0;
 }
@@ -88,8 +91,10 @@ void CVideoWndToolBar::AddBackButton()
 
 void CVideoWndToolBar::SetInstantReplayVisible(bool visible)
 {
-    if (m_pChkInstantPlayback)
+    if (m_pChkInstantPlayback) {
         m_pChkInstantPlayback->setVisible(visible);
+        TranslucentWindow::ShapeToContent(this);
+    }
 }
 
 void CVideoWndToolBar::UncheckInstantReplay()
@@ -142,6 +147,13 @@ void CVideoWndToolBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     LayoutButtons();
+    TranslucentWindow::ShapeToContent(this);
+}
+
+void CVideoWndToolBar::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    TranslucentWindow::ShapeToContent(this);
 }
 
 void CVideoWndToolBar::leaveEvent(QEvent *event)
@@ -154,6 +166,12 @@ void CVideoWndToolBar::leaveEvent(QEvent *event)
 void CVideoWndToolBar::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    PaintStyledBackground(this, painter);
+    if (TranslucentWindow::Blended()) {
+        PaintStyledBackground(this, painter);
+    } else if (!m_pTextLabel->text().isEmpty()) {
+        // The gradient cannot lie over the video here: the buttons carry plates of their own, the
+        // text gets one.
+        painter.fillRect(m_pTextLabel->geometry().adjusted(-3, -2, 3, 2), kTextPlate);
+    }
     QWidget::paintEvent(event);
 }

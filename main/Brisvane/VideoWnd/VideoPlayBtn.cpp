@@ -1,6 +1,7 @@
 #include "VideoWnd/VideoPlayBtn.h"
 
 #include "CommonModule/SkinStyleSheet.h"
+#include "PublicManager/TranslucentWindow.h"
 
 #include "VideoWnd/StyledBackground.h"
 
@@ -33,6 +34,7 @@ void VideoPlayBtn::SetPaused(bool paused)
         return;
     m_bToggled = paused;
     m_pButton->setStyleSheet(PictureStyle(paused));
+    TranslucentWindow::ShapeToContent(this);
 }
 
 void VideoPlayBtn::OnBtnClicked()
@@ -45,6 +47,13 @@ void VideoPlayBtn::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_pButton->resize(size());
+    TranslucentWindow::ShapeToContent(this);
+}
+
+void VideoPlayBtn::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    TranslucentWindow::ShapeToContent(this);
 }
 
 void VideoPlayBtn::paintEvent(QPaintEvent *event)

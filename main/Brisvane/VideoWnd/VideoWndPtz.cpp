@@ -1,5 +1,6 @@
 #include "VideoWnd/VideoWndPtz.h"
 
+#include "PublicManager/TranslucentWindow.h"
 #include "VideoWnd/StyledBackground.h"
 
 #include <QPainter>
@@ -22,6 +23,7 @@ void VideoWndPtz::SetEnd(const QPoint &end)
     m_ptEnd = end;
     m_bCleared = false;
     repaint();
+    ShapeToRectangle();
 }
 
 void VideoWndPtz::Clear()
@@ -29,6 +31,7 @@ void VideoWndPtz::Clear()
     m_bCleared = true;
     m_ptEnd = m_ptStart;
     repaint();
+    ShapeToRectangle();
 }
 
 QRect VideoWndPtz::DrawnRect() const
@@ -36,6 +39,28 @@ QRect VideoWndPtz::DrawnRect() const
     if (m_bCleared)
         return QRect();
     return QRect(m_ptStart.x(), m_ptStart.y(), m_ptEnd.x() - m_ptStart.x(), m_ptEnd.y() - m_ptStart.y());
+}
+
+void VideoWndPtz::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    ShapeToRectangle();
+}
+
+void VideoWndPtz::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ShapeToRectangle();
+}
+
+void VideoWndPtz::ShapeToRectangle()
+{
+    // The pen's two pixels about the rectangle's edges; its square caps close the corners.
+    const QRect drawn = DrawnRect().normalized();
+    QRegion outline;
+    if (!m_bCleared)
+        outline = QRegion(drawn.adjusted(-1, -1, 1, 1)).subtracted(QRegion(drawn.adjusted(1, 1, -1, -1)));
+    TranslucentWindow::ShapeTo(this, outline);
 }
 
 void VideoWndPtz::paintEvent(QPaintEvent *event)

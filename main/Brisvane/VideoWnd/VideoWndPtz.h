@@ -24,8 +24,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void ShapeToRectangle();
+
     QPoint m_ptStart;
     QPoint m_ptEnd;
     bool m_bCleared = false;

@@ -579,7 +579,7 @@
     </message>
     <message>
         <source>When the store is editing and switching to other stores, the information will be lost. Please confirm whether to switch?</source>
-        <translation>Switching to another store while this one is being edited loses the changes. Switch anyway?</translation>
+        <translation>Switching to another shop while this one is being edited loses the changes. Switch anyway?</translation>
     </message>
     <message>
         <source>The current page is the first page!</source>
@@ -792,7 +792,7 @@
     </message>
     <message>
         <source>store informaiton error!</source>
-        <translation>Store information error!</translation>
+        <translation>Shop information error!</translation>
     </message>
     <message>
         <source>The device already exists!</source>
@@ -820,7 +820,7 @@
     </message>
     <message>
         <source>Please select a store and add a decoder!</source>
-        <translation>Please select a store and add a decoder!</translation>
+        <translation>Please select a shop and add a decoder!</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -1076,6 +1076,10 @@
     <message>
         <source>User name or password cannot be empty!</source>
         <translation>User name and password must not be empty!</translation>
+    </message>
+    <message>
+        <source>Please enter the device login account!</source>
+        <translation>Enter the device&apos;s login account.</translation>
     </message>
 </context>
 <context>
@@ -1974,7 +1978,7 @@
     </message>
     <message>
         <source>StoreName</source>
-        <translation>Store</translation>
+        <translation>Shop</translation>
     </message>
     <message>
         <source>New Add</source>
@@ -2324,7 +2328,7 @@
     </message>
     <message>
         <source>storeType:</source>
-        <translation>Store type:</translation>
+        <translation>Shop type:</translation>
     </message>
     <message>
         <source>channelName:</source>
@@ -3167,6 +3171,10 @@
     <message>
         <source>切换标清</source>
         <translation>Switch to SD</translation>
+    </message>
+    <message>
+        <source>go to record view</source>
+        <translation>Back to playback</translation>
     </message>
 </context>
 <context>
