@@ -143,11 +143,6 @@ Json::Value DemoShop::Shop()
         }
         shop["devices"].append(entry);
     }
-    // What the platform's pages show beside the cameras.
-    shop["unread"] = Json::Value(Json::objectValue);
-    shop["unread"]["alarmNum"] = "2";
-    shop["unread"]["eventNum"] = "1";
-    shop["unread"]["reformNum"] = "0";
     return shop;
 }
 

@@ -30,8 +30,8 @@ public:
     static Json::Value VersionData(const std::string &baseUrl);
     // The "data" of the consumer-cloud device list.
     static Json::Value DeviceList();
-    // The demo shop as its platform pages show it: name, code, devices with their channels (in the
-    // keys the page calls use) and the unread message counts.
+    // The demo shop as its platform pages show it: name, code and devices with their channels (in
+    // the keys the page calls use). Its messages and their unread counts are DemoAlarms'.
     static Json::Value Shop();
     // The answer of the channel look-up "/gateway/device/channel/query" for its body {"channelId",
     // "deviceId", ...}: {"code": "0", "msg", "data": [{"deviceName", "channelName", "onlineStatus",

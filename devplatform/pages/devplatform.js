@@ -139,13 +139,15 @@
             title: 'Alarm Centre', devices: true, alarms: true,
             intro: 'Alarms and events of your shops; new ones reach the message ball on your desktop.',
             list: {
-                head: ['Time', 'Kind', 'Where', 'State'],
-                // The demo's alarms, newest first, each at the time it was raised.
+                head: ['Time', 'Kind', 'Where', 'State', 'Note'],
+                // The shop's messages as devplatform keeps them, newest first, each at the time it
+                // was raised: the same list Home counts and the export writes.
                 rows: function () {
-                    return demoAlarms.map(function (alarm) {
-                        return [timeOfDay(alarm.time), tag('alarm', 'Alarm'), alarm.where, 'Unread'];
-                    }).concat([['Yesterday', tag('event', 'Event'), 'Inspection scored 92', 'Unread'],
-                        ['Monday', tag('done', 'Done'), 'Cash desk · tamper', 'Handled']]);
+                    return alarmState.messages.map(function (m) {
+                        const kind = m.msgType === 0 ? tag('event', 'Event')
+                            : m.state >= 2 ? tag('done', 'Alarm') : tag('alarm', 'Alarm');
+                        return [timeOfDay(m.time), kind, m.where, m.stateText, m.note];
+                    });
                 }
             },
             actions: [
@@ -156,9 +158,14 @@
                 { label: 'Push page alarm', run: function () { return pushPageAlarm(); } },
                 { label: 'Push test event', run: function () { return pushEvent(); } },
                 { label: 'Push test reform', run: function () { return pushReform(); } },
-                { label: 'Send unread counts', run: function () { return ['GetUnreadMsg', Object.assign({}, dp.unreadCounts)]; } },
+                { label: 'Send unread counts', run: function () {
+                    return loadAlarms().then(function () {
+                        return ['GetUnreadMsg', Object.assign({}, dp.unreadCounts)];
+                    });
+                } },
+                // The kinds the list shows (events and alarms) of the last week, as the list has them.
                 { label: 'Export to Excel', run: function () {
-                    return ['ExportAlarmExcel', { timeoffset: String(new Date().getTimezoneOffset() * 60000), msgTypes: [1, 2],
+                    return ['ExportAlarmExcel', { timeoffset: String(new Date().getTimezoneOffset() * 60000), msgTypes: [0, 1],
                         createStartTime: today(-7) + ' 00:00:00', createEndTime: today(0) + ' 23:59:59' }];
                 } },
                 { label: 'Play alarm clips', run: function () {
@@ -284,7 +291,7 @@
         autoFollowMenus: true, // answer "MenuClicked" by switching to its route
         autoUnread: true, // answer "SendGetUnReadMsgCmd" with "GetUnreadMsg"
         demoAlarmDelayMs: 4000, // after a login on the login page, one alarm is pushed this much later
-        unreadCounts: { alarmNum: '2', eventNum: '1', reformNum: '0' },
+        unreadCounts: { alarmNum: '0', eventNum: '0', reformNum: '0' }, // devplatform's, as last read
         productName: 'Nimbrel',
         lastLocalConfig: null // params of the latest "GetLocalConfig"
     };
@@ -311,8 +318,6 @@
             .then(function (body) {
                 if (body && body.success === true && body.data) {
                     shop = body.data;
-                    if (shop.unread)
-                        dp.unreadCounts = Object.assign({}, shop.unread);
                     render();
                 }
             })
@@ -489,7 +494,7 @@
     // The demo recordings devplatform has made so far ({begin, end} in ms, oldest first) and whether
     // it has demo video at all (null until asked).
     let recorded = null;
-    const ALARM_SECONDS = 30; // the recording an alarm links: this much on each side of its moment
+    const ALARM_SECONDS = 30; // an alarm's recording is searched this much on each side of its moment
 
     function loadRecordings() {
         return fetch('/devplatform/recordings')
@@ -506,11 +511,10 @@
             });
     }
 
-    // The moment a demo alarm is raised at: a camera raises it while its recorder records, so it lies
-    // in the latest recording, with the seconds linked on each side recorded too. Without recordings
-    // (no demo video) it is now, and the alarm's recording is not found, as for a recorder that
-    // missed it.
-    function alarmMoment() {
+    // A moment of the latest recording with 'seconds' recorded on each side: a receipt printed while
+    // the till's camera recorded. Without recordings (no demo video) it is now, and its recording is
+    // not found, as for a recorder that missed it.
+    function recordedMoment() {
         const spans = recorded ? recorded.spans : [];
         for (let i = spans.length - 1; i >= 0; --i) {
             const span = spans[i];
@@ -525,19 +529,66 @@
         return { time: Date.now(), seconds: ALARM_SECONDS };
     }
 
-    // The alarms the demo lists, newest first: two raised before this page was opened, and every one
-    // the page raised since. The message centre shows the latest.
-    const demoAlarms = [
-        { time: Date.now() - 29 * 60000, where: 'Stock room · motion', title: 'Motion at the stock room door',
-            place: 'Stock room' },
-        { time: Date.now() - 56 * 60000, where: 'Entrance · after hours', title: 'Someone at the entrance after hours',
-            place: 'Entrance' }];
+    // The shop's alarm and event messages and their unread counts, as devplatform last listed them.
+    const alarmState = { messages: [], text: '' };
 
-    function noteAlarm(time, channelName) {
-        demoAlarms.unshift({ time: time, where: channelName + ' · motion', title: 'Motion detected at ' + channelName,
-            place: channelName });
-        if (viewOf(currentRoute()) !== 'login')
-            render();
+    function postJson(path, body) {
+        return fetch(path, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) })
+            .then(function (reply) {
+                return reply.json();
+            });
+    }
+
+    // Reads the list again; a page that shows it is drawn again when it changed.
+    function loadAlarms() {
+        return fetch('/devplatform/alarms')
+            .then(function (reply) {
+                return reply.json();
+            })
+            .then(function (body) {
+                if (!body || body.success !== true || !body.data || !Array.isArray(body.data.messages))
+                    return;
+                const text = JSON.stringify(body.data);
+                dp.unreadCounts = Object.assign({}, body.data.unread);
+                if (text === alarmState.text)
+                    return;
+                alarmState.messages = body.data.messages;
+                alarmState.text = text;
+                renderAlarmViews();
+            })
+            .catch(function () {
+                addActivity('The alarm list cannot be loaded.', false);
+            });
+    }
+
+    // Draws again only what shows the list: a whole render would ask the client to place its view
+    // again and reload what other pages keep.
+    function renderAlarmViews() {
+        const view = viewOf(currentRoute());
+        if (view === 'dialog')
+            renderMessageCentre();
+        const module = view === 'main' ? MODULES[currentRoute()] : null;
+        if (module && module.alarms)
+            renderList(module.list);
+        if (module && module.home)
+            renderHome();
+    }
+
+    // What the client reports of an alarm reaches devplatform's list; the message ball then gets
+    // the new unread counts.
+    function noteAlarmAnswer(path, body) {
+        postJson(path, body)
+            .then(function (reply) {
+                if (!reply || reply.success !== true)
+                    addActivity('devplatform did not take the answer: ' + (reply ? reply.msg : 'no reply'), false);
+                return loadAlarms();
+            })
+            .then(function () {
+                dp.send('GetUnreadMsg', Object.assign({}, dp.unreadCounts));
+            })
+            .catch(function () {
+                addActivity('The alarm list cannot be reached.', false);
+            });
     }
 
     // "09:12" for a time of today, "Yesterday 23:40" or the date for earlier ones.
@@ -556,12 +607,25 @@
 
     // A spoken alarm of the chosen channel, as the alarm centre pushes it to the message ball (or,
     // from the message centre, straight to the alarm linkage dialog): the channel's live video,
-    // the recording around the alarm's moment and two snapshots. "createTime" is the alarm's moment
-    // in milliseconds, as text; the recording linked starts at that moment too.
+    // the recording of the seconds before the alarm and two snapshots. devplatform raises it now,
+    // in its list, once the channel's recording reaches this moment; "createTime" is that moment in
+    // milliseconds, as text, and the linked recording is searched around it. A promise of the call.
     function pushAlarm(c, fromMsgCenter) {
-        const id = 'A-' + Date.now();
-        const moment = alarmMoment();
-        noteAlarm(moment.time, c.channelName);
+        return postJson('/devplatform/alarms/raise', { deviceId: c.deviceID, channelId: Number(c.channelID),
+            channelName: c.channelName })
+            .then(function (reply) {
+                return reply && reply.success === true ? reply.data.message : null;
+            })
+            .catch(function () {
+                return null;
+            })
+            .then(function (message) {
+                loadAlarms();
+                return alarmCall(c, fromMsgCenter, message || { id: 'A-' + Date.now(), time: Date.now() });
+            });
+    }
+
+    function alarmCall(c, fromMsgCenter, message) {
         const storeName = shop ? shop.shopName : '';
         const channel = { deviceId: c.deviceID, channelId: String(c.channelID), channelName: c.channelName,
             deviceName: c.devName || '', accessSource: 0 };
@@ -575,15 +639,15 @@
             return { alarmUrl: window.location.origin + '/devplatform/snapshots/' + n + '.jpg', deviceId: c.deviceID,
                 channelId: String(c.channelID), channelName: c.channelName };
         });
-        return ['MsgToFlowCircle', { msgType: 1, alarmType: 1, fromMsgCenter: !!fromMsgCenter, id: id, messageId: id,
-            alarmTypeStr: 'Motion detected', storeName: storeName, storeId: shop ? String(shop.shopCode || '') : '',
-            companyId: 1, deviceName: c.devName || '', devRemark: c.deviceModel || '', channelName: c.channelName,
-            deviceID: c.deviceID,
-            channelID: c.channelID, createTime: String(moment.time), handleName: 'Shop manager', status: 0,
+        return ['MsgToFlowCircle', { msgType: 1, alarmType: 1, fromMsgCenter: !!fromMsgCenter, id: message.id,
+            messageId: message.id, alarmTypeStr: 'Motion detected', storeName: storeName,
+            storeId: shop ? String(shop.shopCode || '') : '', companyId: 1, deviceName: c.devName || '',
+            devRemark: c.deviceModel || '', channelName: c.channelName, deviceID: c.deviceID,
+            channelID: c.channelID, createTime: String(message.time), handleName: 'Shop manager', status: 0,
             alarmDetail: 'Motion in the picture after closing time', voiceEnable: true, voiceEnableNum: false,
             loopNum: 1, voiceContent: 'Motion detected at ' + c.channelName, videos: videos,
-            records: [{ beginTime: String(moment.time), deviceId: c.deviceID, channelId: String(c.channelID),
-                channelName: c.channelName, deviceName: c.devName || '', recordTime: moment.seconds, streamType: 0 }],
+            records: [{ beginTime: String(message.time), deviceId: c.deviceID, channelId: String(c.channelID),
+                channelName: c.channelName, deviceName: c.devName || '', recordTime: ALARM_SECONDS, streamType: 0 }],
             pics: pics }];
     }
 
@@ -637,8 +701,12 @@
             setTimeout(function () {
                 whenRecorded(Date.now() + 30000, function () {
                     const channel = onlineChannels()[0];
-                    if (dp.loginState === 'loggedIn' && channel)
-                        dp.send.apply(null, pushAlarm(channel));
+                    if (dp.loginState === 'loggedIn' && channel) {
+                        pushAlarm(channel).then(function (call) {
+                            if (dp.loginState === 'loggedIn')
+                                dp.send.apply(null, call);
+                        });
+                    }
                 });
             }, dp.demoAlarmDelayMs);
         }, 200);
@@ -907,6 +975,14 @@
             return null; // the page answers these by itself, at every pane the user picks
         case 'SendGetUnReadMsgCmd':
             return 'The message ball asked for the unread counts.';
+        case 'ReplyAlarmMessage':
+            return 'The alarm ' + params.messageId + ' was answered: '
+                + ({ 2: 'handled', 3: 'ignored', 4: 'a false alarm' }[params.status] || 'state ' + params.status)
+                + (params.sendmessage ? ' ("' + params.sendmessage + '")' : '') + '.';
+        case 'RedeployAlarmMessage':
+            return 'The alarm ' + params.messageId + ' was handed to another user.';
+        case 'GetAlarmReadMsg':
+            return params.isRead ? 'The alarm ' + params.messageId + ' was opened.' : null;
         case 'SendMessageToWeb':
             return 'The message ball opens the ' + ({ 0: 'evaluation', 1: 'alarm', 7: 'rectification' }[params.type] || 'other')
                 + ' messages' + (params.id ? ' at ' + params.id : '') + '.';
@@ -1224,8 +1300,23 @@
                 dp.switchModule(params.menuPath);
             break;
         case 'SendGetUnReadMsgCmd':
-            if (dp.autoUnread)
-                dp.send('GetUnreadMsg', Object.assign({}, dp.unreadCounts));
+            if (dp.autoUnread) {
+                loadAlarms().then(function () {
+                    dp.send('GetUnreadMsg', Object.assign({}, dp.unreadCounts));
+                });
+            }
+            break;
+        case 'GetAlarmReadMsg':
+            if (params.isRead === true && typeof params.messageId === 'string' && params.messageId)
+                noteAlarmAnswer('/devplatform/alarms/read', { messageId: params.messageId });
+            break;
+        case 'ReplyAlarmMessage':
+            noteAlarmAnswer('/devplatform/alarms/reply', { messageId: String(params.messageId || ''),
+                status: params.status, sendmessage: typeof params.sendmessage === 'string' ? params.sendmessage : '' });
+            break;
+        case 'RedeployAlarmMessage':
+            noteAlarmAnswer('/devplatform/alarms/redeploy', { messageId: String(params.messageId || ''),
+                userId: String(params.userId || '') });
             break;
         case 'ToRoute':
             if (typeof params.route === 'string')
@@ -1513,13 +1604,22 @@
             return;
         lastActionRoute = currentRoute();
         setNote(lastActionRoute, null);
-        const call = action.run(selected);
-        dp.send(call[0], call[1]);
-        // A call the client does not answer says at once what it did.
-        if (action.says)
-            setNote(lastActionRoute, { text: action.says });
-        addActivity(action.label + (action.channel ? ': ' + selected.channelName + ' (' + selected.devName + ')' : '')
-            + ' → ' + call[0], false);
+        const chosen = selected;
+        const route = lastActionRoute;
+        const sendCall = function (call) {
+            dp.send(call[0], call[1]);
+            // A call the client does not answer says at once what it did.
+            if (action.says)
+                setNote(route, { text: action.says });
+            addActivity(action.label + (action.channel ? ': ' + chosen.channelName + ' (' + chosen.devName + ')' : '')
+                + ' → ' + call[0], false);
+        };
+        // Some actions ask devplatform first (an alarm is raised there): they give a promise of the call.
+        const call = action.run(chosen);
+        if (call && typeof call.then === 'function')
+            call.then(sendCall);
+        else
+            sendCall(call);
     }
 
     function runPrimary() {
@@ -1673,12 +1773,14 @@
         });
     }
 
-    // The message centre's alarm: the latest the demo raised, at the time it was raised.
+    // The message centre's alarm: the latest of the shop's list, at the time it was raised.
     function renderMessageCentre() {
-        const alarm = demoAlarms[0];
-        byId('latestAlarmTitle').textContent = alarm.title;
-        byId('latestAlarmWhere').textContent = (shop ? shop.shopName : 'Harbour Street') + ' · ' + alarm.place + ' · '
-            + timeOfDay(alarm.time);
+        const alarm = alarmState.messages.filter(function (m) {
+            return m.msgType === 1;
+        })[0];
+        byId('latestAlarmTitle').textContent = alarm ? alarm.title : 'No alarms';
+        byId('latestAlarmWhere').textContent = alarm ? (shop ? shop.shopName : 'Harbour Street') + ' · '
+            + alarm.channelName + ' · ' + timeOfDay(alarm.time) + ' · ' + alarm.stateText : '';
     }
 
     function renderHome() {
@@ -1731,8 +1833,10 @@
             clearSession();
             return;
         }
-        if (view === 'dialog')
+        if (view === 'dialog') {
             renderMessageCentre();
+            loadAlarms();
+        }
         if (view !== 'main')
             return;
         const session = loadSession();
@@ -1773,6 +1877,8 @@
         renderPictures(module);
         if (module.alarms)
             loadRecordings();
+        if (module.alarms || module.home)
+            loadAlarms();
         placeNativeView(module);
     }
 

@@ -6,10 +6,10 @@
 #include "Browser/CBrowser.h"
 #include "Browser/PageListenerProbe.h"
 #include "CommonModule/DataFormatTrans.h"
-#include "DemoMedia.h"
 #include "DevPlatform.h"
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
+#include "ZipEntries.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -22,7 +22,8 @@
 
 #include <ctime>
 #include <memory>
-#include <sys/time.h>
+#include <mutex>
+#include <vector>
 
 using devplatform::DevPlatform;
 
@@ -164,7 +165,7 @@ private slots:
     void pagesKeepTheirOwnBlocks();
     void whatTheUserNeedsIsOneSentenceByTheButtons();
     void downloadByTimeIsExplainedBesideTheDownloadButton();
-    void demoAlarmsAreRaisedInsideRecordedTime();
+    void anAlarmIsRaisedNowAndHandledInTheShopsOneList();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -478,11 +479,11 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
                                                 << "Inspect whole shop"
                                                 << "OpenVideo" << QJsonObject { { "module", 0 }, { "isStore", true } }
                                                 << QJsonObject { { "module", 0 }, { "appraisalShopName", "" } } << 8;
-    QTest::newRow("inspection: record the chosen pane") << "/evaluation/#/client/videoShop"
-                                                        << ""
-                                                        << "Start recording"
-                                                        << "StartLocalRecord" << QJsonObject { { "wndID", -1 } }
-                                                        << QJsonObject() << -1;
+    QTest::newRow("inspection: record the chosen pane")
+        << "/evaluation/#/client/videoShop"
+        << ""
+        << "Start recording"
+        << "StartLocalRecord" << QJsonObject { { "wndID", -1 } } << QJsonObject() << -1;
     QTest::newRow("inspection: a question for the user")
         << "/evaluation/#/client/videoShop"
         << ""
@@ -569,7 +570,7 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << "/alarm/#/client/infoCenter"
         << ""
         << "Export to Excel"
-        << "ExportAlarmExcel" << QJsonObject { { "msgTypes", QJsonArray { 1, 2 } } } << QJsonObject() << -1;
+        << "ExportAlarmExcel" << QJsonObject { { "msgTypes", QJsonArray { 0, 1 } } } << QJsonObject() << -1;
     QTest::newRow("alarm centre: clips") << "/alarm/#/client/infoCenter"
                                          << ""
                                          << "Play alarm clips"
@@ -809,8 +810,9 @@ void test_devplatform_pages::inspectionPageAnswersTheView()
 
     // Once the client drops the appraisal, the page opens without one.
     page.view.response(Envelope("ClearAppraisalShopInfo", { { "module", 0 }, { "isClear", true } }));
-    QVERIFY(WaitForJavaScript(page.view.page(), "devplatform.received.some(r => r.message && "
-                                                "r.message.method === 'ClearAppraisalShopInfo')"));
+    QVERIFY(WaitForJavaScript(page.view.page(),
+        "devplatform.received.some(r => r.message && "
+        "r.message.method === 'ClearAppraisalShopInfo')"));
     mark = page.calls.size();
     page.Js(QStringLiteral("Array.from(document.querySelectorAll('#moduleActions button'))"
                            ".filter(b => b.textContent === 'Inspect whole shop')[0].click(); true"));
@@ -1055,11 +1057,13 @@ void test_devplatform_pages::pagesKeepTheirOwnBlocks()
     PlatformPage page;
     QVERIFY(page.Start());
     QVERIFY(page.LogIn() >= 0);
+    // Where the page placed the view once its channels are listed: a rectangle sent before the
+    // shop's answer came lacks the chosen-channel line above the view.
     const auto placed = [&page](const QString &route) {
         const int mark = page.calls.size();
-        page.SwitchTo(route);
-        const int at = page.WaitForCall(QStringLiteral("SetWndRect"), mark);
-        return at >= mark ? page.Params(at) : QJsonObject();
+        if (!page.SwitchTo(route) || page.WaitForCall(QStringLiteral("SetWndRect"), mark) < mark)
+            return QJsonObject();
+        return QJsonObject::fromVariantMap(page.Js("devplatform.lastSent('SetWndRect').params").toMap());
     };
     const QJsonObject face = placed(QStringLiteral("/face/#/client/realTimeCompare"));
     const QJsonObject till = placed(QStringLiteral("/device/#/client/cashRegister"));
@@ -1169,53 +1173,96 @@ void test_devplatform_pages::downloadByTimeIsExplainedBesideTheDownloadButton()
 // The demo's alarms are raised while the recorder records: an alarm's moment, which it carries as
 // its time, lies in the latest recording devplatform has made, with the seconds it links on each
 // side recorded too; the alarm centre lists it at that time.
-void test_devplatform_pages::demoAlarmsAreRaisedInsideRecordedTime()
+void test_devplatform_pages::anAlarmIsRaisedNowAndHandledInTheShopsOneList()
 {
-    QTemporaryDir programDir;
-    const devplatform::DemoMedia media(programDir.path().toStdString());
-    const std::string records = media.FirstRecordsFolder();
-    QVERIFY(QDir().mkpath(QString::fromStdString(records)));
-    const std::time_t now = std::time(nullptr);
-    // An older recording, the latest long one (ended 100 s ago) and a newer one too short for an alarm.
-    const std::vector<devplatform::DemoMedia::Span> made { { now - 3 * 3600, 600 }, { now - 400, 300 },
-        { now - 70, 20 } };
-    for (const auto &span : made) {
-        const std::string path = records + "/" + devplatform::DemoMedia::SegmentName(span.begin);
-        QFile file(QString::fromStdString(path));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mp4") == 3);
-        file.close();
-        const timeval times[2] = { { span.End(), 0 }, { span.End(), 0 } };
-        QCOMPARE(utimes(path.c_str(), times), 0);
-    }
+    // devplatform has the recordings reach each alarm's moment before the page pushes it.
+    std::mutex asking;
+    std::vector<std::time_t> asked;
     DevPlatform::Options options;
-    options.mediaDir = programDir.path().toStdString() + "/DemoMedia";
+    options.recordUpTo = [&](std::time_t when) {
+        std::lock_guard<std::mutex> lock(asking);
+        asked.push_back(when);
+        return true;
+    };
     PlatformPage page(options);
     QVERIFY(page.Start());
     QVERIFY(page.LogIn() >= 0);
     QVERIFY(page.SwitchTo(QStringLiteral("/alarm/#/client/infoCenter")));
+    const auto rows = [&page] {
+        return page
+            .Js("Array.from(document.querySelectorAll('#listBody tr')).map(r => Array.from(r.cells)"
+                ".map(c => c.innerText).join(' | '))")
+            .toStringList();
+    };
+    QTRY_COMPARE(rows().size(), 4);
     page.Js("document.querySelector('#deviceTree .channel[data-channel=\"DEMO0001_1\"]').click(); true");
-    const int mark = page.calls.size();
+    int mark = page.calls.size();
+    const qint64 pressed = QDateTime::currentMSecsSinceEpoch();
     QVERIFY(page.Act(QStringLiteral("Push test alarm")));
     const int pushed = page.WaitForCall(QStringLiteral("MsgToFlowCircle"), mark);
     QVERIFY(pushed >= mark);
     const QJsonObject alarm = page.Params(pushed);
+    const QString id = alarm.value("messageId").toString();
     const QJsonObject record = alarm.value("records").toArray().at(0).toObject();
-    QCOMPARE(alarm.value("createTime"), record.value("beginTime"));
-    const qint64 moment = record.value("beginTime").toString().toLongLong() / 1000;
-    const int seconds = record.value("recordTime").toInt();
-    QCOMPARE(seconds, 30);
-    QVERIFY(moment - seconds >= made[1].begin && moment + seconds <= made[1].End());
 
-    // Listed first, at that time; every listed alarm of today was raised before now.
-    const QString first = page.Js("document.querySelector('#listBody tr td').innerText").toString();
-    QCOMPARE(first, QDateTime::fromSecsSinceEpoch(moment).toString(QStringLiteral("HH:mm")));
-    const QStringList times = page.Js("Array.from(document.querySelectorAll('#listBody tr'))"
-                                      ".map(r => r.cells[0].innerText)")
-                                  .toStringList();
-    for (const QString &time : times) {
-        const QTime at = QTime::fromString(time, QStringLiteral("HH:mm"));
-        QVERIFY2(!at.isValid() || at <= QTime::currentTime() || QTime::currentTime().hour() < 1, qPrintable(time));
+    // Raised when the button was pressed, not back-dated; its recording is searched around then.
+    const qint64 moment = alarm.value("createTime").toString().toLongLong();
+    QVERIFY2(moment >= pressed - 1000 && moment <= QDateTime::currentMSecsSinceEpoch(),
+        qPrintable(QString::number(moment - pressed)));
+    QCOMPARE(record.value("beginTime"), alarm.value("createTime"));
+    QCOMPARE(record.value("recordTime").toInt(), 30);
+    {
+        std::lock_guard<std::mutex> lock(asking);
+        QCOMPARE(asked, (std::vector<std::time_t> { std::time_t(moment / 1000) }));
     }
+    const QString when = QDateTime::fromMSecsSinceEpoch(moment).toString(QStringLiteral("HH:mm"));
+    QTRY_COMPARE(rows().value(0), when + " | Alarm | Entrance · motion | Unread | ");
+    QCOMPARE(rows().size(), 5);
+
+    // Home counts the same list.
+    QVERIFY(page.SwitchTo(QStringLiteral("/client/firstPagePc"), false));
+    QTRY_COMPARE(page.Shown("#statAlarms"), QStringLiteral("3"));
+
+    // The client opened it in the linkage dialog, then the user handled it there: the list, the
+    // counts the message ball gets and Home follow.
+    mark = page.calls.size();
+    page.view.response(Envelope("GetAlarmReadMsg", { { "messageId", id }, { "isRead", true } }));
+    int counts = page.WaitForCall(QStringLiteral("GetUnreadMsg"), mark);
+    QVERIFY(counts >= mark);
+    QCOMPARE(page.Params(counts).value("alarmNum").toString(), QStringLiteral("2"));
+    QJsonObject handled = alarm;
+    handled.insert("status", 2);
+    handled.insert("sendmessage", QStringLiteral("Door locked again"));
+    handled.insert("alarmElimination", 0);
+    mark = page.calls.size();
+    page.view.response(Envelope("ReplyAlarmMessage", handled));
+    counts = page.WaitForCall(QStringLiteral("GetUnreadMsg"), mark);
+    QVERIFY(counts >= mark);
+    QCOMPARE(page.Params(counts), (QJsonObject { { "alarmNum", "2" }, { "eventNum", "1" }, { "reformNum", "0" } }));
+    QCOMPARE(page.Shown("#statAlarms"), QStringLiteral("2"));
+    QVERIFY(page.SwitchTo(QStringLiteral("/alarm/#/client/infoCenter")));
+    QTRY_COMPARE(rows().value(0), when + " | Alarm | Entrance · motion | Handled | Door locked again");
+    const QStringList listed = rows();
+    QCOMPARE(listed.size(), 5);
+
+    // The export holds what the list holds, row for row.
+    mark = page.calls.size();
+    QVERIFY(page.Act(QStringLiteral("Export to Excel")));
+    const int exported = page.WaitForCall(QStringLiteral("ExportAlarmExcel"), mark);
+    QVERIFY(exported >= mark);
+    QJsonObject filter = page.Params(exported);
+    filter.remove("timeoffset");
+    page.Js(QStringLiteral("window.exported = null; fetch('/gateway/messagecenter/message/export', { method: 'POST', "
+                           "body: '%1' }).then(r => r.json()).then(j => { window.exported = j.data; }); true")
+                .arg(QString::fromUtf8(QJsonDocument(filter).toJson(QJsonDocument::Compact))));
+    QVERIFY(WaitForJavaScript(page.view.page(), "typeof window.exported === 'string'"));
+    const QByteArray workbook = QByteArray::fromBase64(page.Js("window.exported").toString().toLatin1());
+    const QString sheet = QString::fromUtf8(ZipEntry(workbook, "xl/worksheets/sheet1.xml"));
+    const QString strings = QString::fromUtf8(ZipEntry(workbook, "xl/sharedStrings.xml"));
+    QCOMPARE(sheet.count("<row "), listed.size() + 1);
+    for (const char *text : { "Entrance · motion", "Door locked again", "Stock room · motion", "Inspection scored 92",
+             "Cash desk · tamper", "Handled", "Unread" })
+        QVERIFY2(strings.contains(text), qPrintable(text));
 }
 
 QTEST_MAIN(test_devplatform_pages)
