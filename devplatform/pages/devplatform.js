@@ -209,10 +209,8 @@
             nativeNote: 'The point-of-sale view of the client appears here.',
             actions: [
                 { label: 'Watch till', primary: true, channel: true, run: function (c) { return openVideo(7, [c], false); } },
-                { label: 'Link a receipt', channel: true, run: function (c) {
-                    return ['PosTicketLinkVideoInfo', { deviceID: c.deviceID, channelID: c.channelID, channelName: c.channelName,
-                        ticketNo: 'R-10482', tickettime: today(0) + ' 10:31:07', recordlinktime: 30 }];
-                } }
+                // The till's latest receipt beside the cash desk camera's recording of its sale.
+                { label: 'Link a receipt', run: function () { return linkReceipt(); } }
             ]
         },
         '/device/#/client/videoWall': {
@@ -649,6 +647,66 @@
             records: [{ beginTime: String(message.time), deviceId: c.deviceID, channelId: String(c.channelID),
                 channelName: c.channelName, deviceName: c.devName || '', recordTime: ALARM_SECONDS, streamType: 0 }],
             pics: pics }];
+    }
+
+    // The demo till's receipt: the sale its register rings up on the cash desk's live picture.
+    const RECEIPT = { id: 'R-10482', deviceId: 'DEMO0001', channelId: 2, till: 'Till 1 · Cash desk',
+        lines: [['Milk 1L', 1, '1.20'], ['Bread', 2, '0.90'], ['Coffee 250g', 1, '4.50']],
+        total: '7.50', cash: '10.00', change: '2.50' };
+    const RECEIPT_TIMES = 'devplatform.receiptTimes'; // id -> time of sale, for the receipt page
+
+    // The receipt was printed while the cash desk camera recorded: its moment lies in the latest
+    // recording. The receipt page, in a view of its own, learns the moment from this browser's storage.
+    function linkReceipt() {
+        return loadRecordings().then(function () {
+            const moment = recordedMoment();
+            try {
+                const times = JSON.parse(window.localStorage.getItem(RECEIPT_TIMES) || '{}');
+                times[RECEIPT.id] = moment.time;
+                window.localStorage.setItem(RECEIPT_TIMES, JSON.stringify(times));
+            } catch (e) {
+                // Without storage the receipt page shows no time.
+            }
+            return ['PosTicketLinkVideoInfo', { tickettime: moment.time, deviceid: RECEIPT.deviceId,
+                channelid: String(RECEIPT.channelId), id: RECEIPT.id, recordlinktime: String(moment.seconds) }];
+        });
+    }
+
+    // "#/client/receiptDetail?id=...": the receipt the client's ticket dialog shows beside its video.
+    function renderReceipt(route) {
+        const query = route.indexOf('?') >= 0 ? route.slice(route.indexOf('?') + 1) : '';
+        const id = new URLSearchParams(query).get('id') || '';
+        const known = id === RECEIPT.id;
+        byId('receiptMissing').hidden = known;
+        byId('receiptSheet').hidden = !known;
+        byId('receiptMissing').textContent = 'There is no receipt ' + id + ' on this platform.';
+        if (!known)
+            return;
+        let time = null;
+        try {
+            time = JSON.parse(window.localStorage.getItem(RECEIPT_TIMES) || '{}')[id] || null;
+        } catch (e) {
+            time = null;
+        }
+        byId('receiptNo').textContent = 'Receipt ' + RECEIPT.id;
+        byId('receiptWhere').textContent = (shop ? shop.shopName : 'Harbour Street') + ' · ' + RECEIPT.till;
+        byId('receiptTime').textContent = time ? new Date(time).toLocaleString('en-GB') : '';
+        const body = byId('receiptLines');
+        body.textContent = '';
+        RECEIPT.lines.forEach(function (line) {
+            const row = document.createElement('tr');
+            [line[0], line[1] + ' × ' + line[2], (line[1] * Number(line[2])).toFixed(2)].forEach(function (text, i) {
+                const cell = document.createElement('td');
+                cell.textContent = String(text);
+                if (i > 0)
+                    cell.className = 'amount';
+                row.appendChild(cell);
+            });
+            body.appendChild(row);
+        });
+        byId('receiptTotal').textContent = RECEIPT.total;
+        byId('receiptCash').textContent = RECEIPT.cash;
+        byId('receiptChange').textContent = RECEIPT.change;
     }
 
     // An alarm that the alarm linkage dialog shows as the platform's alarm page.
@@ -1476,6 +1534,8 @@
             return 'dialog';
         if (hash.indexOf('#/client/businessAlarmDialog') === 0)
             return 'alarm';
+        if (hash.indexOf('#/client/receiptDetail') === 0)
+            return 'receipt';
         return 'main';
     }
 
@@ -1828,6 +1888,7 @@
         byId('mainView').hidden = view !== 'main';
         byId('dialogView').hidden = view !== 'dialog';
         byId('alarmView').hidden = view !== 'alarm';
+        byId('receiptView').hidden = view !== 'receipt';
         byId('route').textContent = route;
         if (view === 'login') {
             clearSession();
@@ -1837,6 +1898,8 @@
             renderMessageCentre();
             loadAlarms();
         }
+        if (view === 'receipt')
+            renderReceipt(route);
         if (view !== 'main')
             return;
         const session = loadSession();
@@ -1972,7 +2035,7 @@
             while (pending.length)
                 server.RPCCall(pending.shift());
             // The web dialogs' page is not the platform's main page: it does not announce itself.
-            if (dp.autoWebInited && viewOf(currentRoute()) !== 'dialog' && viewOf(currentRoute()) !== 'alarm')
+            if (dp.autoWebInited && ['dialog', 'alarm', 'receipt'].indexOf(viewOf(currentRoute())) < 0)
                 dp.webInited();
             render();
         });

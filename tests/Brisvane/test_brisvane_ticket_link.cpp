@@ -85,8 +85,8 @@ void TestBrisvaneTicketLink::initTestCase()
     m_platform.reset(new LoopbackHttpServer);
     m_platform->route("/device/", { 200, "<html><body>receipt</body></html>", { { "Content-Type", "text/html" } } });
     m_page.reset(new ScriptedWebPage(QString(), "main"));
-    pagewindow::WriteSettings(*m_folder, *m_page, m_clips->File("Devices.json"), "NimbrelTicketTest",
-        m_platform->url(QString()).toUtf8());
+    pagewindow::WriteSettings(
+        *m_folder, *m_page, m_clips->File("Devices.json"), "NimbrelTicketTest", m_platform->url(QString()).toUtf8());
     QVERIFY(pagewindow::StartWindow(m_window, *m_page));
 }
 
@@ -179,6 +179,9 @@ void TestBrisvaneTicketLink::ticketShowsReceiptAndPlaysAroundTheSale()
     QCOMPARE(first->size(), QSize(955, 503));
     QCOMPARE(first->GetVideoArea()->size(), QSize(632, 457));
     QCOMPARE(first->GetVideoArea()->objectName(), QString("TicketLinkVideo"));
+    // Over the middle of the main window, as a dialog of it, where no window manager places it.
+    const QPoint off = first->frameGeometry().center() - m_window->frameGeometry().center();
+    QVERIFY2(off.manhattanLength() <= 2, qPrintable(QString("%1, %2").arg(off.x()).arg(off.y())));
 
     // The receipt page comes from the platform, the id kept whole in the page's route.
     auto receiptRequests = [this] {

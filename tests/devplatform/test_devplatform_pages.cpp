@@ -166,6 +166,7 @@ private slots:
     void whatTheUserNeedsIsOneSentenceByTheButtons();
     void downloadByTimeIsExplainedBesideTheDownloadButton();
     void anAlarmIsRaisedNowAndHandledInTheShopsOneList();
+    void receiptPageShowsTheLinkedReceipt();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -522,6 +523,14 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
                                    << "Watch till"
                                    << "OpenVideo" << QJsonObject { { "module", 7 } } << QJsonObject { { "module", 7 } }
                                    << 1;
+    // The till's receipt names the cash desk camera, in the keys and types the client reads.
+    QTest::newRow("cash register: a receipt") << "/device/#/client/cashRegister"
+                                              << ""
+                                              << "Link a receipt"
+                                              << "PosTicketLinkVideoInfo"
+                                              << QJsonObject { { "deviceid", "DEMO0001" }, { "channelid", "2" },
+                                                     { "id", "R-10482" }, { "recordlinktime", "30" } }
+                                              << QJsonObject() << -1;
     QTest::newRow("video wall") << "/device/#/client/videoWall"
                                 << "DEMO0001_2"
                                 << "Bind to wall"
@@ -1263,6 +1272,54 @@ void test_devplatform_pages::anAlarmIsRaisedNowAndHandledInTheShopsOneList()
     for (const char *text : { "Entrance · motion", "Door locked again", "Stock room · motion", "Inspection scored 92",
              "Cash desk · tamper", "Handled", "Unread" })
         QVERIFY2(strings.contains(text), qPrintable(text));
+}
+
+// The page the client's ticket dialog loads beside the video: the receipt's lines and sums, at the
+// time of the sale the cash register page linked.
+void test_devplatform_pages::receiptPageShowsTheLinkedReceipt()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    QVERIFY(page.SwitchTo(QStringLiteral("/device/#/client/cashRegister")));
+    const int mark = page.calls.size();
+    QVERIFY(page.Act(QStringLiteral("Link a receipt")));
+    const int linked = page.WaitForCall(QStringLiteral("PosTicketLinkVideoInfo"), mark);
+    QVERIFY(linked >= mark);
+    const QJsonValue sale = page.Params(linked).value("tickettime");
+    QVERIFY(sale.isDouble());
+
+    // The dialog's own view of the page, as the client's ticket dialog loads it.
+    CBrowser dialog(nullptr);
+    dialog.resize(312, 469);
+    dialog.show();
+    QSignalSpy loaded(&dialog, &QWebEngineView::loadFinished);
+    dialog.load(QUrl(ToQ(page.platform.Url("/device/#/client/receiptDetail?id=R-10482"))));
+    QVERIFY(loaded.wait(kTimeoutMs) && WaitForJavaScript(dialog.page(), "devplatform.view() === 'receipt'"));
+    const auto shown = [&](const QString &selector) {
+        return EvaluateJavaScript(dialog.page(),
+            QStringLiteral("(function () { const e = document.querySelector('%1');"
+                           "  return e && e.offsetParent !== null ? e.innerText : ''; })()")
+                .arg(selector))
+            .toString();
+    };
+    QCOMPARE(shown("#receiptNo"), QStringLiteral("Receipt R-10482"));
+    QVERIFY(shown("#receiptWhere").contains(QStringLiteral("Cash desk")));
+    const QString time = QDateTime::fromMSecsSinceEpoch(qint64(sale.toDouble())).toString(QStringLiteral("HH:mm:ss"));
+    QVERIFY2(shown("#receiptTime").contains(time), qPrintable(shown("#receiptTime") + " / " + time));
+    QCOMPARE(
+        EvaluateJavaScript(dialog.page(),
+            "Array.from(document.querySelectorAll('#receiptLines tr')).map(r => r.innerText.replace(/\\s+/g, ' '))")
+            .toStringList(),
+        (QStringList { "Milk 1L 1 × 1.20 1.20", "Bread 2 × 0.90 1.80", "Coffee 250g 1 × 4.50 4.50" }));
+    QCOMPARE(shown("#receiptTotal"), QStringLiteral("7.50"));
+    QCOMPARE(shown("#receiptChange"), QStringLiteral("2.50"));
+    QVERIFY(shown("#mainView").isEmpty());
+
+    // Another receipt in the same view is a change of its route only.
+    EvaluateJavaScript(dialog.page(), "location.hash = '#/client/receiptDetail?id=R-1'; true");
+    QTRY_COMPARE(shown("#receiptMissing"), QStringLiteral("There is no receipt R-1 on this platform."));
+    QVERIFY(shown("#receiptSheet").isEmpty());
 }
 
 QTEST_MAIN(test_devplatform_pages)
