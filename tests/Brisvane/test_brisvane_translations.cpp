@@ -7,6 +7,7 @@
 #include "CommonModule/ErrorCodeTable.h"
 #include "DownCenter/CDownloadAlarmExcel.h"
 #include "DownCenter/QDownloadDoneWidget.h"
+#include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 #include "VideoWnd/CalendarWidget.h"
 #include "VideoWnd/QPlaybar.h"
 
@@ -15,6 +16,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -52,7 +54,8 @@ QMap<QString, Message> ReadTs(const QString &path)
         } else if (xml.name() == QLatin1String("translation")) {
             Message message;
             message.finished = xml.attributes().value("type").isEmpty();
-            message.translation = xml.readElementText();
+            // A text with plural forms holds them as child elements: all of them count.
+            message.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             messages.insert(context + '\n' + source, message);
         }
     }
@@ -171,6 +174,16 @@ private slots:
             QStringLiteral("Evaluation Questionnaires_2024-01-02_10_11_12.xlsx"));
         QCOMPARE(QDownloadDoneWidget::DoneTimeText(3723), QStringLiteral("1 h 2 min 3 s"));
         QCOMPARE(QDownloadDoneWidget::DoneTimeText(0), QStringLiteral("0 s"));
+
+        // The message ball's unread summary: one message, or many.
+        CAlarmSuspendDlg *ball = CAlarmSuspendDlg::GetInstance();
+        const auto summary = [ball](int count) {
+            return QTextDocumentFragment::fromHtml(ball->BuildUnreadText(QStringLiteral("event"), count)).toPlainText();
+        };
+        QCOMPARE(summary(1), QStringLiteral("You have 1 event message unread."));
+        QCOMPARE(summary(2), QStringLiteral("You have 2 event messages unread."));
+        QCOMPARE(summary(12345), QStringLiteral("You have 9999+ event messages unread."));
+        CAlarmSuspendDlg::ReleaseInstance();
 
         // The device error texts the panes show, while the table keeps the platform's own.
         for (const char *code : { "DV1002", "DV1007", "400000" }) {

@@ -348,9 +348,10 @@ void CAlarmSuspendDlg::BuildMessageText(int kind)
 
 QString CAlarmSuspendDlg::BuildUnreadText(const QString &kind, int count) const
 {
+    // The count chooses the closing phrase's form where a language has several (one message, many).
     return tr("You have") + QLatin1Char(' ')
         + tr("<font color = \"#EE4949\">%1</font>").arg(CCommonBasis::FormatCount(count, kSummaryCountCap))
-        + QLatin1Char(' ') + kind + tr("unread messages.");
+        + QLatin1Char(' ') + kind + tr("unread messages.", nullptr, qMax(0, count));
 }
 
 // ---- the voice ----
