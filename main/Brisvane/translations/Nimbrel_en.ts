@@ -237,6 +237,10 @@
             <numerusform> messages unread.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>,</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>CCarRecordManager</name>

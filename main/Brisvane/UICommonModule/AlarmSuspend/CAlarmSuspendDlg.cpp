@@ -333,8 +333,7 @@ void CAlarmSuspendDlg::BuildMessageText(int kind)
         const QString where = type == QStringLiteral("\u4e00\u952e\u62a5\u8b66")
             ? CCommonBasis::ElideText(font, PageCall::TextOf(message, "storeName"), 120)
             : CCommonBasis::ElideText(font, PageCall::TextOf(message, "channelName"), 60);
-        text = Plain(where) + QLatin1Char(' ') + time + QLatin1Char(',')
-            + Plain(CCommonBasis::ElideText(font, type, 140));
+        text = Plain(where) + QLatin1Char(' ') + time + tr(",") + Plain(CCommonBasis::ElideText(font, type, 140));
         break;
     }
     default:
