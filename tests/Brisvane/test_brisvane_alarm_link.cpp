@@ -12,6 +12,7 @@
 #include "TempProgramFolder.h"
 #include "ToastTexts.h"
 #include "WebPageScripts.h"
+#include "XStacking.h"
 
 #include "AlarmManage/AlarmLink/AlarmRecordManager.h"
 #include "AlarmManage/AlarmLink/AlarmVideoManager.h"
@@ -431,6 +432,10 @@ void TestBrisvaneAlarmLink::aLaterAlarmShowsItsChannelListFolded()
     QTRY_VERIFY(Dialog()->isVisible() && Dialog()->StayTopContainer()->isVisible());
     QVERIFY(Dialog()->StayTopList()->isHidden());
     QCOMPARE(Dialog()->StayTopContainer()->width(), 25);
+    // The main window came to the front for the ball's alarm; its dialog and the dialog's list
+    // stay in front of it.
+    QTRY_VERIFY(XStackedAbove(Dialog(), m_window.get()));
+    QVERIFY(XStackedAbove(Dialog()->StayTopContainer(), Dialog()));
     PlayWnd *pane = Dialog()->VideoView()->GetPlayWnd(0);
     QTRY_VERIFY(Beside(Dialog()->StayTopContainer(), pane));
     const int gap = pane->mapToGlobal(QPoint(0, 0)).x() - Dialog()->StayTopContainer()->geometry().right();

@@ -10,13 +10,16 @@
 #include "TempProgramFolder.h"
 #include "ToastTexts.h"
 #include "WebPageScripts.h"
+#include "XStacking.h"
 
 #include "Browser/CBrowser.h"
 #include "Fluxar/Sim.h"
 #include "Fluxar/VideoPlay.h"
 #include "VideoWnd/Kessor/CKessorManager.h"
 #include "VideoWnd/Kessor/CTicketsLinkVideo.h"
+#include "VideoWnd/Kessor/PosCover/CPosCoverWidget.h"
 #include "VideoWnd/Kessor/PosLinkManager.h"
+#include "VideoWnd/PlayWnd.h"
 #include "VogGUI/Sim.h"
 #include "VogGUI/VogGui.h"
 
@@ -182,6 +185,12 @@ void TestBrisvaneTicketLink::ticketShowsReceiptAndPlaysAroundTheSale()
     // Over the middle of the main window, as a dialog of it, where no window manager places it.
     const QPoint off = first->frameGeometry().center() - m_window->frameGeometry().center();
     QVERIFY2(off.manhattanLength() <= 2, qPrintable(QString("%1, %2").arg(off.x()).arg(off.y())));
+    // The till's register box that comes up on the view behind stays under the modal dialog.
+    PlayWnd *till = kessor->GetPlayWnd(0);
+    till->SetPosMode();
+    emit till->sgnPosInfoShow("Total 7.50");
+    QVERIFY(till->PosCover()->isVisible());
+    QTRY_VERIFY(XStackedAbove(first, till->PosCover()));
 
     // The receipt page comes from the platform, the id kept whole in the page's route.
     auto receiptRequests = [this] {

@@ -3,6 +3,7 @@
 #include "CommonModule/SkinStyleSheet.h"
 #include "vbl/DPrintLog.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -239,4 +240,10 @@ void CPosCoverWidget::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     Reposition();
+    // A box that comes up while a modal dialog holds the user (the ticket dialog over the till's
+    // pane) stays under it, as a window manager keeps the modal dialog on top: the dialog goes up
+    // again once the box is on screen.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != window())
+        QTimer::singleShot(0, modal, [modal] { modal->raise(); });
 }
