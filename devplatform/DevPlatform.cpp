@@ -236,9 +236,10 @@ std::size_t RecordedBytes(const RecordedRequest &request)
 struct DevPlatform::Private
 {
     Private(const std::string &pagesDir, const std::string &dataDir, const std::string &mediaDir,
-        const std::string &programDir)
+        const std::string &programDir, const std::function<std::int64_t()> &alarmClockMs)
         : pages(pagesDir.empty() ? std::string(DEVPLATFORM_PAGES_DIR) : pagesDir)
         , presets(dataDir)
+        , alarms(alarmClockMs)
         , mediaDir(mediaDir)
         , programDir(programDir)
         , random(std::random_device {}())
@@ -920,7 +921,7 @@ DevPlatform::DevPlatform()
 }
 
 DevPlatform::DevPlatform(Options options)
-    : d(new Private(options.pagesDir, options.dataDir, options.mediaDir, options.programDir))
+    : d(new Private(options.pagesDir, options.dataDir, options.mediaDir, options.programDir, options.alarmClockMs))
 {
     d->headerTimeoutMs = options.headerTimeoutMs > 0 ? options.headerTimeoutMs : 5000;
     d->tlsCertificateFile = options.tlsCertificateFile;

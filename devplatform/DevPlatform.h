@@ -3,6 +3,7 @@
 #include "DevPlatformRecords.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -48,6 +49,8 @@ public:
         // is raised, so that the alarm's recording is there; false when it could not. Called on a server thread;
         // empty: alarms are raised without.
         std::function<bool(std::time_t)> recordUpTo;
+        // The clock the demo's alarms are raised by (milliseconds since the epoch); the system's when empty.
+        std::function<std::int64_t()> alarmClockMs;
     };
 
     // Bounds of a server that any program of this computer can reach.
