@@ -143,6 +143,8 @@ struct DemoMedia::Work
     mutable std::condition_variable changed;
     bool stopping = false;
     bool made = false;
+    std::time_t reached = 0; // where the latest recording ends, once the first ones are made
+    std::time_t wanted = 0; // a moment the recordings were asked to reach (RecordUpTo)
     std::set<pid_t> encoders; // the ffmpeg programs running now
     std::thread thread;
 
@@ -303,10 +305,10 @@ std::string DemoMedia::SegmentName(std::time_t begin)
     return name;
 }
 
-DemoMedia::Span DemoMedia::NextRecording(std::time_t now, std::time_t latestEnd)
+DemoMedia::Span DemoMedia::NextRecording(std::time_t now, std::time_t latestEnd, int minSeconds)
 {
     Span span { std::max(latestEnd, now - kDaySegmentSeconds), 0, 25 };
-    if (now - span.begin < kMinRecordingSeconds)
+    if (now - span.begin < std::max(1, minSeconds))
         return { now, 0, 25 };
     span.seconds = int(now - span.begin);
     // Five frames a second keep the encoding of a long one short.
@@ -587,23 +589,36 @@ bool DemoMedia::Start(Progress progress, std::string *error)
         {
             std::lock_guard<std::mutex> lock(work->mutex);
             work->made = true;
+            work->reached = latestEnd;
         }
         work->changed.notify_all();
-        // Today's recordings grow while the demo runs.
+        // Today's recordings grow while the demo runs, and at once up to a moment asked for.
         for (;;) {
+            bool asked = false;
             {
                 std::unique_lock<std::mutex> lock(work->mutex);
-                if (work->changed.wait_for(lock, options.newRecordingEvery, [&] { return work->stopping; }))
+                work->changed.wait_for(
+                    lock, options.newRecordingEvery, [&] { return work->stopping || work->wanted > work->reached; });
+                if (work->stopping)
                     return;
+                asked = work->wanted > work->reached;
             }
-            const Span next = NextRecording(options.clock(), latestEnd);
-            if (next.seconds <= 0)
-                continue;
-            fault.clear();
-            if (plan.Recording(next).make(&fault))
-                latestEnd = next.End();
-            else if (progress && !work->Stopping())
-                progress("no new demo recording: " + fault);
+            const Span next = NextRecording(options.clock(), latestEnd, asked ? 1 : kMinRecordingSeconds);
+            if (next.seconds > 0) {
+                fault.clear();
+                if (plan.Recording(next).make(&fault))
+                    latestEnd = next.End();
+                else if (progress && !work->Stopping())
+                    progress("no new demo recording: " + fault);
+            }
+            {
+                std::lock_guard<std::mutex> lock(work->mutex);
+                work->reached = latestEnd;
+                // A moment that could not be reached is given up: its caller learns it at once.
+                if (work->wanted > work->reached)
+                    work->wanted = work->reached;
+            }
+            work->changed.notify_all();
         }
     });
     return true;
@@ -621,6 +636,20 @@ void DemoMedia::Stop()
     m_work->changed.notify_all();
     if (m_work->thread.joinable())
         m_work->thread.join();
+}
+
+bool DemoMedia::RecordUpTo(std::time_t when, std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(m_work->mutex);
+    if (m_work->reached >= when)
+        return true;
+    if (!m_work->thread.joinable() || m_work->stopping)
+        return false;
+    m_work->wanted = std::max(m_work->wanted, when);
+    m_work->changed.notify_all();
+    m_work->changed.wait_for(
+        lock, timeout, [&] { return m_work->reached >= when || m_work->stopping || m_work->wanted < when; });
+    return m_work->reached >= when;
 }
 
 bool DemoMedia::WaitMade(std::chrono::milliseconds timeout) const

@@ -52,6 +52,11 @@ public:
     void Stop();
     // Waits until the background work of Start has made what was missing; false on time-out.
     bool WaitMade(std::chrono::milliseconds timeout) const;
+    // Has the running demo record the stretch since its latest recording at once, so that its
+    // recordings reach 'when' (a moment that has passed), and waits for it: true once they do,
+    // false when the demo is not running, the recording failed, or not within 'timeout' (while
+    // the first video is still being made, for one).
+    bool RecordUpTo(std::time_t when, std::chrono::milliseconds timeout);
 
     std::string MapPath() const;
     std::string RenderMap() const;
@@ -75,8 +80,8 @@ public:
     // (other than itself) are left out.
     static std::vector<Span> Recordings(std::time_t now, const std::vector<Span> &existing = {});
     // The recording a running demo adds at 'now' after one that ended at 'latestEnd' (up to ten
-    // minutes long); none (0 seconds) when less than kMinRecordingSeconds have passed.
-    static Span NextRecording(std::time_t now, std::time_t latestEnd);
+    // minutes long); none (0 seconds) when less than 'minSeconds' (at least 1) have passed.
+    static Span NextRecording(std::time_t now, std::time_t latestEnd, int minSeconds = kMinRecordingSeconds);
     // The recordings made so far in the media folder (the program folder's "DemoMedia"), oldest
     // first, each as long as its file's stamped end says: what a recorder would find today.
     static std::vector<Span> RecordingsMade(const std::string &mediaFolder);

@@ -149,11 +149,6 @@ Json::Value DemoShop::Shop()
         entry["deviceModel"] = device.model;
         shop["doorStations"].append(entry);
     }
-    // What the platform's pages show beside the cameras.
-    shop["unread"] = Json::Value(Json::objectValue);
-    shop["unread"]["alarmNum"] = "2";
-    shop["unread"]["eventNum"] = "1";
-    shop["unread"]["reformNum"] = "0";
     return shop;
 }
 

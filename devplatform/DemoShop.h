@@ -31,7 +31,8 @@ public:
     // The "data" of the consumer-cloud device list.
     static Json::Value DeviceList();
     // The demo shop as its platform pages show it: name, code, devices with their channels (in the
-    // keys the page calls use), its door stations in the same form and the unread message counts.
+    // keys the page calls use) and its door stations in the same form. Its messages and their
+    // unread counts are DemoAlarms'.
     static Json::Value Shop();
     // The answer of the channel look-up "/gateway/device/channel/query" for its body {"channelId",
     // "deviceId", ...}: {"code": "0", "msg", "data": [{"deviceName", "channelName", "onlineStatus",

@@ -1,6 +1,7 @@
 #include "DevPlatform.h"
 #include "BoundedHttpServer.h"
 #include "DecoderPage.h"
+#include "DemoAlarms.h"
 #include "DemoDecoders.h"
 #include "DemoMedia.h"
 #include "DemoShop.h"
@@ -14,7 +15,9 @@
 #include <json/json.h>
 
 #include <chrono>
+#include <climits>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <deque>
@@ -151,7 +154,6 @@ struct WorkbookPath
 };
 
 const WorkbookPath kWorkbookPaths[] = {
-    { "/gateway/messagecenter/message/export", ExportFiles::Report::Alarms },
     { "/gateway/patrolshop/capturetaskDetail/exportFailPicture", ExportFiles::Report::CaptureFailures },
     { "/gateway/passengerflow/regionalflow/exportRegionalFlowChart", ExportFiles::Report::RegionFlow },
     { "/gateway/passengerflow/dataquery/export", ExportFiles::Report::DataQuery },
@@ -239,9 +241,10 @@ std::size_t RecordedBytes(const RecordedRequest &request)
 struct DevPlatform::Private
 {
     Private(const std::string &pagesDir, const std::string &dataDir, const std::string &mediaDir,
-        const std::string &programDir)
+        const std::string &programDir, const std::function<std::int64_t()> &alarmClockMs)
         : pages(pagesDir.empty() ? std::string(DEVPLATFORM_PAGES_DIR) : pagesDir)
         , presets(dataDir)
+        , alarms(alarmClockMs)
         , mediaDir(mediaDir)
         , programDir(programDir)
         , random(std::random_device {}())
@@ -257,6 +260,8 @@ struct DevPlatform::Private
 
     PageFiles pages;
     PresetStore presets; // PTZ presets
+    DemoAlarms alarms; // the shop's alarm and event messages
+    std::function<bool(std::time_t)> recordUpTo;
     const std::string mediaDir; // demo clips
     std::string programDir; // the client's folder, for the simulated decoders' page
 
@@ -324,6 +329,8 @@ struct DevPlatform::Private
     Json::Value Recordings() const;
     ScriptedReply Clip(const RecordedRequest &request);
     ScriptedReply Presets(const RecordedRequest &request);
+    ScriptedReply Alarms(const RecordedRequest &request);
+    ScriptedReply AlarmExport(const RecordedRequest &request) const;
     ScriptedReply Decoders(const RecordedRequest &request) const;
 };
 
@@ -445,6 +452,10 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
     // The demo recordings made so far: the pages raise their demo alarms inside recorded time.
     if (path == "/devplatform/recordings")
         return GatewayReply(Recordings());
+    if (StartsWith(path, "/devplatform/alarms"))
+        return Alarms(request);
+    if (path == "/gateway/messagecenter/message/export")
+        return AlarmExport(request);
     // The shops' decoders as the platform's decoder page lists them.
     if (path == "/devplatform/decoders")
         return GatewayReply(DemoDecoders::Stores());
@@ -684,6 +695,142 @@ ScriptedReply DevPlatform::Private::StoredObjectReply(const RecordedRequest &req
     return StorageError(404, "NoSuchKey", "The object does not exist.");
 }
 
+// The demo's alarm messages: GET /devplatform/alarms lists them with the unread counts; POST
+// .../raise {"deviceId", "channelId", "channelName"} raises one now (after the recordings were
+// made to reach it); POST .../read, .../reply and .../redeploy take what the client told the
+// page: {"messageId"}, the alarm message with its handled "status" and "sendmessage", and
+// {"messageId", "userId"}.
+ScriptedReply DevPlatform::Private::Alarms(const RecordedRequest &request)
+{
+    const std::string action = request.path.substr(std::strlen("/devplatform/alarms"));
+    if (action.empty()) {
+        if (request.method != "GET")
+            return GatewayError(405, "the alarm list is read with GET");
+        Json::Value data(Json::objectValue);
+        data["messages"] = Json::Value(Json::arrayValue);
+        for (const DemoAlarms::Message &message : alarms.Messages())
+            data["messages"].append(DemoAlarms::ToJson(message));
+        data["unread"] = alarms.UnreadCounts();
+        return GatewayReply(data);
+    }
+    if (request.method != "POST")
+        return GatewayError(405, "alarms change with POST");
+    Json::Value body;
+    if (!ParseJson(request.body, body) || !body.isObject())
+        return GatewayError(400, "the body is no JSON object");
+    if (action == "/raise") {
+        const Json::Value &deviceId = body["deviceId"];
+        const Json::Value &channelId = body["channelId"];
+        const Json::Value &channelName = body["channelName"];
+        if (!deviceId.isString() || deviceId.asString().empty() || !channelId.isIntegral() || !channelName.isString())
+            return GatewayError(400, "an alarm needs its deviceId, channelId and channelName");
+        const DemoAlarms::Message message
+            = alarms.Raise(deviceId.asString(), channelId.asInt(), channelName.asString());
+        // The camera's recorder records while it raises the alarm: the recording reaches its moment.
+        const bool recorded = recordUpTo && recordUpTo(std::time_t(message.timeMs / 1000));
+        Json::Value data(Json::objectValue);
+        data["message"] = DemoAlarms::ToJson(message);
+        data["recorded"] = recorded;
+        return GatewayReply(data);
+    }
+    const Json::Value &id = body["messageId"];
+    if (!id.isString())
+        return GatewayError(400, "no messageId");
+    bool known = false;
+    if (action == "/read") {
+        known = alarms.MarkRead(id.asString());
+    } else if (action == "/reply") {
+        const Json::Value &status = body["status"];
+        const Json::Value &note = body["sendmessage"];
+        if (!status.isIntegral() || (!note.isNull() && !note.isString()))
+            return GatewayError(400, "a reply needs its status and a text note");
+        known = alarms.Handle(id.asString(), status.asInt(), note.isString() ? note.asString() : std::string());
+        if (!known)
+            return GatewayError(400, "no such alarm, or no answer of the handling panel");
+    } else if (action == "/redeploy") {
+        // The client sends the user's id as text.
+        const Json::Value &userId = body["userId"];
+        std::string user;
+        const Json::Value users = DemoShop::StoreUsers();
+        for (const Json::Value &entry : users["data"]) {
+            if (userId.isString() && entry["id"].asString() == userId.asString())
+                user = entry["username"].asString();
+        }
+        if (user.empty())
+            return GatewayError(400, "no such user of the shop");
+        known = alarms.Redeploy(id.asString(), user);
+    } else {
+        return GatewayError(404, "devplatform has no service at " + request.path);
+    }
+    if (!known)
+        return GatewayError(404, "no such alarm");
+    Json::Value data(Json::objectValue);
+    data["unread"] = alarms.UnreadCounts();
+    return GatewayReply(data);
+}
+
+namespace {
+
+// A local time "yyyy-MM-dd HH:mm:ss" in milliseconds; 'fallback' for anything else.
+std::int64_t LocalTimeMs(const Json::Value &text, std::int64_t fallback)
+{
+    if (!text.isString())
+        return fallback;
+    std::tm tm {};
+    const std::string value = text.asString();
+    const char *end = strptime(value.c_str(), "%Y-%m-%d %H:%M:%S", &tm);
+    if (!end || *end != '\0')
+        return fallback;
+    tm.tm_isdst = -1;
+    return std::int64_t(std::mktime(&tm)) * 1000;
+}
+
+std::string LocalTimeText(std::int64_t ms)
+{
+    const std::time_t seconds = std::time_t(ms / 1000);
+    std::tm tm {};
+    localtime_r(&seconds, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
+    return text;
+}
+
+} // namespace
+
+// The Alarm Centre's "Export to Excel": the messages of the list that its filter picks (the kinds
+// of "msgTypes", raised between "createStartTime" and "createEndTime"; "messageIds" picks those
+// alone), in a workbook sent as Base64 "data".
+ScriptedReply DevPlatform::Private::AlarmExport(const RecordedRequest &request) const
+{
+    Json::Value filter;
+    if (!ParseJson(request.body, filter) || !filter.isObject())
+        filter = Json::Value(Json::objectValue);
+    std::vector<int> kinds;
+    for (const Json::Value &kind : filter["msgTypes"]) {
+        if (kind.isIntegral())
+            kinds.push_back(kind.asInt());
+    }
+    const std::int64_t from = LocalTimeMs(filter["createStartTime"], INT64_MIN);
+    const std::int64_t to = LocalTimeMs(filter["createEndTime"], INT64_MAX);
+    const Json::Value &ids = filter["messageIds"];
+    std::vector<ExportFiles::Row> rows;
+    for (const DemoAlarms::Message &message : alarms.Select(kinds, from, to)) {
+        if (ids.isArray()) {
+            bool picked = false;
+            for (const Json::Value &id : ids)
+                picked = picked || (id.isString() && id.asString() == message.id);
+            if (!picked)
+                continue;
+        }
+        rows.push_back({ LocalTimeText(message.timeMs), DemoAlarms::KindText(message.kind), message.where,
+            DemoAlarms::StateText(message.state), message.note });
+    }
+    std::string error;
+    const std::string workbook
+        = ExportFiles::Table("Alarms", { "Time", "Kind", "Where", "State", "Note" }, rows, &error);
+    return workbook.empty() ? GatewayError(500, error) : GatewayReply(Base64(workbook));
+}
+
 // PTZ presets, kept by the store per device and channel.
 ScriptedReply DevPlatform::Private::Presets(const RecordedRequest &request)
 {
@@ -779,12 +926,13 @@ DevPlatform::DevPlatform()
 }
 
 DevPlatform::DevPlatform(Options options)
-    : d(new Private(options.pagesDir, options.dataDir, options.mediaDir, options.programDir))
+    : d(new Private(options.pagesDir, options.dataDir, options.mediaDir, options.programDir, options.alarmClockMs))
 {
     d->headerTimeoutMs = options.headerTimeoutMs > 0 ? options.headerTimeoutMs : 5000;
     d->tlsCertificateFile = options.tlsCertificateFile;
     d->tlsPrivateKeyFile = options.tlsPrivateKeyFile;
     d->requestedTlsPort = options.tlsPort;
+    d->recordUpTo = options.recordUpTo;
 }
 
 DevPlatform::~DevPlatform() { Stop(); }

@@ -3,6 +3,8 @@
 #include "DevPlatformRecords.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +45,12 @@ public:
         std::string tlsCertificateFile;
         std::string tlsPrivateKeyFile;
         int tlsPort = 0; // 0: a free one
+        // Makes the demo recordings reach the given moment (seconds since the epoch) before an alarm of that moment
+        // is raised, so that the alarm's recording is there; false when it could not. Called on a server thread;
+        // empty: alarms are raised without.
+        std::function<bool(std::time_t)> recordUpTo;
+        // The clock the demo's alarms are raised by (milliseconds since the epoch); the system's when empty.
+        std::function<std::int64_t()> alarmClockMs;
     };
 
     // Bounds of a server that any program of this computer can reach.

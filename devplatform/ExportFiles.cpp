@@ -18,7 +18,7 @@ namespace devplatform {
 
 namespace {
 
-using Row = std::vector<std::string>;
+using Row = ExportFiles::Row;
 
 struct Sheet
 {
@@ -30,12 +30,6 @@ struct Sheet
 Sheet SheetOf(ExportFiles::Report report)
 {
     switch (report) {
-    case ExportFiles::Report::Alarms:
-        return { "Alarms", { "Time", "Kind", "Where", "State" },
-            { { "09:12", "Alarm", "Stock room · motion", "Unread" },
-                { "08:47", "Alarm", "Entrance · after hours", "Unread" },
-                { "Yesterday", "Event", "Inspection scored 92", "Unread" },
-                { "Monday", "Alarm", "Cash desk · tamper", "Handled" } } };
     case ExportFiles::Report::CaptureFailures:
         return { "Capture failures", { "Time", "Shop", "Camera", "Reason" },
             { { "Today 07:00", "Harbour Street", "Car park", "Device offline" },
@@ -105,6 +99,13 @@ bool ReadFile(const std::string &path, std::string &bytes)
 
 std::string ExportFiles::Workbook(Report report, std::string *error)
 {
+    const Sheet sheet = SheetOf(report);
+    return Table(sheet.name, sheet.head, sheet.rows, error);
+}
+
+std::string ExportFiles::Table(
+    const std::string &sheetName, const Row &head, const std::vector<Row> &rows, std::string *error)
+{
     // The library writes to a file: a private one in the temporary folder, read back and removed.
     const std::string path = PrivateTemporaryFile();
     if (path.empty()) {
@@ -113,7 +114,7 @@ std::string ExportFiles::Workbook(Report report, std::string *error)
         return std::string();
     }
 
-    const Sheet sheet = SheetOf(report);
+    const Sheet sheet { sheetName.c_str(), head, rows };
     lxw_workbook *workbook = workbook_new(path.c_str());
     lxw_worksheet *worksheet = workbook ? workbook_add_worksheet(workbook, sheet.name) : nullptr;
     if (!worksheet) {

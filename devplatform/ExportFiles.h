@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace devplatform {
 
@@ -20,7 +21,6 @@ public:
     // The reports devplatform knows; each is a workbook with a header row and the demo rows.
     enum class Report
     {
-        Alarms, // the Alarm Centre's messages
         CaptureFailures,
         RegionFlow,
         DataQuery,
@@ -32,6 +32,10 @@ public:
 
     // The workbook's bytes; empty, with a reason, when it could not be made.
     static std::string Workbook(Report report, std::string *error = nullptr);
+    // A workbook of one sheet: a bold header row, then the rows as texts.
+    using Row = std::vector<std::string>;
+    static std::string Table(
+        const std::string &sheetName, const Row &head, const std::vector<Row> &rows, std::string *error = nullptr);
     // Demo snapshot 'index' (0, 1, 2, ... each a little different) as JPEG bytes.
     static std::string Snapshot(int index, int width = 640, int height = 360);
     // A ZIP package of the first 'count' demo snapshots, "snapshot-1.jpg" and on, each dated at

@@ -11,6 +11,7 @@
 #include "DemoOrganization.h"
 #include "DevPlatform.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -152,9 +153,16 @@ int main(int argc, char **argv)
             return 3;
         }
     }
-    // The demo recordings the pages hand to the client's clip player.
-    if (!localcfgFile.empty())
+    // The demo recordings the pages hand to the client's clip player; an alarm the pages raise has
+    // its recording made up to its moment first (at most this long: the page waits for it).
+    std::unique_ptr<devplatform::DemoMedia> media;
+    if (!localcfgFile.empty()) {
         options.mediaDir = options.programDir + "/DemoMedia";
+        media.reset(new devplatform::DemoMedia(options.programDir));
+        devplatform::DemoMedia *recorder = media.get();
+        options.recordUpTo
+            = [recorder](std::time_t when) { return recorder->RecordUpTo(when, std::chrono::seconds(20)); };
+    }
     devplatform::DevPlatform platform(options);
     for (const auto &user : users)
         platform.AddAccount(user.first, user.second);
@@ -179,9 +187,7 @@ int main(int argc, char **argv)
     // The demo devices' video lies beside the client. It is made in the background (the login
     // page needs none of it), with a progress line per piece on standard error; without it the
     // client still runs and its players report the sources missing.
-    std::unique_ptr<devplatform::DemoMedia> media;
-    if (!localcfgFile.empty()) {
-        media.reset(new devplatform::DemoMedia(options.programDir));
+    if (media) {
         static std::mutex progressLines;
         if (!media->Start(
                 [](const std::string &line) {

@@ -143,13 +143,15 @@
             title: 'Alarm Centre', devices: true, alarms: true,
             intro: 'Alarms and events of your shops; new ones reach the message ball on your desktop.',
             list: {
-                head: ['Time', 'Kind', 'Where', 'State'],
-                // The demo's alarms, newest first, each at the time it was raised.
+                head: ['Time', 'Kind', 'Where', 'State', 'Note'],
+                // The shop's messages as devplatform keeps them, newest first, each at the time it
+                // was raised: the same list Home counts and the export writes.
                 rows: function () {
-                    return demoAlarms.map(function (alarm) {
-                        return [timeOfDay(alarm.time), tag('alarm', 'Alarm'), alarm.where, 'Unread'];
-                    }).concat([['Yesterday', tag('event', 'Event'), 'Inspection scored 92', 'Unread'],
-                        ['Monday', tag('done', 'Done'), 'Cash desk · tamper', 'Handled']]);
+                    return alarmState.messages.map(function (m) {
+                        const kind = m.msgType === 0 ? tag('event', 'Event')
+                            : m.state >= 2 ? tag('done', 'Alarm') : tag('alarm', 'Alarm');
+                        return [timeOfDay(m.time), kind, m.where, m.stateText, m.note];
+                    });
                 }
             },
             actions: [
@@ -160,9 +162,14 @@
                 { label: 'Push page alarm', run: function () { return pushPageAlarm(); } },
                 { label: 'Push test event', run: function () { return pushEvent(); } },
                 { label: 'Push test reform', run: function () { return pushReform(); } },
-                { label: 'Send unread counts', run: function () { return ['GetUnreadMsg', Object.assign({}, dp.unreadCounts)]; } },
+                { label: 'Send unread counts', run: function () {
+                    return loadAlarms().then(function () {
+                        return ['GetUnreadMsg', Object.assign({}, dp.unreadCounts)];
+                    });
+                } },
+                // The kinds the list shows (events and alarms) of the last week, as the list has them.
                 { label: 'Export to Excel', run: function () {
-                    return ['ExportAlarmExcel', { timeoffset: String(new Date().getTimezoneOffset() * 60000), msgTypes: [1, 2],
+                    return ['ExportAlarmExcel', { timeoffset: String(new Date().getTimezoneOffset() * 60000), msgTypes: [0, 1],
                         createStartTime: today(-7) + ' 00:00:00', createEndTime: today(0) + ' 23:59:59' }];
                 } },
                 { label: 'Play alarm clips', run: function () {
@@ -206,10 +213,8 @@
             nativeNote: 'The point-of-sale view of the client appears here.',
             actions: [
                 { label: 'Watch till', primary: true, channel: true, run: function (c) { return openVideo(7, [c], false); } },
-                { label: 'Link a receipt', channel: true, run: function (c) {
-                    return ['PosTicketLinkVideoInfo', { deviceID: c.deviceID, channelID: c.channelID, channelName: c.channelName,
-                        ticketNo: 'R-10482', tickettime: today(0) + ' 10:31:07', recordlinktime: 30 }];
-                } }
+                // The till's latest receipt beside the cash desk camera's recording of its sale.
+                { label: 'Link a receipt', run: function () { return linkReceipt(); } }
             ]
         },
         '/device/#/client/videoWall': {
@@ -321,7 +326,7 @@
         autoFollowMenus: true, // answer "MenuClicked" by switching to its route
         autoUnread: true, // answer "SendGetUnReadMsgCmd" with "GetUnreadMsg"
         demoAlarmDelayMs: 4000, // after a login on the login page, one alarm is pushed this much later
-        unreadCounts: { alarmNum: '2', eventNum: '1', reformNum: '0' },
+        unreadCounts: { alarmNum: '0', eventNum: '0', reformNum: '0' }, // devplatform's, as last read
         productName: 'Nimbrel',
         lastLocalConfig: null // params of the latest "GetLocalConfig"
     };
@@ -348,8 +353,6 @@
             .then(function (body) {
                 if (body && body.success === true && body.data) {
                     shop = body.data;
-                    if (shop.unread)
-                        dp.unreadCounts = Object.assign({}, shop.unread);
                     render();
                 }
             })
@@ -535,7 +538,7 @@
     // The demo recordings devplatform has made so far ({begin, end} in ms, oldest first) and whether
     // it has demo video at all (null until asked).
     let recorded = null;
-    const ALARM_SECONDS = 30; // the recording an alarm links: this much on each side of its moment
+    const ALARM_SECONDS = 30; // an alarm's recording is searched this much on each side of its moment
 
     function loadRecordings() {
         return fetch('/devplatform/recordings')
@@ -552,11 +555,10 @@
             });
     }
 
-    // The moment a demo alarm is raised at: a camera raises it while its recorder records, so it lies
-    // in the latest recording, with the seconds linked on each side recorded too. Without recordings
-    // (no demo video) it is now, and the alarm's recording is not found, as for a recorder that
-    // missed it.
-    function alarmMoment() {
+    // A moment of the latest recording with 'seconds' recorded on each side: a receipt printed while
+    // the till's camera recorded. Without recordings (no demo video) it is now, and its recording is
+    // not found, as for a recorder that missed it.
+    function recordedMoment() {
         const spans = recorded ? recorded.spans : [];
         for (let i = spans.length - 1; i >= 0; --i) {
             const span = spans[i];
@@ -571,19 +573,66 @@
         return { time: Date.now(), seconds: ALARM_SECONDS };
     }
 
-    // The alarms the demo lists, newest first: two raised before this page was opened, and every one
-    // the page raised since. The message centre shows the latest.
-    const demoAlarms = [
-        { time: Date.now() - 29 * 60000, where: 'Stock room · motion', title: 'Motion at the stock room door',
-            place: 'Stock room' },
-        { time: Date.now() - 56 * 60000, where: 'Entrance · after hours', title: 'Someone at the entrance after hours',
-            place: 'Entrance' }];
+    // The shop's alarm and event messages and their unread counts, as devplatform last listed them.
+    const alarmState = { messages: [], text: '' };
 
-    function noteAlarm(time, channelName) {
-        demoAlarms.unshift({ time: time, where: channelName + ' · motion', title: 'Motion detected at ' + channelName,
-            place: channelName });
-        if (viewOf(currentRoute()) !== 'login')
-            render();
+    function postJson(path, body) {
+        return fetch(path, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) })
+            .then(function (reply) {
+                return reply.json();
+            });
+    }
+
+    // Reads the list again; a page that shows it is drawn again when it changed.
+    function loadAlarms() {
+        return fetch('/devplatform/alarms')
+            .then(function (reply) {
+                return reply.json();
+            })
+            .then(function (body) {
+                if (!body || body.success !== true || !body.data || !Array.isArray(body.data.messages))
+                    return;
+                const text = JSON.stringify(body.data);
+                dp.unreadCounts = Object.assign({}, body.data.unread);
+                if (text === alarmState.text)
+                    return;
+                alarmState.messages = body.data.messages;
+                alarmState.text = text;
+                renderAlarmViews();
+            })
+            .catch(function () {
+                addActivity('The alarm list cannot be loaded.', false);
+            });
+    }
+
+    // Draws again only what shows the list: a whole render would ask the client to place its view
+    // again and reload what other pages keep.
+    function renderAlarmViews() {
+        const view = viewOf(currentRoute());
+        if (view === 'dialog')
+            renderMessageCentre();
+        const module = view === 'main' ? MODULES[currentRoute()] : null;
+        if (module && module.alarms)
+            renderList(module.list);
+        if (module && module.home)
+            renderHome();
+    }
+
+    // What the client reports of an alarm reaches devplatform's list; the message ball then gets
+    // the new unread counts.
+    function noteAlarmAnswer(path, body) {
+        postJson(path, body)
+            .then(function (reply) {
+                if (!reply || reply.success !== true)
+                    addActivity('devplatform did not take the answer: ' + (reply ? reply.msg : 'no reply'), false);
+                return loadAlarms();
+            })
+            .then(function () {
+                dp.send('GetUnreadMsg', Object.assign({}, dp.unreadCounts));
+            })
+            .catch(function () {
+                addActivity('The alarm list cannot be reached.', false);
+            });
     }
 
     // "09:12" for a time of today, "Yesterday 23:40" or the date for earlier ones.
@@ -602,12 +651,25 @@
 
     // A spoken alarm of the chosen channel, as the alarm centre pushes it to the message ball (or,
     // from the message centre, straight to the alarm linkage dialog): the channel's live video,
-    // the recording around the alarm's moment and two snapshots. "createTime" is the alarm's moment
-    // in milliseconds, as text; the recording linked starts at that moment too.
+    // the recording of the seconds before the alarm and two snapshots. devplatform raises it now,
+    // in its list, once the channel's recording reaches this moment; "createTime" is that moment in
+    // milliseconds, as text, and the linked recording is searched around it. A promise of the call.
     function pushAlarm(c, fromMsgCenter) {
-        const id = 'A-' + Date.now();
-        const moment = alarmMoment();
-        noteAlarm(moment.time, c.channelName);
+        return postJson('/devplatform/alarms/raise', { deviceId: c.deviceID, channelId: Number(c.channelID),
+            channelName: c.channelName })
+            .then(function (reply) {
+                return reply && reply.success === true ? reply.data.message : null;
+            })
+            .catch(function () {
+                return null;
+            })
+            .then(function (message) {
+                loadAlarms();
+                return alarmCall(c, fromMsgCenter, message || { id: 'A-' + Date.now(), time: Date.now() });
+            });
+    }
+
+    function alarmCall(c, fromMsgCenter, message) {
         const storeName = shop ? shop.shopName : '';
         const channel = { deviceId: c.deviceID, channelId: String(c.channelID), channelName: c.channelName,
             deviceName: c.devName || '', accessSource: 0 };
@@ -621,16 +683,76 @@
             return { alarmUrl: window.location.origin + '/devplatform/snapshots/' + n + '.jpg', deviceId: c.deviceID,
                 channelId: String(c.channelID), channelName: c.channelName };
         });
-        return ['MsgToFlowCircle', { msgType: 1, alarmType: 1, fromMsgCenter: !!fromMsgCenter, id: id, messageId: id,
-            alarmTypeStr: 'Motion detected', storeName: storeName, storeId: shop ? String(shop.shopCode || '') : '',
-            companyId: 1, deviceName: c.devName || '', devRemark: c.deviceModel || '', channelName: c.channelName,
-            deviceID: c.deviceID,
-            channelID: c.channelID, createTime: String(moment.time), handleName: 'Shop manager', status: 0,
+        return ['MsgToFlowCircle', { msgType: 1, alarmType: 1, fromMsgCenter: !!fromMsgCenter, id: message.id,
+            messageId: message.id, alarmTypeStr: 'Motion detected', storeName: storeName,
+            storeId: shop ? String(shop.shopCode || '') : '', companyId: 1, deviceName: c.devName || '',
+            devRemark: c.deviceModel || '', channelName: c.channelName, deviceID: c.deviceID,
+            channelID: c.channelID, createTime: String(message.time), handleName: 'Shop manager', status: 0,
             alarmDetail: 'Motion in the picture after closing time', voiceEnable: true, voiceEnableNum: false,
             loopNum: 1, voiceContent: 'Motion detected at ' + c.channelName, videos: videos,
-            records: [{ beginTime: String(moment.time), deviceId: c.deviceID, channelId: String(c.channelID),
-                channelName: c.channelName, deviceName: c.devName || '', recordTime: moment.seconds, streamType: 0 }],
+            records: [{ beginTime: String(message.time), deviceId: c.deviceID, channelId: String(c.channelID),
+                channelName: c.channelName, deviceName: c.devName || '', recordTime: ALARM_SECONDS, streamType: 0 }],
             pics: pics }];
+    }
+
+    // The demo till's receipt: the sale its register rings up on the cash desk's live picture.
+    const RECEIPT = { id: 'R-10482', deviceId: 'DEMO0001', channelId: 2, till: 'Till 1 · Cash desk',
+        lines: [['Milk 1L', 1, '1.20'], ['Bread', 2, '0.90'], ['Coffee 250g', 1, '4.50']],
+        total: '7.50', cash: '10.00', change: '2.50' };
+    const RECEIPT_TIMES = 'devplatform.receiptTimes'; // id -> time of sale, for the receipt page
+
+    // The receipt was printed while the cash desk camera recorded: its moment lies in the latest
+    // recording. The receipt page, in a view of its own, learns the moment from this browser's storage.
+    function linkReceipt() {
+        return loadRecordings().then(function () {
+            const moment = recordedMoment();
+            try {
+                const times = JSON.parse(window.localStorage.getItem(RECEIPT_TIMES) || '{}');
+                times[RECEIPT.id] = moment.time;
+                window.localStorage.setItem(RECEIPT_TIMES, JSON.stringify(times));
+            } catch (e) {
+                // Without storage the receipt page shows no time.
+            }
+            return ['PosTicketLinkVideoInfo', { tickettime: moment.time, deviceid: RECEIPT.deviceId,
+                channelid: String(RECEIPT.channelId), id: RECEIPT.id, recordlinktime: String(moment.seconds) }];
+        });
+    }
+
+    // "#/client/receiptDetail?id=...": the receipt the client's ticket dialog shows beside its video.
+    function renderReceipt(route) {
+        const query = route.indexOf('?') >= 0 ? route.slice(route.indexOf('?') + 1) : '';
+        const id = new URLSearchParams(query).get('id') || '';
+        const known = id === RECEIPT.id;
+        byId('receiptMissing').hidden = known;
+        byId('receiptSheet').hidden = !known;
+        byId('receiptMissing').textContent = 'There is no receipt ' + id + ' on this platform.';
+        if (!known)
+            return;
+        let time = null;
+        try {
+            time = JSON.parse(window.localStorage.getItem(RECEIPT_TIMES) || '{}')[id] || null;
+        } catch (e) {
+            time = null;
+        }
+        byId('receiptNo').textContent = 'Receipt ' + RECEIPT.id;
+        byId('receiptWhere').textContent = (shop ? shop.shopName : 'Harbour Street') + ' · ' + RECEIPT.till;
+        byId('receiptTime').textContent = time ? new Date(time).toLocaleString('en-GB') : '';
+        const body = byId('receiptLines');
+        body.textContent = '';
+        RECEIPT.lines.forEach(function (line) {
+            const row = document.createElement('tr');
+            [line[0], line[1] + ' × ' + line[2], (line[1] * Number(line[2])).toFixed(2)].forEach(function (text, i) {
+                const cell = document.createElement('td');
+                cell.textContent = String(text);
+                if (i > 0)
+                    cell.className = 'amount';
+                row.appendChild(cell);
+            });
+            body.appendChild(row);
+        });
+        byId('receiptTotal').textContent = RECEIPT.total;
+        byId('receiptCash').textContent = RECEIPT.cash;
+        byId('receiptChange').textContent = RECEIPT.change;
     }
 
     // An alarm that the alarm linkage dialog shows as the platform's alarm page.
@@ -683,8 +805,12 @@
             setTimeout(function () {
                 whenRecorded(Date.now() + 30000, function () {
                     const channel = onlineChannels()[0];
-                    if (dp.loginState === 'loggedIn' && channel)
-                        dp.send.apply(null, pushAlarm(channel));
+                    if (dp.loginState === 'loggedIn' && channel) {
+                        pushAlarm(channel).then(function (call) {
+                            if (dp.loginState === 'loggedIn')
+                                dp.send.apply(null, call);
+                        });
+                    }
                 });
             }, dp.demoAlarmDelayMs);
         }, 200);
@@ -972,6 +1098,14 @@
             return null; // the page answers these by itself, at every pane the user picks
         case 'SendGetUnReadMsgCmd':
             return 'The message ball asked for the unread counts.';
+        case 'ReplyAlarmMessage':
+            return 'The alarm ' + params.messageId + ' was answered: '
+                + ({ 2: 'handled', 3: 'ignored', 4: 'a false alarm' }[params.status] || 'state ' + params.status)
+                + (params.sendmessage ? ' ("' + params.sendmessage + '")' : '') + '.';
+        case 'RedeployAlarmMessage':
+            return 'The alarm ' + params.messageId + ' was handed to another user.';
+        case 'GetAlarmReadMsg':
+            return params.isRead ? 'The alarm ' + params.messageId + ' was opened.' : null;
         case 'SendMessageToWeb':
             return 'The message ball opens the ' + ({ 0: 'evaluation', 1: 'alarm', 7: 'rectification' }[params.type] || 'other')
                 + ' messages' + (params.id ? ' at ' + params.id : '') + '.';
@@ -1291,8 +1425,23 @@
                 dp.switchModule(params.menuPath);
             break;
         case 'SendGetUnReadMsgCmd':
-            if (dp.autoUnread)
-                dp.send('GetUnreadMsg', Object.assign({}, dp.unreadCounts));
+            if (dp.autoUnread) {
+                loadAlarms().then(function () {
+                    dp.send('GetUnreadMsg', Object.assign({}, dp.unreadCounts));
+                });
+            }
+            break;
+        case 'GetAlarmReadMsg':
+            if (params.isRead === true && typeof params.messageId === 'string' && params.messageId)
+                noteAlarmAnswer('/devplatform/alarms/read', { messageId: params.messageId });
+            break;
+        case 'ReplyAlarmMessage':
+            noteAlarmAnswer('/devplatform/alarms/reply', { messageId: String(params.messageId || ''),
+                status: params.status, sendmessage: typeof params.sendmessage === 'string' ? params.sendmessage : '' });
+            break;
+        case 'RedeployAlarmMessage':
+            noteAlarmAnswer('/devplatform/alarms/redeploy', { messageId: String(params.messageId || ''),
+                userId: String(params.userId || '') });
             break;
         case 'ToRoute':
             if (typeof params.route === 'string')
@@ -1468,6 +1617,8 @@
             return 'dialog';
         if (hash.indexOf('#/client/businessAlarmDialog') === 0)
             return 'alarm';
+        if (hash.indexOf('#/client/receiptDetail') === 0)
+            return 'receipt';
         return 'main';
     }
 
@@ -1609,13 +1760,22 @@
                 action.local();
             return;
         }
-        const call = action.run(selected);
-        dp.send(call[0], call[1]);
-        // A call the client does not answer says at once what it did.
-        if (action.says)
-            setNote(lastActionRoute, { text: action.says });
-        addActivity(action.label + (action.channel ? ': ' + selected.channelName + ' (' + selected.devName + ')' : '')
-            + ' → ' + call[0], false);
+        const chosen = selected;
+        const route = lastActionRoute;
+        const sendCall = function (call) {
+            dp.send(call[0], call[1]);
+            // A call the client does not answer says at once what it did.
+            if (action.says)
+                setNote(route, { text: action.says });
+            addActivity(action.label + (action.channel ? ': ' + chosen.channelName + ' (' + chosen.devName + ')' : '')
+                + ' → ' + call[0], false);
+        };
+        // Some actions ask devplatform first (an alarm is raised there): they give a promise of the call.
+        const call = action.run(chosen);
+        if (call && typeof call.then === 'function')
+            call.then(sendCall);
+        else
+            sendCall(call);
     }
 
     function runPrimary() {
@@ -1773,12 +1933,14 @@
         });
     }
 
-    // The message centre's alarm: the latest the demo raised, at the time it was raised.
+    // The message centre's alarm: the latest of the shop's list, at the time it was raised.
     function renderMessageCentre() {
-        const alarm = demoAlarms[0];
-        byId('latestAlarmTitle').textContent = alarm.title;
-        byId('latestAlarmWhere').textContent = (shop ? shop.shopName : 'Harbour Street') + ' · ' + alarm.place + ' · '
-            + timeOfDay(alarm.time);
+        const alarm = alarmState.messages.filter(function (m) {
+            return m.msgType === 1;
+        })[0];
+        byId('latestAlarmTitle').textContent = alarm ? alarm.title : 'No alarms';
+        byId('latestAlarmWhere').textContent = alarm ? (shop ? shop.shopName : 'Harbour Street') + ' · '
+            + alarm.channelName + ' · ' + timeOfDay(alarm.time) + ' · ' + alarm.stateText : '';
     }
 
     function renderHome() {
@@ -1847,13 +2009,18 @@
         byId('dialogView').hidden = view !== 'dialog';
         byId('alarmView').hidden = view !== 'alarm';
         byId('helpView').hidden = view !== 'help';
+        byId('receiptView').hidden = view !== 'receipt';
         byId('route').textContent = route;
         if (view === 'login') {
             clearSession();
             return;
         }
-        if (view === 'dialog')
+        if (view === 'dialog') {
             renderMessageCentre();
+            loadAlarms();
+        }
+        if (view === 'receipt')
+            renderReceipt(route);
         if (view !== 'main')
             return;
         const session = loadSession();
@@ -1896,6 +2063,8 @@
         renderPictures(module);
         if (module.alarms)
             loadRecordings();
+        if (module.alarms || module.home)
+            loadAlarms();
         placeNativeView(module);
     }
 
@@ -1992,9 +2161,9 @@
             setChannelState('Connected to the client.');
             while (pending.length)
                 server.RPCCall(pending.shift());
-            // The web dialogs' pages and the guide are not the platform's main page: they do not announce themselves.
-            const view = viewOf(currentRoute());
-            if (dp.autoWebInited && view !== 'dialog' && view !== 'alarm' && view !== 'help')
+            // The web dialogs' pages, the receipt and the guide are not the platform's main page: they do
+            // not announce themselves.
+            if (dp.autoWebInited && ['dialog', 'alarm', 'receipt', 'help'].indexOf(viewOf(currentRoute())) < 0)
                 dp.webInited();
             render();
         });

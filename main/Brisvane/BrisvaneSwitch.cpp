@@ -193,6 +193,20 @@ void Brisvane::OnShowWindow()
     // Brought to the front the portable way: raised and made the active window.
     top->raise();
     QApplication::setActiveWindow(top);
+    // What belongs to the window stays in front of it, as a window manager keeps a dialog above its
+    // parent (where none runs, nothing else would): its open dialogs, then the tool windows that
+    // float over it or over them (a dialog's channel list, a pane's register box).
+    QList<QWidget *> owners { top };
+    for (Qt::WindowType kind : { Qt::Dialog, Qt::Tool }) {
+        const QList<QWidget *> above = owners;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            QWidget *owner = widget->parentWidget() ? widget->parentWidget()->window() : nullptr;
+            if (widget != top && widget->isVisible() && widget->windowType() == kind && above.contains(owner)) {
+                widget->raise();
+                owners.append(widget);
+            }
+        }
+    }
 }
 
 void Brisvane::OnFullScreenCentralWnd(bool fullScreen)

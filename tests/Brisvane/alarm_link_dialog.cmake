@@ -5,7 +5,7 @@
 nimbrel_qt_test(test_brisvane_alarm_link SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_brisvane_alarm_link.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/BrisvaneTestAccess.h ${CMAKE_CURRENT_LIST_DIR}/PageWindowFixture.h
                 ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.cpp ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.h
-                LIBS NimbrelMain FluxarSim VogGUISim WEBENGINE)
+                LIBS NimbrelMain FluxarSim VogGUISim xcb WEBENGINE)
 target_include_directories(test_brisvane_alarm_link PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
 set_tests_properties(test_brisvane_alarm_link PROPERTIES TIMEOUT 240)
 target_compile_definitions(test_brisvane_alarm_link PRIVATE NIMBREL_SHIPPED_DIR="${CMAKE_SOURCE_DIR}/main/Brisvane")

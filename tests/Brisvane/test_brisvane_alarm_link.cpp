@@ -12,12 +12,14 @@
 #include "TempProgramFolder.h"
 #include "ToastTexts.h"
 #include "WebPageScripts.h"
+#include "XStacking.h"
 
 #include "AlarmManage/AlarmLink/AlarmRecordManager.h"
 #include "AlarmManage/AlarmLink/AlarmVideoManager.h"
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "AlarmManage/AlarmLink/QEventInfoWidget.h"
 #include "AlarmManage/AlarmLink/QRedeploySearchBox.h"
+#include "AlarmManage/AlarmLink/QStayTopWidget.h"
 #include "CommonModule/LoginSession.h"
 #include "Fluxar/VideoPlay.h"
 #include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
@@ -70,6 +72,7 @@ private slots:
     void refusedTokenIsRefreshedAndThePanePlays();
     void pageAlarmShowsTheAlarmPageWhichClosesTheDialog();
     void logoutClosesTheDialogWithoutAMask();
+    void aLaterAlarmShowsItsChannelListFolded();
 
 private:
     QJsonObject Alarm(const QString &id, bool fromMsgCenter) const;
@@ -88,6 +91,30 @@ private:
     std::shared_ptr<SpeechRecord> m_speech = std::make_shared<SpeechRecord>();
     QDateTime m_recordBegin;
 };
+
+namespace {
+
+// The pane's picture surface as tall as the pane or as wide, and 4:3 within a pixel.
+bool KeepsFourToThree(PlayWnd *pane)
+{
+    const QSize surface = pane ? pane->GetVideoSize() : QSize();
+    if (surface.isEmpty() || (surface.width() != pane->width() && surface.height() != pane->height()))
+        return false;
+    const QSize fitted = QSize(4, 3).scaled(pane->size(), Qt::KeepAspectRatio);
+    return qAbs(surface.width() - fitted.width()) <= 1 && qAbs(surface.height() - fitted.height()) <= 1;
+}
+
+QString SurfaceText(PlayWnd *pane)
+{
+    const QSize surface = pane ? pane->GetVideoSize() : QSize();
+    return QString("surface %1 x %2 in a pane of %3 x %4")
+        .arg(surface.width())
+        .arg(surface.height())
+        .arg(pane ? pane->width() : 0)
+        .arg(pane ? pane->height() : 0);
+}
+
+} // namespace
 
 void TestBrisvaneAlarmLink::initTestCase()
 {
@@ -182,6 +209,9 @@ void TestBrisvaneAlarmLink::messageCentreAlarmPlaysItsVideoRecordAndPictures()
     QCOMPARE(Dialog()->ShowMode(), 0);
     QVERIFY(WaitLivePlaying());
     QCOMPARE(Dialog()->VideoView()->GetPlayWndInfo(0).deviceId, QString("CAM1"));
+    // The 4:3 picture keeps its proportions in the wide pane.
+    QTRY_VERIFY2(KeepsFourToThree(Dialog()->VideoView()->GetPlayWnd(0)),
+        qPrintable(SurfaceText(Dialog()->VideoView()->GetPlayWnd(0))));
     QTRY_COMPARE(Notices(mark, "GetAlarmReadMsg").size(), 1);
 
     // The store's users come from the platform, signed; a name given twice keeps its later id.
@@ -228,11 +258,15 @@ void TestBrisvaneAlarmLink::messageCentreAlarmPlaysItsVideoRecordAndPictures()
     const QRect frame = Dialog()->frameGeometry();
     QVERIFY2(frame.right() <= room.right() || frame.left() == room.left(),
         qPrintable(QString("dialog %1..%2 on a screen %3..%4")
-                       .arg(frame.left()).arg(frame.right()).arg(room.left()).arg(room.right())));
+                       .arg(frame.left())
+                       .arg(frame.right())
+                       .arg(room.left())
+                       .arg(room.right())));
     QTRY_VERIFY(Beside(list->window(), records->GetPlayWnd(0)));
     Fluxar::VideoPlay *player = records->GetPlayWndInfo(0).pVideoPlay;
     QTRY_VERIFY_WITH_TIMEOUT(player->GetFrameTime() > 0, kStreamTimeoutMs);
     QVERIFY(qAbs(player->GetFrameTime() - m_recordBegin.addSecs(10).toSecsSinceEpoch()) <= 2);
+    QTRY_VERIFY2(KeepsFourToThree(records->GetPlayWnd(0)), qPrintable(SurfaceText(records->GetPlayWnd(0))));
     records->PauseResume(0, false);
     QVERIFY(records->GetPlayWndInfo(0).paused);
     records->PauseResume(0, false);
@@ -243,10 +277,11 @@ void TestBrisvaneAlarmLink::messageCentreAlarmPlaysItsVideoRecordAndPictures()
     emit pane->sgnChildActive(pane, SmartWnd_ToolDownload, 0);
     QStringList files;
     QTRY_VERIFY_WITH_TIMEOUT(
-        !(files = QDir(m_folder->filePath("Download")).entryList({ "*.mp4" }, QDir::Files)).isEmpty(), kStreamTimeoutMs);
-    QVERIFY(files.first().contains("Harbour"));
-    QTRY_VERIFY_WITH_TIMEOUT(m_clips->Decodes(m_folder->filePath("Download/" + files.first()).toStdString()),
+        !(files = QDir(m_folder->filePath("Download")).entryList({ "*.mp4" }, QDir::Files)).isEmpty(),
         kStreamTimeoutMs);
+    QVERIFY(files.first().contains("Harbour"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_clips->Decodes(m_folder->filePath("Download/" + files.first()).toStdString()), kStreamTimeoutMs);
 
     // The pictures: the web one as text of the page, the other the local default picture.
     QTest::mouseClick(Dialog()->findChild<QPushButton *>("PicBtn"), Qt::LeftButton);
@@ -380,6 +415,31 @@ void TestBrisvaneAlarmLink::logoutClosesTheDialogWithoutAMask()
     QTRY_VERIFY(!Dialog()->isVisible());
     QTest::qWait(300);
     QVERIFY(Notices(mark, "CloseWindowMask").isEmpty());
+}
+
+// An alarm opened from the message centre shows its channel list unfolded; the next one, from the
+// ball, shows it folded to its button, with the video beside the button, not a list's width away.
+void TestBrisvaneAlarmLink::aLaterAlarmShowsItsChannelListFolded()
+{
+    Rpc(Call("MsgToFlowCircle", Alarm("A-8", true)));
+    QTRY_VERIFY(Dialog()->isVisible());
+    QTRY_VERIFY(Dialog()->StayTopList()->isVisible());
+    QCOMPARE(Dialog()->StayTopContainer()->width(), 145);
+    Dialog()->close();
+    QTRY_VERIFY(!Dialog()->StayTopContainer()->isVisible());
+
+    Rpc(Call("MsgToFlowCircle", Alarm("A-9", false)));
+    QTRY_VERIFY(Dialog()->isVisible() && Dialog()->StayTopContainer()->isVisible());
+    QVERIFY(Dialog()->StayTopList()->isHidden());
+    QCOMPARE(Dialog()->StayTopContainer()->width(), 25);
+    // The main window came to the front for the ball's alarm; its dialog and the dialog's list
+    // stay in front of it.
+    QTRY_VERIFY(XStackedAbove(Dialog(), m_window.get()));
+    QVERIFY(XStackedAbove(Dialog()->StayTopContainer(), Dialog()));
+    PlayWnd *pane = Dialog()->VideoView()->GetPlayWnd(0);
+    QTRY_VERIFY(Beside(Dialog()->StayTopContainer(), pane));
+    const int gap = pane->mapToGlobal(QPoint(0, 0)).x() - Dialog()->StayTopContainer()->geometry().right();
+    QVERIFY2(gap >= 0 && gap <= 10, qPrintable(QString::number(gap)));
 }
 
 QTEST_MAIN(TestBrisvaneAlarmLink)

@@ -50,6 +50,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <unistd.h>
@@ -146,16 +147,22 @@ void TestBrisvaneDemo::initTestCase()
     options.clock = [this] { return m_clock; };
     m_media.reset(new DemoMedia(m_folder->path().toStdString(), options));
     std::string error;
-    QVERIFY2(m_media->Prepare(&error), error.c_str());
+    // Made as scripts/run makes it, running: an alarm has the recordings reach its moment.
+    QVERIFY2(m_media->Start(DemoMedia::Progress(), &error), error.c_str());
+    QVERIFY(m_media->WaitMade(std::chrono::minutes(3)));
     // A recording named after a time still to come, as no recorder makes one.
     const std::string entrance = m_folder->path().toStdString() + "/DemoMedia/records/DEMO0001-1/";
     QCOMPARE(link((entrance + DemoMedia::SegmentName(m_clock - 200 + 15)).c_str(),
                  (entrance + DemoMedia::SegmentName(std::time(nullptr) + 120)).c_str()),
         0);
 
-    // The platform lists the demo recordings: its alarms are raised inside recorded time.
+    // The platform lists the demo recordings; its alarms are raised at the demo's time, and the
+    // recordings are made to reach each of them first.
     DevPlatform::Options platformOptions;
     platformOptions.mediaDir = m_folder->path().toStdString() + "/DemoMedia";
+    platformOptions.alarmClockMs = [this] { return std::int64_t(m_clock) * 1000; };
+    DemoMedia *media = m_media.get();
+    platformOptions.recordUpTo = [media](std::time_t when) { return media->RecordUpTo(when, std::chrono::minutes(1)); };
     m_platform.reset(new DevPlatform(platformOptions));
     QVERIFY(m_platform->Start(0));
     QVERIFY(demowindow::PrepareFolder(*m_folder, *m_platform, "NimbrelDemoTest"));
@@ -170,7 +177,12 @@ void TestBrisvaneDemo::initTestCase()
     QCOMPARE(ptz->height(), 36);
 }
 
-void TestBrisvaneDemo::cleanupTestCase() { demowindow::Finish(m_window, m_platform.get()); }
+void TestBrisvaneDemo::cleanupTestCase()
+{
+    demowindow::Finish(m_window, m_platform.get());
+    if (m_media)
+        m_media->Stop();
+}
 
 void TestBrisvaneDemo::everyCameraOfTheShopPlaysAndOnlyTheDomesSteer()
 {
@@ -344,8 +356,8 @@ void TestBrisvaneDemo::firstPresetOfTheDomeWaitsForItsAccount()
             seen << QString::fromStdString(call);
         return seen.join("; ");
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(panel->AccountDialog() && panel->AccountDialog()->isVisible(),
-        qPrintable(whatHappened()), kTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        panel->AccountDialog() && panel->AccountDialog()->isVisible(), qPrintable(whatHappened()), kTimeoutMs);
     QVERIFY(Fluxar::sim::CameraPresets("DEMO0101", 1).empty());
     const std::size_t added = m_platform->RequestsTo("/gateway/device/cruise/preset").size();
 

@@ -155,7 +155,8 @@ void TestBrisvaneExports::commonExportSavesUnderTheReplyName()
 void TestBrisvaneExports::alarmWorkbook()
 {
     std::string error;
-    const std::string workbook = devplatform::ExportFiles::Workbook(devplatform::ExportFiles::Report::Alarms, &error);
+    const std::string workbook = devplatform::ExportFiles::Table("Alarms", { "Time", "Kind", "Where", "State" },
+        { { "2026-03-02 09:12", "Alarm", "Entrance", "Unread" } }, &error);
     QVERIFY2(!workbook.empty(), error.c_str());
     m_platform->route(
         "/gateway/messagecenter/message/export", Reply(200, Base64Envelope(QByteArray::fromStdString(workbook))));

@@ -10,13 +10,16 @@
 #include "TempProgramFolder.h"
 #include "ToastTexts.h"
 #include "WebPageScripts.h"
+#include "XStacking.h"
 
 #include "Browser/CBrowser.h"
 #include "Fluxar/Sim.h"
 #include "Fluxar/VideoPlay.h"
 #include "VideoWnd/Kessor/CKessorManager.h"
 #include "VideoWnd/Kessor/CTicketsLinkVideo.h"
+#include "VideoWnd/Kessor/PosCover/CPosCoverWidget.h"
 #include "VideoWnd/Kessor/PosLinkManager.h"
+#include "VideoWnd/PlayWnd.h"
 #include "VogGUI/Sim.h"
 #include "VogGUI/VogGui.h"
 
@@ -85,8 +88,8 @@ void TestBrisvaneTicketLink::initTestCase()
     m_platform.reset(new LoopbackHttpServer);
     m_platform->route("/device/", { 200, "<html><body>receipt</body></html>", { { "Content-Type", "text/html" } } });
     m_page.reset(new ScriptedWebPage(QString(), "main"));
-    pagewindow::WriteSettings(*m_folder, *m_page, m_clips->File("Devices.json"), "NimbrelTicketTest",
-        m_platform->url(QString()).toUtf8());
+    pagewindow::WriteSettings(
+        *m_folder, *m_page, m_clips->File("Devices.json"), "NimbrelTicketTest", m_platform->url(QString()).toUtf8());
     QVERIFY(pagewindow::StartWindow(m_window, *m_page));
 }
 
@@ -179,6 +182,15 @@ void TestBrisvaneTicketLink::ticketShowsReceiptAndPlaysAroundTheSale()
     QCOMPARE(first->size(), QSize(955, 503));
     QCOMPARE(first->GetVideoArea()->size(), QSize(632, 457));
     QCOMPARE(first->GetVideoArea()->objectName(), QString("TicketLinkVideo"));
+    // Over the middle of the main window, as a dialog of it, where no window manager places it.
+    const QPoint off = first->frameGeometry().center() - m_window->frameGeometry().center();
+    QVERIFY2(off.manhattanLength() <= 2, qPrintable(QString("%1, %2").arg(off.x()).arg(off.y())));
+    // The till's register box that comes up on the view behind stays under the modal dialog.
+    PlayWnd *till = kessor->GetPlayWnd(0);
+    till->SetPosMode();
+    emit till->sgnPosInfoShow("Total 7.50");
+    QVERIFY(till->PosCover()->isVisible());
+    QTRY_VERIFY(XStackedAbove(first, till->PosCover()));
 
     // The receipt page comes from the platform, the id kept whole in the page's route.
     auto receiptRequests = [this] {

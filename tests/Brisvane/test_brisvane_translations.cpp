@@ -7,6 +7,8 @@
 #include "CommonModule/ErrorCodeTable.h"
 #include "DownCenter/CDownloadAlarmExcel.h"
 #include "DownCenter/QDownloadDoneWidget.h"
+#include "UICommonModule/AlarmSuspend/CAlarmMessageWidget.h"
+#include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 #include "VideoWnd/CalendarWidget.h"
 #include "VideoWnd/QPlaybar.h"
 
@@ -16,6 +18,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -53,7 +60,8 @@ QMap<QString, Message> ReadTs(const QString &path)
         } else if (xml.name() == QLatin1String("translation")) {
             Message message;
             message.finished = xml.attributes().value("type").isEmpty();
-            message.translation = xml.readElementText();
+            // A text with plural forms holds them as child elements: all of them count.
+            message.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             messages.insert(context + '\n' + source, message);
         }
     }
@@ -90,17 +98,17 @@ private slots:
                 missing << QString(it.key()).replace('\n', ": ");
         }
         QVERIFY2(missing.isEmpty(),
-            qPrintable("no English for these (scripts/update-translations, then translate them):\n"
-                + missing.join('\n')));
+            qPrintable(
+                "no English for these (scripts/update-translations, then translate them):\n" + missing.join('\n')));
 
         // The misspellings of the system's own texts stay in the sources and never reach the user, and
         // no guess of lupdate's ("Dec {1?}") passes for English.
         const QStringList misspelt = { "Infomation", "Pictrue", "pictrue", "ingore", "runned", "fialed", "aagin",
-            "cheak", "highlighteh", "Channnel", "dispaly", "informaiton", "supoort", "servive", "businss",
-            "micophone", "maxinum", "Seted", "Seting", "Eidt", "fisrt", "complate", "Ftemperature", "exfiled",
-            "Reloggin", "Colu ", "heilist", "Detaile", "binded", "Fish sye", "Success to", "Fail to ", "UnKnow",
-            "with in 20", "Round robin", "Right Now", "Cloud head", "PrePoint", "Prepoint", "Are you sure to ",
-            "Handing", "Misdescription", "redeploy", "Circle Display", ",please", ",would", "?}" };
+            "cheak", "highlighteh", "Channnel", "dispaly", "informaiton", "supoort", "servive", "businss", "micophone",
+            "maxinum", "Seted", "Seting", "Eidt", "fisrt", "complate", "Ftemperature", "exfiled", "Reloggin", "Colu ",
+            "heilist", "Detaile", "binded", "Fish sye", "Success to", "Fail to ", "UnKnow", "with in 20", "Round robin",
+            "Right Now", "Cloud head", "PrePoint", "Prepoint", "Are you sure to ", "Handing", "Misdescription",
+            "redeploy", "Circle Display", ",please", ",would", "?}" };
         QStringList shown;
         for (auto it = shipped.begin(); it != shipped.end(); ++it) {
             for (const QString &word : misspelt) {
@@ -181,6 +189,34 @@ private slots:
             QStringLiteral("Evaluation Questionnaires_2024-01-02_10_11_12.xlsx"));
         QCOMPARE(QDownloadDoneWidget::DoneTimeText(3723), QStringLiteral("1 h 2 min 3 s"));
         QCOMPARE(QDownloadDoneWidget::DoneTimeText(0), QStringLiteral("0 s"));
+
+        // The message ball's unread summary: one message, or many.
+        CAlarmSuspendDlg *ball = CAlarmSuspendDlg::GetInstance();
+        const auto summary = [ball](int count) {
+            return QTextDocumentFragment::fromHtml(ball->BuildUnreadText(QStringLiteral("event"), count)).toPlainText();
+        };
+        QCOMPARE(summary(1), QStringLiteral("You have 1 event message unread."));
+        QCOMPARE(summary(2), QStringLiteral("You have 2 event messages unread."));
+        QCOMPARE(summary(12345), QStringLiteral("You have 9999+ event messages unread."));
+        // An alarm's line: a blank after the time's comma, so that it breaks between the time and
+        // the kind and reads whole in the line's two rows.
+        const QDateTime raised(QDate(2026, 12, 24), QTime(19, 59, 50));
+        ball->SetCurrentMessage(1, QStringLiteral("A-1"),
+            { { "msgType", 1 }, { "channelName", "Entrance" }, { "alarmTypeStr", "Motion detected" },
+                { "createTime", QString::number(raised.toMSecsSinceEpoch()) } });
+        ball->BuildMessageText(1);
+        QTextEdit *line = ball->UpperMessageLine()->GetTextEdit();
+        QCOMPARE(line->toPlainText(), QStringLiteral("Entrance 19:59:50, Motion detected"));
+        QTextDocument laid;
+        laid.setDefaultFont(line->font());
+        laid.setHtml(line->toHtml());
+        laid.setTextWidth(125); // the line's width in the ball
+        QVERIFY(laid.size().height() > 0); // laid out
+        int rows = 0;
+        for (QTextBlock block = laid.begin(); block.isValid(); block = block.next())
+            rows += block.layout()->lineCount();
+        QCOMPARE(rows, 2);
+        CAlarmSuspendDlg::ReleaseInstance();
 
         // The device error texts the panes show, while the table keeps the platform's own.
         for (const char *code : { "DV1002", "DV1007", "400000" }) {

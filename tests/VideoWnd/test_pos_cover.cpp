@@ -9,8 +9,11 @@
 #include "VideoWnd/Kessor/PosCover/CPosCoverWidget.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/VideoManager.h"
+#include "VogGUI/VogGlobal.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -52,6 +55,7 @@ private slots:
     void textShowsOnlyWhereTheLayoutLeavesRoom();
     void ninePanesHideCoversAndFourShowThemAgain();
     void paneOutsidePosModeOnlyRecordsTheText();
+    void onlyTheBoxShowsAndItsTextIsLight();
     void longTextScrollsToItsEndAndKeysAreSwallowed();
     void closingTheVideoHidesItsCover();
     void liveClipShowsRegisterTextAndHidesTenSecondsAfterTheLast();
@@ -260,6 +264,45 @@ void TestPosCover::paneOutsidePosModeOnlyRecordsTheText()
     QVERIFY(plain.PosCover()->geometry().right() < topRight.x());
     QCOMPARE(plain.PosCover()->width(), 280);
     QCOMPARE(plain.PosCover()->height(), 300);
+}
+
+// The shipped skin under the kit's dark text colour: the register's lines read light on the dark
+// box, and of the cover (a window as high as the pane) only the box shows, inside the pane.
+void TestPosCover::onlyTheBoxShowsAndItsTextIsLight()
+{
+    QVERIFY(m_folder->installSkin(NIMBREL_SKIN_DIR));
+    const QString previousSkin = VogGUI::GetSkinVersion();
+    const QString previousSheet = qApp->styleSheet();
+    VogGUI::SetSkinVersion("NimbrelBase");
+    qApp->setStyleSheet("QWidget { color: #333333; }");
+    PlayWnd pane(0, nullptr, 0, false);
+    VogGUI::SetSkinVersion(previousSkin);
+    pane.setGeometry(200, 150, 640, 360);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    pane.SetPosMode();
+    emit pane.sgnPosInfoShow("Total 7.50\nCash 10.00\nChange 2.50");
+    CPosCoverWidget *cover = pane.PosCover();
+    QVERIFY(cover->isVisible());
+
+    QLabel *box = cover->findChild<QLabel *>("lbPosInfo");
+    QVERIFY(box);
+    QTRY_VERIFY(!cover->mask().isEmpty());
+    const QRect shown = cover->mask().boundingRect();
+    QCOMPARE(shown, QRect(box->mapTo(cover, QPoint(0, 0)), box->size()));
+    QVERIFY2(shown.height() < cover->height() / 3, qPrintable(QString::number(shown.height())));
+    const QRect onScreen(cover->mapToGlobal(shown.topLeft()), shown.size());
+    QVERIFY(QRect(pane.mapToGlobal(QPoint(0, 0)), pane.size()).contains(onScreen));
+
+    const QImage picture = box->grab().toImage();
+    int lightest = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            lightest = qMax(lightest, qGray(picture.pixel(x, y)));
+    }
+    const int background = qGray(picture.pixel(2, 2));
+    qApp->setStyleSheet(previousSheet);
+    QVERIFY2(lightest >= 200 && background <= 90, qPrintable(QString("text %1, box %2").arg(lightest).arg(background)));
 }
 
 void TestPosCover::longTextScrollsToItsEndAndKeysAreSwallowed()

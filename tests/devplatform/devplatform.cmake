@@ -5,4 +5,4 @@ nimbrel_qt_test(test_devplatform SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_devplatf
                 LIBS NimbrelDevPlatform NimbrelFoundation PkgConfig::DEVPLATFORM_TEST_MINIZIP)
 # Its pages in a real page view (web engine, under Xvfb).
 nimbrel_qt_test(test_devplatform_pages SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_devplatform_pages.cpp
-                LIBS NimbrelDevPlatform NimbrelWeb WEBENGINE)
+                LIBS NimbrelDevPlatform NimbrelWeb z WEBENGINE)

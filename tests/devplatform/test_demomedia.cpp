@@ -371,6 +371,19 @@ TEST_F(DemoMediaMade, InTheBackgroundEveryChannelTheShopListsPlaysAndOnlyTheDome
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(Exists(next));
     EXPECT_TRUE(Exists(media->FirstRecordsFolder() + "/" + DemoMedia::SegmentName(added)));
+
+    // An alarm a few seconds later has the recordings reach its moment at once, though the stretch
+    // is shorter than the demo adds by itself; a moment still to come cannot be reached.
+    const std::time_t alarm = now + 3;
+    now = alarm;
+    EXPECT_TRUE(media->RecordUpTo(alarm, std::chrono::minutes(1)));
+    const std::vector<Span> recorded = DemoMedia::RecordingsMade(folder + "/DemoMedia");
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(recorded.back().End(), alarm);
+    EXPECT_EQ(recorded.back().seconds, 3);
+    EXPECT_TRUE(Exists(next.substr(0, next.rfind('/') + 1) + DemoMedia::SegmentName(recorded.back().begin)));
+    EXPECT_TRUE(media->RecordUpTo(alarm, std::chrono::milliseconds(0)));
+    EXPECT_FALSE(media->RecordUpTo(alarm + 60, std::chrono::seconds(20)));
     media.reset();
 
     // A later start keeps what is there and makes nothing; a recording named after a time still to

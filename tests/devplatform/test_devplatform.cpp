@@ -255,6 +255,8 @@ private slots:
     void exportServices_data();
     void exportServices();
     void exportedFilesAreDatedAndHoldNumbers();
+    void alarmAnswersChangeTheAlarmTheyName_data();
+    void alarmAnswersChangeTheAlarmTheyName();
     void demoClipsServed();
 
 private:
@@ -1148,6 +1150,114 @@ void test_devplatform::recordIsBounded()
     QCOMPARE(ToQ(requests.front().path), QStringLiteral("/oss/object/n%1").arg(extra));
     QCOMPARE(ToQ(requests.back().path),
         QStringLiteral("/oss/object/n%1").arg(DevPlatform::kMaxRecordedRequests + extra - 1));
+}
+
+void test_devplatform::alarmAnswersChangeTheAlarmTheyName_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("state"); // of the entrance alarm "M-3" afterwards
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("unreadAlarms");
+
+    const QByteArray reply
+        = R"({"messageId":"M-3","status":%1,"sendmessage":"Door locked again","alarmElimination":0})";
+    QTest::newRow("opened") << QByteArray("POST") << "/devplatform/alarms/read" << QByteArray(R"({"messageId":"M-3"})")
+                            << 200 << "Read"
+                            << ""
+                            << "1";
+    QTest::newRow("handled") << QByteArray("POST") << "/devplatform/alarms/reply"
+                             << QByteArray(reply).replace("%1", "2") << 200 << "Handled"
+                             << "Door locked again"
+                             << "1";
+    QTest::newRow("ignored") << QByteArray("POST") << "/devplatform/alarms/reply"
+                             << QByteArray(reply).replace("%1", "3") << 200 << "Ignored"
+                             << "Door locked again"
+                             << "1";
+    QTest::newRow("a false alarm") << QByteArray("POST") << "/devplatform/alarms/reply"
+                                   << QByteArray(reply).replace("%1", "4") << 200 << "False alarm"
+                                   << "Door locked again"
+                                   << "1";
+    QTest::newRow("redeployed") << QByteArray("POST") << "/devplatform/alarms/redeploy"
+                                << QByteArray(R"({"messageId":"M-3","status":6,"userId":"1002","action":1})") << 200
+                                << "Redeployed"
+                                << "To Ben Ortiz"
+                                << "1";
+    // What the handling panel never answers, or what names nothing, changes nothing.
+    QTest::newRow("a redeployment is no reply")
+        << QByteArray("POST") << "/devplatform/alarms/reply" << QByteArray(reply).replace("%1", "6") << 400 << "Unread"
+        << ""
+        << "2";
+    QTest::newRow("status as text") << QByteArray("POST") << "/devplatform/alarms/reply"
+                                    << QByteArray(reply).replace("%1", "\"2\"") << 400 << "Unread"
+                                    << ""
+                                    << "2";
+    QTest::newRow("another alarm's id") << QByteArray("POST") << "/devplatform/alarms/read"
+                                        << QByteArray(R"({"messageId":"M-99"})") << 404 << "Unread"
+                                        << ""
+                                        << "2";
+    QTest::newRow("a user of no shop") << QByteArray("POST") << "/devplatform/alarms/redeploy"
+                                       << QByteArray(R"({"messageId":"M-3","userId":"999"})") << 400 << "Unread"
+                                       << ""
+                                       << "2";
+    QTest::newRow("no JSON") << QByteArray("POST") << "/devplatform/alarms/read" << QByteArray("messageId=M-3") << 400
+                             << "Unread"
+                             << ""
+                             << "2";
+    QTest::newRow("read by GET") << QByteArray("GET") << "/devplatform/alarms/read" << QByteArray() << 405 << "Unread"
+                                 << ""
+                                 << "2";
+    QTest::newRow("no such service") << QByteArray("POST") << "/devplatform/alarms/delete"
+                                     << QByteArray(R"({"messageId":"M-3"})") << 404 << "Unread"
+                                     << ""
+                                     << "2";
+    QTest::newRow("an alarm without its channel")
+        << QByteArray("POST") << "/devplatform/alarms/raise" << QByteArray(R"({"deviceId":"DEMO0001","channelId":1})")
+        << 400 << "Unread"
+        << ""
+        << "2";
+    // A long note is kept to 500 bytes, cut between characters.
+    const QString accents = QString(300, QChar(0xe9));
+    QTest::newRow("a long note") << QByteArray("POST") << "/devplatform/alarms/reply"
+                                 << QByteArray(R"({"messageId":"M-3","status":2,"sendmessage":")") + accents.toUtf8()
+            + QByteArray(R"("})") << 200
+                                 << "Handled" << accents.left(250) << "1";
+}
+
+void test_devplatform::alarmAnswersChangeTheAlarmTheyName()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, state);
+    QFETCH(QString, note);
+    QFETCH(QString, unreadAlarms);
+
+    const HttpResult answer = Send(*m_manager, method, base() + path, body);
+    QVERIFY(answer.finished);
+    QCOMPARE(answer.status, status);
+    QCOMPARE(answer.json().value("success").toBool(), status == 200);
+
+    const HttpResult list = Send(*m_manager, "GET", base() + "/devplatform/alarms");
+    QCOMPARE(list.status, 200);
+    const QJsonObject data = list.json().value("data").toObject();
+    QJsonObject entrance;
+    QStringList states;
+    for (const QJsonValue &message : data.value("messages").toArray()) {
+        if (message.toObject().value("id").toString() == QLatin1String("M-3"))
+            entrance = message.toObject();
+        states << message.toObject().value("stateText").toString();
+    }
+    QCOMPARE(entrance.value("stateText").toString(), state);
+    QCOMPARE(entrance.value("note").toString(), note);
+    // The others stay as they were: the stock room's alarm and yesterday's event unread, the tamper handled.
+    QCOMPARE(states.size(), 4);
+    QCOMPARE(states.count("Unread") + (state == QLatin1String("Unread") ? 0 : 1), 3);
+    QCOMPARE(data.value("unread").toObject(),
+        (QJsonObject { { "alarmNum", unreadAlarms }, { "eventNum", "1" }, { "reformNum", "0" } }));
 }
 
 QTEST_GUILESS_MAIN(test_devplatform)

@@ -6,10 +6,10 @@
 #include "Browser/CBrowser.h"
 #include "Browser/PageListenerProbe.h"
 #include "CommonModule/DataFormatTrans.h"
-#include "DemoMedia.h"
 #include "DevPlatform.h"
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
+#include "ZipEntries.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -22,7 +22,8 @@
 
 #include <ctime>
 #include <memory>
-#include <sys/time.h>
+#include <mutex>
+#include <vector>
 
 using devplatform::DevPlatform;
 
@@ -181,10 +182,11 @@ private slots:
     void pagesKeepTheirOwnBlocks();
     void whatTheUserNeedsIsOneSentenceByTheButtons();
     void downloadByTimeIsExplainedBesideTheDownloadButton();
-    void demoAlarmsAreRaisedInsideRecordedTime();
     void everyPageSaysWhatItIsForAndOffersSomething();
     void accountPageAndUserGuide();
     void videoWallHandsTheShopsDecodersOnce();
+    void anAlarmIsRaisedNowAndHandledInTheShopsOneList();
+    void receiptPageShowsTheLinkedReceipt();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -556,6 +558,14 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
                                    << "Watch till"
                                    << "OpenVideo" << QJsonObject { { "module", 7 } } << QJsonObject { { "module", 7 } }
                                    << 1;
+    // The till's receipt names the cash desk camera, in the keys and types the client reads.
+    QTest::newRow("cash register: a receipt") << "/device/#/client/cashRegister"
+                                              << ""
+                                              << "Link a receipt"
+                                              << "PosTicketLinkVideoInfo"
+                                              << QJsonObject { { "deviceid", "DEMO0001" }, { "channelid", "2" },
+                                                     { "id", "R-10482" }, { "recordlinktime", "30" } }
+                                              << QJsonObject() << -1;
     QTest::newRow("video wall") << "/device/#/client/videoWall"
                                 << "DEMO0001_2"
                                 << "Bind to wall"
@@ -604,7 +614,7 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << "/alarm/#/client/infoCenter"
         << ""
         << "Export to Excel"
-        << "ExportAlarmExcel" << QJsonObject { { "msgTypes", QJsonArray { 1, 2 } } } << QJsonObject() << -1;
+        << "ExportAlarmExcel" << QJsonObject { { "msgTypes", QJsonArray { 0, 1 } } } << QJsonObject() << -1;
     QTest::newRow("alarm centre: clips") << "/alarm/#/client/infoCenter"
                                          << ""
                                          << "Play alarm clips"
@@ -1242,53 +1252,144 @@ void test_devplatform_pages::downloadByTimeIsExplainedBesideTheDownloadButton()
 // The demo's alarms are raised while the recorder records: an alarm's moment, which it carries as
 // its time, lies in the latest recording devplatform has made, with the seconds it links on each
 // side recorded too; the alarm centre lists it at that time.
-void test_devplatform_pages::demoAlarmsAreRaisedInsideRecordedTime()
+void test_devplatform_pages::anAlarmIsRaisedNowAndHandledInTheShopsOneList()
 {
-    QTemporaryDir programDir;
-    const devplatform::DemoMedia media(programDir.path().toStdString());
-    const std::string records = media.FirstRecordsFolder();
-    QVERIFY(QDir().mkpath(QString::fromStdString(records)));
-    const std::time_t now = std::time(nullptr);
-    // An older recording, the latest long one (ended 100 s ago) and a newer one too short for an alarm.
-    const std::vector<devplatform::DemoMedia::Span> made { { now - 3 * 3600, 600 }, { now - 400, 300 },
-        { now - 70, 20 } };
-    for (const auto &span : made) {
-        const std::string path = records + "/" + devplatform::DemoMedia::SegmentName(span.begin);
-        QFile file(QString::fromStdString(path));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mp4") == 3);
-        file.close();
-        const timeval times[2] = { { span.End(), 0 }, { span.End(), 0 } };
-        QCOMPARE(utimes(path.c_str(), times), 0);
-    }
+    // devplatform has the recordings reach each alarm's moment before the page pushes it.
+    std::mutex asking;
+    std::vector<std::time_t> asked;
     DevPlatform::Options options;
-    options.mediaDir = programDir.path().toStdString() + "/DemoMedia";
+    options.recordUpTo = [&](std::time_t when) {
+        std::lock_guard<std::mutex> lock(asking);
+        asked.push_back(when);
+        return true;
+    };
     PlatformPage page(options);
     QVERIFY(page.Start());
     QVERIFY(page.LogIn() >= 0);
     QVERIFY(page.SwitchTo(QStringLiteral("/alarm/#/client/infoCenter")));
+    const auto rows = [&page] {
+        return page
+            .Js("Array.from(document.querySelectorAll('#listBody tr')).map(r => Array.from(r.cells)"
+                ".map(c => c.innerText).join(' | '))")
+            .toStringList();
+    };
+    QTRY_COMPARE(rows().size(), 4);
     page.Js("document.querySelector('#deviceTree .channel[data-channel=\"DEMO0001_1\"]').click(); true");
-    const int mark = page.calls.size();
+    int mark = page.calls.size();
+    const qint64 pressed = QDateTime::currentMSecsSinceEpoch();
     QVERIFY(page.Act(QStringLiteral("Push test alarm")));
     const int pushed = page.WaitForCall(QStringLiteral("MsgToFlowCircle"), mark);
     QVERIFY(pushed >= mark);
     const QJsonObject alarm = page.Params(pushed);
+    const QString id = alarm.value("messageId").toString();
     const QJsonObject record = alarm.value("records").toArray().at(0).toObject();
-    QCOMPARE(alarm.value("createTime"), record.value("beginTime"));
-    const qint64 moment = record.value("beginTime").toString().toLongLong() / 1000;
-    const int seconds = record.value("recordTime").toInt();
-    QCOMPARE(seconds, 30);
-    QVERIFY(moment - seconds >= made[1].begin && moment + seconds <= made[1].End());
 
-    // Listed first, at that time; every listed alarm of today was raised before now.
-    const QString first = page.Js("document.querySelector('#listBody tr td').innerText").toString();
-    QCOMPARE(first, QDateTime::fromSecsSinceEpoch(moment).toString(QStringLiteral("HH:mm")));
-    const QStringList times = page.Js("Array.from(document.querySelectorAll('#listBody tr'))"
-                                      ".map(r => r.cells[0].innerText)")
-                                  .toStringList();
-    for (const QString &time : times) {
-        const QTime at = QTime::fromString(time, QStringLiteral("HH:mm"));
-        QVERIFY2(!at.isValid() || at <= QTime::currentTime() || QTime::currentTime().hour() < 1, qPrintable(time));
+    // Raised when the button was pressed, not back-dated; its recording is searched around then.
+    const qint64 moment = alarm.value("createTime").toString().toLongLong();
+    QVERIFY2(moment >= pressed - 1000 && moment <= QDateTime::currentMSecsSinceEpoch(),
+        qPrintable(QString::number(moment - pressed)));
+    QCOMPARE(record.value("beginTime"), alarm.value("createTime"));
+    QCOMPARE(record.value("recordTime").toInt(), 30);
+    {
+        std::lock_guard<std::mutex> lock(asking);
+        QCOMPARE(asked, (std::vector<std::time_t> { std::time_t(moment / 1000) }));
     }
+    const QString when = QDateTime::fromMSecsSinceEpoch(moment).toString(QStringLiteral("HH:mm"));
+    QTRY_COMPARE(rows().value(0), when + " | Alarm | Entrance · motion | Unread | ");
+    QCOMPARE(rows().size(), 5);
+
+    // Home counts the same list.
+    QVERIFY(page.SwitchTo(QStringLiteral("/client/firstPagePc"), false));
+    QTRY_COMPARE(page.Shown("#statAlarms"), QStringLiteral("3"));
+
+    // The client opened it in the linkage dialog, then the user handled it there: the list, the
+    // counts the message ball gets and Home follow.
+    mark = page.calls.size();
+    page.view.response(Envelope("GetAlarmReadMsg", { { "messageId", id }, { "isRead", true } }));
+    int counts = page.WaitForCall(QStringLiteral("GetUnreadMsg"), mark);
+    QVERIFY(counts >= mark);
+    QCOMPARE(page.Params(counts).value("alarmNum").toString(), QStringLiteral("2"));
+    QJsonObject handled = alarm;
+    handled.insert("status", 2);
+    handled.insert("sendmessage", QStringLiteral("Door locked again"));
+    handled.insert("alarmElimination", 0);
+    mark = page.calls.size();
+    page.view.response(Envelope("ReplyAlarmMessage", handled));
+    counts = page.WaitForCall(QStringLiteral("GetUnreadMsg"), mark);
+    QVERIFY(counts >= mark);
+    QCOMPARE(page.Params(counts), (QJsonObject { { "alarmNum", "2" }, { "eventNum", "1" }, { "reformNum", "0" } }));
+    QCOMPARE(page.Shown("#statAlarms"), QStringLiteral("2"));
+    QVERIFY(page.SwitchTo(QStringLiteral("/alarm/#/client/infoCenter")));
+    QTRY_COMPARE(rows().value(0), when + " | Alarm | Entrance · motion | Handled | Door locked again");
+    const QStringList listed = rows();
+    QCOMPARE(listed.size(), 5);
+
+    // The export holds what the list holds, row for row.
+    mark = page.calls.size();
+    QVERIFY(page.Act(QStringLiteral("Export to Excel")));
+    const int exported = page.WaitForCall(QStringLiteral("ExportAlarmExcel"), mark);
+    QVERIFY(exported >= mark);
+    QJsonObject filter = page.Params(exported);
+    filter.remove("timeoffset");
+    page.Js(QStringLiteral("window.exported = null; fetch('/gateway/messagecenter/message/export', { method: 'POST', "
+                           "body: '%1' }).then(r => r.json()).then(j => { window.exported = j.data; }); true")
+                .arg(QString::fromUtf8(QJsonDocument(filter).toJson(QJsonDocument::Compact))));
+    QVERIFY(WaitForJavaScript(page.view.page(), "typeof window.exported === 'string'"));
+    const QByteArray workbook = QByteArray::fromBase64(page.Js("window.exported").toString().toLatin1());
+    const QString sheet = QString::fromUtf8(ZipEntry(workbook, "xl/worksheets/sheet1.xml"));
+    const QString strings = QString::fromUtf8(ZipEntry(workbook, "xl/sharedStrings.xml"));
+    QCOMPARE(sheet.count("<row "), listed.size() + 1);
+    for (const char *text : { "Entrance · motion", "Door locked again", "Stock room · motion", "Inspection scored 92",
+             "Cash desk · tamper", "Handled", "Unread" })
+        QVERIFY2(strings.contains(text), qPrintable(text));
+}
+
+// The page the client's ticket dialog loads beside the video: the receipt's lines and sums, at the
+// time of the sale the cash register page linked.
+void test_devplatform_pages::receiptPageShowsTheLinkedReceipt()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    QVERIFY(page.SwitchTo(QStringLiteral("/device/#/client/cashRegister")));
+    const int mark = page.calls.size();
+    QVERIFY(page.Act(QStringLiteral("Link a receipt")));
+    const int linked = page.WaitForCall(QStringLiteral("PosTicketLinkVideoInfo"), mark);
+    QVERIFY(linked >= mark);
+    const QJsonValue sale = page.Params(linked).value("tickettime");
+    QVERIFY(sale.isDouble());
+
+    // The dialog's own view of the page, as the client's ticket dialog loads it.
+    CBrowser dialog(nullptr);
+    dialog.resize(312, 469);
+    dialog.show();
+    QSignalSpy loaded(&dialog, &QWebEngineView::loadFinished);
+    dialog.load(QUrl(ToQ(page.platform.Url("/device/#/client/receiptDetail?id=R-10482"))));
+    QVERIFY(loaded.wait(kTimeoutMs) && WaitForJavaScript(dialog.page(), "devplatform.view() === 'receipt'"));
+    const auto shown = [&](const QString &selector) {
+        return EvaluateJavaScript(dialog.page(),
+            QStringLiteral("(function () { const e = document.querySelector('%1');"
+                           "  return e && e.offsetParent !== null ? e.innerText : ''; })()")
+                .arg(selector))
+            .toString();
+    };
+    QCOMPARE(shown("#receiptNo"), QStringLiteral("Receipt R-10482"));
+    QVERIFY(shown("#receiptWhere").contains(QStringLiteral("Cash desk")));
+    const QString time = QDateTime::fromMSecsSinceEpoch(qint64(sale.toDouble())).toString(QStringLiteral("HH:mm:ss"));
+    QVERIFY2(shown("#receiptTime").contains(time), qPrintable(shown("#receiptTime") + " / " + time));
+    QCOMPARE(
+        EvaluateJavaScript(dialog.page(),
+            "Array.from(document.querySelectorAll('#receiptLines tr')).map(r => r.innerText.replace(/\\s+/g, ' '))")
+            .toStringList(),
+        (QStringList { "Milk 1L 1 × 1.20 1.20", "Bread 2 × 0.90 1.80", "Coffee 250g 1 × 4.50 4.50" }));
+    QCOMPARE(shown("#receiptTotal"), QStringLiteral("7.50"));
+    QCOMPARE(shown("#receiptChange"), QStringLiteral("2.50"));
+    QVERIFY(shown("#mainView").isEmpty());
+
+    // Another receipt in the same view is a change of its route only.
+    EvaluateJavaScript(dialog.page(), "location.hash = '#/client/receiptDetail?id=R-1'; true");
+    QTRY_COMPARE(shown("#receiptMissing"), QStringLiteral("There is no receipt R-1 on this platform."));
+    QVERIFY(shown("#receiptSheet").isEmpty());
 }
 
 // Every page a user reaches (the account's modules and the title bar's user picture) names what it

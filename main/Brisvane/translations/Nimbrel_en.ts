@@ -230,9 +230,16 @@
         <source>&lt;font color = &quot;#EE4949&quot;&gt;%1&lt;/font&gt;</source>
         <translation>&lt;font color = &quot;#EE4949&quot;&gt;%1&lt;/font&gt;</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>unread messages.</source>
-        <translation> messages unread.</translation>
+        <translation>
+            <numerusform> message unread.</numerusform>
+            <numerusform> messages unread.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>

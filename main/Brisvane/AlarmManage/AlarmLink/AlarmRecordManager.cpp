@@ -311,6 +311,7 @@ void AlarmRecordManager::OnPlaybackSuccess(int wndID)
         }
     }
     RefreshBar(wndID);
+    KeepPictureAspect(wndID);
     emit sgnSetMode(1);
 }
 

@@ -275,6 +275,10 @@ void QAlarmLinkDlg::BuildStayTopList()
     auto *layout = new QHBoxLayout(m_pStayTop);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The dialog sizes the container itself, folded or not: the layout's minimum, still that of
+    // the unfolded list right after the list hides, must not keep a folded container wide (empty,
+    // and dark without a compositor, beside its button).
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     m_pStayTopListWidget = new QListWidget(m_pStayTop);
     m_pStayTopListWidget->setObjectName(QStringLiteral("m_pStayTopListWidget"));
     m_pStayTopListWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

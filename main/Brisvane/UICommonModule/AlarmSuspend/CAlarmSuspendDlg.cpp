@@ -333,8 +333,7 @@ void CAlarmSuspendDlg::BuildMessageText(int kind)
         const QString where = type == QStringLiteral("\u4e00\u952e\u62a5\u8b66")
             ? CCommonBasis::ElideText(font, PageCall::TextOf(message, "storeName"), 120)
             : CCommonBasis::ElideText(font, PageCall::TextOf(message, "channelName"), 60);
-        text = Plain(where) + QLatin1Char(' ') + time + QLatin1Char(',')
-            + Plain(CCommonBasis::ElideText(font, type, 140));
+        text = Plain(where) + QLatin1Char(' ') + time + tr(",") + Plain(CCommonBasis::ElideText(font, type, 140));
         break;
     }
     default:
@@ -348,9 +347,10 @@ void CAlarmSuspendDlg::BuildMessageText(int kind)
 
 QString CAlarmSuspendDlg::BuildUnreadText(const QString &kind, int count) const
 {
+    // The count chooses the closing phrase's form where a language has several (one message, many).
     return tr("You have") + QLatin1Char(' ')
         + tr("<font color = \"#EE4949\">%1</font>").arg(CCommonBasis::FormatCount(count, kSummaryCountCap))
-        + QLatin1Char(' ') + kind + tr("unread messages.");
+        + QLatin1Char(' ') + kind + tr("unread messages.", nullptr, qMax(0, count));
 }
 
 // ---- the voice ----

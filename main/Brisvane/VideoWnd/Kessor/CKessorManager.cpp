@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QJsonValue>
+#include <QRect>
 
 #include <cmath>
 #include <limits>
@@ -84,6 +85,10 @@ void CKessorManager::OnPosTicketLinkVideoInfo(const QJsonObject &params)
     m_pTicketDialog->SetMediaLibrary(MediaLibrary(), m_strZylToken);
     m_pTicketDialog->CreateLinkView();
     m_pTicketDialog->LoadReceipt(receiptId);
+    // The dialog's own showing places nothing: it goes over the middle of the main window, as a
+    // dialog of it, also where no window manager places it.
+    const QRect host = window()->frameGeometry();
+    m_pTicketDialog->move(host.center() - m_pTicketDialog->rect().center());
     // Shown before the search leaves: the link view drops answers while it is hidden, and the
     // library may answer at once.
     m_pTicketDialog->show();

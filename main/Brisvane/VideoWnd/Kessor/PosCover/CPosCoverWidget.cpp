@@ -3,6 +3,7 @@
 #include "CommonModule/SkinStyleSheet.h"
 #include "vbl/DPrintLog.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,9 +105,25 @@ void CPosCoverWidget::BuildForm()
     m_pPosInfo->setWordWrap(false);
     row->addWidget(m_pPosInfo);
 
-    inner->addWidget(goods);
+    // The box is as high as its lines (up to the text area), not the whole area.
+    inner->addWidget(goods, 0, Qt::AlignTop);
     m_pScrollArea->setWidget(contents);
     outer->addWidget(m_pScrollArea);
+    // The box's edges decide what of the cover shows.
+    for (QWidget *shaping : { static_cast<QWidget *>(m_pPosInfo), contents, m_pScrollArea->viewport() })
+        shaping->installEventFilter(this);
+}
+
+void CPosCoverWidget::UpdateMask()
+{
+    // Only the box shows: the cover is a window as high as the pane, and the rest of it, clear
+    // where a compositor blends it, would otherwise cover the pane and the view's tool bar below
+    // it (drawn dark without one).
+    QWidget *viewport = m_pScrollArea->viewport();
+    const QRect box(m_pPosInfo->mapTo(this, QPoint(0, 0)), m_pPosInfo->size());
+    const QRect visible(viewport->mapTo(this, QPoint(0, 0)), viewport->size());
+    const QRect shown = box & visible;
+    setMask(shown.isEmpty() ? QRegion(0, 0, 1, 1) : QRegion(shown));
 }
 
 void CPosCoverWidget::FollowAncestors()
@@ -173,6 +190,11 @@ bool CPosCoverWidget::event(QEvent *e)
 
 bool CPosCoverWidget::eventFilter(QObject *watched, QEvent *e)
 {
+    if ((e->type() == QEvent::Resize || e->type() == QEvent::Move)
+        && (watched == m_pPosInfo || watched == m_pScrollArea->widget() || watched == m_pScrollArea->viewport())) {
+        UpdateMask();
+        return false;
+    }
     if (watched == parent()) {
         switch (e->type()) {
         case QEvent::Resize: {
@@ -218,4 +240,10 @@ void CPosCoverWidget::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     Reposition();
+    // A box that comes up while a modal dialog holds the user (the ticket dialog over the till's
+    // pane) stays under it, as a window manager keeps the modal dialog on top: the dialog goes up
+    // again once the box is on screen.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != window())
+        QTimer::singleShot(0, modal, [modal] { modal->raise(); });
 }

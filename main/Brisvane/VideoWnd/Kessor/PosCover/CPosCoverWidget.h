@@ -46,6 +46,7 @@ protected:
 private:
     void BuildForm();
     void FollowAncestors();
+    void UpdateMask();
 
     QWidget *m_pPosCoverWgt = nullptr;
     QScrollArea *m_pScrollArea = nullptr;
