@@ -30,8 +30,6 @@
 
 #include "ZipEntries.h"
 
-#include <unzip.h>
-
 #include <functional>
 #include <memory>
 
@@ -56,39 +54,6 @@ struct HttpResult
 };
 
 QString ToQ(const std::string &text) { return QString::fromStdString(text); }
-
-// One entry of a ZIP archive as a reader sees it: its bytes and the local time it is dated.
-struct ZipEntry
-{
-    bool found = false;
-    QByteArray bytes;
-    QDateTime dated;
-};
-
-ZipEntry ReadZipEntry(const QByteArray &zip, const char *name)
-{
-    ZipEntry entry;
-    QTemporaryFile file;
-    if (!file.open() || file.write(zip) != zip.size() || !file.flush())
-        return entry;
-    unzFile archive = unzOpen64(QFile::encodeName(file.fileName()).constData());
-    if (!archive)
-        return entry;
-    unz_file_info64 info {};
-    if (unzLocateFile(archive, name, 1) == UNZ_OK
-        && unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK
-        && unzOpenCurrentFile(archive) == UNZ_OK) {
-        entry.bytes.resize(int(info.uncompressed_size));
-        entry.found
-            = unzReadCurrentFile(archive, entry.bytes.data(), unsigned(entry.bytes.size())) == entry.bytes.size();
-        unzCloseCurrentFile(archive);
-        const tm_unz &d = info.tmu_date;
-        entry.dated = QDateTime(QDate(int(d.tm_year), int(d.tm_mon) + 1, int(d.tm_mday)),
-            QTime(int(d.tm_hour), int(d.tm_min), int(d.tm_sec)));
-    }
-    unzClose(archive);
-    return entry;
-}
 
 // The cells of a worksheet's XML by reference ("B2"): the value, and whether the cell is a number
 // (a text cell names its shared string instead).
@@ -1354,9 +1319,9 @@ void test_devplatform::exportedFilesAreDatedAndHoldNumbers()
         QString::fromLatin1(name).section('_', 1).section('.', 0, 0), QStringLiteral("yyyy-MM-dd_hh_mm_ss"));
     QVERIFY2(named >= before && named <= after, name.constData());
 
-    const ZipEntry sheet = ReadZipEntry(ranking.body, "xl/worksheets/sheet1.xml");
-    QVERIFY(sheet.found);
-    const QMap<QString, Cell> cells = SheetCells(sheet.bytes);
+    const QByteArray sheet = ZipEntry(ranking.body, "xl/worksheets/sheet1.xml");
+    QVERIFY(!sheet.isEmpty());
+    const QMap<QString, Cell> cells = SheetCells(sheet);
     struct Expected
     {
         const char *at;
@@ -1368,17 +1333,15 @@ void test_devplatform::exportedFilesAreDatedAndHoldNumbers()
         QCOMPARE(cells.value(expected.at).value, QString(expected.value));
     }
     QVERIFY(!cells.value("B2").number);
-    const ZipEntry strings = ReadZipEntry(ranking.body, "xl/sharedStrings.xml");
-    QVERIFY(strings.found);
-    QVERIFY(strings.bytes.contains("Harbour Street") && strings.bytes.contains("Quay Road"));
-    QVERIFY2(!strings.bytes.contains("Market Square"), strings.bytes.constData());
+    const QByteArray strings = ZipEntry(ranking.body, "xl/sharedStrings.xml");
+    QVERIFY(strings.contains("Harbour Street") && strings.contains("Quay Road"));
+    QVERIFY2(!strings.contains("Market Square"), strings.constData());
 
     // ZIP times have two-second steps.
     for (const char *entry : { "snapshot-1.jpg", "snapshot-3.jpg" }) {
-        const ZipEntry picture = ReadZipEntry(package.body, entry);
-        QVERIFY(picture.found);
-        QVERIFY2(picture.dated >= before.addSecs(-2) && picture.dated <= after,
-            qPrintable(picture.dated.toString(Qt::ISODate)));
+        QVERIFY(!ZipEntry(package.body, entry).isEmpty());
+        const QDateTime dated = ZipEntryTime(package.body, entry);
+        QVERIFY2(dated >= before.addSecs(-2) && dated <= after, qPrintable(dated.toString(Qt::ISODate)));
     }
 }
 
