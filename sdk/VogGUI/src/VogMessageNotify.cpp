@@ -44,6 +44,28 @@ namespace {
 const int kToastMs = 4000;
 const int kToastWidth = 320;
 
+// Toasts pile up from the bottom-right corner. The application's own windows that float there (a
+// message ball, say: a tool window, on top or not) would hide a toast under them or be hidden by
+// it: a toast rises above each of them, and above the toasts already shown, that it meets.
+QRect ClearOfFloatingWindows(QRect toast)
+{
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            const bool floats = window->windowType() == Qt::Tool || window->windowType() == Qt::ToolTip
+                || (window->windowFlags() & Qt::WindowStaysOnTopHint);
+            if (!window->isVisible() || !floats)
+                continue;
+            const QRect floating = window->frameGeometry();
+            if (floating.intersects(toast) && floating.top() - 6 - toast.height() >= 0) {
+                toast.moveBottom(floating.top() - 6);
+                moved = true;
+            }
+        }
+    }
+    return toast;
+}
+
 // Toasts are windows of their own, without a parent. They must go while the application object still exists, also
 // when its event loop never ran or never ended (no aboutToQuit): the application calls this from its destructor.
 QList<QPointer<QWidget>> &OpenToasts()
@@ -166,12 +188,8 @@ void VogMessageNotify::ShowToast(const QString &text, const QString &linkId, con
     OpenToasts().append(toast);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        int bottom = area.bottom();
-        for (const QPointer<QWidget> &other : m_toasts) {
-            if (other)
-                bottom -= other->height() + 6;
-        }
-        toast->move(area.right() - toast->width() - 12, bottom - toast->height() - 12);
+        toast->move(area.right() - toast->width() - 12, area.bottom() - toast->height() - 12);
+        toast->move(ClearOfFloatingWindows(toast->geometry()).topLeft());
     }
     m_toasts.append(toast);
     toast->show();

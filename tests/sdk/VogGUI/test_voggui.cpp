@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -87,6 +88,39 @@ private slots:
         // One toast stays on screen: the process must still end cleanly after the application
         // object is gone, since the service is a process-wide object.
         notify->AddTextNotification("left open at exit");
+    }
+
+    // A floating window of the application in the screen's bottom-right corner (where the alarm
+    // ball sits) and the toasts that come meanwhile: neither hides the other, nor one toast another.
+    void toastsRiseAboveFloatingWindowsInTheCorner()
+    {
+        auto *notify = VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance();
+        notify->CloseToasts();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget ball(nullptr, Qt::Dialog | Qt::FramelessWindowHint | Qt::Tool);
+        ball.setGeometry(area.right() - 20 - 214, area.bottom() - 20 - 65, 214, 65);
+        ball.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ball));
+
+        notify->AddTextNotification("first");
+        notify->AddTextNotification("second");
+        QList<QWidget *> toasts;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == "VogMessageNotifyToast" && w->isVisible())
+                toasts << w;
+        }
+        QCOMPARE(toasts.size(), 2);
+        for (QWidget *toast : toasts) {
+            QVERIFY2(!toast->frameGeometry().intersects(ball.frameGeometry()),
+                qPrintable(QStringLiteral("toast at %1,%2 over the ball at %3,%4")
+                               .arg(toast->x())
+                               .arg(toast->y())
+                               .arg(ball.x())
+                               .arg(ball.y())));
+            QVERIFY(area.contains(toast->frameGeometry()));
+        }
+        QVERIFY(!toasts[0]->frameGeometry().intersects(toasts[1]->frameGeometry()));
+        notify->CloseToasts();
     }
 };
 
