@@ -1055,16 +1055,41 @@ void test_devplatform_pages::pagesKeepTheirOwnBlocks()
     PlatformPage page;
     QVERIFY(page.Start());
     QVERIFY(page.LogIn() >= 0);
-    const auto placed = [&page](const QString &route) {
+    // The latest rectangle of the client's view the page sent since call 'mark', once it is the
+    // one its view area has now: the blocks of the page are laid out (a first rectangle after a
+    // switch may be of a layout still filling in).
+    const auto settled = [&page](int mark) {
+        QString sent;
+        const bool same = QTest::qWaitFor(
+            [&] {
+                int latest = -1;
+                for (int i = mark; i < page.calls.size(); ++i)
+                    latest = page.Call(i).value("method").toString() == "SetWndRect" ? i : latest;
+                if (latest < 0)
+                    return false;
+                QJsonObject rect = page.Params(latest);
+                rect.remove("module");
+                sent = QString::fromUtf8(QJsonDocument(rect).toJson(QJsonDocument::Compact));
+                const QJsonObject area = QJsonObject::fromVariantMap(
+                    page.Js("(function () { const a = document.getElementById('nativeArea').getBoundingClientRect();"
+                            "  return { left: Math.round(a.left), top: Math.round(a.top),"
+                            "           right: Math.round(a.right), bottom: Math.round(a.bottom) }; })()")
+                        .toMap());
+                return rect == area;
+            },
+            kTimeoutMs);
+        return same ? sent : QStringLiteral("(not the view area's; last sent %1)").arg(sent);
+    };
+    const auto placed = [&page, &settled](const QString &route) {
         const int mark = page.calls.size();
         page.SwitchTo(route);
-        const int at = page.WaitForCall(QStringLiteral("SetWndRect"), mark);
-        return at >= mark ? page.Params(at) : QJsonObject();
+        return settled(mark);
     };
-    const QJsonObject face = placed(QStringLiteral("/face/#/client/realTimeCompare"));
-    const QJsonObject till = placed(QStringLiteral("/device/#/client/cashRegister"));
-    const QJsonObject inspection = placed(QStringLiteral("/evaluation/#/client/videoShop"));
-    QVERIFY(!face.isEmpty() && !till.isEmpty() && !inspection.isEmpty());
+    const QString face = placed(QStringLiteral("/face/#/client/realTimeCompare"));
+    const QString till = placed(QStringLiteral("/device/#/client/cashRegister"));
+    const QString inspection = placed(QStringLiteral("/evaluation/#/client/videoShop"));
+    for (const QString &rect : { face, till, inspection })
+        QVERIFY2(rect.startsWith("{"), qPrintable(rect));
 
     page.view.response(Envelope("StartLocalRecordReply",
         { { "module", 0 }, { "status", true }, { "wndID", 0 }, { "titlePic", SmallJpegBase64() }, { "id", "rec-1" } }));
@@ -1072,7 +1097,7 @@ void test_devplatform_pages::pagesKeepTheirOwnBlocks()
     QCOMPARE(page.Shown("#captureTitle"), QStringLiteral("Recording title picture"));
     QVERIFY(
         page.Js("document.getElementById('devicePanel').contains(document.getElementById('captureCard'))").toBool());
-    QCOMPARE(QJsonObject::fromVariantMap(page.Js("devplatform.lastSent('SetWndRect').params").toMap()), inspection);
+    QCOMPARE(settled(0), inspection);
 
     for (const QString &route : kRoutes) {
         page.SwitchTo(route, false);
