@@ -399,6 +399,8 @@ int Run(int argc, char *argv[])
     // A request to end that comes during start-up is held until the main window is up.
     platform::CatchTerminationSignals();
     QApplication app(argc, argv);
+    // The application's own X connection is up: the monitor query's may go.
+    platform::ReleaseMonitorQuery();
     WM_GETOBJECT_Filter getObjectFilter;
     app.installNativeEventFilter(&getObjectFilter);
     QFont font = QApplication::font();

@@ -9,8 +9,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-#include <memory>
-
 namespace platform {
 
 namespace {
@@ -32,35 +30,48 @@ double DesktopScale(Display *display)
     return 1.0;
 }
 
+// The connection of the latest query, open until ReleaseMonitorQuery. Start-up only, one thread.
+Display *g_held = nullptr;
+
 } // namespace
+
+void ReleaseMonitorQuery()
+{
+    if (g_held)
+        XCloseDisplay(g_held);
+    g_held = nullptr;
+}
 
 bool QueryNearestMonitor(MonitorSizes &sizes)
 {
     // Without an X server (no DISPLAY) there is nothing to ask and Qt's own scaling stays.
-    std::unique_ptr<Display, int (*)(Display *)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    Display *display = XOpenDisplay(nullptr);
     if (!display)
         return false;
-    const int screen = DefaultScreen(display.get());
-    const Window root = RootWindow(display.get(), screen);
+    // The earlier query's connection goes only now that this one is open.
+    ReleaseMonitorQuery();
+    g_held = display;
+    const int screen = DefaultScreen(display);
+    const Window root = RootWindow(display, screen);
 
     int pointerX = 0, pointerY = 0;
     {
         Window rootReturn = 0, child = 0;
         int windowX = 0, windowY = 0;
         unsigned int mask = 0;
-        if (!XQueryPointer(display.get(), root, &rootReturn, &child, &pointerX, &pointerY, &windowX, &windowY, &mask)) {
+        if (!XQueryPointer(display, root, &rootReturn, &child, &pointerX, &pointerY, &windowX, &windowY, &mask)) {
             // The pointer is on another screen of this display: take this screen's first monitor.
             pointerX = pointerY = -1;
         }
     }
 
-    int width = DisplayWidth(display.get(), screen);
-    int height = DisplayHeight(display.get(), screen);
+    int width = DisplayWidth(display, screen);
+    int height = DisplayHeight(display, screen);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (XRRQueryExtension(display.get(), &eventBase, &errorBase) && XRRQueryVersion(display.get(), &major, &minor)
+    if (XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor)
         && (major > 1 || (major == 1 && minor >= 5))) {
         int count = 0;
-        XRRMonitorInfo *monitors = XRRGetMonitors(display.get(), root, True, &count);
+        XRRMonitorInfo *monitors = XRRGetMonitors(display, root, True, &count);
         int chosen = -1;
         for (int i = 0; i < count; ++i) {
             const XRRMonitorInfo &m = monitors[i];
@@ -81,7 +92,7 @@ bool QueryNearestMonitor(MonitorSizes &sizes)
             XRRFreeMonitors(monitors);
     }
 
-    const double scale = DesktopScale(display.get());
+    const double scale = DesktopScale(display);
     sizes.physicalWidth = width;
     sizes.physicalHeight = height;
     sizes.logicalWidth = int(width / scale);

@@ -40,6 +40,8 @@ bool QueryNearestMonitor(MonitorSizes &sizes)
     sizes.physicalHeight = int(mode.dmPelsHeight);
     return sizes.logicalWidth > 0;
 }
+
+void ReleaseMonitorQuery() { }
 #endif
 
 bool IsLargeScreen(const MonitorSizes &sizes)

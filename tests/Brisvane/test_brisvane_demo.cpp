@@ -314,8 +314,15 @@ void TestBrisvaneDemo::firstPresetOfTheDomeWaitsForItsAccount()
     QTest::mouseClick(dome, Qt::LeftButton, Qt::NoModifier, dome->rect().center());
     QPtzCtrlManager *ptz = A::m_pRecordBackPtz(*m_window);
     QTRY_VERIFY(ptz && ptz->isVisible());
-    // The dome's tunnel is open once the view has asked for the device.
-    QTRY_VERIFY_WITH_TIMEOUT(Fluxar::IFluxar::GetInstance()->GetDevP2pPort("DEMO0101").port > 0, kTimeoutMs);
+    // The dome's tunnel is ready once the view and the panel have asked for the device. Its port
+    // is known at once, but until the tunnel is up (state 3) every device command is told "The
+    // device is connected,please do it later", as a user who clicks that fast is told too.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [] {
+            const Fluxar::PortState tunnel = Fluxar::IFluxar::GetInstance()->GetDevP2pPort("DEMO0101");
+            return tunnel.port > 0 && tunnel.state == 3;
+        }(),
+        kTimeoutMs);
 
     // The panel, unfolded, folded and unfolded again: what the user sees is what the dock paints,
     // its title strips and its body.

@@ -231,6 +231,9 @@ void TestInstantReplay::replayPlaysSeeksAndClosesBackToLive()
     QCheckBox *box = pane->ToolBar()->InstantReplayCheck();
     QVERIFY(!box->isHidden());
 
+    // The replay's instant is the time of the live picture shown when it is asked for, which on a
+    // busy machine can be a second or more before the clock's time.
+    const std::int64_t asked = view->GetPlayWndInfo(0).pVideoPlay->GetRealPlayFrameTime();
     box->setChecked(true);
     QTRY_VERIFY_WITH_TIMEOUT(view->IsInstantReplayShown(0), kStreamTimeoutMs);
     const std::time_t shown = std::time(nullptr);
@@ -238,9 +241,13 @@ void TestInstantReplay::replayPlaysSeeksAndClosesBackToLive()
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->geometry(), QRect(0, pane->height() - 20, pane->width(), 20));
     QCOMPARE(bar->TimeSpan(), 30);
-    // The bar's instant is the moment the replay was asked for (however long a busy machine took).
+    // The bar's instant is that moment, however long a busy machine took to show the bar.
     const int instant = int(bar->TimeInstant());
-    QVERIFY(instant >= t0 && instant <= shown);
+    QVERIFY2(instant >= asked && instant <= shown,
+        qPrintable(QStringLiteral("instant %1, live picture at the request %2, bar shown at %3")
+                       .arg(instant)
+                       .arg(asked)
+                       .arg(shown)));
     QCOMPARE(bar->Records(), (Records { { int(t0) - 20, int(t0) - 14 }, { int(t0) - 10, int(t0) - 2 } }));
     // The pane plays the device's recording from the first second of the span.
     QTRY_VERIFY_WITH_TIMEOUT(Playing(*view, 0, Fluxar::PlayMode_Playback), kStreamTimeoutMs);

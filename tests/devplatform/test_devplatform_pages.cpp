@@ -122,21 +122,43 @@ public:
             || WaitForJavaScript(view.page(), "document.querySelectorAll('#deviceTree .channel').length === 9");
     }
 
+    // Where the page has placed the client's view of the module, once that is settled: the
+    // rectangle of the page's latest "SetWndRect" for the module when it is the one the page's
+    // view area has now (a rectangle sent while the page was still filling in its blocks, or one
+    // an earlier page sent late, is not); empty when it does not settle in time.
+    QJsonObject SettledView(int module)
+    {
+        QJsonObject placed;
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                const QVariantMap sent = Js("devplatform.lastSent('SetWndRect')"
+                                            " ? devplatform.lastSent('SetWndRect').params : null")
+                                             .toMap();
+                if (sent.value("module").toInt() != module || sent.isEmpty())
+                    return false;
+                placed = QJsonObject::fromVariantMap(sent);
+                QJsonObject rect = placed;
+                rect.remove("module");
+                const QJsonObject area = QJsonObject::fromVariantMap(
+                    Js("(function () { const a = document.getElementById('nativeArea').getBoundingClientRect();"
+                       "  return { left: Math.round(a.left), top: Math.round(a.top),"
+                       "           right: Math.round(a.right), bottom: Math.round(a.bottom) }; })()")
+                        .toMap());
+                return rect == area;
+            },
+            kTimeoutMs);
+        return settled ? placed : QJsonObject();
+    }
+
     // Goes to a module's page and returns where it placed the client's view once the page shows
-    // that route with the shop's channels: the rectangle of the page's latest "SetWndRect" for
-    // the module, not one an earlier page sent late.
+    // that route with the shop's channels and the view has settled.
     QJsonObject PlacedView(const QString &route, int module)
     {
         Js(QStringLiteral("devplatform.switchModule('%1'); true").arg(route));
-        const QString settled = QStringLiteral(
-            "document.getElementById('route').textContent === '%1'"
-            " && document.querySelectorAll('#deviceTree .channel').length > 0"
-            " && !!devplatform.lastSent('SetWndRect') && devplatform.lastSent('SetWndRect').params.module === %2")
-                                    .arg(route)
-                                    .arg(module);
-        if (!WaitForJavaScript(view.page(), settled))
-            return QJsonObject();
-        return QJsonObject::fromVariantMap(Js("devplatform.lastSent('SetWndRect').params").toMap());
+        const QString shown = QStringLiteral("document.getElementById('route').textContent === '%1'"
+                                             " && document.querySelectorAll('#deviceTree .channel').length > 0")
+                                  .arg(route);
+        return WaitForJavaScript(view.page(), shown) ? SettledView(module) : QJsonObject();
     }
 
     // The text the user sees of an element (empty when it or a parent is hidden).
@@ -1140,7 +1162,8 @@ void test_devplatform_pages::pagesKeepTheirOwnBlocks()
     QCOMPARE(page.Shown("#captureTitle"), QStringLiteral("Recording title picture"));
     QVERIFY(
         page.Js("document.getElementById('devicePanel').contains(document.getElementById('captureCard'))").toBool());
-    QCOMPARE(QJsonObject::fromVariantMap(page.Js("devplatform.lastSent('SetWndRect').params").toMap()), inspection);
+    // The capture card beside the list leaves the view where it was.
+    QCOMPARE(page.SettledView(0), inspection);
 
     for (const QString &route : kRoutes) {
         page.SwitchTo(route, false);

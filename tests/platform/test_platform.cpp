@@ -17,6 +17,48 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+namespace {
+
+// A private X server of a known size, with no client yet.
+bool StartServer(QProcess &server, QByteArray *display)
+{
+    server.start(QStringLiteral("Xvfb"), { "-displayfd", "1", "-screen", "0", "2560x1600x24", "-nolisten", "tcp" });
+    if (!server.waitForStarted(10000)
+        || !QTest::qWaitFor([&server] { return server.canReadLine(); }, 30000))
+        return false;
+    *display = ":" + server.readLine().trimmed();
+    return true;
+}
+
+// DISPLAY names the server until the guard goes, which ends the server.
+auto ServerGuard(QProcess &server, const QByteArray &display)
+{
+    const QByteArray oldDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", display);
+    return qScopeGuard([&server, oldDisplay] {
+        // Before the server goes: a connection to a server gone ends the process.
+        platform::ReleaseMonitorQuery();
+        oldDisplay.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", oldDisplay);
+        server.terminate();
+        server.waitForFinished(10000);
+    });
+}
+
+void SetDesktopScale(Display *x, const char *dpi)
+{
+    const QByteArray resources = QByteArray("Xft.antialias:\t1\nXft.dpi:\t") + dpi + "\n";
+    XChangeProperty(x, DefaultRootWindow(x), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+        reinterpret_cast<const unsigned char *>(resources.constData()), resources.size());
+    XSync(x, False);
+}
+
+QList<int> Sizes(const platform::MonitorSizes &sizes)
+{
+    return { sizes.physicalWidth, sizes.physicalHeight, sizes.logicalWidth, sizes.logicalHeight };
+}
+
+} // namespace
+
 class TestPlatform : public QObject
 {
     Q_OBJECT
@@ -52,22 +94,14 @@ private slots:
 
     void largeScreenWithoutAnswer() { QVERIFY(!platform::IsLargeScreen(platform::MonitorSizes())); }
 
-    // A private X server of a known size: the query reads the real monitor and the desktop's
-    // scale, and gives no answer without a server.
+    // The query reads the real monitor and the desktop's scale, and gives no answer without a
+    // server.
     void monitorOfTheXServer()
     {
         QProcess server;
-        server.start(QStringLiteral("Xvfb"), { "-displayfd", "1", "-screen", "0", "2560x1600x24", "-nolisten", "tcp" });
-        QVERIFY2(server.waitForStarted(10000), qPrintable(server.errorString()));
-        QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 30000);
-        const QByteArray display = ":" + server.readLine().trimmed();
-        const QByteArray oldDisplay = qgetenv("DISPLAY");
-        qputenv("DISPLAY", display);
-        auto restore = qScopeGuard([&] {
-            oldDisplay.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", oldDisplay);
-            server.terminate();
-            server.waitForFinished(10000);
-        });
+        QByteArray display;
+        QVERIFY2(StartServer(server, &display), qPrintable(server.errorString()));
+        auto restore = ServerGuard(server, display);
 
         // This connection stays open throughout: when the last client leaves, the server resets
         // (forgetting the setting below) and refuses connections for a moment.
@@ -79,21 +113,40 @@ private slots:
 
         platform::MonitorSizes sizes;
         QVERIFY(platform::QueryNearestMonitor(sizes));
-        QCOMPARE(QList<int>({ sizes.physicalWidth, sizes.physicalHeight, sizes.logicalWidth, sizes.logicalHeight }),
-            QList<int>({ 2560, 1600, 2560, 1600 }));
+        QCOMPARE(Sizes(sizes), QList<int>({ 2560, 1600, 2560, 1600 }));
 
         // The desktop asks for 200 %: the monitor lays windows out as 1280 x 800.
-        const char resources[] = "Xft.antialias:\t1\nXft.dpi:\t192\n";
-        XChangeProperty(x, DefaultRootWindow(x), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-            reinterpret_cast<const unsigned char *>(resources), int(sizeof resources - 1));
-        XSync(x, False);
+        SetDesktopScale(x, "192");
         QVERIFY(platform::QueryNearestMonitor(sizes));
-        QCOMPARE(QList<int>({ sizes.physicalWidth, sizes.physicalHeight, sizes.logicalWidth, sizes.logicalHeight }),
-            QList<int>({ 2560, 1600, 1280, 800 }));
+        QCOMPARE(Sizes(sizes), QList<int>({ 2560, 1600, 1280, 800 }));
         QVERIFY(platform::IsLargeScreen(sizes));
 
         qunsetenv("DISPLAY");
         QVERIFY(!platform::QueryNearestMonitor(sizes));
+    }
+
+    // A server whose last client leaves resets (forgetting the desktop's settings) and drops or
+    // never answers a connection made meanwhile. The program connects after its query, so the
+    // query's connection stays until it is released: on a server with no other client the
+    // program's own connection meets no reset.
+    void monitorQueryKeepsTheServerUntilReleased()
+    {
+        QProcess server;
+        QByteArray display;
+        QVERIFY2(StartServer(server, &display), qPrintable(server.errorString()));
+        auto restore = ServerGuard(server, display);
+
+        platform::MonitorSizes sizes;
+        QVERIFY(platform::QueryNearestMonitor(sizes));
+        QCOMPARE(Sizes(sizes), QList<int>({ 2560, 1600, 2560, 1600 }));
+        // Another program comes, sets the desktop's scale and leaves; the query's connection is
+        // still there, so the server keeps the setting, and a new query (a new connection) sees it.
+        Display *other = XOpenDisplay(display.constData());
+        QVERIFY(other);
+        SetDesktopScale(other, "144");
+        XCloseDisplay(other);
+        QVERIFY(platform::QueryNearestMonitor(sizes));
+        QCOMPARE(Sizes(sizes), QList<int>({ 2560, 1600, 1706, 1066 }));
     }
 
     // The volume's free bytes as Qt's own query reads them (within what other processes write

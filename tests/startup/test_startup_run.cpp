@@ -33,15 +33,17 @@ private:
     // Installs the program with its skin and settings, runs it until it has written the user
     // settings (the application object, and with it the termination handling, exists by then) and
     // 'ready' holds, asks it to end and returns its exit code (-1 when it did not end in time or
-    // crashed).
+    // crashed). The output is the program's; when the run failed, it says what the program did.
     static int RunProgram(
         const TempProgramFolder &folder, const QByteArray &localConfig, QByteArray *output,
         const std::function<bool()> &ready = [] { return true; })
     {
         const QString binary = folder.filePath("Nimbrel");
         if (!QFile::copy(QStringLiteral(NIMBREL_BINARY), binary)
-            || !CopyTree(NIMBREL_SKIN_DIR, folder.filePath("Skin")))
+            || !CopyTree(NIMBREL_SKIN_DIR, folder.filePath("Skin"))) {
+            *output = "the program could not be installed";
             return -1;
+        }
         folder.writeFile("Localcfg.ini", localConfig);
 
         QProcess program;
@@ -50,19 +52,37 @@ private:
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.setWorkingDirectory(QDir::tempPath()); // the program moves to its own folder
-        program.start(binary, QStringList());
-        const bool started = program.waitForStarted(30000)
-            && QTest::qWaitFor([&folder] { return QFile::exists(folder.filePath("Config.ini")); }, 60000)
-            && QTest::qWaitFor(ready, 120000);
-        if (started)
-            program.terminate();
-        if (!started || !program.waitForFinished(120000)) {
-            program.kill();
-            program.waitForFinished(10000);
+        QByteArray said;
+        const auto failed = [&](const QByteArray &what) {
+            if (program.state() != QProcess::NotRunning) {
+                program.kill();
+                program.waitForFinished(10000);
+            }
+            said += program.readAll();
+            *output = "the program " + what + "\n--- its output:\n" + said + "\n--- its log:\n" + LogText(folder);
             return -1;
-        }
-        *output = program.readAll();
-        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        };
+        const auto running = [&program] { return program.state() == QProcess::Running; };
+
+        program.start(binary, QStringList());
+        if (!program.waitForStarted(30000))
+            return failed("did not start: " + program.errorString().toUtf8());
+        const bool written
+            = QTest::qWaitFor([&] { return QFile::exists(folder.filePath("Config.ini")) || !running(); }, 60000);
+        if (!running())
+            return failed("ended before it wrote Config.ini, exit code " + QByteArray::number(program.exitCode()));
+        if (!written)
+            return failed("wrote no Config.ini within 60 s and still runs");
+        if (!QTest::qWaitFor([&] { return ready() || !running(); }, 120000) || !running())
+            return failed("was not ready within 120 s of writing Config.ini, or ended first");
+        program.terminate();
+        if (!program.waitForFinished(120000))
+            return failed("did not end within 120 s of SIGTERM");
+        said += program.readAll();
+        if (program.exitStatus() != QProcess::NormalExit)
+            return failed("crashed after SIGTERM");
+        *output = said;
+        return program.exitCode();
     }
 
     // The text of the program's log files.
@@ -208,7 +228,8 @@ private slots:
         TempProgramFolder folder;
         const QString program = ProgramName("quiet");
         QByteArray output;
-        QCOMPARE(RunProgram(folder, "[Type]\nProgram=" + program.toUtf8() + "\n", &output), 0);
+        const int code = RunProgram(folder, "[Type]\nProgram=" + program.toUtf8() + "\n", &output);
+        QVERIFY2(code == 0, output.constData());
         QVERIFY(QFile::exists(folder.filePath("Config.ini")));
         QVERIFY(!QFileInfo::exists(folder.filePath("log")));
         QVERIFY(!SegmentExists(program));

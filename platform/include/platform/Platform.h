@@ -27,7 +27,12 @@ struct MonitorSizes
 // Asks the window system before any application object exists; false when nothing answers.
 // On Linux the X server is asked (RandR monitors, the desktop's "Xft.dpi" as the scale); without
 // one (no DISPLAY) the client keeps Qt's own scaling.
+// The connection of the latest query stays open until ReleaseMonitorQuery: an X server whose
+// last client leaves resets itself, and a connection made during the reset is dropped or never
+// answered. Start-up lets it go once the application's own connection is up, so that a server
+// with no other client (a bare session, a kiosk) never resets under the starting program.
 bool QueryNearestMonitor(MonitorSizes &sizes);
+void ReleaseMonitorQuery();
 
 // The DPI decision: true when the physical screen is at least 1280 x 800 times its scale
 // factor (physical width over logical width).

@@ -273,6 +273,7 @@ bool DecoderBank::ShowScreenId(const std::string &address, int port, bool show)
 
 bool DecoderBank::Flush(std::string *error)
 {
+    std::lock_guard<std::mutex> writing(m_flushMutex);
     Devices::DecoderState state;
     std::string path;
     {

@@ -92,6 +92,10 @@ private:
     static void GiveScreenIds(const std::vector<Devices::WallEntry> &walls, Devices::WallEntry *wall);
 
     mutable std::mutex m_mutex;
+    // Held by a flush from its copy of the memory to the file's replacement: a flush that finds
+    // another under way waits for it, so that it returns with the memory on disk, and an older
+    // copy never lands over a newer one (nor two writers share the file's temporary).
+    std::mutex m_flushMutex;
     std::string m_mapPath;
     Devices::DeviceMap m_map;
     Devices::DecoderState m_state;
