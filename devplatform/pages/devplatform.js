@@ -1971,11 +1971,11 @@
         }
     }
 
-    // Tells the client where its own view of a native module lies (page coordinates).
-    let lastRect = '';
-    function placeNativeView(module) {
-        if (!module.native || module.module === undefined || !dp.ready)
-            return;
+    // Where the client's own view of a native module lies now (page coordinates), and the call
+    // that tells it so; null for a module the client does not draw.
+    function nativePlacement(module) {
+        if (!module || !module.native || module.module === undefined)
+            return null;
         const area = byId('nativeArea').getBoundingClientRect();
         const rect = { left: Math.round(area.left), top: Math.round(area.top), right: Math.round(area.right),
             bottom: Math.round(area.bottom), module: module.module };
@@ -1994,11 +1994,27 @@
             rect.bottom = rect.top + height;
             delete rect.module;
         }
-        const text = JSON.stringify(rect) + currentRoute();
+        return { method: method, params: rect };
+    }
+    // What the current page would tell the client of its view now (for the tests: a placement
+    // sent while the page's blocks were still filling in differs from it).
+    dp.nativePlacement = function () {
+        return viewOf(currentRoute()) === 'main' ? nativePlacement(MODULES[currentRoute()]) : null;
+    };
+
+    // Tells the client where its own view of a native module lies.
+    let lastRect = '';
+    function placeNativeView(module) {
+        if (!dp.ready)
+            return;
+        const placement = nativePlacement(module);
+        if (!placement)
+            return;
+        const text = JSON.stringify(placement.params) + currentRoute();
         if (text === lastRect)
             return;
         lastRect = text;
-        dp.send(method, rect);
+        dp.send(placement.method, placement.params);
     }
 
     function render() {

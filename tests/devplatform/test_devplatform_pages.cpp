@@ -123,31 +123,19 @@ public:
     }
 
     // Where the page has placed the client's view of the module, once that is settled: the
-    // rectangle of the page's latest "SetWndRect" for the module when it is the one the page's
-    // view area has now (a rectangle sent while the page was still filling in its blocks, or one
-    // an earlier page sent late, is not); empty when it does not settle in time.
+    // rectangle of the page's latest "SetWndRect" for the module when it is the one the page
+    // would send now (a rectangle sent while the page was still filling in its blocks, or one an
+    // earlier page sent late, is not); empty when it does not settle in time.
     QJsonObject SettledView(int module)
     {
-        QJsonObject placed;
-        const bool settled = QTest::qWaitFor(
-            [&] {
-                const QVariantMap sent = Js("devplatform.lastSent('SetWndRect')"
-                                            " ? devplatform.lastSent('SetWndRect').params : null")
-                                             .toMap();
-                if (sent.value("module").toInt() != module || sent.isEmpty())
-                    return false;
-                placed = QJsonObject::fromVariantMap(sent);
-                QJsonObject rect = placed;
-                rect.remove("module");
-                const QJsonObject area = QJsonObject::fromVariantMap(
-                    Js("(function () { const a = document.getElementById('nativeArea').getBoundingClientRect();"
-                       "  return { left: Math.round(a.left), top: Math.round(a.top),"
-                       "           right: Math.round(a.right), bottom: Math.round(a.bottom) }; })()")
-                        .toMap());
-                return rect == area;
-            },
-            kTimeoutMs);
-        return settled ? placed : QJsonObject();
+        const QString settled = QStringLiteral(
+            "(function () { const sent = devplatform.lastSent('SetWndRect'); const now = devplatform.nativePlacement();"
+            "  return !!sent && !!now && now.method === 'SetWndRect' && sent.params.module === %1"
+            "      && JSON.stringify(sent.params) === JSON.stringify(now.params); })()")
+                                    .arg(module);
+        if (!WaitForJavaScript(view.page(), settled))
+            return QJsonObject();
+        return QJsonObject::fromVariantMap(Js("devplatform.lastSent('SetWndRect').params").toMap());
     }
 
     // Goes to a module's page and returns where it placed the client's view once the page shows
