@@ -2,12 +2,15 @@
 // the dialog with the live video, the recording and the pictures of a test map; the event panel's
 // handling and redeployment reach the page; the simulated cloud refuses a token and the loopback
 // platform gives a fresh one; the alarm page's own alarms show that page; logout closes it all.
+// The X server blends no windows: the floating windows over the video show it around what they
+// draw.
 
 #include "BrisvaneTestAccess.h"
 #include "FluxarClips.h"
 #include "LoopbackHttpServer.h"
 #include "PageWindowFixture.h"
 #include "RecordingSpeechControl.h"
+#include "ScreenShare.h"
 #include "ScriptedWebPage.h"
 #include "TempProgramFolder.h"
 #include "ToastTexts.h"
@@ -22,9 +25,11 @@
 #include "AlarmManage/AlarmLink/QStayTopWidget.h"
 #include "CommonModule/LoginSession.h"
 #include "Fluxar/VideoPlay.h"
+#include "PublicManager/TranslucentWindow.h"
 #include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 #include "VideoWnd/PlayWnd.h"
 #include "VideoWnd/QPlaybar.h"
+#include "VogGUI/VogGlobal.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -56,6 +61,58 @@ bool Beside(QWidget *floating, QWidget *widget)
         && !covered.intersects(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
 }
 
+// How the screen shows a button drawn as a light glyph on a dark plate: the share of its pixels
+// that are the plate, and which way the glyph's point lies (1 right, -1 left, 0 no glyph seen).
+struct PlateLook
+{
+    double plate = 0;
+    int points = 0;
+    QString Text() const { return QString("plate %1, points %2").arg(plate).arg(points); }
+};
+
+PlateLook LookOfPlate(QWidget *button)
+{
+    const QPoint origin = button->mapToGlobal(QPoint(0, 0));
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, origin.x(), origin.y(), button->width(), button->height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    PlateLook look;
+    if (shown.isNull())
+        return look;
+    // The plate is dark, or blue under the pointer; never black.
+    const auto plateColour = [](QRgb c) {
+        return (qRed(c) < 50 && qGreen(c) < 50 && qBlue(c) < 60 && qBlue(c) > 12)
+            || (qRed(c) < 90 && qGreen(c) < 130 && qBlue(c) > 200);
+    };
+    const auto light = [](QRgb c) { return qRed(c) > 180 && qGreen(c) > 180 && qBlue(c) > 180; };
+    // The light pixels' mean x per row: a glyph pointing right reaches furthest right in its middle.
+    QMap<int, QPair<qint64, int>> rows;
+    int plate = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb c = shown.pixel(x, y);
+            plate += plateColour(c) ? 1 : 0;
+            if (light(c)) {
+                rows[y].first += x;
+                rows[y].second += 1;
+            }
+        }
+    }
+    look.plate = double(plate) / (shown.width() * shown.height());
+    if (rows.size() < 5)
+        return look;
+    const auto meanX = [&rows](int y) { return double(rows[y].first) / rows[y].second; };
+    const int top = rows.firstKey();
+    const int bottom = rows.lastKey();
+    const auto middle = rows.lowerBound((top + bottom) / 2);
+    const double reach = meanX(middle.key()) - (meanX(top) + meanX(bottom)) / 2;
+    look.points = reach > 1 ? 1 : reach < -1 ? -1 : 0;
+    return look;
+}
+
+bool ShowsPlate(const PlateLook &look, int points) { return look.plate > 0.6 && look.points == points; }
+
 } // namespace
 
 class TestBrisvaneAlarmLink : public QObject
@@ -73,6 +130,7 @@ private slots:
     void pageAlarmShowsTheAlarmPageWhichClosesTheDialog();
     void logoutClosesTheDialogWithoutAMask();
     void aLaterAlarmShowsItsChannelListFolded();
+    void floatingWindowsShowTheVideoAroundTheirPlates();
 
 private:
     QJsonObject Alarm(const QString &id, bool fromMsgCenter) const;
@@ -120,6 +178,8 @@ void TestBrisvaneAlarmLink::initTestCase()
 {
     m_folder.reset(new TempProgramFolder);
     QVERIFY(InstallShippedSplitLayouts(*m_folder));
+    QVERIFY(m_folder->installSkin(NIMBREL_SHIPPED_DIR "/Skin"));
+    VogGUI::SetSkinVersion("NimbrelBase");
     m_clips.reset(new fluxartest::ClipFolder);
     QVERIFY(m_clips->SolidClip("door.mp4", "green", 60, 160, 120));
     m_recordBegin = QDateTime::fromSecsSinceEpoch(pagewindow::RecordingsBeginToday() - 120);
@@ -440,6 +500,63 @@ void TestBrisvaneAlarmLink::aLaterAlarmShowsItsChannelListFolded()
     QTRY_VERIFY(Beside(Dialog()->StayTopContainer(), pane));
     const int gap = pane->mapToGlobal(QPoint(0, 0)).x() - Dialog()->StayTopContainer()->geometry().right();
     QVERIFY2(gap >= 0 && gap <= 10, qPrintable(QString::number(gap)));
+}
+
+// The channel list's tab and the picture arrows float over the video as windows of their own: each
+// shows its plate with an arrow towards where it takes the user, and the dialog shows around them.
+void TestBrisvaneAlarmLink::floatingWindowsShowTheVideoAroundTheirPlates()
+{
+    if (TranslucentWindow::Blended())
+        QSKIP("this display blends windows: what shows around them is the compositor's");
+    // The main window at the screen's left edge, narrower than the dialog: the dialog centred over
+    // it keeps its left edge, with its title and tabs, on the screen.
+    const QRect mainGeometry = m_window->geometry();
+    m_window->setGeometry(0, 100, 900, 800);
+    Rpc(Call("MsgToFlowCircle", Alarm("A-10", false)));
+    QTRY_VERIFY(Dialog()->isVisible() && Dialog()->StayTopContainer()->isVisible());
+    QVERIFY(Dialog()->width() > 900);
+    const QRect room = Dialog()->screen()->availableGeometry();
+    QVERIFY2(Dialog()->frameGeometry().left() >= room.left(), qPrintable(QString::number(Dialog()->x())));
+    QStayTopWidget *container = Dialog()->StayTopContainer();
+    auto *tab = container->findChild<QPushButton *>("m_pStayTopListButon");
+    QVERIFY(tab && Dialog()->StayTopList()->isHidden());
+    QTRY_VERIFY(XStackedAbove(container, Dialog()));
+
+    // Folded: the tab points right, to unfold; above and below it the dialog's own picture shows.
+    QTRY_VERIFY2(ShowsPlate(LookOfPlate(tab), 1), qPrintable(LookOfPlate(tab).Text()));
+    const QPoint columnTop = Dialog()->mapFromGlobal(container->mapToGlobal(QPoint(0, 0)));
+    const QRect above(columnTop, QSize(container->width(), tab->y() - 2));
+    const QRect below(columnTop + QPoint(0, tab->geometry().bottom() + 3),
+        QSize(container->width(), container->height() - tab->geometry().bottom() - 3));
+    QVERIFY(above.height() > 50 && below.height() > 50);
+    for (const QRect &column : { above, below })
+        QTRY_VERIFY2(
+            ShareOnScreen(Dialog(), column) > 0.95, qPrintable(QString::number(ShareOnScreen(Dialog(), column))));
+
+    // Unfolded: the list of channels on its plate, the tab points left, to fold.
+    QTest::mouseClick(tab, Qt::LeftButton);
+    QTRY_VERIFY(Dialog()->StayTopList()->isVisible() && container->width() == 145);
+    QTRY_VERIFY2(ShowsPlate(LookOfPlate(tab), -1), qPrintable(LookOfPlate(tab).Text()));
+    QListWidget *list = Dialog()->StayTopList();
+    const QRect chosen = list->visualItemRect(list->item(0));
+    QTRY_VERIFY2(ScreenPixel(list->viewport()->mapToGlobal(chosen.topLeft() + QPoint(4, 4))) == QColor(0x2f7de1),
+        qPrintable(ScreenPixel(list->viewport()->mapToGlobal(chosen.topLeft() + QPoint(4, 4))).name()));
+    const QPoint underRows = list->viewport()->mapToGlobal(QPoint(4, list->viewport()->height() - 4));
+    QTRY_VERIFY2(ScreenPixel(underRows) == QColor(0x16181d), qPrintable(ScreenPixel(underRows).name()));
+    QTest::mouseClick(tab, Qt::LeftButton);
+    QTRY_VERIFY(list->isHidden() && container->width() == 25);
+    QTRY_VERIFY2(ShowsPlate(LookOfPlate(tab), 1), qPrintable(LookOfPlate(tab).Text()));
+
+    // The picture page's arrows: back at the left, on at the right.
+    QTest::mouseClick(Dialog()->findChild<QPushButton *>("PicBtn"), Qt::LeftButton);
+    for (const auto &arrow : { qMakePair(QString("PreBtn"), -1), qMakePair(QString("PNextBtn"), 1) }) {
+        auto *button = Dialog()->findChild<QPushButton *>(arrow.first);
+        QTRY_VERIFY(button->isVisible());
+        QTRY_VERIFY2(
+            ShowsPlate(LookOfPlate(button), arrow.second), qPrintable(arrow.first + ": " + LookOfPlate(button).Text()));
+    }
+    Dialog()->close();
+    m_window->setGeometry(mainGeometry);
 }
 
 QTEST_MAIN(TestBrisvaneAlarmLink)

@@ -21,6 +21,7 @@
 #include "platform/DiskSpace.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -61,6 +62,20 @@ int StateOf(const QStandardItemModel *model, int row, int column)
     return model->item(row, column)->data(Qt::UserRole).toInt();
 }
 
+// The hint a table shows in the middle of its rows' area while it has none, when it shows one.
+QLabel *ShownHint(QAbstractItemView *table)
+{
+    auto *hint = table->viewport()->findChild<QLabel *>("emptyHint");
+    return hint && hint->isVisible() && !hint->text().isEmpty() ? hint : nullptr;
+}
+
+// Whether the hint lies in the middle of the table's rows' area.
+bool CentredIn(QLabel *hint, QAbstractItemView *table)
+{
+    const QRect area = table->viewport()->rect();
+    return area.contains(hint->geometry()) && (hint->geometry().center() - area.center()).manhattanLength() <= 3;
+}
+
 } // namespace
 
 class TestDownloadCentre : public QObject
@@ -97,6 +112,7 @@ private slots:
     void relayKeepsTheBytesOfItsThread();
     void finishedList();
     void finishedNamesShowWhole();
+    void emptyListsSayWhatComesThere();
 
 private:
     std::unique_ptr<TempProgramFolder> m_program;
@@ -844,6 +860,66 @@ void TestDownloadCentre::finishedNamesShowWhole()
         QTRY_COMPARE(QToolTip::text(), whole);
         QToolTip::hideText();
     }
+}
+
+// A list without rows says in its middle what comes there; the first row takes its place and the
+// last one gone brings it back.
+void TestDownloadCentre::emptyListsSayWhatComesThere()
+{
+    CDownloadManager engine;
+    QDownloadingWidget list(nullptr, &engine);
+    list.SetMediaLibrary(m_library);
+    list.resize(1400, 500);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    VogGUI::VogTableView *records = list.RecordView();
+    QLabel *hint = ShownHint(records);
+    QVERIFY(hint);
+    QVERIFY2(CentredIn(hint, records), qPrintable(hint->text()));
+    // A recording the device does not have fails and keeps its row.
+    DownloadInfo ghost = FileRequest(m_first, 6, "ghost.mp4", m_firstSize);
+    ghost.deviceId = "GHOST";
+    list.OnAddDownloadTask(ghost);
+    QCOMPARE(list.RecordModel()->rowCount(), 1);
+    QVERIFY(!ShownHint(records));
+    QTRY_COMPARE(StateOf(list.RecordModel(), 0, QDownloadingWidget::RColStatus), int(QDownloadingWidget::Failed));
+    list.RecordModel()->item(0, 0)->setCheckState(Qt::Checked);
+    list.OnDelete();
+    QCOMPARE(list.RecordModel()->rowCount(), 0);
+    QVERIFY(ShownHint(records));
+
+    // The picture queue has its own, about the files of exports.
+    QTest::mouseClick(list.findChild<QPushButton *>("btnPictureDownloading"), Qt::LeftButton);
+    VogGUI::VogTableView *pictures = list.PictureView();
+    QLabel *pictureHint = ShownHint(pictures);
+    QVERIFY(pictureHint && pictureHint->text() != hint->text());
+    QVERIFY(CentredIn(pictureHint, pictures));
+    DownloadPicInfo package;
+    package.fileName = "gone.zip";
+    package.downloadUrl = "/gateway/pkg/none";
+    list.OnAddPicDownloadTask(package);
+    QVERIFY(!ShownHint(pictures));
+    list.Reset();
+    QVERIFY(ShownHint(pictures));
+
+    // The finished list: its hint until a download ends, back when its row is removed.
+    QDownloadDoneWidget done;
+    done.resize(1400, 500);
+    done.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&done));
+    QLabel *doneHint = ShownHint(done.Table());
+    QVERIFY(doneHint && doneHint->text() != hint->text());
+    QVERIFY(CentredIn(doneHint, done.Table()));
+    done.OnPicDownloadFinished(package);
+    QVERIFY(!ShownHint(done.Table()));
+    done.Model()->item(0, 0)->setCheckState(Qt::Checked);
+    VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Ok);
+    done.OnDelete();
+    QCOMPARE(done.Model()->rowCount(), 0);
+    QVERIFY(ShownHint(done.Table()));
+    // It follows the table's size.
+    done.resize(900, 700);
+    QTRY_VERIFY(CentredIn(doneHint, done.Table()));
 }
 
 QTEST_MAIN(TestDownloadCentre)

@@ -17,11 +17,14 @@ inline QColor ScreenPixel(const QPoint &global)
     return image.isNull() ? QColor() : image.pixelColor(0, 0);
 }
 
-// Share of the view's own picture of one of its parts that the screen shows where that part lies:
-// near 1 when the user sees it, low when something else covers it or stale pixels stay there.
-inline double ShareOnScreen(QWidget *view, QWidget *part)
+// Share of the view's own picture of an area (view coordinates) that the screen shows where that
+// area lies: near 1 when the user sees it, low when something else covers it or stale pixels stay
+// there.
+inline double ShareOnScreen(QWidget *view, const QRect &viewArea)
 {
-    const QRect area = part->geometry() & view->rect();
+    const QRect area = viewArea & view->rect();
+    if (area.isEmpty())
+        return 0;
     const QImage own = view->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint origin = view->mapToGlobal(area.topLeft());
     const QImage shown = QGuiApplication::primaryScreen()
@@ -41,3 +44,6 @@ inline double ShareOnScreen(QWidget *view, QWidget *part)
     }
     return double(same) / (qint64(own.width()) * own.height());
 }
+
+// The same for one of the view's parts, where that part lies.
+inline double ShareOnScreen(QWidget *view, QWidget *part) { return ShareOnScreen(view, part->geometry()); }

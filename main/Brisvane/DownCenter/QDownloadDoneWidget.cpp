@@ -3,6 +3,7 @@
 #include "CommonModule/CCommonBasis.h"
 #include "DownCenter/DownloadTable.h"
 #include "DownCenter/DownloadUnits.h"
+#include "DownCenter/EmptyListHint.h"
 #include "VogGUI/VogMessageBox.h"
 #include "VogGUI/VogPushButton.h"
 #include "VogGUI/VogTableView.h"
@@ -56,6 +57,9 @@ void QDownloadDoneWidget::InitTable()
     m_pTable->setModel(m_pModel);
     DownloadTable::FitTitles(m_pTable);
     DownloadTable::SetupView(m_pTable);
+    new EmptyListHint(m_pTable,
+        tr("Nothing downloaded yet.\nFinished recordings and files are listed here; Open folder shows where they "
+           "are saved."));
     connect(m_pTable, &VogGUI::VogTableView::SignalPixmapClicked, this, &QDownloadDoneWidget::OnPixmapItemClicked);
 }
 

@@ -6,6 +6,7 @@
 #include "DownCenter/CDownloadManager.h"
 #include "DownCenter/DownloadTable.h"
 #include "DownCenter/DownloadUnits.h"
+#include "DownCenter/EmptyListHint.h"
 #include "DownCenter/NotRecordDownloadObj.h"
 #include "VogGUI/VogMessageBox.h"
 #include "VogGUI/VogPushButton.h"
@@ -166,6 +167,11 @@ void QDownloadingWidget::InitTables()
         DownloadTable::FitTitles(view);
         DownloadTable::SetupView(view);
     }
+    // What a new user finds in each queue before anything was asked for.
+    new EmptyListHint(
+        m_pRecordView, tr("No recordings are downloading.\nRecordings you download from the video views appear here."));
+    new EmptyListHint(
+        m_pPicView, tr("No files are downloading.\nPictures, reports and other files you export appear here."));
     connect(m_pRecordView, &VogGUI::VogTableView::SignalPixmapClicked, this, &QDownloadingWidget::OnPixmapItemClicked);
     connect(m_pPicView, &VogGUI::VogTableView::SignalPixmapClicked, this, &QDownloadingWidget::OnPicPixmapItemClicked);
 }

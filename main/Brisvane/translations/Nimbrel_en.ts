@@ -2610,6 +2610,12 @@
         <source>ProductName</source>
         <translation>Shop</translation>
     </message>
+    <message>
+        <source>Nothing downloaded yet.
+Finished recordings and files are listed here; Open folder shows where they are saved.</source>
+        <translation>Nothing downloaded yet.
+Finished recordings and files are listed here; Open Folder shows where they are saved.</translation>
+    </message>
 </context>
 <context>
     <name>QDownloadingWidget</name>
@@ -2720,6 +2726,18 @@
     <message>
         <source>you have new picture download task,please check for it!</source>
         <translation>You have a new picture download task, please check it!</translation>
+    </message>
+    <message>
+        <source>No recordings are downloading.
+Recordings you download from the video views appear here.</source>
+        <translation>No recordings are downloading.
+Recordings you download from the video views appear here.</translation>
+    </message>
+    <message>
+        <source>No files are downloading.
+Pictures, reports and other files you export appear here.</source>
+        <translation>No files are downloading.
+Pictures, reports and other files you export appear here.</translation>
     </message>
 </context>
 <context>

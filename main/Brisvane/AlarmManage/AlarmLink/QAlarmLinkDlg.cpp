@@ -11,6 +11,7 @@
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/SkinStyleSheet.h"
 #include "CommonModule/TextFit.h"
+#include "PublicManager/TranslucentWindow.h"
 #include "VideoWnd/QPlaybar.h"
 #include "VideoWnd/StyledBackground.h"
 #include "vbl/DPrintLog.h"
@@ -246,6 +247,7 @@ void QAlarmLinkDlg::InitWebView()
         (*arrow)->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
         (*arrow)->setAttribute(Qt::WA_TranslucentBackground);
         (*arrow)->setFixedSize(24, 90);
+        (*arrow)->installEventFilter(this);
         connect(*arrow, &QPushButton::pressed, this, &QAlarmLinkDlg::OnSwitchPic);
     }
     m_pNextBtn->setObjectName(QStringLiteral("PNextBtn"));
@@ -286,6 +288,7 @@ void QAlarmLinkDlg::BuildStayTopList()
     m_pStayTopListButon = new QPushButton(m_pStayTop);
     m_pStayTopListButon->setObjectName(QStringLiteral("m_pStayTopListButon"));
     m_pStayTopListButon->setFixedSize(kStayTopCollapsed, 80);
+    m_pStayTopListButon->setProperty("unfolded", false);
     layout->addWidget(m_pStayTopListWidget);
     layout->addWidget(m_pStayTopListButon);
     connect(m_pStayTopListButon, &QPushButton::pressed, this, &QAlarmLinkDlg::OnSetListWidget);
@@ -452,10 +455,16 @@ void QAlarmLinkDlg::ShowStayTop(bool expanded)
         return;
     m_pStayTopListButon->show();
     m_pStayTopListWidget->setVisible(expanded);
+    // The tab's arrow points where its click takes the list.
+    m_pStayTopListButon->setProperty("unfolded", expanded);
+    m_pStayTopListButon->style()->unpolish(m_pStayTopListButon);
+    m_pStayTopListButon->style()->polish(m_pStayTopListButon);
     PlaceStayTop();
     m_pStayTop->resize(expanded ? kStayTopExpanded : kStayTopCollapsed, m_pStackedWidget->height());
     m_pStayTop->show();
     m_pStayTop->raise();
+    // The list came or went: the window's width may have stayed.
+    m_pStayTop->Reshape();
     KeepViewsBesideStayTop();
     if (expanded) {
         const int row = CurrentLinkPage() == 1 ? m_nRecordRow : m_nChannelRow;
@@ -496,15 +505,21 @@ void QAlarmLinkDlg::KeepViewsBesideStayTop()
     KeepOnScreen();
 }
 
-// A dialog that grew past the screen's right edge moves left as far as the screen lets it.
+// A dialog that grew past the screen's right edge moves left as far as the screen lets it; one
+// centred over a main window narrower than itself moves right until its left edge (its title and
+// tabs) is on the screen.
 void QAlarmLinkDlg::KeepOnScreen()
 {
     if (!isVisible() || !screen())
         return;
     const QRect room = screen()->availableGeometry();
     const QRect frame = frameGeometry();
-    if (frame.right() > room.right() && frame.left() > room.left())
-        move(qMax(room.left(), frame.left() - (frame.right() - room.right())), frame.top());
+    int left = frame.left();
+    if (frame.right() > room.right())
+        left -= frame.right() - room.right();
+    left = qMax(left, room.left());
+    if (left != frame.left())
+        move(left, frame.top());
 }
 
 void QAlarmLinkDlg::ShowStayTopList()
@@ -895,6 +910,9 @@ void QAlarmLinkDlg::mouseReleaseEvent(QMouseEvent *event)
 
 bool QAlarmLinkDlg::eventFilter(QObject *watched, QEvent *event)
 {
+    // Where windows are not blended an arrow shows only its plate, not the black of its corners.
+    if ((watched == m_pNextBtn || watched == m_pPreBtn) && event->type() == QEvent::Show)
+        TranslucentWindow::ShapeToContent(static_cast<QWidget *>(watched));
     if (watched == m_pFormWidget && event->type() == QEvent::Enter)
         setCursor(Qt::ArrowCursor);
     if ((watched == m_pNavigationWidget || watched == m_pVideoWidget) && event->type() == QEvent::MouseMove)

@@ -1,7 +1,9 @@
 #include "AlarmManage/AlarmLink/QStayTopWidget.h"
 
+#include "PublicManager/TranslucentWindow.h"
 #include "VideoWnd/StyledBackground.h"
 
+#include <QLayout>
 #include <QPainter>
 
 QStayTopWidget::QStayTopWidget(QWidget *parent)
@@ -26,4 +28,24 @@ void QStayTopWidget::paintEvent(QPaintEvent *event)
     Q_UNUSED(event);
     QPainter painter(this);
     PaintStyledBackground(this, painter);
+}
+
+void QStayTopWidget::Reshape()
+{
+    // The children must stand where the window's new size puts them before it is shaped to them.
+    if (layout())
+        layout()->activate();
+    TranslucentWindow::ShapeToContent(this);
+}
+
+void QStayTopWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    Reshape();
+}
+
+void QStayTopWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Reshape();
 }

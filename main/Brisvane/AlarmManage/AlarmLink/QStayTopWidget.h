@@ -11,6 +11,13 @@ class QStayTopWidget : public QWidget
 public:
     explicit QStayTopWidget(QWidget *parent = nullptr);
 
+    // Where windows are not blended, the window shows only what it draws (its tab, and its list
+    // while that is shown), so that the video stays visible around them. To be called when the
+    // list is shown or hidden; showing and resizing the window take care of themselves.
+    void Reshape();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 };
