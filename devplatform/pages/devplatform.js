@@ -229,8 +229,8 @@
                 { label: 'Bind to wall', primary: true, channel: true, run: function (c) {
                     return ['BindVideotoVideoWall', { deviceID: c.deviceID, channelName: c.channelName, channelID: c.channelID,
                         Online: c.isOnline }];
-                }, hint: 'Pick a camera and a window of the wall, then bind. With no window picked, a bind opens one '
-                    + 'on the next free place: bind again to fill it.' }
+                }, hint: 'Pick a camera and a screen or window of the wall, then bind. With a screen but no window '
+                    + 'picked, a bind opens a window on its next free place: bind again to fill it.' }
             ]
         },
         '/device/#/client/decompilerManage': {
