@@ -23,9 +23,10 @@ inline double Median(std::vector<double> values)
 }
 
 // 'clock' gives seconds (processor time of the thread or of the process); 'measured' and 'baseline'
-// run once each and return false on a failure, which ends the benchmark with an error.
-template <class Clock, class Measured, class Baseline>
-void AlternatingRounds(benchmark::State &state, Clock clock, Measured measured, Baseline baseline)
+// run once each and return false on a failure, which ends the benchmark with an error. 'untimed'
+// runs after each of them, off the clock (to free what a side built, say).
+template <class Clock, class Measured, class Baseline, class Untimed>
+void AlternatingRounds(benchmark::State &state, Clock clock, Measured measured, Baseline baseline, Untimed untimed)
 {
     std::vector<double> measuredTimes, baselineTimes, ratios;
     bool baselineFirst = true;
@@ -39,6 +40,7 @@ void AlternatingRounds(benchmark::State &state, Clock clock, Measured measured, 
                 return;
             }
             times[isBaseline ? 1 : 0] = clock() - before;
+            untimed();
         }
         baselineFirst = !baselineFirst;
         measuredTimes.push_back(times[0]);
@@ -50,6 +52,12 @@ void AlternatingRounds(benchmark::State &state, Clock clock, Measured measured, 
     state.counters["ratio"] = Median(ratios);
     state.counters["measured_ms"] = Median(measuredTimes) * 1e3;
     state.counters["baseline_ms"] = Median(baselineTimes) * 1e3;
+}
+
+template <class Clock, class Measured, class Baseline>
+void AlternatingRounds(benchmark::State &state, Clock clock, Measured measured, Baseline baseline)
+{
+    AlternatingRounds(state, clock, measured, baseline, [] {});
 }
 
 } // namespace bench

@@ -10,7 +10,7 @@
 //
 // Build: the tree model building itself from the library, against appending the same items (name,
 // tooltip, icon, check state and roles, children in one append per parent) to a QStandardItemModel
-// from records already in memory. Within 3x.
+// from records already in memory, in alternating rounds. Within 3x.
 //
 // The region tree over the same organisation (its regions mirror the groups, each shop's
 // channels lie in its region): its model's build and its control's search, against the same
@@ -20,6 +20,8 @@
 // channels, counted through its own getters, must be the plain tree's nodes.
 #include "BenchOrganization.h"
 #include "BenchRatio.h"
+#include "BenchRounds.h"
+#include "ProcessCpu.h"
 
 #include "UICommonModule/TreeView/GroupTreeCtrl.h"
 #include "UICommonModule/TreeView/GroupTreeModel.h"
@@ -206,44 +208,42 @@ void BuildPlain(QStandardItemModel &model, const Node &root, const QIcon &icon)
     AppendChildren(item, root, icon);
 }
 
-void BM_TreeModelBuild(benchmark::State &state)
-{
-    Loaded &loaded = TheOrganization();
-    for (auto _ : state) {
-        auto model = std::make_unique<KeltoModel::GroupTreeModel>(loaded.organization, 1);
-        benchmark::DoNotOptimize(model->rowCount());
-        state.PauseTiming();
-        model.reset();
-        state.ResumeTiming();
-    }
-    state.counters["nodes"] = double(loaded.libraryNodes);
-}
-
-void BM_RegionModelBuild(benchmark::State &state)
-{
-    Loaded &loaded = TheOrganization();
-    for (auto _ : state) {
-        auto model = std::make_unique<KeltoModel::RegionTreeModel>(loaded.organization, 1);
-        benchmark::DoNotOptimize(model->rowCount());
-        state.PauseTiming();
-        model.reset();
-        state.ResumeTiming();
-    }
-}
-
-void BM_PlainModelBuild(benchmark::State &state)
+// One round: the model under test builds itself from the library and the plain model is filled,
+// back to back (the order swapping from round to round), each on the thread's processor clock;
+// each model is freed off the clock. Template argument: the tree's model.
+template <class Model> void ModelBuildRounds(benchmark::State &state)
 {
     Loaded &loaded = TheOrganization();
     KeltoModel::InitTreeIcons();
     const QIcon icon = KeltoModel::GetTreeIcon(KeltoModel::TREE_ICON_GROUP, 0, 0);
-    for (auto _ : state) {
-        auto model = std::make_unique<QStandardItemModel>();
-        BuildPlain(*model, loaded.root, icon);
-        benchmark::DoNotOptimize(model->rowCount());
-        state.PauseTiming();
-        model.reset();
-        state.ResumeTiming();
-    }
+    std::unique_ptr<Model> model;
+    std::unique_ptr<QStandardItemModel> plain;
+    bench::AlternatingRounds(
+        state, bench::ThreadCpuSeconds,
+        [&] {
+            model = std::make_unique<Model>(loaded.organization, 1);
+            return model->rowCount() == 1;
+        },
+        [&] {
+            plain = std::make_unique<QStandardItemModel>();
+            BuildPlain(*plain, loaded.root, icon);
+            return plain->rowCount() == 1;
+        },
+        [&] {
+            model.reset();
+            plain.reset();
+        });
+    state.counters["nodes"] = double(loaded.libraryNodes);
+}
+
+void BM_TreeBuildRounds(benchmark::State &state)
+{
+    ModelBuildRounds<KeltoModel::GroupTreeModel>(state);
+}
+
+void BM_RegionBuildRounds(benchmark::State &state)
+{
+    ModelBuildRounds<KeltoModel::RegionTreeModel>(state);
 }
 
 // ---- searching ----
@@ -326,9 +326,9 @@ void BM_PlainSearch(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_TreeModelBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RegionModelBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainModelBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Rounds of about half a second.
+BENCHMARK(BM_TreeBuildRounds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_RegionBuildRounds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_ControlSearch)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RegionControlSearch)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlainSearch)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -349,11 +349,11 @@ int main(int argc, char **argv)
         return 1;
     bench::PrintRatio(reporter, "Organisation tree search, 100,000 nodes / plain recursive proxy (CPU time)",
         "BM_ControlSearch", "BM_PlainSearch", kSearchLimit);
-    bench::PrintRatio(reporter, "Organisation tree build, 100,000 nodes / plain item model (CPU time)",
-        "BM_TreeModelBuild", "BM_PlainModelBuild", kBuildLimit);
+    bench::PrintRoundsRatio(reporter, "Organisation tree build, 100,000 nodes / plain item model (CPU time, alternating rounds)",
+        "BM_TreeBuildRounds", kBuildLimit);
     bench::PrintRatio(reporter, "Region tree search, same organisation / plain recursive proxy (CPU time)",
         "BM_RegionControlSearch", "BM_PlainSearch", kSearchLimit);
-    bench::PrintRatio(reporter, "Region tree build, same organisation / plain item model (CPU time)",
-        "BM_RegionModelBuild", "BM_PlainModelBuild", kBuildLimit);
+    bench::PrintRoundsRatio(reporter, "Region tree build, same organisation / plain item model (CPU time, alternating rounds)",
+        "BM_RegionBuildRounds", kBuildLimit);
     return 0;
 }
