@@ -24,16 +24,6 @@ constexpr long kBufferBytes = 256 * 1024;
 // before it asks for room again.
 std::atomic<int> g_running { 0 };
 
-bool HasControlCharacter(const QByteArray &text)
-{
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f)
-            return true;
-    }
-    return false;
-}
-
 // The authorities the client's own requests trust: those of the process's default TLS
 // configuration when it names any; none here means the system's, which libcurl reads itself.
 QByteArray TrustedAuthorities()
@@ -140,9 +130,9 @@ void FileTransferWorker::Send(QNetworkRequest request, const QString *postBody)
     bool contentType = false;
     for (const QByteArray &name : request.rawHeaderList()) {
         const QByteArray value = request.rawHeader(name);
-        if (HasControlCharacter(name) || HasControlCharacter(value)) {
-            VBL_FAILURE("download refused: the header %s carries a control character",
-                HasControlCharacter(name) ? "name" : name.constData());
+        const bool badName = HttpsRequestFactory::HasControlCharacter(name);
+        if (badName || HttpsRequestFactory::HasControlCharacter(value)) {
+            VBL_FAILURE("download refused: the header %s carries a control character", badName ? "name" : name.constData());
             Fail(RefusedError());
             return;
         }

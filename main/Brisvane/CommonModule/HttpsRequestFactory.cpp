@@ -43,11 +43,19 @@ QByteArray HttpsRequestFactory::BearerValue(const QString &token)
 
 QByteArray HttpsRequestFactory::HeaderValue(const QString &text)
 {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return QByteArray();
+    // UTF-8 writes every character past ASCII in bytes of 0x80 and above.
+    const QByteArray value = text.toUtf8();
+    return HasControlCharacter(value) ? QByteArray() : value;
+}
+
+bool HttpsRequestFactory::HasControlCharacter(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            return true;
     }
-    return text.toUtf8();
+    return false;
 }
 
 void HttpsRequestFactory::SignBody(QNetworkRequest &request, const QString &body)

@@ -43,6 +43,8 @@ public:
     // start another one (or another request), and the texts come from pages and replies: a text
     // with any control character gives null, which leaves the header out.
     static QByteArray HeaderValue(const QString &text);
+    // Whether the bytes hold a control character (below 0x20, or DEL), which no header carries.
+    static bool HasControlCharacter(const QByteArray &bytes);
 
     // Signs the body (RequestSigner) and sets "Content-Signature", "Content-MD5", "timestamp"
     // and "nonce", replacing earlier values. Before login the signature is the unsigned record:
