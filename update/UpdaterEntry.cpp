@@ -6,6 +6,7 @@
 
 #include "VogGUI/VogDir.h"
 #include "VogGUI/VogFile.h"
+#include "vbl/Redact.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -87,7 +88,8 @@ std::unique_ptr<CUpdate> CreateUpdateWindow(const QStringList &arguments)
     }
     const QString url = arguments.at(kUrl);
     const QString sizeText = arguments.at(kSize);
-    qDebug("url[%s]", qUtf8Printable(url));
+    // The address may carry an account in its user part, which stays out of the log.
+    qDebug("url[%s]", vbl::RedactSecrets(url.toStdString()).c_str());
     qDebug("version[%s]", qUtf8Printable(sizeText));
     const qint64 size = sizeText.toLongLong();
     const bool major = arguments.at(kMajor) == QLatin1String("true");

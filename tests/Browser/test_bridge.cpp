@@ -225,6 +225,7 @@ void TestBridge::origins_data()
     QTest::newRow("platform site") << QStringLiteral("https://cloud.example.com") << false;
     QTest::newRow("loopback-looking domain") << QStringLiteral("http://127.0.0.1.example.com") << false;
     QTest::newRow("localhost subdomain") << QStringLiteral("http://localhost.example.com") << false;
+    // Logged as every address is, without its user part.
     QTest::newRow("user info trick") << QStringLiteral("http://127.0.0.1@example.com") << false;
     QTest::newRow("LAN address") << QStringLiteral("http://192.168.1.10") << false;
     QTest::newRow("extension") << QStringLiteral("chrome-extension://abcdef") << false;
@@ -252,7 +253,8 @@ void TestBridge::origins()
     QCOMPARE(joined.count(), 0);
     QCOMPARE(m_log.size(), 1);
     QCOMPARE(QString::fromStdString(m_log.at(0).text),
-        QStringLiteral("Refused a web socket connection from origin %1.").arg(origin));
+        QStringLiteral("Refused a web socket connection from origin %1.")
+            .arg(QString(origin).replace(QStringLiteral("127.0.0.1@"), QStringLiteral("******@"))));
 }
 
 void TestBridge::framesThatAreNoObjectOnlyWarn()

@@ -132,6 +132,10 @@ void TestPageLog::pageCall_data()
         << R"({"method":"SetToken","params":{"token":"s3cret","zylToken":"s3cret"}})"
         << R"(request[{"method":"SetToken","params":{"token":"******","zylToken":"******"}}])"
         << R"(request[{"method":"SetToken","params":{"token":"******","zylToken":"******"}}])";
+    QTest::newRow("address with a user part masked")
+        << R"({"method":"download","params":{"data":"http://admin:s3cret@10.0.0.2:8080/report?a=1","type":"get"}})"
+        << R"(request[{"method":"download","params":{"data":"http://******@10.0.0.2:8080/report?a=1","type":"get"}}])"
+        << R"(request[{"method":"download","params":{"data":"http://******@10.0.0.2:8080/report?a=1","type":"get"}}])";
     QTest::newRow("capitalised Password masked")
         << R"({"method":"SaveDev","params":{"devPassword":"s3cret"}})"
         << R"(request[{"method":"SaveDev","params":{"devPassword":"******"}}])"

@@ -52,7 +52,8 @@ void Check(const QString &text)
         std::abort();
 }
 
-// Any text a page sends, wrapped in members whose names say "secret"; the names vary with the input.
+// Any text a page sends, wrapped in members whose names say "secret" (the names vary with the input) and
+// followed by an address with an account.
 const char kPlanted[] = "Pl4ntedSecret";
 
 QString Planted(const QString &text, unsigned choice)
@@ -62,7 +63,9 @@ QString Planted(const QString &text, unsigned choice)
     const int count = int(sizeof kNames / sizeof kNames[0]);
     const QString front = QString::fromLatin1(kNames[choice % count]);
     const QString back = QString::fromLatin1(kNames[(choice / count) % count]);
-    return QStringLiteral("{\"%1\":\"%3A\",%4,\"%2\":\"%3B\"}").arg(front, back, QLatin1String(kPlanted), text);
+    // Last, an address whose password has no name to go by, after whatever the text left open.
+    return QStringLiteral("{\"%1\":\"%3A\",%4,\"%2\":\"%3B\",\"url\":\"rtsp://admin:%3C@10.0.0.2/\"}")
+        .arg(front, back, QLatin1String(kPlanted), text);
 }
 
 void CheckPlanted(const QString &text, unsigned choice)

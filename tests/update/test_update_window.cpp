@@ -171,6 +171,7 @@ private slots:
 
     void argumentRules_data();
     void argumentRules();
+    void loggedAddressKeepsNoAccount();
     void majorUpdateHasNoPostponeAndEndsTheClient();
     void progressLabelsAndSlides();
 
@@ -357,6 +358,14 @@ void TestUpdateWindow::argumentRules()
     }
     QVERIFY(platform::IsProcessRunning(client->processId(), "Nimbrel"));
     QCOMPARE(client->state(), QProcess::Running);
+}
+
+void TestUpdateWindow::loggedAddressKeepsNoAccount()
+{
+    QTest::ignoreMessage(QtDebugMsg, "url[https://******@127.0.0.1:1/dl/Client_Setup.zip]");
+    const std::unique_ptr<Update::CUpdate> window = Update::CreateUpdateWindow(
+        Arguments("https://admin:s3cret@127.0.0.1:1/dl/Client_Setup.zip", "100", "false", 0));
+    QVERIFY(window);
 }
 
 void TestUpdateWindow::majorUpdateHasNoPostponeAndEndsTheClient()

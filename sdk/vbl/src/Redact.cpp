@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace vbl {
@@ -265,32 +266,97 @@ size_t MaskValue(const std::string &text, const std::string &name, size_t nameSt
     return nameEnd;
 }
 
-// Masks the word after every "Bearer " (header values, logged request dumps).
-void MaskBearer(std::string &text)
+// The text with the mask in place of each of the ranges [first, second), given in order and apart; a range that
+// already holds the mask stays as it is.
+void MaskRanges(std::string &text, const std::vector<std::pair<size_t, size_t>> &ranges)
 {
-    const std::string word = "bearer ";
-    std::string lower = Lower(text);
-    size_t pos = 0;
     std::string out;
-    out.reserve(text.size());
     size_t copied = 0;
-    while ((pos = lower.find(word, pos)) != std::string::npos) {
-        size_t start = pos + word.size();
-        size_t end = start;
-        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != '"'
-            && text[end] != '\\' && text[end] != ',')
-            ++end;
-        if (end > start && text.compare(start, end - start, kMask) != 0) {
-            out.append(text, copied, start - copied);
-            out += kMask;
-            copied = end;
-        }
-        pos = end;
+    for (const auto &range : ranges) {
+        if (text.compare(range.first, range.second - range.first, kMask) == 0)
+            continue;
+        out.append(text, copied, range.first - copied);
+        out += kMask;
+        copied = range.second;
     }
     if (copied == 0)
         return;
     out.append(text, copied, std::string::npos);
     text.swap(out);
+}
+
+// Masks the word after every "Bearer " (header values, logged request dumps).
+void MaskBearer(std::string &text)
+{
+    const std::string word = "bearer ";
+    const std::string lower = Lower(text);
+    std::vector<std::pair<size_t, size_t>> words;
+    size_t pos = 0;
+    while ((pos = lower.find(word, pos)) != std::string::npos) {
+        const size_t start = pos + word.size();
+        size_t end = start;
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != '"'
+            && text[end] != '\\' && text[end] != ',')
+            ++end;
+        if (end > start)
+            words.emplace_back(start, end);
+        pos = end;
+    }
+    MaskRanges(text, words);
+}
+
+// Index just past the "//" after a scheme's ':' at 'colon' ("http://", also "http:\/\/" as JSON may escape its
+// slashes, with any number of backslashes); 'colon' when there is none.
+size_t AuthorityStart(const std::string &text, size_t colon)
+{
+    size_t i = colon + 1;
+    for (int slash = 0; slash < 2; ++slash) {
+        while (i < text.size() && text[i] == '\\')
+            ++i;
+        if (i >= text.size() || text[i] != '/')
+            return colon;
+        ++i;
+    }
+    return i;
+}
+
+// Whether the characters before the ':' at 'colon' end in a scheme ("http", "rtsp", "svn+ssh").
+bool SchemeBefore(const std::string &text, size_t colon)
+{
+    size_t start = colon;
+    while (start > 0) {
+        const unsigned char c = static_cast<unsigned char>(text[start - 1]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            break;
+        --start;
+    }
+    return start < colon && std::isalpha(static_cast<unsigned char>(text[start]));
+}
+
+// Masks the user part of every address that has one ("http://admin:pw@host/" -> "http://******@host/"): a
+// password there has no name to go by. The host part runs to the first character no host or user part holds
+// unencoded; the user part ends at the last "@" in it, as browsers read "a:p@ss@host".
+void MaskUserInfo(std::string &text)
+{
+    std::vector<std::pair<size_t, size_t>> users;
+    for (size_t colon = text.find(':'); colon != std::string::npos; colon = text.find(':', colon + 1)) {
+        const size_t start = AuthorityStart(text, colon);
+        if (start == colon || !SchemeBefore(text, colon))
+            continue;
+        size_t end = start;
+        while (end < text.size()) {
+            const unsigned char c = static_cast<unsigned char>(text[end]);
+            if (c <= ' ' || c == 0x7f || std::strchr("/?#\\\"'<>[]{}|^`", c))
+                break;
+            ++end;
+        }
+        const size_t at = text.rfind('@', end - 1);
+        if (at == std::string::npos || at <= start)
+            continue;
+        users.emplace_back(start, at);
+        colon = at;
+    }
+    MaskRanges(text, users);
 }
 
 } // namespace
@@ -358,6 +424,7 @@ std::string RedactSecrets(const std::string &text)
             i = MaskValue(text, name, start, i, lineStart, out);
     }
     MaskBearer(out);
+    MaskUserInfo(out);
     return out;
 }
 

@@ -85,6 +85,22 @@ INSTANTIATE_TEST_SUITE_P(
         RedactCase{"ticket video not shown: ticket dialog not available", "ticket video not shown: ticket dialog not available"},
         RedactCase{"token expired at 10:00", "token expired at 10:00"}));
 
+// The user part of an address holds a password with no name to go by; the rest of the address stays readable.
+INSTANTIATE_TEST_SUITE_P(Addresses, RedactTest,
+    ::testing::Values(RedactCase { "GET http://admin:pw@host/a?b=1", "GET http://******@host/a?b=1" },
+        RedactCase { R"({"downloadUrl":"http://admin:pw@10.0.0.2:8080/p.jpg"})",
+            R"({"downloadUrl":"http://******@10.0.0.2:8080/p.jpg"})" },
+        RedactCase { "rtsp://admin:12345@192.168.1.10:554/ch1 and rtsp://op@10.0.0.3/",
+            "rtsp://******@192.168.1.10:554/ch1 and rtsp://******@10.0.0.3/" },
+        RedactCase { R"({"url":"https:\/\/u:p@h\/x"})", R"({"url":"https:\/\/******@h\/x"})" },
+        RedactCase { R"(params={\"url\":\"http://u:p@h/\"})", R"(params={\"url\":\"http://******@h/\"})" },
+        RedactCase { "http://a:p@ss@host/x", "http://******@host/x" },
+        RedactCase { "url[http://u:p@[::1]:80/]", "url[http://******@[::1]:80/]" },
+        RedactCase { "https://host/p?mail=a@b.c#x@y", "https://host/p?mail=a@b.c#x@y" },
+        RedactCase { "http://[::1]:80/a@b", "http://[::1]:80/a@b" },
+        RedactCase { "write to ops@example.com: http://host", "write to ops@example.com: http://host" },
+        RedactCase { "://a:b@c", "://a:b@c" }));
+
 TEST(DPrintLogTest, WritesFileOnlyOnceSetAndRedacts)
 {
     std::vector<vbl::sim::LogLine> lines;

@@ -9,7 +9,8 @@ namespace vbl {
 // name, whatever shape carries it: JSON members (also escaped inside a JSON string, also with "\u0074"-escaped
 // names; an object or array under such a name goes whole), header lines ("Cookie: …", "Authorization: Digest …" to
 // the end of the line), query and form parameters, "name=value", "name: value", "name[value]", "name value" where
-// the value looks like a credential, and a value on the line after its name. Anything after "Bearer " goes too.
+// the value looks like a credential, and a value on the line after its name. Anything after "Bearer " goes too, and
+// so does the user part of an address ("rtsp://admin:12345@10.0.0.2/" gives "rtsp://******@10.0.0.2/").
 // Names stay readable; each value becomes "******".
 std::string RedactSecrets(const std::string &text);
 
