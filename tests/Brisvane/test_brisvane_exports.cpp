@@ -242,11 +242,22 @@ void TestBrisvaneExports::pictureWaterMaskForThePage()
 {
     m_platform->route("/oss/p.jpg", Reply(200, DarkJpeg(320, 180)));
     m_platform->route("/oss/note.txt", Reply(200, "a text"));
+    // An SVG that draws a picture of this computer, served as a JPEG: no picture goes back.
+    QImage local(32, 32, QImage::Format_RGB32);
+    local.fill(Qt::red);
+    QVERIFY(local.save(m_folder->filePath("local.png")));
+    m_platform->route("/oss/svgrel.jpg",
+        Reply(200,
+            R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="32" )"
+            R"(height="32"><image width="32" height="32" xlink:href=")"
+                + QFile::encodeName(m_folder->filePath("local.png")) + R"("/></svg>)",
+            { { "Content-Type", "image/jpeg" } }));
     const int mark = Mark();
     Rpc("SetPictureWaterMask", QJsonObject { { "uid", "p-1.jpg" }, { "downloadUrl", m_platform->url("/oss/p.jpg") } });
     Rpc("SetPictureWaterMask", QJsonObject { { "uid", "t-1" }, { "downloadUrl", m_platform->url("/oss/note.txt") } });
-    const QList<QJsonObject> answers = WaitNotices(mark, "SetPictureWaterMask", 2);
-    QCOMPARE(answers.size(), 2);
+    Rpc("SetPictureWaterMask", QJsonObject { { "uid", "a1" }, { "downloadUrl", m_platform->url("/oss/svgrel.jpg") } });
+    const QList<QJsonObject> answers = WaitNotices(mark, "SetPictureWaterMask", 3);
+    QCOMPARE(answers.size(), 3);
     for (const QJsonObject &answer : answers) {
         const QJsonObject params = answer.value("params").toObject();
         if (params.value("uid").toString() == QLatin1String("p-1")) {
@@ -257,10 +268,10 @@ void TestBrisvaneExports::pictureWaterMaskForThePage()
             QCOMPARE(marked.size(), QSize(320, 180));
             QVERIFY(BrightPixels(marked) > 100);
         } else {
-            QCOMPARE(params.value("uid").toString(), QStringLiteral("t-1"));
+            QVERIFY(QStringList({ "t-1", "a1" }).contains(params.value("uid").toString()));
             QCOMPARE(answer.value("result").toBool(), false);
             QCOMPARE(params.value("data").toString(), QString());
-            QVERIFY(!params.value("errMsg").toString().isEmpty());
+            QCOMPARE(params.value("errMsg").toString(), QStringLiteral("not a picture"));
         }
     }
 }

@@ -1,11 +1,16 @@
 #include "TempProgramFolder.h"
 
+#include "Browser/PictureDownload.h"
 #include "CommonModule/LocalConfig.h"
+#include "CommonModule/OutsidePicture.h"
 #include "CommonModule/PlatformOrigin.h"
 #include "CommonModule/SafePath.h"
+#include "DownCenter/SetPicWaterMask.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QUrl>
 #include <QtTest>
 
@@ -29,6 +34,9 @@ private slots:
     void sameOrigin();
     void tokenOnlyForThePlatform_data();
     void tokenOnlyForThePlatform();
+
+    void picturesOnlyInTheFormatsMeant_data();
+    void picturesOnlyInTheFormatsMeant();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -235,5 +243,90 @@ void TestUntrustedInput::tokenOnlyForThePlatform()
     QCOMPARE(PlatformOrigin::IsPlatformUrl(PlatformOrigin::Resolve(url, relative)), !token.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestUntrustedInput)
+namespace {
+
+const QColor kBlue(20, 40, 200);
+
+QByteArray Encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage Filled(const QColor &colour)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+bool IsBlue(const QColor &colour) { return colour.blue() > 150 && colour.red() < 80 && colour.green() < 100; }
+
+} // namespace
+
+void TestUntrustedInput::picturesOnlyInTheFormatsMeant_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("read");
+
+    // A picture of the computer the client runs on, which a page must never get back.
+    const QString local = m_folder->filePath("local.png");
+    QVERIFY(Filled(Qt::red).save(local));
+    const QByteArray svg = QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" )")
+        + R"(xmlns:xlink="http://www.w3.org/1999/xlink" width="16" height="16">)"
+        + R"(<image x="0" y="0" width="16" height="16" xlink:href=")" + QFile::encodeName(local) + R"("/></svg>)";
+
+    QTest::newRow("jpeg") << Encoded(Filled(kBlue), "jpg") << true;
+    QTest::newRow("png") << Encoded(Filled(kBlue), "png") << true;
+    QTest::newRow("bmp") << Encoded(Filled(kBlue), "bmp") << true;
+    // One blue pixel (Qt writes no GIF).
+    QTest::newRow("gif") << QByteArray::fromHex(
+        "474946383961010001008000000000ff0000002c00000000010001000002024401003b")
+                         << true;
+    QTest::newRow("svg drawing a local file") << svg << false;
+    QTest::newRow("svg") << QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
+                                       R"(<rect width="16" height="16" fill="blue"/></svg>)")
+                         << false;
+    QTest::newRow("icon") << Encoded(Filled(kBlue), "ico") << false;
+    QTest::newRow("ppm") << QByteArray("P6\n1 1\n255\n\x14\x28\xc8", 14) << false;
+    QTest::newRow("xpm") << QByteArray("/* XPM */\nstatic char *p[] = {\"1 1 1 1\", \". c #1428c8\", \".\"};\n")
+                         << false;
+    QTest::newRow("text") << QByteArray("not a picture") << false;
+}
+
+// Every place that decodes a picture from outside reads the formats meant and refuses the others, whatever
+// name the bytes come under.
+void TestUntrustedInput::picturesOnlyInTheFormatsMeant()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, read);
+    QVERIFY(!bytes.isEmpty());
+
+    OutsidePicture::Fault fault = OutsidePicture::Fault::TooLarge;
+    const QImage image = OutsidePicture::FromData(bytes, 64, &fault);
+    QCOMPARE(int(fault), int(read ? OutsidePicture::Fault::None : OutsidePicture::Fault::NotAPicture));
+    QCOMPARE(image.isNull(), !read);
+    if (read)
+        QVERIFY2(IsBlue(image.pixelColor(0, 0)), qPrintable(image.pixelColor(0, 0).name()));
+
+    // The title bar's pictures.
+    QString error;
+    const QImage shown = PictureDownload::Decode(bytes, PictureDownload::kMaxSide, QSize(), &error);
+    QCOMPARE(shown.isNull(), !read);
+    QCOMPARE(error, read ? QString() : PictureDownload::NotAPictureError());
+
+    // The page's water-marked pictures, downloaded under a ".jpg" name (no text drawn: the colour shows).
+    const QString path = m_folder->writeFile("download.jpg", bytes);
+    const QString marked = SetPicWaterMask::WaterMarkForPage(path, QString(), &error);
+    QCOMPARE(error, read ? QString() : SetPicWaterMask::NotAPictureError());
+    QCOMPARE(marked.isEmpty(), !read);
+    if (read)
+        QVERIFY(IsBlue(QImage::fromData(QByteArray::fromBase64(marked.toLatin1()), "JPG").pixelColor(0, 0)));
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_MAIN(TestUntrustedInput)
 #include "test_untrusted_input.moc"

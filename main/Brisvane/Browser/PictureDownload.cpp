@@ -1,7 +1,8 @@
 #include "Browser/PictureDownload.h"
 
+#include "CommonModule/OutsidePicture.h"
+
 #include <QBuffer>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -135,24 +136,10 @@ void PictureDownload::Report(
 
 QImage PictureDownload::Decode(const QByteArray &body, int maxSide, const QSize &fit, QString *error)
 {
-    QByteArray bytes = body;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (!size.isValid()) {
-        *error = NotAPictureError();
-        return QImage();
-    }
-    if (size.width() > maxSide || size.height() > maxSide) {
-        *error = TooLargeError();
-        return QImage();
-    }
-    QImage image = reader.read();
-    // A decoder may find another size than its header said.
-    if (image.isNull() || image.width() > maxSide || image.height() > maxSide) {
-        *error = NotAPictureError();
+    OutsidePicture::Fault fault = OutsidePicture::Fault::None;
+    QImage image = OutsidePicture::FromData(body, maxSide, &fault);
+    if (fault != OutsidePicture::Fault::None) {
+        *error = fault == OutsidePicture::Fault::TooLarge ? TooLargeError() : NotAPictureError();
         return QImage();
     }
     if (fit.isValid() && (image.width() > fit.width() || image.height() > fit.height()))

@@ -52,8 +52,8 @@ public:
     static QString TimeoutError() { return QStringLiteral("the picture did not arrive in time"); }
     static QString NotAPictureError() { return QStringLiteral("the body is not a picture"); }
 
-    // The picture of a body, within the side limit and scaled down to fit when that is valid; null with the
-    // reason otherwise. Runs off the GUI thread.
+    // The picture of a body, in one of the formats read from outside (OutsidePicture), within the side limit and
+    // scaled down to fit when that is valid; null with the reason otherwise. Runs off the GUI thread.
     static QImage Decode(const QByteArray &body, int maxSide, const QSize &fit, QString *error);
 
 signals:

@@ -1,5 +1,6 @@
 #include "DownCenter/SetPicWaterMask.h"
 
+#include "CommonModule/OutsidePicture.h"
 #include "DownCenter/CDownloadPicThread.h"
 #include "vbl/DPrintLog.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryFile>
@@ -18,23 +18,18 @@ namespace {
 
 // The watermark over the picture: semi-transparent white text, slanted 30 degrees up to the
 // right, on four lines a third of the picture's height apart. Drawn on a QImage, which unlike a
-// pixmap may be painted on any thread. The picture's size is read from its header first: one
-// that does not say, or is past the bounds, is never decoded. Empty, or the reason it is not drawn.
+// pixmap may be painted on any thread. The picture is read only in the formats read from outside,
+// and only once its header has told a size within the bounds. Empty, or the reason it is not drawn.
 QString DrawWaterMark(const QString &path, const QString &text, QImage &result)
 {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (!size.isValid())
-        return SetPicWaterMask::NotAPictureError();
-    if (size.width() > SetPicWaterMask::kMaxPictureSide || size.height() > SetPicWaterMask::kMaxPictureSide) {
+    OutsidePicture::Fault fault = OutsidePicture::Fault::None;
+    QSize size;
+    QImage image = OutsidePicture::FromFile(path, SetPicWaterMask::kMaxPictureSide, &fault, &size);
+    if (fault == OutsidePicture::Fault::TooLarge) {
         VBL_FAILURE("picture watermark: picture of %d x %d refused", size.width(), size.height());
         return SetPicWaterMask::TooLargeError();
     }
-    QImage image = reader.read();
-    // A decoder may find another size than its header said.
-    if (image.isNull() || image.width() > SetPicWaterMask::kMaxPictureSide
-        || image.height() > SetPicWaterMask::kMaxPictureSide)
+    if (fault != OutsidePicture::Fault::None)
         return SetPicWaterMask::NotAPictureError();
     image.convertTo(QImage::Format_RGB32);
     QPainter painter(&image);

@@ -20,8 +20,9 @@ class QTemporaryFile;
 // once (each with its thread, its connection and its temporary file); the others wait their turn
 // in the order they came, with the token and watermark they were asked with.
 //
-// Pictures come from addresses the page gives, so their size is the page's: a download brings
-// at most kMaxPictureBytes, and a picture whose header says it is wider or higher than
+// Pictures come from addresses the page gives, so their size and their bytes are the page's: a
+// download brings at most kMaxPictureBytes, bytes of another format than JPEG, PNG, BMP or GIF
+// are no picture (OutsidePicture), and a picture whose header says it is wider or higher than
 // kMaxPictureSide is refused before it is decoded. Decoding and drawing run off the GUI thread,
 // one picture at a time, so the page's other calls are answered meanwhile.
 class SetPicWaterMask : public QObject
