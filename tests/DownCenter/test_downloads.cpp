@@ -4,10 +4,13 @@
 #include "DeviceConfigure/CDeviceConfigure.h"
 #include "DownCenter/QDownloadCenter.h"
 #include "DownCenter/SetPicWaterMask.h"
+#include "ExportFixtures.h"
+#include "LoopbackHttpServer.h"
 #include "TempProgramFolder.h"
 #include "VogGUI/Sim.h"
 #include "VogGUI/VogMessageBox.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -115,6 +118,58 @@ private slots:
         const QString base64 = SetPicWaterMask::WaterMarkForPage(path, "line");
         QVERIFY(!QImage::fromData(QByteArray::fromBase64(base64.toLatin1()), "JPG").isNull());
         QVERIFY(!QFile::exists(path)); // the temporary picture is removed
+    }
+
+    // A page that asks for a thousand pictures of a server that never sends one: the pictures past those under
+    // way and those waiting are refused at once, a genuine one among them, and once the server has gone the
+    // service takes pictures again.
+    void waterMarkQueueRefusesPastItsCap()
+    {
+        LoopbackHttpServer silent;
+        LoopbackHttpServer::Reply nothing(200, QByteArray(1000, 'x'));
+        nothing.stallAfterBytes = 0;
+        silent.route("/pic", nothing);
+        LoopbackHttpServer genuine;
+        genuine.route("/shop.jpg", LoopbackHttpServer::Reply(200, DarkJpeg(64, 48)));
+        SetPicWaterMask service(nullptr, 60000);
+        service.SetWaterMaskText("alice");
+        QSignalSpy results(&service, &SetPicWaterMask::SignalSetWaterMaskResult);
+
+        const int calls = 1000;
+        for (int i = 0; i < calls; ++i)
+            service.StartDownload(QStringLiteral("silent-%1").arg(i), silent.url("/pic"));
+        service.StartDownload("genuine.jpg", genuine.url("/shop.jpg"));
+        const int held = SetPicWaterMask::kMaxDownloads + SetPicWaterMask::kMaxWaiting;
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_COMPARE_WITH_TIMEOUT(results.count(), calls + 1 - held, 10000);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QSet<QString> refused;
+        for (const QList<QVariant> &result : qAsConst(results)) {
+            QCOMPARE(result.at(1).toString(), QString());
+            QCOMPARE(result.at(2).toString(), SetPicWaterMask::BusyError());
+            refused << result.at(0).toString();
+        }
+        QVERIFY(refused.contains("genuine"));
+        for (int i = 0; i < held; ++i)
+            QVERIFY(!refused.contains(QStringLiteral("silent-%1").arg(i)));
+        QVERIFY(silent.waitForRequests(SetPicWaterMask::kMaxDownloads));
+        QCOMPARE(genuine.requestCount(), 0);
+
+        // The server goes: the pictures it held fail in turn, each answered once.
+        silent.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(results.count(), calls + 1, 30000);
+        for (int i = calls + 1 - held; i < results.count(); ++i) {
+            const QString error = results.at(i).at(2).toString();
+            QVERIFY2(!error.isEmpty() && error != SetPicWaterMask::BusyError(), qPrintable(error));
+            refused << results.at(i).at(0).toString();
+        }
+        QCOMPARE(refused.size(), calls + 1);
+        service.StartDownload("again.jpg", genuine.url("/shop.jpg"));
+        QTRY_COMPARE_WITH_TIMEOUT(results.count(), calls + 2, 10000);
+        QCOMPARE(results.last().at(0).toString(), QStringLiteral("again"));
+        QCOMPARE(results.last().at(2).toString(), QString());
+        QVERIFY(!QImage::fromData(QByteArray::fromBase64(results.last().at(1).toString().toLatin1()), "JPG").isNull());
     }
 
     void exportTasksForTheDownloadCentre()

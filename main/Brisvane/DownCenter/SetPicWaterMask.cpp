@@ -77,7 +77,20 @@ void SetPicWaterMask::SetWaterMaskText(const QString &text)
 
 void SetPicWaterMask::StartDownload(const QString &uid, const QString &url)
 {
-    m_waiting.enqueue({ uid.section(QLatin1Char('.'), 0, 0), url, m_strToken, m_strWaterMaskLine });
+    const QString answered = uid.section(QLatin1Char('.'), 0, 0);
+    if (m_waiting.size() >= kMaxWaiting) {
+        if (!m_bRefusing)
+            VBL_WARNING("picture watermark: %d pictures wait already, the next are refused until one has its turn",
+                kMaxWaiting);
+        m_bRefusing = true;
+        // Answered as every picture is, after the page's call has returned.
+        QMetaObject::invokeMethod(
+            this, [this, answered] { emit SignalSetWaterMaskResult(answered, QString(), BusyError()); },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_bRefusing = false;
+    m_waiting.enqueue({ answered, url, m_strToken, m_strWaterMaskLine });
     StartWaiting();
 }
 

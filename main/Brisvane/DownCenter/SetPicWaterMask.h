@@ -18,7 +18,10 @@ class QTemporaryFile;
 //
 // The page may ask again and again: at most kMaxDownloads pictures are downloaded or drawn at
 // once (each with its thread, its connection and its temporary file); the others wait their turn
-// in the order they came, with the token and watermark they were asked with.
+// in the order they came, with the token and watermark they were asked with. At most
+// kMaxWaiting wait: a picture asked past them is answered at once as failed (BusyError), so
+// that a page that asks faster than a slow server answers learns it at once instead of waiting
+// behind pictures that come hours later.
 //
 // Pictures come from addresses the page gives, so their size and their bytes are the page's: a
 // download brings at most kMaxPictureBytes, bytes of another format than JPEG, PNG, BMP or GIF
@@ -44,6 +47,10 @@ public:
     static constexpr qint64 kMaxPictureBytes = qint64(64) << 20;
     // Pictures downloaded or drawn at once.
     static constexpr int kMaxDownloads = 4;
+    // Pictures waiting for their turn. The pages ask for the pictures of the records they show,
+    // some tens at a time: with those under way, a list of 50 is taken whole. Behind a server that
+    // stalls every picture the last of them is answered after 13 turns of the 30 s stall.
+    static constexpr int kMaxWaiting = 48;
 
     // Draws the line over the picture at the path, deletes the file and returns the result as
     // Base64 JPEG text; empty, with the reason in the error, when the file is no picture or
@@ -57,6 +64,8 @@ public:
     static QString NotAPictureError() { return QStringLiteral("not a picture"); }
     // The error of a picture wider or higher than kMaxPictureSide.
     static QString TooLargeError() { return QStringLiteral("picture too large"); }
+    // The error of a picture asked while kMaxWaiting others wait.
+    static QString BusyError() { return QStringLiteral("too many pictures waiting"); }
 
 signals:
     void SignalSetWaterMaskResult(QString uid, QString data, QString errMsg);
@@ -92,6 +101,7 @@ private:
     int m_nStallMs;
     QQueue<Waiting> m_waiting;
     int m_nUnderWay = 0; // downloaded or drawn
+    bool m_bRefusing = false; // pictures are refused for want of room: logged once until there is room
     QHash<CDownloadPicThread *, Pending> m_pending;
     // Draws the pictures for the page: one thread, so one decoded picture at a time.
     QThreadPool m_drawing;
