@@ -17,6 +17,7 @@
 #include <QWebSocket>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,8 @@ private slots:
     void oversizedFrameHeaderClosesTheConnection();
     void closedPageIsDropped();
     void connectionsPastTheCapMakeRoom();
+    void programsNeverPushAPageOff();
+    void programFindsNoRoomAmongPages();
     void idleConnectionsMakeRoomForAPage();
     void occupiedPortLeavesBridgeClosed();
 
@@ -337,6 +340,16 @@ void TestBridge::closedPageIsDropped()
     QTRY_VERIFY_WITH_TIMEOUT(!transport && !socket, kWait);
 }
 
+namespace {
+
+QString closedLine(quint16 port)
+{
+    return QStringLiteral("Closed the web socket connection from port %1 for a new one: 16 are connected already.")
+        .arg(port);
+}
+
+} // namespace
+
 void TestBridge::connectionsPastTheCapMakeRoom()
 {
     // A program that sets up the channel on every connection it opens fills the bridge with pages.
@@ -347,13 +360,17 @@ void TestBridge::connectionsPastTheCapMakeRoom()
         QVERIFY(pages.back());
     }
     QCOMPARE(joined.count(), TrilateralWebSocketClient::MaxConnections);
-    // The first asks something again: now the second is the one quiet longest.
+    // The first asks something again: now the second is the one quiet longest. Subscribing again is no request:
+    // the second stays the one quiet longest.
     pages.front()->call(kSentinel);
     QTRY_COMPARE_WITH_TIMEOUT(pages.front()->replies(), QStringList { sentinelReply(1) }, kWait);
+    QVERIFY(pages[1]->resubscribe());
     m_log.clear();
 
-    // Each newcomer gets on, and the page quiet longest makes room, with one log line for the run.
+    // Each newcomer gets on, and the page quiet longest makes room, with a log line naming its port.
+    QStringList expectedLog;
     for (size_t i = 1; i <= 3; ++i) {
+        expectedLog << closedLine(pages[i]->socket().localPort());
         auto extra = joinedPage();
         QVERIFY(extra);
         QTRY_COMPARE_WITH_TIMEOUT(pages[i]->socket().state(), QAbstractSocket::UnconnectedState, kWait);
@@ -361,9 +378,10 @@ void TestBridge::connectionsPastTheCapMakeRoom()
         pages.push_back(std::move(extra));
     }
     QCOMPARE(joined.count(), TrilateralWebSocketClient::MaxConnections + 3);
-    QCOMPARE(m_log.size(), 1);
-    QCOMPARE(QString::fromStdString(m_log.at(0).text),
-        QStringLiteral("Closing idle web socket connections for new ones: 16 are connected already."));
+    QStringList log;
+    for (const vbl::sim::LogLine &line : qAsConst(m_log))
+        log << QString::fromStdString(line.text);
+    QCOMPARE(log, expectedLog);
     for (size_t i = 0; i < pages.size(); ++i) {
         const bool closed = i >= 1 && i <= 3;
         QCOMPARE(pages[i]->socket().state() == QAbstractSocket::ConnectedState, !closed);
@@ -382,6 +400,85 @@ void TestBridge::connectionsPastTheCapMakeRoom()
     QVERIFY(joinedPage());
     QVERIFY(m_log.isEmpty());
     QCOMPARE(pages[4]->socket().state(), QAbstractSocket::ConnectedState);
+}
+
+void TestBridge::programsNeverPushAPageOff()
+{
+    // The real page, quiet since it set up its channel, and fifteen connections of a program, without Origin, that
+    // subscribe and call again and again; then one more connection of the program, ten times.
+    auto page = joinedPage(QStringLiteral("http://localhost"));
+    QVERIFY(page);
+    std::vector<std::unique_ptr<ChannelPage>> programs;
+    for (int i = 1; i < TrilateralWebSocketClient::MaxConnections; ++i) {
+        programs.push_back(joinedPage());
+        QVERIFY(programs.back());
+    }
+    m_log.clear();
+    const auto open = [](const std::unique_ptr<ChannelPage> &program) {
+        return program->socket().state() == QAbstractSocket::ConnectedState;
+    };
+    int calls = 0;
+    for (int round = 1; round <= 10; ++round) {
+        std::vector<quint16> ports; // of those open, 0 for those closed
+        for (const auto &program : programs) {
+            ports.push_back(open(program) ? program->socket().localPort() : 0);
+            if (!open(program))
+                continue;
+            QVERIFY(program->resubscribe());
+            const int replies = program->replies().size();
+            program->call(kSentinel);
+            ++calls;
+            QTRY_COMPARE_WITH_TIMEOUT(program->replies().size(), replies + 1, kWait);
+        }
+        auto extra = joinedPage();
+        QVERIFY(extra);
+        // One of the program's connections made room, not the page, and the log names its port.
+        QTRY_COMPARE_WITH_TIMEOUT(int(std::count_if(programs.begin(), programs.end(), open)),
+            TrilateralWebSocketClient::MaxConnections - 2, kWait);
+        QVERIFY2(open(page), qPrintable(QStringLiteral("the page was closed for connection %1").arg(round)));
+        QCOMPARE(m_log.size(), round);
+        QStringList closedNow;
+        for (size_t i = 0; i < programs.size(); ++i) {
+            if (ports[i] != 0 && !open(programs[i]))
+                closedNow << closedLine(ports[i]);
+        }
+        QCOMPARE(closedNow, QStringList { QString::fromStdString(m_log.last().text) });
+        programs.push_back(std::move(extra));
+    }
+    page->call(kSentinel);
+    QTRY_COMPARE_WITH_TIMEOUT(page->replies(), QStringList { sentinelReply(calls + 1) }, kWait);
+}
+
+void TestBridge::programFindsNoRoomAmongPages()
+{
+    std::vector<std::unique_ptr<ChannelPage>> pages;
+    for (int i = 0; i < TrilateralWebSocketClient::MaxConnections; ++i) {
+        pages.push_back(joinedPage(QStringLiteral("http://127.0.0.1:8080")));
+        QVERIFY(pages.back());
+    }
+    m_log.clear();
+
+    // A program finds no place it may take: it is closed itself.
+    ChannelPage program;
+    quint16 port = 0;
+    connect(&program.socket(), &QWebSocket::connected, this, [&] { port = program.socket().localPort(); });
+    QVERIFY(program.open(m_client->Port()));
+    QVERIFY(port != 0);
+    QTRY_COMPARE_WITH_TIMEOUT(program.socket().state(), QAbstractSocket::UnconnectedState, kWait);
+    QCOMPARE(program.socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    QCOMPARE(m_log.size(), 1);
+    QCOMPARE(QString::fromStdString(m_log.at(0).text),
+        QStringLiteral("Refused a web socket connection without Origin from port %1: the 16 connected are pages.")
+            .arg(port));
+    for (const auto &page : pages)
+        QCOMPARE(page->socket().state(), QAbstractSocket::ConnectedState);
+
+    // Another page gets on: the page quiet longest makes room for it.
+    auto page = joinedPage(QStringLiteral("http://localhost"));
+    QVERIFY(page);
+    QTRY_COMPARE_WITH_TIMEOUT(pages.front()->socket().state(), QAbstractSocket::UnconnectedState, kWait);
+    page->call(kSentinel);
+    QTRY_COMPARE_WITH_TIMEOUT(page->replies(), QStringList { sentinelReply(1) }, kWait);
 }
 
 void TestBridge::idleConnectionsMakeRoomForAPage()

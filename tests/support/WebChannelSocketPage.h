@@ -44,6 +44,16 @@ public:
         return true;
     }
 
+    // Subscribes to RPCNotify once more; true once the server has read it, which the channel's answer to an init
+    // sent after it tells.
+    bool resubscribe()
+    {
+        send(QJsonObject { { "type", 7 }, { "object", m_object }, { "signal", m_rpcNotify } });
+        const int before = answeredCalls;
+        send(QJsonObject { { "type", 3 }, { "id", ++m_lastId } });
+        return QTest::qWaitFor([this, before] { return answeredCalls > before; }, kWait);
+    }
+
     void call(const QString &text)
     {
         send(QJsonObject { { "type", 6 }, { "object", m_object }, { "method", m_rpcCall },

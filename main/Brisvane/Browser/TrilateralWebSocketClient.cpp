@@ -134,7 +134,19 @@ quint16 TrilateralWebSocketClient::Port() const { return m_pServer ? m_pServer->
 void TrilateralWebSocketClient::handleNewConnection()
 {
     while (QWebSocket *socket = m_pServer ? m_pServer->nextPendingConnection() : nullptr) {
-        makeRoom();
+        const bool origin = !socket->origin().isEmpty();
+        if (!makeRoom(origin)) {
+            VBL_WARNING("Refused a web socket connection without Origin from port %u: the %d connected are pages.",
+                unsigned(socket->peerPort()), MaxConnections);
+            // Gone once the program has answered the close, or after the set-up time when it does not.
+            connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+            QTimer::singleShot(ChannelSetupTimeoutMs, socket, [socket] {
+                socket->abort();
+                socket->deleteLater();
+            });
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("no room"));
+            continue;
+        }
         // Set before the event loop reads the first frame: an oversized frame is refused from its header on.
         socket->setMaxAllowedIncomingFrameSize(MaxIncomingFrameSize);
         socket->setMaxAllowedIncomingMessageSize(MaxIncomingMessageSize);
@@ -157,33 +169,41 @@ void TrilateralWebSocketClient::handleNewConnection()
             transport->Socket()->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("no web channel"));
         });
 
-        m_connections.append(Connection { transport });
+        Connection connection { transport };
+        connection.origin = origin;
+        m_connections.append(connection);
         emit clientConnected(transport);
     }
 }
 
-void TrilateralWebSocketClient::makeRoom()
+bool TrilateralWebSocketClient::makeRoom(bool newcomerHasOrigin)
 {
     m_connections.erase(std::remove_if(m_connections.begin(), m_connections.end(),
                             [](const Connection &connection) { return !connection.transport; }),
         m_connections.end());
-    if (m_connections.size() < MaxConnections) {
-        m_bMakingRoom = false;
-        return;
-    }
-    // Whoever has not set up the channel yet goes first, the oldest of them; among pages, the one quiet longest.
-    auto victim = std::find_if(
-        m_connections.begin(), m_connections.end(), [](const Connection &connection) { return !connection.page; });
+    if (m_connections.size() < MaxConnections)
+        return true;
+    // A program may close only programs' connections; whoever has not set up the channel yet goes first, the
+    // oldest of them; among pages, the one quiet longest.
+    const auto mayClose
+        = [newcomerHasOrigin](const Connection &connection) { return newcomerHasOrigin || !connection.origin; };
+    auto victim = std::find_if(m_connections.begin(), m_connections.end(),
+        [&mayClose](const Connection &connection) { return mayClose(connection) && !connection.page; });
     if (victim == m_connections.end()) {
-        victim = std::min_element(m_connections.begin(), m_connections.end(),
-            [](const Connection &a, const Connection &b) { return a.lastRequest < b.lastRequest; });
+        for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+            if (mayClose(*it) && (victim == m_connections.end() || it->lastRequest < victim->lastRequest))
+                victim = it;
+        }
     }
-    if (!m_bMakingRoom)
-        VBL_WARNING("Closing idle web socket connections for new ones: %d are connected already.", MaxConnections);
-    m_bMakingRoom = true;
-    if (QWebSocket *socket = victim->transport->Socket())
+    if (victim == m_connections.end())
+        return false;
+    if (QWebSocket *socket = victim->transport->Socket()) {
+        VBL_WARNING("Closed the web socket connection from port %u for a new one: %d are connected already.",
+            unsigned(socket->peerPort()), MaxConnections);
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("room for a new page"));
+    }
     m_connections.erase(victim);
+    return true;
 }
 
 TrilateralWebSocketClient::Connection *TrilateralWebSocketClient::connectionOf(TrilateralWebSocketTransport *transport)
@@ -209,8 +229,11 @@ void TrilateralWebSocketClient::noteMessage(TrilateralWebSocketTransport *transp
         connection->initialised = true;
     } else if ((type == kInvokeMethod || type == kConnectToSignal) && connection->initialised
         && message.value(QStringLiteral("object")).toString() == kPublishedName) {
+        // A subscription sets the channel up, once; from then on only calls tell that a page is in use, as a
+        // subscription can be repeated at no cost to keep a connection in.
+        if (!connection->page || type == kInvokeMethod)
+            connection->lastRequest = ++m_nRequests;
         connection->page = true;
-        connection->lastRequest = ++m_nRequests;
     }
 }
 

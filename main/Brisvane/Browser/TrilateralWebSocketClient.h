@@ -65,8 +65,12 @@ public:
     static constexpr quint64 MaxIncomingMessageSize = 64 * 1024;
     // Connections served at once. Each holds a descriptor, a channel and a keep-alive timer; a program that opens
     // more would only use up what the client needs. A connection past it makes room for itself: the oldest
-    // connection that has not set up the web channel is closed, or else the page whose last request of the
-    // published object lies furthest back, so that connections left idle can never keep a page out.
+    // connection that has not set up the web channel is closed, or else the page whose last call of RPCCall (or
+    // its channel's set-up, before any call) lies furthest back, so that connections left idle can never keep a
+    // page out; subscribing to RPCNotify again keeps nobody in. A connection without Origin (a program) makes room
+    // only among those without Origin: a program that opens connection after connection never pushes a browser
+    // page off. With none of those to close, the newcomer itself is closed. Each closing is logged with the closed
+    // connection's port, which tells the program behind it.
     static constexpr int MaxConnections = 16;
     // A page sets up the web channel as soon as it has connected: the channel's init, then a request of the
     // published object (connecting to RPCNotify, or calling RPCCall). A connection that has not done both within
@@ -107,18 +111,19 @@ private:
         QPointer<TrilateralWebSocketTransport> transport;
         bool initialised = false; // sent the channel's init
         bool page = false; // and then a request of the published object
-        quint64 lastRequest = 0; // when it last asked the published object, in request order
+        bool origin = false; // came with an Origin header (a browser page), which was accepted
+        quint64 lastRequest = 0; // its set-up, then its last call of RPCCall, in request order
     };
 
     void dispatchCall(TrilateralWebServer *page, const QString &text);
     void noteMessage(TrilateralWebSocketTransport *transport, const QJsonObject &message);
     Connection *connectionOf(TrilateralWebSocketTransport *transport);
-    void makeRoom();
+    // Closes a connection for a newcomer when all places are taken; false when the newcomer may close none.
+    bool makeRoom(bool newcomerHasOrigin);
 
     QPointer<QWebSocketServer> m_pServer;
     int m_nKeepAliveInterval = TrilateralWebServer::DefaultKeepAliveInterval;
     QPointer<TrilateralWebServer> m_pCaller; // the page whose call is being handled
     QList<Connection> m_connections; // in the order they came
     quint64 m_nRequests = 0;
-    bool m_bMakingRoom = false; // connections are being closed for new ones: logged once per run
 };
