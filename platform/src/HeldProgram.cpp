@@ -31,13 +31,26 @@ std::unique_ptr<HeldProgram> HeldProgram::Open(const QString &path)
 {
     if (path.isEmpty())
         return nullptr;
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened: opening a named pipe waits for a writer, and opening a device may do
+    // whatever the device does.
+    struct stat named
+    {
+    };
+    if (::lstat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
+        return nullptr;
+    // Another file may take the name in between: not waiting on whatever is opened, and checked again through
+    // the handle, which must hold the very file looked at.
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return nullptr;
     struct stat info
     {
     };
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
+        || info.st_dev != named.st_dev || info.st_ino != named.st_ino || flags < 0
+        || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(descriptor);
         return nullptr;
     }

@@ -11,7 +11,12 @@
 #include <QStorageInfo>
 #include <QtTest>
 
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // After Qt's headers: the X headers define names (None, Bool, ...) that Qt's use too.
 #include <X11/Xatom.h>
@@ -175,6 +180,25 @@ private slots:
         QVERIFY(QDir().mkpath(folder.filePath("work")));
         for (const char *refused : { "link", "work", "missing" })
             QVERIFY2(!platform::HeldProgram::Open(folder.filePath(refused)), refused);
+        // A named pipe is refused at once: opening one for reading would wait for a writer.
+        const QByteArray pipe = QFile::encodeName(folder.filePath("pipe"));
+        QCOMPARE(::mkfifo(pipe.constData(), 0700), 0);
+        auto opening = std::async(std::launch::async, [&] { return platform::HeldProgram::Open(pipe); });
+        const bool returned = opening.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        if (!returned) {
+            // Lets the open return, so that the test ends.
+            const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+            opening.wait();
+            ::close(writer);
+        }
+        QVERIFY2(returned, "opening a named pipe did not return");
+        QVERIFY(!opening.get());
+        // A program of another user is not started by this one.
+        const QString others = folder.writeFile("others", "#!/bin/sh\necho others >> ran.txt\n");
+        if (::geteuid() == 0) {
+            QCOMPARE(::chown(QFile::encodeName(others).constData(), 1, 1), 0);
+            QVERIFY(!platform::HeldProgram::Open(others));
+        }
 
         const auto held = platform::HeldProgram::Open(program);
         QVERIFY(held);

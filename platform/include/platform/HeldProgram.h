@@ -16,7 +16,7 @@ class HeldProgram
 {
 public:
     // Opens the file for reading without following a link at its end; null unless it is a regular file owned
-    // by the current user.
+    // by the current user. Anything else (a named pipe, a device) is refused at once, before it is opened.
     static std::unique_ptr<HeldProgram> Open(const QString &path);
     ~HeldProgram();
     HeldProgram(const HeldProgram &) = delete;
