@@ -42,6 +42,8 @@ public:
     // The SHA-256 of what the last run wrote to that file of the folder; empty for a file it did not write. The
     // files sit on disk until the installer starts: this tells whether one is still what the checked package held.
     QByteArray WrittenDigest(const QString &fileName) const { return m_digests.value(fileName); }
+    // Those of every file the last run wrote, by file name.
+    const Digests &WrittenDigests() const { return m_digests; }
 
 signals:
     void SignalFinishCompress();

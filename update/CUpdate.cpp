@@ -50,6 +50,26 @@ void Repolish(QWidget *widget)
     widget->update();
 }
 
+// Whether the held file has the digest.
+bool HasDigest(platform::HeldProgram &file, const QByteArray &expected)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    return !expected.isEmpty() && file.Contents().seek(0) && digest.addData(&file.Contents())
+        && digest.result() == expected;
+}
+
+// Whether every file an unpack wrote into the folder still has the bytes it wrote: the installer reads the
+// package's other files once it runs. A name that now is a link, a pipe or another's file is no such file.
+bool UnpackedFilesUnchanged(const QString &folder, const CCompressClient::Digests &digests)
+{
+    for (auto it = digests.cbegin(); it != digests.cend(); ++it) {
+        const auto file = platform::HeldProgram::Open(folder + QLatin1Char('/') + it.key());
+        if (!file || !HasDigest(*file, it.value()))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CUpdate::CUpdate(QWidget *parent)
@@ -372,10 +392,13 @@ bool CUpdate::InstallerStillChecked()
         return false;
     if (m_bInstaller)
         return PackageSignature::Verify(m_installer->Contents(), m_signature, UpdateSettings::PublisherKeyPath());
-    const QByteArray unpacked = m_pCompressClient ? m_pCompressClient->WrittenDigest(m_installerName) : QByteArray();
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    return !unpacked.isEmpty() && m_installer->Contents().seek(0) && digest.addData(&m_installer->Contents())
-        && digest.result() == unpacked;
+    if (!m_pCompressClient)
+        return false;
+    // The installer as it is held, whatever has its name by now; the other files by their names, as the
+    // installer will open them.
+    CCompressClient::Digests others = m_pCompressClient->WrittenDigests();
+    const QByteArray installer = others.take(m_installerName);
+    return HasDigest(*m_installer, installer) && UnpackedFilesUnchanged(m_pCompressClient->UnpackedFolder(), others);
 }
 
 void CUpdate::EndNotifier()

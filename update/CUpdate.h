@@ -80,7 +80,8 @@ private:
     // Holds the installer of an unpacked package, before the question that may stay open a while.
     void HoldUnpackedInstaller();
     // Whether the held installer still has the bytes that were checked: the signature again for an
-    // installer package, the unpacked file's digest for a zip package.
+    // installer package; for a zip package the unpacked file's digest, and those of every other file
+    // the unpack wrote.
     bool InstallerStillChecked();
     void EndNotifier();
     void StartInstaller();

@@ -36,6 +36,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -730,17 +731,32 @@ void TestUpdateWindow::packageReplacedAfterItsCheckIsNotInstalled()
 void TestUpdateWindow::installerChangedDuringTheQuestion_data()
 {
     QTest::addColumn<bool>("zip");
-    QTest::addColumn<bool>("inPlace"); // the checked file itself is written over, not renamed over
-    QTest::newRow("installer package, renamed over") << false << false;
-    QTest::newRow("installer package, written over") << false << true;
-    QTest::newRow("zip package, renamed over") << true << false;
-    QTest::newRow("zip package, written over") << true << true;
+    QTest::addColumn<QString>("files"); // the files changed
+    QTest::addColumn<QString>("how"); // renamed over, written over (the checked file itself), or a named pipe
+    QTest::addColumn<bool>("started"); // the checked installer starts all the same
+    QTest::newRow("installer package, renamed over") << false << "*.exe"
+                                                     << "rename" << true;
+    QTest::newRow("installer package, written over") << false << "*.exe"
+                                                     << "write" << false;
+    QTest::newRow("zip package, renamed over") << true << "*.exe"
+                                               << "rename" << true;
+    QTest::newRow("zip package, written over") << true << "*.exe"
+                                               << "write" << false;
+    // The installer reads the package's other files by their names once it runs.
+    QTest::newRow("zip package, another file renamed over") << true << "data.bin"
+                                                            << "rename" << false;
+    QTest::newRow("zip package, another file written over") << true << "data.bin"
+                                                            << "write" << false;
+    QTest::newRow("zip package, another file now a named pipe") << true << "data.bin"
+                                                                << "pipe" << false;
 }
 
 void TestUpdateWindow::installerChangedDuringTheQuestion()
 {
     QFETCH(bool, zip);
-    QFETCH(bool, inPlace);
+    QFETCH(QString, files);
+    QFETCH(QString, how);
+    QFETCH(bool, started);
     const QByteArray package = zip
         ? UpdateFixtures::ZipBytes({ { "Client_Setup.exe", kInstallerScript }, { "data.bin", "the package's data" } })
         : kInstallerScript;
@@ -748,8 +764,8 @@ void TestUpdateWindow::installerChangedDuringTheQuestion()
     ServePackage(path, package);
     const QByteArray forged = "#!/bin/sh\necho forged >> installer-ran.txt\n";
 
-    // While "Be sure overlay install?" is open, another program puts its own installer in place of every
-    // installer the updater has written: the download, its checked copy, the unpacked one.
+    // While "Be sure overlay install?" is open, another program puts its own bytes in place of every file of
+    // the row the updater has written: for the installer the download, its checked copy, the unpacked one.
     QStringList changed;
     BoxAnswerer answerer([&](const QString &text) {
         if (text != "Be sure overlay install?")
@@ -757,15 +773,20 @@ void TestUpdateWindow::installerChangedDuringTheQuestion()
         const QStringList folders
             = zip ? QDir(m_program).entryList({ "UpdatePackage-*" }, QDir::Dirs) : QStringList { "UpdateDownload" };
         for (const QString &folder : folders) {
-            for (const QString &name : QDir(ProgramFile(folder)).entryList({ "*.exe" }, QDir::Files | QDir::Hidden)) {
+            for (const QString &name : QDir(ProgramFile(folder)).entryList({ files }, QDir::Files | QDir::Hidden)) {
                 const QString target = ProgramFile(folder + "/" + name);
-                const QString written = inPlace ? target : target + ".forged";
+                if (how == "pipe") {
+                    if (QFile::remove(target) && ::mkfifo(QFile::encodeName(target).constData(), 0700) == 0)
+                        changed << folder + "/" + name;
+                    continue;
+                }
+                const QString written = how == "write" ? target : target + ".forged";
                 QFile file(written);
                 if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(forged) != forged.size())
                     continue;
                 file.close();
                 file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-                if (inPlace
+                if (how == "write"
                     || std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target).constData()) == 0)
                     changed << folder + "/" + name;
             }
@@ -776,17 +797,17 @@ void TestUpdateWindow::installerChangedDuringTheQuestion()
     QVERIFY(window);
     Button(window.get(), "m_pBtnUpdate")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kWaitMs);
-    // Every installer file there was at the question was changed (the installer package's download and copy).
+    // Every such file there was at the question was changed (the installer package's download and copy).
     QVERIFY2(changed.size() == (zip ? 1 : 2), qPrintable(changed.join(", ")));
 
-    if (inPlace) {
-        // The checked bytes are gone: nothing is started.
-        QCOMPARE(BoxTexts(), QStringList({ "Be sure overlay install?", "Update failed! " }));
-        QCOMPARE(ReadProgramFile("installer-ran.txt"), QByteArray());
-    } else {
+    if (started) {
         // What was checked is what starts, whatever took its name.
         QCOMPARE(BoxTexts(), QStringList { "Be sure overlay install?" });
         QTRY_COMPARE_WITH_TIMEOUT(ReadProgramFile("installer-ran.txt"), QByteArray("started\n"), kWaitMs);
+    } else {
+        // The checked bytes are gone: nothing is started.
+        QCOMPARE(BoxTexts(), QStringList({ "Be sure overlay install?", "Update failed! " }));
+        QCOMPARE(ReadProgramFile("installer-ran.txt"), QByteArray());
     }
 }
 
