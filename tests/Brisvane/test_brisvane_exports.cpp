@@ -187,15 +187,20 @@ void TestBrisvaneExports::aTimeOffsetWithLineBreaksSendsNothing()
 {
     m_platform->route("/gateway/messagecenter/message/export", Reply(200, Base64Envelope("workbook")));
     const QString folder = NewFolder();
-    m_answers << folder;
-    const int mark = Mark();
-    Rpc("ExportAlarmExcel",
-        QJsonObject { { "msgTypes", QJsonArray { 1 } },
-            { "timeoffset", "0\r\nX-Injected: yes\r\n\r\nGET /smuggled HTTP/1.1\r\nHost: 127.0.0.1" } });
-    QCOMPARE(WaitNotices(mark, "ExportAlarmExcelEnd").size(), 1);
-    QTRY_COMPARE(ToastTexts(), QStringList { "Fail to export Excel!" });
-    QCOMPARE(m_platform->requestCount(), 0);
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    for (const char *method : { "ExportAlarmExcel", "ExportInspectionFailDetail" }) {
+        VogGUI::sim::ClearNotifications();
+        m_answers = QStringList { folder };
+        const int mark = Mark();
+        Rpc(method,
+            QJsonObject { { "msgTypes", QJsonArray { 1 } },
+                { "timeoffset", "0\r\nX-Injected: yes\r\n\r\nGET /smuggled HTTP/1.1\r\nHost: 127.0.0.1" } });
+        QCOMPARE(WaitNotices(mark, "ExportAlarmExcelEnd").size(), 1);
+        QTRY_COMPARE(ToastTexts(), QStringList { "Fail to export Excel!" });
+        // Refused before the user is asked for a folder for it.
+        QVERIFY2(m_answers == QStringList { folder }, method);
+        QCOMPARE(m_platform->requestCount(), 0);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    }
 }
 
 void TestBrisvaneExports::signedDownload()

@@ -8,6 +8,7 @@
 #include "CommonExportManager/ExportDialog.h"
 #include "CommonModule/CCommonBasis.h"
 #include "CommonModule/CNetWork.h"
+#include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/PlatformOrigin.h"
@@ -321,6 +322,15 @@ void ExportPageCalls::StartExcelExport(const QString &folder, const QString &bod
         QTimer::singleShot(0, this, tellPage);
 }
 
+bool ExportPageCalls::RefusedTimeOffset(const QJsonObject &params)
+{
+    if (!HttpsRequestFactory::HasControlCharacter(TextOf(params, "timeoffset").toUtf8()))
+        return false;
+    OnExportExcelFail(QStringLiteral("the time offset carries a control character"));
+    SendExportAlarmExcelEnd();
+    return true;
+}
+
 void ExportPageCalls::PageExportCarStationBind(const QJsonObject &params)
 {
     const QString folder = ChooseExportFolder();
@@ -348,6 +358,8 @@ void ExportPageCalls::PageExportDataQueryExcel(const QJsonObject &params)
 
 void ExportPageCalls::PageExportInspectionFailDetail(const QJsonObject &params)
 {
+    if (RefusedTimeOffset(params))
+        return;
     const QString folder = ChooseExportFolder();
     if (folder.isEmpty())
         return;
@@ -364,6 +376,8 @@ void ExportPageCalls::PageExportInspectionFailDetail(const QJsonObject &params)
 
 void ExportPageCalls::PageExportAlarmExcel(const QJsonObject &params)
 {
+    if (RefusedTimeOffset(params))
+        return;
     const QString folder = ChooseExportFolder();
     if (folder.isEmpty())
         return;

@@ -70,6 +70,9 @@ private:
     void AddPicDownloadTask(const QJsonObject &request, const QString &beginTime, const QString &endTime,
         const QString &fileName, const QString &notice);
     void StartExcelExport(const QString &folder, const QString &body, const QString &timeOffset, int kind);
+    // An Excel export whose page-given "timeoffset" no header can carry ends as a failed one does, before
+    // the user is asked for a folder; true when it was refused.
+    bool RefusedTimeOffset(const QJsonObject &params);
     void ReplaceCommonExportTaskManager(const QString &token);
 
     PageHost &m_host;
