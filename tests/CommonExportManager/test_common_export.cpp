@@ -181,6 +181,9 @@ void TestCommonExport::jsonFileReplies_data()
     QTest::newRow("digits after padding") << Envelope("QQ==QQ==") << int(JsonFileReply::NotAFile) << QByteArray();
     QTest::newRow("lone last digit") << Envelope("QUJDR") << int(JsonFileReply::NotAFile) << QByteArray();
     QTest::newRow("short padding") << Envelope("QQ=") << int(JsonFileReply::NotAFile) << QByteArray();
+    // Padding completes a group of two or three digits; a group of padding alone is none.
+    QTest::newRow("padding alone") << Envelope("====") << int(JsonFileReply::NotAFile) << QByteArray();
+    QTest::newRow("padding after whole groups") << Envelope("QUJD====") << int(JsonFileReply::NotAFile) << QByteArray();
     QTest::newRow("non-ASCII escape") << Envelope("QQ\\u00e9=") << int(JsonFileReply::NotAFile) << QByteArray();
 
     QTest::newRow("array") << QByteArray(R"([{"success":true,"data":"QQ=="}])") << int(JsonFileReply::NotObject)

@@ -215,7 +215,8 @@ void JsonFileReply::Digit(int value)
 
 void JsonFileReply::EndData()
 {
-    if (m_digits == 1 || m_digits + m_pads > 4 || (m_pads && m_digits + m_pads != 4))
+    // Padding only completes a last group of two or three digits: "====" is no group at all.
+    if (m_digits == 1 || m_digits + m_pads > 4 || (m_pads && (m_digits < 2 || m_digits + m_pads != 4)))
         m_base64 = false;
     if (m_digits >= 2)
         Put(m_bits >> (m_digits == 2 ? 4 : 10));
