@@ -85,32 +85,42 @@ bool SaveReply(const QByteArray &reply, const QString &path)
 }
 
 // The least a save costs: each chunk of the text decoded as it comes, in whole groups of four
-// characters (the rest waits for the next chunk), into one buffer that is written out. OpenSSL's
-// block decode is the bare decode: its EVP_DecodeUpdate runs the same decode on 64 characters at a
-// time after copying each character aside, and costs more than the whole save under test.
+// characters straight from the chunk (a group the chunk cuts is joined with the next chunk's
+// first characters), into one buffer that is written out. OpenSSL's block decode is the bare
+// decode: its EVP_DecodeUpdate runs the same decode on 64 characters at a time after copying each
+// character aside, and costs more than the whole save under test.
 bool SaveBaseline(const QByteArray &base64, const QString &path)
 {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    std::vector<unsigned char> text(kChunkBytes + 4);
-    std::vector<unsigned char> buffer(text.size() / 4 * 3);
+    std::vector<unsigned char> buffer(kChunkBytes / 4 * 3 + 3);
+    unsigned char group[4];
     int held = 0; // characters of a group begun in the chunk before
+    const auto *text = reinterpret_cast<const unsigned char *>(base64.constData());
     for (int at = 0; at < base64.size(); at += kChunkBytes) {
-        const int size = qMin(kChunkBytes, base64.size() - at);
-        std::memcpy(text.data() + held, base64.constData() + at, size_t(size));
-        const int whole = (held + size) / 4 * 4;
+        const unsigned char *p = text + at;
+        int size = qMin(kChunkBytes, base64.size() - at);
         const bool last = at + size == base64.size();
-        int length = whole ? EVP_DecodeBlock(buffer.data(), text.data(), whole) : 0;
-        if (length < 0)
+        int length = 0;
+        for (; held && held < 4 && size; --size)
+            group[held++] = *p++;
+        if (held == 4) {
+            length = EVP_DecodeBlock(buffer.data(), group, 4);
+            held = 0;
+        }
+        const int whole = size / 4 * 4;
+        const int decoded = whole ? EVP_DecodeBlock(buffer.data() + qMax(length, 0), p, whole) : 0;
+        if (length < 0 || decoded < 0)
             return false;
+        length += decoded;
+        for (; held + whole < size; ++held)
+            group[held] = p[whole + held];
         // The block decode gives a zero byte for each '=' of the last group.
         if (last)
             length -= int(std::count(base64.end() - qMin(2, base64.size()), base64.end(), '='));
         if (out.write(reinterpret_cast<const char *>(buffer.data()), length) != length)
             return false;
-        held = held + size - whole;
-        std::memmove(text.data(), text.data() + whole, size_t(held));
     }
     return held == 0;
 }
