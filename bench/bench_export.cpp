@@ -1,11 +1,11 @@
 // Saving a file that the platform sends as Base64 text inside JSON (a report workbook, a page
 // download), next to the least such a save can cost: a streaming Base64 decode of the bare text
 // (no JSON around it) by OpenSSL, in the same network-sized chunks, into one buffer that is
-// written out as each chunk fills it. The reply is decoded into the file as it comes, as the export workers
-// do; it should take at most 1.5 times the baseline, and hold at most a tenth of the file's size
-// in memory on top of what the process had (it never holds the reply). The two run in alternating
-// rounds on the thread's processor time (the writes' system time included), the process kept to
-// one processor.
+// written out as each chunk fills it. The reply is decoded into the file as it comes, as the
+// export workers do; it should take at most 1.5 times the baseline, and hold at most a tenth of
+// the file's size in memory on top of what the process had (it never holds the reply). The two
+// run in alternating rounds on the thread's processor time (the writes' system time included),
+// the process kept to one processor.
 
 #include "BenchRatio.h"
 #include "BenchRounds.h"
