@@ -210,8 +210,9 @@ std::vector<int> OpenedHandles(VideoManager &view)
 }
 
 // The store list from the page call to the 64th first picture, and the 64 bare opens, in
-// alternating rounds; off the clock the view closes every pane and runs what the call queued, and
-// the round waits until the library has no player left, so that no side pays for the other's.
+// alternating rounds; off the clock the view closes every pane and runs what the call queued, the
+// round waits until the library has no player left, so that no side pays for the other's, and the
+// view goes back to its small layout.
 void BM_StoreListRounds(benchmark::State &state)
 {
     if (!Store::Get().ok)
@@ -228,13 +229,17 @@ void BM_StoreListRounds(benchmark::State &state)
     // A 64-bit client never refuses an open for memory; the comparison is about the road.
     view->Set64BitOs(true);
     BareOpeners openers(Store::Get().clip);
+    // A small layout, set as the user does on the tool bar's slider: the list grows it.
+    const auto smallLayout = [&view] {
+        view->GetPlaybar()->SetSplitValue(1);
+        view->SetActiveWnd(0, false);
+        QCoreApplication::processEvents();
+    };
+    smallLayout();
     std::vector<double> callCpu;
     bench::AlternatingRounds(
         state, bench::ProcessCpuSeconds,
         [&] {
-            // A small layout, set as the user does on the tool bar's slider: the list grows it.
-            view->GetPlaybar()->SetSplitValue(1);
-            view->SetActiveWnd(0, false);
             const auto start = std::chrono::steady_clock::now();
             const double cpuStart = bench::ThreadCpuSeconds();
             QJsonObject call;
@@ -265,6 +270,7 @@ void BM_StoreListRounds(benchmark::State &state)
             const auto until = std::chrono::steady_clock::now() + kWaitLimit;
             while (Fluxar::sim::LivePlayers() > 0 && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            smallLayout();
         });
     state.counters[kCallCpu] = bench::Median(callCpu) * 1e3;
     view->ReleaseMediaLibrary();
