@@ -23,8 +23,9 @@ inline double Median(std::vector<double> values)
 }
 
 // 'clock' gives seconds (processor time of the thread or of the process); 'measured' and 'baseline'
-// run once each and return false on a failure, which ends the benchmark with an error. 'untimed'
-// runs after each of them, off the clock (to free what a side built, say).
+// run once each and return false on a failure, which ends the benchmark with an error (theirs,
+// when they gave the state one). 'untimed' runs after each of them, off the clock (to free what a
+// side built, say).
 template <class Clock, class Measured, class Baseline, class Untimed>
 void AlternatingRounds(benchmark::State &state, Clock clock, Measured measured, Baseline baseline, Untimed untimed)
 {
@@ -36,7 +37,8 @@ void AlternatingRounds(benchmark::State &state, Clock clock, Measured measured, 
             const bool isBaseline = (turn == 0) == baselineFirst;
             const double before = clock();
             if (!(isBaseline ? baseline() : measured())) {
-                state.SkipWithError(isBaseline ? "the baseline failed" : "the measured code failed");
+                if (!state.error_occurred())
+                    state.SkipWithError(isBaseline ? "the baseline failed" : "the measured code failed");
                 return;
             }
             times[isBaseline ? 1 : 0] = clock() - before;

@@ -1,15 +1,21 @@
 // Saving a file that the platform sends as Base64 text inside JSON (a report workbook, a page
-// download), next to the least such a save can cost: QByteArray::fromBase64 of the same text
-// and one write of the result. The reply arrives in network-sized chunks and is decoded into the
-// file as it comes, as the export workers do; it should take at most 1.5 times the baseline, and
-// hold at most a tenth of the file's size in memory on top of what the process had (it never
-// holds the reply).
+// download), next to the least such a save can cost: a streaming Base64 decode of the bare text
+// (no JSON around it) by OpenSSL, in the same network-sized chunks, into one buffer that is
+// written out as each chunk fills it. The reply is decoded into the file as it comes, as the
+// export workers do; it should take at most 1.5 times the baseline, and hold at most a tenth of
+// the file's size in memory on top of what the process had (it never holds the reply). The two
+// run in alternating rounds on the thread's processor time (the writes' system time included),
+// the process kept to one processor.
 
 #include "BenchRatio.h"
+#include "BenchRounds.h"
 #include "CommonExportManager/JsonFileReply.h"
+#include "ProcessCpu.h"
 #include "platform/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
+
+#include <openssl/evp.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -19,7 +25,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -76,38 +84,73 @@ bool SaveReply(const QByteArray &reply, const QString &path)
     return reader.Finish() == JsonFileReply::Ok;
 }
 
-// The least a save costs: decode the text, write the bytes.
+// The least a save costs: each chunk of the text decoded as it comes, in whole groups of four
+// characters straight from the chunk (a group the chunk cuts is joined with the next chunk's
+// first characters), into one buffer that is written out. OpenSSL's block decode is the bare
+// decode: its EVP_DecodeUpdate runs the same decode on 64 characters at a time after copying each
+// character aside, and costs more than the whole save under test.
 bool SaveBaseline(const QByteArray &base64, const QString &path)
 {
-    const QByteArray bytes = QByteArray::fromBase64(base64);
     QFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    std::vector<unsigned char> buffer(kChunkBytes / 4 * 3 + 3);
+    unsigned char group[4];
+    int held = 0; // characters of a group begun in the chunk before
+    const auto *text = reinterpret_cast<const unsigned char *>(base64.constData());
+    for (int at = 0; at < base64.size(); at += kChunkBytes) {
+        const unsigned char *p = text + at;
+        int size = qMin(kChunkBytes, base64.size() - at);
+        const bool last = at + size == base64.size();
+        int length = 0;
+        for (; held && held < 4 && size; --size)
+            group[held++] = *p++;
+        if (held == 4) {
+            length = EVP_DecodeBlock(buffer.data(), group, 4);
+            held = 0;
+        }
+        const int whole = size / 4 * 4;
+        const int decoded = whole ? EVP_DecodeBlock(buffer.data() + qMax(length, 0), p, whole) : 0;
+        if (length < 0 || decoded < 0)
+            return false;
+        length += decoded;
+        for (; held + whole < size; ++held)
+            group[held] = p[whole + held];
+        // The block decode gives a zero byte for each '=' of the last group.
+        if (last)
+            length -= int(std::count(base64.end() - qMin(2, base64.size()), base64.end(), '='));
+        if (out.write(reinterpret_cast<const char *>(buffer.data()), length) != length)
+            return false;
+    }
+    return held == 0;
 }
 
-void BM_SaveBase64JsonReply(benchmark::State &state)
+// The saved file is the file sent, to the byte.
+bool Saved(const QString &path, const QByteArray &file)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) && in.readAll() == file;
+}
+
+void BM_SaveRounds(benchmark::State &state)
 {
     Fixture &data = Data();
-    const QString path = data.dir.filePath("reply.bin");
-    for (auto _ : state) {
-        if (!SaveReply(data.reply, path))
-            state.SkipWithError("the reply was not saved");
-    }
-    state.SetBytesProcessed(state.iterations() * kFileBytes);
+    const QString replyPath = data.dir.filePath("reply.bin");
+    const QString baselinePath = data.dir.filePath("baseline.bin");
+    // Each side once off the record, and checked: a fast save of the wrong bytes says nothing.
+    if (!SaveReply(data.reply, replyPath) || !Saved(replyPath, data.file))
+        return state.SkipWithError("the reply was not saved as the file sent");
+    if (!SaveBaseline(data.base64, baselinePath) || !Saved(baselinePath, data.file))
+        return state.SkipWithError("the baseline did not save the file sent");
+    bench::AlternatingRounds(
+        state, bench::ThreadCpuSeconds, [&] { return SaveReply(data.reply, replyPath); },
+        [&] { return SaveBaseline(data.base64, baselinePath); });
+    state.SetBytesProcessed(state.iterations() * kFileBytes * 2);
 }
 
-void BM_FromBase64AndWrite(benchmark::State &state)
-{
-    Fixture &data = Data();
-    const QString path = data.dir.filePath("baseline.bin");
-    for (auto _ : state) {
-        if (!SaveBaseline(data.base64, path))
-            state.SkipWithError("the baseline was not saved");
-    }
-    state.SetBytesProcessed(state.iterations() * kFileBytes);
-}
-
-BENCHMARK(BM_SaveBase64JsonReply)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3);
-BENCHMARK(BM_FromBase64AndWrite)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3);
+// Rounds of about a tenth of a second; enough that a few caught by a busy moment leave the median
+// alone.
+BENCHMARK(BM_SaveRounds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 // The most the process holds above 'before' while the work runs, sampled on a thread of its own
 // (outside the timed runs, so its polling costs them nothing).
@@ -134,11 +177,15 @@ template <class Work> qint64 PeakGrowth(Work work)
 
 int main(int argc, char **argv)
 {
+    if (!bench::KeepOnOneProcessor())
+        std::printf("Cannot keep to one processor: the save and its baseline may meet different cores.\n");
     bench::RatioReporter reporter;
     if (!bench::RunBenchmarks(&argc, argv, reporter))
         return 1;
-    bench::PrintRatio(reporter, "saving a 64 MiB file sent as Base64 JSON, against fromBase64 and one write",
-        "BM_SaveBase64JsonReply", "BM_FromBase64AndWrite", kTimeLimit);
+    bench::PrintRoundsRatio(reporter,
+        "saving a 64 MiB file sent as Base64 JSON / OpenSSL's streaming decode of the bare text, written as it "
+        "fills (CPU time, alternating rounds)",
+        "BM_SaveRounds", kTimeLimit);
 
     Fixture &data = Data();
     const qint64 growth = PeakGrowth([&data]() { SaveReply(data.reply, data.dir.filePath("peak.bin")); });

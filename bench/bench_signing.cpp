@@ -3,7 +3,8 @@
 // carry) and 1 KiB (a device batch). Every POST is signed, so the signer's own overhead (text
 // conversion, nonce, hex and Base64) should stay within twice the raw digest cost; on the short
 // body that overhead is most of the work. The two run in alternating rounds of 1000 calls each,
-// on the thread's processor time.
+// on the thread's processor time, the process kept to one processor so that both meet the same
+// core.
 
 #include "BenchRatio.h"
 #include "BenchRounds.h"
@@ -17,6 +18,8 @@
 #include <openssl/params.h>
 
 #include <QString>
+
+#include <cstdio>
 
 #include <string>
 
@@ -44,7 +47,9 @@ QString makeBody(int bytes)
 
 // The same digests done directly with OpenSSL on ready bytes, contexts and algorithms
 // prepared once: HMAC-MD5 of "body=" and the body, MD5 of key, nonce and time, HMAC-SHA256 of
-// the 32-character digest under the 32-character derived key.
+// the 32-character digest under the 32-character derived key. The HMAC-MD5 key is the login's
+// key, the same for every request, so its context is keyed once (as the signer keys its own once
+// per key) and only started afresh a call; the HMAC-SHA256 key is new for every request.
 class RawDigests
 {
 public:
@@ -58,8 +63,8 @@ public:
         OSSL_PARAM shaParams[]
             = { OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char *>("SHA256"), 0),
                   OSSL_PARAM_construct_end() };
-        EVP_MAC_CTX_set_params(m_md5Mac, md5Params);
-        EVP_MAC_CTX_set_params(m_shaMac, shaParams);
+        m_ready = EVP_MAC_init(m_md5Mac, reinterpret_cast<const unsigned char *>(kKey), sizeof kKey - 1, md5Params)
+            && EVP_MAC_CTX_set_params(m_shaMac, shaParams);
     }
     ~RawDigests()
     {
@@ -69,13 +74,14 @@ public:
         EVP_MD_free(m_md5);
         EVP_MAC_free(m_hmac);
     }
+    bool Ready() const { return m_ready; }
     void Run()
     {
         unsigned char out[EVP_MAX_MD_SIZE];
         unsigned char derived[EVP_MAX_MD_SIZE];
         size_t length = 0;
         unsigned int derivedLength = 0;
-        EVP_MAC_init(m_md5Mac, reinterpret_cast<const unsigned char *>(kKey), sizeof kKey - 1, nullptr);
+        EVP_MAC_init(m_md5Mac, nullptr, 0, nullptr); // the key it holds, afresh
         EVP_MAC_update(
             m_md5Mac, reinterpret_cast<const unsigned char *>(m_message.constData()), size_t(m_message.size()));
         EVP_MAC_final(m_md5Mac, out, &length, sizeof out);
@@ -97,6 +103,7 @@ private:
     EVP_MAC_CTX *m_md5Mac = EVP_MAC_CTX_new(m_hmac);
     EVP_MAC_CTX *m_shaMac = EVP_MAC_CTX_new(m_hmac);
     EVP_MD_CTX *m_digest = EVP_MD_CTX_new();
+    bool m_ready = false;
 };
 
 // The counters measured_ms and baseline_ms are the milliseconds of 1000 calls: microseconds a call.
@@ -105,6 +112,8 @@ void BM_SignRounds(benchmark::State &state)
     RequestSigner::Instance()->SetKey(QString::fromLatin1(kKey));
     const QString body = makeBody(int(state.range(0)));
     RawDigests raw(body);
+    if (!raw.Ready())
+        return state.SkipWithError("OpenSSL cannot key the raw digests");
     bench::AlternatingRounds(
         state, bench::ThreadCpuSeconds,
         [&] {
@@ -128,12 +137,15 @@ BENCHMARK(BM_SignRounds)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond)->Us
 
 int main(int argc, char **argv)
 {
+    if (!bench::KeepOnOneProcessor())
+        std::printf("Cannot keep to one processor: the signer and the raw digests may meet different cores.\n");
     bench::RatioReporter reporter;
     if (!bench::RunBenchmarks(&argc, argv, reporter))
         return 1;
     for (const char *size : { "128", "1024" }) {
         const std::string what
-            = std::string("Sign / raw OpenSSL HMAC (CPU time, alternating rounds), ") + size + "-byte body";
+            = std::string("Sign / raw OpenSSL digests, HMAC-MD5 keyed once (CPU time, alternating rounds), ") + size
+            + "-byte body";
         bench::PrintRoundsRatio(reporter, what.c_str(), std::string("BM_SignRounds/") + size, kSignLimit);
     }
     return 0;

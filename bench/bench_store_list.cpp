@@ -1,20 +1,26 @@
 // A store list of 64 channels opened by the page, against the media library's and FFmpeg's bare
-// opens of the same clip, in the same run (wall time; the view is shown on the offscreen platform,
-// as a user's view is on screen, so Qt paints the panes, but no player draws into an X window:
-// drawing is bench_video's):
+// opens of the same clip, in the same run (the view is shown on the offscreen platform, as a
+// user's view is on screen, so Qt paints the panes, but no player draws into an X window: drawing
+// is bench_video's):
 // - from the page call (its text) to the 64th pane's first picture, against 64 bare
 //   open-and-first-decode calls run at once on threads of their own, as the players run (limit
-//   1.5x: a user waits for pictures, not for calls to return);
-// - beside it, the former measure: from the page call to its return (right after the 64th
+//   1.5x: a user waits for pictures, not for calls to return), in alternating rounds on the
+//   processor time of the whole process, so that the players' threads count;
+// - beside it, the former measure: the page call's own processor time (right after the 64th
 //   StartRealPlay), against 64 players made and started with StartRealPlay and nothing else.
 // Each open starts a player on a small clip; all of them are stopped outside the measured span.
+// The process keeps to one processor: the players' threads and the bare openers then run on the
+// same core, and while the benchmark's thread reads the process's clock no other thread runs, so
+// the clock holds all their work (Linux adds a running thread's time only at its stop or a tick).
 
 #include "BareFFmpeg.h"
 #include "BenchRatio.h"
+#include "BenchRounds.h"
 #include "Browser/PageCall.h"
 #include "CommonModule/LocalConfig.h"
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
+#include "ProcessCpu.h"
 #include "VideoWnd/QPlaybar.h"
 #include "VideoWnd/VideoManager.h"
 #include "VogGUI/VogGlobal.h"
@@ -44,10 +50,9 @@ namespace {
 constexpr int kChannels = 64;
 constexpr double kRatioLimit = 1.5;
 constexpr auto kWaitLimit = std::chrono::seconds(20);
-// The call's own time in BM_PageStoreList (nanoseconds an iteration), and the GUI thread's CPU
-// time in it: what each open costs the thread that also paints and answers the user.
-constexpr const char *kCallTime = "call_ns";
-constexpr const char *kCallCpu = "call_cpu_ns";
+// The GUI thread's processor time in the page call of BM_StoreListRounds (milliseconds, the median
+// of the rounds): what the opens cost the thread that also paints and answers the user.
+constexpr const char *kCallCpu = "call_cpu_ms";
 const char kDevice[] = "STORE";
 
 // The clip, the device map and the shipped split layouts in a folder of their own, which
@@ -116,18 +121,6 @@ QString StoreListCall()
     return QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact));
 }
 
-double ThreadCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 // One thread a channel, started before the measure (the library's players also start on threads
 // that are already there); each round, every thread opens the clip and decodes its first picture.
 class BareOpeners
@@ -190,41 +183,37 @@ private:
     bool m_quit = false;
 };
 
-void BM_BareFirstPictures(benchmark::State &state)
+// Waits for every player's first picture. Polled each millisecond: this thread's wake-ups count
+// in the process's time, and the benchmark's one processor is the players' meanwhile.
+bool AwaitFirstPictures(const std::vector<int> &handles, std::chrono::steady_clock::time_point start)
 {
-    if (!Store::Get().ok)
-        return state.SkipWithError("no clip");
-    BareOpeners openers(Store::Get().clip);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!openers.Round())
-            return state.SkipWithError("a bare open failed");
-        state.SetIterationTime(Seconds(start));
-    }
-}
-
-void BM_BareStartRealPlay(benchmark::State &state)
-{
-    if (!Store::Get().ok)
-        return state.SkipWithError("no clip");
-    Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
-    for (auto _ : state) {
-        std::vector<Fluxar::VideoPlay *> players;
-        const auto start = std::chrono::steady_clock::now();
-        for (int channel = 0; channel < kChannels; ++channel) {
-            players.push_back(library->CreateVideoPlay(0));
-            players.back()->InitVideoPlay(0);
-            benchmark::DoNotOptimize(players.back()->StartRealPlay("tok", kDevice, channel, 1, false));
-        }
-        state.SetIterationTime(Seconds(start));
-        for (Fluxar::VideoPlay *player : players) {
-            player->StopPlay();
-            library->DestroyVideoPlay(player);
+    for (int handle : handles) {
+        while (Fluxar::sim::FramesDrawn(handle) == 0) {
+            if (std::chrono::steady_clock::now() - start > kWaitLimit)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    return true;
 }
 
-void BM_PageStoreList(benchmark::State &state)
+// The players of the view's first panes.
+std::vector<int> OpenedHandles(VideoManager &view)
+{
+    std::vector<int> handles;
+    for (int pane = 0; pane < kChannels; ++pane) {
+        const PlayWndInfo info = view.GetPlayWndInfo(pane);
+        if (info.pVideoPlay)
+            handles.push_back(info.playHandle);
+    }
+    return handles;
+}
+
+// The store list from the page call to the 64th first picture, and the 64 bare opens, in
+// alternating rounds; off the clock the view closes every pane and runs what the call queued, the
+// round waits until the library has no player left, so that no side pays for the other's, and the
+// view goes back to its small layout.
+void BM_StoreListRounds(benchmark::State &state)
 {
     if (!Store::Get().ok)
         return state.SkipWithError("no clip");
@@ -239,58 +228,80 @@ void BM_PageStoreList(benchmark::State &state)
     view->CreatePlayWnds(VideoManager::kMaxPanes, false);
     // A 64-bit client never refuses an open for memory; the comparison is about the road.
     view->Set64BitOs(true);
-    double callTime = 0;
-    double callCpu = 0;
-    for (auto _ : state) {
-        // A small layout, set as the user does on the tool bar's slider: the list grows it.
+    BareOpeners openers(Store::Get().clip);
+    // A small layout, set as the user does on the tool bar's slider: the list grows it.
+    const auto smallLayout = [&view] {
         view->GetPlaybar()->SetSplitValue(1);
         view->SetActiveWnd(0, false);
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = ThreadCpuSeconds();
-        QJsonObject call;
-        if (PageCall::Parse(text, call) == PageCall::Check::Valid) {
-            const PageCall::Call taken = PageCall::Take(call);
-            view->RPCCallHandler(taken.method, taken.id, taken.async, taken.params.toObject());
-        }
-        callTime += Seconds(start);
-        callCpu += ThreadCpuSeconds() - cpuStart;
-        // The players' first pictures, watched without running the view's queued notices (they
-        // would be the next thing the GUI thread does, after the call).
-        std::vector<int> handles;
-        for (int pane = 0; pane < kChannels; ++pane) {
-            const PlayWndInfo info = view->GetPlayWndInfo(pane);
-            if (info.pVideoPlay)
-                handles.push_back(info.playHandle);
-        }
-        if (int(handles.size()) != kChannels) {
-            const std::string opened = "only " + std::to_string(handles.size()) + " of the channels opened into "
-                + std::to_string(view->GetPaneCount()) + " panes";
-            state.SkipWithError(opened.c_str());
-            break;
-        }
-        bool pictures = true;
-        for (int handle : handles) {
-            while (pictures && Fluxar::sim::FramesDrawn(handle) == 0) {
-                pictures = Seconds(start) < std::chrono::duration<double>(kWaitLimit).count();
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
-            }
-        }
-        state.SetIterationTime(Seconds(start));
-        view->CloseAllVideo(QString());
         QCoreApplication::processEvents();
-        if (!pictures) {
-            state.SkipWithError("a pane showed no picture");
-            break;
-        }
-    }
-    state.counters[kCallTime] = benchmark::Counter(callTime * 1e9, benchmark::Counter::kAvgIterations);
-    state.counters[kCallCpu] = benchmark::Counter(callCpu * 1e9, benchmark::Counter::kAvgIterations);
+    };
+    smallLayout();
+    std::vector<double> callCpu;
+    bench::AlternatingRounds(
+        state, bench::ProcessCpuSeconds,
+        [&] {
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = bench::ThreadCpuSeconds();
+            QJsonObject call;
+            if (PageCall::Parse(text, call) == PageCall::Check::Valid) {
+                const PageCall::Call taken = PageCall::Take(call);
+                view->RPCCallHandler(taken.method, taken.id, taken.async, taken.params.toObject());
+            }
+            callCpu.push_back(bench::ThreadCpuSeconds() - cpuStart);
+            // The players' first pictures, watched without running the view's queued notices (they
+            // would be the next thing the GUI thread does, after the call).
+            const std::vector<int> handles = OpenedHandles(*view);
+            if (int(handles.size()) != kChannels) {
+                const std::string opened = "only " + std::to_string(handles.size()) + " of the channels opened into "
+                    + std::to_string(view->GetPaneCount()) + " panes";
+                state.SkipWithError(opened.c_str());
+                return false;
+            }
+            if (!AwaitFirstPictures(handles, start)) {
+                state.SkipWithError("a pane showed no picture");
+                return false;
+            }
+            return true;
+        },
+        [&] { return openers.Round(); },
+        [&] {
+            view->CloseAllVideo(QString());
+            QCoreApplication::processEvents();
+            const auto until = std::chrono::steady_clock::now() + kWaitLimit;
+            while (Fluxar::sim::LivePlayers() > 0 && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            smallLayout();
+        });
+    state.counters[kCallCpu] = bench::Median(callCpu) * 1e3;
     view->ReleaseMediaLibrary();
 }
 
-BENCHMARK(BM_BareFirstPictures)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
-BENCHMARK(BM_BareStartRealPlay)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
-BENCHMARK(BM_PageStoreList)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+// 64 players made and started, on the benchmark thread's processor time, as the page call's own
+// time is counted.
+void BM_BareStartRealPlay(benchmark::State &state)
+{
+    if (!Store::Get().ok)
+        return state.SkipWithError("no clip");
+    Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
+    for (auto _ : state) {
+        std::vector<Fluxar::VideoPlay *> players;
+        const double start = bench::ThreadCpuSeconds();
+        for (int channel = 0; channel < kChannels; ++channel) {
+            players.push_back(library->CreateVideoPlay(0));
+            players.back()->InitVideoPlay(0);
+            benchmark::DoNotOptimize(players.back()->StartRealPlay("tok", kDevice, channel, 1, false));
+        }
+        state.SetIterationTime(bench::ThreadCpuSeconds() - start);
+        for (Fluxar::VideoPlay *player : players) {
+            player->StopPlay();
+            library->DestroyVideoPlay(player);
+        }
+    }
+}
+
+// Enough rounds that a few caught by a busy moment leave the median alone.
+BENCHMARK(BM_StoreListRounds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+BENCHMARK(BM_BareStartRealPlay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 } // namespace
 
@@ -301,16 +312,21 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("DISPLAY");
     QApplication app(argc, argv);
+    // The clip is made first, with every processor for the encoder.
+    if (Store::Get().ok && !bench::KeepOnOneProcessor())
+        std::printf("Cannot keep to one processor: the players and the bare openers may meet different cores.\n");
     bench::RatioReporter reporter;
     if (!bench::RunBenchmarks(&argc, argv, reporter))
         return 1;
-    bench::PrintRatio(reporter,
-        "Store list of 64 channels from the page to the 64th first picture / 64 bare opens and first decodes",
-        "BM_PageStoreList", "BM_BareFirstPictures", kRatioLimit);
-    const double call = reporter.Counter("BM_PageStoreList", kCallTime);
+    bench::PrintRoundsRatio(reporter,
+        "Store list of 64 channels from the page to the 64th first picture / 64 bare opens and first decodes "
+        "(CPU time, alternating rounds)",
+        "BM_StoreListRounds", kRatioLimit);
+    const double callMs = reporter.Counter("BM_StoreListRounds", kCallCpu);
     const double bareStarts = reporter.Nanoseconds("BM_BareStartRealPlay");
-    if (call > 0 && bareStarts > 0)
-        std::printf("Beside it, the page call to its return / 64 bare StartRealPlay calls: %.2fx\n", call / bareStarts);
+    if (callMs > 0 && bareStarts > 0)
+        std::printf("Beside it, the page call / 64 bare StartRealPlay calls (CPU time of the calling thread): %.2fx\n",
+            callMs * 1e6 / bareStarts);
     Fluxar::sim::Reset();
     return 0;
 }

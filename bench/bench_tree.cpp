@@ -10,7 +10,10 @@
 //
 // Build: the tree model building itself from the library, against appending the same items (name,
 // tooltip, icon, check state and roles, children in one append per parent) to a QStandardItemModel
-// from records already in memory, in alternating rounds. Within 3x.
+// from records already in memory, in alternating rounds. Within 3x. Each build starts from the
+// same heap: what the round built is freed and the freed memory handed back to the system off the
+// clock, since a build's cost follows what was freed just before it (a plain build took 40-69 ms
+// after one model's free and 91-207 ms after another's).
 //
 // The region tree over the same organisation (its regions mirror the groups, each shop's
 // channels lie in its region): its model's build and its control's search, against the same
@@ -40,6 +43,8 @@
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <memory>
@@ -210,7 +215,8 @@ void BuildPlain(QStandardItemModel &model, const Node &root, const QIcon &icon)
 
 // One round: the model under test builds itself from the library and the plain model is filled,
 // back to back (the order swapping from round to round), each on the thread's processor clock;
-// each model is freed off the clock. Template argument: the tree's model.
+// each model is freed off the clock and the heap trimmed, so that neither build inherits the
+// other's free chunks. Template argument: the tree's model.
 template <class Model> void ModelBuildRounds(benchmark::State &state)
 {
     Loaded &loaded = TheOrganization();
@@ -232,19 +238,14 @@ template <class Model> void ModelBuildRounds(benchmark::State &state)
         [&] {
             model.reset();
             plain.reset();
+            malloc_trim(0);
         });
     state.counters["nodes"] = double(loaded.libraryNodes);
 }
 
-void BM_TreeBuildRounds(benchmark::State &state)
-{
-    ModelBuildRounds<KeltoModel::GroupTreeModel>(state);
-}
+void BM_TreeBuildRounds(benchmark::State &state) { ModelBuildRounds<KeltoModel::GroupTreeModel>(state); }
 
-void BM_RegionBuildRounds(benchmark::State &state)
-{
-    ModelBuildRounds<KeltoModel::RegionTreeModel>(state);
-}
+void BM_RegionBuildRounds(benchmark::State &state) { ModelBuildRounds<KeltoModel::RegionTreeModel>(state); }
 
 // ---- searching ----
 
@@ -344,16 +345,20 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "The library did not load the whole organisation: nothing is timed.\n");
         return 1;
     }
+    if (!bench::KeepOnOneProcessor())
+        std::printf("Cannot keep to one processor: the two sides of a round may meet different cores.\n");
     bench::RatioReporter reporter;
     if (!bench::RunBenchmarks(&argc, argv, reporter))
         return 1;
     bench::PrintRatio(reporter, "Organisation tree search, 100,000 nodes / plain recursive proxy (CPU time)",
         "BM_ControlSearch", "BM_PlainSearch", kSearchLimit);
-    bench::PrintRoundsRatio(reporter, "Organisation tree build, 100,000 nodes / plain item model (CPU time, alternating rounds)",
+    bench::PrintRoundsRatio(reporter,
+        "Organisation tree build, 100,000 nodes / plain item model (CPU time, alternating rounds)",
         "BM_TreeBuildRounds", kBuildLimit);
     bench::PrintRatio(reporter, "Region tree search, same organisation / plain recursive proxy (CPU time)",
         "BM_RegionControlSearch", "BM_PlainSearch", kSearchLimit);
-    bench::PrintRoundsRatio(reporter, "Region tree build, same organisation / plain item model (CPU time, alternating rounds)",
+    bench::PrintRoundsRatio(reporter,
+        "Region tree build, same organisation / plain item model (CPU time, alternating rounds)",
         "BM_RegionBuildRounds", kBuildLimit);
     return 0;
 }

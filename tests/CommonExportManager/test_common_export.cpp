@@ -152,6 +152,16 @@ void TestCommonExport::jsonFileReplies_data()
         << Envelope("\\/\\/\\/\\/\\r\\n\\/\\/\\/\\/") << int(JsonFileReply::Ok) << QByteArray::fromBase64("////////");
     QTest::newRow("unicode escapes") << Envelope("\\u0051\\u0051==") << int(JsonFileReply::Ok) << QByteArray("A");
     QTest::newRow("unpadded") << Envelope("QUI") << int(JsonFileReply::Ok) << QByteArray("AB");
+    // Long runs of whole groups, broken by blanks and escaped line breaks that fall inside groups
+    // as often as between them.
+    QByteArray everyByte;
+    for (int i = 0; i < 3 * 256 + 1; ++i)
+        everyByte += char(i * 7);
+    QByteArray spread;
+    const QByteArray everyByteText = everyByte.toBase64();
+    for (int at = 0; at < everyByteText.size(); at += 9)
+        spread += everyByteText.mid(at, 9) + (at % 27 ? " " : "\\r\\n");
+    QTest::newRow("every byte value, blanks inside groups") << Envelope(spread) << int(JsonFileReply::Ok) << everyByte;
     QTest::newRow("nested data is not the file")
         << QByteArray(R"({"meta":{"data":"AAAA","success":false},"success":true,"data":"QUJD"})")
         << int(JsonFileReply::Ok) << QByteArray("ABC");
@@ -171,6 +181,9 @@ void TestCommonExport::jsonFileReplies_data()
     QTest::newRow("digits after padding") << Envelope("QQ==QQ==") << int(JsonFileReply::NotAFile) << QByteArray();
     QTest::newRow("lone last digit") << Envelope("QUJDR") << int(JsonFileReply::NotAFile) << QByteArray();
     QTest::newRow("short padding") << Envelope("QQ=") << int(JsonFileReply::NotAFile) << QByteArray();
+    // Padding completes a group of two or three digits; a group of padding alone is none.
+    QTest::newRow("padding alone") << Envelope("====") << int(JsonFileReply::NotAFile) << QByteArray();
+    QTest::newRow("padding after whole groups") << Envelope("QUJD====") << int(JsonFileReply::NotAFile) << QByteArray();
     QTest::newRow("non-ASCII escape") << Envelope("QQ\\u00e9=") << int(JsonFileReply::NotAFile) << QByteArray();
 
     QTest::newRow("array") << QByteArray(R"([{"success":true,"data":"QQ=="}])") << int(JsonFileReply::NotObject)

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QTextCodec>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,14 +25,28 @@ void Check(bool condition)
 // Whether Qt's JSON reader sees the same text: UTF-8 throughout (the reader does not check it),
 // nested less deep than the reader's bound (Qt's is deeper), without raw control characters or
 // unknown escapes inside strings and without numbers that lack digits around their sign, point
-// or exponent ("-.5", "1.", "2e+"): JSON allows none of these, and Qt takes them.
+// or exponent ("-.5", "1.", "2e+"): JSON allows none of these, and Qt takes them. Nor numbers past
+// the range of a double ("2e400", "1e-400"), which JSON allows and Qt refuses.
 bool QtReadsTheSame(const QByteArray &bytes)
 {
     const auto at = [&bytes](int i) { return i >= 0 && i < bytes.size() ? bytes.at(i) : '\0'; };
     const auto digit = [&at](int i) { return at(i) >= '0' && at(i) <= '9'; };
+    const auto inNumber = [&at, &digit](int i) {
+        return digit(i) || at(i) == '-' || at(i) == '+' || at(i) == '.' || at(i) == 'e' || at(i) == 'E';
+    };
     bool inString = false;
     for (int i = 0; i < bytes.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes.at(i));
+        if (!inString && (digit(i) || c == '-') && !inNumber(i - 1)) {
+            int end = i;
+            while (inNumber(end))
+                ++end;
+            const QByteArray number = bytes.mid(i, end - i);
+            errno = 0;
+            std::strtod(number.constData(), nullptr);
+            if (errno == ERANGE)
+                return false;
+        }
         if (!inString && ((c == '-' && !digit(i + 1)) || (c == '.' && !(digit(i - 1) && digit(i + 1)))))
             return false;
         if (!inString && (c == 'e' || c == 'E') && digit(i - 1)

@@ -34,6 +34,24 @@ std::array<signed char, 256> MakeKinds()
 
 const std::array<signed char, 256> kKinds = MakeKinds();
 
+// A whole group of four digits in one step: each character's six bits already in their place of
+// the group's 24, and kNotDigit for a character that is no digit, so one test refuses the group.
+constexpr quint32 kNotDigit = 1u << 24;
+
+std::array<std::array<quint32, 256>, 4> MakeGroupBits()
+{
+    std::array<std::array<quint32, 256>, 4> bits {};
+    for (int place = 0; place < 4; ++place) {
+        for (int c = 0; c < 256; ++c) {
+            const int kind = kKinds[size_t(c)];
+            bits[size_t(place)][size_t(c)] = kind < 0 ? kNotDigit : quint32(kind) << (18 - 6 * place);
+        }
+    }
+    return bits;
+}
+
+const std::array<std::array<quint32, 256>, 4> kGroupBits = MakeGroupBits();
+
 int HexValue(unsigned char c)
 {
     if (c >= '0' && c <= '9')
@@ -131,6 +149,24 @@ const char *JsonFileReply::DigitRun(const char *p, const char *end)
     int digits = m_digits;
     int used = m_outUsed;
     for (; p < end; ++p) {
+        // The text is almost all whole groups: four characters at a time, one character at a
+        // time only for a group that holds something else or that a piece of the reply cut.
+        if (digits == 0) {
+            while (end - p >= 4) {
+                const auto *group = reinterpret_cast<const unsigned char *>(p);
+                const quint32 value = kGroupBits[0][group[0]] | kGroupBits[1][group[1]] | kGroupBits[2][group[2]]
+                    | kGroupBits[3][group[3]];
+                if (value & kNotDigit)
+                    break;
+                out[used] = static_cast<unsigned char>(value >> 16);
+                out[used + 1] = static_cast<unsigned char>(value >> 8);
+                out[used + 2] = static_cast<unsigned char>(value);
+                used += 3;
+                p += 4;
+            }
+            if (p == end)
+                break;
+        }
         const int kind = kKinds[static_cast<unsigned char>(*p)];
         if (kind < 0)
             break;
@@ -179,7 +215,8 @@ void JsonFileReply::Digit(int value)
 
 void JsonFileReply::EndData()
 {
-    if (m_digits == 1 || m_digits + m_pads > 4 || (m_pads && m_digits + m_pads != 4))
+    // Padding only completes a last group of two or three digits: "====" is no group at all.
+    if (m_digits == 1 || m_digits + m_pads > 4 || (m_pads && (m_digits < 2 || m_digits + m_pads != 4)))
         m_base64 = false;
     if (m_digits >= 2)
         Put(m_bits >> (m_digits == 2 ? 4 : 10));

@@ -25,7 +25,8 @@
 // JSON is checked to its grammar (objects, arrays, strings with their escapes, numbers,
 // literals, nesting up to kMaxDepth); the bytes of strings are not checked to be UTF-8. The
 // Base64 text is the standard alphabet; blanks and escaped line breaks inside it are skipped,
-// padding is optional but may only end it, and a last group of one character is refused. An
+// padding is optional but may only end it, completing a last group of two or three digits, and a
+// last group of one character is refused. An
 // object may repeat "data": the file is the last one's.
 class JsonFileReply
 {
