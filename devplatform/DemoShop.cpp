@@ -80,19 +80,19 @@ Json::Value DemoShop::Menus()
 {
     Json::Value menus(Json::arrayValue);
     menus.append(Menu("Home", "/client/firstPagePc", true));
-    menus.append(Menu("Live & Playback", "/basic/#/client/videoPlayBack", true));
-    menus.append(Menu("Shop Inspection", "/evaluation/#/client/videoShop", false));
-    menus.append(Menu("Patrol Records", "/evaluation/#/client/patrolRecord", false));
-    menus.append(Menu("Alarm Centre", "/alarm/#/client/infoCenter", false));
-    menus.append(Menu("Tour Plans", "/basic/#/client/wheelPatrolConfig", false));
-    menus.append(Menu("Face Compare", "/face/#/client/realTimeCompare", false));
-    menus.append(Menu("Cash Register", "/device/#/client/cashRegister", false));
-    menus.append(Menu("Video Wall", "/device/#/client/videoWall", false));
-    menus.append(Menu("Decoders", "/device/#/client/decompilerManage", false));
+    menus.append(Menu("Video", "/basic/#/client/videoPlayBack", true));
+    menus.append(Menu("Inspect", "/evaluation/#/client/videoShop", false));
+    menus.append(Menu("Reports", "/evaluation/#/client/patrolRecord", false));
+    menus.append(Menu("Alarms", "/alarm/#/client/infoCenter", false));
+    menus.append(Menu("Tours", "/basic/#/client/wheelPatrolConfig", false));
+    menus.append(Menu("Faces", "/face/#/client/realTimeCompare", false));
+    menus.append(Menu("Tills", "/device/#/client/cashRegister", false));
+    menus.append(Menu("TV wall", "/device/#/client/videoWall", false));
+    menus.append(Menu("Decoder", "/device/#/client/decompilerManage", false));
     menus.append(Menu("Devices", "/device/#/client/deviceConfig", false));
-    menus.append(Menu("Intercom", "/community/#/client/callRecord", false));
-    menus.append(Menu("Access Control", "/community/#/client/accessControl", false));
-    menus.append(Menu("Downloads", "/#/client/noPage", false));
+    menus.append(Menu("Calls", "/community/#/client/callRecord", false));
+    menus.append(Menu("Doors", "/community/#/client/accessControl", false));
+    menus.append(Menu("Files", "/#/client/noPage", false));
     return menus;
 }
 

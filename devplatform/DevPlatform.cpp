@@ -797,7 +797,7 @@ std::string LocalTimeText(std::int64_t ms)
 
 } // namespace
 
-// The Alarm Centre's "Export to Excel": the messages of the list that its filter picks (the kinds
+// The Alarms page's "Export to Excel": the messages of the list that its filter picks (the kinds
 // of "msgTypes", raised between "createStartTime" and "createEndTime"; "messageIds" picks those
 // alone), in a workbook sent as Base64 "data".
 ScriptedReply DevPlatform::Private::AlarmExport(const RecordedRequest &request) const

@@ -50,7 +50,7 @@ Sheet SheetOf(ExportFiles::Report report)
                 { "Monday 09:40", "Harbour Street", "A. Reyes", "95" },
                 { "Monday 08:15", "Quay Road", "A. Reyes", "87" } } };
     case ExportFiles::Report::StoreRanking:
-        // The chain's two shops, scored by the inspections Patrol Records lists.
+        // The chain's two shops, scored by the inspections Reports lists.
         return { "Store ranking", { "Rank", "Shop", "Average score", "Inspections" },
             { { "1", "Harbour Street", "91.7", "3" }, { "2", "Quay Road", "87", "1" } } };
     case ExportFiles::Report::ShopReport:

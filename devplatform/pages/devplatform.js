@@ -23,7 +23,7 @@
     const ACTIVITY_LIMIT = 50;
 
     // What each route of the main page is. "module" is the number the client routes video calls by;
-    // The Downloads page's package of a channel's recording period (a picture task of the client).
+    // The Files page's package of a channel's recording period (a picture task of the client).
     function recordingPackage(c) {
         return ['ExportRetentionRecord', { beginTime: today(0) + ' 09:00:00', endTime: today(0) + ' 09:05:00',
             downloadUrl: '/gateway/device/record/' + c.deviceID + '/' + c.channelID, isRelativeUrl: true }];
@@ -37,7 +37,7 @@
         '/basic/#/client/videoPlayBack': {
             // The client draws this view from the area's top-left corner to the window's right and
             // bottom edges: it takes the whole page beside the device list.
-            title: 'Live & Playback', module: 1, native: true, devices: true, fillsWindow: true,
+            title: 'Video', module: 1, native: true, devices: true, fillsWindow: true,
             intro: 'Watch any camera live or a whole shop at once. Today\'s recordings lie on the time bar under the '
                 + 'video: double-click one, or pick a day in the calendar, to play it back.',
             nativeNote: 'The live and playback view of the client appears here.',
@@ -59,7 +59,7 @@
         '/evaluation/#/client/videoShop': {
             // Its panes keep the cameras' proportion (the client fills each pane with its picture);
             // its buttons stand under the device list, leaving the view the page's height.
-            title: 'Shop Inspection', module: 0, native: true, devices: true, pictures: true, ptzBar: true, camerasShape: true,
+            title: 'Inspect', module: 0, native: true, devices: true, pictures: true, ptzBar: true, camerasShape: true,
             actionsBeside: true,
             intro: 'Inspect a shop through its cameras: capture what you see and record evidence.',
             nativeNote: 'The shop-inspection view of the client appears here.',
@@ -95,7 +95,7 @@
         '/community/#/client/accessControl': {
             // The door station's picture is a panel beside the page, not a view over it.
             // Its list holds the shop's door stations, whose cameras look down the doorway upright.
-            title: 'Access Control', module: 9, native: true, devices: true, doorPreview: true, doorStations: true,
+            title: 'Doors', module: 9, native: true, devices: true, doorPreview: true, doorStations: true,
             intro: 'See who is at a door: the door station\'s camera plays in a panel beside this page.',
             nativeNote: 'The door station\'s picture appears in a panel here; its bar snaps, talks, switches the '
                 + 'stream, sets the ratio and the sound.',
@@ -108,7 +108,7 @@
             ]
         },
         '/evaluation/#/client/patrolRecord': {
-            title: 'Patrol Records', devices: false, watermark: true,
+            title: 'Reports', devices: false, watermark: true,
             intro: 'Inspections done in your shops, with their scores and pictures.',
             list: {
                 head: ['Date', 'Shop', 'Inspector', 'Score'],
@@ -140,7 +140,7 @@
             ]
         },
         '/alarm/#/client/infoCenter': {
-            title: 'Alarm Centre', devices: true, alarms: true,
+            title: 'Alarms', devices: true, alarms: true,
             intro: 'Alarms and events of your shops; new ones reach the message ball on your desktop.',
             list: {
                 head: ['Time', 'Kind', 'Where', 'State', 'Note'],
@@ -181,7 +181,7 @@
             ]
         },
         '/basic/#/client/wheelPatrolConfig': {
-            title: 'Tour Plans', devices: true,
+            title: 'Tours', devices: true,
             intro: 'Tours show your cameras in turn in the live view; the client runs them.',
             list: {
                 head: ['Tour', 'Kind', 'Windows', 'What runs'],
@@ -194,11 +194,11 @@
             actions: [
                 // The same tours the client's live page gets when it asks ("GetCircleDisplayConfig").
                 { label: 'Send tours to client', primary: true, run: function () { return ['CircleDisplayConfig', tourConfig()]; },
-                    says: 'Tours sent: Live & Playback shows them behind the tour button at the left of its tool bar.' }
+                    says: 'Tours sent: Video shows them behind the tour button at the left of its tool bar.' }
             ]
         },
         '/face/#/client/realTimeCompare': {
-            title: 'Face Compare', module: 4, native: true, devices: true,
+            title: 'Faces', module: 4, native: true, devices: true,
             intro: 'Compare the faces your cameras see with your lists, as it happens.',
             nativeNote: 'The face-comparison view of the client appears here.',
             actions: [
@@ -208,7 +208,7 @@
             ]
         },
         '/device/#/client/cashRegister': {
-            title: 'Cash Register', module: 7, native: true, devices: true,
+            title: 'Tills', module: 7, native: true, devices: true,
             intro: 'Receipts of your tills beside the video of the moment they were printed.',
             nativeNote: 'The point-of-sale view of the client appears here.',
             actions: [
@@ -222,7 +222,7 @@
             // there goes to the wall window selected in the client (or the next free one). The
             // walls are those of the shop's decoders, which this page hands the client as the
             // decoder page does: the wall works without a visit to that page.
-            title: 'Video Wall', module: 5, native: true, devices: true, fillsWindow: true, wallDecoders: true,
+            title: 'TV wall', module: 5, native: true, devices: true, fillsWindow: true, wallDecoders: true,
             intro: 'Put cameras on the screens of your video wall.',
             nativeNote: 'The video-wall page of the client appears here.',
             actions: [
@@ -237,7 +237,7 @@
             // The client's decoder page fills the window beside the shop list: picking a shop
             // hands the client that shop's decoders with their accounts ("DecoderInfo"), and the
             // client reports what the user adds, changes and deletes there.
-            title: 'Decoders', module: 6, native: true, stores: true, fillsWindow: true,
+            title: 'Decoder', module: 6, native: true, stores: true, fillsWindow: true,
             intro: 'The decoders that drive your wall screens, shop by shop.',
             nativeNote: 'The decoder page of the client appears here.'
         },
@@ -263,7 +263,7 @@
         '/community/#/client/callRecord': {
             // The calls themselves ring in the intercom program, which the client started beside it
             // at the login; this page keeps their record and their video.
-            title: 'Intercom', devices: false,
+            title: 'Calls', devices: false,
             intro: 'Door stations\' calls and their video; the intercom program the client starts at login takes the calls.',
             list: {
                 head: ['Time', 'Door station', 'Shop', 'Answered by'],
@@ -299,7 +299,7 @@
             ]
         },
         '/#/client/noPage': {
-            title: 'Downloads', native: true, devices: true,
+            title: 'Files', native: true, devices: true,
             intro: 'Recordings and reports you asked for, on their way to this computer.',
             nativeNote: 'The download centre of the client appears here.',
             actions: [

@@ -12,6 +12,7 @@
 #include "CommonModule/ClientVersionCheck.h"
 #include "CommonModule/MachineIdentity.h"
 #include "CommonModule/ZylTokenRefresh.h"
+#include "DeviceConfigure/DeviceConfigRecords.h"
 #include "PageModuleRegistry.h"
 #include "PtzCtrl/PtzPanelDock.h"
 #include "PublicManager/EditPicturePageCalls.h"
@@ -23,8 +24,8 @@
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QPoint>
-#include <QSharedPointer>
 #include <QRect>
+#include <QSharedPointer>
 #include <QString>
 #include <QUrl>
 #include <QWebEngineCertificateError>
@@ -95,6 +96,8 @@ struct BrisvaneCollaborators
     std::function<void(const QString &step)> stepStarted;
     // Makes the speech control of the message ball's alarm voice; none: the system's own.
     AlarmMessageFlow::SpeechControlMaker makeSpeechControl;
+    // The waits of a device configuration batch and the folder of its failure files.
+    DeviceConfigTiming deviceConfiguration;
 };
 
 // The client's only main window and the hub of the program: it shows the platform's pages in one

@@ -145,7 +145,7 @@ void Brisvane::CreateDeviceConfigure()
         StartFluxar();
     if (m_pDeviceConfigure)
         return;
-    m_pDeviceConfigure = new CDeviceConfigure(this, m_pBrowser);
+    m_pDeviceConfigure = new CDeviceConfigure(this, m_pBrowser, m_collaborators.deviceConfiguration);
     m_pDeviceConfigure->SetMediaLibrary(m_pFluxar);
 }
 

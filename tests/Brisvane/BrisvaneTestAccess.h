@@ -4,10 +4,21 @@
 #include "Browser/TrilateralWebSocketClient.h"
 #include "DownCenter/ExportPageCalls.h"
 
-// The program's own collaborators of a window, on a primary screen of that available area.
-inline BrisvaneCollaborators OnScreen(const QRect &availableArea)
+#include <QDir>
+
+// The program's own collaborators of a window, but for the failure files of device batches: they go
+// to the test's own folder (the working folder), not beside the program.
+inline BrisvaneCollaborators TestCollaborators()
 {
     BrisvaneCollaborators collaborators;
+    collaborators.deviceConfiguration.failLogFolder = QDir::current().absoluteFilePath(QStringLiteral("log"));
+    return collaborators;
+}
+
+// The same on a primary screen of that available area.
+inline BrisvaneCollaborators OnScreen(const QRect &availableArea)
+{
+    BrisvaneCollaborators collaborators = TestCollaborators();
     collaborators.primaryScreenArea = availableArea;
     return collaborators;
 }

@@ -1,4 +1,4 @@
-# The demo's pages that once led a new user nowhere (the account, Face Compare's matches, the video
+# The demo's pages that once led a new user nowhere (the account, the Faces page's matches, the video
 # wall before the decoder page), with devplatform's pages and the real main window on an X server.
 nimbrel_qt_test(test_brisvane_demo_pages SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_brisvane_demo_pages.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/BrisvaneTestAccess.h

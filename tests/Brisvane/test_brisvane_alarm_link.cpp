@@ -152,24 +152,32 @@ private:
 
 namespace {
 
-// The pane's picture surface as tall as the pane or as wide, and 4:3 within a pixel.
-bool KeepsFourToThree(PlayWnd *pane)
+// Once the pane's player knows its picture's size and a second more of video has played, the
+// picture surface still fills the pane; what was seen goes to *seen.
+bool FillsThePaneOnceSized(VideoManager *view, int index, QString *seen)
 {
-    const QSize surface = pane ? pane->GetVideoSize() : QSize();
-    if (surface.isEmpty() || (surface.width() != pane->width() && surface.height() != pane->height()))
+    Fluxar::VideoPlay *player = view->GetPlayWndInfo(index).pVideoPlay;
+    long width = 0;
+    long height = 0;
+    if (!player || !QTest::qWaitFor([&] { return player->GetPictureSize(&width, &height) && width > 0; }, 20000)) {
+        *seen = "the player never knew its picture's size";
         return false;
-    const QSize fitted = QSize(4, 3).scaled(pane->size(), Qt::KeepAspectRatio);
-    return qAbs(surface.width() - fitted.width()) <= 1 && qAbs(surface.height() - fitted.height()) <= 1;
-}
-
-QString SurfaceText(PlayWnd *pane)
-{
-    const QSize surface = pane ? pane->GetVideoSize() : QSize();
-    return QString("surface %1 x %2 in a pane of %3 x %4")
-        .arg(surface.width())
-        .arg(surface.height())
-        .arg(pane ? pane->width() : 0)
-        .arg(pane ? pane->height() : 0);
+    }
+    const qint64 sized = player->GetFrameTime();
+    if (!QTest::qWaitFor([&] { return player->GetFrameTime() >= sized + 1; }, 20000)) {
+        *seen = "no second of video after the picture's size was known";
+        return false;
+    }
+    PlayWnd *pane = view->GetPlayWnd(index);
+    const QSize surface = pane->GetVideoSize();
+    *seen = QString("surface %1 x %2 in a pane of %3 x %4 for a %5 x %6 picture")
+                .arg(surface.width())
+                .arg(surface.height())
+                .arg(pane->width())
+                .arg(pane->height())
+                .arg(width)
+                .arg(height);
+    return surface == pane->size();
 }
 
 } // namespace
@@ -269,9 +277,9 @@ void TestBrisvaneAlarmLink::messageCentreAlarmPlaysItsVideoRecordAndPictures()
     QCOMPARE(Dialog()->ShowMode(), 0);
     QVERIFY(WaitLivePlaying());
     QCOMPARE(Dialog()->VideoView()->GetPlayWndInfo(0).deviceId, QString("CAM1"));
-    // The 4:3 picture keeps its proportions in the wide pane.
-    QTRY_VERIFY2(KeepsFourToThree(Dialog()->VideoView()->GetPlayWnd(0)),
-        qPrintable(SurfaceText(Dialog()->VideoView()->GetPlayWnd(0))));
+    // The 4:3 picture fills the wide pane, as every pane does by default.
+    QString seen;
+    QVERIFY2(FillsThePaneOnceSized(Dialog()->VideoView(), 0, &seen), qPrintable(seen));
     QTRY_COMPARE(Notices(mark, "GetAlarmReadMsg").size(), 1);
 
     // The store's users come from the platform, signed; a name given twice keeps its later id.
@@ -326,7 +334,7 @@ void TestBrisvaneAlarmLink::messageCentreAlarmPlaysItsVideoRecordAndPictures()
     Fluxar::VideoPlay *player = records->GetPlayWndInfo(0).pVideoPlay;
     QTRY_VERIFY_WITH_TIMEOUT(player->GetFrameTime() > 0, kStreamTimeoutMs);
     QVERIFY(qAbs(player->GetFrameTime() - m_recordBegin.addSecs(10).toSecsSinceEpoch()) <= 2);
-    QTRY_VERIFY2(KeepsFourToThree(records->GetPlayWnd(0)), qPrintable(SurfaceText(records->GetPlayWnd(0))));
+    QVERIFY2(FillsThePaneOnceSized(records, 0, &seen), qPrintable(seen));
     records->PauseResume(0, false);
     QVERIFY(records->GetPlayWndInfo(0).paused);
     records->PauseResume(0, false);

@@ -385,7 +385,7 @@ void TestBrisvaneDemo::firstPresetOfTheDomeWaitsForItsAccount()
 
 // "Inspect channel" plays the channel in a pane of the inspection view, which then moves on to the
 // next empty pane; the page confirms the inspected pane, so the capture and the recording take that
-// channel. The recording's title picture shows on the inspection page only: Face Compare's view
+// channel. The recording's title picture shows on the inspection page only: the Faces page's view
 // keeps its size.
 void TestBrisvaneDemo::inspectionCapturesAndRecordsTheInspectedChannel()
 {

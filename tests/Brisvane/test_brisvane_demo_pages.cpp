@@ -1,6 +1,6 @@
 // The demo's pages where a new user used to meet a dead end, with the real main window on
 // devplatform's pages and its device map (no video is needed here): the title bar's user picture
-// opens the account, Face Compare's matches open at the size their page asks for, and the video
+// opens the account, the Faces page's matches open at the size their page asks for, and the video
 // wall shows the shop's walls without a visit to the decoder page first.
 
 #include "DemoMedia.h"

@@ -330,7 +330,7 @@ void TestBrisvaneDevices::intercomProgramFollowsTheSession()
         { "companyId", 1001 }, { "id", 20001 }, { "salt", "e2e-salt" },
         { "menuList",
             QJsonArray {
-                QJsonObject { { "menuName", "Intercom" }, { "menuPath", "/community/#/client/callRecord" } } } } };
+                QJsonObject { { "menuName", "Calls" }, { "menuPath", "/community/#/client/callRecord" } } } } };
     Rpc("NotifyLoginSucc", login);
     QTRY_VERIFY(W().findChild<CalvoroPrcoessManagerObj *>());
     CalvoroPrcoessManagerObj *intercom = W().findChild<CalvoroPrcoessManagerObj *>();

@@ -12,10 +12,10 @@
 #include "WebPageScripts.h"
 
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
-#include "Browser/QAboutGuide.h"
 #include "Browser/CBrowser.h"
 #include "Browser/CTopToolbar.h"
 #include "Browser/CWebChannelServer.h"
+#include "Browser/QAboutGuide.h"
 #include "Calvoro/CalvoroPrcoessManagerObj.h"
 #include "CommonModule/CHeartBeartService.h"
 #include "CommonModule/CPermissionManagement.h"
@@ -335,7 +335,7 @@ void TestBrisvaneLogin::initTestCase()
     // The media library is held back, so no page is loaded and nothing but the test speaks
     // to the window yet.
     Fluxar::sim::HoldInitApi(true);
-    BrisvaneCollaborators collaborators;
+    BrisvaneCollaborators collaborators = TestCollaborators();
     collaborators.stepStarted = [this](const QString &step) {
         if (m_observe)
             m_marks << StepMark { step, Observe() };
@@ -1451,9 +1451,8 @@ QTEST_MAIN(TestBrisvaneLogin)
 void TestBrisvaneLogin::userGuideFollowsThePage()
 {
     Brisvane &w = W();
-    const auto lastResult = [this] {
-        return Js("JSON.stringify(devplatform.lastReceived('UserGuideResult').params)").toString();
-    };
+    const auto lastResult
+        = [this] { return Js("JSON.stringify(devplatform.lastReceived('UserGuideResult').params)").toString(); };
     const auto askForGuide = [this](int before) {
         Js("devplatform.send('ShowUserGuide', {}); true");
         QVERIFY(WaitForJavaScript(MainPage(),

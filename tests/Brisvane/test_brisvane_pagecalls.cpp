@@ -184,7 +184,7 @@ void TestBrisvanePageCalls::initTestCase()
     QDesktopServices::setUrlHandler("file", &m_urls, "open");
     QDesktopServices::setUrlHandler("https", &m_urls, "open");
 
-    BrisvaneCollaborators collaborators;
+    BrisvaneCollaborators collaborators = TestCollaborators();
     collaborators.chooseFile = [this](const FileChoiceRequest &request) {
         m_requests << request;
         return m_answers.isEmpty() ? QString() : m_answers.takeFirst();

@@ -1,5 +1,5 @@
 // The local platform's own pages in the main window, on a real X server: after the login, the
-// "Live & Playback" menu shows the client's pane grid, tool bar and time bar over the page, from the
+// "Video" menu shows the client's pane grid, tool bar and time bar over the page, from the
 // page's view area to the window's edges, and the page's "Open live" button plays the demo channel
 // there, on screen, with the view's PTZ bar at the window's bottom left.
 

@@ -182,9 +182,8 @@ void TestBrisvaneTicketLink::ticketShowsReceiptAndPlaysAroundTheSale()
     QCOMPARE(first->size(), QSize(955, 503));
     QCOMPARE(first->GetVideoArea()->size(), QSize(632, 457));
     QCOMPARE(first->GetVideoArea()->objectName(), QString("TicketLinkVideo"));
-    // Over the middle of the main window, as a dialog of it, where no window manager places it.
-    const QPoint off = first->frameGeometry().center() - m_window->frameGeometry().center();
-    QVERIFY2(off.manhattanLength() <= 2, qPrintable(QString("%1, %2").arg(off.x()).arg(off.y())));
+    // The client places nothing: where the dialog goes is the window manager's.
+    QVERIFY(!first->testAttribute(Qt::WA_Moved));
     // The till's register box that comes up on the view behind stays under the modal dialog.
     PlayWnd *till = kessor->GetPlayWnd(0);
     till->SetPosMode();
@@ -208,7 +207,8 @@ void TestBrisvaneTicketLink::ticketShowsReceiptAndPlaysAroundTheSale()
     QCOMPARE(EvaluateJavaScript(receipt, "new URLSearchParams(location.hash.split('?')[1]).get('id')").toString(),
         receiptId);
 
-    // Pane 0 of the one-pane link view plays the ticket's channel from t - 5.
+    // Pane 0 of the one-pane link view plays the ticket's channel from t - 5: the search's answer
+    // reached the view, which drops answers while it is hidden.
     PosLinkManager *link = first->GetLinkView();
     QVERIFY(link);
     QCOMPARE(link->GetModuleType(), 8);

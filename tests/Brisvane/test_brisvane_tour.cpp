@@ -141,7 +141,7 @@ void TestBrisvaneTour::tourRunsFromItsTileAndSwitchesPreOpenedChannels()
             { { "userName", "u" }, { "token", "platform-token" }, { "zylToken", "z" },
                 // The tour button shows for a user with the tour configuration menu.
                 { "menuList",
-                    QJsonArray { QJsonObject { { "menuName", "Tour Plans" },
+                    QJsonArray { QJsonObject { { "menuName", "Tours" },
                         { "menuPath", "/basic/#/client/wheelPatrolConfig" }, { "menuNavigation", false } } } } }));
     QTRY_VERIFY(A::m_bLoggedIn(window));
     pagewindow::Rpc(

@@ -194,19 +194,19 @@ void TestBrisvaneWallWizard::Drive(QtMatrxiCompositionConfigDlg *wizard, VideoWa
     QtMatrixWndComposition *layout = wizard->LayoutStep();
     QtMatrixWidgetCompostition *canvas = layout->Canvas();
     QTest::mouseClick(layout->findChild<QWidget *>("m_btnAdd4"), Qt::LeftButton);
-    // The block waits for the pointer: nothing on the canvas looks drawn, and the wizard agrees.
-    QVERIFY(!ShowsBlockAt(canvas, QPoint(60, 48)));
+    SyntheticMouse mouse(canvas);
+    mouse.move(QPoint(12, 12));
+    QVERIFY(ShowsBlockAt(canvas, QPoint(60, 48)));
+    // Out of the canvas (towards "NextStep") the block stays at the last hover point; it is not
+    // placed until a click on the canvas, and the wizard still asks for a layout.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(canvas, &leave);
+    QVERIFY(ShowsBlockAt(canvas, QPoint(60, 48)));
     VogGUI::sim::ClearShownBoxes();
     QTest::mouseClick(ButtonOf(wizard, "NextStep"), Qt::LeftButton);
     QCOMPARE(ShownBoxTexts(), QStringList { "Please draw the TVWall layout!" });
     QCOMPARE(wizard->CurrentStep(), 1);
-    SyntheticMouse mouse(canvas);
-    mouse.move(QPoint(12, 12));
-    QVERIFY(ShowsBlockAt(canvas, QPoint(60, 48)));
-    // Out of the canvas (towards "NextStep") the block goes with the pointer.
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(canvas, &leave);
-    QVERIFY(!ShowsBlockAt(canvas, QPoint(60, 48)));
+    QVERIFY(canvas->CellIds().isEmpty());
     mouse.move(QPoint(12, 12));
     mouse.press(QPoint(12, 12));
     mouse.release(QPoint(12, 12));

@@ -100,7 +100,7 @@ void TestFishEyeHeatMap::initTestCase()
     QCoreApplication::setApplicationName("NimbrelFishEyeTest");
     QDir(Folder()).removeRecursively();
 
-    m_window.reset(new Brisvane(nullptr, BrisvaneCollaborators()));
+    m_window.reset(new Brisvane(nullptr, TestCollaborators()));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QTRY_COMPARE_WITH_TIMEOUT(Page()->url(), m_page->url(), kLoadTimeoutMs);

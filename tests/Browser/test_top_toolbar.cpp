@@ -4,6 +4,7 @@
 #include "Browser/QMenuButton.h"
 #include "CommonModule/ClientInfo.h"
 #include "CommonModule/UserSettings.h"
+#include "DemoShop.h"
 #include "LoopbackHttpServer.h"
 #include "TempProgramFolder.h"
 #include "VogGUI/VogDialog.h"
@@ -28,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <algorithm>
 #include <memory>
@@ -102,6 +104,17 @@ QMap<QString, MenuInfo> Menus(const QStringList &specs)
     return menus;
 }
 
+// A translation that has a text for everything.
+class EveryTextTranslated : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *, const char *sourceText, const char *, int) const override
+    {
+        return "translated " + QString::fromUtf8(sourceText);
+    }
+};
+
 QColor PixelOf(const QLabel *label, int x, int y)
 {
     return label->pixmap(Qt::ReturnByValue).toImage().pixelColor(x, y);
@@ -123,8 +136,7 @@ private slots:
     void tabLayout();
     void narrowBarOpensSelectedRouteWithoutCrash();
     void closedTabsDoNotComeBack();
-    void longTabNamesAreElided();
-    void namesWiderThanATabWidenIt();
+    void demoModuleNamesFitTheirTabs();
     void loginBuildsTabsAndFirstPageHasNoClose();
     void clickingTabAnnouncesItOnce();
     void closingTabByItsCloseButton();
@@ -287,15 +299,16 @@ void TestCTopToolbar::tabLayout_data()
     QTest::newRow("narrow bar without a selected tab closes every tab")
         << QStringList { "a:nav", "b:nav", "c:nav" } << 1000 << QStringList {} << QList<int> { 100 } << QStringList {}
         << 0 << "";
-    QTest::newRow("widening again brings back the tab narrowing closed")
+    QTest::newRow("widening again leaves the tab narrowing closed closed")
         << five << 1000 << QStringList { "/a", "/b", "/c", "/d", "/e" } << QList<int> { 600, 1000 }
-        << QStringList { "/a", "/b", "/c", "/d", "/e" } << 8 << "/e";
-    QTest::newRow("tabs come back in their old order, as far as they fit")
-        << five << 1000 << QStringList { "/a", "/b", "/c", "/d", "/e", "/a" } << QList<int> { 273, 162, 400 }
-        << QStringList { "/a", "/b", "/c" } << 3 << "/a";
-    QTest::newRow("navigation tabs come back after a bar too narrow for any")
+        << QStringList { "/a", "/b", "/c", "/e" } << 8 << "/e";
+    QTest::newRow("navigation tabs stay closed after a bar too narrow for any")
         << QStringList { "a:nav", "b:nav", "c:nav" } << 1000 << QStringList {} << QList<int> { 100, 1000 }
-        << QStringList { "/c", "/b", "/a" } << 8 << "";
+        << QStringList {} << 8 << "";
+    QTest::newRow("eight tabs fill 1000 px: a ninth replaces the right-most")
+        << QStringList { "a", "b", "c", "d", "e", "f", "g", "h", "i" } << 1000
+        << QStringList { "/a", "/b", "/c", "/d", "/e", "/f", "/g", "/h", "/i" } << QList<int> {}
+        << QStringList { "/a", "/b", "/c", "/d", "/e", "/f", "/g", "/i" } << 8 << "/i";
 }
 
 void TestCTopToolbar::tabLayout()
@@ -334,75 +347,53 @@ void TestCTopToolbar::tabLayout()
 
 void TestCTopToolbar::closedTabsDoNotComeBack()
 {
-    // Only the width's closing is undone: a tab the user closed stays closed when the bar widens.
-    Login({ "a", "b", "c" });
+    // Neither the tabs the width closed nor those the user closed come back when the bar widens;
+    // a route opens one again.
+    Login({ "a", "b", "c", "d" });
     SetTabAreaWidth(1000);
-    for (const char *route : { "/a", "/b", "/c" })
+    for (const char *route : { "/a", "/b", "/c", "/d" })
         m_bar->OnNotifySwitchMoudle(route);
-    SetTabAreaWidth(273);
-    QCOMPARE(VisibleTabsLeftToRight(), (QStringList { "/a", "/c" }));
+    SetTabAreaWidth(384);
+    QCOMPARE(VisibleTabsLeftToRight(), (QStringList { "/a", "/b", "/d" }));
     m_bar->OnMenuBtnClosed("/a");
-    m_bar->menuBtnClosed("/b");
     SetTabAreaWidth(1000);
-    QCOMPARE(VisibleTabsLeftToRight(), QStringList { "/c" });
+    QCOMPARE(VisibleTabsLeftToRight(), (QStringList { "/b", "/d" }));
+    QVERIFY(m_bar->GetMenuButton("/a")->isHidden() && m_bar->GetMenuButton("/c")->isHidden());
+    m_bar->OnNotifySwitchMoudle("/c");
+    QCOMPARE(VisibleTabsLeftToRight(), (QStringList { "/b", "/d", "/c" }));
 }
 
-void TestCTopToolbar::longTabNamesAreElided()
+void TestCTopToolbar::demoModuleNamesFitTheirTabs()
 {
-    QMap<QString, MenuInfo> menus = Menus({ "a", "b" });
-    menus["/a"].menuName = QStringLiteral("Regional inspection reports of every shop");
+    // Every menu name the demo platform gives is drawn whole on its 110 x 60 tab in the skin's
+    // font: centred, it ends before the close button at the tab's right edge.
+    QMap<QString, MenuInfo> menus;
+    const Json::Value list = devplatform::DemoShop::Menus();
+    for (const Json::Value &entry : list) {
+        MenuInfo info;
+        info.menuName = QString::fromStdString(entry["menuName"].asString());
+        info.menuPath = QString::fromStdString(entry["menuPath"].asString());
+        menus.insert(info.menuPath, info);
+    }
+    QVERIFY(menus.size() >= 10);
     m_bar->LoadMainWindowInfo("li", "1", QString(), menus, false);
-    SetTabAreaWidth(1000);
-    m_bar->OnNotifySwitchMoudle("/a");
-    m_bar->OnNotifySwitchMoudle("/b");
-    QApplication::processEvents();
-
-    QMenuButton *longTab = m_bar->GetMenuButton("/a");
-    const QString shown = longTab->DisplayText();
-    QVERIFY(shown.endsWith(QChar(0x2026)));
-    QVERIFY(QFontMetrics(longTab->font()).horizontalAdvance(shown) < longTab->width());
-    QCOMPARE(longTab->toolTip(), menus["/a"].menuName);
-
-    QMenuButton *shortTab = m_bar->GetMenuButton("/b");
-    QCOMPARE(shortTab->DisplayText(), QStringLiteral("B"));
-    QVERIFY(shortTab->toolTip().isEmpty());
-}
-
-void TestCTopToolbar::namesWiderThanATabWidenIt()
-{
-    // "Live & Playback" does not fit a standard tab: its tab is as wide as the name needs, the
-    // tabs stay side by side, and the width decides which of them stay open.
-    QMap<QString, MenuInfo> menus = Menus({ "a", "b", "c" });
-    menus["/a"].menuName = QStringLiteral("Home");
-    menus["/b"].menuName = QStringLiteral("Live & Playback");
-    menus["/c"].menuName = QStringLiteral("Tours");
-    m_bar->LoadMainWindowInfo("li", "1", QString(), menus, false);
-    SetTabAreaWidth(1000);
-    for (const char *route : { "/a", "/b", "/c" })
-        m_bar->OnNotifySwitchMoudle(route);
-    QCOMPARE(VisibleTabsLeftToRight(), (QStringList { "/a", "/b", "/c" }));
-    QMenuButton *wide = m_bar->GetMenuButton("/b");
-    QCOMPARE(wide->DisplayText(), menus["/b"].menuName);
-    QVERIFY(wide->toolTip().isEmpty());
-    QVERIFY2(wide->width() > 110, qPrintable(QString::number(wide->width())));
-    QCOMPARE(m_bar->GetMenuButton("/a")->geometry(), QRect(0, 0, 110, 60));
-    QCOMPARE(wide->geometry(), QRect(111, 0, wide->width(), 60));
-    QCOMPARE(m_bar->GetMenuButton("/c")->geometry(), QRect(111 + wide->width() + 1, 0, 110, 60));
-
-    // Room for the first two: the selected third keeps a place, the wide one before it goes...
-    const int firstTwo = 51 + 111 + wide->width() + 1;
-    SetTabAreaWidth(firstTwo);
-    QCOMPARE(VisibleTabsLeftToRight(), (QStringList { "/a", "/c" }));
-    QCOMPARE(m_bar->GetMenuButton("/c")->geometry(), QRect(111, 0, 110, 60));
-    // ...and comes back, in its place, once the three fit again.
-    SetTabAreaWidth(firstTwo + 111);
-    QCOMPARE(VisibleTabsLeftToRight(), (QStringList { "/a", "/b", "/c" }));
-
-    // Opening a route on a full bar closes as many tabs from the right as its own needs.
-    SetTabAreaWidth(51 + 111 + 111 + 10);
-    QCOMPARE(VisibleTabsLeftToRight(), (QStringList { "/a", "/c" }));
-    m_bar->OnNotifySwitchMoudle("/b");
-    QCOMPARE(VisibleTabsLeftToRight(), QStringList { "/b" });
+    SetTabAreaWidth(2000);
+    for (const MenuInfo &info : menus)
+        m_bar->OnNotifySwitchMoudle(info.menuPath);
+    QStringList tooWide;
+    for (const MenuInfo &info : menus) {
+        QMenuButton *tab = m_bar->GetMenuButton(info.menuPath);
+        QVERIFY(tab);
+        QCOMPARE(tab->size(), QSize(110, 60));
+        QCOMPARE(tab->Text(), info.menuName);
+        tab->ensurePolished();
+        const int textWidth = QFontMetrics(tab->font()).horizontalAdvance(info.menuName);
+        // Centred on the tab, the text ends at the close button's left edge at the latest.
+        const int room = 2 * (tab->CloseButton()->x() - tab->width() / 2);
+        if (textWidth > room)
+            tooWide << QString("\"%1\" is %2 px wide, room %3 px").arg(info.menuName).arg(textWidth).arg(room);
+    }
+    QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join("; ")));
 }
 
 void TestCTopToolbar::narrowBarOpensSelectedRouteWithoutCrash()
@@ -682,6 +673,16 @@ void TestCTopToolbar::clearMenusEmptiesTheBar()
 
 void TestCTopToolbar::windowButtons()
 {
+    // Under any translation the window buttons keep their fixed tool tips; the other texts follow it.
+    EveryTextTranslated translation;
+    QCoreApplication::installTranslator(&translation);
+    delete m_bar;
+    m_bar = NewBar();
+    QCoreApplication::removeTranslator(&translation);
+    QCOMPARE(m_bar->findChild<QToolButton *>("m_pMinBtn")->toolTip(), QStringLiteral("最小化"));
+    QCOMPARE(m_bar->findChild<QToolButton *>("m_pCloseBtn")->toolTip(), QStringLiteral("关闭"));
+    QCOMPARE(m_bar->findChild<QPushButton *>("m_pHelpBtn")->toolTip(), QStringLiteral("translated More"));
+
     QSignalSpy minimise(m_bar, &CTopToolbar::sgnMinSizeWindow);
     QSignalSpy close(m_bar, &CTopToolbar::sgnCloseWindow);
     QSignalSpy fullscreen(m_bar, &CTopToolbar::sgnFullscreenWindow);

@@ -185,13 +185,8 @@ private slots:
         QCOMPARE(lines.last(), QString("DevName:name-MUTE     Error:Don't get P2p port!"));
         const QList<VogGUI::sim::FileNotice> files = VogGUI::sim::FileNotifications();
         QCOMPARE(files.size(), 1);
-        // The summary counts what was set and names what was not: the offline device first, the
-        // silent one last, and past three names only how many more.
-        const QString summary = files.first().text;
-        QVERIFY2(summary.startsWith("Set devtiming on 1 of 5 devices, failed: name-OFF9, name-"), qPrintable(summary));
-        QVERIFY2(
-            summary.endsWith(" and 1 more. Details: DevTiming failed item 2023-03-01_10-20-30"), qPrintable(summary));
-        QVERIFY2(summary.contains("name-NVR2") && summary.contains("name-CAM3"), qPrintable(summary));
+        // The summary names the failure file, which lists the devices and why.
+        QCOMPARE(files.first().text, QString("Failed to set devtiming, DevTiming failed item 2023-03-01_10-20-30"));
         QCOMPARE(files.first().path, path);
         // The dialog goes shortly after the summary.
         QTRY_VERIFY(!dialog);
@@ -278,8 +273,17 @@ private slots:
         QCOMPARE(configure.FailedCount(), 1);
         QCOMPARE(VogGUI::sim::FileNotifications().size(), 1);
         QCOMPARE(VogGUI::sim::FileNotifications().first().text,
-            QString("Set video stream on 2 of 3 devices, failed: name-MUTE. Details: Video stream failed item 1"));
+            QString("Failed to set video stream, Video stream failed item 1"));
         QTRY_VERIFY(!dialog);
+    }
+
+    // The failure files go to "log" beside the program, also when the client was started from
+    // another folder (the test runs in its own folder, not the program's).
+    void failureFilesGoBesideTheProgram()
+    {
+        QVERIFY(QDir::currentPath() != QCoreApplication::applicationDirPath());
+        QCOMPARE(QDir(CDeviceConfigure::DefaultFailLogFolder()).absolutePath(),
+            QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("log"));
     }
 
     // Without a folder for the failure file every failure still counts, each says the folder
@@ -298,8 +302,7 @@ private slots:
         QCOMPARE(configure.FailedCount(), 2);
         QCOMPARE(ToastTexts(),
             (QStringList { "Failed to mkdir!", "Failed to mkdir!",
-                "Set devtiming on 0 of 2 devices, failed: name-A, name-B. Details: Failed to create failed item "
-                "file" }));
+                "Failed to set devtiming, Failed to create failed item file" }));
     }
 
     // Device names come from the page: one holding a line break, a carriage return, a Unicode line

@@ -525,8 +525,7 @@ private slots:
         QVERIFY(!text.contains("secret"));
     }
 
-    // The dialog says what it asks for: a device without a stored account is asked for one, a
-    // refused account is called wrong.
+    // The dialog has one text for both: a device without a stored account and a refused account.
     void accountDialogSaysWhyItAsks_data()
     {
         QTest::addColumn<QString>("user");
@@ -534,7 +533,7 @@ private slots:
         QTest::addColumn<QString>("tip");
         QTest::newRow("no account yet") << ""
                                         << ""
-                                        << "Please enter the device login account!";
+                                        << "Device login account error,please re-enter!";
         QTest::newRow("a refused account") << "admin"
                                            << "old-secret-1"
                                            << "Device login account error,please re-enter!";

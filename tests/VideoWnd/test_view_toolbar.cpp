@@ -186,14 +186,14 @@ private slots:
         QCOMPARE(clicked.at(1).at(0).toInt(), 23);
     }
 
-    // The tour button of the record views opens the tours; on the tour screen (mode 10) the same
-    // button leads back to the record view, and says so.
+    // The tour button keeps the tool tip it was built with in every mode, the tour screen's (10)
+    // too.
     void tourButtonSaysWhereItLeads_data()
     {
         QTest::addColumn<QList<int>>("modes");
         QTest::addColumn<QString>("tip");
         QTest::newRow("record view") << QList<int> { 3 } << "Details of Circle Display plan";
-        QTest::newRow("tour screen") << QList<int> { 10 } << "go to record view";
+        QTest::newRow("tour screen") << QList<int> { 10 } << "Details of Circle Display plan";
         QTest::newRow("back from the tour screen") << QList<int> { 10, 1 } << "Details of Circle Display plan";
     }
 

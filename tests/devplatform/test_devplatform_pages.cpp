@@ -905,7 +905,7 @@ void test_devplatform_pages::inspectionPageAnswersTheView()
 }
 
 // The client's tour screen asks for the tours; the main page answers with the demo tours, and the
-// Tour Plans page's button sends the same.
+// Tours page's button sends the same.
 void test_devplatform_pages::tourScreenGetsTheDemoTours()
 {
     PlatformPage page;
@@ -1220,7 +1220,7 @@ void test_devplatform_pages::whatTheUserNeedsIsOneSentenceByTheButtons()
 }
 
 // "Download by time" on the client's tool bar lets the user drag a stretch on the pane's row of the
-// time bar, which nothing there says: the Live & Playback page says it beside its download button,
+// time bar, which nothing there says: the Video page says it beside its download button,
 // in its own column, leaving the client's view where it was.
 void test_devplatform_pages::downloadByTimeIsExplainedBesideTheDownloadButton()
 {
@@ -1466,8 +1466,8 @@ void test_devplatform_pages::accountPageAndUserGuide()
     QVERIFY(guide.Open(help));
     QCOMPARE(guide.Js("devplatform.view()").toString(), QStringLiteral("help"));
     const QString text = guide.Shown("#helpView");
-    for (const char *part : { "Live & Playback", "Shop Inspection", "Tour Plans", "Video Wall", "Access Control",
-             "Downloads", "Picture", "Record", "Download" })
+    for (const char *part :
+        { "Video", "Inspect", "Tours", "TV wall", "Doors", "Files", "Picture", "Record", "Download" })
         QVERIFY2(text.contains(part), part);
     QVERIFY(guide.Shown("#mainView").isEmpty() && guide.Shown("#loginView").isEmpty());
     QCOMPARE(guide.CountCalls(QStringLiteral("WebInited")), 0);

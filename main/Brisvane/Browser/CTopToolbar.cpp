@@ -28,19 +28,12 @@
 #include <QStyleOption>
 #include <QToolButton>
 
-#include <algorithm>
-
 namespace {
 
 const int kTabWidth = 110;
 const int kTabHeight = 60;
 const int kTabPitch = 111; // a tab and the one-pixel gap after it
-const int kTabGap = kTabPitch - kTabWidth;
 const int kTabAreaSlack = 51; // room the tab area keeps free after the last tab
-// A longer name widens its tab up to this; beyond it the name is shortened.
-const int kTabMaxWidth = 200;
-
-int PitchOf(const QMenuButton *button) { return button->width() + kTabGap; }
 
 const QString kVideoShopMenuPath = QStringLiteral("/evaluation/#/client/videoShop");
 const QString kUserInfoMenuPath = QStringLiteral("/#/client/showInfo");
@@ -191,7 +184,7 @@ void CTopToolbar::BuildRightGroup()
     m_pMinBtn = new QToolButton(m_pRightWidget);
     m_pMinBtn->setObjectName("m_pMinBtn");
     m_pMinBtn->setFixedSize(26, 26);
-    m_pMinBtn->setToolTip(tr("最小化"));
+    m_pMinBtn->setToolTip(QStringLiteral("最小化"));
 
     m_pMaxBtn = new QToolButton(m_pRightWidget);
     m_pMaxBtn->setFixedSize(26, 26);
@@ -200,7 +193,7 @@ void CTopToolbar::BuildRightGroup()
     m_pCloseBtn = new QToolButton(m_pRightWidget);
     m_pCloseBtn->setObjectName("m_pCloseBtn");
     m_pCloseBtn->setFixedSize(26, 26);
-    m_pCloseBtn->setToolTip(tr("关闭"));
+    m_pCloseBtn->setToolTip(QStringLiteral("关闭"));
 
     layout->addWidget(m_pHelpBtn);
     layout->addWidget(m_pMessageBtn);
@@ -246,10 +239,10 @@ void CTopToolbar::Repolish(QWidget *widget)
 void CTopToolbar::SetMaximizeLook(bool maximized)
 {
     if (maximized) {
-        m_pMaxBtn->setToolTip(tr("还原"));
+        m_pMaxBtn->setToolTip(QStringLiteral("还原"));
         m_pMaxBtn->setStyleSheet(WindowButtonSheet("reduction"));
     } else {
-        m_pMaxBtn->setToolTip(tr("最大化"));
+        m_pMaxBtn->setToolTip(QStringLiteral("最大化"));
         m_pMaxBtn->setStyleSheet(WindowButtonSheet("max"));
     }
 }
@@ -288,8 +281,6 @@ void CTopToolbar::LoadMainWindowInfo(const QString &userName, const QString &use
 
     m_mapMenus.clear();
     m_vecOpenMenus.clear();
-    m_vecTrimmedMenus.clear();
-    m_vecOrderBeforeTrim.clear();
     m_mapMenus = menus;
 
     for (auto it = m_mapMenus.begin(); it != m_mapMenus.end(); ++it) {
@@ -302,8 +293,7 @@ void CTopToolbar::LoadMainWindowInfo(const QString &userName, const QString &use
         auto *button = new QMenuButton(m_pMenuWidget, it->menuName);
         button->setProperty("isMenu", true);
         button->SetBtnID(it->menuPath);
-        // A name the standard tab would shorten widens its tab while the bar has room for it.
-        button->setFixedSize(qBound(kTabWidth, button->FittingWidth(), kTabMaxWidth), kTabHeight);
+        button->setFixedSize(kTabWidth, kTabHeight);
         connect(button, &QMenuButton::sgnMenuBtnClicked, this, &CTopToolbar::OnMenuBtnClicked);
         connect(button, &QMenuButton::sgnCloseBtnClicked, this, &CTopToolbar::OnMenuBtnClosed);
         it->pMenuBtn = button;
@@ -335,8 +325,6 @@ void CTopToolbar::ClearMenus()
         it->pMenuBtn = nullptr;
     }
     m_vecOpenMenus.clear();
-    m_vecTrimmedMenus.clear();
-    m_vecOrderBeforeTrim.clear();
     m_mapMenus.clear();
     m_pSelectedBtn = nullptr;
 
@@ -359,55 +347,42 @@ void CTopToolbar::UpdateMenuBtnLayout()
     if (!m_pMenuWidget)
         return;
 
-    m_nTabLimit = TabRoom() / kTabPitch;
-    ReopenTrimmedTabs();
+    m_nTabLimit = (m_pMenuWidget->width() - kTabAreaSlack) / kTabPitch;
 
-    const int room = TabRoom();
     int x = 0;
-    bool full = false;
-    QVector<QString> placed;
-    QVector<QString> trimmed;
-    // Closing entries edits the open list; the walk follows the list as it was when it began.
+    QString lastPlaced;
+    int counter = 0;
+    // Closing entries edits the open list; the walk follows the list as it was when it began, and
+    // its counter counts every entry visited, also those skipped or closed.
     const QVector<QString> walk = m_vecOpenMenus;
     for (const QString &path : walk) {
+        const int index = counter++;
         const auto it = m_mapMenus.constFind(path);
         if (it == m_mapMenus.constEnd() || !it->pMenuBtn || !it->bOpened)
             continue;
         QMenuButton *button = it->pMenuBtn;
-        const int pitch = PitchOf(button);
 
-        // The tabs in order while they fit; once one does not, none after it is placed.
-        if (!full && x + pitch <= room) {
+        if (index < m_nTabLimit) {
             button->move(x, 0);
             button->show();
-            x += pitch;
-            placed.append(path);
+            x += kTabPitch;
+            lastPlaced = path;
             continue;
         }
-        full = true;
-
         if (button == m_pSelectedBtn) {
-            // The selected tab stays visible: the tabs placed last give up their room until it
-            // fits. On a bar too narrow for any tab it keeps the first place alone.
-            while (!placed.isEmpty() && x + pitch > room) {
-                const QString last = placed.takeLast();
-                x -= PitchOf(m_mapMenus.value(last).pMenuBtn);
-                CloseTabEntry(last);
-                trimmed.append(last);
+            // The selected tab stays visible: the tab placed last gives up its slot. On a bar too
+            // narrow for any tab it keeps the first place alone.
+            if (!lastPlaced.isNull()) {
+                CloseTabEntry(lastPlaced);
+                lastPlaced.clear();
+                x -= kTabPitch;
             }
             button->move(x, 0);
             button->show();
         } else {
             CloseTabEntry(path);
-            trimmed.append(path);
         }
     }
-    // Tabs that only the width closed come back, in their old order, once there is room again.
-    std::sort(trimmed.begin(), trimmed.end(),
-        [&walk](const QString &a, const QString &b) { return walk.indexOf(a) < walk.indexOf(b); });
-    if (m_vecTrimmedMenus.isEmpty() && !trimmed.isEmpty())
-        m_vecOrderBeforeTrim = walk;
-    m_vecTrimmedMenus = trimmed + m_vecTrimmedMenus;
 
     emit sgnMenuNumUpdate();
     update();
@@ -416,50 +391,6 @@ void CTopToolbar::UpdateMenuBtnLayout()
         m_pGuideMask->show();
         m_pGuideMask->raise();
     }
-}
-
-int CTopToolbar::TabRoom() const { return m_pMenuWidget ? m_pMenuWidget->width() - kTabAreaSlack : 0; }
-
-int CTopToolbar::OpenTabsWidth() const
-{
-    int width = 0;
-    for (const QString &path : m_vecOpenMenus) {
-        const auto it = m_mapMenus.constFind(path);
-        if (it != m_mapMenus.constEnd() && it->pMenuBtn)
-            width += PitchOf(it->pMenuBtn);
-    }
-    return width;
-}
-
-void CTopToolbar::ReopenTrimmedTabs()
-{
-    bool reopened = false;
-    while (!m_vecTrimmedMenus.isEmpty()) {
-        const QString path = m_vecTrimmedMenus.first();
-        auto it = m_mapMenus.find(path);
-        if (it == m_mapMenus.end() || !it->pMenuBtn || it->bOpened || m_vecOpenMenus.contains(path)) {
-            m_vecTrimmedMenus.removeFirst();
-            continue;
-        }
-        if (OpenTabsWidth() + PitchOf(it->pMenuBtn) > TabRoom())
-            break;
-        m_vecTrimmedMenus.removeFirst();
-        it->bOpened = true;
-        m_vecOpenMenus.append(path);
-        reopened = true;
-    }
-    if (reopened) {
-        // Back in the order they had before the window narrowed; tabs opened since then follow.
-        const QVector<QString> before = m_vecOrderBeforeTrim;
-        auto rank = [&before](const QString &path) {
-            const int index = before.indexOf(path);
-            return index < 0 ? before.size() : index;
-        };
-        std::stable_sort(m_vecOpenMenus.begin(), m_vecOpenMenus.end(),
-            [&rank](const QString &a, const QString &b) { return rank(a) < rank(b); });
-    }
-    if (m_vecTrimmedMenus.isEmpty())
-        m_vecOrderBeforeTrim.clear();
 }
 
 void CTopToolbar::CloseTabEntry(const QString &menuPath)
@@ -495,12 +426,11 @@ void CTopToolbar::OnNotifySwitchMoudle(const QString &menuPath)
 
     button->show();
     it->bOpened = true;
-    m_vecTrimmedMenus.removeAll(menuPath);
 
     if (!m_vecOpenMenus.contains(menuPath)) {
-        // A full list makes room by dropping its right-most tabs. On a bar too narrow for any
-        // tab an empty list has nothing to drop.
-        while (!m_vecOpenMenus.isEmpty() && OpenTabsWidth() + PitchOf(button) > TabRoom()) {
+        // A full list makes room by dropping its right-most tab. On a bar too narrow for any tab
+        // an empty list has nothing to drop.
+        if (!m_vecOpenMenus.isEmpty() && m_vecOpenMenus.size() >= m_nTabLimit) {
             const QString last = m_vecOpenMenus.takeLast();
             auto lastIt = m_mapMenus.find(last);
             if (lastIt != m_mapMenus.end() && lastIt->pMenuBtn) {
@@ -570,7 +500,6 @@ void CTopToolbar::CloseOpenTab(const QString &menuPath)
     m_mapMenus[menuPath].bOpened = false;
     button->hide();
     m_vecOpenMenus.removeAll(menuPath);
-    m_vecTrimmedMenus.removeAll(menuPath);
     emit sgnMenuBtnClosed(menuPath);
 
     if (button == m_pSelectedBtn) {

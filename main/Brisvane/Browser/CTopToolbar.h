@@ -108,11 +108,6 @@ private:
     void Repolish(QWidget *widget);
 
     void CloseTabEntry(const QString &menuPath);
-    void ReopenTrimmedTabs();
-    // The width the tabs may take: the tab area less the room it keeps free after them.
-    int TabRoom() const;
-    // The width the open tabs take, each with the gap after it.
-    int OpenTabsWidth() const;
     void CloseOpenTab(const QString &menuPath);
     void SelectButton(QMenuButton *button);
 
@@ -122,12 +117,8 @@ private:
 
     QMap<QString, MenuInfo> m_mapMenus;
     QVector<QString> m_vecOpenMenus;
-    // Tabs the layout closed for want of width (not by the user), in display order.
-    QVector<QString> m_vecTrimmedMenus;
-    // The open list as it was when the width first closed tabs; the order they come back in.
-    QVector<QString> m_vecOrderBeforeTrim;
     QMenuButton *m_pSelectedBtn = nullptr;
-    // How many tabs of the standard width fit; a tab with a longer name takes the room of more.
+    // How many tabs fit the tab area; recomputed at every layout.
     int m_nTabLimit = 0;
     bool m_bMenusLoaded = false;
     bool m_bMaximized = false;

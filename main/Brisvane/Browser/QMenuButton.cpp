@@ -1,6 +1,5 @@
 #include "Browser/QMenuButton.h"
 
-#include "CommonModule/CCommonBasis.h"
 #include "CommonModule/SkinStyleSheet.h"
 
 #include <QPainter>
@@ -27,25 +26,6 @@ QMenuButton::QMenuButton(QWidget *parent, const QString &text)
 }
 
 QMenuButton::~QMenuButton() = default;
-
-namespace {
-// Room kept free at each side of the text, so a long name never runs under the close button.
-const int kTextMargin = 12;
-// The close button's place at the tab's right edge (16 pixels, 2 from the edge) and a gap before it.
-const int kCloseRoom = 20;
-} // namespace
-
-QString QMenuButton::DisplayText() const
-{
-    return CCommonBasis::ElideText(font(), m_strText, width() - 2 * kTextMargin);
-}
-
-int QMenuButton::FittingWidth()
-{
-    // The skin's style sheet sets the font.
-    ensurePolished();
-    return fontMetrics().horizontalAdvance(m_strText) + 2 * kCloseRoom;
-}
 
 void QMenuButton::SetBtnID(const QString &id) { m_strId = id; }
 
@@ -77,7 +57,7 @@ void QMenuButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
     painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, DisplayText());
+    painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, m_strText);
 }
 
 void QMenuButton::enterEvent(QEvent *event)
@@ -98,8 +78,6 @@ void QMenuButton::leaveEvent(QEvent *event)
 void QMenuButton::resizeEvent(QResizeEvent *event)
 {
     m_pCloseBtn->move(width() - 18, 2);
-    // A shortened name is still readable in full from the tool tip.
-    setToolTip(DisplayText() == m_strText ? QString() : m_strText);
     QPushButton::resizeEvent(event);
 }
 

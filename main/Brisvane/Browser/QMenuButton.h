@@ -17,10 +17,7 @@ public:
     bool IsSelected() const;
     void SetShowClose(bool show);
     QPushButton *CloseButton() const;
-    // The name as drawn: shortened with an ellipsis when it does not fit the tab.
-    QString DisplayText() const;
-    // The width at which the whole name shows, clear of the close button, in the tab's font.
-    int FittingWidth();
+    QString Text() const { return m_strText; }
 
 signals:
     void sgnMenuBtnClicked(QString id);

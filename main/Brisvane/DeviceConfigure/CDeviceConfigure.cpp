@@ -231,7 +231,6 @@ void CDeviceConfigure::StartBatch(const QString &zylToken, int kind)
     // Each batch counts its own devices, also one whose first page never came.
     m_nFinished = 0;
     m_nFailed = 0;
-    m_failedNames.clear();
     const QMap<QString, DeviceConfigItem> devices = Devices();
     if (m_pProgressWidget) {
         m_pProgressWidget->SetRange(0, devices.size());
@@ -426,10 +425,8 @@ void CDeviceConfigure::OnSetDevInfoFinished(QString deviceId, int kind, bool ok,
     if (!ok) {
         if (m_pProgressWidget)
             m_pProgressWidget->SetText(KindText(false).arg(failed));
-        const QString name = devices.value(deviceId).deviceName;
-        m_failedNames << (name.isEmpty() ? deviceId : name);
         OpenFailLog();
-        WriteFailLog(name, error);
+        WriteFailLog(devices.value(deviceId).deviceName, error);
     }
     // The batch ends with the last of its own devices.
     if (!m_pending.isEmpty())
@@ -439,34 +436,18 @@ void CDeviceConfigure::OnSetDevInfoFinished(QString deviceId, int kind, bool ok,
     Summarise();
 }
 
-QString CDeviceConfigure::FailedNamesText() const
-{
-    constexpr int kNamesShown = 3;
-    if (m_failedNames.size() <= kNamesShown)
-        return m_failedNames.join(QStringLiteral(", "));
-    return tr("%1 and %2 more")
-        .arg(m_failedNames.mid(0, kNamesShown).join(QStringLiteral(", ")),
-            QString::number(m_failedNames.size() - kNamesShown));
-}
-
 void CDeviceConfigure::Summarise()
 {
     const bool time = m_nKind == DevConfigTime;
     if (m_nFailed == 0) {
         Notices()->AddTextNotification(time ? tr("Success to set devtiming") : tr("Success to set video stream"));
     } else {
-        // How many were set and which were not: a batch is rarely all or nothing, and the file
-        // holds the reasons.
-        // One pass over the text: a device name that holds "%4" stays as it is.
-        const QString text = time ? tr("Set devtiming on %1 of %2 devices, failed: %3. Details: %4")
-                                  : tr("Set video stream on %1 of %2 devices, failed: %3. Details: %4");
-        const QString set = QString::number(m_nFinished - m_nFailed);
-        const QString total = QString::number(m_nFinished);
+        // The failure file lists the devices that failed and why.
+        const QString text = time ? tr("Failed to set devtiming, %1") : tr("Failed to set video stream, %1");
         if (m_pFailLog)
-            Notices()->AddFileNotification(text.arg(set, total, FailedNamesText(), m_strFailLogName), m_strFailLogPath);
+            Notices()->AddFileNotification(text.arg(m_strFailLogName), m_strFailLogPath);
         else
-            Notices()->AddTextNotification(
-                text.arg(set, total, FailedNamesText(), tr("Failed to create failed item file")));
+            Notices()->AddTextNotification(text.arg(tr("Failed to create failed item file")));
     }
     CloseFailLog();
     QPointer<QCommonDlg> dialog = m_pProgressDlg;
@@ -478,13 +459,17 @@ void CDeviceConfigure::Summarise()
 
 // ---- the failure file -----------------------------------------------------------------------
 
+QString CDeviceConfigure::DefaultFailLogFolder()
+{
+    // Beside the program, wherever the client was started from.
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/log");
+}
+
 void CDeviceConfigure::OpenFailLog()
 {
     if (m_pFailLog)
         return;
-    const QString folder = m_timing.failLogFolder.isEmpty()
-        ? QDir::current().absoluteFilePath(QStringLiteral("log"))
-        : m_timing.failLogFolder;
+    const QString folder = m_timing.failLogFolder.isEmpty() ? DefaultFailLogFolder() : m_timing.failLogFolder;
     if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
         Notices()->AddTextNotification(tr("Failed to mkdir!"));
         return;

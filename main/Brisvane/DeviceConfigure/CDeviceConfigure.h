@@ -60,6 +60,8 @@ public:
     QString FailLogName() const { return m_strFailLogName; }
     // The failure file's full path once it has been opened.
     QString FailLogPath() const { return m_strFailLogPath; }
+    // Where the failure files go unless the timing names a folder.
+    static QString DefaultFailLogFolder();
     void AddDevice(const DeviceConfigItem &device);
     void SetDevNtpInfo(const QString &deviceId, const DeviceNtpParam &settings);
     void SetDevTimeSync(const QString &deviceId, const DeviceTimeSyncParam &settings);
@@ -121,7 +123,6 @@ private:
     void OpenDeviceWebPage(const MediaParam &param);
     QString KindText(bool finished) const;
     // The failed devices by name for the summary: the first few, then how many more.
-    QString FailedNamesText() const;
     void Summarise();
     void OpenFailLog();
     void WriteFailLog(const QString &deviceName, const QString &error);
@@ -147,5 +148,4 @@ private:
     int m_nKind = DevConfigTime;
     int m_nBatch = 0; // the running batch, counted from 1
     QSet<QString> m_pending; // devices of the running batch that have not finished
-    QStringList m_failedNames; // names of the batch's failed devices, in the order they failed
 };

@@ -54,5 +54,5 @@ struct DeviceConfigTiming
     int knownDeviceDelayMs = 1000; // before a tunnel request of a device registered already
     int noAnswerMs = 30000; // a device of a batch that has not finished by then fails
     int closeDelayMs = 500; // from a batch's summary to the closing of its dialog
-    QString failLogFolder; // empty: "log" in the program folder, the working folder
+    QString failLogFolder; // empty: "log" in the program's folder
 };

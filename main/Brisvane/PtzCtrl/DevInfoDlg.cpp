@@ -22,7 +22,6 @@ DevInfoDlg::DevInfoDlg(QWidget *parent, const QString &deviceId, const QString &
     setWindowFlags(windowFlags() | Qt::Dialog | Qt::FramelessWindowHint);
     SetTitle(tr("Device Infomation"));
     m_pLabDeviceId->setText(m_strDeviceId);
-    UpdateTip();
     for (QObject *watched : std::initializer_list<QObject *> { m_pBtnOk, m_pBtnCancel, m_pUserEdit, m_pPasswordEdit })
         watched->installEventFilter(this);
     setObjectName("DevInfoDlg");
@@ -47,7 +46,9 @@ void DevInfoDlg::BuildForm(QWidget *central)
     };
 
     grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 0, 2);
-    m_pTip = new QLabel(central);
+    // One text for an account not given yet and one the device refused: both times the device
+    // asks for its login account again.
+    m_pTip = new QLabel(tr("Device login account error,please re-enter!"), central);
     m_pTip->setObjectName("tipLab");
     m_pTip->setAlignment(Qt::AlignCenter);
     m_pTip->setStyleSheet(QString());
@@ -92,13 +93,6 @@ void DevInfoDlg::SetDeviceInfo(const QString &deviceId, const QString &account, 
     m_strAccount = account;
     m_strPassword = password;
     m_pLabDeviceId->setText(m_strDeviceId);
-    UpdateTip();
-}
-
-void DevInfoDlg::UpdateTip()
-{
-    m_pTip->setText(m_strAccount.isEmpty() ? tr("Please enter the device login account!")
-                                           : tr("Device login account error,please re-enter!"));
 }
 
 void DevInfoDlg::Submit()

@@ -30,8 +30,6 @@ protected:
 private:
     void BuildForm(QWidget *central);
     void Submit();
-    // Without a stored account nothing was refused: the user is asked for one.
-    void UpdateTip();
 
     QLabel *m_pTip = nullptr;
     QLabel *m_pLabDeviceId = nullptr;

@@ -529,9 +529,6 @@ void QPlaybar::SetMode(int mode)
             }
         }
     }
-    // Mode 10 is the tour screen's, where the tour button leads back to the record view.
-    m_pForm->Permissioned("btnCirclePlayEdit")
-        ->setToolTip(mode == 10 ? tr("go to record view") : tr("Details of Circle Display plan"));
     if (mode != 1 && mode != 2 && mode != 3)
         return;
     if (m_strViewName == "logisticTracing") {

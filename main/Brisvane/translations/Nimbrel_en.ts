@@ -396,7 +396,7 @@
     </message>
     <message>
         <source>Failed to create failed item file</source>
-        <translation>Failed to create the file of failed items</translation>
+        <translation>could not be written</translation>
     </message>
     <message>
         <source>Failed to mkdir!</source>
@@ -407,16 +407,12 @@
         <translation>Failed to open the device configuration page, please try again (a first try often fails)</translation>
     </message>
     <message>
-        <source>%1 and %2 more</source>
-        <translation>%1 and %2 more</translation>
+        <source>Failed to set devtiming, %1</source>
+        <translation>The time was not set on every device; the list of them: %1</translation>
     </message>
     <message>
-        <source>Set devtiming on %1 of %2 devices, failed: %3. Details: %4</source>
-        <translation>Device time set on %1 of %2 devices; not set on %3. Details: %4</translation>
-    </message>
-    <message>
-        <source>Set video stream on %1 of %2 devices, failed: %3. Details: %4</source>
-        <translation>Video stream set on %1 of %2 devices; not set on %3. Details: %4</translation>
+        <source>Failed to set video stream, %1</source>
+        <translation>The video stream was not set on every device; the list of them: %1</translation>
     </message>
 </context>
 <context>
@@ -554,28 +550,12 @@
         <translation>Message</translation>
     </message>
     <message>
-        <source>最小化</source>
-        <translation>Minimize</translation>
-    </message>
-    <message>
-        <source>关闭</source>
-        <translation>Close</translation>
-    </message>
-    <message>
         <source>HelpCenter</source>
         <translation>Help Centre</translation>
     </message>
     <message>
         <source>About</source>
         <translation>About</translation>
-    </message>
-    <message>
-        <source>还原</source>
-        <translation>Restore</translation>
-    </message>
-    <message>
-        <source>最大化</source>
-        <translation>Maximize</translation>
     </message>
 </context>
 <context>
@@ -1054,7 +1034,7 @@
     </message>
     <message>
         <source>Device login account error,please re-enter!</source>
-        <translation>Wrong device login account, please enter it again!</translation>
+        <translation>The device asks for its login account.</translation>
     </message>
     <message>
         <source>DeviceID:</source>
@@ -1083,10 +1063,6 @@
     <message>
         <source>User name or password cannot be empty!</source>
         <translation>User name and password must not be empty!</translation>
-    </message>
-    <message>
-        <source>Please enter the device login account!</source>
-        <translation>Enter the device&apos;s login account.</translation>
     </message>
 </context>
 <context>
@@ -3075,7 +3051,7 @@ Pictures, reports and other files you export appear here.</translation>
     </message>
     <message>
         <source>Details of Circle Display plan</source>
-        <translation>Details of the tour plan</translation>
+        <translation>Switch between playback and the tour view</translation>
     </message>
     <message>
         <source>本地录像</source>
@@ -3196,10 +3172,6 @@ Pictures, reports and other files you export appear here.</translation>
     <message>
         <source>切换标清</source>
         <translation>Switch to SD</translation>
-    </message>
-    <message>
-        <source>go to record view</source>
-        <translation>Back to playback</translation>
     </message>
 </context>
 <context>

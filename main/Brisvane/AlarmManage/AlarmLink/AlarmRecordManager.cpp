@@ -311,7 +311,6 @@ void AlarmRecordManager::OnPlaybackSuccess(int wndID)
         }
     }
     RefreshBar(wndID);
-    KeepPictureAspect(wndID);
     emit sgnSetMode(1);
 }
 

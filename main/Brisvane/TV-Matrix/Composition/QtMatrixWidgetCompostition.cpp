@@ -256,8 +256,6 @@ void QtMatrixWidgetCompostition::CreateLayout(int rows, int columns)
         }
     }
     m_nState = StatePlacing;
-    // The preset's button was pressed off the canvas: the block shows once the pointer comes in.
-    m_bHoverOnCanvas = false;
     update();
 }
 
@@ -335,7 +333,6 @@ void QtMatrixWidgetCompostition::mouseMoveEvent(QMouseEvent *event)
     if (m_nState == StatePlacing) {
         if (event->buttons() == Qt::NoButton) {
             m_ptHover = event->pos();
-            m_bHoverOnCanvas = true;
             update();
         }
         return;
@@ -360,15 +357,6 @@ void QtMatrixWidgetCompostition::mouseReleaseEvent(QMouseEvent *event)
         m_nState = StateIdle;
         update();
     }
-}
-
-void QtMatrixWidgetCompostition::leaveEvent(QEvent *event)
-{
-    QWidget::leaveEvent(event);
-    if (!m_bHoverOnCanvas)
-        return;
-    m_bHoverOnCanvas = false;
-    update();
 }
 
 void QtMatrixWidgetCompostition::focusOutEvent(QFocusEvent *event)
@@ -565,7 +553,7 @@ void QtMatrixWidgetCompostition::paintEvent(QPaintEvent *)
     for (int row = 0; row <= rows; ++row)
         painter.drawLine(0, row * m_nCellHeight, width(), row * m_nCellHeight);
 
-    if (m_nState == StatePlacing && m_bHoverOnCanvas) {
+    if (m_nState == StatePlacing) {
         for (const QTSCREENTSHOW_INFO &screen : qAsConst(m_listTemplates)) {
             if (screen.bHidden)
                 continue;

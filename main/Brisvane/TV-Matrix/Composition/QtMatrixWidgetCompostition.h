@@ -94,7 +94,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -171,9 +170,6 @@ private:
     QPoint m_ptLastPress;
     QPoint m_ptBandOrigin;
     QPoint m_ptHover;
-    // The templates follow the pointer only while it is over the canvas: left lying where the
-    // pointer went out, they looked like screens already drawn.
-    bool m_bHoverOnCanvas = false;
     QRect m_rcBand;
     int m_nCellWidth;
     int m_nCellHeight;

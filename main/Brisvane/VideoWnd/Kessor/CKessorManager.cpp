@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QJsonValue>
-#include <QRect>
 
 #include <cmath>
 #include <limits>
@@ -85,12 +84,9 @@ void CKessorManager::OnPosTicketLinkVideoInfo(const QJsonObject &params)
     m_pTicketDialog->SetMediaLibrary(MediaLibrary(), m_strZylToken);
     m_pTicketDialog->CreateLinkView();
     m_pTicketDialog->LoadReceipt(receiptId);
-    // The dialog's own showing places nothing: it goes over the middle of the main window, as a
-    // dialog of it, also where no window manager places it.
-    const QRect host = window()->frameGeometry();
-    m_pTicketDialog->move(host.center() - m_pTicketDialog->rect().center());
-    // Shown before the search leaves: the link view drops answers while it is hidden, and the
-    // library may answer at once.
+    // Shown before the search leaves: the link view drops the library's answers while it is
+    // hidden, and the answer can come before a dialog with a page view has finished showing.
+    // The dialog's own showing places nothing: the window manager places it.
     m_pTicketDialog->show();
     m_pTicketDialog->raise();
     m_pTicketDialog->PlayTicket(ticket);
