@@ -579,7 +579,8 @@ void TestDownloadTransfers::brokenRepliesFail_data()
     QTest::newRow("a head without end") << ok + "X-Long: " + QByteArray(100000, 'h') + "\r\n\r\nabc" << none << invalid;
     QTest::newRow("a header line without a name") << ok + ": x\r\n\r\nabc" << none << invalid;
     QTest::newRow("a blank before the colon") << ok + "Content-Length : 3\r\n\r\nabcdef" << none << invalid;
-    QTest::newRow("a folded header") << ok + "X-A: 1\r\n 2\r\nContent-Length: 3\r\n\r\nabc" << none << invalid;
+    QTest::newRow("a folded header") << ok + "X-A: 1\r\n 2\r\nContent-Length: 3\r\n\r\nabc" << QByteArray("abc")
+                                     << QString();
     QTest::newRow("bare line feeds") << QByteArray("HTTP/1.1 200 OK\nContent-Length: 3\n\nabc") << none << invalid;
     QTest::newRow("a bare carriage return") << ok + "X-A: 1\rContent-Length: 3\r\n\r\nabc" << none << invalid;
     QTest::newRow("two different lengths")
@@ -614,6 +615,26 @@ void TestDownloadTransfers::brokenRepliesFail_data()
         << QByteArray("HTTP/1.1 206 Partial Content\r\nContent-Length: 3\r\n\r\nabc") << none << refused;
     QTest::newRow("a body up to the close")
         << QByteArray("HTTP/1.0 200 OK\r\n\r\nabc") << QByteArray("abc") << QString();
+    // A folded value is read as one; a fold where no header is, or of what libcurl reads
+    // unfolded, is refused.
+    QTest::newRow("a fold right after the status line")
+        << ok + " X: 1\r\nContent-Length: 3\r\n\r\nabc" << none << invalid;
+    QTest::newRow("a folded length") << ok + "Content-Length:\r\n 3\r\n\r\nabc" << none << invalid;
+    QTest::newRow("a tab inside a value")
+        << ok + "X-A: 1\t2\r\nContent-Length: 3\r\n\r\nabc" << QByteArray("abc") << QString();
+    // Lengths are numbers, in HTTP's digits.
+    QTest::newRow("the same length with a leading zero")
+        << ok + "Content-Length: 3\r\nContent-Length: 03\r\n\r\nabc" << QByteArray("abc") << QString();
+    QTest::newRow("a length with a sign") << ok + "Content-Length: +3\r\n\r\nabc" << none << invalid;
+    QTest::newRow("a list of lengths") << ok + "Content-Length: 3, 3\r\n\r\nabc" << none << invalid;
+    // What ordinary servers send.
+    QByteArray cookies = ok;
+    for (int i = 0; i < 400; ++i)
+        cookies += "Set-Cookie: c" + QByteArray::number(i) + "=" + QByteArray(80, 'v') + "; Path=/; HttpOnly\r\n";
+    QTest::newRow("40 KiB of cookies") << cookies + "Content-Length: 3\r\n\r\nabc" << QByteArray("abc") << QString();
+    QTest::newRow("small chunks") << ok + "Transfer-Encoding: chunked\r\n\r\n"
+            + QByteArray("4\r\nabcd\r\n").repeated(5000) + "0\r\n\r\n"
+                                  << QByteArray("abcd").repeated(5000) << QString();
 }
 
 void TestDownloadTransfers::brokenRepliesFail()

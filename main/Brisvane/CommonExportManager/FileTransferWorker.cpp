@@ -48,6 +48,7 @@ QString ErrorTextOf(CURLcode result)
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_UNSUPPORTED_PROTOCOL: // a reply that is no HTTP (libcurl takes it for HTTP/0.9)
     case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_BAD_FUNCTION_ARGUMENT: // a header folded onto none, which libcurl cannot place
         return FileTransferWorker::InvalidReplyError();
     case CURLE_URL_MALFORMAT:
         return FileTransferWorker::RefusedError();

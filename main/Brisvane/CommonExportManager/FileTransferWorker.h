@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CommonExportManager/JsonFileReply.h"
-#include "CommonExportManager/ReplyHead.h"
+#include "CommonModule/ReplyHead.h"
 #include "CommonExportManager/TransferLimits.h"
 #include "CommonModule/ThreadWorker.h"
 
