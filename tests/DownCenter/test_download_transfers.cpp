@@ -127,24 +127,40 @@ QByteArray JpegHead(int width, int height, int bytes)
     return jpeg.left(bytes);
 }
 
-// The longest time the GUI thread went without running its 10 ms timer: how long a page call
-// would have waited for its answer.
+// The longest time the GUI thread went without running its 10 ms timer for reasons of its own:
+// how long a page call would have waited for its answer. The time the thread waited for a
+// processor, which only says how busy the machine is, is left out (the kernel counts it).
 class GuiGaps : public QObject
 {
 public:
     GuiGaps()
     {
         m_tick.setInterval(10);
-        connect(&m_tick, &QTimer::timeout, this, [this] { m_longest = qMax(m_longest, m_clock.restart()); });
+        connect(&m_tick, &QTimer::timeout, this, [this] {
+            const qint64 waited = WaitedForProcessorMs();
+            m_longest = qMax(m_longest, m_clock.restart() - (waited - m_waited));
+            m_waited = waited;
+        });
+        m_waited = WaitedForProcessorMs();
         m_clock.start();
         m_tick.start();
     }
     qint64 longest() const { return m_longest; }
 
 private:
+    // The calling thread's time on a run queue so far; 0 where the kernel does not tell.
+    static qint64 WaitedForProcessorMs()
+    {
+        QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        return stat.readAll().split(' ').value(1).toLongLong() / 1000000;
+    }
+
     QTimer m_tick;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
+    qint64 m_waited = 0;
 };
 
 } // namespace
