@@ -51,4 +51,14 @@ qint64 VolumeBytesAvailable(const QString &path)
     return qint64(volume.f_bavail) * qint64(volume.f_frsize);
 }
 
+qint64 VolumeTotalBytes(const QString &path)
+{
+    struct statvfs volume
+    {
+    };
+    if (!Ask(path, &volume))
+        return -1;
+    return qint64(volume.f_blocks) * qint64(volume.f_frsize);
+}
+
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "CommonModule/UserSettings.h"
 #include "DemoShop.h"
 #include "LoopbackHttpServer.h"
+#include "PeakMemory.h"
 #include "TempProgramFolder.h"
 #include "VogGUI/VogDialog.h"
 #include "VogGUI/VogGlobal.h"
@@ -21,8 +22,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMutex>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -37,6 +36,13 @@
 namespace {
 
 const QString kVideoShop = QStringLiteral("/evaluation/#/client/videoShop");
+
+// AddressSanitizer's own memory says nothing of what a download holds; the normal build checks it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMeasuresGrowth = false;
+#else
+constexpr bool kMeasuresGrowth = true;
+#endif
 
 // Log lines of the client while the object lives.
 class LogLines
@@ -175,11 +181,11 @@ private:
     std::unique_ptr<QWidget> m_host;
     CTopToolbar *m_bar = nullptr;
     QByteArray m_pictureBomb; // a small PNG whose picture is far larger than any title-bar picture
+    QByteArray m_zeroBomb; // 128 MiB of zeros, deflated
 };
 
 void TestCTopToolbar::initTestCase()
 {
-    qRegisterMetaType<QNetworkReply *>();
     m_folder = std::make_unique<TempProgramFolder>();
     m_folder->writeFile("ClientInfo.ini", "[CLIENTINFO]\nName=Nimbrel Test\n");
     // A default picture of one plain colour, so tests can tell it from a downloaded one.
@@ -197,6 +203,9 @@ void TestCTopToolbar::initTestCase()
     buffer.open(QIODevice::WriteOnly);
     QVERIFY(bomb.save(&buffer, "PNG"));
     QVERIFY(m_pictureBomb.size() < 1024 * 1024);
+    // qCompress writes the length before the zlib stream.
+    m_zeroBomb = qCompress(QByteArray(128 << 20, '\0'), 9).mid(4);
+    QVERIFY(m_zeroBomb.size() < 1024 * 1024);
 }
 
 void TestCTopToolbar::cleanupTestCase() { m_folder.reset(); }
@@ -858,16 +867,22 @@ void TestCTopToolbar::userPictureDownload()
 void TestCTopToolbar::pictureArrivingAfterLogoutIsDropped()
 {
     LoopbackHttpServer server;
-    LoopbackHttpServer::Reply slow;
-    slow.body = PngOf(Qt::blue);
-    slow.delayMs = 400;
-    server.route("/photo/slow.png", slow);
+    LoopbackHttpServer::Reply late;
+    late.body = PngOf(Qt::blue);
+    // The answer comes only once the user has logged out.
+    late.gate = std::make_shared<LoopbackHttpServer::Gate>();
+    server.route("/photo/late.png", late);
 
-    Login({ "a:nav" }, server.url("/photo/slow.png"));
-    QVERIFY(server.waitForRequests(1));
+    Login({ "a:nav" }, server.url("/photo/late.png"));
+    QTRY_VERIFY(late.gate->reached());
+    auto *download = m_bar->findChild<PictureDownload *>("headPicture");
+    QSignalSpy reported(download, &PictureDownload::sgnFinished);
     m_bar->ClearMenus();
+    QVERIFY(!download->IsRunning());
+    late.gate->open();
     // Give the answer ample time to come back; the bar must stay logged out.
-    QTest::qWait(slow.delayMs + 400);
+    QTest::qWait(400);
+    QCOMPARE(reported.count(), 0);
     QLabel *picture = m_bar->findChild<QLabel *>("m_pHeadLabel");
     QVERIFY(picture->isHidden());
     QVERIFY(picture->pixmap(Qt::ReturnByValue).isNull());
@@ -974,11 +989,21 @@ void TestCTopToolbar::picturesOutsideTheBoundsAreNotShown_data()
 {
     QTest::addColumn<bool>("logo"); // the logo, or else the user's picture
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    const QList<QPair<const char *, QString>> kinds {
+        { "endless body", PictureDownload::TooLargeError() },
+        { "announced past the cap", PictureDownload::TooLargeError() },
+        { "picture bomb", PictureDownload::TooLargeError() },
+        // Nothing is inflated that was not asked for: the bytes on the wire are the body.
+        { "compressed", PictureDownload::NotAPictureError() },
+        { "file address", PictureDownload::SchemeError() },
+        { "ftp address", PictureDownload::SchemeError() },
+        { "trickle", PictureDownload::TimeoutError() },
+    };
     for (bool logo : { false, true }) {
         const char *target = logo ? "logo: " : "user picture: ";
-        for (const char *kind :
-            { "endless body", "announced past the cap", "picture bomb", "file address", "ftp address", "trickle" })
-            QTest::newRow(qPrintable(QString(target) + kind)) << logo << QString(kind);
+        for (const auto &kind : kinds)
+            QTest::newRow(qPrintable(QString(target) + kind.first)) << logo << QString(kind.first) << kind.second;
     }
 }
 
@@ -986,6 +1011,7 @@ void TestCTopToolbar::picturesOutsideTheBoundsAreNotShown()
 {
     QFETCH(bool, logo);
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     // The pictures get two seconds here, so that a trickle runs out of time soon.
     delete m_bar;
     m_bar = new CTopToolbar(m_host.get(), 2000);
@@ -1001,6 +1027,10 @@ void TestCTopToolbar::picturesOutsideTheBoundsAreNotShown()
         reply.stallAfterBytes = picture.size();
     } else if (kind == "picture bomb") {
         reply.body = m_pictureBomb;
+    } else if (kind == "compressed") {
+        // 128 MiB of zeros in a tenth of a megabyte, whether asked for or not.
+        reply.body = m_zeroBomb;
+        reply.headers = { { "Content-Encoding", "deflate" } };
     } else if (kind == "trickle") {
         // The whole picture, a piece every 200 ms: about five seconds in all.
         for (int at = 0; at < picture.size(); at += picture.size() / 25 + 1)
@@ -1018,10 +1048,13 @@ void TestCTopToolbar::picturesOutsideTheBoundsAreNotShown()
     QFile::remove(custom);
     QVERIFY(QImage::fromData(PngOf(Qt::cyan)).save(custom));
     UserSettings::Instance()->SetLogo({ "http://127.0.0.1:1/previous.png", "Kept" });
+    QSignalSpy done(
+        m_bar->findChild<PictureDownload *>(logo ? "logoPicture" : "headPicture"), &PictureDownload::sgnFinished);
+    QVERIFY(PeakMemory::Reset());
+    const qint64 before = PeakMemory::ResidentBytes();
     QElapsedTimer clock;
     clock.start();
     if (logo) {
-        QSignalSpy done(m_bar->findChild<PictureDownload *>("logoPicture"), &PictureDownload::sgnFinished);
         m_bar->UpdateLogoAndName(url, "Kept");
         QVERIFY(done.wait(15000));
         QApplication::processEvents();
@@ -1037,8 +1070,16 @@ void TestCTopToolbar::picturesOutsideTheBoundsAreNotShown()
     }
     // Refused at once, or when the bounds were passed: never by waiting for the body's end.
     QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
-    if (kind.endsWith("address"))
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(done.at(0).at(2).toString(), reason);
+    const qint64 growth = PeakMemory::Bytes() - before;
+    QVERIFY2(!kMeasuresGrowth || growth < (qint64(64) << 20), qPrintable(QString::number(growth)));
+    if (kind.endsWith("address")) {
         QCOMPARE(server.requestCount(), 0);
+    } else {
+        const QByteArray coding = server.requests().value(0).header("Accept-Encoding");
+        QVERIFY2(coding.isNull() || coding == "identity", coding.constData());
+    }
 }
 
 QTEST_MAIN(TestCTopToolbar)

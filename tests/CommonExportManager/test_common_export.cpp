@@ -22,6 +22,7 @@
 #include <memory>
 
 using Reply = LoopbackHttpServer::Reply;
+Q_DECLARE_METATYPE(LoopbackHttpServer::Reply)
 
 namespace {
 
@@ -75,7 +76,8 @@ private slots:
     void theQuestionOutlivesWhatEndsTheExport_data();
     void theQuestionOutlivesWhatEndsTheExport();
     void escapeAsksLikeTheCloseButton();
-    void aSilentServerEndsTheExport();
+    void slowServersEndTheExport_data();
+    void slowServersEndTheExport();
     void aLargeBase64ReplyIsNeverHeld();
 
 private:
@@ -554,17 +556,30 @@ void TestCommonExport::escapeAsksLikeTheCloseButton()
     QCOMPARE(QDir(m_chosen).entryList(QDir::Files), QStringList());
 }
 
-// A server that takes the request and never answers ends the export within its stall time: the
-// dialog closes with the failure, as for any other.
-void TestCommonExport::aSilentServerEndsTheExport()
+// A server that takes the request and never answers, or that trickles a little above the least
+// rate, ends the export within its bounds: the dialog closes with the failure, as for any other.
+void TestCommonExport::slowServersEndTheExport_data()
 {
+    QTest::addColumn<Reply>("reply");
     Reply silent(200, "late", { { "name", "late.xlsx" } });
     silent.delayMs = 60000;
-    m_platform->route("/gateway/silent", silent);
+    // 1.5 KB a second of a 10 MB file.
+    Reply trickle(200, QByteArray(10000000, 't'), { { "name", "late.xlsx" } });
+    trickle.trickleBytes = 150;
+    trickle.trickleIntervalMs = 100;
+    QTest::newRow("silent") << silent;
+    QTest::newRow("trickling") << trickle;
+}
+
+void TestCommonExport::slowServersEndTheExport()
+{
+    QFETCH(Reply, reply);
+    m_platform->route("/gateway/slow", reply);
     CCommonExportTaskManager manager(nullptr, [this]() { return m_chosen; });
-    manager.SetStallTimeout(1000);
+    // The least average rate counts from three seconds on.
+    manager.SetStallTimeout(300);
     m_chosen = NewFolder();
-    manager.AddExportTask({ { "exportType", 0 }, { "requestUrl", "/gateway/silent" }, { "requestType", "GET" } });
+    manager.AddExportTask({ { "exportType", 0 }, { "requestUrl", "/gateway/slow" }, { "requestType", "GET" } });
     QPointer<CPicDlg> dialog = manager.Dialog();
     QVERIFY(dialog && dialog->isVisible());
     QVERIFY(m_platform->waitForRequests(1));

@@ -314,7 +314,8 @@ private slots:
     }
 
     // The token comes from the page, and so may other values: one with a line break would add
-    // headers of its own, or a whole request. Such a value is left out, and the defaults stand.
+    // headers of its own, or a whole request. Such a value is left out, and the defaults stand; a
+    // tab inside a value is no such character.
     void headersTheCallerSetAreKept_data()
     {
         QTest::addColumn<QStringList>("values"); // content type, language, time offset, token
@@ -322,6 +323,9 @@ private slots:
         QTest::newRow("as they are") << QStringList {
             "text/plain;charset=utf-8", "en-US", "-3600000", "platform-token-xyz"
         } << QList<QByteArray> { "text/plain;charset=utf-8", "en-US", "-3600000", "Bearer platform-token-xyz" };
+        // HTTP allows a tab inside a value, as the replies' values are read.
+        QTest::newRow("with a tab inside") << QStringList { "text/plain;\tcharset=utf-8", "en-US", "-3600000",
+            "tok\ten" } << QList<QByteArray> { "text/plain;\tcharset=utf-8", "en-US", "-3600000", "Bearer tok\ten" };
         QTest::newRow("with line breaks")
             << QStringList { "text/plain\nX-Injected: yes", "en\x01", "0\r\n\r\nGET /smuggled HTTP/1.1\r\nHost: x",
                    "tok\r\nX-Injected: yes" }

@@ -6,5 +6,5 @@ nimbrel_qt_test(test_download_dialogs SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_dow
 # run time and a loopback platform for picture tasks, on the offscreen platform.
 nimbrel_qt_test(test_download_centre SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_download_centre.cpp
                 ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.cpp ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.h
-                LIBS NimbrelDownCenter FluxarSim VogGUISim)
+                LIBS NimbrelDownCenter FluxarSim VogGUISim vblSim)
 target_include_directories(test_download_centre PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)

@@ -19,9 +19,11 @@
 #include "VogGUI/VogMessageBox.h"
 #include "VogGUI/VogTableView.h"
 #include "platform/DiskSpace.h"
+#include "vbl/Sim.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QMutex>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -673,7 +675,13 @@ void TestDownloadCentre::pictureTasks()
     QDownloadingWidget list(nullptr, &engine, 60000);
     QSignalSpy finished(&list, &QDownloadingWidget::sgnPicDownloadFinished);
     QStandardItemModel *rows = list.PictureModel();
-    // A package whose body ends short of its "size" fails and leaves nothing.
+    // A package whose body ends short of its "size" fails, says so in the log and leaves nothing.
+    QStringList log;
+    QMutex logged;
+    vbl::sim::SetLogCapture([&](const vbl::sim::LogLine &line) {
+        QMutexLocker lock(&logged);
+        log << QString::fromStdString(line.text);
+    });
     m_platform->route("/gateway/pkg/short", Reply(200, QByteArray(500, 'z'), { { "size", "1000" } }));
     DownloadPicInfo shortPackage;
     shortPackage.fileName = "short.zip";
@@ -688,6 +696,9 @@ void TestDownloadCentre::pictureTasks()
         QString("Re-download"));
     QVERIFY(!QFile::exists(engine.DownloadFolder() + "short.zip"));
     QCOMPARE(finished.count(), 0);
+    vbl::sim::SetLogCapture({});
+    QVERIFY2(
+        log.contains("download failed: download incomplete, 500 of 1000 bytes received"), qPrintable(log.join('\n')));
 
     // One at a time: a package that stalls holds the queue; the others wait.
     Reply stall(200, QByteArray(4000, 'p'), { { "size", "4000" } });
@@ -711,15 +722,16 @@ void TestDownloadCentre::pictureTasks()
     QCOMPARE(list.findChild<QPushButton *>("btnPictureDownloading")->text(), QString("picture 0"));
 }
 
-// The picture queue runs one task at a time: a server that drips or keeps silent fails its task
-// within the stall time, and the next task is asked for.
+// The picture queue runs one task at a time: a server that drips, keeps silent or trickles a
+// little above the least rate fails its task within its bounds, and the next task is asked for.
 void TestDownloadCentre::slowPictureTasksLetTheQueueGoOn()
 {
     CDownloadManager engine;
-    QDownloadingWidget list(nullptr, &engine, 1000);
+    // A stall time of 300 ms: the least average rate counts from three seconds on.
+    QDownloadingWidget list(nullptr, &engine, 300);
     QSignalSpy finished(&list, &QDownloadingWidget::sgnPicDownloadFinished);
     QStandardItemModel *rows = list.PictureModel();
-    // Ten bytes a second, and no byte at all.
+    // Ten bytes a second, no byte at all, and 1.5 KB a second of a 10 MB package.
     Reply drip(200, QByteArray(4000, 'p'), { { "size", "4000" } });
     drip.trickleBytes = 1;
     drip.trickleIntervalMs = 100;
@@ -727,9 +739,13 @@ void TestDownloadCentre::slowPictureTasksLetTheQueueGoOn()
     Reply silent(200, QByteArray(4000, 's'), { { "size", "4000" } });
     silent.delayMs = 60000;
     m_platform->route("/gateway/pkg/silent", silent);
+    Reply trickle(200, QByteArray(10000000, 't'), { { "size", "10000000" } });
+    trickle.trickleBytes = 150;
+    trickle.trickleIntervalMs = 100;
+    m_platform->route("/gateway/pkg/trickle", trickle);
     m_platform->route("/gateway/pkg/next", Reply(200, QByteArray(2000, 'n'), { { "size", "2000" } }));
     m_platform->clearRequests();
-    for (const char *name : { "drip", "silent", "next" }) {
+    for (const char *name : { "drip", "silent", "trickle", "next" }) {
         DownloadPicInfo package;
         package.fileName = QString("%1.zip").arg(name);
         package.downloadUrl = QString("/gateway/pkg/%1").arg(name);
@@ -738,14 +754,15 @@ void TestDownloadCentre::slowPictureTasksLetTheQueueGoOn()
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
     QCOMPARE(finished.at(0).at(0).value<DownloadPicInfo>().fileName, QString("next.zip"));
     QCOMPARE(QFile(engine.DownloadFolder() + "next.zip").size(), qint64(2000));
-    QCOMPARE(StateOf(rows, 0, QDownloadingWidget::PColStatus), int(QDownloadingWidget::Failed));
-    QCOMPARE(StateOf(rows, 1, QDownloadingWidget::PColStatus), int(QDownloadingWidget::Failed));
-    QVERIFY(!QFile::exists(engine.DownloadFolder() + "drip.zip"));
-    QVERIFY(!QFile::exists(engine.DownloadFolder() + "silent.zip"));
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(StateOf(rows, row, QDownloadingWidget::PColStatus), int(QDownloadingWidget::Failed));
+    for (const char *name : { "drip", "silent", "trickle" })
+        QVERIFY2(!QFile::exists(engine.DownloadFolder() + name + ".zip"), name);
     QStringList asked;
     for (const LoopbackHttpServer::Request &request : m_platform->requests())
         asked << QString::fromUtf8(request.path);
-    QCOMPARE(asked, QStringList({ "/gateway/pkg/drip", "/gateway/pkg/silent", "/gateway/pkg/next" }));
+    QCOMPARE(asked,
+        QStringList({ "/gateway/pkg/drip", "/gateway/pkg/silent", "/gateway/pkg/trickle", "/gateway/pkg/next" }));
     list.Reset();
 }
 

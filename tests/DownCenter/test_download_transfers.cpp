@@ -10,17 +10,17 @@
 #include "ExportFixtures.h"
 #include "LoopbackHttpServer.h"
 #include "PeakMemory.h"
+#include "SmallVolume.h"
 #include "TempProgramFolder.h"
+#include "platform/DiskSpace.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QMutex>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtEndian>
 #include <QtTest>
 
-#include <limits>
 #include <memory>
 
 using Reply = LoopbackHttpServer::Reply;
@@ -127,87 +127,40 @@ QByteArray JpegHead(int width, int height, int bytes)
     return jpeg.left(bytes);
 }
 
-// A volume of 'capacity' bytes that the files of one folder fill. The least room a transfer found
-// when it asked is kept: below zero, the volume was overfilled.
-struct SmallVolume
-{
-    QString folder;
-    qint64 capacity = 0;
-    QMutex mutex;
-    qint64 least = std::numeric_limits<qint64>::max();
-
-    qint64 Free()
-    {
-        qint64 used = 0;
-        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files))
-            used += file.size();
-        QMutexLocker lock(&mutex);
-        least = qMin(least, capacity - used);
-        return capacity - used;
-    }
-};
-
-// A ZIP package of the download centre written onto such a volume.
-class OnSmallVolume : public CDownloadPic
-{
-public:
-    OnSmallVolume(const Request &request, std::shared_ptr<SmallVolume> volume)
-        : CDownloadPic(request, TransferLimits())
-        , m_volume(std::move(volume))
-    {
-    }
-
-protected:
-    qint64 FreeBytes(const QString &) const override { return m_volume->Free(); }
-
-private:
-    std::shared_ptr<SmallVolume> m_volume;
-};
-
-class SmallVolumeJob : public CDownloadJob
-{
-public:
-    SmallVolumeJob(const QString &url, const QString &name, std::shared_ptr<SmallVolume> volume)
-        : m_url(url)
-        , m_name(name)
-        , m_volume(std::move(volume))
-    {
-    }
-    ~SmallVolumeJob() override { EndThread(); }
-
-protected:
-    std::unique_ptr<ThreadWorker> CreateWorker() override
-    {
-        CDownloadPic::Request request;
-        request.url = m_url;
-        request.filePath = m_volume->folder + "/" + m_name;
-        return std::make_unique<OnSmallVolume>(request, m_volume);
-    }
-
-private:
-    QString m_url;
-    QString m_name;
-    std::shared_ptr<SmallVolume> m_volume;
-};
-
-// The longest time the GUI thread went without running its 10 ms timer: how long a page call
-// would have waited for its answer.
+// The longest time the GUI thread went without running its 10 ms timer for reasons of its own:
+// how long a page call would have waited for its answer. The time the thread waited for a
+// processor, which only says how busy the machine is, is left out (the kernel counts it).
 class GuiGaps : public QObject
 {
 public:
     GuiGaps()
     {
         m_tick.setInterval(10);
-        connect(&m_tick, &QTimer::timeout, this, [this] { m_longest = qMax(m_longest, m_clock.restart()); });
+        connect(&m_tick, &QTimer::timeout, this, [this] {
+            const qint64 waited = WaitedForProcessorMs();
+            m_longest = qMax(m_longest, m_clock.restart() - (waited - m_waited));
+            m_waited = waited;
+        });
+        m_waited = WaitedForProcessorMs();
         m_clock.start();
         m_tick.start();
     }
     qint64 longest() const { return m_longest; }
 
 private:
+    // The calling thread's time on a run queue so far; 0 where the kernel does not tell.
+    static qint64 WaitedForProcessorMs()
+    {
+        QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        return stat.readAll().split(' ').value(1).toLongLong() / 1000000;
+    }
+
     QTimer m_tick;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
+    qint64 m_waited = 0;
 };
 
 } // namespace
@@ -235,6 +188,7 @@ private slots:
     void httpsIsVerified();
     void brokenRepliesFail_data();
     void brokenRepliesFail();
+    void endlessChunkExtensionsFail();
     void cancelEndsTheThreadAndRemovesThePartialFile();
     void workbookNames_data();
     void workbookNames();
@@ -250,7 +204,10 @@ private slots:
     void slowServersTimeOut_data();
     void slowServersTimeOut();
     void waterMarksWaitTheirTurn();
+    void aReserveStaysFree_data();
+    void aReserveStaysFree();
     void roomIsAskedAgainAsTheFileGrows();
+    void roomIsKeptForTheOtherTransfers();
 
 private:
     QString NewFolder();
@@ -579,7 +536,8 @@ void TestDownloadTransfers::brokenRepliesFail_data()
     QTest::newRow("a head without end") << ok + "X-Long: " + QByteArray(100000, 'h') + "\r\n\r\nabc" << none << invalid;
     QTest::newRow("a header line without a name") << ok + ": x\r\n\r\nabc" << none << invalid;
     QTest::newRow("a blank before the colon") << ok + "Content-Length : 3\r\n\r\nabcdef" << none << invalid;
-    QTest::newRow("a folded header") << ok + "X-A: 1\r\n 2\r\nContent-Length: 3\r\n\r\nabc" << none << invalid;
+    QTest::newRow("a folded header") << ok + "X-A: 1\r\n 2\r\nContent-Length: 3\r\n\r\nabc" << QByteArray("abc")
+                                     << QString();
     QTest::newRow("bare line feeds") << QByteArray("HTTP/1.1 200 OK\nContent-Length: 3\n\nabc") << none << invalid;
     QTest::newRow("a bare carriage return") << ok + "X-A: 1\rContent-Length: 3\r\n\r\nabc" << none << invalid;
     QTest::newRow("two different lengths")
@@ -614,6 +572,31 @@ void TestDownloadTransfers::brokenRepliesFail_data()
         << QByteArray("HTTP/1.1 206 Partial Content\r\nContent-Length: 3\r\n\r\nabc") << none << refused;
     QTest::newRow("a body up to the close")
         << QByteArray("HTTP/1.0 200 OK\r\n\r\nabc") << QByteArray("abc") << QString();
+    // A folded value is read as one; a fold where no header is, or of what libcurl reads
+    // unfolded, is refused.
+    QTest::newRow("a fold right after the status line")
+        << ok + " X: 1\r\nContent-Length: 3\r\n\r\nabc" << none << invalid;
+    QTest::newRow("a folded length") << ok + "Content-Length:\r\n 3\r\n\r\nabc" << none << invalid;
+    QTest::newRow("a tab inside a value")
+        << ok + "X-A: 1\t2\r\nContent-Length: 3\r\n\r\nabc" << QByteArray("abc") << QString();
+    // Lengths are numbers, in HTTP's digits.
+    QTest::newRow("the same length with a leading zero")
+        << ok + "Content-Length: 3\r\nContent-Length: 03\r\n\r\nabc" << QByteArray("abc") << QString();
+    QTest::newRow("a length with a sign") << ok + "Content-Length: +3\r\n\r\nabc" << none << invalid;
+    QTest::newRow("a list of lengths") << ok + "Content-Length: 3, 3\r\n\r\nabc" << none << invalid;
+    // A megabyte of chunk extensions for a hundred bytes of body.
+    QByteArray extended = ok + "Transfer-Encoding: chunked\r\n\r\n";
+    for (int i = 0; i < 100; ++i)
+        extended += "1;x=" + QByteArray(10000, 'e') + "\r\nz\r\n";
+    QTest::newRow("chunk extensions past the budget") << extended + "0\r\n\r\n" << none << invalid;
+    // What ordinary servers send.
+    QByteArray cookies = ok;
+    for (int i = 0; i < 400; ++i)
+        cookies += "Set-Cookie: c" + QByteArray::number(i) + "=" + QByteArray(80, 'v') + "; Path=/; HttpOnly\r\n";
+    QTest::newRow("40 KiB of cookies") << cookies + "Content-Length: 3\r\n\r\nabc" << QByteArray("abc") << QString();
+    QTest::newRow("small chunks") << ok + "Transfer-Encoding: chunked\r\n\r\n"
+            + QByteArray("4\r\nabcd\r\n").repeated(5000) + "0\r\n\r\n"
+                                  << QByteArray("abcd").repeated(5000) << QString();
 }
 
 void TestDownloadTransfers::brokenRepliesFail()
@@ -649,6 +632,27 @@ void TestDownloadTransfers::brokenRepliesFail()
     QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 10000);
     QCOMPARE(results.at(0).at(1).toString(), QString());
     QCOMPARE(results.at(0).at(2).toString(), failure);
+}
+
+// A chunk extension without end brings no body: the transfer stops once the bytes beside the
+// body pass their budget, long before its stall time would end it.
+void TestDownloadTransfers::endlessChunkExtensionsFail()
+{
+    LoopbackHttpServer elsewhere;
+    Reply endless(200, "1;x=", { { "Transfer-Encoding", "chunked" } });
+    endless.streamBytes = LoopbackHttpServer::kEndless;
+    endless.streamFill = 'e';
+    elsewhere.route("/extended.zip", endless);
+    const QString folder = NewFolder();
+    CDownloadPicThread job;
+    SetZipTask(job, elsewhere.url("/extended.zip"), false, folder, "x.zip");
+    QElapsedTimer took;
+    took.start();
+    QString failure;
+    QVERIFY(!Run(job, &failure));
+    QCOMPARE(failure, FileTransferWorker::InvalidReplyError());
+    QVERIFY2(took.elapsed() < TransferLimits::kStallMs / 2, qPrintable(QString::number(took.elapsed())));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
 }
 
 void TestDownloadTransfers::cancelEndsTheThreadAndRemovesThePartialFile()
@@ -983,8 +987,9 @@ void TestDownloadTransfers::picturesAreDrawnOffTheGuiThread()
 
 // ---- slow servers and full volumes ----
 
-// A server may answer as slowly as it likes: every transfer keeps a least rate, a picture comes
-// whole in time, and neither a drip nor silence holds a transfer beyond its stall time.
+// A server may answer as slowly as it likes: every transfer keeps a least rate and, from ten
+// stall times on, a least average rate; a picture comes whole in time. Neither a drip, silence
+// nor a trickle a little above the least rate holds a transfer beyond its bounds.
 void TestDownloadTransfers::slowServersTimeOut_data()
 {
     QTest::addColumn<QString>("job");
@@ -999,7 +1004,14 @@ void TestDownloadTransfers::slowServersTimeOut_data()
     Reply slowPicture(200, QByteArray(400000, 'p'));
     slowPicture.trickleBytes = 4096;
     slowPicture.trickleIntervalMs = 100;
+    // 1.5 KB a second, above the least rate: ten minutes for a megabyte.
+    Reply trickle(200, QByteArray(1000000, 't'), { { "size", "1000000" } });
+    trickle.trickleBytes = 150;
+    trickle.trickleIntervalMs = 100;
     QTest::newRow("a ZIP package dripping") << "zip" << drip;
+    QTest::newRow("a ZIP package trickling") << "zip" << trickle;
+    QTest::newRow("a signed download trickling") << "download" << trickle;
+    QTest::newRow("a workbook trickling") << "workbook" << trickle;
     QTest::newRow("a ZIP package from a silent server") << "zip" << silent;
     QTest::newRow("a picture dripping") << "picture" << drip;
     QTest::newRow("a picture not whole in time") << "picture" << slowPicture;
@@ -1013,7 +1025,8 @@ void TestDownloadTransfers::slowServersTimeOut()
     QFETCH(Reply, reply);
     m_platform->route("/gateway/slow", reply);
     const QString folder = NewFolder();
-    const int stallMs = 1000;
+    // The least average rate counts from three seconds on.
+    const int stallMs = 300;
     QString error;
     bool done = false;
     QElapsedTimer took;
@@ -1087,66 +1100,157 @@ void TestDownloadTransfers::waterMarksWaitTheirTurn()
     QTRY_COMPARE(QDir::temp().entryList(QDir::Files), QStringList());
 }
 
-// The room on the volume is asked again as a file grows, announced size or not, and leaves room
-// for the next stretch of every other transfer: a volume filling up fails the transfers rather
-// than overflowing.
-void TestDownloadTransfers::roomIsAskedAgainAsTheFileGrows()
-{
-    constexpr qint64 MiB = qint64(1) << 20;
-    LoopbackHttpServer elsewhere;
+namespace {
 
-    // A package of 30 MiB on a volume of 48 MiB, which another program fills by 24 MiB once the
-    // package has begun.
-    Reply package(200, QByteArray(), { { "size", QByteArray::number(30 * MiB) } });
-    for (int i = 0; i < 30; ++i)
-        package.chunks << QByteArray(int(MiB), 'a');
-    package.chunkIntervalMs = 40;
-    elsewhere.route("/package.zip", package);
-    auto volume = std::make_shared<SmallVolume>();
-    volume->folder = NewFolder();
-    volume->capacity = 48 * MiB;
+// A ZIP task of the download centre from the address into the folder, on its own thread.
+class VolumeJob
+{
+public:
+    VolumeJob(const QString &url, const QString &folder, const QString &name)
+        : finished(&job, &CDownloadJob::SignalFinishDownload)
+        , failed(&job, &CDownloadJob::SgnDownloadError)
+        , ended(&job, &QThread::finished)
     {
-        SmallVolumeJob job(elsewhere.url("/package.zip"), "a.zip", volume);
-        QSignalSpy failed(&job, &CDownloadJob::SgnDownloadError);
-        QSignalSpy ended(&job, &QThread::finished);
+        SetZipTask(job, url, false, folder, name);
         job.start();
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(volume->folder + "/a.zip"), 10000);
-        QFile other(volume->folder + "/other.bin");
-        QVERIFY(other.open(QIODevice::WriteOnly));
-        QCOMPARE(other.write(QByteArray(int(24 * MiB), 'o')), qint64(24 * MiB));
-        other.close();
-        QVERIFY(Ended(ended, 15000));
+    }
+    // The error the task ended with, once it has ended; "done" when it finished well.
+    QString Outcome()
+    {
+        if (!Ended(ended, 15000))
+            return QStringLiteral("still running");
         QCoreApplication::processEvents();
-        QCOMPARE(failed.count(), 1);
-        QCOMPARE(failed.at(0).at(0).toString(), FileTransferWorker::NoSpaceError());
-        QCOMPARE(QDir(volume->folder).entryList(QDir::Files), QStringList { "other.bin" });
-        QVERIFY2(volume->least >= 0, qPrintable(QString::number(volume->least)));
+        if (finished.count() == 1 && failed.isEmpty())
+            return QStringLiteral("done");
+        return failed.isEmpty() ? QStringLiteral("no report") : failed.at(0).at(0).toString();
     }
 
-    // Two endless transfers at once on a volume of 100 MiB: neither overfills it.
+    CDownloadPicThread job;
+    QSignalSpy finished;
+    QSignalSpy failed;
+    QSignalSpy ended;
+};
+
+constexpr qint64 MiB = qint64(1) << 20;
+
+// A chunked body of that many MiB without a "Content-Length", which holds after its first MiB
+// until the gate opens.
+Reply GatedPackage(int mebibytes, const std::shared_ptr<LoopbackHttpServer::Gate> &gate, const Headers &headers = {})
+{
+    Reply package(200, QByteArray(), headers);
+    for (int i = 0; i < mebibytes; ++i)
+        package.chunks << QByteArray(int(MiB), 'a');
+    package.chunkIntervalMs = 0;
+    package.gate = gate;
+    package.gateChunk = 1;
+    return package;
+}
+
+} // namespace
+
+// A transfer keeps a reserve free on its volume, the smaller of 1 GiB and a twentieth of the
+// volume (2.8 MiB of 56): a reply that would leave less fails at its head, however it tells its
+// size, and leaves no file; one that leaves the reserve is written whole.
+void TestDownloadTransfers::aReserveStaysFree_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<bool>("chunked"); // told by "size" alone, or by its "Content-Length"
+    QTest::addColumn<QString>("outcome");
+    const qint64 volume = 56 * MiB;
+    QCOMPARE(FileTransferWorker::ReserveBytes(volume), qint64(2936012));
+    QCOMPARE(FileTransferWorker::ReserveBytes(qint64(100) << 30), FileTransferWorker::kMaxReserveBytes);
+    QTest::newRow("a length leaving 2 MiB") << volume - 2 * MiB << false << FileTransferWorker::NoSpaceError();
+    QTest::newRow("a size leaving 2 MiB") << volume - 2 * MiB << true << FileTransferWorker::NoSpaceError();
+    QTest::newRow("a length leaving the reserve") << volume - 4 * MiB << false << "done";
+}
+
+void TestDownloadTransfers::aReserveStaysFree()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(bool, chunked);
+    QFETCH(QString, outcome);
+    SmallVolume volume(NewFolder(), 56 * MiB);
+    if (!volume.mounted())
+        QSKIP(qPrintable(volume.error()));
+    QCOMPARE(platform::VolumeBytesAvailable(volume.folder()), 56 * MiB);
+    LoopbackHttpServer elsewhere;
+    Reply reply(200, QByteArray(int(bytes), 'r'));
+    // A reply refused at its head never sends its body.
+    if (outcome != "done")
+        reply.stallAfterBytes = 0;
+    if (chunked)
+        reply = GatedPackage(
+            int(bytes / MiB), std::make_shared<LoopbackHttpServer::Gate>(), { { "size", QByteArray::number(bytes) } });
+    elsewhere.route("/package.zip", reply);
+    VolumeJob package(elsewhere.url("/package.zip"), volume.folder(), "p.zip");
+    QCOMPARE(package.Outcome(), outcome);
+    const QFileInfoList files = QDir(volume.folder()).entryInfoList(QDir::Files);
+    QCOMPARE(files.size(), outcome == "done" ? 1 : 0);
+    if (outcome == "done")
+        QCOMPARE(files.first().size(), bytes);
+}
+
+// The room on the volume is asked again as the file grows: a package of 30 MiB on a volume of
+// 48 MiB, which another program fills by 24 MiB once the package has begun, fails when it asks
+// again, rather than overflowing the volume. The server holds the package after its first MiB
+// until the other program has written.
+void TestDownloadTransfers::roomIsAskedAgainAsTheFileGrows()
+{
+    SmallVolume volume(NewFolder(), 48 * MiB);
+    if (!volume.mounted())
+        QSKIP(qPrintable(volume.error()));
+    LoopbackHttpServer elsewhere;
+    const auto gate = std::make_shared<LoopbackHttpServer::Gate>();
+    elsewhere.route("/package.zip", GatedPackage(30, gate, { { "size", QByteArray::number(30 * MiB) } }));
+    VolumeJob package(elsewhere.url("/package.zip"), volume.folder(), "a.zip");
+    QTRY_VERIFY_WITH_TIMEOUT(gate->reached() && QFile::exists(volume.folder() + "/a.zip"), 10000);
+    QFile other(volume.folder() + "/other.bin");
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    QCOMPARE(other.write(QByteArray(int(24 * MiB), 'o')), qint64(24 * MiB));
+    other.close();
+    gate->open();
+    QCOMPARE(package.Outcome(), FileTransferWorker::NoSpaceError());
+    QCOMPARE(QDir(volume.folder()).entryList(QDir::Files), QStringList { "other.bin" });
+}
+
+// Room is kept for the next stretch of every other transfer running: with a package of unknown
+// size under way on a volume of 56 MiB, one of 40 MiB does not fit, and the first goes on.
+// Two packages without end at once fill a volume of 100 MiB no further than its reserve.
+void TestDownloadTransfers::roomIsKeptForTheOtherTransfers()
+{
+    SmallVolume volume(NewFolder(), 56 * MiB);
+    if (!volume.mounted())
+        QSKIP(qPrintable(volume.error()));
+    LoopbackHttpServer elsewhere;
+    const auto gate = std::make_shared<LoopbackHttpServer::Gate>();
+    elsewhere.route("/first.zip", GatedPackage(30, gate));
+    elsewhere.route("/second.zip", Reply(200, QByteArray(int(40 * MiB), 's')));
+    VolumeJob first(elsewhere.url("/first.zip"), volume.folder(), "1.zip");
+    QTRY_VERIFY_WITH_TIMEOUT(gate->reached() && QFile::exists(volume.folder() + "/1.zip"), 10000);
+    VolumeJob second(elsewhere.url("/second.zip"), volume.folder(), "2.zip");
+    QCOMPARE(second.Outcome(), FileTransferWorker::NoSpaceError());
+    gate->open();
+    QCOMPARE(first.Outcome(), QStringLiteral("done"));
+    QCOMPARE(QDir(volume.folder()).entryList(QDir::Files), QStringList { "1.zip" });
+    QCOMPARE(QFileInfo(volume.folder() + "/1.zip").size(), 30 * MiB);
+
+    SmallVolume large(NewFolder(), 100 * MiB);
+    QVERIFY2(large.mounted(), qPrintable(large.error()));
     Reply endless(200);
     endless.streamBytes = LoopbackHttpServer::kEndless;
     elsewhere.route("/endless", endless);
-    volume = std::make_shared<SmallVolume>();
-    volume->folder = NewFolder();
-    volume->capacity = 100 * MiB;
-    SmallVolumeJob first(elsewhere.url("/endless"), "1.zip", volume);
-    SmallVolumeJob second(elsewhere.url("/endless"), "2.zip", volume);
-    QSignalSpy failures[]
-        = { { &first, &CDownloadJob::SgnDownloadError }, { &second, &CDownloadJob::SgnDownloadError } };
-    QSignalSpy ends[] = { { &first, &QThread::finished }, { &second, &QThread::finished } };
-    first.start();
-    second.start();
-    for (QSignalSpy &ended : ends)
-        QVERIFY(Ended(ended, 20000));
-    QCoreApplication::processEvents();
-    for (QSignalSpy &failed : failures) {
-        QCOMPARE(failed.count(), 1);
-        QCOMPARE(failed.at(0).at(0).toString(), FileTransferWorker::NoSpaceError());
-    }
-    QCOMPARE(QDir(volume->folder).entryList(QDir::Files), QStringList());
-    QVERIFY2(volume->least >= 0, qPrintable(QString::number(volume->least)));
+    VolumeJob one(elsewhere.url("/endless"), large.folder(), "1.zip");
+    VolumeJob two(elsewhere.url("/endless"), large.folder(), "2.zip");
+    // A full volume would fail a write instead, with the system's own text.
+    QCOMPARE(one.Outcome(), FileTransferWorker::NoSpaceError());
+    QCOMPARE(two.Outcome(), FileTransferWorker::NoSpaceError());
+    QCOMPARE(QDir(large.folder()).entryList(QDir::Files), QStringList());
 }
 
-QTEST_MAIN(TestDownloadTransfers)
+int main(int argc, char *argv[])
+{
+    // Before any thread starts: the small volumes' mounts are this program's own.
+    SmallVolume::OwnMounts();
+    QTEST_MAIN_IMPL(TestDownloadTransfers)
+}
 #include "test_download_transfers.moc"

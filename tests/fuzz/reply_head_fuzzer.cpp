@@ -1,10 +1,12 @@
 // Arbitrary bytes as the head of a reply to the page's downloads, in the lines libcurl hands over
 // (each up to and with its line feed). The reader never takes more than its bound, a refusal is for
 // good, a line it takes ends in CR LF, and what it keeps is what HTTP allows: the status of a final
-// answer, and values without control characters or blanks around them.
+// answer, values without control characters or blanks around them (folded ones too), and a
+// "Content-Length" of digits alone.
 
-#include "CommonExportManager/ReplyHead.h"
+#include "CommonModule/ReplyHead.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -48,9 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const int status = head.Status();
     Check(status == 0 || (status >= 200 && status <= 599));
+    Check(!head.Complete() || status != 0);
     for (const char *name : { "size", "name", "isBase64", "Content-Length", "Transfer-Encoding" }) {
         const QByteArray value = head.RawHeader(name);
         Check(!HasControl(value) && value == value.trimmed());
     }
+    const QByteArray length = head.RawHeader("Content-Length");
+    Check(length.isNull() || (!length.isEmpty() && std::all_of(length.begin(), length.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    })));
     return 0;
 }

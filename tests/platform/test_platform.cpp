@@ -28,8 +28,7 @@ namespace {
 bool StartServer(QProcess &server, QByteArray *display)
 {
     server.start(QStringLiteral("Xvfb"), { "-displayfd", "1", "-screen", "0", "2560x1600x24", "-nolisten", "tcp" });
-    if (!server.waitForStarted(10000)
-        || !QTest::qWaitFor([&server] { return server.canReadLine(); }, 30000))
+    if (!server.waitForStarted(10000) || !QTest::qWaitFor([&server] { return server.canReadLine(); }, 30000))
         return false;
     *display = ":" + server.readLine().trimmed();
     return true;
@@ -155,7 +154,7 @@ private slots:
     }
 
     // The volume's free bytes as Qt's own query reads them (within what other processes write
-    // meanwhile); a folder still to be made is asked by its parent.
+    // meanwhile), and its size; a folder still to be made is asked by its parent.
     void freeSpaceOfTheVolume()
     {
         TempProgramFolder folder;
@@ -167,6 +166,8 @@ private slots:
         QVERIFY(qAbs(platform::VolumeFreeBytes(folder.path() + "/Download/not/yet") - volume.bytesFree()) < slack);
         QCOMPARE(platform::VolumeFreeBytes(QString()), qint64(-1));
         QCOMPARE(platform::VolumeBytesAvailable(QString()), qint64(-1));
+        QCOMPARE(platform::VolumeTotalBytes(folder.path() + "/Download/not/yet"), volume.bytesTotal());
+        QCOMPARE(platform::VolumeTotalBytes(QString()), qint64(-1));
     }
 
     // The held file is what runs, with its arguments in its folder, however its name is taken meanwhile; a link,

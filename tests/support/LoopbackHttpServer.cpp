@@ -186,8 +186,29 @@ private:
             respond(reply);
     }
 
+    // Runs 'next' once the gate is open (at once without a gate); nothing when the client goes
+    // meanwhile.
+    void atGate(const std::shared_ptr<LoopbackHttpServer::Gate> &gate, const std::function<void()> &next)
+    {
+        if (!gate || gate->isOpen()) {
+            next();
+            return;
+        }
+        gate->markReached();
+        QTimer::singleShot(5, this, [this, gate, next] {
+            if (m_socket->state() == QAbstractSocket::ConnectedState)
+                atGate(gate, next);
+        });
+    }
+
     void respond(const LoopbackHttpServer::Reply &reply)
     {
+        const bool gatedBody = !reply.chunks.isEmpty() || reply.stallAfterBytes >= 0;
+        if (reply.gate && !gatedBody && !m_pastGate) {
+            m_pastGate = true;
+            atGate(reply.gate, [this, reply] { respond(reply); });
+            return;
+        }
         if (reply.closeWithoutReply) {
             m_socket->abort();
             deleteLater();
@@ -214,13 +235,21 @@ private:
         if (!reply.chunks.isEmpty()) {
             head += "Transfer-Encoding: chunked\r\n\r\n";
             m_socket->write(head);
+            m_gate = reply.gate;
+            m_gateChunk = reply.gateChunk;
             sendChunk(reply.chunks, 0, reply.chunkIntervalMs);
             return;
         }
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
         if (reply.stallAfterBytes >= 0) {
-            // Hold the connection open with the rest of the body owed.
+            // Hold the connection open with the rest of the body owed, for good or until the gate opens.
             m_socket->write(head + reply.body.left(reply.stallAfterBytes));
+            if (reply.gate) {
+                atGate(reply.gate, [this, reply] {
+                    m_socket->write(reply.body.mid(reply.stallAfterBytes));
+                    m_socket->disconnectFromHost();
+                });
+            }
             return;
         }
         if (reply.trickleBytes > 0) {
@@ -265,6 +294,12 @@ private:
 
     void sendChunk(const QList<QByteArray> &chunks, int index, int intervalMs)
     {
+        if (m_gate && index == m_gateChunk) {
+            const std::shared_ptr<LoopbackHttpServer::Gate> gate = std::move(m_gate);
+            m_socket->flush();
+            atGate(gate, [this, chunks, index, intervalMs] { sendChunk(chunks, index, intervalMs); });
+            return;
+        }
         const QByteArray &chunk = chunks.at(index);
         if (!chunk.isEmpty())
             m_socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
@@ -289,6 +324,9 @@ private:
     qint64 m_streamLeft = -1;
     QByteArray m_streamBlock;
     QByteArray m_streamEnd;
+    std::shared_ptr<LoopbackHttpServer::Gate> m_gate; // of a chunked body, until it is passed
+    int m_gateChunk = 0;
+    bool m_pastGate = false;
 };
 
 class ServerCore : public QTcpServer

@@ -9,6 +9,7 @@
 #include <QSslCertificate>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -16,9 +17,9 @@
 // A real HTTP or HTTPS server on 127.0.0.1 (a free port), served from a thread of its own so
 // that it answers whatever the test's own thread is doing. Replies are scripted per path:
 // status, headers, body, a delay before the first byte, a body sent in timed chunks, a body
-// that stalls after some bytes, a body that trickles in a few bytes at a time, or a stream made
-// as the client reads it. Every request received is recorded, headers as sent (also those with
-// an empty value), so a test checks what reached the server.
+// that stalls after some bytes, a body that trickles in a few bytes at a time, a stream made
+// as the client reads it, or a reply that holds at a gate the test opens. Every request received is recorded, headers
+// as sent (also those with an empty value), so a test checks what reached the server.
 //
 //     LoopbackHttpServer server(LoopbackHttpServer::Https);
 //     server.trustInDefaultConfiguration();
@@ -57,6 +58,29 @@ public:
         QList<QByteArray> headerOrder(const QList<QByteArray> &names) const;
     };
 
+    // Where a reply waits until the test opens it: the server sends what comes before and holds
+    // the rest, so that what comes after meets the state the test has made meanwhile, however
+    // late the test's own thread comes.
+    //
+    //     auto gate = std::make_shared<LoopbackHttpServer::Gate>();
+    //     reply.gate = gate;
+    //     reply.gateChunk = 4;            // the first four chunks come at once
+    //     ... the test makes its state ...
+    //     gate->open();
+    class Gate
+    {
+    public:
+        void open() { m_open = true; }
+        bool isOpen() const { return m_open; }
+        // The reply has come to the gate: what lies before it is handed to the socket.
+        bool reached() const { return m_reached; }
+        void markReached() { m_reached = true; }
+
+    private:
+        std::atomic<bool> m_open { false };
+        std::atomic<bool> m_reached { false };
+    };
+
     struct Reply
     {
         Reply() = default;
@@ -85,6 +109,11 @@ public:
         QByteArray streamEnd;
         // When set: these bytes instead of a reply, as they are (a broken server), then the close.
         QByteArray raw;
+        // When set, the reply holds at the gate until it is open: a chunked body before its chunk
+        // gateChunk, a body with stallAfterBytes after those bytes (the rest follows), and any
+        // other reply before its first byte.
+        std::shared_ptr<Gate> gate;
+        int gateChunk = 0;
     };
 
     // A streamBytes of zeros that ends only when the client goes.

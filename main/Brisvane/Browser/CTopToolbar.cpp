@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -76,12 +75,10 @@ CTopToolbar::CTopToolbar(QWidget *parent, int pictureDeadlineMs)
     setObjectName("CTopToolbar");
     setStyleSheet(SkinStyleSheet::Read(objectName()));
 
-    m_pLogoUpdateManager = new QNetworkAccessManager(this);
-    m_pHeadUpdateManager = new QNetworkAccessManager(this);
-    m_pLogoPicture = new PictureDownload(m_pLogoUpdateManager, this, pictureDeadlineMs);
+    m_pLogoPicture = new PictureDownload(this, pictureDeadlineMs);
     m_pLogoPicture->setObjectName("logoPicture");
     connect(m_pLogoPicture, &PictureDownload::sgnFinished, this, &CTopToolbar::OnLogoReplyFinished);
-    m_pHeadPicture = new PictureDownload(m_pHeadUpdateManager, this, pictureDeadlineMs);
+    m_pHeadPicture = new PictureDownload(this, pictureDeadlineMs);
     m_pHeadPicture->setObjectName("headPicture");
     connect(m_pHeadPicture, &PictureDownload::sgnFinished, this, &CTopToolbar::OnReplyFinished);
 
@@ -713,13 +710,6 @@ void CTopToolbar::ShowDefaultHeadPicture() { ShowHeadPicture(QPixmap(SkinStyleSh
 
 void CTopToolbar::DownloadHeadPicture(const QString &url)
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    if (m_pHeadUpdateManager->networkAccessible() == QNetworkAccessManager::NotAccessible) {
-        m_pHeadUpdateManager->setNetworkAccessible(QNetworkAccessManager::Accessible);
-        VBL_PROGRESS("m_pHeadUpdateManager::NotAccessible");
-    }
-    QT_WARNING_POP
     // Scaled to the label on the decoding thread: a large photograph never reaches the GUI thread whole.
     m_pHeadPicture->Start({ url, PictureDownload::kMaxSide, m_pHeadLabel->size(), false });
 }
@@ -757,13 +747,6 @@ void CTopToolbar::UpdateLogoAndName(const QString &logoUrl, const QString &logoN
             UserSettings::Instance()->SetLogo(stored);
         } else {
             m_strPendingLogoUrl = logoUrl;
-            QT_WARNING_PUSH
-            QT_WARNING_DISABLE_DEPRECATED
-            if (m_pLogoUpdateManager->networkAccessible() == QNetworkAccessManager::NotAccessible) {
-                m_pLogoUpdateManager->setNetworkAccessible(QNetworkAccessManager::Accessible);
-                VBL_PROGRESS("m_pLogoUpdateManager::NotAccessible");
-            }
-            QT_WARNING_POP
             // The logo is kept as a file whole: a smaller side limit, and the file's bytes made on the decoding
             // thread too.
             m_pLogoPicture->Start({ logoUrl, kMaxLogoSide, QSize(), true });

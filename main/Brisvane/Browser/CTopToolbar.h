@@ -14,7 +14,6 @@ class QLabel;
 class QMenu;
 class QMenuButton;
 class PictureDownload;
-class QNetworkAccessManager;
 class QPushButton;
 class QToolButton;
 class VersionWidget;
@@ -129,8 +128,6 @@ private:
     QString m_strUserName;
     QString m_strUserType;
 
-    QNetworkAccessManager *m_pLogoUpdateManager = nullptr;
-    QNetworkAccessManager *m_pHeadUpdateManager = nullptr;
     // The two pictures come within bounds (size, scheme, time) and are decoded off the GUI thread.
     PictureDownload *m_pLogoPicture = nullptr;
     PictureDownload *m_pHeadPicture = nullptr;

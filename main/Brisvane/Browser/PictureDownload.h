@@ -1,23 +1,24 @@
 #pragma once
 
+#include "CommonModule/CurlTransfer.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QThread>
 #include <QThreadPool>
-#include <QTimer>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
-// One picture from an address the platform gives (the user's picture, the logo), within bounds: http and https
-// only, a body of at most kMaxBytes (an announced length past it ends the download before the body comes),
-// finished within the deadline, and decoded off the GUI thread only once its header has told a size within the
-// caller's side limit. A finished download reports once, on the GUI thread; a dropped one never reports.
+// One picture from an address the platform gives (the user's picture, the logo), within bounds: fetched on a
+// thread of its own with the page's transfers' own exchange (CurlTransfer: http and https only, no redirect,
+// nothing inflated), a body of at most kMaxBytes as it came on the wire (an announced length past it ends the
+// download before the body comes), finished within the deadline, and decoded off the GUI thread only once its
+// header has told a size within the caller's side limit. A finished download reports once, on the GUI thread; a
+// dropped one never reports.
 //
-//     m_pPicture = new PictureDownload(manager, this);
+//     m_pPicture = new PictureDownload(this);
 //     connect(m_pPicture, &PictureDownload::sgnFinished, this, &Bar::OnPicture);
 //     m_pPicture->Start({ url, PictureDownload::kMaxSide, QSize(26, 26), false });
 class PictureDownload : public QObject
@@ -36,8 +37,7 @@ public:
         bool png = false; // the picture also comes encoded as PNG, for a file
     };
 
-    // The manager is not owned; it must outlive this object.
-    explicit PictureDownload(QNetworkAccessManager *manager, QObject *parent = nullptr, int deadlineMs = kDeadlineMs);
+    explicit PictureDownload(QObject *parent = nullptr, int deadlineMs = kDeadlineMs);
     ~PictureDownload() override;
 
     // Drops a running download and starts this one. A refused address reports at once (queued).
@@ -57,23 +57,20 @@ public:
     static QImage Decode(const QByteArray &body, int maxSide, const QSize &fit, QString *error);
 
 signals:
-    // A null image with the reason when there is no picture (networkError: the network stack's own error text);
-    // png is empty unless asked for.
+    // A null image with the reason when there is no picture (networkError: the exchange failed, with a few words
+    // on why: no connection, a status that carries no picture, a reply HTTP does not allow); png is empty unless
+    // asked for.
     void sgnFinished(const QImage &image, const QByteArray &png, const QString &error, bool networkError);
 
 private:
-    void OnReadyRead();
-    void OnReplyFinished();
+    // The fetch's end, on the GUI thread.
+    void Fetched(quint64 download, CurlTransfer::Failure failure, const QString &detail, const QByteArray &body);
     void Fail(const QString &error, bool networkError);
     void Report(quint64 download, const QImage &image, const QByteArray &png, const QString &error, bool networkError);
-    void DropReply();
 
-    QNetworkAccessManager *m_pManager;
     int m_nDeadlineMs;
-    QPointer<QNetworkReply> m_pReply;
-    QTimer m_deadline;
+    QPointer<QThread> m_pFetch; // the fetch that may still report
     Request m_request;
-    QByteArray m_body;
     quint64 m_nCurrent = 0; // the download that may still report; 0 when none
     quint64 m_nLast = 0;
     QThreadPool m_decoding;

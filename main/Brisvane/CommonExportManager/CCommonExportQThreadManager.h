@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CommonExportManager/NetworkParams.h"
-#include "CommonExportManager/TransferLimits.h"
+#include "CommonModule/TransferLimits.h"
 #include "CommonModule/WorkerThread.h"
 
 // The thread of one generic export: startExportNetworkRequest starts it with a copy of the

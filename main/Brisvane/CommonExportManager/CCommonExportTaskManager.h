@@ -5,7 +5,7 @@
 #include "CommonExportManager/DownloadPicInfo.h"
 #include "CommonExportManager/NetworkParams.h"
 #include "CommonExportManager/QExportPicDlg.h"
-#include "CommonExportManager/TransferLimits.h"
+#include "CommonModule/TransferLimits.h"
 
 #include <QJsonObject>
 #include <QObject>

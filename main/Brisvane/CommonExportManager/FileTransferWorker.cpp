@@ -1,6 +1,5 @@
 #include "CommonExportManager/FileTransferWorker.h"
 
-#include "CommonExportManager/CurlEventLoop.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/PlatformOrigin.h"
 #include "CommonModule/UserSettings.h"
@@ -9,50 +8,33 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QUrl>
 
 #include <atomic>
 
 namespace {
 
-// What libcurl reads from the socket at once: larger pieces, fewer turns of the event loop.
-constexpr long kBufferBytes = 256 * 1024;
-
 // The page's transfers running in the process, each of which may write its next stretch
 // before it asks for room again.
 std::atomic<int> g_running { 0 };
 
-// The authorities the client's own requests trust: those of the process's default TLS
-// configuration when it names any; none here means the system's, which libcurl reads itself.
-QByteArray TrustedAuthorities()
+// The text a failure of the exchange reaches the page and the log with.
+QString ErrorTextOf(CurlTransfer::Failure failure, const QString &detail)
 {
-    QByteArray pem;
-    for (const QSslCertificate &certificate : QSslConfiguration::defaultConfiguration().caCertificates())
-        pem += certificate.toPem();
-    return pem;
-}
-
-// The text a failure of libcurl's reaches the page and the log with: the transfer's own texts
-// where they say the same, libcurl's short text otherwise.
-QString ErrorTextOf(CURLcode result)
-{
-    switch (result) {
-    case CURLE_OPERATION_TIMEDOUT:
+    using Failure = CurlTransfer::Failure;
+    switch (failure) {
+    case Failure::Timeout:
         return FileTransferWorker::StallError();
-    case CURLE_FILESIZE_EXCEEDED:
+    case Failure::TooLarge:
         return FileTransferWorker::TooLargeError();
-    case CURLE_PARTIAL_FILE:
+    case Failure::Short:
         return FileTransferWorker::ShortBodyError();
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_UNSUPPORTED_PROTOCOL: // a reply that is no HTTP (libcurl takes it for HTTP/0.9)
-    case CURLE_BAD_CONTENT_ENCODING:
+    case Failure::Invalid:
         return FileTransferWorker::InvalidReplyError();
-    case CURLE_URL_MALFORMAT:
+    case Failure::Refused:
+    case Failure::Status:
         return FileTransferWorker::RefusedError();
     default:
-        return QString::fromLatin1(curl_easy_strerror(result));
+        return detail;
     }
 }
 
@@ -84,6 +66,11 @@ qint64 FileTransferWorker::AnnouncedSize(const QByteArray &header)
     return size <= kMaxAnnouncedSize ? size : 0;
 }
 
+qint64 FileTransferWorker::ReserveBytes(qint64 volumeBytes)
+{
+    return qBound(qint64(0), volumeBytes / 20, kMaxReserveBytes);
+}
+
 QNetworkRequest FileTransferWorker::PlatformRequest(const QString &url, const QString &token, const QString &timeOffset)
 {
     QNetworkRequest request = HttpsRequestFactory::Make(url);
@@ -100,104 +87,23 @@ QNetworkRequest FileTransferWorker::PlatformRequest(const QString &url, const QS
 
 void FileTransferWorker::Send(QNetworkRequest request, const QString *postBody)
 {
-    if (m_easy || m_bEnded)
+    if (m_transfer || m_bEnded)
         return;
-    // The page names the address: a local file, a resource of the program or inline data is
-    // never read for it.
-    const QUrl url = request.url();
-    const QString scheme = url.scheme();
-    const bool https = scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-    if (!https && scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) != 0) {
-        VBL_FAILURE(
-            "download refused: the address is not http or https, scheme[%s]", scheme.left(32).toUtf8().constData());
-        Fail(RefusedError());
-        return;
-    }
-    // Nor is an address guessed at: a port out of range is no port 80.
-    if (!url.isValid() || url.host().isEmpty()) {
-        VBL_FAILURE("download refused: the address is not valid");
-        Fail(RefusedError());
-        return;
-    }
+    QByteArray body;
     if (postBody) {
-        if (PlatformOrigin::IsPlatformUrl(url.toString()))
+        if (PlatformOrigin::IsPlatformUrl(request.url().toString()))
             HttpsRequestFactory::SignBody(request, *postBody);
-        m_postBody = postBody->toUtf8();
+        body = postBody->toUtf8();
     }
-
-    // A line break in a value would end the header there and start another, or another request:
-    // values from the page go out whole or the transfer does not start.
-    bool contentType = false;
-    for (const QByteArray &name : request.rawHeaderList()) {
-        const QByteArray value = request.rawHeader(name);
-        const bool badName = HttpsRequestFactory::HasControlCharacter(name);
-        if (badName || HttpsRequestFactory::HasControlCharacter(value)) {
-            VBL_FAILURE("download refused: the header %s carries a control character", badName ? "name" : name.constData());
-            Fail(RefusedError());
-            return;
-        }
-        contentType = contentType || name.compare("Content-Type", Qt::CaseInsensitive) == 0;
-        // "Name;" sends a header with an empty value ("Name:" alone would remove it).
-        m_headerList
-            = curl_slist_append(m_headerList, (value.isEmpty() ? name + ';' : name + ": " + value).constData());
-    }
-    // libcurl would add a form content type to a POST that has none, and wait for a
-    // "100 Continue" before a large body.
-    if (postBody && !contentType)
-        m_headerList = curl_slist_append(m_headerList, "Content-Type:");
-    m_headerList = curl_slist_append(m_headerList, "Expect:");
-
-    m_limit = UserSettings::Instance()->GetDownloadLimitBytes();
+    CurlTransfer::Receiver &receiver = *this;
+    m_transfer = std::make_unique<CurlTransfer>(receiver, m_limits);
+    qint64 limit = UserSettings::Instance()->GetDownloadLimitBytes();
     if (m_cap >= 0)
-        m_limit = qMin(m_limit, m_cap);
-    m_url = url.toString(QUrl::FullyEncoded | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toUtf8();
-    if (https)
-        m_authorities = TrustedAuthorities();
-
-    m_easy = curl_easy_init();
-    curl_easy_setopt(m_easy, CURLOPT_URL, m_url.constData());
-    curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
-    // As the client's Qt requests speak it, and as ReplyHead reads it.
-    curl_easy_setopt(m_easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
-    // The environment's proxy would see what the client's Qt requests never show it.
-    curl_easy_setopt(m_easy, CURLOPT_PROXY, "");
-    curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorBuffer);
-    curl_easy_setopt(m_easy, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!m_authorities.isEmpty()) {
-        curl_blob blob { m_authorities.data(), size_t(m_authorities.size()), CURL_BLOB_COPY };
-        curl_easy_setopt(m_easy, CURLOPT_CAINFO_BLOB, &blob);
-        curl_easy_setopt(m_easy, CURLOPT_CAINFO, nullptr);
-        curl_easy_setopt(m_easy, CURLOPT_CAPATH, nullptr);
-    }
-    curl_easy_setopt(m_easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_limit));
-    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, long(TransferLimits::kMinBytesPerSecond));
-    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, long(qMax(1, (m_limits.stallMs + 999) / 1000)));
-    curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, m_limits.stallMs)));
-    if (m_limits.overallMs > 0)
-        curl_easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, long(m_limits.overallMs));
-    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headerList);
-    if (postBody) {
-        curl_easy_setopt(m_easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_postBody.size()));
-        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_postBody.constData());
-    } else {
-        curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
-    }
-    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &FileTransferWorker::OnHeader);
-    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &FileTransferWorker::OnBody);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_BUFFERSIZE, kBufferBytes);
-
-    if (!m_loop)
-        m_loop = std::make_unique<CurlEventLoop>();
-    if (!m_loop->Add(m_easy, [this](CURLcode result) { OnDone(result); })) {
-        Fail(RefusedError());
+        limit = qMin(limit, m_cap);
+    m_transfer->SetSizeLimit(limit);
+    const CurlTransfer::Failure failure = m_transfer->Start(request, postBody ? &body : nullptr);
+    if (failure != CurlTransfer::Failure::None) {
+        Fail(ErrorTextOf(failure, QString()));
         return;
     }
     m_bCounted = true;
@@ -218,71 +124,42 @@ QString FileTransferWorker::Completed(const QString &path)
     return QString();
 }
 
-qint64 FileTransferWorker::FreeBytes(const QString &path) const
-{
-    return platform::VolumeBytesAvailable(QFileInfo(path).absolutePath());
-}
-
-size_t FileTransferWorker::OnHeader(char *line, size_t size, size_t count, void *self)
-{
-    auto *worker = static_cast<FileTransferWorker *>(self);
-    const size_t bytes = size * count;
-    if (worker->m_head.Take(line, qint64(bytes)))
-        return bytes;
-    VBL_FAILURE("download refused: a reply head HTTP does not allow");
-    worker->m_error = InvalidReplyError();
-    return 0;
-}
-
-size_t FileTransferWorker::OnBody(char *data, size_t size, size_t count, void *self)
-{
-    const size_t bytes = size * count;
-    // Anything short of the whole piece ends the transfer.
-    return static_cast<FileTransferWorker *>(self)->TakeBody(data, qint64(bytes)) ? bytes : 0;
-}
-
 bool FileTransferWorker::RoomFor(const QString &path, qint64 bytes)
 {
-    const qint64 free = FreeBytes(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    const qint64 free = platform::VolumeBytesAvailable(folder);
     const qint64 others = qint64(qMax(0, g_running.load() - 1)) * kSpaceCheckBytes;
+    const qint64 reserve = ReserveBytes(platform::VolumeTotalBytes(folder));
     // A volume that does not say is left to the writes, which fail when it is full.
-    if (free < 0 || bytes + others < free)
+    if (free < 0 || bytes + others + reserve < free)
         return true;
-    VBL_FAILURE("download refused: %lld bytes to write and %lld for other transfers, %lld free", bytes, others, free);
+    VBL_FAILURE("download refused: %lld bytes to write, %lld for other transfers and %lld kept free, %lld free", bytes,
+        others, reserve, free);
     m_error = NoSpaceError();
     return false;
 }
 
-bool FileTransferWorker::FirstBytes()
+bool FileTransferWorker::Begin(const ReplyHead &head, qint64 length)
 {
-    m_bFirstChunk = false;
-    const int status = m_head.Status();
-    // A redirect or an error page is no file (and redirects are not followed), nor is an
-    // answer without a body or with a piece of one never asked for.
-    if (status < 200 || status > 299 || status == 204 || status == 205 || status == 206) {
-        VBL_FAILURE("download refused: status[%d]", status);
-        m_error = RefusedError();
-        return false;
-    }
-    m_announced = AnnouncedSize(m_head.RawHeader("size"));
+    qint64 limit = m_transfer->SizeLimit();
+    m_announced = AnnouncedSize(head.RawHeader("size"));
     if (m_announced > 0)
-        m_limit = qMin(m_limit, m_announced);
-    curl_off_t length = -1;
-    curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    if (m_announced > m_limit || qint64(length) > m_limit) {
-        VBL_FAILURE("download refused: %lld bytes announced, %lld long, at most %lld allowed", m_announced,
-            qint64(length), m_limit);
+        limit = qMin(limit, m_announced);
+    if (m_announced > limit || length > limit) {
+        VBL_FAILURE(
+            "download refused: %lld bytes announced, %lld long, at most %lld allowed", m_announced, length, limit);
         m_error = TooLargeError();
         return false;
     }
-    const QString path = TargetFile(m_head);
+    m_transfer->SetSizeLimit(limit);
+    const QString path = TargetFile(head);
     if (path.isEmpty()) {
         m_error = RefusedError();
         return false;
     }
     // What the file will take, when the reply says; otherwise the next stretch.
-    const qint64 expected = qMax(m_announced, qint64(length));
-    if (!RoomFor(path, expected > 0 ? expected : qMin(m_limit, kSpaceCheckBytes)))
+    m_expected = qMax(m_announced, length);
+    if (!RoomFor(path, m_expected > 0 ? m_expected : qMin(limit, kSpaceCheckBytes)))
         return false;
     m_nextSpaceCheck = kSpaceCheckBytes;
     m_pFile = std::make_unique<QFile>(path);
@@ -304,19 +181,14 @@ bool FileTransferWorker::Write(const char *data, qint64 size)
     return false;
 }
 
-bool FileTransferWorker::TakeBody(const char *data, qint64 size)
+bool FileTransferWorker::Take(const char *data, qint64 size)
 {
-    if (m_bEnded || (m_bFirstChunk && !FirstBytes()))
+    if (m_bEnded || !m_pFile)
         return false;
-    if (size > m_limit - m_received) {
-        VBL_FAILURE("download stopped: past its limit of %lld bytes", m_limit);
-        m_error = TooLargeError();
-        return false;
-    }
     if (m_received + size > m_nextSpaceCheck) {
         // Room for what is still to come, a stretch at a time: other writers (other transfers
         // among them) fill the volume too.
-        const qint64 rest = m_announced > 0 ? m_announced - m_received : kSpaceCheckBytes;
+        const qint64 rest = m_expected > 0 ? m_expected - m_received : kSpaceCheckBytes;
         if (!RoomFor(m_pFile->fileName(), qMin(rest, kSpaceCheckBytes)))
             return false;
         m_nextSpaceCheck = m_received + kSpaceCheckBytes;
@@ -342,19 +214,12 @@ bool FileTransferWorker::TakeBody(const char *data, qint64 size)
     return true;
 }
 
-void FileTransferWorker::OnDone(CURLcode result)
+void FileTransferWorker::End(CurlTransfer::Failure failure, const QString &detail)
 {
     if (m_bEnded)
         return;
-    if (result != CURLE_OK) {
-        const QString error = m_error.isEmpty() ? ErrorTextOf(result) : m_error;
-        VBL_PROGRESS("download error: %s (%s)", error.toUtf8().constData(), m_errorBuffer);
-        Fail(error);
-        return;
-    }
-    // An empty body never reached the file.
-    if (m_bFirstChunk && !FirstBytes()) {
-        Fail(m_error);
+    if (failure != CurlTransfer::Failure::None) {
+        Fail(failure == CurlTransfer::Failure::Receiver ? m_error : ErrorTextOf(failure, detail));
         return;
     }
     if (m_announced > 0 && m_received < m_announced) {
@@ -397,19 +262,15 @@ void FileTransferWorker::Fail(const QString &error)
     if (m_bEnded)
         return;
     m_bEnded = true;
+    VBL_PROGRESS(
+        "download failed: %s, %lld of %lld bytes received", error.toUtf8().constData(), m_received, m_announced);
     emit sgnFailed(error);
 }
 
 void FileTransferWorker::Release()
 {
-    if (m_easy) {
-        if (m_loop)
-            m_loop->Remove(m_easy);
-        curl_easy_cleanup(m_easy);
-        m_easy = nullptr;
-    }
-    curl_slist_free_all(m_headerList);
-    m_headerList = nullptr;
+    if (m_transfer)
+        m_transfer->Abort();
     if (m_bCounted) {
         m_bCounted = false;
         --g_running;

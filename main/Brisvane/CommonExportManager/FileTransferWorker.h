@@ -1,11 +1,8 @@
 #pragma once
 
 #include "CommonExportManager/JsonFileReply.h"
-#include "CommonExportManager/ReplyHead.h"
-#include "CommonExportManager/TransferLimits.h"
+#include "CommonModule/CurlTransfer.h"
 #include "CommonModule/ThreadWorker.h"
-
-#include <curl/curl.h>
 
 #include <QByteArray>
 #include <QNetworkRequest>
@@ -13,37 +10,32 @@
 
 #include <memory>
 
-class CurlEventLoop;
 class QFile;
 
 // One HTTP transfer into one file, on the worker's own thread: the common ground of the export
-// and download workers. HTTP itself is libcurl's, run on the thread's event loop (CurlEventLoop).
-// A subclass builds and sends its request in Start and says, when the first bytes arrive, where
-// they go; this class does the rest:
-// - only http and https addresses are fetched, over HTTP/1.1; redirects are not followed, no
-//   proxy is used (as none is for the client's other requests), https is verified (TLS 1.2 or
-//   later, the certificate chain and the host name) against the authorities the client trusts
-//   everywhere (the process's default TLS configuration when it names them, else the system's),
-//   and no header value carries a control character;
+// and download workers. The exchange is a CurlTransfer, run on the thread's event loop, with its
+// bounds: http and https only, no redirects, verified TLS, a reply head HTTP allows, a status
+// that carries a file, the least rate, the least average rate and nothing beside the body past a
+// small budget (TransferLimits). A subclass builds and sends its request in Start and says, when
+// the reply's head has come, where the body goes; this class does the rest:
 // - the body is streamed into the file as it comes (Raw), or decoded into it as it comes
 //   (Base64Json: a JSON object carrying the file as Base64 "data", see JsonFileReply); either way
 //   memory stays flat, byte counts are 64-bit;
 // - a body may bring at most the user's download limit (UserSettings::GetDownloadLimitBytes) or
-//   a subclass's lower one (SetSizeLimit), and no more than its reply header "size"; a "size"
-//   past the limit fails at once. The volume must have room for what is still to come, asked
-//   again every kSpaceCheckBytes, with room kept for the next stretch of every other transfer
-//   running;
-// - a transfer slower than TransferLimits::kMinBytesPerSecond for its stall time, or not done by
-//   its deadline, fails with "timeout";
+//   a subclass's lower one (SetSizeLimit), and no more than its reply header "size"; a "size" or
+//   a "Content-Length" past the limit fails at once;
+// - the volume must have room for what is still to come and keep a reserve (the smaller of
+//   kMaxReserveBytes and a twentieth of the volume), asked again every kSpaceCheckBytes, with room
+//   kept for the next stretch of every other transfer running;
 // - progress: the bytes received so far against the reply header "size" (Received);
-// - the end: a reply error, a status outside 200-299 or one that carries no file (204, 205, 206),
-//   a reply head HTTP does not allow (ReplyHead), a body shorter or longer than allowed, a reply
-//   that is no file, a full disk, a file that cannot be written or a stall fail the transfer
-//   with a text (sgnFailed); success is reported only with the whole file written and closed
+// - the end: a reply error, a status outside 200-299 or one that carries no file, a reply head
+//   HTTP does not allow, a body shorter or longer than allowed, a reply that is no file, a full
+//   disk, a file that cannot be written or a transfer too slow fail the transfer with a text
+//   (sgnFailed) and a log line; success is reported only with the whole file written and closed
 //   (sgnFinished);
 // - a failed, stopped or abandoned transfer removes the file it created.
 // The platform's token and the request signature go only to the platform's own address.
-class FileTransferWorker : public ThreadWorker
+class FileTransferWorker : public ThreadWorker, private CurlTransfer::Receiver
 {
     Q_OBJECT
 
@@ -58,6 +50,9 @@ public:
     static constexpr qint64 kMaxAnnouncedSize = qint64(1) << 40;
     // The free space is asked again after every this many bytes.
     static constexpr qint64 kSpaceCheckBytes = qint64(16) << 20;
+    // What a transfer leaves free of its volume, at most: the system and the user's other programs
+    // go on working when a download is as large as the room there was.
+    static constexpr qint64 kMaxReserveBytes = qint64(1) << 30;
 
     explicit FileTransferWorker(const TransferLimits &limits = TransferLimits());
     ~FileTransferWorker() override;
@@ -68,6 +63,8 @@ public:
     // The value of a reply header "size" as a count of bytes: 0 when it is absent, not a plain
     // decimal number, negative or beyond kMaxAnnouncedSize.
     static qint64 AnnouncedSize(const QByteArray &header);
+    // The room a transfer leaves free on a volume of that many bytes.
+    static qint64 ReserveBytes(qint64 volumeBytes);
 
     // A request for the address. When it is the platform's own: "Content-Type" JSON,
     // "Accept-Language", "Authorization" "Bearer " + token (only with a token) and, when given,
@@ -79,10 +76,10 @@ public:
     static QString ShortBodyError() { return QStringLiteral("download incomplete"); }
     static QString TooLargeError() { return QStringLiteral("download too large"); }
     static QString NoSpaceError() { return QStringLiteral("not enough disk space"); }
-    // A reply HTTP does not allow.
+    // A reply HTTP does not allow, or too much beside its body.
     static QString InvalidReplyError() { return QStringLiteral("invalid reply from the server"); }
-    // An address that is not http or https, or not a valid one; a header value with a control
-    // character; a status outside 200-299, or one that carries no file.
+    // An address that is not http or https, or not a valid one; a header that is not one HTTP
+    // allows; a status outside 200-299, or one that carries no file.
     static QString RefusedError() { return QStringLiteral("error"); }
 
 protected:
@@ -90,7 +87,7 @@ protected:
     // the address is the platform's.
     void Send(QNetworkRequest request, const QString *postBody);
 
-    // At the first bytes of the reply: the path of the file the body goes to. Empty fails the
+    // When the reply's head has come: the path of the file the body goes to. Empty fails the
     // transfer with "error".
     virtual QString TargetFile(const ReplyHead &reply) = 0;
     // Creates and opens the file for the path; true when it is open for writing. By default the
@@ -101,8 +98,6 @@ protected:
     virtual void Received(qint64 received, qint64 announced);
     // The file is whole and closed: last work on it. A text fails the transfer with it.
     virtual QString Completed(const QString &path);
-    // The bytes the user may still write on the volume of the path; -1 when it cannot be asked.
-    virtual qint64 FreeBytes(const QString &path) const;
 
     void SetBodyShape(BodyShape shape) { m_shape = shape; }
     // Lowers the most a body may bring, announced size or not.
@@ -110,42 +105,31 @@ protected:
     qint64 Announced() const { return m_announced; }
 
 private:
-    static size_t OnHeader(char *line, size_t size, size_t count, void *self);
-    static size_t OnBody(char *data, size_t size, size_t count, void *self);
-    // libcurl is done with the transfer.
-    void OnDone(CURLcode result);
-    // Takes the body's bytes; false (m_error says why) ends the transfer.
-    bool TakeBody(const char *data, qint64 size);
-    bool FirstBytes();
+    bool Begin(const ReplyHead &head, qint64 length) override;
+    bool Take(const char *data, qint64 size) override;
+    void End(CurlTransfer::Failure failure, const QString &detail) override;
     // False (m_error says why) when the volume of the path lacks room for that many more bytes
-    // of this transfer and the next stretch of every other one.
+    // of this transfer, the next stretch of every other one and the reserve.
     bool RoomFor(const QString &path, qint64 bytes);
     bool Write(const char *data, qint64 size);
+    // Logs the failure and reports it, once.
     void Fail(const QString &error);
     // Takes the transfer out of libcurl, closes the file and removes it.
     void Discard();
     void Release();
 
     TransferLimits m_limits;
-    std::unique_ptr<CurlEventLoop> m_loop;
-    CURL *m_easy = nullptr;
-    curl_slist *m_headerList = nullptr;
-    QByteArray m_url;
-    QByteArray m_postBody;
-    QByteArray m_authorities; // PEM, when the client names its own
-    char m_errorBuffer[CURL_ERROR_SIZE] = {};
-    ReplyHead m_head;
+    std::unique_ptr<CurlTransfer> m_transfer;
     std::unique_ptr<QFile> m_pFile;
     BodyShape m_shape = BodyShape::Raw;
     JsonFileReply m_json;
     QByteArray m_decoded;
-    bool m_bFirstChunk = true;
     bool m_bEnded = false;
     bool m_bCounted = false; // among the transfers running
-    QString m_error; // why a callback ended the transfer
+    QString m_error; // why Begin or Take ended the transfer
     qint64 m_announced = 0;
+    qint64 m_expected = 0; // what the reply says its body brings, by "size" or its length; 0: unknown
     qint64 m_received = 0;
     qint64 m_cap = -1; // the subclass's limit; -1: none
-    qint64 m_limit = 0; // what this reply's body may bring, set at the first bytes
     qint64 m_nextSpaceCheck = 0;
 };

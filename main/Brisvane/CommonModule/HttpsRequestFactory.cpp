@@ -1,9 +1,12 @@
 #include "CommonModule/HttpsRequestFactory.h"
 
+#include "CommonModule/HttpSyntax.h"
 #include "CommonModule/RequestSigner.h"
 #include "platform/VerifiedRequest.h"
 
 #include <QNetworkAccessManager>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,12 +53,7 @@ QByteArray HttpsRequestFactory::HeaderValue(const QString &text)
 
 bool HttpsRequestFactory::HasControlCharacter(const QByteArray &bytes)
 {
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f)
-            return true;
-    }
-    return false;
+    return std::any_of(bytes.begin(), bytes.end(), HttpSyntax::IsControlCharacter);
 }
 
 void HttpsRequestFactory::SignBody(QNetworkRequest &request, const QString &body)

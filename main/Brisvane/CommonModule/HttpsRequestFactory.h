@@ -43,7 +43,8 @@ public:
     // start another one (or another request), and the texts come from pages and replies: a text
     // with any control character gives null, which leaves the header out.
     static QByteArray HeaderValue(const QString &text);
-    // Whether the bytes hold a control character (below 0x20, or DEL), which no header carries.
+    // Whether the bytes hold a control character, which no header carries: below 0x20 or DEL, the
+    // horizontal tab aside, which HTTP allows inside a value (HttpSyntax, as replies are read).
     static bool HasControlCharacter(const QByteArray &bytes);
 
     // Signs the body (RequestSigner) and sets "Content-Signature", "Content-MD5", "timestamp"

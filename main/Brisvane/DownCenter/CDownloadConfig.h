@@ -2,7 +2,7 @@
 
 #include "CommonExportManager/CPicDlg.h"
 #include "CommonExportManager/QExportPicDlg.h"
-#include "CommonExportManager/TransferLimits.h"
+#include "CommonModule/TransferLimits.h"
 #include "DownCenter/ExportExcelParam.h"
 
 #include <QObject>

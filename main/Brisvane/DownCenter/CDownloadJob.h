@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommonExportManager/TransferLimits.h"
+#include "CommonModule/TransferLimits.h"
 #include "CommonModule/WorkerThread.h"
 
 #include <QString>

@@ -13,4 +13,7 @@ qint64 VolumeFreeBytes(const QString &path);
 // the volume cannot be asked.
 qint64 VolumeBytesAvailable(const QString &path);
 
+// The size of the volume, used and free bytes together; -1 when it cannot be asked.
+qint64 VolumeTotalBytes(const QString &path);
+
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "CommonExportManager/CurlEventLoop.h"
+#include "CommonModule/CurlEventLoop.h"
 
 #include <QSocketNotifier>
 

@@ -1,21 +1,27 @@
-#include "CommonExportManager/ReplyHead.h"
+#include "CommonModule/ReplyHead.h"
 
-#include <cstring>
+#include "CommonModule/HttpSyntax.h"
 
 namespace {
 
-// The characters of a header name (a token of HTTP).
-bool IsNameCharacter(char c)
-{
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-        return true;
-    return c != '\0' && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool IsControl(char c)
+bool Named(const QByteArray &name, const char *wanted) { return name.compare(wanted, Qt::CaseInsensitive) == 0; }
+
+// A "Content-Length" as HTTP writes it (1*DIGIT), as its digits without leading zeros; null
+// otherwise: a sign, a blank, a list, a fraction.
+QByteArray LengthDigits(const QByteArray &value)
 {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte < 0x20 && c != '\t') || byte == 0x7f;
+    if (value.isEmpty())
+        return QByteArray();
+    for (const char c : value) {
+        if (c < '0' || c > '9')
+            return QByteArray();
+    }
+    int first = 0;
+    while (first < value.size() - 1 && value.at(first) == '0')
+        ++first;
+    return value.mid(first);
 }
 
 } // namespace
@@ -35,7 +41,7 @@ bool ReplyHead::Take(const char *line, qint64 size)
         return Refuse();
     const QByteArray text(line, int(size - 2));
     for (const char c : text) {
-        if (IsControl(c))
+        if (HttpSyntax::IsControlCharacter(c))
             return Refuse();
     }
 
@@ -50,6 +56,7 @@ bool ReplyHead::Take(const char *line, qint64 size)
         m_status = status;
         m_final = status >= 200;
         m_headers.clear();
+        m_folds = false;
         m_expect = Expect::HeaderLine;
         return true;
     }
@@ -58,27 +65,48 @@ bool ReplyHead::Take(const char *line, qint64 size)
         // then perhaps its trailers.
         if (m_expect == Expect::HeaderLine)
             m_expect = m_final ? Expect::Trailer : Expect::StatusLine;
+        m_folds = false;
         return true;
     }
+    if (IsBlank(text.at(0)))
+        return Unfold(text);
     const int colon = text.indexOf(':');
     if (colon <= 0)
         return Refuse();
     for (int i = 0; i < colon; ++i) {
-        if (!IsNameCharacter(text.at(i)))
+        if (!HttpSyntax::IsTokenCharacter(text.at(i)))
             return Refuse();
     }
+    m_folds = true;
     if (m_expect == Expect::Trailer)
         return true;
     const QByteArray name = text.left(colon);
     QByteArray value = text.mid(colon + 1).trimmed();
     if (value.isNull())
         value = QByteArray("");
-    if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+    if (Named(name, "Content-Length")) {
+        const QByteArray digits = LengthDigits(value);
         const QByteArray earlier = RawHeader(name);
-        if (!earlier.isNull() && earlier != value)
+        if (digits.isNull() || (!earlier.isNull() && LengthDigits(earlier) != digits))
             return Refuse();
     }
     m_headers.append({ name, value });
+    return true;
+}
+
+// A line that begins with a blank goes on the header line before it (obs-fold).
+bool ReplyHead::Unfold(const QByteArray &text)
+{
+    if (!m_folds)
+        return Refuse();
+    if (m_expect == Expect::Trailer)
+        return true;
+    auto &last = m_headers.last();
+    if (Named(last.first, "Content-Length") || Named(last.first, "Transfer-Encoding"))
+        return Refuse();
+    const QByteArray more = text.trimmed();
+    if (!more.isEmpty())
+        last.second = last.second.isEmpty() ? more : last.second + ' ' + more;
     return true;
 }
 
