@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -857,16 +856,18 @@ void TestCTopToolbar::userPictureDownload()
 void TestCTopToolbar::pictureArrivingAfterLogoutIsDropped()
 {
     LoopbackHttpServer server;
-    LoopbackHttpServer::Reply slow;
-    slow.body = PngOf(Qt::blue);
-    slow.delayMs = 400;
-    server.route("/photo/slow.png", slow);
+    // The answer comes once the user has gone.
+    LoopbackHttpServer::Reply late;
+    late.body = PngOf(Qt::blue);
+    late.gate = std::make_shared<LoopbackHttpServer::Gate>();
+    server.route("/photo/slow.png", late);
 
     Login({ "a:nav" }, server.url("/photo/slow.png"));
-    QVERIFY(server.waitForRequests(1));
+    QVERIFY(late.gate->waitForArrivals());
     m_bar->ClearMenus();
-    // Give the answer ample time to come back; the bar must stay logged out.
-    QTest::qWait(slow.delayMs + 400);
+    late.gate->open();
+    // The bar stays logged out.
+    QTest::qWait(400);
     QLabel *picture = m_bar->findChild<QLabel *>("m_pHeadLabel");
     QVERIFY(picture->isHidden());
     QVERIFY(picture->pixmap(Qt::ReturnByValue).isNull());
@@ -1001,10 +1002,13 @@ void TestCTopToolbar::picturesOutsideTheBoundsAreNotShown()
     } else if (kind == "picture bomb") {
         reply.body = m_pictureBomb;
     } else if (kind == "trickle") {
-        // The whole picture, a piece every 200 ms: about five seconds in all.
+        // The picture a piece every 200 ms, its last piece held for good: bytes keep coming past
+        // the two seconds, and the body never ends.
         for (int at = 0; at < picture.size(); at += picture.size() / 25 + 1)
             reply.chunks.append(picture.mid(at, picture.size() / 25 + 1));
         reply.chunkIntervalMs = 200;
+        reply.gate = std::make_shared<LoopbackHttpServer::Gate>();
+        reply.gateAt = reply.chunks.size() - 1;
     }
     server.route("/picture.png", reply);
     QString url = server.url("/picture.png");
@@ -1017,8 +1021,6 @@ void TestCTopToolbar::picturesOutsideTheBoundsAreNotShown()
     QFile::remove(custom);
     QVERIFY(QImage::fromData(PngOf(Qt::cyan)).save(custom));
     UserSettings::Instance()->SetLogo({ "http://127.0.0.1:1/previous.png", "Kept" });
-    QElapsedTimer clock;
-    clock.start();
     if (logo) {
         QSignalSpy done(m_bar->findChild<PictureDownload *>("logoPicture"), &PictureDownload::sgnFinished);
         m_bar->UpdateLogoAndName(url, "Kept");
@@ -1034,8 +1036,6 @@ void TestCTopToolbar::picturesOutsideTheBoundsAreNotShown()
         // The default picture, not what came.
         QCOMPARE(PixelOf(label, 13, 13).rgb(), QColor(0, 200, 0).rgb());
     }
-    // Refused at once, or when the bounds were passed: never by waiting for the body's end.
-    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
     if (kind.endsWith("address"))
         QCOMPARE(server.requestCount(), 0);
 }

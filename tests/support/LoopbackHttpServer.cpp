@@ -180,10 +180,33 @@ private:
             reply.status = 404;
             reply.body = "no route";
         }
+        m_gate = reply.gate;
+        m_gateAt = reply.gateAt;
         if (reply.delayMs > 0)
-            QTimer::singleShot(reply.delayMs, this, [this, reply] { respond(reply); });
+            QTimer::singleShot(reply.delayMs, this, [this, reply] { atPiece(0, [this, reply] { respond(reply); }); });
         else
-            respond(reply);
+            atPiece(0, [this, reply] { respond(reply); });
+    }
+
+    // Goes on with the piece of the reply at once, or when its gate opens if it waits there.
+    void atPiece(int piece, const std::function<void()> &go)
+    {
+        if (!m_gate || piece != m_gateAt) {
+            go();
+            return;
+        }
+        m_gate->arrive();
+        // Both calls below run on this thread; the queued one is dropped if the connection goes first.
+        auto done = std::make_shared<bool>(false);
+        const auto once = [done, go] {
+            if (!*done) {
+                *done = true;
+                go();
+            }
+        };
+        connect(m_gate.get(), &LoopbackHttpGate::opened, this, once, Qt::QueuedConnection);
+        if (m_gate->isOpen())
+            once();
     }
 
     void respond(const LoopbackHttpServer::Reply &reply)
@@ -259,8 +282,10 @@ private:
             m_socket->disconnectFromHost();
             return;
         }
-        QTimer::singleShot(
-            intervalMs, this, [this, body, at, bytes, intervalMs] { trickle(body, at + bytes, bytes, intervalMs); });
+        QTimer::singleShot(intervalMs, this, [this, body, at, bytes, intervalMs] {
+            atPiece(
+                at / bytes + 1, [this, body, at, bytes, intervalMs] { trickle(body, at + bytes, bytes, intervalMs); });
+        });
     }
 
     void sendChunk(const QList<QByteArray> &chunks, int index, int intervalMs)
@@ -270,8 +295,9 @@ private:
             m_socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
         if (index + 1 < chunks.size()) {
             m_socket->flush();
-            QTimer::singleShot(
-                intervalMs, this, [this, chunks, index, intervalMs] { sendChunk(chunks, index + 1, intervalMs); });
+            QTimer::singleShot(intervalMs, this, [this, chunks, index, intervalMs] {
+                atPiece(index + 1, [this, chunks, index, intervalMs] { sendChunk(chunks, index + 1, intervalMs); });
+            });
             return;
         }
         m_socket->write("0\r\n\r\n");
@@ -289,6 +315,8 @@ private:
     qint64 m_streamLeft = -1;
     QByteArray m_streamBlock;
     QByteArray m_streamEnd;
+    std::shared_ptr<LoopbackHttpGate> m_gate;
+    int m_gateAt = 0;
 };
 
 class ServerCore : public QTcpServer
@@ -344,6 +372,38 @@ private:
 };
 
 } // namespace
+
+void LoopbackHttpGate::open()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_open = true;
+    }
+    emit opened();
+}
+
+bool LoopbackHttpGate::isOpen() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_open;
+}
+
+int LoopbackHttpGate::arrivals() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_arrivals;
+}
+
+bool LoopbackHttpGate::waitForArrivals(int count, int timeoutMs) const
+{
+    return QTest::qWaitFor([this, count] { return arrivals() >= count; }, timeoutMs);
+}
+
+void LoopbackHttpGate::arrive()
+{
+    QMutexLocker lock(&m_mutex);
+    ++m_arrivals;
+}
 
 bool LoopbackHttpServer::Request::hasHeader(const QByteArray &name) const { return headerCount(name) > 0; }
 
