@@ -243,8 +243,8 @@ private slots:
                                         << fine << link << false << false << "requestPolicy Fail[";
         QTest::newRow("policy server error") << Reply(500, "{\"success\":true}") << int(TrustedHttps) << fine << link
                                              << false << false << "onNetWorkError[";
-        Reply slow(200, "{}");
-        slow.delayMs = 15000;
+        Reply slow(200, "{}"); // never answers within the test
+        slow.gate = std::make_shared<LoopbackHttpServer::Gate>();
         QTest::newRow("policy time-out") << slow << int(TrustedHttps) << fine << link << false << false
                                          << "onNetWorkError[-1001],[onNetWorkTimeOut]";
         QTest::newRow("plain http storage host")
