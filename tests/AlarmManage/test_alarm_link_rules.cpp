@@ -170,29 +170,35 @@ private slots:
 
     void runnerReopensOnTokenOrAfterTheWait()
     {
+        // A wait far longer than the test: a reopen within it came from the wake, and a stop that
+        // sat out the wait would hold the test up for a minute.
+        AlarmReopenRunner woken(60000);
+        QSignalSpy wokenReopen(&woken, &AlarmReopenRunner::sgnReopen);
+        quint64 run = woken.Restart();
+        woken.Wake();
+        QVERIFY(wokenReopen.wait(10000));
+        QCOMPARE(wokenReopen.takeFirst().at(0).value<quint64>(), run);
+        QVERIFY(woken.IsCurrent(run));
+
+        // A stop returns at once and leaves nothing wanted of the run.
+        run = woken.Restart();
+        QElapsedTimer clock;
+        clock.start();
+        woken.Stop();
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!woken.IsCurrent(run));
+
         AlarmReopenRunner runner(400);
         QSignalSpy reopen(&runner, &AlarmReopenRunner::sgnReopen);
-        QElapsedTimer clock;
-
-        clock.start();
-        quint64 run = runner.Restart();
-        runner.Wake();
-        QVERIFY(reopen.wait(2000));
-        QVERIFY(clock.elapsed() < 300);
-        QCOMPARE(reopen.takeFirst().at(0).value<quint64>(), run);
-        QVERIFY(runner.IsCurrent(run));
-
         clock.restart();
         run = runner.Restart();
         QVERIFY(reopen.wait(3000));
         QVERIFY(clock.elapsed() >= 390);
         QCOMPARE(reopen.takeFirst().at(0).value<quint64>(), run);
 
-        // A stop returns at once and leaves nothing wanted of the run.
+        // A stopped run asks for nothing when its wait would have ended.
         run = runner.Restart();
-        clock.restart();
         runner.Stop();
-        QVERIFY(clock.elapsed() < 200);
         QVERIFY(!runner.IsCurrent(run));
         QVERIFY(!reopen.wait(600));
     }

@@ -105,6 +105,7 @@ struct BrisvaneTestAccess
     static bool m_bFishPanelExpanded(Brisvane &window) { return window.m_ptz.IsFishPanelExpanded(); }
     // The local web-socket bridge's client, null while the bridge is closed.
     static TrilateralWebSocketClient *m_pTrilateral(Brisvane &window) { return window.m_bridge.Client(); }
+    static void OpenTrilateral(Brisvane &window) { window.m_bridge.OpenTrilateral(); }
     // The edit-picture dialog's calls.
     static EditPicturePageCalls *EditPicture(Brisvane &window) { return &window.m_editPicture; }
 

@@ -514,8 +514,8 @@ void TestBrisvaneAlarmLink::aLaterAlarmShowsItsChannelListFolded()
 // shows its plate with an arrow towards where it takes the user, and the dialog shows around them.
 void TestBrisvaneAlarmLink::floatingWindowsShowTheVideoAroundTheirPlates()
 {
-    if (TranslucentWindow::Blended())
-        QSKIP("this display blends windows: what shows around them is the compositor's");
+    // The test's own X server runs no compositing manager: what shows around them is the dialog.
+    QVERIFY2(!TranslucentWindow::Blended(), "windows are said to be blended on an X server without a compositor");
     // The main window at the screen's left edge, narrower than the dialog: the dialog centred over
     // it keeps its left edge, with its title and tabs, on the screen.
     const QRect mainGeometry = m_window->geometry();

@@ -9,6 +9,7 @@
 #include "DemoMedia.h"
 #include "DemoWindowFixture.h"
 #include "DevPlatform.h"
+#include "OnXServer.h"
 #include "ScreenShare.h"
 #include "TempProgramFolder.h"
 #include "ToastTexts.h"
@@ -138,8 +139,7 @@ private:
 
 void TestBrisvaneDemo::initTestCase()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs an X server");
+    QVERIFY2(OnXServer(), NotOnXServer());
     m_folder.reset(new TempProgramFolder);
     // The demo video beside the program, where the client finds its device map by default.
     m_clock = DemoClock();

@@ -5,6 +5,7 @@
 
 #include "DemoMedia.h"
 #include "DemoWindowFixture.h"
+#include "OnXServer.h"
 #include "ToastTexts.h"
 
 #include "Browser/CTopToolbar.h"
@@ -53,8 +54,7 @@ private:
 
 void TestBrisvaneDemoPages::initTestCase()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs an X server");
+    QVERIFY2(OnXServer(), NotOnXServer());
     m_folder.reset(new TempProgramFolder);
     // The demo's device map beside the program, with its decoders.
     m_folder->writeFile(

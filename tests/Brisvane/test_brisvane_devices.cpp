@@ -215,6 +215,8 @@ void TestBrisvaneDevices::badBatchPages()
             { "devArray",
                 QJsonArray { QJsonObject { { "deviceId", "" } }, QJsonObject { { "deviceId", "NVR2" } }, 7 } } });
     Rpc("SetDevVideoEncodeInfo", QJsonObject { { "curIndex", "1" } });
+    // The calls reach the window in order, each in a turn of the event loop of its own.
+    QTRY_COMPARE(configure->Devices().keys(), QStringList { "NVR2" });
     QTest::qWait(300);
     QVERIFY(!configure->ProgressDialog());
     QCOMPARE(configure->Devices().keys(), QStringList { "NVR2" });

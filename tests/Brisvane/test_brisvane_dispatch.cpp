@@ -22,8 +22,10 @@
 #include "VogGUI/VogGui.h"
 #include "vbl/Sim.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTcpServer>
 #include <QWebSocket>
 
 #include "WebChannelSocketPage.h"
@@ -342,9 +344,23 @@ void TestBrisvaneDispatch::noticesReachThePage()
 void TestBrisvaneDispatch::bridgeRequestsReachTheWindow()
 {
     Brisvane &w = *m_window;
-    // The bridge opened when the media library reported; another program may hold its port.
+    // The bridge opened when the media library reported, unless another window of this network
+    // namespace (another test of the run) held its port then: it opens once the port is free.
+    QDeadlineTimer deadline(120000);
+    int freeButClosed = 0;
+    while (!A::m_pTrilateral(w) && !deadline.hasExpired() && freeButClosed < 3) {
+        A::OpenTrilateral(w);
+        if (A::m_pTrilateral(w))
+            break;
+        QTcpServer probe;
+        freeButClosed
+            = probe.listen(QHostAddress::LocalHost, TrilateralWebSocketClient::DefaultPort) ? freeButClosed + 1 : 0;
+        probe.close();
+        QTest::qWait(100);
+    }
+    QVERIFY2(freeButClosed < 3, "the bridge does not open, though its port on loopback is free");
     if (!A::m_pTrilateral(w))
-        QSKIP("the bridge's port is taken on this machine");
+        QSKIP("another program of this network namespace held the bridge's port on loopback for two minutes");
     WebChannelSocketPage bridge;
     QVERIFY(bridge.open(A::m_pTrilateral(w)->Port()) && bridge.join());
     const QString request

@@ -225,14 +225,16 @@ void TestBrisvaneDownloads::ClickOperate(int row, int role)
 void TestBrisvaneDownloads::pictureTaskLandsWithTheServersBytes()
 {
     const QByteArray package = "PK\x03\x04" + QByteArray(30000, 'r') + "end";
+    // The package comes once the centre was seen counting its task.
     Reply reply(200, package, { { "size", QByteArray::number(package.size()) } });
-    reply.delayMs = 700;
+    reply.gate = std::make_shared<LoopbackHttpServer::Gate>();
     m_platform->route("/gateway/device/record/CAM1/1", reply);
     Rpc("ExportRetentionRecord",
         { { "beginTime", "2024-05-01 09:00:00" }, { "endTime", "2024-05-01 09:05:00" },
             { "downloadUrl", "/gateway/device/record/CAM1/1" }, { "isRelativeUrl", true } });
     QTRY_COMPARE(Downloading()->findChild<QPushButton *>("btnPictureDownloading")->text(), QString("picture 1"));
     QCOMPARE(Button("btnDownloading"), QString("Downloading 1"));
+    reply.gate->open();
     QTRY_COMPARE_WITH_TIMEOUT(Button("btnDone"), QString("Done 1"), kDownloadTimeoutMs);
     QCOMPARE(Downloading()->findChild<QPushButton *>("btnPictureDownloading")->text(), QString("picture 0"));
 

@@ -7,6 +7,7 @@
 #include "ClientStartup.h"
 #include "DevPlatform.h"
 #include "FluxarClips.h"
+#include "OnXServer.h"
 #include "ScreenShare.h"
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
@@ -92,8 +93,7 @@ private:
 
 void TestBrisvanePlatformLive::initTestCase()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs an X server");
+    QVERIFY2(OnXServer(), NotOnXServer());
     m_folder.reset(new TempProgramFolder);
     m_clips.reset(new fluxartest::ClipFolder);
     QVERIFY(m_clips->SolidClip("front.mp4", "red", 60, 160, 120));

@@ -158,14 +158,15 @@ void TestBrisvanePlayback::pagePlaysBackSkipsAndPauses()
 
     // +15 s from about 10 s before the recording's end lands on the next one's begin, across
     // the gap, long before the recording would have run out by itself.
-    QVERIFY(FrameTime() <= second.begin + second.seconds - 8);
+    const qint64 left = second.begin + second.seconds - FrameTime();
+    QVERIFY(left >= 8);
     QAbstractButton *forward = view->GetPlaybar()->findChild<QAbstractButton *>("btnForward");
     QVERIFY(forward);
     QElapsedTimer skipping;
     skipping.start();
     forward->click();
     QTRY_VERIFY_WITH_TIMEOUT(FrameTime() >= third.begin, 10000);
-    QVERIFY(skipping.elapsed() < 6000);
+    QVERIFY2(skipping.elapsed() < left * 1000, qPrintable(QString::number(skipping.elapsed())));
     QVERIFY2(FrameTime() <= third.begin + 2, qPrintable(QString::number(FrameTime() - third.begin)));
 
     // Pause holds the picture; a skip while paused does nothing.

@@ -588,8 +588,9 @@ void TestBrisvaneVersion::logoutStopsTheRefresh()
 {
     Brisvane &w = Window();
     LogIn(w);
+    // The answers wait until the user has gone.
     LoopbackHttpServer::Reply late(200, TokenReply(QStringLiteral("late"), 7200));
-    late.delayMs = 300;
+    late.gate = std::make_shared<LoopbackHttpServer::Gate>();
     m_platform->route(kTokenPath, late);
 
     // Logout while the request is under way: the refresh stops and its reply is dropped.
@@ -610,6 +611,7 @@ void TestBrisvaneVersion::logoutStopsTheRefresh()
     QVERIFY(m_platform->waitForRequests(1, kWaitMs));
     A::m_bLoggedIn(w) = false;
     finished.clear();
+    late.gate->open();
     QVERIFY(finished.wait(kWaitMs));
     QCOMPARE(A::m_strZylToken(w), QStringLiteral("OLD"));
     QCOMPARE(A::m_pRealVideoManager(w)->GetZylToken(), QStringLiteral("OLD"));

@@ -4,6 +4,7 @@
 
 #include "BrisvaneTestAccess.h"
 #include "FluxarClips.h"
+#include "OnXServer.h"
 #include "TempProgramFolder.h"
 
 #include "Fluxar/Sim.h"
@@ -28,8 +29,8 @@ class TestBrisvaneVideoDialogExit : public QObject
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != "xcb")
-            QSKIP("the window's page view needs the X server");
+        // The window's page view needs the X server.
+        QVERIFY2(OnXServer(), NotOnXServer());
         QVERIFY(m_clips.SolidClip("live.mp4", "green", 30));
         m_clips.WriteFile(
             "Devices.json", R"({"devices":[{"deviceId":"CAM1","channels":[{"channel":0,"live":"live.mp4"}]}]})");

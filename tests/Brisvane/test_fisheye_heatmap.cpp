@@ -158,11 +158,11 @@ void TestFishEyeHeatMap::basePictureIsTakenFromTheStreamThenComposedOver()
     QCOMPARE(QSize(width, height), QSize(kClipWidth, kClipHeight));
     QTRY_COMPARE(Fluxar::sim::LivePlayers(), m_players); // the hidden player went with its request
 
-    // Now there is one: answered at once, no stream.
+    // Now there is one: answered at once, no stream (whose picture comes three seconds in).
     reply = Ask("CheckBaseImage", check, "CheckBaseImage", &ms);
     QCOMPARE(reply.value("snapShot").toBool(true), false);
     QCOMPARE(reply.value("hasBaseBmp").toBool(), true);
-    QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
+    QVERIFY2(ms < 3000, qPrintable(QString::number(ms)));
 
     // The grid drawn over it comes back as a JPEG of the picture's size; only the base stays.
     QByteArray grid;

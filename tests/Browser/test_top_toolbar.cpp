@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -874,7 +873,7 @@ void TestCTopToolbar::pictureArrivingAfterLogoutIsDropped()
     server.route("/photo/late.png", late);
 
     Login({ "a:nav" }, server.url("/photo/late.png"));
-    QTRY_VERIFY(late.gate->reached());
+    QVERIFY(late.gate->waitForArrivals());
     auto *download = m_bar->findChild<PictureDownload *>("headPicture");
     QSignalSpy reported(download, &PictureDownload::sgnFinished);
     m_bar->ClearMenus();
@@ -1032,10 +1031,13 @@ void TestCTopToolbar::picturesOutsideTheBoundsAreNotShown()
         reply.body = m_zeroBomb;
         reply.headers = { { "Content-Encoding", "deflate" } };
     } else if (kind == "trickle") {
-        // The whole picture, a piece every 200 ms: about five seconds in all.
+        // The picture a piece every 200 ms, its last piece held for good: bytes keep coming past
+        // the two seconds, and the body never ends.
         for (int at = 0; at < picture.size(); at += picture.size() / 25 + 1)
             reply.chunks.append(picture.mid(at, picture.size() / 25 + 1));
         reply.chunkIntervalMs = 200;
+        reply.gate = std::make_shared<LoopbackHttpServer::Gate>();
+        reply.gateAt = reply.chunks.size() - 1;
     }
     server.route("/picture.png", reply);
     QString url = server.url("/picture.png");
@@ -1052,8 +1054,6 @@ void TestCTopToolbar::picturesOutsideTheBoundsAreNotShown()
         m_bar->findChild<PictureDownload *>(logo ? "logoPicture" : "headPicture"), &PictureDownload::sgnFinished);
     QVERIFY(PeakMemory::Reset());
     const qint64 before = PeakMemory::ResidentBytes();
-    QElapsedTimer clock;
-    clock.start();
     if (logo) {
         m_bar->UpdateLogoAndName(url, "Kept");
         QVERIFY(done.wait(15000));
@@ -1068,8 +1068,6 @@ void TestCTopToolbar::picturesOutsideTheBoundsAreNotShown()
         // The default picture, not what came.
         QCOMPARE(PixelOf(label, 13, 13).rgb(), QColor(0, 200, 0).rgb());
     }
-    // Refused at once, or when the bounds were passed: never by waiting for the body's end.
-    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(done.count(), 1);
     QCOMPARE(done.at(0).at(2).toString(), reason);
     const qint64 growth = PeakMemory::Bytes() - before;

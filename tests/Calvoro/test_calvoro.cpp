@@ -143,18 +143,16 @@ private slots:
     {
         CalvoroRestartPolicy policy;
         policy.longRunMs = 1000;
-        policy.firstDelayMs = 5000;
+        // A restart after the delay would come long after the test's wait for it.
+        policy.firstDelayMs = 120000;
         CalvoroPrcoessManagerObj intercom(nullptr, policy);
         intercom.SetLoginInfo("t", "z", "p");
         intercom.StartProcess();
         QTRY_VERIFY(RecordedId() > 0);
         QTest::qWait(policy.longRunMs + 100);
         const qint64 pid = intercom.StartedProcessId();
-        QElapsedTimer timer;
-        timer.start();
         Kill(pid);
-        QTRY_VERIFY(intercom.StartedProcessId() != 0 && intercom.StartedProcessId() != pid);
-        QVERIFY2(timer.elapsed() < policy.firstDelayMs / 2, qPrintable(QString::number(timer.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(intercom.StartedProcessId() != 0 && intercom.StartedProcessId() != pid, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(RecordedId() == intercom.StartedProcessId(), 10000);
         QTRY_COMPARE(LogCount("login from standard input: 3 fields"), 2);
     }

@@ -560,9 +560,12 @@ void TestTourEngine::suspendKeepsTheFirstRemainingTime()
     TestPane pane;
     WndDisplayTask loop;
     loop.SetChannelList({ Channel(0, "C0", 3), Channel(0, "C1", 3) });
+    const qint64 started = pane.Now();
     loop.StartWndTask();
     QTest::qWait(1000);
-    loop.SuspendWndTask(); // about 2 s left
+    // What is left of the stay when it is suspended: about 2 s, less on a busy machine.
+    const qint64 left = 3000 - (pane.Now() - started);
+    loop.SuspendWndTask();
     QVERIFY(loop.IsSuspended());
     QTest::qWait(500);
     loop.SuspendWndTask(); // a second suspend keeps what the first saved
@@ -571,8 +574,11 @@ void TestTourEngine::suspendKeepsTheFirstRemainingTime()
     const qint64 continued = pane.Now();
     loop.ContinueWndTask();
     QTRY_COMPARE_WITH_TIMEOUT(pane.Of(2).size(), 1, 5000);
+    // The switch comes once what was left has passed (a coarse timer may fire up to 5 % early):
+    // not at once, and not after a whole stay anew.
     const qint64 after = pane.Of(2).first().at - continued;
-    QVERIFY2(after >= 1800 && after <= 2500, qPrintable(QString::number(after)));
+    QVERIFY2(after >= left - 150 && after < 3000 - 150,
+        qPrintable(QStringLiteral("%1 ms after the continue, %2 ms were left").arg(after).arg(left)));
     // A continue without a suspend does nothing.
     loop.ContinueWndTask();
     QTest::qWait(300);
@@ -611,22 +617,24 @@ void TestTourEngine::singleChannelAndZeroStays()
 
 void TestTourEngine::stopLeavesNoStrayOpens()
 {
-    LoopbackHttpServer::Reply slow = ChannelQueryPlatform::Online("S0");
-    slow.delayMs = 700;
-    m_platform->Script("S0", slow);
-    slow = ChannelQueryPlatform::Online("S1");
-    slow.delayMs = 700;
-    m_platform->Script("S1", slow);
+    // Both look-ups are answered only after the stop.
+    const auto gate = std::make_shared<LoopbackHttpServer::Gate>();
+    for (const char *device : { "S0", "S1" }) {
+        LoopbackHttpServer::Reply held = ChannelQueryPlatform::Online(device);
+        held.gate = gate;
+        m_platform->Script(device, held);
+    }
     TestPane pane;
     WndDisplayTask loop;
     loop.SetChannelList({ Channel(0, "S0", 5), Channel(0, "S1", 5) });
     loop.StartWndTask();
-    QVERIFY(m_server->waitForRequests(2));
+    QVERIFY(gate->waitForArrivals(2));
     loop.StopWndTask();
     QCOMPARE(pane.steps.last().params.state, 3);
     const int stepsAtStop = pane.steps.size();
-    QTest::qWait(1200);
-    // Both look-ups were answered after the stop: neither opened nor pre-opened anything.
+    gate->open();
+    QTest::qWait(500);
+    // Neither answer opened nor pre-opened anything.
     QCOMPARE(pane.steps.size(), stepsAtStop);
 }
 

@@ -111,7 +111,10 @@ private slots:
         Reply reply;
         reply.headers = { { "X-Shop", "42" } };
         reply.chunks = { "{\"code\":", "0,\"data\":", "[1,2,3]}" };
-        reply.chunkIntervalMs = 150;
+        reply.chunkIntervalMs = 10;
+        // The rest waits until the first chunk was handed over on its own.
+        reply.gate = std::make_shared<LoopbackHttpServer::Gate>();
+        reply.gateAt = 1;
         server.route("/gateway/list", reply);
         RecordingListener listener;
         Common::CNetWork net(QStringLiteral("VideoPlay"), 5000);
@@ -120,6 +123,8 @@ private slots:
 
         QCOMPARE(net.getRequest(), 0);
 
+        QTRY_VERIFY_WITH_TIMEOUT(listener.events.contains("data"), 10000);
+        reply.gate->open();
         QTRY_VERIFY_WITH_TIMEOUT(listener.ended(), 10000);
         QCOMPARE(listener.data, QByteArray("{\"code\":0,\"data\":[1,2,3]}"));
         const int pairs = (listener.events.size() - 1) / 2;

@@ -243,8 +243,8 @@ private slots:
                                         << fine << link << false << false << "requestPolicy Fail[";
         QTest::newRow("policy server error") << Reply(500, "{\"success\":true}") << int(TrustedHttps) << fine << link
                                              << false << false << "onNetWorkError[";
-        Reply slow(200, "{}");
-        slow.delayMs = 15000;
+        Reply slow(200, "{}"); // never answers within the test
+        slow.gate = std::make_shared<LoopbackHttpServer::Gate>();
         QTest::newRow("policy time-out") << slow << int(TrustedHttps) << fine << link << false << false
                                          << "onNetWorkError[-1001],[onNetWorkTimeOut]";
         QTest::newRow("plain http storage host")
@@ -357,8 +357,9 @@ private slots:
 
     void aNewUploadAbandonsTheRunningOne()
     {
+        // The policies wait until the second upload has begun.
         Reply policy(200, PolicyReply(storageUrl(TrustedHttps)));
-        policy.delayMs = 300;
+        policy.gate = std::make_shared<LoopbackHttpServer::Gate>();
         m_platform->route(QString::fromLatin1(kPolicyPath), policy);
         CAliOSSUploader uploader;
         Recorder recorder;
@@ -366,6 +367,7 @@ private slots:
         uploader.Upload(m_file, QStringLiteral("first"));
         QVERIFY(m_platform->waitForRequests(1));
         uploader.Upload(m_file, QStringLiteral("second"));
+        policy.gate->open();
         QTRY_COMPARE_WITH_TIMEOUT(recorder.finals(), 1, 15000);
         QCOMPARE(recorder.last().state, 2);
         for (const UploadResult_t &result : recorder.results)

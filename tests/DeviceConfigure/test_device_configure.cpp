@@ -241,7 +241,11 @@ private slots:
     // counts from nothing and ends with the last of its own devices, not after its first.
     void aBatchWithoutItsFirstPageCountsItsOwnDevices()
     {
-        CDeviceConfigure configure(nullptr, nullptr, Timing());
+        // The device that never answers is given up well after the checks of the batch it holds
+        // open, also when the machine is slow to get to them.
+        DeviceConfigTiming timing = Timing();
+        timing.noAnswerMs = 5000;
+        CDeviceConfigure configure(nullptr, nullptr, timing);
         configure.SetMediaLibrary(m_library);
         DeviceEncodeParam encode;
         encode.bitRate = 512;
@@ -269,7 +273,7 @@ private slots:
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(configure.ProgressWidget()->CountText(), QString("2/3"));
         QCOMPARE(ToastTexts(), QStringList());
-        QTRY_COMPARE_WITH_TIMEOUT(configure.FinishedCount(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(configure.FinishedCount(), 3, 15000);
         QCOMPARE(configure.FailedCount(), 1);
         QCOMPARE(VogGUI::sim::FileNotifications().size(), 1);
         QCOMPARE(VogGUI::sim::FileNotifications().first().text,

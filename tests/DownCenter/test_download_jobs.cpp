@@ -237,8 +237,9 @@ private slots:
     void aJobLetGoWhileItsWorkerRunsEndsCleanly()
     {
         LoopbackHttpServer server;
+        // Held until the server goes: the job is let go while its worker waits.
         Reply slow(200, "late");
-        slow.delayMs = 5000;
+        slow.gate = std::make_shared<LoopbackHttpServer::Gate>();
         server.route("/slow", slow);
 
         auto trace = std::make_shared<Trace>();

@@ -1142,7 +1142,7 @@ Reply GatedPackage(int mebibytes, const std::shared_ptr<LoopbackHttpServer::Gate
         package.chunks << QByteArray(int(MiB), 'a');
     package.chunkIntervalMs = 0;
     package.gate = gate;
-    package.gateChunk = 1;
+    package.gateAt = 1;
     return package;
 }
 
@@ -1203,7 +1203,7 @@ void TestDownloadTransfers::roomIsAskedAgainAsTheFileGrows()
     const auto gate = std::make_shared<LoopbackHttpServer::Gate>();
     elsewhere.route("/package.zip", GatedPackage(30, gate, { { "size", QByteArray::number(30 * MiB) } }));
     VolumeJob package(elsewhere.url("/package.zip"), volume.folder(), "a.zip");
-    QTRY_VERIFY_WITH_TIMEOUT(gate->reached() && QFile::exists(volume.folder() + "/a.zip"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(gate->arrivals() > 0 && QFile::exists(volume.folder() + "/a.zip"), 10000);
     QFile other(volume.folder() + "/other.bin");
     QVERIFY(other.open(QIODevice::WriteOnly));
     QCOMPARE(other.write(QByteArray(int(24 * MiB), 'o')), qint64(24 * MiB));
@@ -1226,7 +1226,7 @@ void TestDownloadTransfers::roomIsKeptForTheOtherTransfers()
     elsewhere.route("/first.zip", GatedPackage(30, gate));
     elsewhere.route("/second.zip", Reply(200, QByteArray(int(40 * MiB), 's')));
     VolumeJob first(elsewhere.url("/first.zip"), volume.folder(), "1.zip");
-    QTRY_VERIFY_WITH_TIMEOUT(gate->reached() && QFile::exists(volume.folder() + "/1.zip"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(gate->arrivals() > 0 && QFile::exists(volume.folder() + "/1.zip"), 10000);
     VolumeJob second(elsewhere.url("/second.zip"), volume.folder(), "2.zip");
     QCOMPARE(second.Outcome(), FileTransferWorker::NoSpaceError());
     gate->open();

@@ -19,6 +19,7 @@
 #include "vbl/CallJournal.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutex>
@@ -187,6 +188,8 @@ private slots:
             QMutexLocker lock(&m_replyLock);
             LoopbackHttpServer::Reply reply(200, m_replies.value(request.method));
             reply.delayMs = m_delays.value(request.method);
+            if (request.method != "GET")
+                reply.gate = m_changeGate;
             return reply;
         });
         m_folder.reset(new TempProgramFolder);
@@ -213,6 +216,10 @@ private slots:
         VogGUI::sim::ClearShownBoxes();
         VogGUI::sim::ClearNotifications();
         SetReplies(PlanReply(70, "0", "Tour"), PlanReply(42, "3", "Renamed"), 0);
+        {
+            QMutexLocker lock(&m_replyLock);
+            m_changeGate.reset();
+        }
         m_panel.reset(new QPtzControlEx2(nullptr, QString()));
         m_panel->SetMediaLibrary(m_stand.Library(), m_stand.Library()->InitDeviceControl(), m_stand.View());
         m_panel->SetAccountType(3);
@@ -579,14 +586,14 @@ private slots:
     // is current still reaches the panel; a create answered after its editor is gone is dropped.
     void repliesFollowTheirRequests()
     {
-        SetReplies(PlanReply(70, "0", "Tour"), QString(), 600);
+        // The create's answer waits until the list's was seen.
+        const auto created = Gated(PlanReply(70, "0", "Tour"));
         {
             QMutexLocker lock(&m_replyLock);
             m_replies.insert("GET",
                 Data(R"([{"channelId":"1","deviceId":"DOME","id":5,"name":"Old","number":"4","isEnableCruise":0,)"
                      R"("pointPlanPrePointRels":[]}])")
                     .toUtf8());
-            m_delays.insert("GET", 300);
         }
         m_panel->UpdateCruiseList(kDevice, 1);
         QPointer<QCruiseSetWidget> editor = OpenNewCruise();
@@ -596,6 +603,7 @@ private slots:
         QVERIFY(editor && editor->IsWaitingForReply());
         QTRY_COMPARE(m_panel->Cruises().size(), 1);
         QCOMPARE(m_panel->Cruises().at(0).name, QString("Old"));
+        created->open();
         QTRY_COMPARE(m_panel->Cruises().size(), 2);
         QCOMPARE(m_panel->Cruises().at(1).name, QString("Tour"));
         QTRY_VERIFY(!editor);
@@ -609,7 +617,7 @@ private slots:
         editor->findChild<QPushButton *>("btnOk")->click();
         delete editor->window();
         QTRY_COMPARE(m_server->requestCount(), 3);
-        QTest::qWait(900);
+        QTest::qWait(500);
         QCOMPARE(m_panel->Cruises().size(), 2);
         QVERIFY(Toasts().isEmpty());
     }
@@ -617,16 +625,22 @@ private slots:
     // Without an answer the hidden editor goes after its wait; the late answer is dropped.
     void editorGivesUpWaiting()
     {
-        SetReplies(PlanReply(70, "0", "Tour"), QString(), QCruiseSetWidget::kReplyWaitMs + 1500);
+        // The answer comes once the editor has gone.
+        const auto late = Gated(PlanReply(70, "0", "Tour"));
         QPointer<QCruiseSetWidget> editor = OpenNewCruise();
         Act(editor, { "+1", "+2" });
         editor->findChild<QLineEdit *>("lineEditName")->setText("Tour");
+        QElapsedTimer waited;
+        waited.start();
         editor->findChild<QPushButton *>("btnOk")->click();
         QVERIFY(editor && editor->IsWaitingForReply());
-        QTest::qWait(QCruiseSetWidget::kReplyWaitMs - 1000);
-        QVERIFY(editor);
-        QTRY_VERIFY_WITH_TIMEOUT(!editor, 3000);
-        QTest::qWait(2500); // the answer comes now
+        QTRY_VERIFY_WITH_TIMEOUT(!editor, QCruiseSetWidget::kReplyWaitMs + 10000);
+        // A coarse timer may fire up to 5 % early.
+        QVERIFY2(waited.elapsed() >= QCruiseSetWidget::kReplyWaitMs * 95 / 100,
+            qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(late->waitForArrivals());
+        late->open();
+        QTest::qWait(500);
         QVERIFY(m_panel->Cruises().isEmpty());
     }
 
@@ -682,6 +696,15 @@ private:
         return info;
     }
 
+    // The create's answer (and a change's) held until the gate given back is opened.
+    std::shared_ptr<LoopbackHttpServer::Gate> Gated(const QString &create)
+    {
+        SetReplies(create, QString(), 0);
+        QMutexLocker lock(&m_replyLock);
+        m_changeGate = std::make_shared<LoopbackHttpServer::Gate>();
+        return m_changeGate;
+    }
+
     void SetReplies(const QString &create, const QString &change, int delayMs)
     {
         QMutexLocker lock(&m_replyLock);
@@ -710,6 +733,7 @@ private:
     QMutex m_replyLock;
     QMap<QByteArray, QByteArray> m_replies;
     QMap<QByteArray, int> m_delays;
+    std::shared_ptr<LoopbackHttpServer::Gate> m_changeGate;
 };
 
 QTEST_MAIN(TestPtzCruiseEditor)

@@ -330,8 +330,9 @@ private slots:
         QFETCH(QString, reply);
         QFETCH(bool, success);
         QCOMPARE(CPtzLocalPrepointOperation::isReplySuccess(reply), success);
+        // The add's answer waits until the list asked after it has its own.
         LoopbackHttpServer::Reply slow(200, reply.toUtf8());
-        slow.delayMs = 300;
+        slow.gate = std::make_shared<LoopbackHttpServer::Gate>();
         ScriptReplies(kLocal, { slow });
         CPtzLocalPrepointOperation handler;
         handler.SetListener(&m_listener);
@@ -342,6 +343,8 @@ private slots:
         // A list asked before the add answers does not take the add's answer.
         Prepoint_Info_t list = Preset(QString(), QString(), 0, "D1", 3);
         handler.PrepointControl(list, 1);
+        QTRY_COMPARE(m_listener.Calls().size(), 1);
+        slow.gate->open();
         QTRY_COMPARE(m_listener.Calls().size(), success ? 2 : 3);
         const QStringList calls = m_listener.Calls();
         QCOMPARE(calls.first(), "reply|1|" + Success());

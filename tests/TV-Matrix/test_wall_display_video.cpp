@@ -5,6 +5,7 @@
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
 #include "FluxarClips.h"
+#include "OnXServer.h"
 #include "TempProgramFolder.h"
 
 #include "TV-Matrix/wallview/VogTVWallDisplayVideo.h"
@@ -47,8 +48,7 @@ private:
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != "xcb")
-            QSKIP("needs an X server");
+        QVERIFY2(OnXServer(), NotOnXServer());
         m_folder.reset(new TempProgramFolder);
         QVERIFY(m_folder->installSkin(QStringLiteral(NIMBREL_SHIPPED_SKIN)));
         VogGUI::SetSkinVersion(QStringLiteral("NimbrelBase"));

@@ -24,6 +24,7 @@
 #include "VogGUI/Sim.h"
 #include "vbl/CallJournal.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
@@ -752,16 +753,17 @@ void TestLiveStreams::playingDevicePreparesItsTunnels()
         QString(R"([{"Sn":"CAM5","Type":1,"Port":37777,"User":"admin","Pwd":"p\"w\\1","extP2PInfo":)"
                 R"([{"dstPort":80,"type":0},{"dstPort":37777,"type":0}]}])"),
         kStreamTimeoutMs);
+    QElapsedTimer sinceAdded;
+    sinceAdded.start();
     QCOMPARE(QString::fromStdString(Fluxar::sim::LastAddedDevices().token), QString("cloud-token"));
-    // Two seconds later the tunnel is asked for.
+    // Two seconds later the tunnel is asked for (the device was added a moment before it was seen).
     vbl::sim::ClearJournal();
     const auto tunnelAsked = [] {
         vbl::sim::JournalEntry entry;
         return vbl::sim::LastCall("Fluxar::IFluxar::GetNetSdkP2pPort", &entry) && entry.args.rfind("CAM5, ", 0) == 0;
     };
-    QTest::qWait(1000);
-    QVERIFY(!tunnelAsked());
     QTRY_VERIFY_WITH_TIMEOUT(tunnelAsked(), 5000);
+    QVERIFY2(sinceAdded.elapsed() >= 1000, qPrintable(QString::number(sinceAdded.elapsed())));
 }
 
 void TestLiveStreams::coverOfARefusedOpenIsRemoved()

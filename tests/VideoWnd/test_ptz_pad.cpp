@@ -8,6 +8,7 @@
 #include "VogGUI/VogGlobal.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -137,16 +138,21 @@ private slots:
         auto bar = ReadyBar();
         QSignalSpy clicks(bar.get(), &QPtzWnd::sgnPtzBtnClick);
         SyntheticMouse mouse(Pad(*bar));
+        QElapsedTimer sincePress;
+        sincePress.start();
         mouse.press({ 66, 20 });
-        QTest::qWait(200);
+        // Well within the gap, also on a busy machine.
+        QTest::qWait(30);
         mouse.press({ 10, 66 }); // too soon: ignored
         QCOMPARE(Commands(clicks), (QList<QList<int>> { { 0, 1, 4 } }));
+        QTest::qWait(170);
         mouse.release({ 66, 20 });
         QCOMPARE(clicks.count(), 2);
 
-        // A quick press and release soon after the previous release still stops the camera.
+        // A quick press and release soon after the previous release (past the gap after the
+        // previous press) still stops the camera.
         clicks.clear();
-        QTest::qWait(kDebounceGapMs - 200);
+        QTest::qWait(int(qMax<qint64>(0, kDebounceGapMs - sincePress.elapsed())));
         mouse.press({ 120, 66 });
         mouse.release({ 120, 66 });
         QCOMPARE(Commands(clicks), (QList<QList<int>> { { 3, 1, 4 }, { 3, 2, 4 } }));

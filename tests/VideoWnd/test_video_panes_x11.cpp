@@ -7,6 +7,7 @@
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
 #include "FluxarClips.h"
+#include "OnXServer.h"
 #include "PublicManager/QMaskWidget.h"
 #include "PublicManager/TranslucentWindow.h"
 #include "SplitLayoutFixture.h"
@@ -78,10 +79,9 @@ class TestVideoPanesX11 : public QObject
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != "xcb")
-            QSKIP("needs an X server");
-        if (TranslucentWindow::Blended())
-            QSKIP("this display blends windows: the overlays' pixels are the compositor's");
+        QVERIFY2(OnXServer(), NotOnXServer());
+        // The test's own X server runs no compositing manager: the overlays' pixels are theirs.
+        QVERIFY2(!TranslucentWindow::Blended(), "windows are said to be blended on an X server without a compositor");
         m_folder.reset(new TempProgramFolder());
         // The overlays' buttons wear the skin's pictures.
         QVERIFY(m_folder->installSkin(NIMBREL_SKIN_DIR));

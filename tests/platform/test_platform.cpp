@@ -1,3 +1,4 @@
+#include "OwnXServer.h"
 #include "TempProgramFolder.h"
 #include "platform/DiskSpace.h"
 #include "platform/HeldProgram.h"
@@ -24,27 +25,20 @@
 
 namespace {
 
-// A private X server of a known size, with no client yet.
-bool StartServer(QProcess &server, QByteArray *display)
-{
-    server.start(QStringLiteral("Xvfb"), { "-displayfd", "1", "-screen", "0", "2560x1600x24", "-nolisten", "tcp" });
-    if (!server.waitForStarted(10000) || !QTest::qWaitFor([&server] { return server.canReadLine(); }, 30000))
-        return false;
-    *display = ":" + server.readLine().trimmed();
-    return true;
-}
+// A private X server of a known size, with no client yet, that resets whenever its last client
+// leaves, as a desktop's server does.
+bool StartServer(OwnXServer &server) { return server.Start({ "2560x1600", true }); }
 
 // DISPLAY names the server until the guard goes, which ends the server.
-auto ServerGuard(QProcess &server, const QByteArray &display)
+auto ServerGuard(OwnXServer &server)
 {
     const QByteArray oldDisplay = qgetenv("DISPLAY");
-    qputenv("DISPLAY", display);
+    qputenv("DISPLAY", QByteArray::fromStdString(server.Name()));
     return qScopeGuard([&server, oldDisplay] {
         // Before the server goes: a connection to a server gone ends the process.
         platform::ReleaseMonitorQuery();
         oldDisplay.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", oldDisplay);
-        server.terminate();
-        server.waitForFinished(10000);
+        server.Stop();
     });
 }
 
@@ -102,10 +96,10 @@ private slots:
     // server.
     void monitorOfTheXServer()
     {
-        QProcess server;
-        QByteArray display;
-        QVERIFY2(StartServer(server, &display), qPrintable(server.errorString()));
-        auto restore = ServerGuard(server, display);
+        OwnXServer server;
+        QVERIFY2(StartServer(server), server.Error().c_str());
+        auto restore = ServerGuard(server);
+        const QByteArray display = QByteArray::fromStdString(server.Name());
 
         // This connection stays open throughout: when the last client leaves, the server resets
         // (forgetting the setting below) and refuses connections for a moment.
@@ -135,10 +129,10 @@ private slots:
     // program's own connection meets no reset.
     void monitorQueryKeepsTheServerUntilReleased()
     {
-        QProcess server;
-        QByteArray display;
-        QVERIFY2(StartServer(server, &display), qPrintable(server.errorString()));
-        auto restore = ServerGuard(server, display);
+        OwnXServer server;
+        QVERIFY2(StartServer(server), server.Error().c_str());
+        auto restore = ServerGuard(server);
+        const QByteArray display = QByteArray::fromStdString(server.Name());
 
         platform::MonitorSizes sizes;
         QVERIFY(platform::QueryNearestMonitor(sizes));

@@ -1,7 +1,6 @@
 # Start-up steps one by one. The test binary doubles as the second process of the
 # single-instance cases ("--hold-instance", "--crash-holding"); lrelease makes real
 # translation files for the language-folder walk.
-find_program(NIMBREL_LRELEASE NAMES lrelease lrelease-qt5 PATHS /usr/lib/qt5/bin /usr/lib/x86_64-linux-gnu/qt5/bin)
 nimbrel_qt_test(test_startup SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup.cpp LIBS NimbrelMain VogGUISim vblSim)
 target_compile_definitions(test_startup PRIVATE NIMBREL_LRELEASE="${NIMBREL_LRELEASE}")
 
@@ -16,8 +15,9 @@ target_compile_definitions(test_startup_run PRIVATE NIMBREL_BINARY="$<TARGET_FIL
                                                     NIMBREL_SHIPPED_DIR="${PROJECT_SOURCE_DIR}/main/Brisvane")
 add_dependencies(test_startup_run Nimbrel)
 
-# Repeated starts of the built program without a session bus, each ended from outside by SIGTERM.
-nimbrel_qt_test(test_startup_loop SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup_loop.cpp)
+# Repeated starts of the built program without a session bus, each ended from outside by SIGTERM,
+# on an X server of their own (where the accessibility bridge runs).
+nimbrel_qt_test(test_startup_loop SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup_loop.cpp OWN_SCREEN)
 target_compile_definitions(test_startup_loop PRIVATE NIMBREL_BINARY="$<TARGET_FILE:Nimbrel>"
                                                      NIMBREL_SKIN_DIR="${PROJECT_SOURCE_DIR}/main/Brisvane/Skin")
 add_dependencies(test_startup_loop Nimbrel)

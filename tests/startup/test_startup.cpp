@@ -75,8 +75,6 @@ private:
     static bool MakeQm(const QString &qmPath, const QString &source, const QString &translation)
     {
         const QString lrelease = QStringLiteral(NIMBREL_LRELEASE);
-        if (lrelease.isEmpty() || lrelease.endsWith("NOTFOUND"))
-            return false;
         QTemporaryDir tsDir;
         const QString ts = tsDir.filePath("t.ts");
         QFile file(ts);
@@ -334,8 +332,7 @@ private slots:
     {
         TempProgramFolder folder;
         const QString lang = folder.filePath("Language/Language_zh");
-        if (!MakeQm(lang + "/b_dir/inner.qm", "InnerText", "inner-ok"))
-            QSKIP("lrelease is not available");
+        QVERIFY(MakeQm(lang + "/b_dir/inner.qm", "InnerText", "inner-ok"));
         QVERIFY(MakeQm(lang + "/a.qm", "PlainText", "plain-ok"));
         QVERIFY(MakeQm(lang + "/qcalvoro_zh.qm", "IntercomText", "must-not-load"));
         QVERIFY(MakeQm(lang + "/sub/qcalvoro_zh.qm", "IntercomDeepText", "must-not-load"));

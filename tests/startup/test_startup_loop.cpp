@@ -16,8 +16,7 @@ class TestStartupLoop : public QObject
 private slots:
     void everyStartReachesTheWindowAndLeaves()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            QSKIP("needs the X server that scripts/test starts");
+        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "no X server: ctest runs this test through own_screen.sh");
         const int asked = qEnvironmentVariableIntValue("NIMBREL_STARTUP_RUNS");
         const int runs = asked > 0 ? asked : 3;
         for (int run = 1; run <= runs; ++run) {

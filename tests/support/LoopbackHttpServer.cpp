@@ -180,35 +180,37 @@ private:
             reply.status = 404;
             reply.body = "no route";
         }
+        m_gate = reply.gate;
+        m_gateAt = reply.gateAt;
         if (reply.delayMs > 0)
-            QTimer::singleShot(reply.delayMs, this, [this, reply] { respond(reply); });
+            QTimer::singleShot(reply.delayMs, this, [this, reply] { atPiece(0, [this, reply] { respond(reply); }); });
         else
-            respond(reply);
+            atPiece(0, [this, reply] { respond(reply); });
     }
 
-    // Runs 'next' once the gate is open (at once without a gate); nothing when the client goes
-    // meanwhile.
-    void atGate(const std::shared_ptr<LoopbackHttpServer::Gate> &gate, const std::function<void()> &next)
+    // Goes on with the piece of the reply at once, or when its gate opens if it waits there.
+    void atPiece(int piece, const std::function<void()> &go)
     {
-        if (!gate || gate->isOpen()) {
-            next();
+        if (!m_gate || piece != m_gateAt) {
+            go();
             return;
         }
-        gate->markReached();
-        QTimer::singleShot(5, this, [this, gate, next] {
-            if (m_socket->state() == QAbstractSocket::ConnectedState)
-                atGate(gate, next);
-        });
+        m_gate->arrive();
+        // Both calls below run on this thread; the queued one is dropped if the connection goes first.
+        auto done = std::make_shared<bool>(false);
+        const auto once = [done, go] {
+            if (!*done) {
+                *done = true;
+                go();
+            }
+        };
+        connect(m_gate.get(), &LoopbackHttpGate::opened, this, once, Qt::QueuedConnection);
+        if (m_gate->isOpen())
+            once();
     }
 
     void respond(const LoopbackHttpServer::Reply &reply)
     {
-        const bool gatedBody = !reply.chunks.isEmpty() || reply.stallAfterBytes >= 0;
-        if (reply.gate && !gatedBody && !m_pastGate) {
-            m_pastGate = true;
-            atGate(reply.gate, [this, reply] { respond(reply); });
-            return;
-        }
         if (reply.closeWithoutReply) {
             m_socket->abort();
             deleteLater();
@@ -235,21 +237,13 @@ private:
         if (!reply.chunks.isEmpty()) {
             head += "Transfer-Encoding: chunked\r\n\r\n";
             m_socket->write(head);
-            m_gate = reply.gate;
-            m_gateChunk = reply.gateChunk;
             sendChunk(reply.chunks, 0, reply.chunkIntervalMs);
             return;
         }
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
         if (reply.stallAfterBytes >= 0) {
-            // Hold the connection open with the rest of the body owed, for good or until the gate opens.
+            // Hold the connection open with the rest of the body owed.
             m_socket->write(head + reply.body.left(reply.stallAfterBytes));
-            if (reply.gate) {
-                atGate(reply.gate, [this, reply] {
-                    m_socket->write(reply.body.mid(reply.stallAfterBytes));
-                    m_socket->disconnectFromHost();
-                });
-            }
             return;
         }
         if (reply.trickleBytes > 0) {
@@ -288,25 +282,22 @@ private:
             m_socket->disconnectFromHost();
             return;
         }
-        QTimer::singleShot(
-            intervalMs, this, [this, body, at, bytes, intervalMs] { trickle(body, at + bytes, bytes, intervalMs); });
+        QTimer::singleShot(intervalMs, this, [this, body, at, bytes, intervalMs] {
+            atPiece(
+                at / bytes + 1, [this, body, at, bytes, intervalMs] { trickle(body, at + bytes, bytes, intervalMs); });
+        });
     }
 
     void sendChunk(const QList<QByteArray> &chunks, int index, int intervalMs)
     {
-        if (m_gate && index == m_gateChunk) {
-            const std::shared_ptr<LoopbackHttpServer::Gate> gate = std::move(m_gate);
-            m_socket->flush();
-            atGate(gate, [this, chunks, index, intervalMs] { sendChunk(chunks, index, intervalMs); });
-            return;
-        }
         const QByteArray &chunk = chunks.at(index);
         if (!chunk.isEmpty())
             m_socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
         if (index + 1 < chunks.size()) {
             m_socket->flush();
-            QTimer::singleShot(
-                intervalMs, this, [this, chunks, index, intervalMs] { sendChunk(chunks, index + 1, intervalMs); });
+            QTimer::singleShot(intervalMs, this, [this, chunks, index, intervalMs] {
+                atPiece(index + 1, [this, chunks, index, intervalMs] { sendChunk(chunks, index + 1, intervalMs); });
+            });
             return;
         }
         m_socket->write("0\r\n\r\n");
@@ -324,9 +315,8 @@ private:
     qint64 m_streamLeft = -1;
     QByteArray m_streamBlock;
     QByteArray m_streamEnd;
-    std::shared_ptr<LoopbackHttpServer::Gate> m_gate; // of a chunked body, until it is passed
-    int m_gateChunk = 0;
-    bool m_pastGate = false;
+    std::shared_ptr<LoopbackHttpGate> m_gate;
+    int m_gateAt = 0;
 };
 
 class ServerCore : public QTcpServer
@@ -382,6 +372,38 @@ private:
 };
 
 } // namespace
+
+void LoopbackHttpGate::open()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_open = true;
+    }
+    emit opened();
+}
+
+bool LoopbackHttpGate::isOpen() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_open;
+}
+
+int LoopbackHttpGate::arrivals() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_arrivals;
+}
+
+bool LoopbackHttpGate::waitForArrivals(int count, int timeoutMs) const
+{
+    return QTest::qWaitFor([this, count] { return arrivals() >= count; }, timeoutMs);
+}
+
+void LoopbackHttpGate::arrive()
+{
+    QMutexLocker lock(&m_mutex);
+    ++m_arrivals;
+}
 
 bool LoopbackHttpServer::Request::hasHeader(const QByteArray &name) const { return headerCount(name) > 0; }
 

@@ -5,21 +5,54 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
+#include <QMutex>
+#include <QObject>
 #include <QPair>
 #include <QSslCertificate>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <limits>
 #include <memory>
 
+// Holds replies at a point of their sending until the test opens it: a test that must act
+// before an answer comes, or between two chunks of it, gates the reply on what it checks
+// rather than racing a delay, which a busy machine outruns. Shared by the test's thread and
+// the server's. Once open it stays open, also for replies that reach it later.
+//
+//     auto gate = std::make_shared<LoopbackHttpServer::Gate>();
+//     reply.gate = gate;               // before the first byte (reply.gateAt = 0)
+//     ... client sends; the test checks the state while the answer is owed ...
+//     gate->open();
+class LoopbackHttpGate : public QObject
+{
+    Q_OBJECT
+public:
+    void open();
+    bool isOpen() const;
+    // How many replies came to the gate so far (those waiting and those let through).
+    int arrivals() const;
+    // Spins the caller's event loop until that many replies came to the gate.
+    bool waitForArrivals(int count = 1, int timeoutMs = 10000) const;
+
+    // The server's side: a reply comes to the gate, and waits for opened() unless it is open.
+    void arrive();
+signals:
+    void opened();
+
+private:
+    mutable QMutex m_mutex;
+    bool m_open = false;
+    int m_arrivals = 0;
+};
+
 // A real HTTP or HTTPS server on 127.0.0.1 (a free port), served from a thread of its own so
 // that it answers whatever the test's own thread is doing. Replies are scripted per path:
 // status, headers, body, a delay before the first byte, a body sent in timed chunks, a body
-// that stalls after some bytes, a body that trickles in a few bytes at a time, a stream made
-// as the client reads it, or a reply that holds at a gate the test opens. Every request received is recorded, headers
-// as sent (also those with an empty value), so a test checks what reached the server.
+// that stalls after some bytes, a body that trickles in a few bytes at a time, or a stream made
+// as the client reads it. A reply may wait at a gate the test opens, before its first byte or
+// before one of its chunks. Every request received is recorded, headers as sent (also those with
+// an empty value), so a test checks what reached the server.
 //
 //     LoopbackHttpServer server(LoopbackHttpServer::Https);
 //     server.trustInDefaultConfiguration();
@@ -42,6 +75,8 @@ public:
 
     using Headers = QList<QPair<QByteArray, QByteArray>>;
 
+    using Gate = LoopbackHttpGate;
+
     struct Request
     {
         QByteArray method;
@@ -56,29 +91,6 @@ public:
         int headerCount(const QByteArray &name) const;
         // Those of the named headers that came, as sent, in the order they came.
         QList<QByteArray> headerOrder(const QList<QByteArray> &names) const;
-    };
-
-    // Where a reply waits until the test opens it: the server sends what comes before and holds
-    // the rest, so that what comes after meets the state the test has made meanwhile, however
-    // late the test's own thread comes.
-    //
-    //     auto gate = std::make_shared<LoopbackHttpServer::Gate>();
-    //     reply.gate = gate;
-    //     reply.gateChunk = 4;            // the first four chunks come at once
-    //     ... the test makes its state ...
-    //     gate->open();
-    class Gate
-    {
-    public:
-        void open() { m_open = true; }
-        bool isOpen() const { return m_open; }
-        // The reply has come to the gate: what lies before it is handed to the socket.
-        bool reached() const { return m_reached; }
-        void markReached() { m_reached = true; }
-
-    private:
-        std::atomic<bool> m_open { false };
-        std::atomic<bool> m_reached { false };
     };
 
     struct Reply
@@ -109,11 +121,10 @@ public:
         QByteArray streamEnd;
         // When set: these bytes instead of a reply, as they are (a broken server), then the close.
         QByteArray raw;
-        // When set, the reply holds at the gate until it is open: a chunked body before its chunk
-        // gateChunk, a body with stallAfterBytes after those bytes (the rest follows), and any
-        // other reply before its first byte.
+        // When set: the reply waits at the gate before its piece number gateAt, 0 being its first
+        // byte (after delayMs) and n its n-th chunk or trickled piece after the first.
         std::shared_ptr<Gate> gate;
-        int gateChunk = 0;
+        int gateAt = 0;
     };
 
     // A streamBytes of zeros that ends only when the client goes.

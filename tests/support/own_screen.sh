@@ -3,7 +3,28 @@
 # that read back the screen's pixels or drag through the X server each get one, so that they do
 # not meet the windows of other tests, which may lie over the very pixels looked at.
 #   own_screen.sh program [arguments...]
+# Or only starts the server, for a test that needs one of another size, one that resets, or one
+# it kills and starts again (tests/support/OwnXServer.h):
+#   own_screen.sh --serve [--size WxH] [--resetting] [--display N]
+# prints "<display number> <server's process id>" once the server takes connections, and lasts as
+# long as the server; SIGTERM ends both. --display takes that number or fails.
 set -uo pipefail
+serve=0
+size=1920x1080
+resetting=0
+only=""
+if [[ "${1:-}" == "--serve" ]]; then
+    serve=1
+    shift
+    while (($#)); do
+        case "$1" in
+        --size) size=$2; shift 2 ;;
+        --resetting) resetting=1; shift ;;
+        --display) only=$2; shift 2 ;;
+        *) echo "own_screen.sh: unknown option $1" >&2; exit 2 ;;
+        esac
+    done
+fi
 work=$(mktemp -d)
 server=""
 stop() {
@@ -23,13 +44,15 @@ trap 'exit 143' TERM INT
 # and one of them fails to start. Without -noreset the server resets whenever its last client
 # leaves, and a connection made during the reset (the next client a test starts) is dropped or
 # never answered.
+options=(-nolisten tcp -screen 0 "${size}x24")
+[[ $resetting == 1 ]] || options+=(-noreset)
 ready=0
 trap 'ready=1' USR1
 # Test programs start many at once: each begins its search at a number of its own.
 for ((i = 0; i < 800; i++)); do
-    number=$((200 + ($$ + i) % 800))
+    number=${only:-$((200 + ($$ + i) % 800))}
     # With SIGUSR1 ignored, the server signals its parent once it takes connections.
-    (trap '' USR1; exec Xvfb ":$number" -noreset -nolisten tcp -screen 0 1920x1080x24) 2>"$work/server.log" &
+    (trap '' USR1; exec Xvfb ":$number" "${options[@]}") 2>"$work/server.log" &
     server=$!
     while [[ $ready == 0 ]] && kill -0 "$server" 2>/dev/null; do
         sleep 0.05
@@ -38,7 +61,7 @@ for ((i = 0; i < 800; i++)); do
     wait "$server" 2>/dev/null
     server=""
     # Another server holds the number or is taking it; anything else is a failure to report.
-    if ! grep -qE "already active|Could not create lock file|Cannot establish any listening sockets" \
+    if [[ -n $only ]] || ! grep -qE "already active|Could not create lock file|Cannot establish any listening sockets" \
         "$work/server.log"; then
         break
     fi
@@ -47,5 +70,13 @@ if [[ $ready != 1 ]]; then
     echo "own_screen.sh: the X server did not start" >&2
     cat "$work/server.log" >&2
     exit 1
+fi
+if [[ $serve == 1 ]]; then
+    echo "$number $server"
+    # Quietly: a test that kills its server as a crash would has no use for the shell's notice.
+    wait "$server" 2>/dev/null
+    status=$?
+    server=""
+    exit $status
 fi
 DISPLAY=":$number" "$@"

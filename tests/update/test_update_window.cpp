@@ -22,7 +22,6 @@
 #include <QRandomGenerator>
 #include <QSslConfiguration>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTextCodec>
 #include <QTimer>
@@ -922,9 +921,7 @@ void TestUpdateWindow::skinAndBrandingFiles()
 
 void TestUpdateWindow::translationsOfTheConfiguredLanguage()
 {
-    const QString lrelease = QStandardPaths::findExecutable("lrelease");
-    if (lrelease.isEmpty())
-        QSKIP("the lrelease program is not installed");
+    const QString lrelease = QStringLiteral(NIMBREL_LRELEASE);
     QFile config(ProgramFile("Localcfg.ini"));
     QVERIFY(config.open(QIODevice::Append));
     config.write("[Type]\nLanguage=xx\n");

@@ -4,13 +4,13 @@ nimbrel_gtest(test_fluxar_video SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_vi
               ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.cpp ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.h
               LIBS FluxarSim Qt5::Gui)
 set_tests_properties(test_fluxar_video PROPERTIES TIMEOUT 240)
-# Players drawing into X windows: runs when an X server is there, one of its own (it reads back what
-# its windows show).
+# Players drawing into X windows, on an X server of its own (it reads back what its windows show),
+# and on a second one it kills under its players.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FLUXAR_TEST_XCB REQUIRED IMPORTED_TARGET xcb)
 nimbrel_gtest(test_fluxar_drawing SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_drawing.cpp
               ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.cpp ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.h
-              LIBS FluxarSim vblSim PkgConfig::FLUXAR_TEST_XCB OWN_SCREEN)
+              LIBS FluxarSim vblSim PkgConfig::FLUXAR_TEST_XCB nimbrel_own_x_server OWN_SCREEN)
 # Network sources against the loopback http(s) server of the test support.
 nimbrel_qt_test(test_fluxar_network SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_network.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.cpp ${CMAKE_CURRENT_LIST_DIR}/FluxarClips.h

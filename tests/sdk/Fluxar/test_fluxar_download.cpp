@@ -344,7 +344,8 @@ TEST_F(FluxarDownloadTest, CutStalledPacedAndStoppedTransfers)
         EXPECT_EQ(Fluxar::sim::RunningDownloads(), 1);
         const auto before = std::chrono::steady_clock::now();
         EXPECT_EQ(download->StopDownload(), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+        // One that waited for the transfer would take seconds.
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
         ASSERT_TRUE(heard.WaitEnd());
         EXPECT_EQ(heard.States(), (std::vector<State> { { 7, "1", 1 }, { 7, "0", 1 } }));
         EXPECT_LT(heard.Bytes(), whole.size);

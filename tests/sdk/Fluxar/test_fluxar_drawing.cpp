@@ -2,17 +2,17 @@
 // every size on both roads to the server (shared memory and the connection itself), follow a
 // stream whose picture size changes and a storm of sizes of their window, a window destroyed under
 // one of sixteen players leaves the other fifteen drawing, and an X server killed under its players
-// leaves the players of another drawing and is drawn into again once it is back. Skipped without
-// an X server (scripts/test runs one).
+// leaves the players of another drawing and is drawn into again once it is back. ctest runs it on
+// an X server of its own (own_screen.sh).
 
 #include "FluxarClips.h"
+#include "OwnXServer.h"
 #include "vbl/Sim.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -21,16 +21,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
 
 using namespace fluxartest;
 using namespace std::chrono_literals;
@@ -60,105 +50,6 @@ private:
         folder.WriteFile("Devices.json", R"({"devices":[{"deviceId":"CAM1","channels":[
    {"channel":0,"live":"quad.mp4"},{"channel":1,"live":"resize.ts"},{"channel":2,"live":"red.mp4"}]}]})");
     }
-};
-
-// An X server of the test's own, which it kills under the players and starts again on the same
-// display.
-class PrivateServer
-{
-public:
-    ~PrivateServer()
-    {
-        Stop(SIGTERM);
-        Unhold();
-    }
-    // A server on a free display (number < 0) or on that one; false when none started.
-    bool Start(int number = -1)
-    {
-        int ready[2];
-        if (pipe(ready) != 0)
-            return false;
-        std::vector<std::string> arguments = { "Xvfb" };
-        if (number >= 0)
-            arguments.push_back(":" + std::to_string(number));
-        // Without -noreset the server forgets everything when its last client leaves.
-        arguments.insert(arguments.end(),
-            { "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-noreset", "-screen", "0", "320x240x24" });
-        std::vector<char *> argv;
-        for (std::string &argument : arguments)
-            argv.push_back(&argument[0]);
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, ready[0]);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(ready[1]);
-        if (spawned != 0) {
-            m_pid = 0;
-            close(ready[0]);
-            return false;
-        }
-        // The server writes its display's number once it takes connections.
-        std::string written;
-        pollfd wait = { ready[0], POLLIN, 0 };
-        char chunk[16];
-        while (written.find('\n') == std::string::npos && poll(&wait, 1, 20000) == 1) {
-            const ssize_t got = read(ready[0], chunk, sizeof chunk);
-            if (got <= 0)
-                break;
-            written.append(chunk, std::size_t(got));
-        }
-        close(ready[0]);
-        if (written.find('\n') == std::string::npos) {
-            Stop(SIGKILL);
-            return false;
-        }
-        m_number = std::atoi(written.c_str());
-        return true;
-    }
-    // Kills the server as a crash would, and holds its display's name until it starts again, so
-    // that no other test's server takes the number meanwhile (connections to it are refused).
-    void Kill()
-    {
-        Stop(SIGKILL);
-        m_holder = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address = {};
-        address.sun_family = AF_UNIX;
-        const std::string name = "/tmp/.X11-unix/X" + std::to_string(m_number);
-        std::copy(name.begin(), name.end(), address.sun_path + 1); // an abstract name, as the server's own
-        const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-        if (bind(m_holder, reinterpret_cast<const sockaddr *>(&address), length) != 0)
-            Unhold();
-    }
-    bool Restart()
-    {
-        Unhold();
-        return Start(m_number);
-    }
-    std::string Name() const { return ":" + std::to_string(m_number); }
-
-private:
-    void Stop(int signal)
-    {
-        if (m_pid > 0) {
-            kill(m_pid, signal);
-            waitpid(m_pid, nullptr, 0);
-        }
-        m_pid = 0;
-    }
-    void Unhold()
-    {
-        if (m_holder >= 0)
-            close(m_holder);
-        m_holder = -1;
-    }
-
-    pid_t m_pid = 0;
-    int m_number = -1;
-    int m_holder = -1;
 };
 
 // Sets DISPLAY for the life of the object.
@@ -284,8 +175,9 @@ class FluxarDrawingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!screen.Ok())
-            GTEST_SKIP() << "no X server";
+        const char *display = std::getenv("DISPLAY");
+        ASSERT_TRUE(screen.Ok()) << "no connection to the X server DISPLAY names (" << (display ? display : "unset")
+                                 << "): ctest runs this test through own_screen.sh";
         ASSERT_TRUE(Clips::Get().ok) << "the test clips could not be made";
         Fluxar::sim::Reset();
         vbl::sim::SetLogCapture([this](const vbl::sim::LogLine &line) {
@@ -489,8 +381,10 @@ TEST_F(FluxarDrawingTest, DestroyingOnePanesWindowLeavesTheOthersDrawing)
 
 TEST_F(FluxarDrawingTest, LostXServerLeavesOtherPanesDrawingAndIsDrawnIntoOnceBack)
 {
-    PrivateServer server;
-    ASSERT_TRUE(server.Start()) << "no X server of the test's own could be started";
+    // A server of the test's own, which it kills under the players and starts again on the same
+    // display.
+    OwnXServer server;
+    ASSERT_TRUE(server.Start({ "320x240", false })) << server.Error();
     const std::string display = server.Name();
     auto away = std::make_unique<Screen>(display.c_str());
     ASSERT_TRUE(away->Ok());
@@ -520,7 +414,7 @@ TEST_F(FluxarDrawingTest, LostXServerLeavesOtherPanesDrawingAndIsDrawnIntoOnceBa
     // One stops before the server goes: its connection waits in the pool for the next player there.
     Stop(awayPanes[0]);
 
-    server.Kill();
+    server.Crash();
     away.reset();
     // The panes of the other server draw on: painted black, each shows its stream again.
     for (const xcb_window_t window : windows)
@@ -541,7 +435,7 @@ TEST_F(FluxarDrawingTest, LostXServerLeavesOtherPanesDrawingAndIsDrawnIntoOnceBa
     Stop(awayPanes[1]);
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, 2s);
 
-    ASSERT_TRUE(server.Restart()) << "the X server did not start again on " << display;
+    ASSERT_TRUE(server.Restart()) << server.Error();
     away = std::make_unique<Screen>(display.c_str());
     ASSERT_TRUE(away->Ok());
     ASSERT_EQ(away->Root(), root);
