@@ -3878,6 +3878,10 @@ Pictures, reports and other files you export appear here.</translation>
         <source>this will go to Round robin view,would you like to continue</source>
         <translation>This opens the tour view. Continue?</translation>
     </message>
+    <message>
+        <source>Drag along row %1 of the time bar to choose the stretch to download.</source>
+        <translation>Drag along row %1 of the time bar to choose the stretch to download.</translation>
+    </message>
 </context>
 <context>
     <name>SchemeSaveDlg</name>
