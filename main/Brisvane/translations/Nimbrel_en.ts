@@ -3882,6 +3882,10 @@ Pictures, reports and other files you export appear here.</translation>
         <source>Drag along row %1 of the time bar to choose the stretch to download.</source>
         <translation>Drag along row %1 of the time bar to choose the stretch to download.</translation>
     </message>
+    <message>
+        <source>The chosen pane shows no camera: open one in it, then pick the day again.</source>
+        <translation>The chosen pane shows no camera: open one in it, then pick the day again.</translation>
+    </message>
 </context>
 <context>
     <name>SchemeSaveDlg</name>
