@@ -46,6 +46,10 @@
         <source>no video In the time!</source>
         <translation>No recording at this time!</translation>
     </message>
+    <message>
+        <source>%1: the recording from %2 to %3</source>
+        <translation>%1: the recording from %2 to %3</translation>
+    </message>
 </context>
 <context>
     <name>AlarmVideoManager</name>
