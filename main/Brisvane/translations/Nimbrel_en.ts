@@ -3367,6 +3367,10 @@ Pictures, reports and other files you export appear here.</translation>
         <source>Failure to start or stop !</source>
         <translation>Failed to start or stop!</translation>
     </message>
+    <message>
+        <source>New Prepoint</source>
+        <translation>New preset</translation>
+    </message>
 </context>
 <context>
     <name>QPtzCtrlManager</name>
