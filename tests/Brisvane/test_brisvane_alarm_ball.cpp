@@ -2,7 +2,8 @@
 // pushed alarm with a voice text reach the ball, which shows the alarm's line and speaks it, opens
 // the alarm's message page when its line is clicked, turns to the unread summary once the message
 // tip is over, and falls silent when the alarm linkage dialog reports the alarm dealt with. The
-// voice goes to a recording speech control handed to the window.
+// voice goes to a recording speech control handed to the window. On an X server of its own without
+// a compositing manager, the ball's pixels over a light page, and its timed return to the top.
 
 #include "BrisvaneTestAccess.h"
 #include "PageWindowFixture.h"
@@ -12,11 +13,16 @@
 #include "ToastTexts.h"
 
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
+#include "AlarmManage/AlarmMessageFlow.h"
+#include "Animations.h"
+#include "PublicManager/TranslucentWindow.h"
 #include "UICommonModule/AlarmSuspend/CAlarmMenuDlg.h"
 #include "UICommonModule/AlarmSuspend/CAlarmMessageWidget.h"
 #include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 
+#include <QGuiApplication>
 #include <QJsonArray>
+#include <QScreen>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -33,6 +39,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void pushedAlarmIsShownSpokenOpenedAndSilenced();
+    void ballOverALightPageAndBackOnTop();
 
 private:
     void Rpc(const QString &text) { pagewindow::Rpc(*m_window, text); }
@@ -46,6 +53,8 @@ private:
 void TestBrisvaneAlarmBall::initTestCase()
 {
     m_folder.reset(new TempProgramFolder);
+    // The ball wears the skin's pictures.
+    QVERIFY(m_folder->installSkin(NIMBREL_SKIN_DIR));
     m_page.reset(new ScriptedWebPage(QString(), "main"));
     pagewindow::WriteSettings(*m_folder, *m_page, std::string(), "NimbrelAlarmBallTest");
     BrisvaneCollaborators collaborators = OnScreen(QRect(0, 0, 1280, 1000));
@@ -108,6 +117,90 @@ void TestBrisvaneAlarmBall::pushedAlarmIsShownSpokenOpenedAndSilenced()
     m_speech->calls.clear();
     emit A::m_pAlarmLinkDlg(window)->sgnAlarmMessageDealed(QStringLiteral("A-7"));
     QCOMPARE(m_speech->calls, QList<SpeechCall> { stop });
+}
+
+namespace {
+
+QColor ScreenPixel(const QPoint &global)
+{
+    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage();
+    return image.isNull() ? QColor() : image.pixelColor(0, 0);
+}
+
+QString Described(const QColor &c) { return QString("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
+
+// The light page (243, 245, 248) the ball lies over, give or take the picture's edge.
+bool IsPage(const QColor &c) { return c.isValid() && c.red() > 200 && c.green() > 200 && c.blue() > 200; }
+// The unread icon's blue face.
+bool IsBlueFace(const QColor &c) { return c.isValid() && c.blue() > c.red() + 100; }
+
+// A light window of the page's colour over a rectangle of the screen, shown.
+std::unique_ptr<QWidget> LightWindow(const QRect &global)
+{
+    auto window = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAutoFillBackground(true);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, QColor(243, 245, 248));
+    window->setPalette(palette);
+    window->setGeometry(global);
+    window->show();
+    return window;
+}
+
+class HideCounter : public QObject
+{
+public:
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        hides += event->type() == QEvent::Hide;
+        return false;
+    }
+};
+
+} // namespace
+
+void TestBrisvaneAlarmBall::ballOverALightPageAndBackOnTop()
+{
+    if (QGuiApplication::platformName() != "xcb" || TranslucentWindow::Blended())
+        QSKIP("needs an X server that blends no windows");
+    Brisvane &window = *m_window;
+    CAlarmSuspendDlg *ball = A::m_pAlarmBall(window);
+    ball->UpdateBallLayout(false);
+    FinishAnimations(ball);
+    ball->SetMessageIcon(CAlarmSuspendDlg::IconUnread);
+    ball->move(900, 700);
+    ball->show();
+    const QRect icon(ball->mapToGlobal(QPoint(0, 0)), QSize(65, 65));
+    const auto page = LightWindow(icon.adjusted(-40, -40, 40, 40));
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+
+    // The icon's disc on the page; around it, where its picture is see-through or only a faint
+    // shadow, the page itself rather than black.
+    const QPoint centre = icon.center();
+    const QPoint face = centre + QPoint(19, 0); // beside the bell
+    QTRY_VERIFY2((ball->raise(), IsBlueFace(ScreenPixel(face))), qPrintable(Described(ScreenPixel(face))));
+    for (const QPoint &ring : { QPoint(0, -31), QPoint(31, 0), QPoint(0, 31), QPoint(22, 22), QPoint(-22, 22) }) {
+        const QColor seen = ScreenPixel(centre + ring);
+        QVERIFY2(IsPage(seen),
+            qPrintable(QString("%1 at %2, %3 from the centre").arg(Described(seen)).arg(ring.x()).arg(ring.y())));
+    }
+
+    // A window over the ball: the timed return brings the ball back on top without taking it off
+    // the screen, which under a window manager would lose it its stay-on-top state.
+    const auto cover = LightWindow(icon.adjusted(-10, -10, 10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(cover.get()));
+    // (Raised again until it shows: the main window's own timed return may lift the ball meanwhile.)
+    QTRY_VERIFY2((cover->raise(), IsPage(ScreenPixel(face))), qPrintable(Described(ScreenPixel(face))));
+    HideCounter counter;
+    ball->installEventFilter(&counter);
+    A::Alarms(window)->AutoShowAlarmSuspendDlg();
+    QTRY_VERIFY2(IsBlueFace(ScreenPixel(face)), qPrintable(Described(ScreenPixel(face))));
+    QCOMPARE(counter.hides, 0);
+    ball->removeEventFilter(&counter);
 }
 
 QTEST_MAIN(TestBrisvaneAlarmBall)

@@ -312,17 +312,22 @@ void TestBrisvaneAlarmLink::messageCentreAlarmPlaysItsVideoRecordAndPictures()
     QVERIFY(bar->isVisible());
     QVERIFY2(bar->width() >= bar->minimumSizeHint().width(),
         qPrintable(QString("%1 < %2").arg(bar->width()).arg(bar->minimumSizeHint().width())));
-    // The dialog stands at the screen's right edge when it grows for the playback buttons.
+    // The dialog stands at the screen's right edge.
     const QRect room = Dialog()->screen()->availableGeometry();
     Dialog()->move(qMax(room.left(), room.right() - 20 - Dialog()->frameGeometry().width()), Dialog()->y());
     const int narrow = Dialog()->width();
     QSignalSpy playing(records, &AlarmRecordManager::sgnPlaybackSuccess);
     emit list->itemClicked(list->item(0));
     QVERIFY(playing.wait(kStreamTimeoutMs));
-    // Playing, the bar shows its playback buttons too, all of them.
+    // Playing, the bar shows its playback buttons too, all of them, in the room the dialog had:
+    // it keeps its size. The line under the bar names the camera and the stretch played.
     QTRY_VERIFY(Beside(Dialog()->EventPanel(), bar) && bar->width() >= bar->minimumSizeHint().width());
-    // Grown, it moved left as far as it must and the screen lets it, and took its list along.
-    QVERIFY(Dialog()->width() > narrow);
+    QCOMPARE(Dialog()->width(), narrow);
+    const QDateTime moment = m_recordBegin.addSecs(20);
+    QCOMPARE(records->SpanText(),
+        QString("Door: the recording from %1 to %2")
+            .arg(moment.addSecs(-10).toString("yyyy-MM-dd HH:mm:ss"), moment.addSecs(10).toString("HH:mm:ss")));
+    // It stays on the screen, and its list with it.
     const QRect frame = Dialog()->frameGeometry();
     QVERIFY2(frame.right() <= room.right() || frame.left() == room.left(),
         qPrintable(QString("dialog %1..%2 on a screen %3..%4")

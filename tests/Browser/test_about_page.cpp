@@ -34,6 +34,7 @@ private slots:
     void fixedKeyConstructorDoesNotFollow();
 
     void versionWidgetShowsBranding();
+    void statementUnderlinesRunUnderTheirTexts();
     void termsLink_data();
     void termsLink();
 
@@ -271,6 +272,80 @@ void TestAboutPage::versionWidgetShowsBranding()
     QCOMPARE(terms->contextMenuPolicy(), Qt::NoContextMenu);
     QVERIFY(terms->styleSheet().contains("border-bottom:1px solid #006cff"));
     QVERIFY(!page.GetOpenSourceDialog());
+}
+
+namespace {
+
+// Where a widget's underline (its one row of the link colour all along) and its text (the link
+// colour's pixels above that row) lie, in the page's coordinates.
+struct Underlined
+{
+    int line = -1;
+    int lineLeft = 0, lineRight = -1;
+    int textLeft = 0, textRight = -1;
+};
+
+Underlined Measure(const QImage &page, const QRect &area)
+{
+    const auto isLink = [](QRgb c) { return qBlue(c) > 180 && qRed(c) < 120; };
+    Underlined seen;
+    int most = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int count = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += isLink(page.pixel(x, y));
+        if (count > most) {
+            most = count;
+            seen.line = y;
+        }
+    }
+    seen.lineLeft = area.right();
+    seen.textLeft = area.right();
+    for (int x = area.left(); x <= area.right(); ++x) {
+        if (isLink(page.pixel(x, seen.line))) {
+            seen.lineLeft = qMin(seen.lineLeft, x);
+            seen.lineRight = qMax(seen.lineRight, x);
+        }
+        for (int y = area.top(); y < seen.line - 1; ++y) {
+            if (isLink(page.pixel(x, y))) {
+                seen.textLeft = qMin(seen.textLeft, x);
+                seen.textRight = qMax(seen.textRight, x);
+            }
+        }
+    }
+    return seen;
+}
+
+} // namespace
+
+// With the shipped skin: the open-source button's and the terms link's underlines run under their
+// texts, not past them, and lie level with each other.
+void TestAboutPage::statementUnderlinesRunUnderTheirTexts()
+{
+    const QByteArray own = m_folder->readFile("Skin/NimbrelBase/VersionWidget.qss");
+    QFile shipped(QStringLiteral(NIMBREL_SKIN_DIR "/NimbrelBase/VersionWidget.qss"));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    m_folder->writeFile("Skin/NimbrelBase/VersionWidget.qss", shipped.readAll());
+    VersionWidget page;
+    page.resize(560, 360);
+    const QImage image = page.grab().toImage();
+    m_folder->writeFile("Skin/NimbrelBase/VersionWidget.qss", own);
+    QList<Underlined> both;
+    for (const char *name : { "OpenSource", "labTermsServicePrivacy" }) {
+        auto *widget = page.findChild<QWidget *>(name);
+        const Underlined seen = Measure(image, QRect(widget->mapTo(&page, QPoint(0, 0)), widget->size()));
+        const QString described = QString("%1: line %2 from %3 to %4, text from %5 to %6")
+                                      .arg(name)
+                                      .arg(seen.line)
+                                      .arg(seen.lineLeft)
+                                      .arg(seen.lineRight)
+                                      .arg(seen.textLeft)
+                                      .arg(seen.textRight);
+        QVERIFY2(seen.lineRight > seen.lineLeft && seen.textRight > seen.textLeft, qPrintable(described));
+        QVERIFY2(seen.lineLeft >= seen.textLeft - 6 && seen.lineRight <= seen.textRight + 4, qPrintable(described));
+        both << seen;
+    }
+    QCOMPARE(both.at(0).line, both.at(1).line);
 }
 
 void TestAboutPage::termsLink_data()

@@ -272,8 +272,9 @@ private slots:
         QCOMPARE(BoxTexts(), QStringList { box });
     }
 
-    // The add button on the preset tab: max + 1, refused while cruising; the pending row goes when
-    // the add fails and makes way for the platform's row when it succeeds.
+    // The add button on the preset tab: max + 1, refused while cruising; the new row is listed only
+    // once its dialog's OK asks for the add; the pending row goes when the add fails and makes way
+    // for the platform's row when it succeeds.
     void addPreset()
     {
         m_panel->getHttpPrepointInfoResult(Data("[" + Preset(11, "4", "A") + "," + Preset(12, "9", "B") + "]"), 1);
@@ -295,10 +296,12 @@ private slots:
         QCOMPARE(row->GetPrepointInfo().pointName, QString("New Prepoint"));
         QCOMPARE(row->GetPrepointInfo().id, -1);
         QVERIFY(row->findChild<QPreSetPosDlg *>());
+        QVERIFY(!row->isVisibleTo(m_panel.get()));
         m_panel->OnAddCmd(); // one pending row at a time
         QCOMPARE(m_panel->findChildren<QPreSetPosDlg *>().size(), 1);
 
         Confirm(row);
+        QVERIFY(row->isVisibleTo(m_panel.get()));
         QCOMPARE(requests, (QList<QPair<QString, int>> { { "10:New Prepoint", 3 } }));
         QPointer<PrepointWidget> pending(row);
         m_panel->AddPrepointFailed();

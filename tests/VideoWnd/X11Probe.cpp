@@ -36,3 +36,19 @@ unsigned long X11Probe::InputWindowAt(int x, int y)
     XTranslateCoordinates(display, root, root, x, y, &childX, &childY, &child);
     return child;
 }
+
+QRect X11Probe::ScreenRect(unsigned long window)
+{
+    auto *display = static_cast<Display *>(m_display);
+    if (!display || !window)
+        return QRect();
+    XSync(display, False);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return QRect();
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return QRect(x, y, attributes.width, attributes.height);
+}

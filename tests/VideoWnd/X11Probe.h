@@ -3,6 +3,8 @@
 // What the X server itself says of windows, for tests that must see the screen as the window
 // system has it rather than as Qt believes it. Xlib stays inside the source file: its macros
 // would clash with Qt's names.
+#include <QRect>
+
 class X11Probe
 {
 public:
@@ -18,6 +20,8 @@ public:
     // The top-level window that takes the pointer's input at a screen point (input shapes
     // honoured), 0 over the bare root.
     unsigned long InputWindowAt(int x, int y);
+    // The window's rectangle on the screen in the server's pixels (empty when it is unknown).
+    QRect ScreenRect(unsigned long window);
 
 private:
     void *m_display = nullptr;

@@ -256,7 +256,8 @@ private slots:
     }
 
     // "Download by time", a range cut on the pane's row, "OK": one task in the download centre; the
-    // row leaves range marking. A cancelled cut adds nothing and leaves it too.
+    // row leaves range marking. A cancelled cut adds nothing and leaves it too. While the row takes
+    // the drag, a toast says where to drag and the pointer over the row is a cross.
     void rangeCutReachesDownloadCentre()
     {
         QueryToday();
@@ -265,6 +266,9 @@ private slots:
         QAddTimeDownload *dialog = m_view->GetTimeDownloadDialog();
 
         const Interval cut = CutByMenu(m_noon - 3600, m_noon + 3600);
+        const QString hint("Drag along row 1 of the time bar to choose the stretch to download.");
+        QCOMPARE(ToastTexts(), QStringList({ hint }));
+        QCOMPARE(axis->cursor().shape(), Qt::CrossCursor);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->GetWindowIndex(), 0);
         QCOMPARE(dialog->GetStartTimeEdit()->dateTime().toMSecsSinceEpoch(), cut.begin / 1000 * 1000);
@@ -273,6 +277,7 @@ private slots:
 
         QCOMPARE(tasks.count(), 1);
         QCOMPARE(axis->GetOperMode(), VogGUI::VogTimeAxis::Mode_Normal);
+        QCOMPARE(axis->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(dialog->isHidden());
         const DownloadInfo task = tasks.first().first().value<DownloadInfo>();
         const QDateTime from = QDateTime::fromSecsSinceEpoch(cut.begin / 1000);
@@ -304,6 +309,7 @@ private slots:
         QVERIFY(dialog->isVisible());
         dialog->findChild<QPushButton *>("btnCancel")->click();
         QCOMPARE(axis->GetOperMode(), VogGUI::VogTimeAxis::Mode_Normal);
+        QCOMPARE(axis->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(tasks.count(), 1);
 
         // A range without recordings: the toast, no task.
@@ -311,7 +317,7 @@ private slots:
         QVERIFY(dialog->isVisible());
         dialog->findChild<QPushButton *>("btnOK")->click();
         QCOMPARE(tasks.count(), 1);
-        QCOMPARE(ToastTexts(), QStringList({ "no video In the time!" }));
+        QCOMPARE(ToastTexts(), QStringList({ hint, hint, hint, "no video In the time!" }));
         QCOMPARE(axis->GetOperMode(), VogGUI::VogTimeAxis::Mode_Normal);
     }
 

@@ -196,7 +196,8 @@ private slots:
     }
 
     // A day picked in the calendar: the pane's store is emptied and the row shows that day; a
-    // future day is refused without a query.
+    // future day is refused without a query, and so is any day for a pane without a camera, which
+    // says so.
     void calendarPicksAndRecordSource()
     {
         RecordManager view(nullptr, nullptr, 1);
@@ -217,6 +218,16 @@ private slots:
         VogGUI::VogTimeAxis *axis = view.GetTimeProgress()->GetTimeAxis(0);
         QCOMPARE(axis->RangeBegin(), QDateTime(tomorrow, QTime(0, 0)).toMSecsSinceEpoch());
         QCOMPARE(axis->RangeEnd(), QDateTime(tomorrow, QTime(23, 59, 59)).toMSecsSinceEpoch());
+
+        VogGUI::sim::ClearNotifications();
+        const QDate yesterday = QDate::currentDate().addDays(-1);
+        view.OnCalendarBarTimeChanged(1, QDateTime(yesterday, QTime(0, 0)));
+        QCOMPARE(VogGUI::sim::Notifications().size(), 1);
+        QCOMPARE(VogGUI::sim::Notifications().first().first,
+            QString("The chosen pane shows no camera: open one in it, then pick the day again."));
+        QVERIFY(view.GetPlayWndInfo(1).queryList.isEmpty());
+        QCOMPARE(view.GetTimeProgress()->GetTimeAxis(1)->RangeBegin(),
+            QDateTime(yesterday, QTime(0, 0)).toMSecsSinceEpoch());
 
         // Button 11 flips the active pane between device and cloud recordings.
         view.SelectFirstWnd();

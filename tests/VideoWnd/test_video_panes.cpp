@@ -19,6 +19,7 @@
 #include "vbl/CallJournal.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -868,6 +869,60 @@ private slots:
         QCOMPARE(zoom->Unregister(pane->GetHwnd()), 0);
         player->StopPlay();
         view.DestroyVideoPlay(player);
+        view.ReleaseMediaLibrary();
+        Fluxar::sim::Reset();
+    }
+
+    // Sixteen panes opened and closed ten times: every close gives its player back at once, and
+    // the threads their sessions ran on end once they have waited a while for a new one.
+    void closedPanesGiveBackTheirPlayersAndThreads()
+    {
+        fluxartest::ClipFolder clips;
+        QVERIFY(clips.PatternClip("pattern.mp4", 30, 320, 180));
+        std::string map = R"({"devices":[{"deviceId":"NVR","channels":[)";
+        for (int channel = 0; channel < 16; ++channel)
+            map += (channel ? "," : "") + std::string(R"({"channel":)") + std::to_string(channel)
+                + R"(,"live":"pattern.mp4"})";
+        clips.WriteFile("Devices.json", map + "]}]}");
+        Fluxar::sim::Reset();
+        Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
+        library->SetDeviceMap(clips.File("Devices.json").c_str());
+        library->InitApi("", 0, "", false);
+        VideoManager view(nullptr, nullptr, 1);
+        view.SetMediaLibrary(library, 0);
+        view.CreatePlayWnds(16, false);
+        view.resize(800, 600);
+        view.SetSplit(16, true);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto threads = [] { return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+        const auto openAll = [&](int panes) {
+            for (int pane = 0; pane < panes; ++pane)
+                QCOMPARE(view.OpenVideo(pane, "t", "NVR", pane, 1, QString()), 0);
+            for (int pane = 0; pane < panes; ++pane)
+                QTRY_COMPARE_WITH_TIMEOUT(view.GetPlayWndInfo(pane).playKind, 0, 20000);
+        };
+
+        // One round first: what the library starts once (its answer thread) is there from then on.
+        openAll(1);
+        view.CloseAllVideo(QString());
+        const int lingering = threads();
+        int now = 0;
+        QTRY_VERIFY2_WITH_TIMEOUT((now = threads()) < lingering,
+            qPrintable(QString("%1 threads with the closed pane's, %2 since").arg(lingering).arg(now)), 20000);
+        const int before = threads();
+
+        int most = 0;
+        for (int round = 0; round < 10; ++round) {
+            openAll(16);
+            QCOMPARE(Fluxar::sim::LivePlayers(), 16);
+            most = qMax(most, threads());
+            view.CloseAllVideo(QString());
+            QCOMPARE(Fluxar::sim::LivePlayers(), 0);
+        }
+        QVERIFY2(most >= before + 16, qPrintable(QString("%1 threads before, at most %2").arg(before).arg(most)));
+        QTRY_VERIFY2_WITH_TIMEOUT((now = threads()) <= before,
+            qPrintable(QString("%1 threads before the rounds, %2 after them").arg(before).arg(now)), 20000);
         view.ReleaseMediaLibrary();
         Fluxar::sim::Reset();
     }

@@ -16,3 +16,11 @@ target_compile_definitions(test_video_panes_x11 PRIVATE NIMBREL_SKIN_DIR="${CMAK
 find_package(X11 REQUIRED)
 target_link_libraries(test_video_panes_x11 PRIVATE X11::X11)
 set_tests_properties(test_video_panes_x11 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 180)
+# The panes at a fractional scale factor (125 %), on an X server of their own: nothing of the
+# window beneath shows between their native surfaces and the widgets around them.
+nimbrel_qt_test(test_video_panes_scaled SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_video_panes_scaled.cpp
+                ${CMAKE_CURRENT_LIST_DIR}/X11Probe.cpp ${CMAKE_CURRENT_LIST_DIR}/X11Probe.h
+                ${CMAKE_CURRENT_LIST_DIR}/SplitLayoutFixture.h
+                LIBS NimbrelModules FluxarSim OWN_SCREEN)
+target_link_libraries(test_video_panes_scaled PRIVATE X11::X11)
+set_tests_properties(test_video_panes_scaled PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_SCALE_FACTOR=1.25" TIMEOUT 120)

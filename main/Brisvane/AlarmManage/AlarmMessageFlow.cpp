@@ -134,8 +134,11 @@ void AlarmMessageFlow::AutoShowAlarmSuspendDlg()
         return;
     if (m_pAlarmBall->IsActive() || !UserSettings::Instance()->GetAlarmConfig().suspendBall)
         return;
-    m_pAlarmBall->hide();
+    // Raised, not hidden and shown again: a window manager takes a hidden window's states away
+    // when it learns of the hiding, and a show right after it loses the ball its stay-on-top
+    // state to that race, so that the main window then covers it.
     m_pAlarmBall->show();
+    m_pAlarmBall->raise();
 }
 
 // ---- login and logout ----

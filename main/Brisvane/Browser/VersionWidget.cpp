@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,7 +33,25 @@ VersionWidget::VersionWidget(QWidget *parent)
     // Lets the skin paint the page's own background.
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(SkinStyleSheet::Read(objectName()));
+    FitStatements();
     connect(m_pOpenSource, &QPushButton::clicked, this, &VersionWidget::OnOpenSourceClick);
+}
+
+void VersionWidget::FitStatements()
+{
+    // Both are underlined by a border of their own: each is made as wide as its text (within its
+    // largest width), so that the line runs under the text alone, and both as tall as the taller,
+    // standing on one line, so that the two lines are level.
+    m_pOpenSource->ensurePolished();
+    m_pTermsLink->ensurePolished();
+    const QString terms = QTextDocumentFragment::fromHtml(m_pTermsLink->text()).toPlainText();
+    m_pOpenSource->setFixedWidth(
+        qMin(m_pOpenSource->maximumWidth(), m_pOpenSource->fontMetrics().horizontalAdvance(m_pOpenSource->text()) + 2));
+    m_pTermsLink->setFixedWidth(
+        qMin(m_pTermsLink->maximumWidth(), m_pTermsLink->fontMetrics().horizontalAdvance(terms) + 2));
+    const int height = qMax(m_pOpenSource->sizeHint().height(), m_pTermsLink->sizeHint().height());
+    m_pOpenSource->setFixedHeight(height);
+    m_pTermsLink->setFixedHeight(height);
 }
 
 VersionWidget::~VersionWidget() = default;
@@ -93,8 +112,8 @@ void VersionWidget::BuildForm()
 
     auto *statements = new QGridLayout();
     statements->setVerticalSpacing(4);
-    statements->addWidget(m_pOpenSource, 0, 0);
-    statements->addWidget(m_pTermsLink, 0, 1);
+    statements->addWidget(m_pOpenSource, 0, 0, Qt::AlignLeft | Qt::AlignBottom);
+    statements->addWidget(m_pTermsLink, 0, 1, Qt::AlignLeft | Qt::AlignBottom);
 
     auto *grid = new QGridLayout(this);
     grid->setHorizontalSpacing(0);

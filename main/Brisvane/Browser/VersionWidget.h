@@ -32,6 +32,7 @@ public slots:
 private:
     void BuildForm();
     void FillTexts();
+    void FitStatements();
 
     QLabel *m_pIcon = nullptr;
     QLabel *m_pAppName = nullptr;

@@ -1242,10 +1242,16 @@ void QPtzControlEx2::AddPrepoint()
         return;
     }
     auto *row = new PrepointWidget(this, m_prepoints);
-    // Marked before the panel passes it on, so that an answer given at once finds it asked.
-    connect(row, &PrepointWidget::sgnPrepointEdit, this, [this](Prepoint_Info_t &, int type) {
-        if (type == kAddPreset)
-            m_bNewPrepointAsked = true;
+    // Listed once its dialog's OK asks for the add, shown under the list while the platform
+    // decides on it; marked before the panel passes it on, so that an answer given at once finds
+    // it asked.
+    row->hide();
+    connect(row, &PrepointWidget::sgnPrepointEdit, this, [this, row](Prepoint_Info_t &, int type) {
+        if (type != kAddPreset)
+            return;
+        m_bNewPrepointAsked = true;
+        m_pPrepointList->addWidget(row);
+        row->show();
     });
     connect(row, &PrepointWidget::sgnPrepointEdit, this, &QPtzControlEx2::OnPrepointEdit);
     int largest = 0;
@@ -1253,15 +1259,13 @@ void QPtzControlEx2::AddPrepoint()
         largest = qMax(largest, listed.pointCode.toInt());
     Prepoint_Info_t preset;
     preset.pointCode = QString::number(largest + 1);
-    preset.pointName = QStringLiteral("New Prepoint");
+    preset.pointName = tr("New Prepoint");
     preset.deviceId = m_strDeviceId;
     preset.channelId = m_nChannelId;
     preset.id = -1;
     row->SetPrepointInfo(preset, true);
     row->SetPtzPanel(this);
     row->setObjectName(QStringLiteral("PrePointWidget") + preset.pointCode);
-    // Shown under the list while the dialog and then the platform decide on it.
-    m_pPrepointList->addWidget(row);
     m_pNewPrepointRow = row;
     m_bNewPrepointAsked = false;
     m_pStackedWidget->setCurrentIndex(kPresetPage);

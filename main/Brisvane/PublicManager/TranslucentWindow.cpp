@@ -19,6 +19,15 @@ bool Blended()
     return QX11Info::isCompositingManagerRunning(QX11Info::appScreen());
 }
 
+QRegion OpaqueRegion(const QImage &picture)
+{
+    if (picture.isNull())
+        return QRegion();
+    if (!picture.hasAlphaChannel())
+        return QRegion(picture.rect());
+    return QRegion(QBitmap::fromImage(picture.createAlphaMask(Qt::ThresholdAlphaDither)));
+}
+
 namespace {
 
 // Where a widget and its shown children draw at least half opaque, in the widget's coordinates.
@@ -30,7 +39,7 @@ QRegion DrawnRegion(QWidget *widget)
         QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-        drawn = QRegion(QBitmap::fromImage(image.createAlphaMask(Qt::ThresholdAlphaDither)));
+        drawn = OpaqueRegion(image);
     }
     for (QObject *object : widget->children()) {
         auto *child = qobject_cast<QWidget *>(object);

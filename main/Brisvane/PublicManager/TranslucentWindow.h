@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 
+class QImage;
 class QPainter;
 class QRect;
 class QRegion;
@@ -25,6 +26,10 @@ bool Blended();
 void ShapeToContent(QWidget *window);
 // The same with the drawn region given (window coordinates), for a window that knows it cheaply.
 void ShapeTo(QWidget *window, const QRegion &drawn);
+
+// Where a picture is at least half opaque: the pixels a window drawing it keeps without blending,
+// in the picture's coordinates.
+QRegion OpaqueRegion(const QImage &picture);
 
 // What the screen shows in a global rectangle now.
 QPixmap ScreenBeneath(const QRect &globalRect);

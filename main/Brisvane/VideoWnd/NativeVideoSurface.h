@@ -9,8 +9,9 @@ class QWidget;
 
 namespace NativeVideoSurface {
 
-// Sets the widget up as a surface: no native ancestors are made for it, and Qt does not clear
-// what the renderer drew before a paint.
+// Sets the widget up as a surface: no native ancestors are made for it, and the widgets around it
+// paint their background beneath it, so that no pixel between its native window and them is left
+// unpainted.
 void Prepare(QWidget *surface);
 // The surface's native window id for a renderer, made on first use and then put in place.
 std::uintptr_t Handle(QWidget *surface);

@@ -253,14 +253,21 @@ bool QRecordTimeProgress::EnterOperMode(int index, VogGUI::VogTimeAxis::ModeType
         return false;
     axis->ExitOperMode();
     axis->EnterOperMode(mode);
+    // A row that takes a drag for a range says so under the pointer.
+    if (mode == VogGUI::VogTimeAxis::Mode_Normal)
+        axis->unsetCursor();
+    else
+        axis->setCursor(Qt::CrossCursor);
     return true;
 }
 
 void QRecordTimeProgress::ExitOperMode()
 {
     for (auto *axis : m_timeAxes)
-        if (axis)
+        if (axis) {
             axis->ExitOperMode();
+            axis->unsetCursor();
+        }
 }
 
 void QRecordTimeProgress::SetSelectedProperty(QLabel *label, bool selected)

@@ -118,8 +118,12 @@ void RecordManager::ShowDownloadMenu()
 
 void RecordManager::StartTimeSelection()
 {
-    if (m_pTimeProgress)
-        m_pTimeProgress->EnterOperMode(GetActiveWnd(), VogGUI::VogTimeAxis::Mode_Cut);
+    const int pane = GetActiveWnd();
+    if (!m_pTimeProgress || !m_pTimeProgress->EnterOperMode(pane, VogGUI::VogTimeAxis::Mode_Cut))
+        return;
+    // Nothing else changes on the screen until the drag: the user learns where to make it.
+    m_pTimeProgress->SetSelectedWindow(pane);
+    CCommonBasis::Toast(tr("Drag along row %1 of the time bar to choose the stretch to download.").arg(pane + 1));
 }
 
 void RecordManager::OnSelectBorn(int wndID, int begin, int end)

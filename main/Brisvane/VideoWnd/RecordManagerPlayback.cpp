@@ -621,6 +621,11 @@ void RecordManager::QueryPickedDay(int wndID, const QDateTime &time, int action)
         CloseVideo(wndID, false, false, false);
         return;
     }
+    // Without a camera there is nothing to look up, and the day would be picked without a word.
+    if (PaneRecord(wndID).deviceId.isEmpty()) {
+        CCommonBasis::Toast(tr("The chosen pane shows no camera: open one in it, then pick the day again."));
+        return;
+    }
     const int t = static_cast<int>(time.toSecsSinceEpoch());
     queryRecord(wndID, t, 0, action, t);
 }

@@ -46,6 +46,10 @@
         <source>no video In the time!</source>
         <translation>No recording at this time!</translation>
     </message>
+    <message>
+        <source>%1: the recording from %2 to %3</source>
+        <translation>%1: the recording from %2 to %3</translation>
+    </message>
 </context>
 <context>
     <name>AlarmVideoManager</name>
@@ -3335,6 +3339,10 @@ Pictures, reports and other files you export appear here.</translation>
         <source>Failure to start or stop !</source>
         <translation>Failed to start or stop!</translation>
     </message>
+    <message>
+        <source>New Prepoint</source>
+        <translation>New preset</translation>
+    </message>
 </context>
 <context>
     <name>QPtzCtrlManager</name>
@@ -3849,6 +3857,14 @@ Pictures, reports and other files you export appear here.</translation>
     <message>
         <source>this will go to Round robin view,would you like to continue</source>
         <translation>This opens the tour view. Continue?</translation>
+    </message>
+    <message>
+        <source>Drag along row %1 of the time bar to choose the stretch to download.</source>
+        <translation>Drag along row %1 of the time bar to choose the stretch to download.</translation>
+    </message>
+    <message>
+        <source>The chosen pane shows no camera: open one in it, then pick the day again.</source>
+        <translation>The chosen pane shows no camera: open one in it, then pick the day again.</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,9 @@ struct PtzControlDll::Private
 
     void Answer(PtzControlParam param)
     {
+        // Started by the first answer: every video view holds an object, most of them never steer
+        // a camera, and a thread apiece would wait for nothing.
+        answers.Start();
         answers.Post([this, param] {
             observers.Notify([&](IPtzControlObserver *observer) { observer->OnPtzControlObserverNotify(param); });
         });
@@ -27,7 +30,6 @@ struct PtzControlDll::Private
 PtzControlDll::PtzControlDll()
     : d(std::make_shared<Private>())
 {
-    d->answers.Start();
 }
 
 PtzControlDll::PtzControlDll(int)

@@ -1,9 +1,12 @@
 #include "SessionThreads.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include <malloc.h>
 
 namespace Fluxar {
 
@@ -52,8 +55,20 @@ struct SessionThreads::Private
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             ++idle;
-            work.wait(lock, [&] { return !tasks.empty(); });
+            const bool woken
+                = work.wait_for(lock, std::chrono::milliseconds(kIdleLingerMs), [&] { return !tasks.empty(); });
             --idle;
+            if (!woken) {
+                // Left under the lock: a run that counted on this thread finds it gone.
+                const bool lastIdle = idle == 0;
+                lock.unlock();
+                // The sessions' decoders freed their pictures into the arenas of their threads,
+                // where the allocator keeps them for the next thread; the last of the idle
+                // threads to leave hands that memory back to the system.
+                if (lastIdle)
+                    malloc_trim(0);
+                return;
+            }
             auto task = std::move(tasks.front());
             tasks.pop_front();
             lock.unlock();

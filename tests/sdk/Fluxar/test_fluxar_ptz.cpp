@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -197,6 +199,31 @@ TEST_F(FluxarPtzTest, ThreeDPositioningFramesTheRectangle)
     EXPECT_EQ(cloud.Ptz3DLocation(rect), 0);
     EXPECT_EQ(answers.At(1).result, -1);
     cloud.RemovePtzControlObserver(&answers);
+}
+
+// A PTZ object (every video view holds one) has a thread of its own only once it answers a
+// command.
+TEST_F(FluxarPtzTest, ObjectsTakeAThreadOnlyToAnswer)
+{
+    const auto threads
+        = [] { return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()); };
+    const auto before = threads();
+    std::vector<std::unique_ptr<Fluxar::PtzControlDll>> views;
+    for (int i = 0; i < 4; ++i)
+        views.push_back(std::make_unique<Fluxar::PtzControlDll>());
+    EXPECT_EQ(threads(), before);
+    Answers answers;
+    views.front()->AddPtzControlObserver(&answers);
+    Fluxar::PtzMoveParam zoom;
+    zoom.deviceId = "CAM1";
+    zoom.channel = 1;
+    zoom.operation = 10; // a stop: no camera moves
+    EXPECT_EQ(views.front()->PtzMoveControl(zoom), 0);
+    EXPECT_EQ(answers.At(0).kind, 2);
+    EXPECT_EQ(threads(), before + 1);
+    views.front()->RemovePtzControlObserver(&answers);
+    views.clear();
+    EXPECT_EQ(threads(), before);
 }
 
 TEST_F(FluxarPtzTest, CloudZoomAndScriptedFailures)

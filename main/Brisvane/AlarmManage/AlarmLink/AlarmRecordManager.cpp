@@ -24,11 +24,18 @@ AlarmRecordManager::AlarmRecordManager(QWidget *parent, int module, int tokenWai
     : AlarmVideoManager(parent, module, 1, tokenWaitMs)
 {
     m_pLinkBar->SetMode(3);
+    // Recordings play in the first pane only: a layout has nothing to split here, and the bar
+    // with its playback buttons then fits the dialog's page without widening the dialog.
+    m_pLinkBar->HideSplitControls();
     qRegisterMetaType<MediaParam>("MediaParam");
     connect(this, &AlarmRecordManager::sgnPlaybackSuccess, this, &AlarmRecordManager::OnPlaybackSuccess);
     connect(this, &AlarmRecordManager::sgnPlaybackStatusNotify, this, &AlarmRecordManager::OnPlaybackStatusNotify);
     connect(this, &AlarmRecordManager::sgnHandRecordInfoState, this, &AlarmRecordManager::OnHandRecordInfoState);
     SetViewName(QStringLiteral("alarmLink"));
+    m_pSpanLabel = new QLabel(this);
+    m_pSpanLabel->setObjectName(QStringLiteral("recordSpanLabel"));
+    m_pSpanLabel->setStyleSheet(QStringLiteral("QLabel#recordSpanLabel{color:#c8ccd4;font-size:12px;}"));
+    m_pSpanLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SetPlaybarVisible(true);
     m_cloudEndTimer.setInterval(cloudCheckMs);
     connect(&m_cloudEndTimer, &QTimer::timeout, this, &AlarmRecordManager::onCloudRecordPlayTimeOut);
@@ -54,6 +61,28 @@ void AlarmRecordManager::UpdateLayout(bool withToolBar)
         m_pLinkBar->setGeometry(0, height() - kBandHeight, width(), kBarHeight);
         m_pLinkBar->setVisible(withToolBar);
     }
+    if (m_pSpanLabel) {
+        m_pSpanLabel->setGeometry(12, height() - kBandHeight + kBarHeight + 8, qMax(0, width() - 24), 24);
+        m_pSpanLabel->setVisible(withToolBar);
+    }
+}
+
+QString AlarmRecordManager::SpanText() const { return m_pSpanLabel ? m_pSpanLabel->text() : QString(); }
+
+int AlarmRecordManager::PlayingBarWidth()
+{
+    // A bar like the view's own, taken through the same modes as the view's when a recording
+    // starts, in its style: the dialog makes room for it before a recording plays.
+    if (m_nPlayingBarWidth < 0) {
+        QPlaybar probe(this);
+        probe.hide();
+        probe.SetViewName(QStringLiteral("alarmLink"));
+        probe.HideSplitControls();
+        probe.SetMode(3);
+        probe.SetMode(1);
+        m_nPlayingBarWidth = probe.minimumSizeHint().width();
+    }
+    return m_nPlayingBarWidth;
 }
 
 int AlarmRecordManager::CreatePlayWnds(int count, bool with3D)
@@ -76,6 +105,9 @@ void AlarmRecordManager::SetRecordMediaLibrary(Fluxar::IFluxar *library)
 
 void AlarmRecordManager::SetLinkRecords(const QList<RecordLinkInfo_t> &records)
 {
+    // A new alarm's recordings: the last one's line goes.
+    if (m_pSpanLabel)
+        m_pSpanLabel->clear();
     for (int i = 0; i < records.size() && i < GetCreatedPaneCount(); ++i) {
         if (!HasPaneRecord(i))
             continue;
@@ -118,6 +150,13 @@ void AlarmRecordManager::OpenAlarmRecord(
         return;
     info.recordMap.clear();
     const AlarmRecordRules::Span span = AlarmRecordRules::SearchWindow(alarmTime, seconds, info.recordSource);
+    if (m_pSpanLabel) {
+        // What the pane plays: the alarm's own window, also where the cloud is searched wider.
+        const AlarmRecordRules::Span played = AlarmRecordRules::SearchWindow(alarmTime, seconds, 0);
+        m_pSpanLabel->setText(tr("%1: the recording from %2 to %3")
+                                  .arg(record.channelName, played.begin.toString(kTimeFormat),
+                                      played.end.toString(QStringLiteral("HH:mm:ss"))));
+    }
     Fluxar::RecordParam query;
     query.nWndId = wndID;
     query.nRecordSource = info.recordSource;

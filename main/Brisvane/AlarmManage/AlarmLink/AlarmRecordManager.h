@@ -4,6 +4,7 @@
 #include "DownCenter/DownloadInfo.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <QMap>
 #include <QTimer>
 
@@ -18,7 +19,8 @@ class AlarmRecordManager : public AlarmVideoManager
 public:
     // The search tag of the alarm record searches: answers with another tag are not this view's.
     static constexpr int kAlarmSearchTag = 2;
-    // The band under the panes that holds the tool bar.
+    // The band under the panes that holds the tool bar, and under it the line that says which
+    // stretch of which camera the pane plays.
     static constexpr int kBandHeight = 140;
     static constexpr int kBarHeight = 41;
 
@@ -38,6 +40,11 @@ public:
     void PlaybackTimeToSeek(int wndID, const QDateTime &begin, const QDateTime &end);
     // The download request for the range pane 0 plays.
     void DownloadRecord();
+
+    // The band's line under the tool bar: empty until a recording is searched.
+    QString SpanText() const;
+    // The width the tool bar takes with its playback buttons, once a recording plays.
+    int PlayingBarWidth();
 
     // The range of the last device playback, epoch seconds.
     uint DownloadBegin() const { return m_nDownloadBegin; }
@@ -74,6 +81,8 @@ private:
     };
     void NoRecord(int wndID);
 
+    QLabel *m_pSpanLabel = nullptr;
+    int m_nPlayingBarWidth = -1;
     QTimer m_cloudEndTimer;
     uint m_nDownloadBegin = 0;
     uint m_nDownloadEnd = 0;

@@ -496,9 +496,11 @@ void QAlarmLinkDlg::KeepViewsBesideStayTop()
     // the dialog keeps its size from page to page and when the list folds. The dialog's own
     // minimum keeps its layout from raising it: it is raised here (the form's margins are the
     // same on both sides).
-    // The bar widens when a recording plays (its playback buttons): the widest it was is kept.
+    // The bar widens when a recording plays (its playback buttons): room for that is made from
+    // the start, so that the dialog keeps its size when the recording starts.
     if (QPlaybar *bar = m_pRecordManager ? m_pRecordManager->LinkPlaybar() : nullptr)
-        m_nRecordBarWidth = qMax(m_nRecordBarWidth, bar->minimumSizeHint().width());
+        m_nRecordBarWidth
+            = qMax(m_nRecordBarWidth, qMax(bar->minimumSizeHint().width(), m_pRecordManager->PlayingBarWidth()));
     const int pages = qMax(0, kStayTopLeft + kStayTopExpanded - margin) + m_nRecordBarWidth;
     m_pStackedWidget->setMinimumWidth(pages);
     setMinimumWidth(qMax(kMinWidth, 2 * margin + pages + m_pEventInfo->minimumSizeHint().width()));

@@ -6,6 +6,7 @@
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/SkinStyleSheet.h"
 #include "CommonModule/UserSettings.h"
+#include "PublicManager/TranslucentWindow.h"
 #include "UICommonModule/AlarmSuspend/CAlarmMenuDlg.h"
 #include "UICommonModule/AlarmSuspend/CAlarmMessageWidget.h"
 #include "UICommonModule/AlarmSuspend/QAlarmSound.h"
@@ -16,6 +17,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPropertyAnimation>
@@ -696,6 +698,16 @@ void CAlarmSuspendDlg::SetMessageIcon(int kind)
         QString("QWidget#circularWidget{border:none;border-image:url(Skin/%1/messageCenter/%2)};\t\t\t\t\t\t"
                 "QWidget#circularWidget:hover{border:none;border-image:url(Skin/%3/messageCenter/%4);}")
             .arg(m_strSkinPath, normalName, m_strSkinPath, hoverName));
+    // The picture's soft shadow and the corners around its disc are see-through: without a
+    // compositing window manager they would show black, a dark ring round the ball on a light page.
+    QImage picture(QString("Skin/%1/messageCenter/%2").arg(m_strSkinPath, normalName));
+    if (!picture.isNull() && picture.size() != m_pCircularWidget->size())
+        picture = picture.scaled(m_pCircularWidget->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QRegion shape = TranslucentWindow::OpaqueRegion(picture);
+    if (shape != m_iconShape) {
+        m_iconShape = shape;
+        UpdateShape();
+    }
 }
 
 bool CAlarmSuspendDlg::IsMessageLineVisible() const { return m_pUpperLine && !m_pUpperLine->isHidden(); }
@@ -722,8 +734,10 @@ void CAlarmSuspendDlg::ClearMessages()
 void CAlarmSuspendDlg::UpdateShape()
 {
     // Without a compositing window manager the translucent corners would paint black: the window
-    // takes the shape of the round icon and of the panel's pill while it is out.
-    QRegion shape(m_pCircularWidget->geometry(), QRegion::Ellipse);
+    // takes the shape of what the icon's picture draws (its disc without a picture) and of the
+    // panel's pill while it is out.
+    QRegion shape = m_iconShape.isEmpty() ? QRegion(m_pCircularWidget->geometry(), QRegion::Ellipse)
+                                          : m_iconShape.translated(m_pCircularWidget->pos());
     if (!m_pMessageWidget->isHidden())
         shape += RoundedRegion(m_pMessageWidget->geometry(), kPanelRadius);
     setMask(shape);

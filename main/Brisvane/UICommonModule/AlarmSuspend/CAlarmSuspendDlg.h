@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QPoint>
+#include <QRegion>
 #include <QStringList>
 
 #include <memory>
@@ -187,6 +188,8 @@ private:
     QString m_strVoicedMessageId;
 
     int m_nIconKind = IconRead;
+    // Where the icon's picture is at least half opaque, in the icon's coordinates.
+    QRegion m_iconShape;
     // A message that waits for the panel's slide to end.
     bool m_bMessagePending = false;
     QJsonObject m_pendingMessage;
