@@ -534,9 +534,6 @@ void QPlaybar::SetMode(int mode)
     if (m_strViewName == "logisticTracing") {
         show("btnRecordSrc", false);
         show("btnCirclePlayEdit", false);
-    } else if (m_strViewName == "alarmLink") {
-        // The alarm dialog's views have no tour to lead to: the button would do nothing there.
-        show("btnCirclePlayEdit", false);
     } else if (m_strViewName == "videoShop" && mode != 3) {
         show("btnCirclePlayEdit", false);
         for (const char *name : { "btnPrePage", "btnNextPage", "btnShowRecordWidget", "btnDownload", "btnRecordSrc" })
@@ -556,12 +553,6 @@ void QPlaybar::SetViewName(const QString &name)
     m_strViewName = name;
     m_pForm->Permissioned("btnOverTurn")->setNotifyID(name + "_" + "overTurn");
     m_pForm->Permissioned("btnCirclePlayEdit")->setNotifyID(name + "_" + "circlePlay");
-}
-
-void QPlaybar::HideSplitControls()
-{
-    m_pForm->groupBoxSlip->hide();
-    m_pForm->Button("btnCustom")->hide();
 }
 
 void QPlaybar::SetOverTurnEnabled(bool enabled) { m_pForm->Permissioned("btnOverTurn")->setEnabled(enabled); }

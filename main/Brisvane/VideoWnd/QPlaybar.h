@@ -33,10 +33,6 @@ public:
     void SetSplitValue(int position);
     int GetSplitValue() const;
 
-    // For a view that uses one pane: the split slider and the custom layout button go, in every
-    // mode that leaves them as they are.
-    void HideSplitControls();
-
     // The active pane's state on the buttons.
     void UpdateState(const PlayWndInfo &info);
     void SetOverTurnEnabled(bool enabled);

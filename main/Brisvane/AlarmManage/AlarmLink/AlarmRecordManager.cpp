@@ -24,9 +24,6 @@ AlarmRecordManager::AlarmRecordManager(QWidget *parent, int module, int tokenWai
     : AlarmVideoManager(parent, module, 1, tokenWaitMs)
 {
     m_pLinkBar->SetMode(3);
-    // Recordings play in the first pane only: a layout has nothing to split here, and the bar
-    // with its playback buttons then fits the dialog's page without widening the dialog.
-    m_pLinkBar->HideSplitControls();
     qRegisterMetaType<MediaParam>("MediaParam");
     connect(this, &AlarmRecordManager::sgnPlaybackSuccess, this, &AlarmRecordManager::OnPlaybackSuccess);
     connect(this, &AlarmRecordManager::sgnPlaybackStatusNotify, this, &AlarmRecordManager::OnPlaybackStatusNotify);
@@ -77,7 +74,6 @@ int AlarmRecordManager::PlayingBarWidth()
         QPlaybar probe(this);
         probe.hide();
         probe.SetViewName(QStringLiteral("alarmLink"));
-        probe.HideSplitControls();
         probe.SetMode(3);
         probe.SetMode(1);
         m_nPlayingBarWidth = probe.minimumSizeHint().width();
