@@ -20,6 +20,7 @@
 #include "VogGUI/VogTableView.h"
 #include "platform/DiskSpace.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
@@ -76,6 +77,17 @@ bool CentredIn(QLabel *hint, QAbstractItemView *table)
     return area.contains(hint->geometry()) && (hint->geometry().center() - area.center()).manhattanLength() <= 3;
 }
 
+// Takes the addresses handed to the desktop, as a file manager would.
+class Desktop : public QObject
+{
+    Q_OBJECT
+public slots:
+    void Open(const QUrl &url) { opened << url; }
+
+public:
+    QList<QUrl> opened;
+};
+
 } // namespace
 
 class TestDownloadCentre : public QObject
@@ -113,6 +125,7 @@ private slots:
     void finishedList();
     void finishedNamesShowWhole();
     void emptyListsSayWhatComesThere();
+    void openFolderSaysWhereTheFilesAreWithoutAFileManager();
 
 private:
     std::unique_ptr<TempProgramFolder> m_program;
@@ -920,6 +933,35 @@ void TestDownloadCentre::emptyListsSayWhatComesThere()
     // It follows the table's size.
     done.resize(900, 700);
     QTRY_VERIFY(CentredIn(doneHint, done.Table()));
+}
+
+// "Open folder" of both lists shows the download folder; on a desktop where no file manager
+// takes it, the click says where the files are instead of doing nothing.
+void TestDownloadCentre::openFolderSaysWhereTheFilesAreWithoutAFileManager()
+{
+    CDownloadManager engine;
+    QDownloadingWidget downloading(nullptr, &engine);
+    QDownloadDoneWidget done;
+    const QString folder = QDir::currentPath() + QStringLiteral("/Download/");
+    for (QWidget *list : { static_cast<QWidget *>(&downloading), static_cast<QWidget *>(&done) }) {
+        auto *button = list->findChild<QPushButton *>("btnFolder");
+        QVERIFY(button);
+        Desktop desktop;
+        QDesktopServices::setUrlHandler("file", &desktop, "Open");
+        button->click();
+        QCOMPARE(desktop.opened.size(), 1);
+        QCOMPARE(QDir::cleanPath(desktop.opened.first().toLocalFile()), QDir::cleanPath(folder));
+        QCOMPARE(ToastTexts(), QStringList());
+
+        QDesktopServices::setUrlHandler("file", &desktop, "noSuchSlot");
+        button->click();
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(ToastTexts().size(), 1);
+        QVERIFY2(ToastTexts().first().startsWith("Failed to open folder ")
+                && QDir::cleanPath(ToastTexts().first().mid(22).chopped(1)) == QDir::cleanPath(folder),
+            qPrintable(ToastTexts().first()));
+        VogGUI::sim::ClearNotifications();
+    }
 }
 
 QTEST_MAIN(TestDownloadCentre)

@@ -1,9 +1,11 @@
 #include "CommonModule/CCommonBasis.h"
 
 #include "VogGUI/VogGui.h"
+#include "vbl/DPrintLog.h"
 
 #include <QDateTime>
 #include <QDebug>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -12,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QUrl>
 
 CCommonBasis::CCommonBasis(QObject *parent)
     : QObject(parent)
@@ -45,6 +48,15 @@ QString CCommonBasis::FileTimeText()
 void CCommonBasis::Toast(const QString &text)
 {
     VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(text);
+}
+
+bool CCommonBasis::OpenFolder(const QString &folder)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        return true;
+    VBL_PROGRESS("no file manager took the folder %s", folder.toUtf8().constData());
+    Toast(tr("Failed to open folder %1!").arg(QDir::toNativeSeparators(folder)));
+    return false;
 }
 
 QString CCommonBasis::FormatCount(int count, int cap)
