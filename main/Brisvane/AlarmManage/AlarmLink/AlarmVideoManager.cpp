@@ -17,7 +17,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
-#include <QTimer>
 
 namespace {
 
@@ -370,25 +369,4 @@ void AlarmVideoManager::OnChildActive(PlayWnd *wnd, SmartWnd_ActiveType type, QV
     default:
         break;
     }
-}
-
-void AlarmVideoManager::KeepPictureAspect(int pane, int tries)
-{
-    PlayWnd *wnd = GetPlayWnd(pane);
-    if (!wnd || !HasPaneRecord(pane))
-        return;
-    Fluxar::VideoPlay *player = PaneRecord(pane).pVideoPlay;
-    long width = 0;
-    long height = 0;
-    if (player && player->GetPictureSize(&width, &height) && width > 0 && height > 0) {
-        wnd->SetAspectRatio(int(width), int(height));
-        return;
-    }
-    // The player reports its first picture's size a few frames after it said it plays; a pane
-    // closed meanwhile has no player and is left as it is.
-    if (player && tries > 1)
-        QTimer::singleShot(kAspectRetryMs, this, [this, pane, player, tries] {
-            if (HasPaneRecord(pane) && PaneRecord(pane).pVideoPlay == player)
-                KeepPictureAspect(pane, tries - 1);
-        });
 }

@@ -66,11 +66,6 @@ protected:
     void RefreshBar(int pane);
     // The pane's failure text on its overlay.
     static void ShowPaneText(PlayWnd *wnd, const QString &text);
-    // Fits the pane's picture to its own proportions once its player knows them (from its first
-    // pictures): the dialog's panes are far wider than any camera's picture.
-    void KeepPictureAspect(int pane, int tries = kAspectTries);
-    static constexpr int kAspectTries = 25;
-    static constexpr int kAspectRetryMs = 80;
     void paintEvent(QPaintEvent *event) override;
 
     QPlaybar *m_pLinkBar = nullptr;
