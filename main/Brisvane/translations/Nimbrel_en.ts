@@ -1056,6 +1056,12 @@
         <source>Cash Machine</source>
         <translation>Cash Machine</translation>
     </message>
+    <message>
+        <source>This shop has no decoders yet.
+Add one with &quot;Add&quot;.</source>
+        <translation>This shop has no decoders yet.
+Add one with &quot;Add&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>DevInfoDlg</name>
