@@ -851,7 +851,8 @@ void TestDownloadCentre::finishedList()
 void TestDownloadCentre::finishedNamesShowWhole()
 {
     // A recording's name and its shop are longer than their 180-pixel columns: the cell keeps the
-    // name's beginning and its end (the times and the extension), and its tool tip tells it whole.
+    // name's beginning and its end (the times and the extension) on one line, and its tool tip
+    // tells it whole.
     QDownloadDoneWidget done;
     DownloadInfo info
         = FileRequest(m_first, 6, "Harbour Street_Front Door Camera_2026-12-18 08-29-00_2026-12-18 08-39-00.mp4", 1536);
@@ -867,6 +868,23 @@ void TestDownloadCentre::finishedNamesShowWhole()
         const QModelIndex cell = done.Model()->index(0, column);
         const QString whole = cell.data().toString();
         QVERIFY(table->fontMetrics().horizontalAdvance(whole) > table->visualRect(cell).width());
+        // What the cell shows runs across it on one line (the name is not wrapped at a blank,
+        // leaving its first word alone on show).
+        const QRect rect = table->visualRect(cell);
+        const QImage shown = table->viewport()->grab(rect).toImage();
+        const QRgb ground = shown.pixel(1, 1);
+        int left = shown.width();
+        int right = -1;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (qGray(shown.pixel(x, y)) < qGray(ground) - 80) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+            }
+        }
+        QVERIFY2(right - left > rect.width() * 3 / 4,
+            qPrintable(QString("text from %1 to %2 in %3").arg(left).arg(right).arg(rect.width())));
         const QPoint at = table->visualRect(cell).center();
         QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
         QApplication::sendEvent(table->viewport(), &help);
