@@ -1,5 +1,6 @@
 #include "CommonModule/CCommonBasis.h"
 
+#include "CommonModule/FileDialogs.h"
 #include "VogGUI/VogGui.h"
 #include "vbl/DPrintLog.h"
 
@@ -8,7 +9,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QTextBlock>
@@ -86,7 +86,7 @@ QString CCommonBasis::GetFileName(const QString &path) { return QFileInfo(path).
 
 QStringList CCommonBasis::PickDirectoryEntries(const QStringList &nameFilters)
 {
-    const QString folder = QFileDialog::getExistingDirectory(nullptr, QString(), QString(), QFileDialog::ShowDirsOnly);
+    const QString folder = FileDialogs::ExistingFolder(nullptr, QString(), QString());
     if (folder.isEmpty())
         return QStringList();
     const QDir dir(folder);
