@@ -11,10 +11,12 @@
 
 namespace devplatform {
 
-// The demo shop's alarm and event messages as the platform keeps them: one list that the Alarm
-// Centre page shows, Home counts and the Excel export writes, and that the client's answers
-// change (an alarm opened in the linkage dialog is read, one handled there is handled). Safe on
-// the server's worker threads.
+// The demo shop's alarm, event and rectification messages as the platform keeps them: one list
+// that the Alarm Centre page and the message centre show, Home counts and the Excel export writes,
+// and that the client's answers change (an alarm opened in the linkage dialog is read, one handled
+// there is handled). With a data folder the list lives in its "alarms.json" and outlives a
+// restart, what the user did and the times of the messages with it; a file that cannot be read is
+// moved aside, never written over. Safe on the server's worker threads.
 class DemoAlarms
 {
 public:
@@ -24,6 +26,7 @@ public:
     // Message kinds, as the message ball numbers them.
     static constexpr int kEvent = 0;
     static constexpr int kAlarm = 1;
+    static constexpr int kReform = 7;
     // How handled a message is: 0 and 1 before anyone dealt with it, the others the answers of
     // the linkage dialog's panel.
     static constexpr int kUnread = 0;
@@ -49,19 +52,31 @@ public:
         std::string where; // "Entrance · motion"
         std::string title; // "Motion detected at Entrance"
         int state = kUnread;
-        std::string note; // the handling note, or to whom it was redeployed
+        std::string note; // the handling note the user wrote
+        std::string redeployedTo; // the user it was handed to, for a redeployed one
     };
 
-    // Starts with what the shop had before: two alarms of the last hour, an inspection event of
-    // yesterday (all unread) and a handled alarm of three days ago.
-    explicit DemoAlarms(Clock clock = Clock());
+    // Starts with the list kept in the folder's "alarms.json"; without one (or without a folder)
+    // with what the shop had before: two alarms of the last hour, an inspection event of yesterday
+    // (all unread) and a handled alarm of three days ago.
+    explicit DemoAlarms(Clock clock = Clock(), const std::string &dataDir = std::string());
 
     // A motion alarm of that channel, raised now and unread.
     Message Raise(const std::string &deviceId, int channelId, const std::string &channelName);
+    // The demo's other messages, raised now and unread: an inspection event, a rectification
+    // message or a customer's call for help (an alarm the alarm dialog shows as a page).
+    enum class Other
+    {
+        InspectionEvent,
+        Rectification,
+        HelpRequest,
+    };
+    Message Raise(Other other);
     // The client's answers; false for a message that is not there, or a state that is no answer.
     bool MarkRead(const std::string &id);
     bool Handle(const std::string &id, int state, const std::string &note);
-    bool Redeploy(const std::string &id, const std::string &toUser);
+    // A redeployment keeps the note the user wrote with it; without one the note stays as it was.
+    bool Redeploy(const std::string &id, const std::string &toUser, const std::string &note = std::string());
 
     // Newest first.
     std::vector<Message> Messages() const;
@@ -72,15 +87,23 @@ public:
     Json::Value UnreadCounts() const;
 
     static std::string StateText(int state);
+    // The state as the list and the export show it: "Redeployed to Ben Ortiz" for a redeployed one.
+    static std::string StateText(const Message &message);
     static std::string KindText(int kind);
     // {"id", "msgType", "time", "deviceId", "channelId", "channelName", "where", "title", "state",
-    // "stateText", "note"}.
+    // "stateText", "note", "redeployedTo"}.
     static Json::Value ToJson(const Message &message);
 
 private:
     Message *Find(const std::string &id);
+    Message Add(Message message);
+    void Seed();
+    bool Load();
+    // Writes the list to the folder's file; called with the lock held.
+    void Save() const;
 
     Clock m_clock;
+    std::string m_file;
     mutable std::mutex m_mutex;
     std::vector<Message> m_messages; // oldest first
     unsigned m_next = 1;

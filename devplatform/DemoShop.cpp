@@ -126,7 +126,22 @@ Json::Value DemoShop::DeviceList()
     return data;
 }
 
-Json::Value DemoShop::Shop()
+std::vector<DemoShop::Inspection> DemoShop::Inspections(std::int64_t nowMs)
+{
+    constexpr std::int64_t kMinute = 60000;
+    constexpr std::int64_t kHour = 60 * kMinute;
+    constexpr std::int64_t kDay = 24 * kHour;
+    // The latest one is the inspection whose score of 92 the shop's messages announced the day
+    // before; the ranking averages these per shop.
+    return {
+        { nowMs - kDay - 45 * kMinute, kShopName, "demo", 92 },
+        { nowMs - 3 * kDay - 2 * kHour, kShopName, "demo", 88 },
+        { nowMs - 5 * kDay - 4 * kHour, kShopName, "A. Reyes", 95 },
+        { nowMs - 5 * kDay - 6 * kHour, "Quay Road", "A. Reyes", 87 },
+    };
+}
+
+Json::Value DemoShop::Shop(std::int64_t nowMs)
 {
     // The keys of the page calls, so the page hands a channel on as it stands.
     const DeviceKeys keys { "deviceID", "devName", "channelID", "isOnline" };
@@ -148,6 +163,15 @@ Json::Value DemoShop::Shop()
         Json::Value entry = DeviceEntry(device, keys);
         entry["deviceModel"] = device.model;
         shop["doorStations"].append(entry);
+    }
+    shop["inspections"] = Json::Value(Json::arrayValue);
+    for (const Inspection &inspection : Inspections(nowMs)) {
+        Json::Value entry(Json::objectValue);
+        entry["time"] = Json::Int64(inspection.timeMs);
+        entry["shop"] = inspection.shop;
+        entry["inspector"] = inspection.inspector;
+        entry["score"] = inspection.score;
+        shop["inspections"].append(entry);
     }
     return shop;
 }

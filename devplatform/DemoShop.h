@@ -2,7 +2,9 @@
 
 #include <json/value.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace devplatform {
 
@@ -31,9 +33,22 @@ public:
     // The "data" of the consumer-cloud device list.
     static Json::Value DeviceList();
     // The demo shop as its platform pages show it: name, code, devices with their channels (in the
-    // keys the page calls use) and its door stations in the same form. Its messages and their
-    // unread counts are DemoAlarms'.
-    static Json::Value Shop();
+    // keys the page calls use), its door stations in the same form and the chain's inspections
+    // ("inspections": {"time" in milliseconds, "shop", "inspector", "score"}, newest first) as of
+    // 'nowMs'. Its messages and their unread counts are DemoAlarms'.
+    static Json::Value Shop(std::int64_t nowMs);
+
+    // One inspection of a shop of the chain, as Patrol Records lists it and its export writes it.
+    struct Inspection
+    {
+        std::int64_t timeMs;
+        std::string shop;
+        std::string inspector;
+        int score;
+    };
+    // The chain's inspections of the last week as of 'nowMs', newest first: each lies that long
+    // before the moment asked about, so none is ever later than the clock.
+    static std::vector<Inspection> Inspections(std::int64_t nowMs);
     // The answer of the channel look-up "/gateway/device/channel/query" for its body {"channelId",
     // "deviceId", ...}: {"code": "0", "msg", "data": [{"deviceName", "channelName", "onlineStatus",
     // "accessSource"}]}, "data" empty for a channel the shop does not have; "code" "1" for a body

@@ -47,6 +47,9 @@ const char *const kHost = "127.0.0.1";
 const char *const kStorageDir = "inspection/devplatform";
 const char *const kStorageAccessId = "devplatform-access-id";
 
+// The message kind of an alarm the alarm dialog shows as the platform's alarm page.
+constexpr int kHelpRequestType = 1000;
+
 bool StartsWith(const std::string &text, const std::string &prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -183,13 +186,13 @@ ScriptedReply ExportReply(const RecordedRequest &request, bool &served)
         const std::string known = entry.path;
         if (known.back() == '/' ? StartsWith(path, known) && path.size() > known.size() : path == known) {
             std::string error;
-            const std::string workbook = ExportFiles::Workbook(entry.report, &error);
+            const std::string workbook = ExportFiles::Workbook(entry.report, &error, now);
             return workbook.empty() ? GatewayError(500, error) : GatewayReply(Base64(workbook));
         }
     }
     if (path == "/gateway/patrolshop/onlineBaseAnalyse/exportStoreRank") {
         std::string error;
-        const std::string workbook = ExportFiles::Workbook(ExportFiles::Report::StoreRanking, &error);
+        const std::string workbook = ExportFiles::Workbook(ExportFiles::Report::StoreRanking, &error, now);
         return workbook.empty() ? GatewayError(500, error)
                                 : FileReply(workbook, ExportFiles::StampedName("store-ranking", "xlsx", now),
                                     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
@@ -244,7 +247,7 @@ struct DevPlatform::Private
         const std::string &programDir, const std::function<std::int64_t()> &alarmClockMs)
         : pages(pagesDir.empty() ? std::string(DEVPLATFORM_PAGES_DIR) : pagesDir)
         , presets(dataDir)
-        , alarms(alarmClockMs)
+        , alarms(alarmClockMs, dataDir)
         , mediaDir(mediaDir)
         , programDir(programDir)
         , random(std::random_device {}())
@@ -448,7 +451,7 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
     if (path == "/gateway/device/ombrik/deviceList")
         return GatewayReply(DemoShop::DeviceList());
     if (path == "/devplatform/shop")
-        return GatewayReply(DemoShop::Shop());
+        return GatewayReply(DemoShop::Shop(NowMs()));
     // The demo recordings made so far: the pages raise their demo alarms inside recorded time.
     if (path == "/devplatform/recordings")
         return GatewayReply(Recordings());
@@ -695,11 +698,13 @@ ScriptedReply DevPlatform::Private::StoredObjectReply(const RecordedRequest &req
     return StorageError(404, "NoSuchKey", "The object does not exist.");
 }
 
-// The demo's alarm messages: GET /devplatform/alarms lists them with the unread counts; POST
-// .../raise {"deviceId", "channelId", "channelName"} raises one now (after the recordings were
-// made to reach it); POST .../read, .../reply and .../redeploy take what the client told the
-// page: {"messageId"}, the alarm message with its handled "status" and "sendmessage", and
-// {"messageId", "userId"}.
+// The demo's messages: GET /devplatform/alarms lists them with the unread counts; POST
+// .../raise raises one now: {"deviceId", "channelId", "channelName"} a motion alarm of that
+// channel (after the recordings were made to reach it), {"msgType": 0} an inspection event,
+// {"msgType": 7} a rectification message, {"msgType": 1000} a customer's call for help; POST
+// .../read, .../reply and .../redeploy take what the client told the page: {"messageId"}, the
+// alarm message with its handled "status" and "sendmessage", and {"messageId", "userId"} with the
+// user's "sendmessage" when there is one.
 ScriptedReply DevPlatform::Private::Alarms(const RecordedRequest &request)
 {
     const std::string action = request.path.substr(std::strlen("/devplatform/alarms"));
@@ -719,16 +724,29 @@ ScriptedReply DevPlatform::Private::Alarms(const RecordedRequest &request)
     if (!ParseJson(request.body, body) || !body.isObject())
         return GatewayError(400, "the body is no JSON object");
     if (action == "/raise") {
+        const Json::Value &kind = body["msgType"];
+        if (!kind.isNull() && !kind.isInt())
+            return GatewayError(400, "msgType is a number");
+        const int msgType = kind.isInt() ? kind.asInt() : DemoAlarms::kAlarm;
+        Json::Value data(Json::objectValue);
+        if (msgType == DemoAlarms::kEvent || msgType == DemoAlarms::kReform || msgType == kHelpRequestType) {
+            const DemoAlarms::Message message
+                = alarms.Raise(msgType == DemoAlarms::kEvent ? DemoAlarms::Other::InspectionEvent
+                        : msgType == DemoAlarms::kReform     ? DemoAlarms::Other::Rectification
+                                                             : DemoAlarms::Other::HelpRequest);
+            data["message"] = DemoAlarms::ToJson(message);
+            return GatewayReply(data);
+        }
         const Json::Value &deviceId = body["deviceId"];
         const Json::Value &channelId = body["channelId"];
         const Json::Value &channelName = body["channelName"];
-        if (!deviceId.isString() || deviceId.asString().empty() || !channelId.isIntegral() || !channelName.isString())
+        if (msgType != DemoAlarms::kAlarm || !deviceId.isString() || deviceId.asString().empty()
+            || !channelId.isIntegral() || !channelName.isString())
             return GatewayError(400, "an alarm needs its deviceId, channelId and channelName");
         const DemoAlarms::Message message
             = alarms.Raise(deviceId.asString(), channelId.asInt(), channelName.asString());
         // The camera's recorder records while it raises the alarm: the recording reaches its moment.
         const bool recorded = recordUpTo && recordUpTo(std::time_t(message.timeMs / 1000));
-        Json::Value data(Json::objectValue);
         data["message"] = DemoAlarms::ToJson(message);
         data["recorded"] = recorded;
         return GatewayReply(data);
@@ -758,7 +776,10 @@ ScriptedReply DevPlatform::Private::Alarms(const RecordedRequest &request)
         }
         if (user.empty())
             return GatewayError(400, "no such user of the shop");
-        known = alarms.Redeploy(id.asString(), user);
+        const Json::Value &note = body["sendmessage"];
+        if (!note.isNull() && !note.isString())
+            return GatewayError(400, "a note is a text");
+        known = alarms.Redeploy(id.asString(), user, note.isString() ? note.asString() : std::string());
     } else {
         return GatewayError(404, "devplatform has no service at " + request.path);
     }
@@ -823,7 +844,7 @@ ScriptedReply DevPlatform::Private::AlarmExport(const RecordedRequest &request) 
                 continue;
         }
         rows.push_back({ LocalTimeText(message.timeMs), DemoAlarms::KindText(message.kind), message.where,
-            DemoAlarms::StateText(message.state), message.note });
+            DemoAlarms::StateText(message), message.note });
     }
     std::string error;
     const std::string workbook

@@ -34,7 +34,8 @@ public:
     {
         std::string pagesDir; // empty: the pages of the source tree
         int headerTimeoutMs = 5000; // a request's header lines must all arrive within this time
-        std::string dataDir; // PTZ presets are kept here ("presets.json"); empty: in memory only
+        // PTZ presets ("presets.json") and the shop's messages ("alarms.json") are kept here; empty: in memory only
+        std::string dataDir;
         // The demo video folder: its clips are served under /devplatform/clips/ and its recordings listed at
         // /devplatform/recordings; empty: none.
         std::string mediaDir;

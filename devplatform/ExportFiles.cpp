@@ -1,5 +1,7 @@
 #include "ExportFiles.h"
 
+#include "DemoShop.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -22,36 +24,67 @@ using Row = ExportFiles::Row;
 
 struct Sheet
 {
-    const char *name;
+    std::string name;
     Row head;
     std::vector<Row> rows;
 };
 
-Sheet SheetOf(ExportFiles::Report report)
+// A local time as a spreadsheet shows it: "2024-06-01 10:05", or the day alone.
+std::string LocalText(std::time_t when, const char *format = "%Y-%m-%d %H:%M")
 {
+    std::tm local {};
+    localtime_r(&when, &local);
+    char text[32];
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+// The latest moment at that hour of the day that is not later than 'now', 'daysBack' days before.
+std::time_t AtHour(std::time_t now, int hour, int daysBack)
+{
+    std::tm local {};
+    localtime_r(&now, &local);
+    const bool passed = local.tm_hour >= hour;
+    local.tm_hour = hour;
+    local.tm_min = 0;
+    local.tm_sec = 0;
+    local.tm_mday -= daysBack + (passed ? 0 : 1);
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+// Every date in the sheets is a date: a workbook is read later, when "today" means another day.
+Sheet SheetOf(ExportFiles::Report report, std::time_t now)
+{
+    constexpr std::time_t kDay = 24 * 3600;
     switch (report) {
     case ExportFiles::Report::CaptureFailures:
+        // The daily capture task runs at 07:00.
         return { "Capture failures", { "Time", "Shop", "Camera", "Reason" },
-            { { "Today 07:00", "Harbour Street", "Car park", "Device offline" },
-                { "Yesterday 07:00", "Harbour Street", "Stock room", "No picture in time" } } };
+            { { LocalText(AtHour(now, 7, 0)), "Harbour Street", "Stock room", "Device offline" },
+                { LocalText(AtHour(now, 7, 1)), "Harbour Street", "Car park", "No picture in time" } } };
     case ExportFiles::Report::RegionFlow:
         return { "Region flow", { "Region", "Visitors", "Passers-by", "Entry rate" },
             { { "North", "1284", "5210", "24.6%" }, { "Harbour", "932", "3120", "29.9%" } } };
     case ExportFiles::Report::DataQuery:
         return { "Data query", { "Day", "Shop", "Visitors" },
-            { { "Monday", "Harbour Street", "412" }, { "Tuesday", "Harbour Street", "388" },
-                { "Wednesday", "Harbour Street", "455" } } };
+            { { LocalText(now - 3 * kDay, "%Y-%m-%d"), "Harbour Street", "412" },
+                { LocalText(now - 2 * kDay, "%Y-%m-%d"), "Harbour Street", "388" },
+                { LocalText(now - kDay, "%Y-%m-%d"), "Harbour Street", "455" } } };
     case ExportFiles::Report::CarStations:
         return { "Stations", { "Station", "Camera", "Bound" },
             { { "Bay 1", "Car park", "yes" }, { "Bay 2", "Car park", "no" } } };
-    case ExportFiles::Report::Questionnaire:
-        return { "Questionnaire", { "Date", "Shop", "Inspector", "Score" },
-            { { "Today 10:05", "Harbour Street", "demo", "92" }, { "Yesterday 16:20", "Harbour Street", "demo", "88" },
-                { "Monday 09:40", "Harbour Street", "A. Reyes", "95" },
-                { "Monday 08:15", "Quay Road", "A. Reyes", "87" } } };
+    case ExportFiles::Report::Questionnaire: {
+        // The inspections Reports lists.
+        Sheet sheet { "Patrol records", { "Date", "Shop", "Inspector", "Score" }, {} };
+        for (const DemoShop::Inspection &inspection : DemoShop::Inspections(std::int64_t(now) * 1000))
+            sheet.rows.push_back({ LocalText(std::time_t(inspection.timeMs / 1000)), inspection.shop,
+                inspection.inspector, std::to_string(inspection.score) });
+        return sheet;
+    }
     case ExportFiles::Report::StoreRanking:
         // The chain's two shops, scored by the inspections Reports lists.
-        return { "Store ranking", { "Rank", "Shop", "Average score", "Inspections" },
+        return { "Shop ranking", { "Rank", "Shop", "Average score", "Inspections" },
             { { "1", "Harbour Street", "91.7", "3" }, { "2", "Quay Road", "87", "1" } } };
     case ExportFiles::Report::ShopReport:
         break;
@@ -97,9 +130,9 @@ bool ReadFile(const std::string &path, std::string &bytes)
 
 } // namespace
 
-std::string ExportFiles::Workbook(Report report, std::string *error)
+std::string ExportFiles::Workbook(Report report, std::string *error, std::time_t madeAt)
 {
-    const Sheet sheet = SheetOf(report);
+    const Sheet sheet = SheetOf(report, madeAt ? madeAt : std::time(nullptr));
     return Table(sheet.name, sheet.head, sheet.rows, error);
 }
 
@@ -114,9 +147,9 @@ std::string ExportFiles::Table(
         return std::string();
     }
 
-    const Sheet sheet { sheetName.c_str(), head, rows };
+    const Sheet sheet { sheetName, head, rows };
     lxw_workbook *workbook = workbook_new(path.c_str());
-    lxw_worksheet *worksheet = workbook ? workbook_add_worksheet(workbook, sheet.name) : nullptr;
+    lxw_worksheet *worksheet = workbook ? workbook_add_worksheet(workbook, sheet.name.c_str()) : nullptr;
     if (!worksheet) {
         if (workbook)
             workbook_close(workbook);

@@ -30,8 +30,9 @@ public:
         ShopReport, // the Downloads page's shop report
     };
 
-    // The workbook's bytes; empty, with a reason, when it could not be made.
-    static std::string Workbook(Report report, std::string *error = nullptr);
+    // The workbook's bytes, its dates as of 'madeAt' (now when 0); empty, with a reason, when it
+    // could not be made.
+    static std::string Workbook(Report report, std::string *error = nullptr, std::time_t madeAt = 0);
     // A workbook of one sheet: a bold header row, then the rows as texts.
     using Row = std::vector<std::string>;
     static std::string Table(

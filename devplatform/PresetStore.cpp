@@ -1,5 +1,7 @@
 #include "PresetStore.h"
 
+#include "JsonFile.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -362,31 +364,15 @@ void PresetStore::Load()
 {
     if (m_file.empty())
         return;
-    std::ifstream file(m_file, std::ios::binary);
-    if (!file)
-        return; // nothing stored yet
-    std::stringstream text;
-    text << file.rdbuf();
-    file.close();
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = 16;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    const std::string content = text.str();
-    bool parsed = false;
-    try {
-        parsed = reader->parse(content.data(), content.data() + content.size(), &root, &errors);
-    } catch (const std::exception &) {
-        parsed = false;
-    }
-    if (parsed && root.isObject() && root["records"].isArray() && root["nextId"].isIntegral()) {
+    if (JsonFile::Load(m_file, root) != JsonFile::Read::Parsed)
+        return; // nothing stored yet, or moved aside: the store starts empty
+    if (root.isObject() && root["records"].isArray() && root["nextId"].isIntegral()) {
         m_records = root["records"];
         m_nextId = root["nextId"].asInt64();
         return;
     }
-    // Kept for whoever wants to look at it; the store starts empty beside it.
-    std::rename(m_file.c_str(), (m_file + ".unreadable").c_str());
+    JsonFile::MoveAside(m_file);
 }
 
 bool PresetStore::Save()
@@ -396,17 +382,7 @@ bool PresetStore::Save()
     Json::Value root(Json::objectValue);
     root["nextId"] = m_nextId;
     root["records"] = m_records;
-    Json::StreamWriterBuilder builder;
-    builder["emitUTF8"] = true;
-    const std::string temporary = m_file + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << Json::writeString(builder, root) << "\n";
-        file.close();
-        if (!file)
-            return false;
-    }
-    return std::rename(temporary.c_str(), m_file.c_str()) == 0;
+    return JsonFile::Save(m_file, root);
 }
 
 } // namespace devplatform

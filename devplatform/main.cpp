@@ -40,8 +40,9 @@ void PrintUsage(std::ostream &out)
            "                        demo devices' video, map and organisation at first start)\n"
            "  --print-localcfg      print that Localcfg.ini on standard output\n"
            "  --port-file FILE      write the port in use to FILE once listening\n"
-           "  --data DIR            keep the PTZ presets in DIR (default: DevPlatformData beside the\n"
-           "                        --write-localcfg file; without either they live in memory)\n"
+           "  --data DIR            keep the PTZ presets and the shop's messages in DIR (default:\n"
+           "                        DevPlatformData beside the --write-localcfg file; without\n"
+           "                        either they live in memory)\n"
            "  --quiet               do not print a line per request\n"
            "  --tls-cert FILE       also serve https with this certificate (PEM, for 127.0.0.1) and hand out\n"
            "                        the object storage at that https address\n"
@@ -142,7 +143,7 @@ int main(int argc, char **argv)
         const std::size_t slash = localcfgFile.find_last_of('/');
         options.programDir = slash == std::string::npos ? "." : localcfgFile.substr(0, slash);
     }
-    // PTZ presets outlive a restart in the data folder.
+    // PTZ presets and the shop's messages outlive a restart in the data folder.
     if (options.dataDir.empty() && !localcfgFile.empty())
         options.dataDir = options.programDir + "/DevPlatformData";
     if (!options.dataDir.empty()) {

@@ -80,13 +80,14 @@
                     return ['UploadLocalFile', { id: 'upload-' + Date.now(), filePath: inspection.lastClip }];
                 } },
                 { label: 'Appraise another shop', run: function () {
-                    // As if the user had started scoring another shop on this page: opening this
-                    // shop's channels now asks before that appraisal is dropped.
-                    inspection.appraisal = 'Riverside Mall';
-                    return ['CustomMessageToClient', { msgPrompt: 'You are now appraising Riverside Mall. Inspecting a '
+                    // As if the user had started scoring the chain's other shop on this page: opening
+                    // this shop's channels now asks before that appraisal is dropped.
+                    inspection.appraisal = 'Quay Road';
+                    return ['CustomMessageToClient', { msgPrompt: 'You are now appraising Quay Road. Inspecting a '
                         + 'channel of this shop will ask before the appraisal is dropped.', type: 'appraisalStarted' }];
                 } },
-                { label: 'Ask the user', run: function () {
+                // The question the page asks before the user leaves it with an inspection begun.
+                { label: 'Ask to save a draft', run: function () {
                     return ['CustomMessageToClient', { msgPrompt: 'Save the inspection as a draft before leaving?',
                         type: 'SwitchMenuAndSaveDraft', confirButtonText: 'Save', cancelButtonText: 'Discard' }];
                 } }
@@ -97,8 +98,8 @@
             // Its list holds the shop's door stations, whose cameras look down the doorway upright.
             title: 'Doors', module: 9, native: true, devices: true, doorPreview: true, doorStations: true,
             intro: 'See who is at a door: the door station\'s camera plays in a panel beside this page.',
-            nativeNote: 'The door station\'s picture appears in a panel here; its bar snaps, talks, switches the '
-                + 'stream, sets the ratio and the sound.',
+            nativeNote: 'The door station\'s picture plays in the panel at the left; its bar snaps, talks, switches '
+                + 'the stream, sets the ratio and the sound.',
             actions: [
                 { label: 'Preview door station', primary: true, channel: true, run: function (c) {
                     return ['OpenVideo', { module: 9, deviceID: c.deviceID, channelID: c.channelID,
@@ -112,8 +113,12 @@
             intro: 'Inspections done in your shops, with their scores and pictures.',
             list: {
                 head: ['Date', 'Shop', 'Inspector', 'Score'],
-                rows: [['Today 10:05', 'Harbour Street', 'demo', '92'], ['Yesterday 16:20', 'Harbour Street', 'demo', '88'],
-                    ['Monday 09:40', 'Harbour Street', 'A. Reyes', '95'], ['Monday 08:15', 'Quay Road', 'A. Reyes', '87']]
+                // The chain's inspections as devplatform keeps them, the same its export writes.
+                rows: function () {
+                    return (shop && Array.isArray(shop.inspections) ? shop.inspections : []).map(function (i) {
+                        return [timeOfDay(i.time), i.shop, i.inspector, String(i.score)];
+                    });
+                }
             },
             actions: [
                 { label: 'Export pictures', primary: true, run: function () {
@@ -148,9 +153,10 @@
                 // was raised: the same list Home counts and the export writes.
                 rows: function () {
                     return alarmState.messages.map(function (m) {
-                        const kind = m.msgType === 0 ? tag('event', 'Event')
-                            : m.state >= 2 ? tag('done', 'Alarm') : tag('alarm', 'Alarm');
-                        return [timeOfDay(m.time), kind, m.where, m.stateText, m.note];
+                        const row = [timeOfDay(m.time), kindTag(m), m.where, m.stateText, m.note];
+                        // The message the user opened in the message centre or on the ball.
+                        row.picked = m.id === alarmState.picked;
+                        return row;
                     });
                 }
             },
@@ -208,11 +214,18 @@
             ]
         },
         '/device/#/client/cashRegister': {
-            title: 'Tills', module: 7, native: true, devices: true,
+            // The point-of-sale view is a playback view: its tool bar and time bar take 140 pixels
+            // under its panes, which keep the cameras' proportion.
+            title: 'Tills', module: 7, native: true, devices: true, camerasShape: true, viewBarHeight: 140,
             intro: 'Receipts of your tills beside the video of the moment they were printed.',
             nativeNote: 'The point-of-sale view of the client appears here.',
             actions: [
-                { label: 'Watch till', primary: true, channel: true, run: function (c) { return openVideo(7, [c], false); } },
+                // The till is watched by the cash desk camera, whatever channel is chosen in the list.
+                { label: 'Watch till', primary: true, run: function () {
+                    const till = tillChannel();
+                    return till ? openVideo(7, [till], false) : null;
+                },
+                    says: 'Till 1 plays from the cash desk camera; what it rings up shows at the picture\'s top right.' },
                 // The till's latest receipt beside the cash desk camera's recording of its sale.
                 { label: 'Link a receipt', run: function () { return linkReceipt(); } }
             ]
@@ -268,7 +281,10 @@
             list: {
                 head: ['Time', 'Door station', 'Shop', 'Answered by'],
                 // In the order of their video below.
-                rows: [['Today 09:41', 'Back entrance', 'Harbour Street', 'demo'], ['Yesterday 17:02', 'Entrance', 'Harbour Street', 'Missed']]
+                rows: function () {
+                    return [[timeOfDay(Date.now() - 47 * 60000), 'Back entrance', 'Harbour Street', 'demo'],
+                        [timeOfDay(Date.now() - 20 * 3600000), 'Entrance', 'Harbour Street', 'Missed']];
+                }
             },
             actions: [
                 { label: 'Play call videos', primary: true, run: function () {
@@ -413,6 +429,17 @@
         return allChannels().filter(function (c) {
             return c.isOnline === 1;
         });
+    }
+
+    // The camera over the demo till: the cash desk channel of the shop's recorder.
+    function tillChannel() {
+        const device = (shop ? shop.devices : []).filter(function (d) {
+            return d.deviceID === RECEIPT.deviceId;
+        })[0];
+        const channel = device ? device.channels.filter(function (c) {
+            return c.channelID === RECEIPT.channelId;
+        })[0] : null;
+        return device && channel ? describe(device, channel) : null;
     }
 
     // What the inspection page keeps: the shop it appraises ('' none), the client's latest clip,
@@ -573,8 +600,18 @@
         return { time: Date.now(), seconds: ALARM_SECONDS };
     }
 
-    // The shop's alarm and event messages and their unread counts, as devplatform last listed them.
-    const alarmState = { messages: [], text: '' };
+    // The shop's messages and their unread counts, as devplatform last listed them, and the one
+    // the user opened in the message centre or on the ball (its id).
+    const alarmState = { messages: [], text: '', picked: '' };
+
+    // A message's kind as the lists show it; a dealt-with alarm is green.
+    function kindTag(m) {
+        if (m.msgType === 0)
+            return tag('event', 'Event');
+        if (m.msgType === 7)
+            return tag('reform', 'Rectification');
+        return m.state >= 2 ? tag('done', 'Alarm') : tag('alarm', 'Alarm');
+    }
 
     function postJson(path, body) {
         return fetch(path, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) })
@@ -655,17 +692,9 @@
     // in its list, once the channel's recording reaches this moment; "createTime" is that moment in
     // milliseconds, as text, and the linked recording is searched around it. A promise of the call.
     function pushAlarm(c, fromMsgCenter) {
-        return postJson('/devplatform/alarms/raise', { deviceId: c.deviceID, channelId: Number(c.channelID),
-            channelName: c.channelName })
-            .then(function (reply) {
-                return reply && reply.success === true ? reply.data.message : null;
-            })
-            .catch(function () {
-                return null;
-            })
+        return raiseMessage({ deviceId: c.deviceID, channelId: Number(c.channelID), channelName: c.channelName })
             .then(function (message) {
-                loadAlarms();
-                return alarmCall(c, fromMsgCenter, message || { id: 'A-' + Date.now(), time: Date.now() });
+                return alarmCall(c, fromMsgCenter, message);
             });
     }
 
@@ -687,8 +716,9 @@
             messageId: message.id, alarmTypeStr: 'Motion detected', storeName: storeName,
             storeId: shop ? String(shop.shopCode || '') : '', companyId: 1, deviceName: c.devName || '',
             devRemark: c.deviceModel || '', channelName: c.channelName, deviceID: c.deviceID,
-            channelID: c.channelID, createTime: String(message.time), handleName: 'Shop manager', status: 0,
-            alarmDetail: 'Motion in the picture after closing time', voiceEnable: true, voiceEnableNum: false,
+            // Nobody has handled a new alarm yet: it names no handler.
+            channelID: c.channelID, createTime: String(message.time), handleName: '', status: 0,
+            alarmDetail: 'Motion after closing time', voiceEnable: true, voiceEnableNum: false,
             loopNum: 1, voiceContent: 'Motion detected at ' + c.channelName, videos: videos,
             records: [{ beginTime: String(message.time), deviceId: c.deviceID, channelId: String(c.channelID),
                 channelName: c.channelName, deviceName: c.devName || '', recordTime: ALARM_SECONDS, streamType: 0 }],
@@ -755,12 +785,31 @@
         byId('receiptChange').textContent = RECEIPT.change;
     }
 
+    // A message raised now in the shop's list (a channel's alarm, or {msgType} of another kind): a
+    // promise of what devplatform made of it ({id, time}), or of a message of this page alone when
+    // it cannot be reached.
+    function raiseMessage(body) {
+        return postJson('/devplatform/alarms/raise', body)
+            .then(function (reply) {
+                return reply && reply.success === true ? reply.data.message : null;
+            })
+            .catch(function () {
+                return null;
+            })
+            .then(function (message) {
+                loadAlarms();
+                return message || { id: 'X-' + Date.now(), time: Date.now() };
+            });
+    }
+
     // An alarm that the alarm linkage dialog shows as the platform's alarm page.
     function pushPageAlarm() {
-        const id = 'P-' + Date.now();
-        return ['MsgToFlowCircle', { msgType: 1000, fromMsgCenter: true, id: id, messageId: id,
-            alarmTypeStr: 'Customer help request', storeName: shop ? shop.shopName : '', createTime: String(Date.now()),
-            alarmContent: 'A customer asks for help at the fitting rooms.', status: 0 }];
+        return raiseMessage({ msgType: 1000 }).then(function (message) {
+            return ['MsgToFlowCircle', { msgType: 1000, fromMsgCenter: true, id: message.id, messageId: message.id,
+                alarmTypeStr: 'Customer help request', storeName: shop ? shop.shopName : '',
+                createTime: String(message.time), alarmContent: 'A customer asks for help at the fitting rooms.',
+                status: 0 }];
+        });
     }
 
     // The alarm page: what the client handed over, and a close button that asks it to close.
@@ -780,15 +829,19 @@
             body.appendChild(row);
         });
         byId('alarmFacts').hidden = false;
-        byId('alarmParams').textContent = JSON.stringify(params, null, 2);
     }
 
+    // An inspection event and a rectification message of the shop, raised in its list.
     function pushEvent() {
-        return ['MsgToFlowCircle', { msgType: 0, fromMsgCenter: false, id: 'E-' + Date.now(), level: 1 }];
+        return raiseMessage({ msgType: 0 }).then(function (message) {
+            return ['MsgToFlowCircle', { msgType: 0, fromMsgCenter: false, id: message.id, level: 1 }];
+        });
     }
 
     function pushReform() {
-        return ['MsgToFlowCircle', { msgType: 7, fromMsgCenter: false, id: 'R-' + Date.now() }];
+        return raiseMessage({ msgType: 7 }).then(function (message) {
+            return ['MsgToFlowCircle', { msgType: 7, fromMsgCenter: false, id: message.id }];
+        });
     }
 
     // A new user sees the message ball at work shortly after logging in on the login page: one
@@ -863,8 +916,9 @@
         };
     }
 
-    function today(offsetDays) {
-        const day = new Date(Date.now() + offsetDays * 86400000);
+    // The day ('yyyy-MM-dd') that many days after 'from' (now when not given).
+    function today(offsetDays, from) {
+        const day = new Date((from ? from.getTime() : Date.now()) + offsetDays * 86400000);
         const two = function (n) {
             return (n < 10 ? '0' : '') + n;
         };
@@ -1124,8 +1178,6 @@
         case 'MenuClicked':
         case 'ToRoute':
         case 'AlarmMessageParam':
-            showAlarmParam(params);
-            break;
         case 'GetStoreName':
         case 'NotifyMenuNumUpdate':
         case 'CloseWindowMask':
@@ -1441,7 +1493,8 @@
             break;
         case 'RedeployAlarmMessage':
             noteAlarmAnswer('/devplatform/alarms/redeploy', { messageId: String(params.messageId || ''),
-                userId: String(params.userId || '') });
+                userId: String(params.userId || ''),
+                sendmessage: typeof params.sendmessage === 'string' ? params.sendmessage : '' });
             break;
         case 'ToRoute':
             if (typeof params.route === 'string')
@@ -1506,6 +1559,10 @@
         case 'AlarmMessageParam':
             showAlarmParam(params);
             break;
+        case 'SendMessageToWeb':
+            if (viewOf(currentRoute()) === 'main' && loadSession())
+                openMessage(params);
+            break;
         case 'GetStoreName':
             if (!shop && typeof params.storeName === 'string' && params.storeName)
                 byId('shopName').textContent = params.storeName;
@@ -1527,17 +1584,21 @@
             id: type === 'snap' ? 1 : 'M-1' }];
     }
 
-    // The faces the cameras saw today; a match also names whom of the shop's lists it resembles.
+    // The faces the cameras saw in the last half hour (none later than the clock); a match also
+    // names whom of the shop's lists it resembles.
     function demoSnapshots(type) {
+        const seen = function (minutesAgo) {
+            const when = new Date(Date.now() - minutesAgo * 60000);
+            return today(0, when) + ' ' + when.toTimeString().slice(0, 8);
+        };
         if (type === 'match') {
-            return [{ snapId: 1, time: today(0) + ' 10:05:12', channelName: 'Entrance', person: 'J. Marsh',
+            return [{ snapId: 1, time: seen(27), channelName: 'Entrance', person: 'J. Marsh',
                 list: 'Regular customers', score: 92 },
-            { snapId: 3, time: today(0) + ' 10:11:03', channelName: 'Entrance', person: 'A. Reyes', list: 'Staff',
-                score: 95 }];
+            { snapId: 3, time: seen(18), channelName: 'Entrance', person: 'A. Reyes', list: 'Staff', score: 95 }];
         }
-        return [{ snapId: 1, time: today(0) + ' 10:05:12', channelName: 'Entrance', score: 92 },
-            { snapId: 2, time: today(0) + ' 10:07:40', channelName: 'Cash desk', score: 88 },
-            { snapId: 3, time: today(0) + ' 10:11:03', channelName: 'Entrance', score: 95 }];
+        return [{ snapId: 1, time: seen(27), channelName: 'Entrance', score: 92 },
+            { snapId: 2, time: seen(24), channelName: 'Cash desk', score: 88 },
+            { snapId: 3, time: seen(18), channelName: 'Entrance', score: 95 }];
     }
 
     // The pictures the client sent: each shows on its own page only (a capture or a recording's
@@ -1561,6 +1622,7 @@
         const main = viewOf(currentRoute()) === 'main';
         const capture = main && module.pictures ? pictures.capture : null;
         byId('captureCard').hidden = !capture;
+        byId('capturePlace').hidden = !(main && module.pictures) || !!capture;
         if (capture && byId('capturePicture').src !== capture.src) {
             byId('captureTitle').textContent = capture.title;
             byId('capturePicture').src = capture.src;
@@ -1613,7 +1675,8 @@
         const hash = route.indexOf('#') >= 0 ? route.slice(route.indexOf('#')) : '';
         if (hash.indexOf('#/login') === 0)
             return 'login';
-        if (hash.indexOf('#/noPage') === 0)
+        // The web dialogs' page, and the message centre's route on it.
+        if (hash.indexOf('#/noPage') === 0 || hash.indexOf('#/client/msgCenter') === 0)
             return 'dialog';
         if (hash.indexOf('#/client/businessAlarmDialog') === 0)
             return 'alarm';
@@ -1626,6 +1689,24 @@
         if (route !== currentRoute())
             window.history.pushState(null, '', route);
         render();
+    }
+
+    // The sign-in form after a log-out: the password stays only when the user asked for it, in
+    // this page's life (it is never written anywhere); the choice itself is kept.
+    const REMEMBER_KEY = 'devplatform.keepPassword';
+    function keepPasswordWanted() {
+        try {
+            return window.localStorage.getItem(REMEMBER_KEY) === '1';
+        } catch (e) {
+            return false;
+        }
+    }
+
+    function showLoginForm() {
+        const keep = keepPasswordWanted();
+        byId('keepPassword').checked = keep;
+        if (!keep)
+            byId('password').value = '';
     }
 
     function setLoginError(text) {
@@ -1763,6 +1844,8 @@
         const chosen = selected;
         const route = lastActionRoute;
         const sendCall = function (call) {
+            if (!call)
+                return;
             dp.send(call[0], call[1]);
             // A call the client does not answer says at once what it did.
             if (action.says)
@@ -1838,6 +1921,7 @@
         LocalRecordFinishedStartUpload: '/evaluation/#/client/videoShop',
         FileUploadResultNotify: '/evaluation/#/client/videoShop',
         ClearAppraisalShopInfo: '/evaluation/#/client/videoShop',
+        CustomMessageToWeb: '/evaluation/#/client/videoShop',
         SetPictureWaterMask: '/evaluation/#/client/patrolRecord',
         WebP2pState: '/device/#/client/deviceConfig'
     };
@@ -1887,7 +1971,11 @@
         case 'CommonDownloadEnd':
         case 'ExportAlarmExcelEnd':
         case 'ExportInspectionImageEnd':
-            return { text: 'The client has finished the export; it tells where it saved the file.' };
+            // The client says the same when the user chose no folder; its dialog shows the rest.
+            return { text: 'The export has ended: "Open Folder" in the client\'s export dialog shows the file '
+                + '(nothing is saved when no folder was chosen).' };
+        case 'CustomMessageToWeb':
+            return draftNote(params);
         case 'SetPictureWaterMask':
             return message.result ? { text: 'Water-marked picture received; it shows below.' }
                 : { text: 'No water-marked picture: ' + (params.errMsg || 'the client refused it') + '.', refused: true };
@@ -1897,6 +1985,16 @@
         default:
             return null;
         }
+    }
+
+    // What the inspection page made of the user's answer to its question.
+    function draftNote(params) {
+        if (params.type === 'SwitchMenuAndSaveDraft')
+            return params.state === 1 ? { text: 'The inspection was saved as a draft: it waits here for you.' }
+                : { text: 'The draft was discarded.', refused: true };
+        if (params.type === 'appraisalStarted')
+            return { text: 'Appraising ' + (inspection.appraisal || 'another shop') + '.' };
+        return null;
     }
 
     function renderList(list) {
@@ -1917,6 +2015,8 @@
         byId('listContent').classList.toggle('facts', !list.head);
         rows.forEach(function (values) {
             const row = document.createElement('tr');
+            if (values.picked)
+                row.className = 'picked';
             values.forEach(function (value) {
                 const cell = document.createElement('td');
                 if (value && value.tag) {
@@ -1933,14 +2033,61 @@
         });
     }
 
-    // The message centre's alarm: the latest of the shop's list, at the time it was raised.
+    // The message centre under the title bar: the shop's one list of messages, newest first, each
+    // at the time it was raised and in the state the user left it. A click asks the client to open
+    // the message ("MessageToClient"): the client closes this list and hands the main page the
+    // message, which it shows in Alarms.
+    const MESSAGE_CENTRE_LIMIT = 50;
     function renderMessageCentre() {
-        const alarm = alarmState.messages.filter(function (m) {
-            return m.msgType === 1;
-        })[0];
-        byId('latestAlarmTitle').textContent = alarm ? alarm.title : 'No alarms';
-        byId('latestAlarmWhere').textContent = alarm ? (shop ? shop.shopName : 'Harbour Street') + ' · '
-            + alarm.channelName + ' · ' + timeOfDay(alarm.time) + ' · ' + alarm.stateText : '';
+        const list = byId('messageList');
+        list.textContent = '';
+        const messages = alarmState.messages.slice(0, MESSAGE_CENTRE_LIMIT);
+        const unread = alarmState.messages.filter(function (m) {
+            return m.state === 0;
+        }).length;
+        byId('messagesUnread').textContent = unread ? unread + ' unread' : 'All read';
+        byId('messagesEmpty').hidden = messages.length > 0;
+        messages.forEach(function (m) {
+            const item = document.createElement('li');
+            item.className = 'message' + (m.state === 0 ? ' unread' : '');
+            item.setAttribute('data-message', m.id);
+            const kind = kindTag(m);
+            const badge = document.createElement('span');
+            badge.className = 'tag ' + kind.tag;
+            badge.textContent = kind.text;
+            const text = document.createElement('div');
+            const title = document.createElement('strong');
+            title.textContent = m.title;
+            const where = document.createElement('p');
+            where.className = 'muted small';
+            where.textContent = [m.where, timeOfDay(m.time), m.stateText].join(' · ');
+            text.appendChild(title);
+            text.appendChild(where);
+            item.appendChild(badge);
+            item.appendChild(text);
+            item.addEventListener('click', function () {
+                dp.send('MessageToClient', { type: m.msgType, id: m.id });
+            });
+            list.appendChild(item);
+        });
+    }
+
+    // The client opens a message the user chose in the message centre or on the ball
+    // ("SendMessageToWeb" {type, id}): Alarms shows the shop's list with that message
+    // marked; an id of none ("0") opens the list alone.
+    function openMessage(params) {
+        const id = params.id === undefined || params.id === null ? '' : String(params.id);
+        alarmState.picked = id && id !== '0' ? id : '';
+        const route = '/alarm/#/client/infoCenter';
+        if (currentRoute() !== route)
+            dp.switchModule(route);
+        else
+            render();
+        loadAlarms().then(function () {
+            const row = document.querySelector('#listBody tr.picked');
+            if (row)
+                row.scrollIntoView({ block: 'nearest' });
+        });
     }
 
     function renderHome() {
@@ -1953,13 +2100,13 @@
         byId('statEvents').textContent = String(dp.unreadCounts.eventNum);
     }
 
-    // The client's video views fill each pane with its picture: a view whose grid, under its
-    // 40-pixel tool bar, has the demo cameras' 16:9 shows them as they are. The rectangle keeps
-    // the area's top and is centred across it.
+    // The client's video views fill each pane with its picture: a view whose grid, under its bars
+    // (a 40-pixel tool bar, or a playback view's tool bar and time bar), has the demo cameras'
+    // 16:9 shows them as they are. The rectangle keeps the area's top and is centred across it.
     const VIEW_BAR_HEIGHT = 40;
-    function fitCamerasShape(rect) {
+    function fitCamerasShape(rect, barHeight) {
         const width = rect.right - rect.left;
-        const videoHeight = rect.bottom - rect.top - VIEW_BAR_HEIGHT;
+        const videoHeight = rect.bottom - rect.top - barHeight;
         if (width <= 0 || videoHeight <= 0)
             return;
         if (width * 9 > videoHeight * 16) {
@@ -1967,7 +2114,7 @@
             rect.left += Math.floor((width - fitted) / 2);
             rect.right = rect.left + fitted;
         } else {
-            rect.bottom = rect.top + Math.round(width * 9 / 16) + VIEW_BAR_HEIGHT;
+            rect.bottom = rect.top + Math.round(width * 9 / 16) + barHeight;
         }
     }
 
@@ -1981,7 +2128,7 @@
             bottom: Math.round(area.bottom), module: module.module };
         let method = 'SetWndRect';
         if (module.camerasShape)
-            fitCamerasShape(rect);
+            fitCamerasShape(rect, module.viewBarHeight || VIEW_BAR_HEIGHT);
         if (module.doorPreview) {
             // The door panel's rectangle counts from beside the client's 240-pixel menu: an
             // upright picture with its bar, from the area's top-left corner down over the page
@@ -2017,6 +2164,7 @@
         dp.send(placement.method, placement.params);
     }
 
+    let shownView = ''; // the view drawn last
     function render() {
         const route = currentRoute();
         const view = viewOf(route);
@@ -2027,8 +2175,12 @@
         byId('helpView').hidden = view !== 'help';
         byId('receiptView').hidden = view !== 'receipt';
         byId('route').textContent = route;
+        const entered = view !== shownView;
+        shownView = view;
         if (view === 'login') {
             clearSession();
+            if (entered)
+                showLoginForm();
             return;
         }
         if (view === 'dialog') {
@@ -2104,6 +2256,11 @@
         byId('btnWallPasswordCancel').addEventListener('click', closeWallPassword);
         byId('loginForm').addEventListener('submit', function (event) {
             event.preventDefault();
+            try {
+                window.localStorage.setItem(REMEMBER_KEY, byId('keepPassword').checked ? '1' : '0');
+            } catch (e) {
+                // Without storage the choice lasts as long as the form.
+            }
             dp.login(byId('userName').value, byId('password').value);
             scheduleDemoAlarm();
         });

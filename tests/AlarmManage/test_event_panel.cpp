@@ -204,12 +204,15 @@ void TestEventPanel::redeploymentIsGatedAndNeedsAListedUser()
 
     Search()->ClearText();
     QTest::keyClicks(Search()->Field(), "Ben");
+    // The note written before goes with the redeployment.
+    m_panel->findChild<QTextEdit *>("explainEdit")->setPlainText("Back door checked, over to you");
     QTest::mousePress(Ok(), Qt::LeftButton);
     QCOMPARE(redeployed.size(), 1);
     const AlarmRedeployInfo_t info = redeployed.at(0).at(0).value<AlarmRedeployInfo_t>();
     QCOMPARE(info.status, 6);
     QCOMPARE(info.userId, QString("3"));
     QCOMPARE(info.action, 1);
+    QCOMPARE(info.sendMessage, QString("Back door checked, over to you"));
     QCOMPARE(sound.size(), 1);
     QCOMPARE(Search()->GetText(), QString()); // cleared after it went out
 

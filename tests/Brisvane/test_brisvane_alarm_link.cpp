@@ -427,11 +427,14 @@ void TestBrisvaneAlarmLink::redeploymentGoesToAUserOfTheList()
     auto *search = panel->findChild<QRedeploySearchBox *>("searchBox");
     QVERIFY(search->isEnabled());
     QTest::keyClicks(search->Field(), "Ben");
+    // What the user wrote goes with it, in the key a handling reply carries it in.
+    panel->findChild<QTextEdit *>("explainEdit")->setPlainText("Back door checked");
     Press(panel->findChild<QPushButton *>("OkBtn"));
     QList<QJsonObject> redeployed;
     QTRY_VERIFY((redeployed = Notices(mark, "RedeployAlarmMessage")).size() == 1);
     QCOMPARE(redeployed.at(0).value("params").toObject(),
-        (QJsonObject { { "messageId", "A-3" }, { "status", 6 }, { "userId", "1002" }, { "action", 1 } }));
+        (QJsonObject { { "messageId", "A-3" }, { "status", 6 }, { "userId", "1002" }, { "action", 1 },
+            { "sendmessage", "Back door checked" } }));
     QTRY_VERIFY(!Dialog()->isVisible());
     QTRY_COMPARE(Notices(mark, "CloseWindowMask").size(), 1);
     QVERIFY(Notices(mark, "ReplyAlarmMessage").isEmpty());

@@ -23,6 +23,7 @@
 #include "vbl/Sim.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -145,10 +146,16 @@ void TestBrisvaneDecoders::theShopsDecodersFromAnnouncementToDeletion()
     pagewindow::Rpc(w, pagewindow::Call("NotifySwitchMoudle", { { "menuPath", "/device/#/client/decompilerManage" } }));
     QTRY_VERIFY_WITH_TIMEOUT(decoders->isVisible(), kWaitMs);
     QCOMPARE(decoders->geometry().left(), 206);
+    // Before a shop with decoders is picked (or for one without), the empty table says so.
+    auto *empty = decoders->findChild<QLabel *>("emptyHint");
+    QVERIFY(empty);
+    QTRY_VERIFY(empty->isVisible());
+    QVERIFY2(empty->text().contains("no decoders"), qPrintable(empty->text()));
 
     // The shop's decoders: one logs in, the other refuses its password.
     pagewindow::Rpc(w, pagewindow::Call("DecoderInfo", kShop));
     QTRY_COMPARE_WITH_TIMEOUT(Cell("Front NVD", DecodeDevWidget::ColModel), QString("ND-4104"), kWaitMs);
+    QVERIFY(!empty->isVisible());
     QCOMPARE(Cell("Front NVD", DecodeDevWidget::ColOnline), QString("Online"));
     QCOMPARE(Cell("Front NVD", DecodeDevWidget::ColType), QString("NVD"));
     QVERIFY(Cell("Front NVD", DecodeDevWidget::ColChannels).startsWith("4/"));
@@ -217,6 +224,7 @@ void TestBrisvaneDecoders::theShopsDecodersFromAnnouncementToDeletion()
     // Logout forgets the shop: the same shop announced after it synchronises again.
     pagewindow::Rpc(w, pagewindow::Call("NotifyLoginOut", {}));
     QTRY_COMPARE_WITH_TIMEOUT(Table()->rowCount(), 0, kWaitMs);
+    QVERIFY(!empty->isHidden());
     QCOMPARE(decoders->StoreId(), QString());
     QCOMPARE(decoders->ProductName(), QString());
     pagewindow::Rpc(w, pagewindow::Call("DecoderInfo", kShop));

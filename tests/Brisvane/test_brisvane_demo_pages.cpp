@@ -1,7 +1,8 @@
 // The demo's pages where a new user used to meet a dead end, with the real main window on
 // devplatform's pages and its device map (no video is needed here): the title bar's user picture
-// opens the account, the Faces page's matches open at the size their page asks for, and the video
-// wall shows the shop's walls without a visit to the decoder page first.
+// opens the account, its envelope drops down the shop's messages where the user sees them, the
+// Faces page's matches open at the size their page asks for, and the video wall shows the shop's
+// walls without a visit to the decoder page first.
 
 #include "DemoMedia.h"
 #include "DemoWindowFixture.h"
@@ -10,11 +11,14 @@
 
 #include "Browser/CTopToolbar.h"
 #include "PublicManager/NVogDialog.h"
+#include "PublicManager/QWebDlg.h"
+#include "ScreenShare.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
 #include "VideoWnd/Dialog/FaceManager.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -39,6 +43,7 @@ private slots:
     // First, before anything opens the decoder page.
     void theVideoWallShowsTheShopsWallsFirstThing();
     void theUserPictureOpensTheAccount();
+    void theEnvelopeShowsTheShopsMessages();
     void matchesOpenAtTheSizeTheirPageAsksFor();
 
 private:
@@ -93,6 +98,42 @@ void TestBrisvaneDemoPages::theUserPictureOpensTheAccount()
     QVERIFY(Js("Array.from(document.querySelectorAll('#moduleActions button'))"
                ".some(b => b.textContent === 'Log out' && b.offsetParent !== null)")
                 .toBool());
+}
+
+// The envelope drops the message list down under the title bar, over the main page's own window,
+// with the shop's messages; a message clicked there opens, marked, in the Alarm Centre, and a
+// press anywhere else puts the list away.
+void TestBrisvaneDemoPages::theEnvelopeShowsTheShopsMessages()
+{
+    QVERIFY(OpenModule(QStringLiteral("/client/firstPagePc")));
+    auto *envelope = A::m_pTopToolbar(*m_window)->findChild<QToolButton *>("m_pMessageBtn");
+    QVERIFY(envelope && envelope->isVisible());
+    QTest::mousePress(envelope, Qt::LeftButton);
+    QTest::mouseRelease(envelope, Qt::LeftButton);
+    QWebDlg *list = A::m_pMessageWebDlg(*m_window);
+    QVERIFY(list && list->isVisible());
+    QWebEnginePage *page = list->GetWebView()->page();
+    QVERIFY(WaitForJavaScript(page,
+        "devplatform.view() === 'dialog' && !!document.querySelector('#messageList li[data-message=\"M-3\"]')",
+        kTimeoutMs));
+    // What its page draws is what the screen shows there.
+    QTRY_VERIFY2_WITH_TIMEOUT(ShareOnScreen(list, list->rect()) > 0.9,
+        qPrintable(QStringLiteral("%1 of the list on screen").arg(ShareOnScreen(list, list->rect()))), kTimeoutMs);
+
+    EvaluateJavaScript(page, "document.querySelector('#messageList li[data-message=\"M-3\"]').click(); true");
+    QTRY_VERIFY_WITH_TIMEOUT(list->isHidden(), kTimeoutMs);
+    QVERIFY(Wait("devplatform.route() === '/alarm/#/client/infoCenter'"
+                 " && document.querySelectorAll('#listBody tr.picked').length === 1"));
+    QVERIFY(Js("document.querySelector('#listBody tr.picked').innerText").toString().contains("after hours"));
+
+    // Open again, then a press on the page elsewhere.
+    QTest::mousePress(envelope, Qt::LeftButton);
+    QTest::mouseRelease(envelope, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), kTimeoutMs);
+    QWidget *view = A::m_pBrowser(*m_window)->focusProxy();
+    QVERIFY(view);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(40, view->height() - 40));
+    QTRY_VERIFY_WITH_TIMEOUT(list->isHidden(), kTimeoutMs);
 }
 
 void TestBrisvaneDemoPages::matchesOpenAtTheSizeTheirPageAsksFor()

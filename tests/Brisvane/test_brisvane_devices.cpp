@@ -226,7 +226,8 @@ void TestBrisvaneDevices::badBatchPages()
 
 // The waits run on coarse timers, which may fire up to 5% early.
 // "OpenDeviceWeb": the page hears {"state": 1} after 1000 ms for a device registered already and
-// 5000 ms for a new one; the system browser gets the tunnel's address, which serves the page.
+// 5000 ms for a new one; the system browser gets the tunnel's address, which serves the page. Where
+// no browser takes it, the page hears {"state": 0} and the user is told.
 void TestBrisvaneDevices::deviceWebPage()
 {
     struct Case
@@ -250,6 +251,17 @@ void TestBrisvaneDevices::deviceWebPage()
         QCOMPARE(m_opened.last().toString(),
             QStringLiteral("http://127.0.0.1:%1").arg(A::m_pFluxar(W())->GetDevWebP2pPort(c.device).port));
     }
+    // A desktop where no browser takes the address: the page and the user hear that it did not open.
+    const int mark = Mark();
+    VogGUI::sim::ClearNotifications();
+    QDesktopServices::setUrlHandler("http", this, "noSuchSlot");
+    Rpc("OpenDeviceWeb", QJsonObject { { "deviceId", "NVR1" } });
+    const QList<QJsonObject> refused = WaitNotices(mark, "WebP2pState", 1, 20000);
+    QDesktopServices::setUrlHandler("http", this, "OpenUrl");
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused.first().value("params").toObject(), (QJsonObject { { "state", 0 } }));
+    QCOMPARE(ToastTexts(), QStringList { "Failed to open device configuration page in the browser!" });
+
     // The first device's page shows the time settings of the batch.
     const QByteArray page
         = Fetch(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(A::m_pFluxar(W())->GetDevWebP2pPort("NVR1").port)));

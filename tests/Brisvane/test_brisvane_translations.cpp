@@ -185,8 +185,8 @@ private slots:
 
         // The files the client names for the user, and the time a download took.
         QCOMPARE(CDownloadAlarmExcel::FileName(0, exported), QStringLiteral("Alarm Messages_2024-01-02_10_11_12.xlsx"));
-        QCOMPARE(CDownloadAlarmExcel::FileName(2, exported),
-            QStringLiteral("Evaluation Questionnaires_2024-01-02_10_11_12.xlsx"));
+        // The shop questionnaire records are what Patrol Records exports: the file says so.
+        QCOMPARE(CDownloadAlarmExcel::FileName(2, exported), QStringLiteral("Patrol Records_2024-01-02_10_11_12.xlsx"));
         QCOMPARE(QDownloadDoneWidget::DoneTimeText(3723), QStringLiteral("1 h 2 min 3 s"));
         QCOMPARE(QDownloadDoneWidget::DoneTimeText(0), QStringLiteral("0 s"));
 

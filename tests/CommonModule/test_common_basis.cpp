@@ -1,8 +1,13 @@
 #include "CommonModule/CCommonBasis.h"
+#include "CommonModule/FileDialogs.h"
 #include "TempProgramFolder.h"
 
+#include <QHeaderView>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QtTest>
 
 class TestCommonBasis : public QObject
@@ -170,6 +175,49 @@ private slots:
             QCOMPARE(block.blockFormat().lineHeightType(), int(QTextBlockFormat::LineDistanceHeight));
         }
         QCOMPARE(blocks, 3);
+    }
+
+    // The folder chooser of the exports shows every folder's date whole, also where Qt kept a
+    // narrow date column from an earlier dialog (its dialogs keep their columns for the user):
+    // the column read "25 Dec…:32:46".
+    void folderChooserShowsWholeDates()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const char *folder : { "Download", "Exports", "Picture" })
+            QVERIFY(QDir(dir.path()).mkpath(folder));
+        // The dialogs keep their state in a folder of the test's own.
+        QTemporaryDir settings;
+        QVERIFY(settings.isValid());
+        for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat })
+            QSettings::setPath(format, QSettings::UserScope, settings.path());
+        {
+            QFileDialog earlier(nullptr, QString(), dir.path());
+            earlier.setOption(QFileDialog::DontUseNativeDialog);
+            earlier.setViewMode(QFileDialog::Detail);
+            earlier.show();
+            auto *details = earlier.findChild<QTreeView *>("treeView");
+            QVERIFY(details);
+            details->header()->setStretchLastSection(false);
+            details->header()->resizeSection(3, 40);
+        }
+        std::unique_ptr<QFileDialog> dialog(
+            FileDialogs::Make(nullptr, "Please select the path", dir.path(), QFileDialog::Directory));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->show();
+        auto *details = dialog->findChild<QTreeView *>("treeView");
+        QVERIFY(details);
+        QTRY_COMPARE(details->model()->rowCount(details->rootIndex()), 3);
+        const QAbstractItemView *cells = details;
+        for (int column = 1; column < details->header()->count(); ++column) {
+            if (details->isColumnHidden(column))
+                continue;
+            QTRY_VERIFY2(details->columnWidth(column) >= cells->sizeHintForColumn(column),
+                qPrintable(QString("column %1: %2 of %3")
+                               .arg(column)
+                               .arg(details->columnWidth(column))
+                               .arg(cells->sizeHintForColumn(column))));
+        }
     }
 };
 

@@ -21,6 +21,7 @@
 #include "platform/DiskSpace.h"
 #include "vbl/Sim.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QMutex>
@@ -78,6 +79,17 @@ bool CentredIn(QLabel *hint, QAbstractItemView *table)
     return area.contains(hint->geometry()) && (hint->geometry().center() - area.center()).manhattanLength() <= 3;
 }
 
+// Takes the addresses handed to the desktop, as a file manager would.
+class Desktop : public QObject
+{
+    Q_OBJECT
+public slots:
+    void Open(const QUrl &url) { opened << url; }
+
+public:
+    QList<QUrl> opened;
+};
+
 } // namespace
 
 class TestDownloadCentre : public QObject
@@ -115,6 +127,7 @@ private slots:
     void finishedList();
     void finishedNamesShowWhole();
     void emptyListsSayWhatComesThere();
+    void openFolderSaysWhereTheFilesAreWithoutAFileManager();
 
 private:
     std::unique_ptr<TempProgramFolder> m_program;
@@ -855,7 +868,8 @@ void TestDownloadCentre::finishedList()
 void TestDownloadCentre::finishedNamesShowWhole()
 {
     // A recording's name and its shop are longer than their 180-pixel columns: the cell keeps the
-    // name's beginning and its end (the times and the extension), and its tool tip tells it whole.
+    // name's beginning and its end (the times and the extension) on one line, and its tool tip
+    // tells it whole.
     QDownloadDoneWidget done;
     DownloadInfo info
         = FileRequest(m_first, 6, "Harbour Street_Front Door Camera_2026-12-18 08-29-00_2026-12-18 08-39-00.mp4", 1536);
@@ -871,6 +885,23 @@ void TestDownloadCentre::finishedNamesShowWhole()
         const QModelIndex cell = done.Model()->index(0, column);
         const QString whole = cell.data().toString();
         QVERIFY(table->fontMetrics().horizontalAdvance(whole) > table->visualRect(cell).width());
+        // What the cell shows runs across it on one line (the name is not wrapped at a blank,
+        // leaving its first word alone on show).
+        const QRect rect = table->visualRect(cell);
+        const QImage shown = table->viewport()->grab(rect).toImage();
+        const QRgb ground = shown.pixel(1, 1);
+        int left = shown.width();
+        int right = -1;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (qGray(shown.pixel(x, y)) < qGray(ground) - 80) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+            }
+        }
+        QVERIFY2(right - left > rect.width() * 3 / 4,
+            qPrintable(QString("text from %1 to %2 in %3").arg(left).arg(right).arg(rect.width())));
         const QPoint at = table->visualRect(cell).center();
         QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
         QApplication::sendEvent(table->viewport(), &help);
@@ -937,6 +968,35 @@ void TestDownloadCentre::emptyListsSayWhatComesThere()
     // It follows the table's size.
     done.resize(900, 700);
     QTRY_VERIFY(CentredIn(doneHint, done.Table()));
+}
+
+// "Open folder" of both lists shows the download folder; on a desktop where no file manager
+// takes it, the click says where the files are instead of doing nothing.
+void TestDownloadCentre::openFolderSaysWhereTheFilesAreWithoutAFileManager()
+{
+    CDownloadManager engine;
+    QDownloadingWidget downloading(nullptr, &engine);
+    QDownloadDoneWidget done;
+    const QString folder = QDir::currentPath() + QStringLiteral("/Download/");
+    for (QWidget *list : { static_cast<QWidget *>(&downloading), static_cast<QWidget *>(&done) }) {
+        auto *button = list->findChild<QPushButton *>("btnFolder");
+        QVERIFY(button);
+        Desktop desktop;
+        QDesktopServices::setUrlHandler("file", &desktop, "Open");
+        button->click();
+        QCOMPARE(desktop.opened.size(), 1);
+        QCOMPARE(QDir::cleanPath(desktop.opened.first().toLocalFile()), QDir::cleanPath(folder));
+        QCOMPARE(ToastTexts(), QStringList());
+
+        QDesktopServices::setUrlHandler("file", &desktop, "noSuchSlot");
+        button->click();
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(ToastTexts().size(), 1);
+        QVERIFY2(ToastTexts().first().startsWith("Failed to open folder ")
+                && QDir::cleanPath(ToastTexts().first().mid(22).chopped(1)) == QDir::cleanPath(folder),
+            qPrintable(ToastTexts().first()));
+        VogGUI::sim::ClearNotifications();
+    }
 }
 
 QTEST_MAIN(TestDownloadCentre)

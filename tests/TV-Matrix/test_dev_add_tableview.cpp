@@ -26,6 +26,7 @@ private slots:
     void oneModelTwoViews();
     void emptyTextReadsNA();
     void columnSharesOfTheWidth();
+    void aLongCellTakesRoomFromColumnsToSpare();
     void fillerFollowsTheHorizontalScrollBar();
     void viewsScrollTogether();
     void doubleClicksReportTheRow();
@@ -123,6 +124,33 @@ void TestDevAddTableview::columnSharesOfTheWidth()
     QCOMPARE(m_main->columnWidth(11), 120);
     m_table->resize(425 + DevAddTableview::kOperateWidth, 300);
     QCOMPARE(m_main->columnWidth(1), 62);
+}
+
+// A decoder's state that its column's share would cut ("Offline (timeout)" in about 75 pixels) gets
+// the room it needs from columns with room to spare; the table does not scroll for it.
+void TestDevAddTableview::aLongCellTakesRoomFromColumnsToSpare()
+{
+    Fill(3);
+    for (int column : { 12, 9, 10 })
+        m_table->SetColumnHidden(column, true);
+    m_table->resize(850 + DevAddTableview::kOperateWidth, 300);
+    QTest::qWait(0);
+    const int share = m_main->columnWidth(8);
+    m_model->item(1, 8)->setText(QStringLiteral("Offline (timeout)"));
+    m_model->item(2, 8)->setText(QStringLiteral("Network host not found"));
+    const int needed = static_cast<QAbstractItemView *>(m_main)->sizeHintForColumn(8);
+    QVERIFY2(needed > share, qPrintable(QString("%1 within %2").arg(needed).arg(share)));
+    QTRY_COMPARE(m_main->columnWidth(8), needed);
+    int shown = 0;
+    for (int column = 0; column < 13; ++column) {
+        if (!m_main->isColumnHidden(column)) {
+            shown += m_main->columnWidth(column);
+            QVERIFY2(m_main->columnWidth(column) >= static_cast<QAbstractItemView *>(m_main)->sizeHintForColumn(column),
+                qPrintable(QString::number(column)));
+        }
+    }
+    QVERIFY2(shown <= m_main->viewport()->width(), qPrintable(QString::number(shown)));
+    QTRY_VERIFY(!m_main->horizontalScrollBar()->isVisible());
 }
 
 void TestDevAddTableview::fillerFollowsTheHorizontalScrollBar()

@@ -244,7 +244,7 @@ TEST_F(DemoMediaMade, InTheBackgroundEveryChannelTheShopListsPlaysAndOnlyTheDome
 
     // Every channel of the shop the pages show: a picture, or the offline code for the device
     // that is off line; the cloud's PTZ moves only the domes.
-    const Json::Value shop = devplatform::DemoShop::Shop();
+    const Json::Value shop = devplatform::DemoShop::Shop(0);
     const std::set<std::string> domes = { "DEMO0101", "DEMO0102", "DEMO0103" };
     Fluxar::PtzControlDll cloud;
     int channels = 0;

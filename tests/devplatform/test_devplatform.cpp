@@ -30,6 +30,7 @@
 
 #include "ZipEntries.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -222,6 +223,7 @@ private slots:
     void exportedFilesAreDatedAndHoldNumbers();
     void alarmAnswersChangeTheAlarmTheyName_data();
     void alarmAnswersChangeTheAlarmTheyName();
+    void messagesOfEveryKindOutliveARestart();
     void demoClipsServed();
 
 private:
@@ -1147,8 +1149,8 @@ void test_devplatform::alarmAnswersChangeTheAlarmTheyName_data()
                                    << "1";
     QTest::newRow("redeployed") << QByteArray("POST") << "/devplatform/alarms/redeploy"
                                 << QByteArray(R"({"messageId":"M-3","status":6,"userId":"1002","action":1})") << 200
-                                << "Redeployed"
-                                << "To Ben Ortiz"
+                                << "Redeployed to Ben Ortiz"
+                                << ""
                                 << "1";
     // What the handling panel never answers, or what names nothing, changes nothing.
     QTest::newRow("a redeployment is no reply")
@@ -1223,6 +1225,83 @@ void test_devplatform::alarmAnswersChangeTheAlarmTheyName()
     QCOMPARE(states.count("Unread") + (state == QLatin1String("Unread") ? 0 : 1), 3);
     QCOMPARE(data.value("unread").toObject(),
         (QJsonObject { { "alarmNum", unreadAlarms }, { "eventNum", "1" }, { "reformNum", "0" } }));
+}
+
+// Test events, rectifications and help requests join the shop's one list beside its alarms, and
+// the list, with what the user did and every message's time, is what a restarted platform shows.
+// A file that cannot be read is moved aside and the shop starts again.
+void test_devplatform::messagesOfEveryKindOutliveARestart()
+{
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    auto clock = std::make_shared<std::atomic<std::int64_t>>(1767222000000);
+    DevPlatform::Options options;
+    options.dataDir = data.path().toStdString();
+    options.alarmClockMs = [clock] { return clock->load(); };
+    const auto list = [this](DevPlatform &platform) {
+        const HttpResult answer = Send(*m_manager, "GET", ToQ(platform.BaseUrl()) + "/devplatform/alarms");
+        return answer.json().value("data").toObject();
+    };
+    const auto post = [this](DevPlatform &platform, const QString &path, const QByteArray &body) {
+        return Send(*m_manager, "POST", ToQ(platform.BaseUrl()) + path, body).status;
+    };
+
+    QJsonObject before;
+    {
+        DevPlatform first(options);
+        QVERIFY(first.Start(0));
+        for (const QByteArray body : { R"({"msgType":0})", R"({"msgType":7})", R"({"msgType":1000})",
+                 R"({"deviceId":"DEMO0001","channelId":2,"channelName":"Cash desk"})" }) {
+            clock->fetch_add(60000);
+            QCOMPARE(post(first, "/devplatform/alarms/raise", body), 200);
+        }
+        QCOMPARE(post(first, "/devplatform/alarms/reply",
+                     R"({"messageId":"M-3","status":2,"sendmessage":"Door locked again","alarmElimination":0})"),
+            200);
+        QCOMPARE(post(first, "/devplatform/alarms/redeploy",
+                     R"({"messageId":"M-4","status":6,"userId":"1002","sendmessage":"Door propped open"})"),
+            200);
+        QCOMPARE(post(first, "/devplatform/alarms/raise", R"({"msgType":5})"), 400);
+        before = list(first);
+    }
+    const QJsonArray messages = before.value("messages").toArray();
+    QCOMPARE(messages.size(), 8);
+    QStringList kinds;
+    for (const QJsonValue &message : messages)
+        kinds << QString::number(message.toObject().value("msgType").toInt());
+    // Newest first: the four raised last, then the shop's history.
+    QCOMPARE(kinds, (QStringList { "1", "1", "7", "0", "1", "1", "0", "1" }));
+    QCOMPARE(messages.at(0).toObject().value("time").toDouble(), double(clock->load()));
+    QCOMPARE(before.value("unread").toObject(),
+        (QJsonObject { { "alarmNum", "2" }, { "eventNum", "2" }, { "reformNum", "1" } }));
+
+    // An hour later the platform starts again and finds the same list.
+    clock->fetch_add(3600000);
+    {
+        DevPlatform second(options);
+        QVERIFY(second.Start(0));
+        QCOMPARE(list(second), before);
+        const QJsonArray kept = list(second).value("messages").toArray();
+        QCOMPARE(kept.at(4).toObject().value("stateText").toString(), QStringLiteral("Redeployed to Ben Ortiz"));
+        QCOMPARE(kept.at(4).toObject().value("note").toString(), QStringLiteral("Door propped open"));
+        QCOMPARE(kept.at(5).toObject().value("note").toString(), QStringLiteral("Door locked again"));
+    }
+
+    // A file that is no list is kept aside; the shop starts with its history, as of now.
+    const QString file = data.filePath("alarms.json");
+    {
+        QFile broken(file);
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write(R"({"next":3,"messages":[{"id":"X","msgType":1,"time":"soon","state":0}]})");
+    }
+    DevPlatform third(options);
+    QVERIFY(third.Start(0));
+    const QJsonArray fresh = list(third).value("messages").toArray();
+    QCOMPARE(fresh.size(), 4);
+    QCOMPARE(fresh.at(0).toObject().value("time").toDouble(), double(clock->load() - 29 * 60000));
+    QFile aside(file + ".unreadable");
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QVERIFY(aside.readAll().contains(R"("time":"soon")"));
 }
 
 QTEST_GUILESS_MAIN(test_devplatform)
@@ -1336,6 +1415,28 @@ void test_devplatform::exportedFilesAreDatedAndHoldNumbers()
     const QByteArray strings = ZipEntry(ranking.body, "xl/sharedStrings.xml");
     QVERIFY(strings.contains("Harbour Street") && strings.contains("Quay Road"));
     QVERIFY2(!strings.contains("Market Square"), strings.constData());
+
+    QVERIFY(ZipEntry(ranking.body, "xl/workbook.xml").contains(R"(name="Shop ranking")"));
+
+    // The patrol records carry their dates, newest first and none later than the export.
+    const HttpResult records = Send(*m_manager, "GET", base() + "/gateway/patrolshop/questionnaire/export/Q-2001");
+    QCOMPARE(records.status, 200);
+    const QByteArray workbook = QByteArray::fromBase64(records.json().value("data").toString().toLatin1());
+    QVERIFY(ZipEntry(workbook, "xl/workbook.xml").contains(R"(name="Patrol records")"));
+    QStringList texts;
+    QXmlStreamReader shared(ZipEntry(workbook, "xl/sharedStrings.xml"));
+    while (!shared.atEnd()) {
+        if (shared.readNext() == QXmlStreamReader::StartElement && shared.name() == QLatin1String("t"))
+            texts << shared.readElementText();
+    }
+    const QMap<QString, Cell> rows = SheetCells(ZipEntry(workbook, "xl/worksheets/sheet1.xml"));
+    QDateTime previous = after;
+    for (int row = 2; row <= 5; ++row) {
+        const QString text = texts.value(rows.value(QStringLiteral("A%1").arg(row)).value.toInt());
+        const QDateTime dated = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));
+        QVERIFY2(dated.isValid() && dated <= previous, qPrintable(text));
+        previous = dated;
+    }
 
     // ZIP times have two-second steps.
     for (const char *entry : { "snapshot-1.jpg", "snapshot-3.jpg" }) {

@@ -196,6 +196,8 @@ private slots:
     void accountPageAndUserGuide();
     void videoWallHandsTheShopsDecodersOnce();
     void anAlarmIsRaisedNowAndHandledInTheShopsOneList();
+    void theMessageCentreListsTheShopsMessagesAndOpensThem();
+    void listsAreDatedByTheClock();
     void receiptPageShowsTheLinkedReceipt();
 
 private:
@@ -401,13 +403,29 @@ void test_devplatform_pages::logoutReturnsToLogin()
 {
     PlatformPage page;
     QVERIFY(page.Start());
-    QVERIFY(page.LogIn() >= 0);
+    QVERIFY(page.Open(QStringLiteral("/#/login?isFromC=1")));
+    const auto logInByTheForm = [&page](bool keep) {
+        page.Js(QStringLiteral("document.getElementById('password').value = 'demo';"
+                               "document.getElementById('keepPassword').checked = %1;"
+                               "document.getElementById('loginButton').click(); true")
+                    .arg(keep ? "true" : "false"));
+        return WaitForJavaScript(page.view.page(), "devplatform.route() === '/client/firstPagePc'");
+    };
+    QVERIFY(logInByTheForm(false));
     const int mark = page.calls.size();
     page.Js("devplatform.logout()");
     QVERIFY(page.WaitForCall("NotifyLoginOut", mark) >= mark);
     QCOMPARE(page.Js("devplatform.view()").toString(), QStringLiteral("login"));
     QCOMPARE(page.Js("devplatform.route()").toString(), QStringLiteral("/#/login?isFromC=1"));
     QTRY_VERIFY_WITH_TIMEOUT(page.platform.Logins().at(0).loggedOut, kTimeoutMs);
+    // The password goes with the log-out, unless the user asked to keep it.
+    QCOMPARE(page.Js("document.getElementById('password').value").toString(), QString());
+    QCOMPARE(page.Js("document.getElementById('userName').value").toString(), QStringLiteral("demo"));
+    QVERIFY(logInByTheForm(true));
+    page.Js("devplatform.logout()");
+    QVERIFY(WaitForJavaScript(page.view.page(), "devplatform.view() === 'login'"));
+    QCOMPARE(page.Js("document.getElementById('password').value").toString(), QStringLiteral("demo"));
+    QVERIFY(page.Js("document.getElementById('keepPassword').checked").toBool());
 
     // Raw texts go out unchanged, also broken ones.
     page.Js("devplatform.sendRaw('{broken')");
@@ -518,7 +536,7 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
     QTest::newRow("inspection: a question for the user")
         << "/evaluation/#/client/videoShop"
         << ""
-        << "Ask the user"
+        << "Ask to save a draft"
         << "CustomMessageToClient"
         << QJsonObject { { "type", "SwitchMenuAndSaveDraft" }, { "cancelButtonText", "Discard" } } << QJsonObject()
         << -1;
@@ -563,10 +581,13 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << "Play call videos"
         << "OpenVideoUrl" << QJsonObject { { "title", QString::fromUtf8("Intercom calls \u00b7 Harbour Street") } }
         << QJsonObject() << -1;
+    // The till is the cash desk camera's, whatever channel is chosen.
     QTest::newRow("cash register") << "/device/#/client/cashRegister"
-                                   << ""
+                                   << "DEMO0003_1"
                                    << "Watch till"
-                                   << "OpenVideo" << QJsonObject { { "module", 7 } } << QJsonObject { { "module", 7 } }
+                                   << "OpenVideo" << QJsonObject { { "module", 7 } }
+                                   << QJsonObject { { "module", 7 }, { "deviceID", "DEMO0001" }, { "channelID", 2 },
+                                          { "channelName", "Cash desk" } }
                                    << 1;
     // The till's receipt names the cash desk camera, in the keys and types the client reads.
     QTest::newRow("cash register: a receipt") << "/device/#/client/cashRegister"
@@ -785,20 +806,32 @@ void test_devplatform_pages::nativeRoutesPlaceTheClientView()
     QVERIFY(rect.value("bottom").toInt() <= page.view.height());
     QVERIFY(rect.value("right").toInt() > rect.value("left").toInt());
 
-    // The inspection's panes keep the cameras' 16:9 under the view's 40-pixel bar, whatever the
-    // window's size: the client fills each pane with its picture.
-    for (const QSize &window : { page.view.size(), page.view.size() + QSize(500, 0), QSize(900, 900) }) {
-        page.view.resize(window);
-        const QJsonObject view = page.PlacedView(QStringLiteral("/evaluation/#/client/videoShop"), 0);
-        QVERIFY(!view.isEmpty());
-        const int width = view.value("right").toInt() - view.value("left").toInt();
-        const int videoHeight = view.value("bottom").toInt() - view.value("top").toInt() - 40;
-        QVERIFY2(qAbs(width * 9 - videoHeight * 16) <= 16, qPrintable(QString("%1 x %2").arg(width).arg(videoHeight)));
-        QVERIFY(view.value("left").toInt() >= 206);
-        QVERIFY(view.value("right").toInt() <= window.width());
-        QVERIFY(view.value("bottom").toInt() <= window.height());
-        page.Js(QStringLiteral("devplatform.switchModule('/client/firstPagePc'); true"));
+    // The inspection's and the point-of-sale view's panes keep the cameras' 16:9 under the view's
+    // bars (the inspection's 40-pixel tool bar, the playback view's tool bar and time bar of 140),
+    // whatever the window's size: the client fills each pane with its picture.
+    struct Shaped
+    {
+        const char *route;
+        int module;
+        int bars;
+    };
+    for (const Shaped &shaped :
+        { Shaped { "/evaluation/#/client/videoShop", 0, 40 }, Shaped { "/device/#/client/cashRegister", 7, 140 } }) {
+        for (const QSize &window : { QSize(1000, 700), QSize(1500, 700), QSize(900, 900) }) {
+            page.view.resize(window);
+            const QJsonObject view = page.PlacedView(QString::fromLatin1(shaped.route), shaped.module);
+            QVERIFY(!view.isEmpty());
+            const int width = view.value("right").toInt() - view.value("left").toInt();
+            const int videoHeight = view.value("bottom").toInt() - view.value("top").toInt() - shaped.bars;
+            QVERIFY2(qAbs(width * 9 - videoHeight * 16) <= 16,
+                qPrintable(QString("%1: %2 x %3").arg(shaped.route).arg(width).arg(videoHeight)));
+            QVERIFY(view.value("left").toInt() >= 206);
+            QVERIFY(view.value("right").toInt() <= window.width());
+            QVERIFY(view.value("bottom").toInt() <= window.height());
+            page.Js(QStringLiteral("devplatform.switchModule('/client/firstPagePc'); true"));
+        }
     }
+    page.view.resize(1000, 700);
 
     // The door station's panel counts from beside the client's 240-pixel menu.
     const int door = page.calls.size();
@@ -868,7 +901,7 @@ void test_devplatform_pages::inspectionPageAnswersTheView()
     QVERIFY(selected >= mark);
     QCOMPARE(page.Params(selected),
         (QJsonObject { { "shopName", "Harbour Street" }, { "shopCode", "HS-0001" },
-            { "appraisalShopName", "Riverside Mall" }, { "appraisalShopIsEdit", true }, { "wndID", 2 } }));
+            { "appraisalShopName", "Quay Road" }, { "appraisalShopIsEdit", true }, { "wndID", 2 } }));
     // The client selects the confirmed pane, which tells of it once more: not answered again, while
     // the next choice is.
     mark = page.calls.size();
@@ -887,7 +920,7 @@ void test_devplatform_pages::inspectionPageAnswersTheView()
     page.view.response(Envelope("GetAppraisalShopInfo", { { "module", 0 }, { "wndID", 3 }, { "requesType", 0 } }));
     const int reply = page.WaitForCall("ReplyAppraisalShopInfo", mark);
     QVERIFY(reply >= mark);
-    QCOMPARE(page.Params(reply).value("appraisalShopName").toString(), QString("Riverside Mall"));
+    QCOMPARE(page.Params(reply).value("appraisalShopName").toString(), QString("Quay Road"));
     QCOMPARE(page.Params(reply).value("wndID").toInt(), 3);
 
     // Once the client drops the appraisal, the page opens without one.
@@ -1143,11 +1176,20 @@ void test_devplatform_pages::pagesKeepTheirOwnBlocks()
     const QJsonObject till = page.PlacedView(QStringLiteral("/device/#/client/cashRegister"), 7);
     const QJsonObject inspection = page.PlacedView(QStringLiteral("/evaluation/#/client/videoShop"), 0);
     QVERIFY(!face.isEmpty() && !till.isEmpty() && !inspection.isEmpty());
+    // Where each of the inspection's buttons lies, and how wide: a second click where the first
+    // one went lands on the same button.
+    const QString buttons
+        = QStringLiteral("Array.from(document.querySelectorAll('#moduleActions button')).map(b => {"
+                         "  const r = b.getBoundingClientRect();"
+                         "  return b.textContent + '@' + Math.round(r.top) + '/' + Math.round(r.width);"
+                         "}).join(', ')");
+    const QString placed = page.Js(buttons).toString();
 
     page.view.response(Envelope("StartLocalRecordReply",
         { { "module", 0 }, { "status", true }, { "wndID", 0 }, { "titlePic", SmallJpegBase64() }, { "id", "rec-1" } }));
     QVERIFY(WaitForJavaScript(page.view.page(), "!document.getElementById('captureCard').hidden"));
     QCOMPARE(page.Shown("#captureTitle"), QStringLiteral("Recording title picture"));
+    QCOMPARE(page.Js(buttons).toString(), placed);
     QVERIFY(
         page.Js("document.getElementById('devicePanel').contains(document.getElementById('captureCard'))").toBool());
     // The capture card beside the list leaves the view where it was.
@@ -1203,6 +1245,11 @@ void test_devplatform_pages::whatTheUserNeedsIsOneSentenceByTheButtons()
     page.view.response(Envelope("StartLocalRecordReply", { { "module", 0 }, { "status", false }, { "wndID", 1 } }));
     QVERIFY(says(QStringLiteral("The client could not record pane 2.")));
     QCOMPARE(page.Js("document.querySelector('#actionNote').classList.contains('refused')").toBool(), true);
+    // The user's answer to the page's question about a draft.
+    QVERIFY(page.Act(QStringLiteral("Ask to save a draft")));
+    page.view.response(Envelope("CustomMessageToWeb", { { "state", 1 }, { "type", "SwitchMenuAndSaveDraft" } }));
+    QVERIFY(says(QStringLiteral("The inspection was saved as a draft: it waits here for you.")));
+    page.view.response(Envelope("StartLocalRecordReply", { { "module", 0 }, { "status", false }, { "wndID", 1 } }));
 
     // The sentence belongs to its page.
     QVERIFY(page.SwitchTo(QStringLiteral("/face/#/client/realTimeCompare")));
@@ -1353,6 +1400,110 @@ void test_devplatform_pages::anAlarmIsRaisedNowAndHandledInTheShopsOneList()
     for (const char *text : { "Entrance · motion", "Door locked again", "Stock room · motion", "Inspection scored 92",
              "Cash desk · tamper", "Handled", "Unread" })
         QVERIFY2(strings.contains(text), qPrintable(text));
+}
+
+// The message centre the client drops down from its title bar shows the shop's one list: the alarms
+// and also the test events and rectifications the Alarm Centre pushes, which devplatform raises in
+// that list. A click asks the client to open the message; the main page shows it marked in the
+// Alarm Centre when the client hands it over.
+void test_devplatform_pages::theMessageCentreListsTheShopsMessagesAndOpensThem()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    QVERIFY(page.SwitchTo(QStringLiteral("/alarm/#/client/infoCenter")));
+    QTRY_COMPARE(page.Js("document.querySelectorAll('#listBody tr').length").toInt(), 4);
+    int mark = page.calls.size();
+    QVERIFY(page.Act(QStringLiteral("Push test event")));
+    const int event = page.WaitForCall(QStringLiteral("MsgToFlowCircle"), mark);
+    QVERIFY(event >= mark);
+    QCOMPARE(page.Params(event).value("msgType").toInt(), 0);
+    mark = page.calls.size();
+    QVERIFY(page.Act(QStringLiteral("Push test reform")));
+    const int reform = page.WaitForCall(QStringLiteral("MsgToFlowCircle"), mark);
+    QVERIFY(reform >= mark);
+    QCOMPARE(page.Params(reform).value("msgType").toInt(), 7);
+    // Both are the list's, by the ids devplatform gave them.
+    QTRY_COMPARE(page.Js("document.querySelectorAll('#listBody tr').length").toInt(), 6);
+    const QString kinds = page.Js("Array.from(document.querySelectorAll('#listBody tr')).slice(0, 2)"
+                                  ".map(r => r.cells[1].innerText).join(',')")
+                              .toString();
+    QCOMPARE(kinds, QStringLiteral("Rectification,Event"));
+    QCOMPARE(page.Js("devplatform.unreadCounts.reformNum").toString(), QStringLiteral("1"));
+    QCOMPARE(page.Js("devplatform.unreadCounts.eventNum").toString(), QStringLiteral("2"));
+
+    // The message centre's route on the web dialogs' page.
+    QVERIFY(page.Open(QStringLiteral("/#/noPage")));
+    page.view.response(Envelope("ToRoute", { { "route", "/alarm/#/client/msgCenter/msgList" } }));
+    QVERIFY(WaitForJavaScript(page.view.page(),
+        "devplatform.view() === 'dialog' && document.querySelectorAll('#messageList li').length === 6"));
+    QCOMPARE(page.Js("document.querySelectorAll('#messageList li.unread').length").toInt(), 5);
+    QVERIFY(page.Shown("#messageList").contains("Clear the fire exit in the stock room"));
+    QCOMPARE(page.Shown("#messagesUnread"), QStringLiteral("5 unread"));
+    mark = page.calls.size();
+    page.Js("document.querySelector('#messageList li[data-message=\"M-3\"]').click(); true");
+    const int asked = page.WaitForCall(QStringLiteral("MessageToClient"), mark);
+    QVERIFY(asked >= mark);
+    QCOMPARE(page.Params(asked), (QJsonObject { { "type", 1 }, { "id", "M-3" } }));
+
+    // The main page, from Home: the client hands it the message.
+    QVERIFY(page.Open(QStringLiteral("/client/firstPagePc")));
+    page.view.response(Envelope("SendMessageToWeb", { { "type", 1 }, { "id", "M-3" } }));
+    QVERIFY(WaitForJavaScript(page.view.page(),
+        "devplatform.route() === '/alarm/#/client/infoCenter'"
+        " && document.querySelectorAll('#listBody tr.picked').length === 1"));
+    QVERIFY(page.Shown("#listBody tr.picked").contains("Entrance · after hours"));
+    // The ball's "all alarms" names none.
+    page.view.response(Envelope("SendMessageToWeb", { { "type", 1 }, { "id", "0" } }));
+    QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#listBody tr.picked').length === 0"));
+}
+
+// What the pages list happened before the clock's time: the inspections (the same ones their
+// export writes), the intercom's calls and the faces the cameras saw.
+void test_devplatform_pages::listsAreDatedByTheClock()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto firstDates = [&page](const QString &route) {
+        page.SwitchTo(route, false);
+        WaitForJavaScript(page.view.page(),
+            QStringLiteral("devplatform.route() === '%1' && document.querySelectorAll('#listBody tr').length > 1")
+                .arg(route));
+        return page.Js("Array.from(document.querySelectorAll('#listBody tr')).map(r => r.cells[0].innerText)")
+            .toStringList();
+    };
+    // "09:12" of today, "Yesterday 23:40" or a date with its time.
+    const auto when = [&now](const QString &text) {
+        if (text.startsWith(QLatin1String("Yesterday ")))
+            return QDateTime(now.date().addDays(-1), QTime::fromString(text.mid(10), "HH:mm"));
+        if (text.size() == 5)
+            return QDateTime(now.date(), QTime::fromString(text, "HH:mm"));
+        return QDateTime::fromString(text, "yyyy-MM-dd HH:mm");
+    };
+    const QStringList inspections = firstDates(QStringLiteral("/evaluation/#/client/patrolRecord"));
+    QCOMPARE(inspections.size(), 4);
+    const QStringList calls = firstDates(QStringLiteral("/community/#/client/callRecord"));
+    QCOMPARE(calls.size(), 2);
+    for (const QString &text : inspections + calls) {
+        const QDateTime dated = when(text);
+        QVERIFY2(dated.isValid() && dated <= now, qPrintable(text));
+    }
+    // The faces the face dialogs list.
+    for (const char *type : { "snap", "match" }) {
+        const int mark = page.calls.size();
+        page.view.response(Envelope("SnapListRequest", { { "module", 4 }, { "type", type } }));
+        const int put = page.WaitForCall(QStringLiteral("PutSnapList"), mark);
+        QVERIFY(put >= mark);
+        const QJsonArray faces = page.Params(put).value("snapList").toArray();
+        QVERIFY(!faces.isEmpty());
+        for (const QJsonValue &face : faces) {
+            const QString text = face.toObject().value("time").toString();
+            const QDateTime dated = QDateTime::fromString(text, "yyyy-MM-dd HH:mm:ss");
+            QVERIFY2(dated.isValid() && dated <= now.addSecs(1), qPrintable(text));
+        }
+    }
 }
 
 // The page the client's ticket dialog loads beside the video: the receipt's lines and sums, at the

@@ -1,17 +1,16 @@
 #include "Browser/FileChooser.h"
 
-#include <QFileDialog>
+#include "CommonModule/FileDialogs.h"
 
 QString ChooseWithDialog(const FileChoiceRequest &request)
 {
     switch (request.kind) {
     case FileChoice::Folder:
-        return QFileDialog::getExistingDirectory(
-            request.parent, request.caption, request.directory, QFileDialog::ShowDirsOnly);
+        return FileDialogs::ExistingFolder(request.parent, request.caption, request.directory);
     case FileChoice::OpenFile:
-        return QFileDialog::getOpenFileName(request.parent, request.caption, request.directory, request.filter);
+        return FileDialogs::OpenFile(request.parent, request.caption, request.directory, request.filter);
     case FileChoice::SaveFile:
-        return QFileDialog::getSaveFileName(request.parent, request.caption, request.directory, request.filter);
+        return FileDialogs::SaveFile(request.parent, request.caption, request.directory, request.filter);
     }
     return QString();
 }

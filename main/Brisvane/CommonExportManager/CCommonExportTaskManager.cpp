@@ -4,12 +4,12 @@
 #include "CommonExportManager/CCommonExportQThreadManager.h"
 #include "CommonExportManager/ExportDialog.h"
 #include "CommonExportManager/FileTransferWorker.h"
+#include "CommonModule/FileDialogs.h"
 #include "VogGUI/VogMessageNotify.h"
 #include "VogGUI/VogSingleton.h"
 #include "vbl/DPrintLog.h"
 
 #include <QDir>
-#include <QFileDialog>
 
 namespace {
 
@@ -31,10 +31,8 @@ CCommonExportTaskManager::CCommonExportTaskManager(QObject *parent, FolderChoose
     DownloadPicInfo::RegisterMetaType();
     qRegisterMetaType<networkParams_t>("networkParams_t");
     if (!m_chooser) {
-        m_chooser = []() {
-            return QFileDialog::getExistingDirectory(
-                nullptr, tr("Please select the path"), QDir::currentPath(), QFileDialog::ShowDirsOnly);
-        };
+        m_chooser
+            = []() { return FileDialogs::ExistingFolder(nullptr, tr("Please select the path"), QDir::currentPath()); };
     }
 }
 

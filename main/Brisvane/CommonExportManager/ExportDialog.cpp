@@ -1,8 +1,8 @@
 #include "CommonExportManager/ExportDialog.h"
 
+#include "CommonModule/CCommonBasis.h"
+
 #include <QCoreApplication>
-#include <QDesktopServices>
-#include <QUrl>
 
 ExportDialog::Parts ExportDialog::Create(QWidget *parent, bool busy, const QString &openFolder)
 {
@@ -16,7 +16,7 @@ ExportDialog::Parts ExportDialog::Create(QWidget *parent, bool busy, const QStri
     QObject::connect(parts.panel, &QExportPicDlg::sgnErrorCloseDlg, parts.dialog, &CPicDlg::OnErrorClose);
     if (!openFolder.isEmpty()) {
         QObject::connect(parts.panel, &QExportPicDlg::sgnOpenFolder, parts.dialog,
-            [openFolder]() { QDesktopServices::openUrl(QUrl::fromLocalFile(openFolder)); });
+            [openFolder]() { CCommonBasis::OpenFolder(openFolder); });
     }
     return parts;
 }

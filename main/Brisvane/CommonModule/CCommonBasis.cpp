@@ -1,17 +1,20 @@
 #include "CommonModule/CCommonBasis.h"
 
+#include "CommonModule/FileDialogs.h"
 #include "VogGUI/VogGui.h"
+#include "vbl/DPrintLog.h"
 
 #include <QDateTime>
 #include <QDebug>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QUrl>
 
 CCommonBasis::CCommonBasis(QObject *parent)
     : QObject(parent)
@@ -47,6 +50,15 @@ void CCommonBasis::Toast(const QString &text)
     VogGUI::VogSingleton<VogGUI::VogMessageNotify>::Instance()->AddTextNotification(text);
 }
 
+bool CCommonBasis::OpenFolder(const QString &folder)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        return true;
+    VBL_PROGRESS("no file manager took the folder %s", folder.toUtf8().constData());
+    Toast(tr("Failed to open folder %1!").arg(QDir::toNativeSeparators(folder)));
+    return false;
+}
+
 QString CCommonBasis::FormatCount(int count, int cap)
 {
     if (count > cap)
@@ -74,7 +86,7 @@ QString CCommonBasis::GetFileName(const QString &path) { return QFileInfo(path).
 
 QStringList CCommonBasis::PickDirectoryEntries(const QStringList &nameFilters)
 {
-    const QString folder = QFileDialog::getExistingDirectory(nullptr, QString(), QString(), QFileDialog::ShowDirsOnly);
+    const QString folder = FileDialogs::ExistingFolder(nullptr, QString(), QString());
     if (folder.isEmpty())
         return QStringList();
     const QDir dir(folder);

@@ -27,6 +27,9 @@ public:
     static QString FileTimeText();
     // A short notice in the corner of the screen.
     static void Toast(const QString &text);
+    // Shows the folder in the desktop's file manager; where none takes it, a notice names the
+    // folder instead, so that "Open Folder" never does nothing at all. False then.
+    static bool OpenFolder(const QString &folder);
     // The last component of the path; empty when the path ends in a separator.
     static QString GetFileName(const QString &path);
     // Lets the user choose a folder; the names of its entries that match the filters, or an

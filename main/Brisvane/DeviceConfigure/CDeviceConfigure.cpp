@@ -530,8 +530,14 @@ void CDeviceConfigure::OpenDeviceWebPage(const MediaParam &param)
     if (!m_pFluxar)
         return;
     const Fluxar::PortState port = m_pFluxar->GetDevWebP2pPort(param.deviceId.c_str());
-    m_reply.Notify(QStringLiteral("WebP2pState"), QJsonObject { { "state", 1 } });
-    QDesktopServices::openUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port.port)));
+    // The page hears that the device's page is open only once a browser took it: a desktop with
+    // none (or none that takes the address) is told so, as the Help Centre tells of its manual.
+    const bool opened = QDesktopServices::openUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port.port)));
+    m_reply.Notify(QStringLiteral("WebP2pState"), QJsonObject { { "state", opened ? 1 : 0 } });
+    if (!opened) {
+        VBL_PROGRESS("no browser took the device's page of %s", param.deviceId.c_str());
+        Notices()->AddTextNotification(tr("Failed to open device configuration page in the browser!"));
+    }
 }
 
 QStringList CDeviceConfigure::KnownDevices() { return KnownDeviceList(); }

@@ -63,6 +63,9 @@ void DownloadTable::SetupView(VogGUI::VogTableView *view)
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setFocusPolicy(Qt::NoFocus);
+    // One line per cell, cut in its middle: a name wrapped at its first blank showed only its
+    // first word ("Harbour Street_Car …"), and never its times and extension.
+    view->setWordWrap(false);
     view->setTextElideMode(Qt::ElideMiddle);
     view->verticalHeader()->hide();
 }

@@ -9,11 +9,9 @@
 #include "VogGUI/VogTableView.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QStandardItemModel>
-#include <QUrl>
 #include <QVBoxLayout>
 
 QDownloadDoneWidget::QDownloadDoneWidget(QWidget *parent)
@@ -141,7 +139,7 @@ void QDownloadDoneWidget::OnDelete()
 
 void QDownloadDoneWidget::OnOpenFolder()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/Download/")));
+    CCommonBasis::OpenFolder(QDir::currentPath() + QStringLiteral("/Download/"));
 }
 
 void QDownloadDoneWidget::Reset()

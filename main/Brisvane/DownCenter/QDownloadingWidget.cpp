@@ -14,12 +14,10 @@
 #include "vbl/DPrintLog.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -476,7 +474,7 @@ void QDownloadingWidget::OnDelete()
         CCommonBasis::Toast(tr("no record selected!"));
 }
 
-void QDownloadingWidget::OnOpenFolder() { QDesktopServices::openUrl(QUrl::fromLocalFile(m_pEngine->DownloadFolder())); }
+void QDownloadingWidget::OnOpenFolder() { CCommonBasis::OpenFolder(m_pEngine->DownloadFolder()); }
 
 void QDownloadingWidget::OnPixmapItemClicked(const QModelIndex &cell, VogGUI::struTreeViewData::VogItemDataRole role)
 {

@@ -5,6 +5,7 @@
 #include "Browser/PageHost.h"
 #include "PublicManager/QWebDlg.h"
 
+#include <QApplication>
 #include <QEvent>
 
 namespace {
@@ -25,6 +26,8 @@ void MessageDialogHost::CreateMessageWebDlg()
     auto *dialog = new QWebDlg(m_host.HostWindow());
     m_bCreating = false;
     m_pMessageWebDlg = dialog;
+    // A window of its own, like the download centre's: the page view's window would cover it.
+    m_pMessageWebDlg->winId();
     m_pMessageWebDlg->installEventFilter(this);
     m_pMessageWebDlg->SetReplyView(m_host.PageView());
     connect(m_pMessageWebDlg, &QWebDlg::sgnSendMessageInfo, this, &MessageDialogHost::sgnSendMessageInfo);
@@ -42,6 +45,12 @@ void MessageDialogHost::OnShowMessageDlgContent(const QPoint &position)
     m_pMessageWebDlg->show();
     m_pMessageWebDlg->raise();
     m_pMessageWebDlg->move(position);
+    // The list drops down like a menu: a press anywhere else in the client puts it away. Its
+    // focus cannot tell: a press on a page view or a video pane leaves the focus where it was.
+    if (!m_bWatchingPresses) {
+        qApp->installEventFilter(this);
+        m_bWatchingPresses = true;
+    }
     const QJsonObject route { { QStringLiteral("route"), kMessageListRoute } };
     m_pMessageWebDlg->SendToWeb(BuildRpcNotice(QStringLiteral("ToRoute"), m_host.EnvelopeCounter(), &route));
 }
@@ -50,6 +59,10 @@ void MessageDialogHost::OnHideWebdlg()
 {
     if (!m_pMessageWebDlg)
         CreateMessageWebDlg();
+    if (m_bWatchingPresses) {
+        qApp->removeEventFilter(this);
+        m_bWatchingPresses = false;
+    }
     if (m_pMessageWebDlg->isHidden())
         return;
     m_pMessageWebDlg->hide();
@@ -69,6 +82,12 @@ void MessageDialogHost::SendLogoutReply()
 
 bool MessageDialogHost::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_bWatchingPresses && event->type() == QEvent::MouseButtonPress && m_pMessageWebDlg) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget != m_pMessageWebDlg && !m_pMessageWebDlg->isAncestorOf(widget))
+            OnHideWebdlg();
+        return false;
+    }
     if (watched != m_pMessageWebDlg || !m_pMessageWebDlg)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut && m_pMessageWebDlg->isVisible() && m_pMessageWebDlg->IsTitleHidden()) {

@@ -8,9 +8,11 @@ class PageHost;
 class QEvent;
 class QWebDlg;
 
-// The message list that drops down from the title bar: a web dialog of the main window, made on
-// first need and kept, shown at the title bar's button with the message list's route and hidden
-// when it loses the focus to anything but its own page. The dialog lives in the window's member.
+// The message list that drops down from the title bar: a web dialog of the main window with a
+// window of its own (the page view's would cover it), made on first need and kept, shown at the
+// title bar's button with the message list's route and hidden when it loses the focus to
+// anything but its own page, or when the user presses anywhere else in the client. The dialog
+// lives in the window's member.
 class MessageDialogHost : public QObject
 {
     Q_OBJECT
@@ -41,4 +43,5 @@ private:
     QWebDlg *&m_pMessageWebDlg;
     CTopToolbar *m_pTopToolbar = nullptr;
     bool m_bCreating = false;
+    bool m_bWatchingPresses = false; // the application's presses are watched while the list shows
 };

@@ -30,6 +30,9 @@ public:
     // The proxy of the table; its source model must be a QStandardItemModel.
     void SetModel(QAbstractProxyModel *model);
     void SetColumnHidden(int column, bool hidden);
+    // The text the main table shows in the middle of its rows' area while it has no row; set
+    // after the model.
+    void SetEmptyText(const QString &text);
     void SetSortIndicatorShown(bool shown);
     void SetSortIndicator(int column, Qt::SortOrder order);
     Qt::SortOrder SortIndicatorOrder() const;

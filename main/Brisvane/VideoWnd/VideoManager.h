@@ -12,13 +12,13 @@
 #include "VideoWnd/PlayWndTypes.h"
 #include "VideoWnd/WndSplitStore.h"
 
+#include <QColor>
 #include <QHash>
 #include <QJsonObject>
 #include <QMap>
-#include <QColor>
 #include <QRect>
-#include <QRegion>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 // instant replay
 #include <QDateTime>
@@ -431,6 +431,15 @@ protected:
     // The pane's window while it is on screen, else 0; and the hand-over of a window to a player.
     std::uintptr_t DrawTarget(const PlayWnd *wnd) const;
     void HandWindow(Fluxar::VideoPlay *player, std::uintptr_t window);
+
+    // Fits the pane's picture to its own proportions once its player knows them (from its first
+    // pictures): the panes of the alarm and ticket dialogs have their dialogs' shapes, not any
+    // camera's, and would stretch or squeeze the picture.
+    // The player knows its picture's size after its first decoded picture, which a busy computer
+    // may take many seconds to make: the pane asks again until it knows, for as long as the same
+    // player plays in it.
+    void KeepPictureAspect(int pane);
+    static constexpr int kAspectRetryMs = 100;
 
     // Takes a pane that a subclass made itself (the alarm views make theirs without instant
     // replay) under its index, with that play record; an index already taken keeps its pane.

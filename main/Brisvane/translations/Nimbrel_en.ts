@@ -208,7 +208,7 @@
     </message>
     <message>
         <source>New event message(</source>
-        <translation>New event message (</translation>
+        <translation>Event (</translation>
     </message>
     <message>
         <source>)</source>
@@ -216,15 +216,15 @@
     </message>
     <message>
         <source>need to be deal with it.</source>
-        <translation> to deal with.</translation>
+        <translation> to handle.</translation>
     </message>
     <message>
         <source>New reform message,</source>
-        <translation>New rectification message</translation>
+        <translation>Rectification</translation>
     </message>
     <message>
         <source>New system message,</source>
-        <translation>New system message</translation>
+        <translation>System message</translation>
     </message>
     <message>
         <source>You have</source>
@@ -251,6 +251,13 @@
     <message>
         <source>No Video Record</source>
         <translation>No recording</translation>
+    </message>
+</context>
+<context>
+    <name>CCommonBasis</name>
+    <message>
+        <source>Failed to open folder %1!</source>
+        <translation>The folder %1 could not be opened: no file manager took it.</translation>
     </message>
 </context>
 <context>
@@ -418,6 +425,10 @@
         <source>Failed to set video stream, %1</source>
         <translation>The video stream was not set on every device; the list of them: %1</translation>
     </message>
+    <message>
+        <source>Failed to open device configuration page in the browser!</source>
+        <translation>The device&apos;s settings page could not be opened: no web browser took it.</translation>
+    </message>
 </context>
 <context>
     <name>CDownloadAlarmExcel</name>
@@ -427,7 +438,7 @@
     </message>
     <message>
         <source>考评问卷</source>
-        <translation>Evaluation Questionnaires</translation>
+        <translation>Patrol Records</translation>
     </message>
     <message>
         <source>抓拍失败详情表</source>
@@ -1028,6 +1039,12 @@
     <message>
         <source>Cash Machine</source>
         <translation>Cash Machine</translation>
+    </message>
+    <message>
+        <source>This shop has no decoders yet.
+Add one with &quot;Add&quot;.</source>
+        <translation>This shop has no decoders yet.
+Add one with &quot;Add&quot;.</translation>
     </message>
 </context>
 <context>

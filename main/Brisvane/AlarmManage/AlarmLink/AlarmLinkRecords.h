@@ -117,6 +117,9 @@ struct AlarmRedeployInfo_t
     int status = 0; // 6 when built
     QString userId; // empty when no user of the list has the chosen name
     int action = 0; // 1 when built
+    // The processing explanation the user wrote before choosing the redeployment: it goes with it
+    // rather than being dropped. Empty when none was written.
+    QString sendMessage;
 };
 
 // How the alarm message becomes the dialog's records.

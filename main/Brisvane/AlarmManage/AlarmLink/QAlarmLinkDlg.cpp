@@ -634,9 +634,13 @@ void QAlarmLinkDlg::OnGetAlarmInfo(AlarmInfo_t info)
 
 void QAlarmLinkDlg::OnGetRedeployInfo(AlarmRedeployInfo_t info)
 {
-    const QJsonObject params { { QStringLiteral("messageId"), m_alarmMessage.value(QStringLiteral("messageId")) },
+    QJsonObject params { { QStringLiteral("messageId"), m_alarmMessage.value(QStringLiteral("messageId")) },
         { QStringLiteral("status"), info.status }, { QStringLiteral("userId"), info.userId },
         { QStringLiteral("action"), info.action } };
+    // The note the user wrote goes with the alarm to its new handler, in the key a handling reply
+    // carries it in; without a note the reply is as it always was.
+    if (!info.sendMessage.isEmpty())
+        params.insert(QStringLiteral("sendmessage"), info.sendMessage);
     ReplyAndClose(
         QStringLiteral("RedeployAlarmMessage"), params, "send to web RedeployAlarmInfo[messageId %s, status %d]");
 }

@@ -387,6 +387,7 @@ void QEventInfoWidget::Confirm()
         redeploy.status = 6;
         redeploy.userId = m_userMap.value(name);
         redeploy.action = 1;
+        redeploy.sendMessage = result.sendMessage;
         emit sgnRedeployInfo(redeploy);
     } else {
         emit sgnAlarmInfo(result);
