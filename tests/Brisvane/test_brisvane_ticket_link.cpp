@@ -69,8 +69,6 @@ private:
 void TestBrisvaneTicketLink::initTestCase()
 {
     m_folder.reset(new TempProgramFolder);
-    // The program's split layouts, in which the ticket dialog's one pane finds its place.
-    QVERIFY(InstallShippedSplitLayouts(*m_folder));
     m_clips.reset(new fluxartest::ClipFolder);
     const qint64 midnight = QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch();
     qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -81,9 +79,8 @@ void TestBrisvaneTicketLink::initTestCase()
     }
     m_recordBegin = now - 100;
     mkdir(m_clips->File("rec").c_str(), 0755);
-    // The till's camera records 16:9, wider than the ticket dialog's pane.
-    QVERIFY(m_clips->SolidClip("rec/" + fluxartest::LocalTimeText(std::time_t(m_recordBegin), "%Y%m%d-%H%M%S") + ".mp4",
-        "green", 20, 320, 180));
+    QVERIFY(m_clips->SolidClip(
+        "rec/" + fluxartest::LocalTimeText(std::time_t(m_recordBegin), "%Y%m%d-%H%M%S") + ".mp4", "green", 20));
     QVERIFY(m_clips->SolidClip("shop.mp4", "blue", 30, 160, 120));
     m_clips->WriteFile("Devices.json", R"({"devices":[
         {"deviceId":"POS1","channels":[{"channel":2,"live":"shop.mp4","records":"rec"}]}]})");
@@ -227,17 +224,6 @@ void TestBrisvaneTicketLink::ticketShowsReceiptAndPlaysAroundTheSale()
     };
     QTRY_VERIFY_WITH_TIMEOUT(frameTime() >= sale - 5, kStreamTimeoutMs);
     QVERIFY2(frameTime() <= sale - 5 + 3, qPrintable(QString::number(frameTime() - sale)));
-    // The picture keeps its 16:9 in the nearly square pane: as wide as the pane, less tall.
-    PlayWnd *pane = link->GetPlayWnd(0);
-    const auto surface = [pane] { return pane->GetVideoSize(); };
-    QTRY_VERIFY2_WITH_TIMEOUT(pane->isVisible() && pane->width() > 600 && surface().width() == pane->width()
-            && qAbs(surface().height() - pane->width() * 9 / 16) <= 1,
-        qPrintable(QString("%1 x %2 in %3 x %4")
-                       .arg(surface().width())
-                       .arg(surface().height())
-                       .arg(pane->width())
-                       .arg(pane->height())),
-        kStreamTimeoutMs);
 
     // Play on the pane after its stream was closed starts the ticket's range again; keeping it
     // paused does not.

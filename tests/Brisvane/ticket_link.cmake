@@ -6,4 +6,3 @@ nimbrel_qt_test(test_brisvane_ticket_link SOURCES ${CMAKE_CURRENT_LIST_DIR}/test
                 LIBS NimbrelMain FluxarSim VogGUISim xcb WEBENGINE)
 target_include_directories(test_brisvane_ticket_link PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
 set_tests_properties(test_brisvane_ticket_link PROPERTIES TIMEOUT 240)
-target_compile_definitions(test_brisvane_ticket_link PRIVATE NIMBREL_SHIPPED_DIR="${CMAKE_SOURCE_DIR}/main/Brisvane")

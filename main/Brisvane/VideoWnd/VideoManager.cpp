@@ -1089,27 +1089,6 @@ void VideoManager::ApplyAspect(const QString &text)
         m_pPlaybar->SetResolutionText(text);
 }
 
-void VideoManager::KeepPictureAspect(int pane)
-{
-    PlayWnd *wnd = GetPlayWnd(pane);
-    if (!wnd || !HasPaneRecord(pane))
-        return;
-    Fluxar::VideoPlay *player = PaneRecord(pane).pVideoPlay;
-    long width = 0;
-    long height = 0;
-    if (player && player->GetPictureSize(&width, &height) && width > 0 && height > 0) {
-        wnd->SetAspectRatio(int(width), int(height));
-        return;
-    }
-    // The player reports its first picture's size a few frames after it said it plays; a pane
-    // closed or given another player meanwhile is left as it is.
-    if (player)
-        QTimer::singleShot(kAspectRetryMs, this, [this, pane, player] {
-            if (HasPaneRecord(pane) && PaneRecord(pane).pVideoPlay == player)
-                KeepPictureAspect(pane);
-        });
-}
-
 void VideoManager::SetToolButtonEnabled(const QString &objectName, bool enabled)
 {
     if (!m_pPlaybar)

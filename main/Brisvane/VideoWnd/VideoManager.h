@@ -432,15 +432,6 @@ protected:
     std::uintptr_t DrawTarget(const PlayWnd *wnd) const;
     void HandWindow(Fluxar::VideoPlay *player, std::uintptr_t window);
 
-    // Fits the pane's picture to its own proportions once its player knows them (from its first
-    // pictures): the panes of the alarm and ticket dialogs have their dialogs' shapes, not any
-    // camera's, and would stretch or squeeze the picture.
-    // The player knows its picture's size after its first decoded picture, which a busy computer
-    // may take many seconds to make: the pane asks again until it knows, for as long as the same
-    // player plays in it.
-    void KeepPictureAspect(int pane);
-    static constexpr int kAspectRetryMs = 100;
-
     // Takes a pane that a subclass made itself (the alarm views make theirs without instant
     // replay) under its index, with that play record; an index already taken keeps its pane.
     void AdoptPlayWnd(PlayWnd *pane, const PlayWndInfo &info);

@@ -3,9 +3,6 @@
 PosLinkManager::PosLinkManager(QWidget *parent, CBrowser *page)
     : RecordManager(parent, page, 1)
 {
-    // The ticket dialog's pane is nearly square: the till's picture keeps its own proportions in
-    // it rather than being squeezed.
-    connect(this, &RecordManager::sgnPlaybackSuccess, this, [this](int wndID) { KeepPictureAspect(wndID); });
 }
 
 void PosLinkManager::SetMediaLibrary(Fluxar::IFluxar *library)
