@@ -69,6 +69,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -165,7 +166,17 @@ void TestBrisvaneTextRoom::cleanupTestCase()
 
 void TestBrisvaneTextRoom::sourceTexts()
 {
-    Verify(EveryWindow());
+    // The decoder table's columns keep their fixed shares of its width: its titles are worded to
+    // fit them in English, where they are checked; some titles of the sources ("Channel Nums",
+    // "Online Status") are wider than their columns.
+    QStringList clipped = EveryWindow();
+    clipped.erase(std::remove_if(clipped.begin(), clipped.end(),
+                      [](const QString &line) {
+                          return line.startsWith(QLatin1String("decoder page: "))
+                              && line.contains(QLatin1String("#tabviewDevice/VogGUI::VogHeaderView: section "));
+                      }),
+        clipped.end());
+    Verify(clipped);
 }
 
 void TestBrisvaneTextRoom::englishTexts()

@@ -1,17 +1,20 @@
 // The decoder page over the logic library's simulated decoders and a real page view: the store
 // synchronisation, the page's list and page ids, the operations' state table (add,
 // modify, delete, log out) with the module's answers scripted through its test surface, the
-// table's cells and the replies the page view hands its page.
+// table's cells and the replies the page view hands its page, and the table's English texts in
+// their columns at the demo's size.
 
 #include "DecoderLogic.h"
 #include "KitDriving.h"
 #include "TempProgramFolder.h"
+#include "TextRoom.h"
 #include "ToastTexts.h"
 
 #include "Browser/CBrowser.h"
 #include "Browser/CWebChannelServer.h"
 #include "KeltoLogic/LogicPayload.h"
 #include "TV-Matrix/DecodeDevWidget.h"
+#include "TV-Matrix/DevAddTableview.h"
 #include "TV-Matrix/ManulAddDevice.h"
 #include "UICommonModule/QListSortFilterProxyModel.h"
 #include "UICommonModule/StyledCopyTableView.h"
@@ -26,10 +29,12 @@
 
 #include <QAbstractProxyModel>
 #include <QApplication>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -148,6 +153,7 @@ private slots:
     void tableCells();
     void offlineTexts_data();
     void offlineTexts();
+    void englishTextsFitTheColumnsAtTheDemoWidth();
 
 private:
     // Announces a store and waits until the page is idle again and every announced decoder the
@@ -933,6 +939,91 @@ void TestDecoderPage::offlineTexts()
     QCOMPARE(m_proxy->index(0, DecodeDevWidget::ColOnline).data(Qt::UserRole), QVariant(false));
     QCOMPARE(ToastTexts(), toast.isEmpty() ? QStringList() : QStringList { toast });
     QCOMPARE(m_page->GetOperateState(), int(DecodeDevWidget::Idle));
+}
+
+void TestDecoderPage::englishTextsFitTheColumnsAtTheDemoWidth()
+{
+    // The demo's English in the client's font, on a page as large as the demo shows it on a
+    // 1600 x 1000 screen: the 1280 x 800 window less its 4-pixel resize strip, beside the
+    // platform's 206-pixel shop list and under the 60-pixel title bar.
+    QTranslator english;
+    QVERIFY(english.load(NIMBREL_LANGUAGE_DIR "/Nimbrel_en.qm"));
+    QCoreApplication::installTranslator(&english);
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setFamily(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([&] {
+        m_page.reset();
+        QApplication::setFont(before);
+        QCoreApplication::removeTranslator(&english);
+    });
+    const QSize demoPage(1280 - 2 * 4 - 206, 800 - 2 * 4 - 60);
+    m_page.reset(new DecodeDevWidget(nullptr));
+    m_page->SetLogic(m_logic.Org(), m_view.get());
+    m_page->resize(demoPage);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    auto *table = m_page->findChild<StyledCopyTableView *>("tabviewDevice");
+    m_proxy = table->model();
+    QCOMPARE(table->horizontalHeader()->model()->headerData(DecodeDevWidget::ColName, Qt::Horizontal).toString(),
+        QString("Device Name"));
+    // A matrix, a big screen and a decoder on this computer beside the NVD whose state changes.
+    QVERIFY(Sync(Store(QString("E-%1").arg(++m_store), { kA, kB, kF, kL })));
+    const int usable = demoPage.width() - DevAddTableview::kOperateWidth;
+    const int stateRoom = table->columnWidth(DecodeDevWidget::ColOnline);
+    QCOMPARE(stateRoom, usable * 75 / 850);
+    QCOMPARE(table->columnWidth(DecodeDevWidget::ColType), usable * 100 / 850);
+
+    QStringList report;
+    QStringList tooWide;
+    const int row = RowOf(kA.name);
+    const QModelIndex state = m_proxy->index(row, DecodeDevWidget::ColOnline);
+    // Every state the module reports, each offline reason after the decoder was on line again: on
+    // the one line its row holds, beside its icon.
+    for (int error = 0; error <= 12; ++error) {
+        for (bool online : { true, false }) {
+            KeltoLogic::LogicMessage event;
+            event.code = KeltoLogic::LOGIC_CODE_DEVICE_ONLINE_STATE;
+            event.id = IdOf(kA.name);
+            KeltoLogic::Payload::WriteOnlineState(event, KeltoLogic::OnlineState_t { online, error, 6 });
+            QVERIFY(KeltoLogic::sim::PostNotify(KeltoLogic::LOGIC_MODULE_ORGANIZATION, event));
+            QTRY_COMPARE_WITH_TIMEOUT(state.data(Qt::UserRole).toBool(), online, kWaitMs);
+            if (online && error > 0)
+                continue;
+            const QString text = state.data().toString();
+            const QSize needed = CellNeeds(table, state);
+            const QSize room = table->visualRect(state).size();
+            report << QString("\"%1\" needs %2 x %3 of %4 x %5")
+                          .arg(text)
+                          .arg(needed.width())
+                          .arg(needed.height())
+                          .arg(room.width())
+                          .arg(room.height());
+            if (needed.width() > room.width() || needed.height() > room.height())
+                tooWide << report.last();
+            tooWide += ClippedTexts(m_page.get());
+        }
+    }
+    // Every device kind's name in the kind column, on one line as a cell of text alone.
+    const QModelIndex kind = m_proxy->index(row, DecodeDevWidget::ColType);
+    const int kindRoom = table->visualRect(kind).width();
+    for (int type = 0; type <= 18; ++type) {
+        QStyleOptionViewItem option;
+        option.initFrom(table->viewport());
+        option.font = table->font();
+        option.fontMetrics = table->fontMetrics();
+        option.features = QStyleOptionViewItem::HasDisplay;
+        option.text = DecodeDevWidget::GetDeviceTypeName(type);
+        const int needed = table->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), table).width();
+        report << QString("\"%1\" needs %2 of %3").arg(option.text).arg(needed).arg(kindRoom);
+        if (needed > kindRoom)
+            tooWide << report.last();
+    }
+    qInfo().noquote() << report.join("; ");
+    tooWide.removeDuplicates();
+    QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join("\n")));
 }
 
 QTEST_MAIN(TestDecoderPage)

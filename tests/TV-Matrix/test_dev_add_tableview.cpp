@@ -26,7 +26,7 @@ private slots:
     void oneModelTwoViews();
     void emptyTextReadsNA();
     void columnSharesOfTheWidth();
-    void aLongCellTakesRoomFromColumnsToSpare();
+    void longTextsLeaveTheSharesAlone();
     void fillerFollowsTheHorizontalScrollBar();
     void viewsScrollTogether();
     void doubleClicksReportTheRow();
@@ -126,31 +126,29 @@ void TestDevAddTableview::columnSharesOfTheWidth()
     QCOMPARE(m_main->columnWidth(1), 62);
 }
 
-// A decoder's state that its column's share would cut ("Offline (timeout)" in about 75 pixels) gets
-// the room it needs from columns with room to spare; the table does not scroll for it.
-void TestDevAddTableview::aLongCellTakesRoomFromColumnsToSpare()
+// A title or a cell wider than its column takes no room from the others and no more than its
+// share: every shown column keeps its share of the width, at 850 pixels and as the demo's page
+// shows the table, and the table does not scroll sideways for them.
+void TestDevAddTableview::longTextsLeaveTheSharesAlone()
 {
     Fill(3);
     for (int column : { 12, 9, 10 })
         m_table->SetColumnHidden(column, true);
-    m_table->resize(850 + DevAddTableview::kOperateWidth, 300);
-    QTest::qWait(0);
-    const int share = m_main->columnWidth(8);
-    m_model->item(1, 8)->setText(QStringLiteral("Offline (timeout)"));
-    m_model->item(2, 8)->setText(QStringLiteral("Network host not found"));
-    const int needed = static_cast<QAbstractItemView *>(m_main)->sizeHintForColumn(8);
-    QVERIFY2(needed > share, qPrintable(QString("%1 within %2").arg(needed).arg(share)));
-    QTRY_COMPARE(m_main->columnWidth(8), needed);
-    int shown = 0;
-    for (int column = 0; column < 13; ++column) {
-        if (!m_main->isColumnHidden(column)) {
-            shown += m_main->columnWidth(column);
-            QVERIFY2(m_main->columnWidth(column) >= static_cast<QAbstractItemView *>(m_main)->sizeHintForColumn(column),
-                qPrintable(QString::number(column)));
+    m_model->item(1, 8)->setText(QStringLiteral("Can Not Find the Network Host"));
+    m_model->item(2, 4)->setText(QStringLiteral("A decoder model name far longer than its column"));
+    m_model->setHeaderData(6, Qt::Horizontal, QStringLiteral("Channel Nums"));
+    m_model->setHeaderData(0, Qt::Horizontal, QStringLiteral("Number of the row"));
+    const int shares[] = { 60, 125, 100, 100, 115, 50, 75, -1, 75, -1, -1, 120, -1 };
+    for (int width : { 850, 916 }) {
+        m_table->resize(width + DevAddTableview::kOperateWidth, 300);
+        QTest::qWait(0);
+        for (int column = 0; column < 13; ++column) {
+            if (shares[column] > 0)
+                QVERIFY2(m_main->columnWidth(column) == width * shares[column] / 850,
+                    qPrintable(QString("column %1 at %2: %3").arg(column).arg(width).arg(m_main->columnWidth(column))));
         }
+        QTRY_VERIFY(!m_main->horizontalScrollBar()->isVisible());
     }
-    QVERIFY2(shown <= m_main->viewport()->width(), qPrintable(QString::number(shown)));
-    QTRY_VERIFY(!m_main->horizontalScrollBar()->isVisible());
 }
 
 void TestDevAddTableview::fillerFollowsTheHorizontalScrollBar()

@@ -262,19 +262,7 @@ private:
                 const QRect cell = view->visualRect(index);
                 if (text.isEmpty() || !cell.isValid() || !shown.intersects(cell))
                     continue;
-                QStyleOptionViewItem option;
-                option.initFrom(view->viewport());
-                option.font = view->font();
-                option.fontMetrics = view->fontMetrics();
-                option.rect = cell;
-                option.features |= QStyleOptionViewItem::HasDisplay;
-                const auto *table = qobject_cast<const QTableView *>(view);
-                const auto *list = qobject_cast<const QListView *>(view);
-                const auto *tree = qobject_cast<const QTreeView *>(view);
-                if ((table && table->wordWrap()) || (list && list->wordWrap()) || (tree && tree->wordWrap()))
-                    option.features |= QStyleOptionViewItem::WrapText;
-                option.textElideMode = view->textElideMode();
-                const QSize needed = view->itemDelegate(index)->sizeHint(option, index);
+                const QSize needed = CellNeeds(view, index);
                 if (needed.width() > cell.width() + kSlack || needed.height() > cell.height() + kSlack)
                     Report(view,
                         "cell (" + QString::number(row) + ", " + QString::number(column) + ") " + Shown(text)
@@ -313,6 +301,29 @@ private:
 };
 
 } // namespace
+
+QSize CellNeeds(const QAbstractItemView *view, const QModelIndex &index)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.font = view->font();
+    option.fontMetrics = view->fontMetrics();
+    option.rect = view->visualRect(index);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    // The view's icon size, or the style's small icon where it sets none, as the view hands it
+    // to its delegate; the delegate draws a smaller icon at its own size.
+    const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(icon, icon);
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    option.decorationAlignment = Qt::AlignCenter;
+    const auto *table = qobject_cast<const QTableView *>(view);
+    const auto *list = qobject_cast<const QListView *>(view);
+    const auto *tree = qobject_cast<const QTreeView *>(view);
+    if ((table && table->wordWrap()) || (list && list->wordWrap()) || (tree && tree->wordWrap()))
+        option.features |= QStyleOptionViewItem::WrapText;
+    option.textElideMode = view->textElideMode();
+    return view->itemDelegate(index)->sizeHint(option, index);
+}
 
 QStringList ClippedTexts(QWidget *root, const QStringList &elidedOnPurpose)
 {

@@ -11,9 +11,16 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemView;
+class QModelIndex;
+class QSize;
 class QWidget;
 
 // One line per text without its room: "<object path>: \"<text>\" needs W x H, has W x H" and the
 // like. Widgets (or any of their ancestors) whose object name is in elidedOnPurpose are left out:
 // they elide their texts by design. Only widgets visible in root are looked at.
 QStringList ClippedTexts(QWidget *root, const QStringList &elidedOnPurpose = QStringList());
+
+// What the text of a cell needs, with its icon, as the view's delegate lays it out in the view's
+// font and icon size: wrapped in the cell's width where the view wraps, else on one line.
+QSize CellNeeds(const QAbstractItemView *view, const QModelIndex &index);

@@ -177,13 +177,6 @@ void DevAddTableview::SetModel(QAbstractProxyModel *model)
     if (model) {
         connect(model, &QAbstractItemModel::dataChanged, this, &DevAddTableview::OnCheckBoxStateChanged,
             Qt::UniqueConnection);
-        // The columns follow what their cells say (a decoder's state comes later than its row).
-        for (auto change : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
-            connect(model, change, this, &DevAddTableview::ApplyColumnWidths, Qt::UniqueConnection);
-        connect(
-            model, &QAbstractItemModel::dataChanged, this, &DevAddTableview::ApplyColumnWidths, Qt::UniqueConnection);
-        connect(
-            model, &QAbstractItemModel::modelReset, this, &DevAddTableview::ApplyColumnWidths, Qt::UniqueConnection);
     }
     if (main->selectionModel()) {
         connect(main->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -195,7 +188,6 @@ void DevAddTableview::SetModel(QAbstractProxyModel *model)
 void DevAddTableview::SetColumnHidden(int column, bool hidden)
 {
     m_pUi->tabviewDevice->setColumnHidden(column, hidden);
-    ApplyColumnWidths();
 }
 
 void DevAddTableview::SetEmptyText(const QString &text) { new EmptyListHint(m_pUi->tabviewDevice, text); }
@@ -341,36 +333,12 @@ void DevAddTableview::resizeEvent(QResizeEvent *event)
 
 void DevAddTableview::ApplyColumnWidths()
 {
+    // Every column keeps its share of the width whatever its title and cells say; the
+    // translations are worded to fit them.
     const int width = this->width() - m_pUi->tabviewOperate->width();
     QTableView *main = m_pUi->tabviewDevice;
-    const QAbstractItemView *cells = main;
-    constexpr int kColumns = int(sizeof(kColumnShares) / sizeof(kColumnShares[0]));
-    // Each column takes its share of the width, but no less than its title and its longest cell
-    // need in the shipped fonts: a state such as "Offline (timeout)" is read, not cut. What a
-    // column needs beyond its share comes from the shown columns that have room to spare, as far
-    // as they have it; the main table scrolls sideways for the rest.
-    int shares[kColumns] = {};
-    int least[kColumns] = {};
-    int needed = 0;
-    int spare = 0;
-    for (int column = 0; column < kColumns; ++column) {
-        if (kColumnShares[column] <= 0)
-            continue;
-        shares[column] = width * kColumnShares[column] / kShareTotal;
-        least[column] = qMax(main->horizontalHeader()->sectionSizeHint(column), cells->sizeHintForColumn(column));
-        if (main->isColumnHidden(column))
-            continue;
-        needed += qMax(0, least[column] - shares[column]);
-        spare += qMax(0, shares[column] - least[column]);
-    }
-    const int taken = qMin(needed, spare);
-    for (int column = 0; column < kColumns; ++column) {
-        if (kColumnShares[column] <= 0)
-            continue;
-        int columnWidth = qMax(shares[column], least[column]);
-        const int room = shares[column] - least[column];
-        if (room > 0 && spare > 0 && !main->isColumnHidden(column))
-            columnWidth -= int(qint64(taken) * room / spare);
-        main->setColumnWidth(column, columnWidth);
+    for (int column = 0; column < int(sizeof(kColumnShares) / sizeof(kColumnShares[0])); ++column) {
+        if (kColumnShares[column] > 0)
+            main->setColumnWidth(column, width * kColumnShares[column] / kShareTotal);
     }
 }

@@ -846,19 +846,19 @@
     </message>
     <message>
         <source>Password Error</source>
-        <translation>Wrong password</translation>
+        <translation>Bad pass</translation>
     </message>
     <message>
         <source>User Does Not Exist</source>
-        <translation>User does not exist</translation>
+        <translation>Bad user</translation>
     </message>
     <message>
         <source>Offline(Timeout)</source>
-        <translation>Offline (timeout)</translation>
+        <translation>Timeout</translation>
     </message>
     <message>
         <source>Reloggin Failed</source>
-        <translation>Login again failed</translation>
+        <translation>Login fail</translation>
     </message>
     <message>
         <source>Locked</source>
@@ -866,23 +866,23 @@
     </message>
     <message>
         <source>Offline(Blacklist)</source>
-        <translation>Offline (blacklisted)</translation>
+        <translation>Blocked</translation>
     </message>
     <message>
         <source>System Is Busy</source>
-        <translation>System busy</translation>
+        <translation>Busy</translation>
     </message>
     <message>
         <source>Can Not Find the Network Host</source>
-        <translation>Network host not found</translation>
+        <translation>No host</translation>
     </message>
     <message>
         <source>Maxconnect</source>
-        <translation>Too many connections</translation>
+        <translation>Full</translation>
     </message>
     <message>
         <source>Not Support</source>
-        <translation>Not supported</translation>
+        <translation>Unsupp.</translation>
     </message>
     <message>
         <source>Offline</source>
@@ -954,7 +954,7 @@
     </message>
     <message>
         <source>Thermal Camera</source>
-        <translation>Thermal Camera</translation>
+        <translation>Thermal Imager</translation>
     </message>
     <message>
         <source>Video Input:</source>
@@ -1006,7 +1006,7 @@
     </message>
     <message>
         <source>Online Status</source>
-        <translation>Online Status</translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Record Status</source>
