@@ -602,7 +602,7 @@
 
     // The shop's messages and their unread counts, as devplatform last listed them, and the one
     // the user opened in the message centre or on the ball (its id).
-    const alarmState = { messages: [], text: '', picked: '' };
+    const alarmState = { messages: [], text: '', picked: '', loads: 0 };
 
     // A message's kind as the lists show it; a dealt-with alarm is green.
     function kindTag(m) {
@@ -621,12 +621,17 @@
     }
 
     // Reads the list again; a page that shows it is drawn again when it changed.
+    // Loads may answer out of order (a raise loads the list, and two raises run side by side): only
+    // the answer of the latest load is drawn, or an older list could replace a newer one.
     function loadAlarms() {
+        const load = ++alarmState.loads;
         return fetch('/devplatform/alarms')
             .then(function (reply) {
                 return reply.json();
             })
             .then(function (body) {
+                if (load !== alarmState.loads)
+                    return;
                 if (!body || body.success !== true || !body.data || !Array.isArray(body.data.messages))
                     return;
                 const text = JSON.stringify(body.data);

@@ -1413,6 +1413,25 @@ void test_devplatform_pages::theMessageCentreListsTheShopsMessagesAndOpensThem()
     QVERIFY(page.LogIn() >= 0);
     QVERIFY(page.SwitchTo(QStringLiteral("/alarm/#/client/infoCenter")));
     QTRY_COMPARE(page.Js("document.querySelectorAll('#listBody tr').length").toInt(), 4);
+    // The list loaded after the first push answers only after the one loaded after the second: the
+    // older answer must not replace the newer list.
+    page.Js("(function () {"
+            "  const fetchNow = window.fetch; let held = null;"
+            "  window.fetch = function (url, init) {"
+            "    const answer = fetchNow(url, init);"
+            "    if (url !== '/devplatform/alarms') return answer;"
+            "    if (held === null) { held = answer; window.fetch = fetchNow; return new Promise(function (done) { held.release = done; }); }"
+            "    return answer;"
+            "  };"
+            "  window.releaseHeld = function () {"
+            "    held.then(function (reply) {"
+            "      const read = reply.json.bind(reply);"
+            "      reply.json = function () { return read().then(function (v) {"
+            "        setTimeout(function () { window.heldRead = true; }, 0); return v; }); };"
+            "      held.release(reply);"
+            "    });"
+            "  };"
+            "})(); true");
     int mark = page.calls.size();
     QVERIFY(page.Act(QStringLiteral("Push test event")));
     const int event = page.WaitForCall(QStringLiteral("MsgToFlowCircle"), mark);
@@ -1425,6 +1444,9 @@ void test_devplatform_pages::theMessageCentreListsTheShopsMessagesAndOpensThem()
     QCOMPARE(page.Params(reform).value("msgType").toInt(), 7);
     // Both are the list's, by the ids devplatform gave them.
     QTRY_COMPARE(page.Js("document.querySelectorAll('#listBody tr').length").toInt(), 6);
+    page.Js("window.releaseHeld(); true");
+    QVERIFY(WaitForJavaScript(page.view.page(), "window.heldRead === true"));
+    QCOMPARE(page.Js("document.querySelectorAll('#listBody tr').length").toInt(), 6);
     const QString kinds = page.Js("Array.from(document.querySelectorAll('#listBody tr')).slice(0, 2)"
                                   ".map(r => r.cells[1].innerText).join(',')")
                               .toString();
