@@ -411,10 +411,17 @@ void TestBrisvaneLifecycle::edgesResizeTheWindow()
     // Inside it, the title bar and the page are where they were: the title bar runs the full width.
     QCOMPARE(A::m_pTopToolbar(w)->width(), w.contentsRect().width());
 
-    // The right edge, dragged 100 px outward, widens the window; the left side stays.
-    QTest::mouseMove(window, QPoint(640, 400)); // the first move only enters the window
-    QTest::mouseMove(window, QPoint(1278, 400));
-    QTRY_COMPARE(w.cursor().shape(), Qt::SizeHorCursor);
+    // The right edge, dragged 100 px outward, widens the window; the left side stays. The X
+    // server is the whole test run's: other programs' windows come and go under its pointer and
+    // tell this one, at any moment, that the pointer left it, which takes the edge's cursor
+    // away. Each try comes to the edge again from inside (a move to where the pointer is already
+    // is no move).
+    const auto hoverRightEdge = [&] {
+        QTest::mouseMove(window, QPoint(640, 400));
+        QTest::mouseMove(window, QPoint(1278, 400));
+        return w.cursor().shape();
+    };
+    QTRY_COMPARE(hoverRightEdge(), Qt::SizeHorCursor);
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(1278, 400));
     QTest::mouseMove(window, QPoint(1378, 400));
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(1378, 400));

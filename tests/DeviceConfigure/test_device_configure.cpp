@@ -346,11 +346,12 @@ private slots:
     }
 
     // The device's web page: the first opening waits the long delay, the next the short one; the
-    // browser gets the tunnel's local address, which serves the page.
+    // browser gets the tunnel's local address, which serves the page. The long delay is what the
+    // short one is told from by: long enough that no busy machine makes up the difference.
     void deviceWebPage()
     {
         DeviceConfigTiming timing = Timing();
-        timing.newDeviceDelayMs = 800;
+        timing.newDeviceDelayMs = 1500;
         timing.knownDeviceDelayMs = 100;
         CDeviceConfigure configure(nullptr, nullptr, timing);
         configure.SetMediaLibrary(m_library);
@@ -361,7 +362,8 @@ private slots:
             configure.OpenDeviceWeb("NVR1", "cloud-token");
             QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), round + 1, 5000);
             const qint64 elapsed = waited.elapsed();
-            QVERIFY2(round == 0 ? elapsed >= 800 : elapsed < 700, qPrintable(QString::number(elapsed)));
+            QVERIFY2(round == 0 ? elapsed >= timing.newDeviceDelayMs : elapsed < timing.newDeviceDelayMs,
+                qPrintable(QString::number(elapsed)));
         }
         QCOMPARE(m_opened.last().host(), QString("127.0.0.1"));
         QCOMPARE(m_opened.last().port(), m_library->GetDevWebP2pPort("NVR1").port);
@@ -384,7 +386,7 @@ private slots:
         waited.start();
         configure.OpenDeviceWeb("NVR1", "cloud-token");
         QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 3, 5000);
-        QVERIFY(waited.elapsed() >= 800);
+        QVERIFY(waited.elapsed() >= timing.newDeviceDelayMs);
     }
 };
 

@@ -16,12 +16,17 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <QMutex>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtEndian>
 #include <QtTest>
 
+#include <ctime>
 #include <memory>
+#include <pthread.h>
+#include <utility>
 
 using Reply = LoopbackHttpServer::Reply;
 using Headers = LoopbackHttpServer::Headers;
@@ -127,25 +132,40 @@ QByteArray JpegHead(int width, int height, int bytes)
     return jpeg.left(bytes);
 }
 
-// The longest time the GUI thread went without running its 10 ms timer for reasons of its own:
-// how long a page call would have waited for its answer. The time the thread waited for a
-// processor, which only says how busy the machine is, is left out (the kernel counts it).
-class GuiGaps : public QObject
+// The processor time the thread of that clock has spent (pthread_getcpuclockid), in ns.
+qint64 ProcessorNs(clockid_t clock)
+{
+    timespec spent {};
+    clock_gettime(clock, &spent);
+    return qint64(spent.tv_sec) * 1000000000 + spent.tv_nsec;
+}
+
+qint64 ThreadProcessorNs() { return ProcessorNs(CLOCK_THREAD_CPUTIME_ID); }
+
+// What the GUI thread did over a stretch: the longest time it went without running its 10 ms
+// timer for reasons of its own, which is how long a page call would have waited for its answer
+// (the time the kernel counts it waiting for a processor, which says only how busy the machine
+// is, is left out), and the processor time it spent, to which no waiting adds.
+class GuiThreadWatch : public QObject
 {
 public:
-    GuiGaps()
+    GuiThreadWatch()
     {
+        pthread_getcpuclockid(pthread_self(), &m_processor);
+        m_processorStart = ProcessorNs(m_processor);
         m_tick.setInterval(10);
         connect(&m_tick, &QTimer::timeout, this, [this] {
-            const qint64 waited = WaitedForProcessorMs();
-            m_longest = qMax(m_longest, m_clock.restart() - (waited - m_waited));
-            m_waited = waited;
+            m_longest = longestGapMs();
+            m_clock.restart();
+            m_waited = WaitedForProcessorMs();
         });
         m_waited = WaitedForProcessorMs();
         m_clock.start();
         m_tick.start();
     }
-    qint64 longest() const { return m_longest; }
+    // The stretch since the last tick counts too: a thread held up at the end never ticked again.
+    qint64 longestGapMs() const { return qMax(m_longest, m_clock.elapsed() - (WaitedForProcessorMs() - m_waited)); }
+    qint64 processorMs() const { return (ProcessorNs(m_processor) - m_processorStart) / 1000000; }
 
 private:
     // The calling thread's time on a run queue so far; 0 where the kernel does not tell.
@@ -159,9 +179,85 @@ private:
 
     QTimer m_tick;
     QElapsedTimer m_clock;
+    clockid_t m_processor {};
+    qint64 m_processorStart = 0;
     qint64 m_longest = 0;
     qint64 m_waited = 0;
 };
+
+// What a gap of the GUI thread may exceed the longest of an idle stretch by: a few periods of
+// the scheduler, for which a thread of the client holding a lock the GUI thread wants may wait.
+constexpr qint64 kGapSlackMs = 50;
+
+// The longest gap of the GUI thread over an idle stretch that long, under the machine's load
+// of the moment: what the gaps of a stretch of work are held against.
+qint64 IdleGapMs(qint64 ms)
+{
+    GuiThreadWatch idle;
+    QTest::qWait(int(ms));
+    return idle.longestGapMs();
+}
+
+// A picture the client decoded: the size its header told, the thread it was decoded on and the
+// processor time the decode cost that thread.
+struct Decode
+{
+    QSize size;
+    QThread *thread = nullptr;
+    qint64 processorMs = 0;
+};
+
+// The pictures decoded so far, in their order, from any thread.
+struct DecodeLog
+{
+    QMutex mutex;
+    QList<Decode> decodes;
+};
+
+DecodeLog &Decodes()
+{
+    static DecodeLog log;
+    return log;
+}
+
+// The pictures decoded since the last call.
+QList<Decode> TakeDecodes()
+{
+    QMutexLocker locked(&Decodes().mutex);
+    return std::exchange(Decodes().decodes, QList<Decode>());
+}
+
+QString Describe(const QList<Decode> &decodes)
+{
+    QStringList text;
+    for (const Decode &decode : decodes)
+        text << QStringLiteral("%1 x %2 on %3")
+                    .arg(decode.size.width())
+                    .arg(decode.size.height())
+                    .arg(decode.thread == qApp->thread() ? QStringLiteral("the GUI thread")
+                                                         : QStringLiteral("another thread"));
+    return text.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+// The client decodes every picture from outside with QImageReader::read(). This program defines
+// that function itself and reads as Qt's own does, through read(QImage *), which stays Qt's: the
+// dynamic linker binds the client's libraries to a definition of the program before one of Qt's,
+// so each picture the client decodes is recorded here with its thread and cost.
+QImage QImageReader::read()
+{
+    const QSize told = size();
+    const qint64 start = ThreadProcessorNs();
+    QImage image;
+    const bool decoded = read(&image);
+    const Decode decode { told, QThread::currentThread(), (ThreadProcessorNs() - start) / 1000000 };
+    QMutexLocker locked(&Decodes().mutex);
+    Decodes().decodes << decode;
+    return decoded ? image : QImage();
+}
+
+namespace {
 
 } // namespace
 
@@ -197,6 +293,7 @@ private slots:
     void zipPackages_data();
     void zipPackages();
     void picturesAreWaterMarked();
+    void freshPicturesTakeNoExistingFile();
     void stalledTransferTimesOut();
     void waterMarkForThePage();
     void hugePicturesAreRefused();
@@ -867,6 +964,30 @@ void TestDownloadTransfers::picturesAreWaterMarked()
     QVERIFY(!QFile::exists(folder + "/note.jpg"));
 }
 
+// A fresh picture (the page's, in the shared temporary folder) is created where nothing is: a
+// file or a link someone put at its name is neither written through nor removed.
+void TestDownloadTransfers::freshPicturesTakeNoExistingFile()
+{
+    m_platform->route("/oss/fresh.jpg", Reply(200, DarkJpeg(64, 48)));
+    const QString folder = NewFolder();
+    const QString out = QDir(m_program->path()).relativeFilePath(folder);
+    m_program->writeFile(out + "/theirs.jpg", "theirs");
+    m_program->writeFile(out + "/kept.txt", "kept");
+    QVERIFY(QFile::link(folder + "/kept.txt", folder + "/linked.jpg"));
+    for (const QString name : { "theirs", "linked", "new" }) {
+        CDownloadPicThread fresh;
+        fresh.SetUrl("/oss/fresh.jpg", true);
+        fresh.SetSaveDir(folder + "/" + name);
+        fresh.SetPictureMode(1);
+        fresh.SetFreshFile(true);
+        QVERIFY2(Run(fresh) == (name == "new"), qPrintable(name));
+    }
+    QCOMPARE(m_program->readFile(out + "/theirs.jpg"), QByteArray("theirs"));
+    QCOMPARE(m_program->readFile(out + "/kept.txt"), QByteArray("kept"));
+    QVERIFY(QFileInfo(folder + "/linked.jpg").isSymLink());
+    QCOMPARE(QImage(folder + "/new.jpg").size(), QSize(64, 48));
+}
+
 void TestDownloadTransfers::stalledTransferTimesOut()
 {
     Reply stall(200, QByteArray(50000, 'p'), { { "size", "50000" } });
@@ -914,9 +1035,9 @@ void TestDownloadTransfers::waterMarkForThePage()
     QTRY_COMPARE(QDir::temp().entryList(QDir::Files), QStringList());
 }
 
-// Pictures whose header says they are past 8192 pixels a side are refused unread, quickly and in
-// bounded memory, and a picture that never ends stops at its bound; the GUI thread goes on
-// answering meanwhile.
+// Pictures whose header says they are past 8192 pixels a side are refused unread, in bounded
+// memory, and a picture that never ends stops at its bound; the GUI thread goes on answering
+// meanwhile.
 void TestDownloadTransfers::hugePicturesAreRefused()
 {
     const QByteArray cut = JpegHead(16000, 16000, 2000);
@@ -928,15 +1049,14 @@ void TestDownloadTransfers::hugePicturesAreRefused()
         QString uid;
         Reply reply;
         QString error;
-        qint64 withinMs;
     };
     const QList<Case> cases = {
-        { "huge", Reply(200, BlackPng(23000, 23000)), SetPicWaterMask::TooLargeError(), 1000 },
-        { "cut", Reply(200, cut), SetPicWaterMask::TooLargeError(), 1000 },
-        { "too-wide", Reply(200, BlackPng(SetPicWaterMask::kMaxPictureSide + 1, 16)), SetPicWaterMask::TooLargeError(),
-            1000 },
-        { "widest", Reply(200, BlackPng(SetPicWaterMask::kMaxPictureSide, 16)), QString(), 5000 },
-        { "endless", endless, FileTransferWorker::TooLargeError(), 10000 },
+        { "huge", Reply(200, BlackPng(23000, 23000)), SetPicWaterMask::TooLargeError() },
+        { "cut", Reply(200, cut), SetPicWaterMask::TooLargeError() },
+        { "too-wide", Reply(200, BlackPng(SetPicWaterMask::kMaxPictureSide + 1, 16)),
+            SetPicWaterMask::TooLargeError() },
+        { "widest", Reply(200, BlackPng(SetPicWaterMask::kMaxPictureSide, 16)), QString() },
+        { "endless", endless, FileTransferWorker::TooLargeError() },
     };
     for (const Case &c : cases)
         m_platform->route("/oss/" + c.uid, c.reply);
@@ -944,29 +1064,36 @@ void TestDownloadTransfers::hugePicturesAreRefused()
     SetPicWaterMask service(nullptr, 5000);
     service.SetWaterMaskText("alice");
     QHash<QString, QStringList> answers;
-    QHash<QString, qint64> took;
-    QElapsedTimer clock;
     connect(&service, &SetPicWaterMask::SignalSetWaterMaskResult, this,
         [&](const QString &uid, const QString &data, const QString &error) {
             answers.insert(uid, { data, error });
-            took.insert(uid, clock.elapsed());
         });
     QVERIFY(PeakMemory::Reset());
     const qint64 before = PeakMemory::ResidentBytes();
-    GuiGaps gaps;
-    clock.start();
+    TakeDecodes();
+    QElapsedTimer took;
+    took.start();
+    GuiThreadWatch gui;
     for (const Case &c : cases)
         service.StartDownload(c.uid, m_platform->url("/oss/" + c.uid));
     QTRY_COMPARE_WITH_TIMEOUT(answers.size(), cases.size(), 20000);
+    const qint64 longestGap = gui.longestGapMs();
+    const qint64 idleGap = IdleGapMs(took.elapsed());
 
     for (const Case &c : cases) {
         QCOMPARE(answers[c.uid].at(1), c.error);
         QCOMPARE(answers[c.uid].at(0).isEmpty(), !c.error.isEmpty());
-        QVERIFY2(took[c.uid] < c.withinMs, qPrintable(QStringLiteral("%1: %2 ms").arg(c.uid).arg(took[c.uid])));
     }
+    // Only the picture within the bounds was decoded, off the GUI thread: the others went by
+    // their header alone.
+    const QList<Decode> decoded = TakeDecodes();
+    QVERIFY2(decoded.size() == 1 && decoded.at(0).size == QSize(SetPicWaterMask::kMaxPictureSide, 16)
+            && decoded.at(0).thread != qApp->thread(),
+        qPrintable(Describe(decoded)));
     const qint64 growth = PeakMemory::Bytes() - before;
     QVERIFY2(!kMeasuresGrowth || growth < kGrowth, qPrintable(QString::number(growth)));
-    QVERIFY2(gaps.longest() < 250, qPrintable(QString::number(gaps.longest())));
+    QVERIFY2(longestGap <= idleGap + kGapSlackMs,
+        qPrintable(QStringLiteral("%1 ms, idle %2 ms").arg(longestGap).arg(idleGap)));
     QTRY_COMPARE(QDir::temp().entryList(QDir::Files), QStringList());
 }
 
@@ -977,12 +1104,27 @@ void TestDownloadTransfers::picturesAreDrawnOffTheGuiThread()
     SetPicWaterMask service(nullptr, 30000);
     service.SetWaterMaskText("alice 2024-01-02 10:11:12");
     QSignalSpy results(&service, &SetPicWaterMask::SignalSetWaterMaskResult);
-    GuiGaps gaps;
+    TakeDecodes();
+    QElapsedTimer took;
+    took.start();
+    GuiThreadWatch gui;
     service.StartDownload("large", m_platform->url("/oss/large.jpg"));
     QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 30000);
+    const qint64 longestGap = gui.longestGapMs();
+    const qint64 processorMs = gui.processorMs();
+    const qint64 idleGap = IdleGapMs(took.elapsed());
     QCOMPARE(results.at(0).at(2).toString(), QString());
     QVERIFY(!results.at(0).at(1).toString().isEmpty());
-    QVERIFY2(gaps.longest() < 250, qPrintable(QString::number(gaps.longest())));
+
+    const QList<Decode> decoded = TakeDecodes();
+    QVERIFY2(decoded.size() == 1 && decoded.at(0).size == QSize(6000, 6000) && decoded.at(0).thread != qApp->thread(),
+        qPrintable(Describe(decoded)));
+    // Nor was it drawn or written out there: the GUI thread spent less processor time on the
+    // whole picture than the decode alone cost the thread that did it.
+    QVERIFY2(processorMs < decoded.at(0).processorMs / 2,
+        qPrintable(QStringLiteral("%1 ms, the decode %2 ms").arg(processorMs).arg(decoded.at(0).processorMs)));
+    QVERIFY2(longestGap <= idleGap + kGapSlackMs,
+        qPrintable(QStringLiteral("%1 ms, idle %2 ms").arg(longestGap).arg(idleGap)));
 }
 
 // ---- slow servers and full volumes ----

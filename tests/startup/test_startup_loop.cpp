@@ -8,7 +8,10 @@
 // Starts the built program again and again where no D-Bus session bus exists, on the X server
 // (where the accessibility bridge runs), and ends each run from outside with SIGTERM once its
 // main window is shown: every start must reach the window, and every run must leave in order.
-// NIMBREL_STARTUP_RUNS sets the number of runs (3; the sanitizer build runs more).
+// NIMBREL_STARTUP_RUNS sets the number of runs (3; the sanitizer build runs more). The program is
+// installed once, as a user's stays where it is between starts; each run has a program name of
+// its own. (Its skin is some 450 files, which took a disk kept busy by other writers 10 to 17 s
+// to copy: one copy a run made ten runs outlast the test function's 300 s.)
 class TestStartupLoop : public QObject
 {
     Q_OBJECT
@@ -19,11 +22,11 @@ private slots:
         QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "no X server: ctest runs this test through own_screen.sh");
         const int asked = qEnvironmentVariableIntValue("NIMBREL_STARTUP_RUNS");
         const int runs = asked > 0 ? asked : 3;
+        TempProgramFolder folder;
+        const QString binary
+            = folder.installProgram(QStringLiteral(NIMBREL_BINARY), QStringLiteral("Nimbrel"), NIMBREL_SKIN_DIR);
+        QVERIFY(!binary.isEmpty());
         for (int run = 1; run <= runs; ++run) {
-            TempProgramFolder folder;
-            const QString binary
-                = folder.installProgram(QStringLiteral(NIMBREL_BINARY), QStringLiteral("Nimbrel"), NIMBREL_SKIN_DIR);
-            QVERIFY(!binary.isEmpty());
             const QString program = QStringLiteral("NimbrelLoop%1x%2").arg(QCoreApplication::applicationPid()).arg(run);
             folder.writeFile("Localcfg.ini", "[Type]\nProgram=" + program.toUtf8() + "\n[Flag]\nLogFlag=true\n");
 

@@ -27,6 +27,7 @@ public:
         // picture mode: the path without ".jpg".
         QString filePath;
         QString waterMarkText; // picture mode
+        bool freshFile = false; // picture mode: created where nothing is, never opened
     };
 
     CDownloadPic(const Request &request, const TransferLimits &limits);
@@ -41,6 +42,7 @@ signals:
 
 protected:
     QString TargetFile(const ReplyHead &reply) override;
+    bool OpenTarget(QFile &file) override;
     void Received(qint64 received, qint64 announced) override;
     QString Completed(const QString &path) override;
 

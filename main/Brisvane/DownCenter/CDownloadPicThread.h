@@ -29,6 +29,9 @@ public:
     void SetSaveDir(const QString &target) { m_strTarget = target; }
     // Non-zero: picture mode; 0 (default): ZIP mode.
     void SetPictureMode(int mode) { m_nPictureMode = mode; }
+    // Picture mode: the file is created, and the download fails where one is already (a name in
+    // a folder others write to). Otherwise an existing file is overwritten.
+    void SetFreshFile(bool fresh) { m_bFreshFile = fresh; }
     void SetZipMode(int pictureMode) { SetPictureMode(pictureMode); }
     void SetWaterMarkText(const QString &text) { m_strWaterMarkText = text; }
     // The picture's name drawn as its watermark.
@@ -64,6 +67,7 @@ private:
     bool m_bRelativeUrl = true;
     QString m_strTarget;
     int m_nPictureMode = 0;
+    bool m_bFreshFile = false;
     QString m_strWaterMarkText;
     QString m_strZipName;
     QAtomicInt m_nState = Download_NotStarted;

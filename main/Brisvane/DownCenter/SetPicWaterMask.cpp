@@ -11,8 +11,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QTemporaryFile>
-#include <QTimer>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -46,6 +45,15 @@ QString DrawWaterMark(const QString &path, const QString &text, QImage &result)
     painter.end();
     result = image;
     return QString();
+}
+
+// The path, shared: the last copy removes the file there, if any is left.
+std::shared_ptr<const QString> RemovedWithLastCopy(const QString &path)
+{
+    return std::shared_ptr<const QString>(new QString(path), [](const QString *file) {
+        QFile::remove(*file);
+        delete file;
+    });
 }
 
 } // namespace
@@ -113,23 +121,18 @@ void SetPicWaterMask::Begin(const Waiting &picture)
     Pending pending;
     pending.uid = picture.uid;
     pending.line = picture.line;
-    pending.file = std::make_shared<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/watermark-XXXXXX.jpg"));
-    if (!pending.file->open()) {
-        const QString error = pending.file->errorString();
-        VBL_FAILURE("picture watermark: no temporary file: %s", error.toUtf8().constData());
-        QTimer::singleShot(0, this, [this, answer = pending.uid, error]() { Answer(answer, QString(), error); });
-        return;
-    }
-    // The download writes the name again (its picture mode adds ".jpg"); the file object keeps
-    // it reserved and removes it in the end.
-    pending.file->close();
-    const QString target = pending.file->fileName().chopped(4);
+    // The download creates the file, under a name no one can guess and only where nothing is
+    // yet (its picture mode adds ".jpg").
+    const QString target = QDir::tempPath() + QStringLiteral("/watermark-")
+        + QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
+    pending.file = RemovedWithLastCopy(target + QStringLiteral(".jpg"));
 
     auto *job = new CDownloadPicThread(this);
     job->SetToken(picture.token);
     job->SetUrl(picture.url, false);
     job->SetSaveDir(target);
     job->SetPictureMode(1);
+    job->SetFreshFile(true);
     job->SetStallTimeout(m_nStallMs);
     connect(job, &CDownloadPicThread::SignalFinishDownload, this, &SetPicWaterMask::OnDownloadFinished);
     connect(job, &CDownloadPicThread::SgnDownloadError, this, &SetPicWaterMask::OnDownloadError);
@@ -152,18 +155,13 @@ void SetPicWaterMask::OnDownloadFinished()
     Pending pending;
     if (!TakePending(pending))
         return;
-    // The answer, and the temporary file with it, go back to this object's thread.
-    m_drawing.start(QRunnable::create([this, pending]() mutable {
+    // The drawing removes the picture; the answer goes back to this object's thread.
+    m_drawing.start(QRunnable::create([this, pending = std::move(pending)]() mutable {
         QString error;
-        const QString data = WaterMarkForPage(pending.file->fileName(), pending.line, &error);
+        const QString data = WaterMarkForPage(*pending.file, pending.line, &error);
+        pending.file.reset();
         QMetaObject::invokeMethod(
-            this,
-            [this, pending = std::move(pending), data, error]() mutable {
-                const QString uid = pending.uid;
-                pending.file.reset();
-                Answer(uid, data, error);
-            },
-            Qt::QueuedConnection);
+            this, [this, uid = pending.uid, data, error]() { Answer(uid, data, error); }, Qt::QueuedConnection);
     }));
 }
 
@@ -173,7 +171,7 @@ void SetPicWaterMask::OnDownloadError(QString error)
     if (!TakePending(pending))
         return;
     const QString uid = pending.uid;
-    // The partial picture goes before the next one starts.
+    // The download has removed what it wrote.
     pending.file.reset();
     Answer(uid, QString(), error);
 }

@@ -9,12 +9,14 @@
 #include <memory>
 
 class CDownloadPicThread;
-class QTemporaryFile;
 
 // Downloads a picture for the page, draws the user's watermark over it and answers with the
 // picture as Base64 JPEG text. Each download runs on a picture-mode CDownloadPicThread into a
-// temporary file of the system's temporary folder, which goes when the answer is made; the
-// page's uid stays in memory and is answered by its text before the first ".".
+// temporary file of the system's temporary folder, which goes before the answer is made; the
+// page's uid stays in memory and is answered by its text before the first ".". The download
+// creates and writes the file and removes it when it fails, the drawing reads and removes it:
+// freeing a large picture's blocks, which a busy disk may take a second over, never falls to
+// this object's thread, and the page's other calls are answered meanwhile.
 //
 // The page may ask again and again: at most kMaxDownloads pictures are downloaded or drawn at
 // once (each with its thread, its connection and its temporary file); the others wait their turn
@@ -86,7 +88,9 @@ private:
     {
         QString uid;
         QString line;
-        std::shared_ptr<QTemporaryFile> file;
+        // The file's name; the last copy removes what is left of the file (a picture dropped
+        // before its drawing), on the thread that drops it.
+        std::shared_ptr<const QString> file;
     };
     // Starts waiting pictures while fewer than kMaxDownloads are under way.
     void StartWaiting();

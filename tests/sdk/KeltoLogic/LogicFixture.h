@@ -37,6 +37,7 @@ struct Seen
     int result = 0;
     std::int64_t id = 0;
     std::thread::id thread;
+    std::chrono::steady_clock::time_point at; // when the callback came
     KeltoLogic::OnlineState_t online; // 1037
     KeltoLogic::DeviceAnswer_t device; // 1017, 1019
     bool moveToGroup = false; // 1035
@@ -128,6 +129,7 @@ private:
         seen.result = message.result;
         seen.id = message.id;
         seen.thread = std::this_thread::get_id();
+        seen.at = std::chrono::steady_clock::now();
         namespace P = KeltoLogic::Payload;
         switch (message.code) {
         case KeltoLogic::LOGIC_CODE_DEVICE_ONLINE_STATE:

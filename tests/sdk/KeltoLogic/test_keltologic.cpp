@@ -185,20 +185,29 @@ TEST_F(KeltoLogicTest, ScriptedAnswersRefuseDelayOrDrop)
     KeltoLogic::sim::ScriptAnswer(1029, { 4, 0, false });
     KeltoLogic::sim::ScriptAnswer(1007, { 0, 150, false });
     KeltoLogic::sim::ScriptAnswer(1017, { 0, 0, true });
+    // The library thread is held until the test has looked: the change held back has not run
+    // then, however long this thread took to look.
+    observer.BlockCallbacks(true);
+    ASSERT_TRUE(KeltoLogic::sim::PostNotify(1, LogicMessage()));
+    observer.WaitInside();
+    const auto asked = std::chrono::steady_clock::now();
     org->ModifyChannel(20, "Not allowed");
     org->ModifyGroup(2, "Later");
     org->AddDevice(1, 0, "Lost", "127.0.0.11", 37777, "admin", "right", 1, 0);
     org->ModifyChannel(20, "Allowed");
-    KeltoLogic::sim::WaitDelivered();
 
     KeltoLogic::GroupInfo_t group;
     org->GetGroup(2, group);
     EXPECT_EQ(group.strName, "Shops"); // not yet
+    observer.BlockCallbacks(false);
     ASSERT_TRUE(observer.WaitCode(1007));
     std::vector<std::string> answers;
-    for (const Seen &seen : observer.Events())
-        answers.push_back(seen.Text());
+    for (const Seen &seen : observer.Events()) {
+        if (seen.response)
+            answers.push_back(seen.Text());
+    }
     EXPECT_EQ(answers, (std::vector<std::string> { "1029 4", "1029 0", "1007 0" }));
+    EXPECT_GE(observer.Events(1007).at(0).at - asked, 150ms);
     org->GetGroup(2, group);
     EXPECT_EQ(group.strName, "Later");
     KeltoLogic::ChannelInfo_t channel;
