@@ -31,10 +31,16 @@ void CheckRead(int len, unsigned char *out)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    char folder[] = "/tmp/key-file-fuzz-XXXXXX";
-    if (!mkdtemp(folder))
+    // A folder of the run's own, in the temporary folder it was given; gone when the run ends.
+    const char *tmp = std::getenv("TMPDIR");
+    static std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/key-file-fuzz-XXXXXX";
+    if (!mkdtemp(folder.data()))
         std::abort();
-    g_path = std::string(folder) + "/key.dat";
+    g_path = folder + "/key.dat";
+    std::atexit([] {
+        std::remove(g_path.c_str());
+        rmdir(folder.c_str());
+    });
     return 0;
 }
 
