@@ -173,9 +173,10 @@
                         return ['GetUnreadMsg', Object.assign({}, dp.unreadCounts)];
                     });
                 } },
-                // The kinds the list shows (events and alarms) of the last week, as the list has them.
+                // The kinds the list shows (events, alarms and rectifications) of the last week, as the
+                // list has them.
                 { label: 'Export to Excel', run: function () {
-                    return ['ExportAlarmExcel', { timeoffset: String(new Date().getTimezoneOffset() * 60000), msgTypes: [0, 1],
+                    return ['ExportAlarmExcel', { timeoffset: String(new Date().getTimezoneOffset() * 60000), msgTypes: [0, 1, 7],
                         createStartTime: today(-7) + ' 00:00:00', createEndTime: today(0) + ' 23:59:59' }];
                 } },
                 { label: 'Play alarm clips', run: function () {

@@ -645,7 +645,7 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << "/alarm/#/client/infoCenter"
         << ""
         << "Export to Excel"
-        << "ExportAlarmExcel" << QJsonObject { { "msgTypes", QJsonArray { 0, 1 } } } << QJsonObject() << -1;
+        << "ExportAlarmExcel" << QJsonObject { { "msgTypes", QJsonArray { 0, 1, 7 } } } << QJsonObject() << -1;
     QTest::newRow("alarm centre: clips") << "/alarm/#/client/infoCenter"
                                          << ""
                                          << "Play alarm clips"
@@ -1420,7 +1420,8 @@ void test_devplatform_pages::theMessageCentreListsTheShopsMessagesAndOpensThem()
             "  window.fetch = function (url, init) {"
             "    const answer = fetchNow(url, init);"
             "    if (url !== '/devplatform/alarms') return answer;"
-            "    if (held === null) { held = answer; window.fetch = fetchNow; return new Promise(function (done) { held.release = done; }); }"
+            "    if (held === null) { held = answer; window.fetch = fetchNow; return new Promise(function (done) { "
+            "held.release = done; }); }"
             "    return answer;"
             "  };"
             "  window.releaseHeld = function () {"
