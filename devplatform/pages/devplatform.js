@@ -971,16 +971,18 @@
         })[0] || null : null;
     }
 
-    // The video wall shows the walls of the decoders the client holds: unless a shop's decoders
-    // were handed over since the login, those of the shop this page is about go now.
+    // The video wall shows the walls of the decoders the client holds: unless they are those of
+    // the shop this page is about (handed over since the login), that shop's go now. A visit to
+    // Quay Road on Decoder, which has none, leaves the client no walls to show here.
     function handWallDecoders() {
-        if (chosenStore)
+        const name = shop ? shop.shopName : '';
+        const chosen = chosenStore ? storeOf(chosenStore) : null;
+        if (chosen && chosen.storeName === name)
             return;
         if (!decoderStores) {
             loadDecoderStores();
             return;
         }
-        const name = shop ? shop.shopName : '';
         const store = decoderStores.filter(function (entry) {
             return entry.storeName === name;
         })[0] || decoderStores.filter(function (entry) {
