@@ -1,6 +1,8 @@
 #include "DemoShop.h"
 
 #include "DemoDevices.h"
+#include <algorithm>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -131,13 +133,17 @@ std::vector<DemoShop::Inspection> DemoShop::Inspections(std::int64_t nowMs)
     constexpr std::int64_t kMinute = 60000;
     constexpr std::int64_t kHour = 60 * kMinute;
     constexpr std::int64_t kDay = 24 * kHour;
+    static std::once_flag once;
+    static std::int64_t firstAskedMs = 0;
+    std::call_once(once, [nowMs] { firstAskedMs = nowMs; });
+    const std::int64_t anchorMs = std::min(firstAskedMs, nowMs);
     // The latest one is the inspection whose score of 92 the shop's messages announced the day
     // before; the ranking averages these per shop.
     return {
-        { nowMs - kDay - 45 * kMinute, kShopName, "demo", 92 },
-        { nowMs - 3 * kDay - 2 * kHour, kShopName, "demo", 88 },
-        { nowMs - 5 * kDay - 4 * kHour, kShopName, "A. Reyes", 95 },
-        { nowMs - 5 * kDay - 6 * kHour, "Quay Road", "A. Reyes", 87 },
+        { anchorMs - kDay - 45 * kMinute, kShopName, "demo", 92 },
+        { anchorMs - 3 * kDay - 2 * kHour, kShopName, "demo", 88 },
+        { anchorMs - 5 * kDay - 4 * kHour, kShopName, "A. Reyes", 95 },
+        { anchorMs - 5 * kDay - 6 * kHour, "Quay Road", "A. Reyes", 87 },
     };
 }
 

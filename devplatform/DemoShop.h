@@ -46,8 +46,9 @@ public:
         std::string inspector;
         int score;
     };
-    // The chain's inspections of the last week as of 'nowMs', newest first: each lies that long
-    // before the moment asked about, so none is ever later than the clock.
+    // The chain's inspections of the last week, newest first, dated back from the first moment
+    // they were asked about in this run (never later than 'nowMs'): Reports lists them when the
+    // page loads and "Export records" writes them minutes later, and both show the same times.
     static std::vector<Inspection> Inspections(std::int64_t nowMs);
     // The answer of the channel look-up "/gateway/device/channel/query" for its body {"channelId",
     // "deviceId", ...}: {"code": "0", "msg", "data": [{"deviceName", "channelName", "onlineStatus",

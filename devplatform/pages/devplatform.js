@@ -173,9 +173,10 @@
                         return ['GetUnreadMsg', Object.assign({}, dp.unreadCounts)];
                     });
                 } },
-                // The kinds the list shows (events and alarms) of the last week, as the list has them.
+                // The kinds the list shows (events, alarms and rectifications) of the last week, as the
+                // list has them.
                 { label: 'Export to Excel', run: function () {
-                    return ['ExportAlarmExcel', { timeoffset: String(new Date().getTimezoneOffset() * 60000), msgTypes: [0, 1],
+                    return ['ExportAlarmExcel', { timeoffset: String(new Date().getTimezoneOffset() * 60000), msgTypes: [0, 1, 7],
                         createStartTime: today(-7) + ' 00:00:00', createEndTime: today(0) + ' 23:59:59' }];
                 } },
                 { label: 'Play alarm clips', run: function () {
@@ -970,16 +971,18 @@
         })[0] || null : null;
     }
 
-    // The video wall shows the walls of the decoders the client holds: unless a shop's decoders
-    // were handed over since the login, those of the shop this page is about go now.
+    // The video wall shows the walls of the decoders the client holds: unless they are those of
+    // the shop this page is about (handed over since the login), that shop's go now. A visit to
+    // Quay Road on Decoder, which has none, leaves the client no walls to show here.
     function handWallDecoders() {
-        if (chosenStore)
+        const name = shop ? shop.shopName : '';
+        const chosen = chosenStore ? storeOf(chosenStore) : null;
+        if (chosen && chosen.storeName === name)
             return;
         if (!decoderStores) {
             loadDecoderStores();
             return;
         }
-        const name = shop ? shop.shopName : '';
         const store = decoderStores.filter(function (entry) {
             return entry.storeName === name;
         })[0] || decoderStores.filter(function (entry) {

@@ -19,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QProgressBar>
 #include <QtTest>
 
 #include <memory>
@@ -195,6 +196,58 @@ private slots:
         // No password reached the log or the library's journal.
         for (const vbl::sim::JournalEntry &entry : vbl::sim::Journal())
             QVERIFY2(entry.args.find("nvr-pass") == std::string::npos, entry.ToString().c_str());
+    }
+
+    // The bar shows how far the batch got with the skin's colours, up to a full bar when the
+    // last device has answered.
+    void progressBarFillsWithTheBatch()
+    {
+        QFile skin(QStringLiteral(NIMBREL_SKIN_DIR "/NimbrelBase/QSetDevTimingProgressDlg.qss"));
+        QVERIFY(skin.open(QIODevice::ReadOnly));
+        QSetDevTimingProgressDlg progress;
+        progress.setStyleSheet(QString::fromUtf8(skin.readAll()));
+        progress.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&progress));
+        QProgressBar *bar = progress.findChild<QProgressBar *>();
+        QVERIFY(bar);
+        const QColor chunk(0x2b, 0x58, 0xf9);
+        const QColor groove(0xe4, 0xe7, 0xee);
+        const auto colourAt = [&](double share) {
+            const QImage picture = progress.grab().toImage();
+            const QPoint at = bar->mapTo(&progress, QPoint(int(bar->width() * share), bar->height() / 2));
+            return QColor(picture.pixel(at * picture.devicePixelRatio()));
+        };
+        progress.SetRange(0, 3);
+        QCOMPARE(colourAt(0.5), groove);
+        for (int done = 1; done <= 3; ++done) {
+            progress.SetValue(done);
+            QCOMPARE(progress.CountText(), QStringLiteral("%1/3").arg(done));
+            // Left of the filled share the chunk's colour, right of it the groove's.
+            QCOMPARE(colourAt(done / 3.0 - 0.1), chunk);
+            if (done < 3)
+                QCOMPARE(colourAt(done / 3.0 + 0.1), groove);
+        }
+        QCOMPARE(colourAt(0.97), chunk);
+
+        // Closing empties the bar for the next batch, but not on the screen: the full bar is the
+        // last one drawn.
+        struct PaintedValues : QObject
+        {
+            QList<int> values;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    values << static_cast<QProgressBar *>(watched)->value();
+                return false;
+            }
+        } painted;
+        bar->installEventFilter(&painted);
+        progress.OnCloseDlg();
+        QCoreApplication::processEvents();
+        QVERIFY2(painted.values.isEmpty(), qPrintable(QStringLiteral("painted %1").arg(painted.values.value(0))));
+        QVERIFY(!progress.isVisible());
+        QCOMPARE(progress.Value(), 0);
+        QCOMPARE(progress.CountText(), QStringLiteral("0/3"));
     }
 
     // An encoding batch calls only the encode setting; a new batch drops the answers of the one

@@ -451,6 +451,34 @@ private slots:
         Settle();
     }
 
+    // The scheme answers that reach the page are those of the wall it shows: one of a wall shown
+    // before (its decoder deleted while the answer was on its way) changes nothing and is not told.
+    void schemeAnswersOfAnotherWallAreNotTold()
+    {
+        QVERIFY(m_page);
+        QCOMPARE(m_page->CurrentDevice(), m_matrix);
+        const QString current = m_page->CurrentSchemeName();
+        const QStringList names = m_page->SchemeNames();
+        VogGUI::sim::ClearNotifications();
+        const int failed = KeltoLogic::LOGIC_RESULT_FAILED;
+        for (const auto &wall : { qMakePair(m_matrix + 100, 1), qMakePair(m_matrix, 2) }) {
+            m_page->OnDealWithGetCurrentSchemeName(failed, wall.first, wall.second, QString());
+            m_page->OnDealWithGetSchemeNames(failed, wall.first, wall.second, {});
+            m_page->OnDealWithGetSchemeNames(KeltoLogic::LOGIC_RESULT_OK, wall.first, wall.second, { "Other" });
+        }
+        QCOMPARE(ToastTexts(), QStringList());
+        QCOMPARE(m_page->CurrentSchemeName(), current);
+        QCOMPARE(m_page->SchemeNames(), names);
+
+        // The shown wall's failures are told, as ever.
+        m_page->OnDealWithGetSchemeNames(failed, m_matrix, 1, {});
+        m_page->OnDealWithGetCurrentSchemeName(failed, m_matrix, 1, QString());
+        QCOMPARE(ToastTexts(), (QStringList { "Failed to get scheme name!", "Failed to get current scheme name!" }));
+        QVERIFY(m_page->CurrentSchemeName().isEmpty());
+        m_page->OnDealWithGetCurrentSchemeName(KeltoLogic::LOGIC_RESULT_OK, m_matrix, 1, current);
+        QCOMPARE(m_page->CurrentSchemeName(), current);
+    }
+
     // A running plan switches task between a new configuration and its hand-over: the tour still
     // reads the configuration it was started with.
     void aWallTourOutlivesItsConfigurationChange()

@@ -5,6 +5,7 @@
 // a local authority.
 
 #include "CommonModule/LocalConfig.h"
+#include "DemoShop.h"
 #include "DevPlatform.h"
 #include "LocalcfgWriter.h"
 #include "TempProgramFolder.h"
@@ -221,6 +222,7 @@ private slots:
     void exportServices_data();
     void exportServices();
     void exportedFilesAreDatedAndHoldNumbers();
+    void reportsAndTheirExportShareTheInspections();
     void alarmAnswersChangeTheAlarmTheyName_data();
     void alarmAnswersChangeTheAlarmTheyName();
     void messagesOfEveryKindOutliveARestart();
@@ -1443,6 +1445,22 @@ void test_devplatform::exportedFilesAreDatedAndHoldNumbers()
         QVERIFY(!ZipEntry(package.body, entry).isEmpty());
         const QDateTime dated = ZipEntryTime(package.body, entry);
         QVERIFY2(dated >= before.addSecs(-2) && dated <= after, qPrintable(dated.toString(Qt::ISODate)));
+    }
+}
+
+// Reports lists the inspections when its page loads and "Export records" writes them minutes
+// later: both carry the same times, none later than the clock.
+void test_devplatform::reportsAndTheirExportShareTheInspections()
+{
+    const qint64 listedAt = QDateTime::currentMSecsSinceEpoch();
+    const std::vector<devplatform::DemoShop::Inspection> listed = devplatform::DemoShop::Inspections(listedAt);
+    const std::vector<devplatform::DemoShop::Inspection> exported
+        = devplatform::DemoShop::Inspections(listedAt + 6 * 60 * 1000);
+    QCOMPARE(exported.size(), listed.size());
+    QVERIFY(!listed.empty());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        QCOMPARE(QDateTime::fromMSecsSinceEpoch(exported[i].timeMs), QDateTime::fromMSecsSinceEpoch(listed[i].timeMs));
+        QVERIFY2(listed[i].timeMs <= listedAt, qPrintable(QDateTime::fromMSecsSinceEpoch(listed[i].timeMs).toString()));
     }
 }
 

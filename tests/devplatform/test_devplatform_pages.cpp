@@ -645,7 +645,7 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << "/alarm/#/client/infoCenter"
         << ""
         << "Export to Excel"
-        << "ExportAlarmExcel" << QJsonObject { { "msgTypes", QJsonArray { 0, 1 } } } << QJsonObject() << -1;
+        << "ExportAlarmExcel" << QJsonObject { { "msgTypes", QJsonArray { 0, 1, 7 } } } << QJsonObject() << -1;
     QTest::newRow("alarm centre: clips") << "/alarm/#/client/infoCenter"
                                          << ""
                                          << "Play alarm clips"
@@ -1420,7 +1420,8 @@ void test_devplatform_pages::theMessageCentreListsTheShopsMessagesAndOpensThem()
             "  window.fetch = function (url, init) {"
             "    const answer = fetchNow(url, init);"
             "    if (url !== '/devplatform/alarms') return answer;"
-            "    if (held === null) { held = answer; window.fetch = fetchNow; return new Promise(function (done) { held.release = done; }); }"
+            "    if (held === null) { held = answer; window.fetch = fetchNow; return new Promise(function (done) { "
+            "held.release = done; }); }"
             "    return answer;"
             "  };"
             "  window.releaseHeld = function () {"
@@ -1647,7 +1648,8 @@ void test_devplatform_pages::accountPageAndUserGuide()
 }
 
 // The video wall shows the walls of the decoders the client holds: its page hands the client the
-// shop's decoders as the decoder page does, once per login, so that the wall works first thing.
+// shop's decoders as the decoder page does, once per login and again after another shop's were
+// handed, so that the wall works first thing.
 void test_devplatform_pages::videoWallHandsTheShopsDecodersOnce()
 {
     PlatformPage page;
@@ -1666,6 +1668,20 @@ void test_devplatform_pages::videoWallHandsTheShopsDecodersOnce()
     page.SwitchTo(QStringLiteral("/device/#/client/decompilerManage"), false);
     QVERIFY(
         WaitForJavaScript(page.view.page(), "document.querySelectorAll('#deviceTree .store.selected').length === 1"));
+    QCOMPARE(page.CountCalls(QStringLiteral("DecoderInfo"), mark), 1);
+
+    // Another shop picked on the decoder page (Quay Road has none) leaves the client without the
+    // wall's decoders: the wall page hands them again.
+    mark = page.calls.size();
+    page.Js("document.querySelector('#deviceTree .store[data-store=\"QR-0002\"]').click(); true");
+    const int quay = page.WaitForCall(QStringLiteral("DecoderInfo"), mark);
+    QVERIFY(quay >= mark);
+    QCOMPARE(page.Params(quay).value("storeID").toString(), QStringLiteral("QR-0002"));
+    mark = page.calls.size();
+    QVERIFY(page.SwitchTo(QStringLiteral("/device/#/client/videoWall")));
+    const int again = page.WaitForCall(QStringLiteral("DecoderInfo"), mark);
+    QVERIFY(again >= mark);
+    QCOMPARE(page.Params(again).value("storeID").toString(), QStringLiteral("HS-0001"));
     QCOMPARE(page.CountCalls(QStringLiteral("DecoderInfo"), mark), 1);
 
     // A new login's client holds none.

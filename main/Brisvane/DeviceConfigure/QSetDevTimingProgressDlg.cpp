@@ -70,8 +70,10 @@ int QSetDevTimingProgressDlg::Maximum() const { return m_nMax; }
 
 void QSetDevTimingProgressDlg::OnCloseDlg()
 {
-    SetValue(m_nMin);
+    // Hidden first: the bar paints at once when its value changes, and the reset would show an
+    // empty bar beside the finished count until the dialog is gone.
     close();
+    SetValue(m_nMin);
 }
 
 void QSetDevTimingProgressDlg::paintEvent(QPaintEvent *event)

@@ -210,6 +210,7 @@ private:
     void RefreshSelection(bool onlyWhenReloadPending);
     void SelectWall(std::int64_t device, int wallId, const QString &name);
     void SetWallNameText(const QString &name);
+    bool IsShownWall(std::int64_t device, int wallId) const;
     void RemoveDeviceThumbnails(std::int64_t device, bool removeWalls);
     int DeviceType(std::int64_t device) const;
     // A kind-7 decoder that lays windows out in split modes only.

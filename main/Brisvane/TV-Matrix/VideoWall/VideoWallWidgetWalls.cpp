@@ -412,18 +412,26 @@ void VideoWallWidget::SelectWall(std::int64_t device, int wallId, const QString 
         for (const KeltoLogic::VideoWallScreen_t &screen : wall.vecScreens)
             m_pWallLogic->SetSplitMode(device, screen.strId.c_str(), 2000);
     }
-    m_pWallLogic->QueryCurrentSchemeName(device, wallId);
-    m_pWallLogic->QuerySchemeNames(device, wallId);
     m_iCurDeviceId = device;
     m_iCurWallId = wallId;
+    m_pWallLogic->QueryCurrentSchemeName(device, wallId);
+    m_pWallLogic->QuerySchemeNames(device, wallId);
     ui.wgtNail->hide();
     ui.pTVWallOperateWnd->ResetZoom();
 }
 
+// The scheme answers belong to the wall shown when they were asked for. One for a wall no longer
+// shown (its decoder deleted or gone while the answer was on its way, as when a shop's decoders
+// are handed over anew) tells the user about nothing they see.
+bool VideoWallWidget::IsShownWall(std::int64_t device, int wallId) const
+{
+    return device == m_iCurDeviceId && wallId == m_iCurWallId;
+}
+
 void VideoWallWidget::OnDealWithGetCurrentSchemeName(int iResult, int64_t iDevID, int iLayoutID, QString strName)
 {
-    Q_UNUSED(iDevID);
-    Q_UNUSED(iLayoutID);
+    if (!IsShownWall(iDevID, iLayoutID))
+        return;
     if (iResult != KeltoLogic::LOGIC_RESULT_OK) {
         Toast(tr("Failed to get current scheme name!"));
         m_strCurSchemeName.clear();
@@ -435,13 +443,12 @@ void VideoWallWidget::OnDealWithGetCurrentSchemeName(int iResult, int64_t iDevID
 void VideoWallWidget::OnDealWithGetSchemeNames(
     int iResult, int64_t iDevID, int iLayoutID, std::vector<std::string> vecNames)
 {
-    Q_UNUSED(iLayoutID);
+    if (!IsShownWall(iDevID, iLayoutID))
+        return;
     if (iResult != KeltoLogic::LOGIC_RESULT_OK) {
         Toast(tr("Failed to get scheme name!"));
         return;
     }
-    if (iDevID != m_iCurDeviceId)
-        return;
     m_listSchemeNames = QStringList { QString() };
     for (const std::string &name : vecNames)
         m_listSchemeNames.append(QString::fromStdString(name));
