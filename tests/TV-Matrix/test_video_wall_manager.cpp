@@ -15,6 +15,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
+
 #include <memory>
 #include <thread>
 
@@ -174,13 +176,15 @@ void TestVideoWallManager::initLoadsTheWallFileAndTheWallsOfOnlineDecoders()
     vbl::sim::ClearJournal();
     QSignalSpy loaded(m_manager.get(), &VideoWallManager::SignalLoadAllWall);
     QSignalSpy walls(m_manager.get(), &VideoWallManager::SignalUpdateAllWall);
-    // Emitted on the library's thread, received on this one.
-    std::thread::id emittedOn;
-    QThread *receivedOn = nullptr;
+    // Emitted on the library's thread, received on this one. The receiver is this function's own,
+    // so that no call reaches its locals once it has returned.
+    std::atomic<std::thread::id> emittedOn {};
+    std::atomic<QThread *> receivedOn { nullptr };
+    QObject receiver;
     connect(
-        m_manager.get(), &VideoWallManager::SignalUpdateAllWall, m_manager.get(),
+        m_manager.get(), &VideoWallManager::SignalUpdateAllWall, &receiver,
         [&](int64_t) { emittedOn = std::this_thread::get_id(); }, Qt::DirectConnection);
-    connect(m_manager.get(), &VideoWallManager::SignalUpdateAllWall, this,
+    connect(m_manager.get(), &VideoWallManager::SignalUpdateAllWall, &receiver,
         [&](int64_t) { receivedOn = QThread::currentThread(); });
 
     m_manager->Init(m_wall, m_org);
@@ -203,8 +207,10 @@ void TestVideoWallManager::initLoadsTheWallFileAndTheWallsOfOnlineDecoders()
     QList<qint64> reloaded = Devices(walls);
     std::sort(reloaded.begin(), reloaded.end());
     QCOMPARE(reloaded, (QList<qint64> { qint64(m_matrix), qint64(m_nvd), qint64(m_big) }));
-    QCOMPARE(emittedOn, KeltoLogic::sim::LibraryThreadId());
-    QCOMPARE(receivedOn, QThread::currentThread());
+    QCOMPARE(emittedOn.load(), KeltoLogic::sim::LibraryThreadId());
+    // The spy hears the signal where it is emitted; the queued call comes later, on this thread.
+    QTRY_VERIFY_WITH_TIMEOUT(receivedOn.load() != nullptr, kAnswerWait);
+    QCOMPARE(receivedOn.load(), QThread::currentThread());
 
     std::vector<KeltoLogic::VideoWallSingleWall_t> all;
     std::vector<std::int64_t> devices;
