@@ -131,7 +131,10 @@ void TestBrisvanePlayback::pagePlaysBackSkipsAndPauses()
     QVERIFY(x > 0 && x < axis->width());
     QSignalSpy clicked(view->GetTimeProgress(), &QRecordTimeProgress::sgnProgressBarDoubleClicked);
     qint64 frameAtStart = -1;
-    connect(view, &RecordManager::sgnPlaybackSuccess, this, [&](int) { frameAtStart = FrameTime(); });
+    // The view outlives this function and hears of the playback from the library's thread later:
+    // the receiver is this function's own, so that no late success reaches its locals.
+    QObject receiver;
+    connect(view, &RecordManager::sgnPlaybackSuccess, &receiver, [&](int) { frameAtStart = FrameTime(); });
     const int mark = EvaluateJavaScript(page, "window.notified.length").toInt();
     QTest::mouseDClick(axis, Qt::LeftButton, Qt::NoModifier, QPoint(x, axis->height() * 3 / 4));
     QCOMPARE(clicked.count(), 1);

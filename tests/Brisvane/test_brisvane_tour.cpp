@@ -180,9 +180,11 @@ void TestBrisvaneTour::tourRunsFromItsTileAndSwitchesPreOpenedChannels()
 
     QList<ChannelPlayParams_t> steps;
     QList<Swap> swaps;
-    // Connected after the live page: each step arrives here once the pane has acted on it.
+    // Connected after the live page: each step arrives here once the pane has acted on it. The
+    // tour outlives this function: the receiver is its own, so that no later step reaches its locals.
+    QObject receiver;
     QMetaObject::Connection watch = connect(CircleDisplayEvent::Instance(),
-        &CircleDisplayEvent::sgnPreparePlayParamsMsg, this, [&](const ChannelPlayParams_t &step) {
+        &CircleDisplayEvent::sgnPreparePlayParamsMsg, &receiver, [&](const ChannelPlayParams_t &step) {
             steps << step;
             if (step.state == 2) {
                 const PlayWndInfo info = Info(step.window);

@@ -60,7 +60,10 @@ void FluxarThreadTest::initialisesOnItsOwnThreadAndReportsOnceOnTheGuiThread()
         Qt::DirectConnection);
     QList<QThread *> reportThreads;
     QList<bool> reportValues;
-    connect(&thread, &FluxarThread::sgnInitFluxarFinshed, this, [&](bool value) {
+    // The report is emitted on the start thread and queued to this one; the receiver is this
+    // function's own, so that a report still on its way when a check fails dies with it.
+    QObject receiver;
+    connect(&thread, &FluxarThread::sgnInitFluxarFinshed, &receiver, [&](bool value) {
         reportThreads << QThread::currentThread();
         reportValues << value;
     });

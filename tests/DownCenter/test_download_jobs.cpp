@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -134,12 +135,21 @@ private slots:
         auto trace = std::make_shared<Trace>();
         Fetching<CDownloadPicThread> job(server.url("/file"), trace);
         job.SetToken("t-1");
-        QList<QThread *> receivedOn;
+        // Heard where it is emitted: a report told on the worker's thread is counted, not kept.
+        // The receiver is this function's own, so that no late report reaches its locals.
         QList<qint64> progress;
-        connect(&job, &CDownloadJob::SignalDownloadProgress, this, [&](qint64 value) {
-            receivedOn << QThread::currentThread();
-            progress << value;
-        });
+        std::atomic<int> heardElsewhere { 0 };
+        QObject receiver;
+        connect(
+            &job, &CDownloadJob::SignalDownloadProgress, &receiver,
+            [&](qint64 value) {
+                if (QThread::currentThread() != receiver.thread()) {
+                    ++heardElsewhere;
+                    return;
+                }
+                progress << value;
+            },
+            Qt::DirectConnection);
         QSignalSpy finished(&job, &CDownloadJob::SignalFinishDownload);
         QSignalSpy failed(&job, &CDownloadJob::SgnDownloadError);
         QSignalSpy threadEnded(&job, &QThread::finished);
@@ -150,10 +160,10 @@ private slots:
         QCOMPARE(failed.count(), 0);
         QCOMPARE(job.downloadState(), int(Download_Finished));
         // The worker's reports reach the owner's thread, in order, and add up to the body.
+        QCOMPARE(heardElsewhere.load(), 0);
         QVERIFY(!progress.isEmpty());
         QCOMPARE(progress.last(), qint64(QByteArray("first second third").size()));
         QVERIFY(std::is_sorted(progress.begin(), progress.end()));
-        QCOMPARE(receivedOn.count(QThread::currentThread()), progress.size());
 
         // The end of the work ends the thread; the worker lived and went on it alone.
         QVERIFY(threadEnded.count() == 1 || threadEnded.wait(10000));
@@ -258,14 +268,18 @@ private slots:
     void aJobWithoutItsWorkerFailsOnItsOwnersThread()
     {
         WorkerLess job;
-        QThread *receivedOn = nullptr;
-        connect(&job, &CDownloadJob::SgnDownloadError, this, [&]() { receivedOn = QThread::currentThread(); });
+        // Heard where it is emitted, by a receiver of this function's own.
+        std::atomic<QThread *> receivedOn { nullptr };
+        QObject receiver;
+        connect(
+            &job, &CDownloadJob::SgnDownloadError, &receiver, [&]() { receivedOn = QThread::currentThread(); },
+            Qt::DirectConnection);
         QSignalSpy failed(&job, &CDownloadJob::SgnDownloadError);
         QSignalSpy threadEnded(&job, &QThread::finished);
         job.start();
         QVERIFY(failed.wait(10000));
         QCOMPARE(failed.at(0).at(0).toString(), QString("error"));
-        QCOMPARE(receivedOn, QThread::currentThread());
+        QCOMPARE(receivedOn.load(), QThread::currentThread());
         QVERIFY(threadEnded.count() == 1 || threadEnded.wait(10000));
     }
 };

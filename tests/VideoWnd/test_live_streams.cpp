@@ -808,8 +808,10 @@ void TestLiveStreams::swappedInPaneKeepsItsTextAndHearsLater()
     // The playing notice of the swapped-in player comes from the library's thread like every
     // start's, never from inside the swap on the caller's.
     std::atomic<QThread *> noticeThread { nullptr };
+    // The receiver is this function's own, so that no notice reaches its local once it has returned.
+    QObject receiver;
     const QMetaObject::Connection watch = connect(
-        m_view, &VideoManager::sgnVideoStatusNotify, this,
+        m_view, &VideoManager::sgnVideoStatusNotify, &receiver,
         [&noticeThread](const Param &param) {
             if (param.type == 0 && param.state == 3)
                 noticeThread = QThread::currentThread();

@@ -18,6 +18,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 #include <sys/stat.h>
 #include <thread>
@@ -422,14 +423,20 @@ void TestPlaybackControl::noticesAreMatchedOnTheGuiThread()
     m_view->OpenPlayback(0, QDateTime::fromSecsSinceEpoch(m_first + 1), QDateTime::currentDateTime());
     const int handle = m_view->GetPlayWndInfo(0).playHandle;
     QVERIFY(handle != -1);
-    QThread *handledOn = nullptr;
-    int successes = 0;
-    connect(m_view, &RecordManager::sgnPlaybackSuccess, this, [&](int wndID) {
-        handledOn = QThread::currentThread();
-        successes += wndID == 0 ? 1 : 0;
-    });
-    QTRY_COMPARE_WITH_TIMEOUT(successes, 1, 15000);
-    QCOMPARE(handledOn, QCoreApplication::instance()->thread());
+    // Heard where it is emitted, so that a success told on the library's thread shows as such;
+    // the receiver is this function's own, so that no late success reaches its locals.
+    std::atomic<QThread *> handledOn { nullptr };
+    std::atomic<int> successes { 0 };
+    QObject receiver;
+    connect(
+        m_view, &RecordManager::sgnPlaybackSuccess, &receiver,
+        [&](int wndID) {
+            handledOn = QThread::currentThread();
+            successes += wndID == 0 ? 1 : 0;
+        },
+        Qt::DirectConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(successes.load(), 1, 15000);
+    QCOMPARE(handledOn.load(), QCoreApplication::instance()->thread());
     QCOMPARE(m_view->GetPlayWndInfo(0).playKind, 1);
     QVERIFY(m_view->GetIndicatorTimer()->isActive());
     // Selecting a pane that plays back asks for the playback mode of its access source.
