@@ -658,8 +658,18 @@ private slots:
                 QCOMPARE(view.GetPlayWnd(pane)->Surface()->PaintCount(), before[pane]);
             }
             QVERIFY(viewPainted.region.isEmpty());
-            for (int pane = 0; pane < 4; ++pane)
-                QTRY_VERIFY(view.GetPlayWnd(pane)->Surface()->PaintCount() > before[pane]);
+            // Each pane is painted once the GUI thread is free, unless its stream has begun to play
+            // first: the player then draws the pane, whose own painting stops (the repaint is a
+            // posted event of low priority, and the stream's start can come before it).
+            for (int pane = 0; pane < 4; ++pane) {
+                PlayWnd *wnd = view.GetPlayWnd(pane);
+                QTRY_VERIFY2(wnd->Surface()->PaintCount() > before[pane]
+                        || (wnd->VideoState() == 0 && !wnd->Surface()->updatesEnabled()),
+                    qPrintable(QStringLiteral("pane %1: painted %2 times, state %3")
+                                   .arg(pane)
+                                   .arg(wnd->Surface()->PaintCount() - before[pane])
+                                   .arg(wnd->VideoState())));
+            }
             view.ReleaseMediaLibrary();
         }
         Fluxar::sim::Reset();
