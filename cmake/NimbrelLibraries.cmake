@@ -6,6 +6,8 @@
 # linked once per build, not once per program. The programs find them in the build folder
 # through their run paths. Without it they are static, as a build of one self-contained
 # program wants.
+include(${CMAKE_CURRENT_LIST_DIR}/NimbrelPrecompiledHeaders.cmake)
+
 option(NIMBREL_SHARED_LIBS "Build the project's own libraries as shared libraries" ON)
 if(NIMBREL_SHARED_LIBS)
     # A program is not linked again when only the code of a library it loads changed: an edit of
@@ -26,5 +28,10 @@ function(nimbrel_library name)
         target_link_options(${name} PRIVATE -Wl,--no-undefined)
     else()
         add_library(${name} STATIC ${ARGN})
+    endif()
+    # The test fixtures' libraries compile as the tests do (tests/CMakeLists.txt), not as the
+    # client's libraries.
+    if(NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests(/|$)")
+        nimbrel_precompiled_header_user(${name} library)
     endif()
 endfunction()
