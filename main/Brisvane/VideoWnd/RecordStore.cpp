@@ -1,5 +1,7 @@
 #include "VideoWnd/RecordStore.h"
 
+#include <algorithm>
+
 namespace {
 const char *const kTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
@@ -32,7 +34,9 @@ int RecordStore::StoreAnswer(PlayWndInfo &info, const MediaParam &answer)
     const QDate day = Day(answer.beginTime);
     if (!day.isValid())
         return before;
-    info.recordMap[day] = QVector<Fluxar::RecordInfo>(answer.records.begin(), answer.records.end());
+    QVector<Fluxar::RecordInfo> records(static_cast<int>(answer.records.size()));
+    std::copy(answer.records.begin(), answer.records.end(), records.begin());
+    info.recordMap[day] = records;
     if (info.recordMap.size() > 2) {
         // The key is copied: QMap::remove keeps comparing with it after freeing the node it came from.
         const QDate farthest = day <= info.recordMap.firstKey() ? info.recordMap.lastKey() : info.recordMap.firstKey();
