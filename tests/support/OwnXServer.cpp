@@ -124,6 +124,8 @@ bool OwnXServer::Launch(int number)
     std::vector<std::string> arguments = { NIMBREL_OWN_SCREEN, "--serve", "--size", m_options.size };
     if (m_options.resetting)
         arguments.push_back("--resetting");
+    if (m_options.windowManager)
+        arguments.push_back("--window-manager");
     if (number >= 0) {
         arguments.push_back("--display");
         arguments.push_back(std::to_string(number));

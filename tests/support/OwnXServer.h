@@ -22,6 +22,7 @@ public:
     {
         std::string size = "1920x1080";
         bool resetting = false; // resets whenever its last client leaves, as a server does by default
+        bool windowManager = false; // openbox runs on it, as on a user's desktop
     };
 
     OwnXServer() = default;
