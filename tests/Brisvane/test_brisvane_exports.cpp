@@ -48,6 +48,8 @@ private slots:
     void signedDownload();
     void pictureWaterMaskForThePage();
     void singleInspectionImage();
+    void singleInspectionImageAsksBeforeReplacing_data();
+    void singleInspectionImageAsksBeforeReplacing();
     void cancelRemovesThePartialFile();
     void stalledPictureTimesOut();
 
@@ -104,6 +106,7 @@ void TestBrisvaneExports::init()
     m_platform->clearRequests();
     m_elsewhere->clearRequests();
     VogGUI::sim::ClearNotifications();
+    VogGUI::sim::ClearShownBoxes();
 }
 
 void TestBrisvaneExports::cleanup()
@@ -143,11 +146,11 @@ void TestBrisvaneExports::commonExportSavesUnderTheReplyName()
     for (int i = 0; i < 2; ++i) {
         m_answers << folder;
         Rpc("CommonExportFile", task);
-        QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), i + 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(FolderEntries(folder).size(), i + 1, 15000);
         // Written whole, and closed, before the export counts as done.
         QTRY_COMPARE(ReadAll(folder + (i == 0 ? "/a.xlsx" : "/a(1).xlsx")), file);
     }
-    QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList { "a(1).xlsx", "a.xlsx" }));
+    QCOMPARE(FolderEntries(folder), (QStringList { "a(1).xlsx", "a.xlsx" }));
     QCOMPARE(m_platform->requests().at(0).header("Authorization"), QByteArray("Bearer ") + kToken);
     QVERIFY(ToastTexts().isEmpty());
 }
@@ -166,7 +169,7 @@ void TestBrisvaneExports::alarmWorkbook()
     Rpc("ExportAlarmExcel", QJsonObject { { "msgTypes", QJsonArray { 1 } }, { "status", 1 } });
     QCOMPARE(WaitNotices(mark, "ExportAlarmExcelEnd").size(), 1);
 
-    const QStringList files = QDir(folder).entryList(QDir::Files);
+    const QStringList files = FolderEntries(folder);
     QCOMPARE(files.size(), 1);
     QVERIFY2(QRegularExpression(QString::fromUtf8("^报警消息_\\d{4}-\\d\\d-\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.xlsx$"))
                  .match(files.first())
@@ -199,7 +202,7 @@ void TestBrisvaneExports::aTimeOffsetWithLineBreaksSendsNothing()
         // Refused before the user is asked for a folder for it.
         QVERIFY2(m_answers == QStringList { folder }, method);
         QCOMPARE(m_platform->requestCount(), 0);
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+        QCOMPARE(FolderEntries(folder), QStringList());
     }
 }
 
@@ -217,7 +220,7 @@ void TestBrisvaneExports::signedDownload()
         QJsonObject { { "filename", "../../report" }, { "FileType", "xlsx" }, { "type", "post" },
             { "url", m_platform->url("/gateway/report/shop/HS") }, { "data", R"({"shop":"HS"})" } });
     QCOMPARE(WaitNotices(mark, "CommonDownloadEnd").size(), 1);
-    QStringList files = QDir(folder).entryList(QDir::Files);
+    QStringList files = FolderEntries(folder);
     QCOMPARE(files.size(), 1);
     QVERIFY2(files.first().startsWith("report_") && files.first().endsWith(".xlsx"), qPrintable(files.first()));
     QCOMPARE(ReadAll(folder + "/" + files.first()), file);
@@ -233,7 +236,7 @@ void TestBrisvaneExports::signedDownload()
         QJsonObject { { "filename", "r" }, { "FileType", "xlsx" }, { "type", "post" },
             { "url", m_elsewhere->url("/report") }, { "data", "{}" } });
     QCOMPARE(WaitNotices(mark, "CommonDownloadEnd").size(), 1);
-    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
+    QCOMPARE(FolderEntries(folder).size(), 1);
     QCOMPARE(m_elsewhere->requestCount(), 1);
     const LoopbackHttpServer::Request away = m_elsewhere->requests().at(0);
     for (const char *header : { "Authorization", "Content-Signature", "nonce", "timestamp" })
@@ -290,11 +293,68 @@ void TestBrisvaneExports::singleInspectionImage()
     Rpc("ExportSingleInspectionImage",
         QJsonObject { { "name", "Shop A 10:20" }, { "downloadUrl", "/oss/shop.jpg" }, { "isRelativeUrl", true } });
     QCOMPARE(WaitNotices(mark, "ExportInspectionImageEnd").size(), 1);
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { "Shop_A_10-20.jpg" });
+    QCOMPARE(FolderEntries(folder), QStringList { "Shop_A_10-20.jpg" });
     const QImage saved(folder + "/Shop_A_10-20.jpg");
     QCOMPARE(saved.size(), QSize(400, 300));
     QVERIFY(BrightPixels(saved) > 100);
     QVERIFY(ToastTexts().isEmpty());
+    // Nothing was there: nothing to ask.
+    QVERIFY(VogGUI::sim::ShownBoxes().isEmpty());
+}
+
+// A picture of the user's under the export's name: the user is asked before anything is fetched,
+// "Cancel" ends the export as a declined folder does, a failed export leaves the picture byte for
+// byte, and only a whole new picture, after "OK", takes its place. Nothing else stays in the folder.
+void TestBrisvaneExports::singleInspectionImageAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    const int ok = VogGUI::VogMessageBox::Ok;
+    const int cancel = VogGUI::VogMessageBox::Cancel;
+    QTest::newRow("no picture, OK") << "/oss/note.jpg" << ok << false;
+    QTest::newRow("cut short, OK") << "/oss/short.jpg" << ok << false;
+    QTest::newRow("a picture, Cancel") << "/oss/new.jpg" << cancel << false;
+    QTest::newRow("a picture, OK") << "/oss/new.jpg" << ok << true;
+}
+
+void TestBrisvaneExports::singleInspectionImageAsksBeforeReplacing()
+{
+    QFETCH(QString, path);
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    m_platform->route("/oss/new.jpg", Reply(200, DarkJpeg(400, 300)));
+    m_platform->route("/oss/note.jpg", Reply(200, "not a picture"));
+    m_platform->route("/oss/short.jpg", Reply(200, DarkJpeg(400, 300), { { "size", "999999" } }));
+    const QString folder = NewFolder();
+    const QByteArray theirs = DarkJpeg(64, 48);
+    m_folder->writeFile(QDir(m_folder->path()).relativeFilePath(folder) + "/keepme.jpg", theirs);
+    m_answers << folder;
+    VogGUI::sim::QueueMessageBoxAnswer(answer);
+    const int mark = Mark();
+    Rpc("ExportSingleInspectionImage",
+        QJsonObject { { "downloadUrl", m_platform->url(path) }, { "isRelativeUrl", false }, { "name", "keepme" } });
+    QCOMPARE(WaitNotices(mark, "ExportInspectionImageEnd").size(), 1);
+
+    QCOMPARE(FolderEntries(folder), QStringList { "keepme.jpg" });
+    const QByteArray saved = ReadAll(folder + "/keepme.jpg");
+    if (replaced) {
+        const QImage picture = QImage::fromData(saved, "JPG");
+        QCOMPARE(picture.size(), QSize(400, 300));
+        QVERIFY(BrightPixels(picture) > 100);
+    } else {
+        QVERIFY2(saved == theirs, "the user's picture changed");
+    }
+    const QList<VogGUI::sim::ShownBox> boxes = VogGUI::sim::ShownBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, QStringLiteral("keepme.jpg already exists. Do you want to replace it?"));
+    QCOMPARE(boxes.first().buttons, VogGUI::VogMessageBox::Ok | VogGUI::VogMessageBox::Cancel);
+    if (answer == VogGUI::VogMessageBox::Cancel) {
+        QCOMPARE(m_platform->requestCount(), 0);
+        QVERIFY(ToastTexts().isEmpty());
+    } else if (!replaced) {
+        QTRY_COMPARE(ToastTexts(), QStringList { "Fail to export picture!" });
+    }
 }
 
 void TestBrisvaneExports::cancelRemovesThePartialFile()
@@ -308,7 +368,7 @@ void TestBrisvaneExports::cancelRemovesThePartialFile()
     Rpc("download",
         QJsonObject {
             { "filename", "slow" }, { "FileType", "xlsx" }, { "url", m_platform->url("/gateway/report/slow") } });
-    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(FolderEntries(folder).size(), 1, 15000);
     QPointer<CCommonDownloadThread> job = W().findChild<CCommonDownloadThread *>();
     QVERIFY(job);
     CPicDlg *dialog = W().findChild<CPicDlg *>();
@@ -318,7 +378,7 @@ void TestBrisvaneExports::cancelRemovesThePartialFile()
     VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Ok);
     QTest::mouseClick(dialog->findChild<QPushButton *>("cancelBtn"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!job, 15000);
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(folder), QStringList());
     QVERIFY(W().findChildren<CPicDlg *>().isEmpty());
     // The job tells the page nothing of a cancel, nor the user.
     QTest::qWait(200);
@@ -342,7 +402,7 @@ void TestBrisvaneExports::stalledPictureTimesOut()
     vbl::sim::SetLogCapture(nullptr);
     QTRY_COMPARE(ToastTexts(), QStringList { "Fail to export picture!" });
     QVERIFY2(log.contains("export pictrue error: timeout"), qPrintable(log.join('\n')));
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(folder), QStringList());
 }
 
 QTEST_MAIN(TestBrisvaneExports)

@@ -393,15 +393,21 @@ void TestBrisvanePageCalls::savePicture_data()
     QTest::addColumn<QString>("picName");
     QTest::addColumn<QString>("proposed"); // pattern of the proposed file name
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("there"); // the chosen file's bytes before; null: no file
     QTest::addColumn<QString>("toast");
     QTest::newRow("named") << "shot" << QStringLiteral("shot_%1\\.png").arg(kTime) << QByteArray("PNGDATA")
-                           << "save picture success";
+                           << QByteArray() << "save picture success";
     QTest::newRow("no name") << "" << QStringLiteral("default picName_%1\\.png").arg(kTime) << QByteArray("x")
-                             << "save picture success";
+                             << QByteArray() << "save picture success";
     QTest::newRow("hostile name") << "../../up" << QStringLiteral("_\\._up_%1\\.png").arg(kTime) << QByteArray("x")
-                                  << "save picture success";
-    QTest::newRow("no data") << "empty" << QStringLiteral("empty_%1\\.png").arg(kTime) << QByteArray()
+                                  << QByteArray() << "save picture success";
+    QTest::newRow("no data") << "empty" << QStringLiteral("empty_%1\\.png").arg(kTime) << QByteArray() << QByteArray()
                              << "save picture failed";
+    // The save dialog has asked before the user's picture is replaced; a failed one keeps it.
+    QTest::newRow("over the user's picture") << "shot" << QStringLiteral("shot_%1\\.png").arg(kTime)
+                                             << QByteArray("PNGDATA") << QByteArray("OLD") << "save picture success";
+    QTest::newRow("no data over the user's picture") << "empty" << QStringLiteral("empty_%1\\.png").arg(kTime)
+                                                     << QByteArray() << QByteArray("OLD") << "save picture failed";
 }
 
 void TestBrisvanePageCalls::savePicture()
@@ -409,9 +415,12 @@ void TestBrisvanePageCalls::savePicture()
     QFETCH(QString, picName);
     QFETCH(QString, proposed);
     QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, there);
     QFETCH(QString, toast);
     const QString target = m_folder->filePath("saved.png");
     QFile::remove(target);
+    if (!there.isNull())
+        m_folder->writeFile("saved.png", there);
     m_answers << target;
     const int mark = Mark();
     Call("SavePicture", QJsonObject { { "picName", picName }, { "picdata", QString::fromLatin1(bytes.toBase64()) } });
@@ -424,7 +433,9 @@ void TestBrisvanePageCalls::savePicture()
     QCOMPARE(request.filter, QStringLiteral("Image (*.png)"));
     QCOMPARE(QFileInfo(request.directory).absolutePath(), QDir::currentPath());
     QVERIFY2(Matches(proposed, QFileInfo(request.directory).fileName()), qPrintable(request.directory));
-    QCOMPARE(m_folder->readFile("saved.png"), bytes);
+    const bool saved = toast == QLatin1String("save picture success");
+    QCOMPARE(m_folder->readFile("saved.png"), saved ? bytes : there);
+    QCOMPARE(QFileInfo::exists(target), saved || !there.isNull());
     QCOMPARE(Toasts(), QStringList { toast });
     QCOMPARE(SettledNotices(mark), QStringList());
 }

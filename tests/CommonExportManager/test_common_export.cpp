@@ -3,6 +3,7 @@
 #include "CommonExportManager/ExportFileName.h"
 #include "CommonExportManager/JsonFileReply.h"
 #include "CommonModule/RequestSigner.h"
+#include "ExportFixtures.h"
 #include "KitDriving.h"
 #include "LoopbackHttpServer.h"
 #include "PeakMemory.h"
@@ -64,7 +65,7 @@ private slots:
     void jsonFileReplies();
     void clashingNamesAreNumbered_data();
     void clashingNamesAreNumbered();
-    void namesAreTakenOnceEvenAtOnce();
+    void finishedFilesTakeTheFirstFreeName();
 
     void folderExportOfARawFile();
     void folderExportOfABase64File_data();
@@ -252,16 +253,26 @@ void TestCommonExport::clashingNamesAreNumbered()
     QCOMPARE(ExportFileName::Numbered(path, n), numbered);
 }
 
-void TestCommonExport::namesAreTakenOnceEvenAtOnce()
+// A finished file takes the first name where nothing is, a link that points nowhere counting as
+// something; what was there stays as it was.
+void TestCommonExport::finishedFilesTakeTheFirstFreeName()
 {
     const QString folder = NewFolder();
-    QStringList made;
-    for (const char *name : { "a.xlsx", "a.xlsx", "a.xlsx", "plain", "plain" }) {
-        QFile file;
-        QVERIFY(ExportFileName::CreateUnique(file, folder + "/" + name));
-        made << QFileInfo(file.fileName()).fileName();
+    const QString out = QDir(m_program->path()).relativeFilePath(folder);
+    QVERIFY(QFile::link(folder + "/nowhere", folder + "/dangling.txt"));
+    QStringList placed;
+    int made = 0;
+    for (const char *name : { "a.xlsx", "a.xlsx", "a.xlsx", "plain", "plain", "dangling.txt" }) {
+        const QString part = m_program->writeFile(out + QStringLiteral("/.part%1").arg(++made), name);
+        QString at;
+        QString error;
+        QVERIFY2(ExportFileName::Place(part, folder + "/" + name, &at, &error), qPrintable(error));
+        placed << QFileInfo(at).fileName();
+        QCOMPARE(m_program->readFile(out + "/" + placed.last()), QByteArray(name));
     }
-    QCOMPARE(made, (QStringList { "a.xlsx", "a(1).xlsx", "a(2).xlsx", "plain", "plain(1)" }));
+    QCOMPARE(placed, (QStringList { "a.xlsx", "a(1).xlsx", "a(2).xlsx", "plain", "plain(1)", "dangling(1).txt" }));
+    QVERIFY(QFileInfo(folder + "/dangling.txt").isSymLink());
+    QCOMPARE(FolderEntries(folder).size(), placed.size() + 1);
 }
 
 // ---- folder exports from the loopback platform ----
@@ -305,7 +316,7 @@ void TestCommonExport::folderExportOfARawFile()
         QVERIFY(again.wait(10000));
         QCOMPARE(QFile(folder + QStringLiteral("/a(%1).xlsx").arg(i)).size(), qint64(file.size()));
     }
-    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 3);
+    QCOMPARE(FolderEntries(folder).size(), 3);
     QVERIFY(VogGUI::sim::Notifications().isEmpty());
 }
 
@@ -343,7 +354,7 @@ void TestCommonExport::folderExportOfABase64File()
     task.insert("requestParams", R"({"id":1})");
     const QString folder = RunExport(manager, task, true);
     QVERIFY(!folder.isEmpty());
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { file });
+    QCOMPARE(FolderEntries(folder), QStringList { file });
     QFile saved(folder + "/" + file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), file == QLatin1String("raw.json") ? body : content);
@@ -427,7 +438,7 @@ void TestCommonExport::failuresLeaveNoFile()
         QCOMPARE(failed.at(0).at(0).toString(), error);
     QTRY_VERIFY(!job);
     QTRY_VERIFY(!dialog); // a failure closes the dialog
-    QCOMPARE(QDir(m_chosen).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(m_chosen), QStringList());
     QCOMPARE(VogGUI::sim::Notifications().size(), 1);
     QCOMPARE(VogGUI::sim::Notifications().at(0).first, QStringLiteral("Fail to export File!"));
 }
@@ -445,13 +456,13 @@ void TestCommonExport::cancelAndReplacementRemoveThePartialFile()
     manager->AddExportTask(task);
     QPointer<CCommonExportQThreadManager> job = manager->ThreadManager();
     QSignalSpy progress(job.data(), &CCommonExportQThreadManager::sgnExportProgress);
-    QTRY_VERIFY(QFile::exists(m_chosen + "/big.zip"));
+    QTRY_COMPARE(FolderEntries(m_chosen).size(), 1);
     VogGUI::sim::QueueMessageBoxAnswer(VogGUI::VogMessageBox::Ok);
     QPointer<CPicDlg> dialog = manager->Dialog();
     dialog->OnCloseBtmClicked();
     QTRY_VERIFY(!job);
     QVERIFY(!dialog);
-    QCOMPARE(QDir(m_chosen).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(m_chosen), QStringList());
     QVERIFY(VogGUI::sim::Notifications().isEmpty());
 
     // A manager replaced while its export runs takes the export along.
@@ -459,11 +470,11 @@ void TestCommonExport::cancelAndReplacementRemoveThePartialFile()
     manager->AddExportTask(task);
     job = manager->ThreadManager();
     dialog = manager->Dialog();
-    QTRY_VERIFY(QFile::exists(m_chosen + "/big.zip"));
+    QTRY_COMPARE(FolderEntries(m_chosen).size(), 1);
     manager.reset();
     QVERIFY(!job);
     QVERIFY(!dialog);
-    QCOMPARE(QDir(m_chosen).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(m_chosen), QStringList());
 }
 
 std::unique_ptr<CCommonExportTaskManager> TestCommonExport::StalledExport()
@@ -474,7 +485,7 @@ std::unique_ptr<CCommonExportTaskManager> TestCommonExport::StalledExport()
     auto manager = std::make_unique<CCommonExportTaskManager>(nullptr, [this]() { return m_chosen; });
     m_chosen = NewFolder();
     manager->AddExportTask({ { "exportType", 0 }, { "requestUrl", "/gateway/stall" }, { "requestType", "GET" } });
-    if (!QTest::qWaitFor([&] { return QFile::exists(m_chosen + "/big.zip"); }, 10000))
+    if (!QTest::qWaitFor([&] { return FolderEntries(m_chosen).size() == 1; }, 10000))
         return nullptr;
     return manager;
 }
@@ -527,7 +538,7 @@ void TestCommonExport::theQuestionOutlivesWhatEndsTheExport()
     QTRY_VERIFY(!dialog);
     manager.reset();
     QTRY_VERIFY(!job);
-    QCOMPARE(QDir(m_chosen).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(m_chosen), QStringList());
     QCOMPARE(VogGUI::sim::Notifications().size(), ending == "failure" ? 1 : 0);
 }
 
@@ -553,7 +564,7 @@ void TestCommonExport::escapeAsksLikeTheCloseButton()
     QCOMPARE(VogGUI::sim::ShownBoxes().size(), 2);
     QTRY_VERIFY(!job);
     QVERIFY(!dialog);
-    QCOMPARE(QDir(m_chosen).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(m_chosen), QStringList());
 }
 
 // A server that takes the request and never answers, or that trickles a little above the least
@@ -586,7 +597,7 @@ void TestCommonExport::slowServersEndTheExport()
     QTRY_VERIFY_WITH_TIMEOUT(!dialog, 10000);
     QCOMPARE(VogGUI::sim::Notifications().size(), 1);
     QCOMPARE(VogGUI::sim::Notifications().at(0).first, QStringLiteral("Fail to export File!"));
-    QCOMPARE(QDir(m_chosen).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(m_chosen), QStringList());
 }
 
 // The server says how its reply is shaped: a Base64 JSON reply from an address the page chose is

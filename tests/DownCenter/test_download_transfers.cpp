@@ -1,3 +1,4 @@
+#include "CommonExportManager/ExportFileName.h"
 #include "CommonExportManager/FileTransferWorker.h"
 #include "CommonModule/RequestSigner.h"
 #include "DownCenter/CCommonDownloadThread.h"
@@ -23,6 +24,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <pthread.h>
@@ -294,6 +296,8 @@ private slots:
     void zipPackages();
     void picturesAreWaterMarked();
     void freshPicturesTakeNoExistingFile();
+    void theUsersFileStays_data();
+    void theUsersFileStays();
     void stalledTransferTimesOut();
     void waterMarkForThePage();
     void hugePicturesAreRefused();
@@ -434,7 +438,7 @@ void TestDownloadTransfers::downloadFailuresLeaveNoFile()
         QVERIFY(!failure.isEmpty());
     else
         QCOMPARE(failure, error);
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(folder), QStringList());
 }
 
 // A page-chosen address that sends without end: the transfer stops at its bound, in flat memory,
@@ -474,7 +478,7 @@ void TestDownloadTransfers::oversizeBodiesFailAndLeaveNoFile()
     QVERIFY(!Run(job, &failure));
     QCOMPARE(failure, error);
     QCOMPARE(job.downloadState(), int(Download_Failed));
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(folder), QStringList());
     const qint64 growth = PeakMemory::Bytes() - before;
     QVERIFY2(!kMeasuresGrowth || growth < kGrowth, qPrintable(QString::number(growth)));
 }
@@ -506,7 +510,7 @@ void TestDownloadTransfers::statusesOutside2xxFailWithoutAFile()
     QVERIFY(!Run(job, &failure));
     QVERIFY(!failure.isEmpty());
     QCOMPARE(job.downloadState(), int(Download_Failed));
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(folder), QStringList());
     QCOMPARE(m_platform->requestCount(), 1);
 }
 
@@ -555,7 +559,7 @@ void TestDownloadTransfers::onlyHttpAndHttpsAreFetched()
     download.SetFilePath(folder + "/f.xlsx");
     QVERIFY(!Run(download, &failure));
     QCOMPARE(failure, FileTransferWorker::RefusedError());
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(folder), QStringList());
     QCOMPARE(m_platform->requestCount(), 0);
 }
 
@@ -614,7 +618,7 @@ void TestDownloadTransfers::httpsIsVerified()
     QVERIFY(!Run(bad, &failure));
     QVERIFY(!failure.isEmpty());
     QCOMPARE(stranger.requestCount(), 0);
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { "good.zip" });
+    QCOMPARE(FolderEntries(folder), QStringList { "good.zip" });
 }
 
 // What a server sends is read as HTTP and nothing else: a reply that is not, that sends what
@@ -720,7 +724,7 @@ void TestDownloadTransfers::brokenRepliesFail()
     QVERIFY(!failure.isEmpty());
     if (!error.isEmpty())
         QCOMPARE(failure, error);
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(folder), QStringList());
 
     // The page's picture from such a server: no picture, and the same reason.
     SetPicWaterMask service(nullptr, 5000);
@@ -749,7 +753,7 @@ void TestDownloadTransfers::endlessChunkExtensionsFail()
     QVERIFY(!Run(job, &failure));
     QCOMPARE(failure, FileTransferWorker::InvalidReplyError());
     QVERIFY2(took.elapsed() < TransferLimits::kStallMs / 2, qPrintable(QString::number(took.elapsed())));
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(folder), QStringList());
 }
 
 void TestDownloadTransfers::cancelEndsTheThreadAndRemovesThePartialFile()
@@ -765,11 +769,12 @@ void TestDownloadTransfers::cancelEndsTheThreadAndRemovesThePartialFile()
     QSignalSpy failed(&job, &CDownloadJob::SgnDownloadError);
     QSignalSpy ended(&job, &QThread::finished);
     job.start();
-    QTRY_VERIFY(QFile::exists(folder + "/partial.xlsx"));
+    // The body goes into the temporary file.
+    QTRY_COMPARE(FolderEntries(folder).size(), 1);
     emit job.SignalDownloadStop();
     QVERIFY(Ended(ended, 10000));
     QCoreApplication::processEvents();
-    QVERIFY(!QFile::exists(folder + "/partial.xlsx"));
+    QCOMPARE(FolderEntries(folder), QStringList());
     QCOMPARE(finished.count(), 0);
     QCOMPARE(failed.count(), 0);
 }
@@ -813,7 +818,7 @@ void TestDownloadTransfers::workbookExports()
     job.SetTimeOffset("-28800000");
     job.SetFilePath(folder);
     QVERIFY(Run(job));
-    const QStringList files = QDir(folder).entryList(QDir::Files);
+    const QStringList files = FolderEntries(folder);
     QCOMPARE(files.size(), 1);
     QVERIFY2(QRegularExpression(QString::fromUtf8("^报警消息_\\d{4}-\\d\\d-\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.xlsx$"))
                  .match(files.first())
@@ -856,19 +861,19 @@ void TestDownloadTransfers::workbookExportReplacedWhileRunning()
     config->StartExportExcel(first);
     QPointer<CPicDlg> firstDialog = config->Dialog();
     QVERIFY(firstDialog && firstDialog->isVisible());
-    QTRY_COMPARE(QDir(first.folder).entryList(QDir::Files).size(), 1);
+    QTRY_COMPARE(FolderEntries(first.folder).size(), 1);
 
     // The next export cancels the running one: its partial file and its dialog go.
     ExportExcelParam second = first;
     second.folder = NewFolder();
     config->StartExportExcel(second);
     QVERIFY(!firstDialog);
-    QCOMPARE(QDir(first.folder).entryList(QDir::Files), QStringList());
-    QTRY_COMPARE(QDir(second.folder).entryList(QDir::Files).size(), 1);
+    QCOMPARE(FolderEntries(first.folder), QStringList());
+    QTRY_COMPARE(FolderEntries(second.folder).size(), 1);
     QPointer<CPicDlg> secondDialog = config->Dialog();
     config.reset();
     QVERIFY(!secondDialog);
-    QCOMPARE(QDir(second.folder).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(second.folder), QStringList());
 }
 
 // ---- pictures and ZIP packages ----
@@ -911,7 +916,7 @@ void TestDownloadTransfers::zipPackages()
     QCOMPARE(job.downloadState(), int(Download_NotStarted));
     QVERIFY(Run(job));
     QCOMPARE(job.downloadState(), int(Download_Finished));
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { file });
+    QCOMPARE(FolderEntries(folder), QStringList { file });
     QCOMPARE(QFile(folder + "/" + file).size(), qint64(archive.size()));
     QCOMPARE(info.count(), 1);
     QCOMPARE(info.at(0).at(0).toLongLong(), qint64(archive.size()));
@@ -961,7 +966,7 @@ void TestDownloadTransfers::picturesAreWaterMarked()
     QVERIFY(!Run(text, &error));
     QCOMPARE(error, SetPicWaterMask::NotAPictureError());
     QCOMPARE(text.downloadState(), int(Download_Failed));
-    QVERIFY(!QFile::exists(folder + "/note.jpg"));
+    QCOMPARE(FolderEntries(folder), QStringList { "Shop_A_10-20.jpg" });
 }
 
 // A fresh picture (the page's, in the shared temporary folder) is created where nothing is: a
@@ -979,13 +984,84 @@ void TestDownloadTransfers::freshPicturesTakeNoExistingFile()
         fresh.SetUrl("/oss/fresh.jpg", true);
         fresh.SetSaveDir(folder + "/" + name);
         fresh.SetPictureMode(1);
-        fresh.SetFreshFile(true);
+        fresh.SetExisting(FileTransferWorker::Existing::Refuse);
         QVERIFY2(Run(fresh) == (name == "new"), qPrintable(name));
     }
     QCOMPARE(m_program->readFile(out + "/theirs.jpg"), QByteArray("theirs"));
     QCOMPARE(m_program->readFile(out + "/kept.txt"), QByteArray("kept"));
     QVERIFY(QFileInfo(folder + "/linked.jpg").isSymLink());
     QCOMPARE(QImage(folder + "/new.jpg").size(), QSize(64, 48));
+}
+
+// A file the user keeps in the folder under the name an export takes is never opened: the
+// export is written beside it and, once whole, takes the first free "(n)" of the name; a failed
+// one leaves the folder as it was.
+void TestDownloadTransfers::theUsersFileStays_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("succeeds");
+    for (const char *kind : { "download", "workbook", "package" }) {
+        QTest::addRow("%s that succeeds", kind) << QString::fromLatin1(kind) << true;
+        QTest::addRow("%s that fails", kind) << QString::fromLatin1(kind) << false;
+    }
+}
+
+void TestDownloadTransfers::theUsersFileStays()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, succeeds);
+    const QByteArray theirs("the user's own bytes");
+    const QByteArray ours("the export's bytes");
+    // Failing as the JSON reply says, after the whole body; the package, a body short of its size.
+    const Reply envelope(200, Base64Envelope(ours, succeeds ? "true" : "false"));
+    const QString folder = NewFolder();
+    QStringList names; // every name the export may take, each the user's
+    std::unique_ptr<CDownloadJob> job;
+    if (kind == QLatin1String("download")) {
+        m_platform->route("/gateway/report", envelope);
+        auto download = std::make_unique<CCommonDownloadThread>();
+        download->SetUrl(m_platform->url("/gateway/report"));
+        download->SetFilePath(folder + "/report.xlsx");
+        names << "report.xlsx";
+        job = std::move(download);
+    } else if (kind == QLatin1String("workbook")) {
+        m_platform->route("/gateway/messagecenter/message/export", envelope);
+        auto workbook = std::make_unique<CDownloadAlarmExcelThread>();
+        workbook->SetExportKind(0);
+        workbook->SetFilePath(folder);
+        // Named by the second its reply comes: within this minute, as Run waits 15 s at most.
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int second = 0; second < 60; ++second)
+            names << CDownloadAlarmExcel::FileName(0, now.addSecs(second));
+        job = std::move(workbook);
+    } else {
+        const int size = ours.size() + (succeeds ? 0 : 10);
+        m_platform->route("/gateway/package", Reply(200, ours, { { "size", QByteArray::number(size) } }));
+        auto package = std::make_unique<CDownloadPicThread>();
+        SetZipTask(*package, "/gateway/package", true, folder, "package.zip");
+        names << "package.zip";
+        job = std::move(package);
+    }
+    const QString out = QDir(m_program->path()).relativeFilePath(folder);
+    for (const QString &name : names)
+        m_program->writeFile(out + "/" + name, theirs);
+
+    QString error;
+    QVERIFY2(Run(*job, &error) == succeeds, qPrintable(error));
+    for (const QString &name : names)
+        QVERIFY2(m_program->readFile(out + "/" + name) == theirs, qPrintable(name));
+    QStringList left = FolderEntries(folder);
+    for (const QString &name : names)
+        left.removeOne(name);
+    if (!succeeds) {
+        QCOMPARE(left, QStringList());
+        return;
+    }
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(std::any_of(names.cbegin(), names.cend(),
+                 [&](const QString &name) { return ExportFileName::Numbered(name, 1) == left.first(); }),
+        qPrintable(left.first()));
+    QCOMPARE(m_program->readFile(out + "/" + left.first()), ours);
 }
 
 void TestDownloadTransfers::stalledTransferTimesOut()
@@ -1003,7 +1079,7 @@ void TestDownloadTransfers::stalledTransferTimesOut()
     QVERIFY(!Run(job, &error));
     QCOMPARE(error, QStringLiteral("timeout"));
     QVERIFY(took.elapsed() >= 300);
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(folder), QStringList());
 }
 
 void TestDownloadTransfers::waterMarkForThePage()
@@ -1032,7 +1108,7 @@ void TestDownloadTransfers::waterMarkForThePage()
     QCOMPARE(byUid["txt"].at(1).toString(), QString());
     QCOMPARE(byUid["txt"].at(2).toString(), SetPicWaterMask::NotAPictureError());
     // Nothing is left in the temporary folder.
-    QTRY_COMPARE(QDir::temp().entryList(QDir::Files), QStringList());
+    QTRY_COMPARE(FolderEntries(QDir::tempPath()), QStringList());
 }
 
 // Pictures whose header says they are past 8192 pixels a side are refused unread, in bounded
@@ -1094,7 +1170,7 @@ void TestDownloadTransfers::hugePicturesAreRefused()
     QVERIFY2(!kMeasuresGrowth || growth < kGrowth, qPrintable(QString::number(growth)));
     QVERIFY2(longestGap <= idleGap + kGapSlackMs,
         qPrintable(QStringLiteral("%1 ms, idle %2 ms").arg(longestGap).arg(idleGap)));
-    QTRY_COMPARE(QDir::temp().entryList(QDir::Files), QStringList());
+    QTRY_COMPARE(FolderEntries(QDir::tempPath()), QStringList());
 }
 
 // A large picture within the bounds is decoded and drawn while the GUI thread goes on.
@@ -1199,7 +1275,7 @@ void TestDownloadTransfers::slowServersTimeOut()
     QVERIFY(!done);
     QCOMPARE(error, FileTransferWorker::StallError());
     QVERIFY2(took.elapsed() < 10000, qPrintable(QString::number(took.elapsed())));
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(folder), QStringList());
 }
 
 // However often the page asks for water-marked pictures, only a few are under way at once, each
@@ -1220,7 +1296,7 @@ void TestDownloadTransfers::waterMarksWaitTheirTurn()
         for (CDownloadPicThread *job : service.findChildren<CDownloadPicThread *>())
             jobs += job->downloadState() == Download_NotStarted || job->downloadState() == Download_Running;
         mostJobs = qMax(mostJobs, jobs);
-        mostFiles = qMax(mostFiles, QDir::temp().entryList(QDir::Files).size());
+        mostFiles = qMax(mostFiles, FolderEntries(QDir::tempPath()).size());
     });
     sampler.start(10);
     const int calls = 3 * SetPicWaterMask::kMaxDownloads;
@@ -1239,7 +1315,7 @@ void TestDownloadTransfers::waterMarksWaitTheirTurn()
     QCOMPARE(m_platform->requestCount(), calls);
     QVERIFY2(mostJobs > 0 && mostJobs <= SetPicWaterMask::kMaxDownloads, qPrintable(QString::number(mostJobs)));
     QVERIFY2(mostFiles <= SetPicWaterMask::kMaxDownloads, qPrintable(QString::number(mostFiles)));
-    QTRY_COMPARE(QDir::temp().entryList(QDir::Files), QStringList());
+    QTRY_COMPARE(FolderEntries(QDir::tempPath()), QStringList());
 }
 
 namespace {
@@ -1345,14 +1421,14 @@ void TestDownloadTransfers::roomIsAskedAgainAsTheFileGrows()
     const auto gate = std::make_shared<LoopbackHttpServer::Gate>();
     elsewhere.route("/package.zip", GatedPackage(30, gate, { { "size", QByteArray::number(30 * MiB) } }));
     VolumeJob package(elsewhere.url("/package.zip"), volume.folder(), "a.zip");
-    QTRY_VERIFY_WITH_TIMEOUT(gate->arrivals() > 0 && QFile::exists(volume.folder() + "/a.zip"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(gate->arrivals() > 0 && FolderEntries(volume.folder()).size() == 1, 10000);
     QFile other(volume.folder() + "/other.bin");
     QVERIFY(other.open(QIODevice::WriteOnly));
     QCOMPARE(other.write(QByteArray(int(24 * MiB), 'o')), qint64(24 * MiB));
     other.close();
     gate->open();
     QCOMPARE(package.Outcome(), FileTransferWorker::NoSpaceError());
-    QCOMPARE(QDir(volume.folder()).entryList(QDir::Files), QStringList { "other.bin" });
+    QCOMPARE(FolderEntries(volume.folder()), QStringList { "other.bin" });
 }
 
 // Room is kept for the next stretch of every other transfer running: with a package of unknown
@@ -1368,12 +1444,12 @@ void TestDownloadTransfers::roomIsKeptForTheOtherTransfers()
     elsewhere.route("/first.zip", GatedPackage(30, gate));
     elsewhere.route("/second.zip", Reply(200, QByteArray(int(40 * MiB), 's')));
     VolumeJob first(elsewhere.url("/first.zip"), volume.folder(), "1.zip");
-    QTRY_VERIFY_WITH_TIMEOUT(gate->arrivals() > 0 && QFile::exists(volume.folder() + "/1.zip"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(gate->arrivals() > 0 && FolderEntries(volume.folder()).size() == 1, 10000);
     VolumeJob second(elsewhere.url("/second.zip"), volume.folder(), "2.zip");
     QCOMPARE(second.Outcome(), FileTransferWorker::NoSpaceError());
     gate->open();
     QCOMPARE(first.Outcome(), QStringLiteral("done"));
-    QCOMPARE(QDir(volume.folder()).entryList(QDir::Files), QStringList { "1.zip" });
+    QCOMPARE(FolderEntries(volume.folder()), QStringList { "1.zip" });
     QCOMPARE(QFileInfo(volume.folder() + "/1.zip").size(), 30 * MiB);
 
     SmallVolume large(NewFolder(), 100 * MiB);
@@ -1386,7 +1462,7 @@ void TestDownloadTransfers::roomIsKeptForTheOtherTransfers()
     // A full volume would fail a write instead, with the system's own text.
     QCOMPARE(one.Outcome(), FileTransferWorker::NoSpaceError());
     QCOMPARE(two.Outcome(), FileTransferWorker::NoSpaceError());
-    QCOMPARE(QDir(large.folder()).entryList(QDir::Files), QStringList());
+    QCOMPARE(FolderEntries(large.folder()), QStringList());
 }
 
 int main(int argc, char *argv[])

@@ -1,6 +1,7 @@
 #include "OwnXServer.h"
 #include "TempProgramFolder.h"
 #include "platform/DiskSpace.h"
+#include "platform/FileMove.h"
 #include "platform/HeldProgram.h"
 #include "platform/Platform.h"
 
@@ -162,6 +163,62 @@ private slots:
         QCOMPARE(platform::VolumeBytesAvailable(QString()), qint64(-1));
         QCOMPARE(platform::VolumeTotalBytes(folder.path() + "/Download/not/yet"), volume.bytesTotal());
         QCOMPARE(platform::VolumeTotalBytes(QString()), qint64(-1));
+    }
+
+    // A finished file takes its name in one step: with replace, what is there goes (a link, not
+    // the file it points to); without, anything there stays, a link that points nowhere too.
+    void fileMoves_data()
+    {
+        QTest::addColumn<QString>("there"); // "", "file", "link", "dangling link", "folder"
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<int>("result");
+        const int moved = int(platform::MoveResult::Moved);
+        const int taken = int(platform::MoveResult::Taken);
+        const int failed = int(platform::MoveResult::Failed);
+        for (const bool replace : { false, true }) {
+            const char *how = replace ? "replacing" : "keeping";
+            QTest::addRow("%s, nothing there", how) << "" << replace << moved;
+            QTest::addRow("%s, a file there", how) << "file" << replace << (replace ? moved : taken);
+            QTest::addRow("%s, a link there", how) << "link" << replace << (replace ? moved : taken);
+            QTest::addRow("%s, a link to nowhere there", how)
+                << "dangling link" << replace << (replace ? moved : taken);
+            QTest::addRow("%s, a folder there", how) << "folder" << replace << (replace ? failed : taken);
+        }
+    }
+    void fileMoves()
+    {
+        QFETCH(QString, there);
+        QFETCH(bool, replace);
+        QFETCH(int, result);
+        TempProgramFolder folder;
+        const QString from = folder.writeFile(".part", "new");
+        const QString to = folder.filePath("file.jpg");
+        const QString pointedTo = folder.writeFile("pointed-to", "pointed to");
+        if (there == "file")
+            folder.writeFile("file.jpg", "old");
+        else if (there == "link")
+            QVERIFY(QFile::link(pointedTo, to));
+        else if (there == "dangling link")
+            QVERIFY(QFile::link(folder.filePath("nowhere"), to));
+        else if (there == "folder")
+            QVERIFY(QDir().mkpath(to + "/inside"));
+        QString error;
+        QCOMPARE(int(platform::MoveFile(from, to, replace, &error)), result);
+        QCOMPARE(folder.readFile("pointed-to"), QByteArray("pointed to"));
+        if (result == int(platform::MoveResult::Moved)) {
+            QVERIFY(!QFileInfo::exists(from));
+            QVERIFY(!QFileInfo(to).isSymLink());
+            QCOMPARE(folder.readFile("file.jpg"), QByteArray("new"));
+            return;
+        }
+        QCOMPARE(folder.readFile(".part"), QByteArray("new"));
+        QCOMPARE(error.isEmpty(), result == int(platform::MoveResult::Taken));
+        if (there == "file")
+            QCOMPARE(folder.readFile("file.jpg"), QByteArray("old"));
+        else if (there != "folder")
+            QVERIFY(QFileInfo(to).isSymLink());
+        else
+            QVERIFY(QFileInfo(to + "/inside").isDir());
     }
 
     // The held file is what runs, with its arguments in its folder, however its name is taken meanwhile; a link,

@@ -1,12 +1,15 @@
 #pragma once
 
 // What the export tests serve and look at: a file inside the platform's Base64 JSON reply, a
-// dark JPEG picture, and how much of a picture a watermark has brightened.
+// dark JPEG picture, how much of a picture a watermark has brightened, and what an export left in
+// its folder.
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
+#include <QDir>
 #include <QImage>
+#include <QStringList>
 
 // {"code":200,"success":<success>,"data":"<Base64 of the file>"}
 inline QByteArray Base64Envelope(const QByteArray &file, const QByteArray &success = "true")
@@ -34,4 +37,11 @@ inline int BrightPixels(const QImage &image)
         for (int x = 0; x < image.width(); ++x)
             bright += qGray(image.pixel(x, y)) > 120;
     return bright;
+}
+
+// Every file of the folder, hidden ones and links that point nowhere too, by name: an export's
+// temporary file is hidden.
+inline QStringList FolderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }

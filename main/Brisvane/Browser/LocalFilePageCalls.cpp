@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 namespace {
 
@@ -46,15 +47,15 @@ void LocalFilePageCalls::PageSavePicture(PageHost &host, const QJsonObject &para
     if (path.isEmpty())
         return;
 
-    QFile file(path);
+    // Written beside the file chosen and put in its place only when whole: a picture that fails
+    // leaves what the user had there as it was.
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;
     const QByteArray bytes = QByteArray::fromBase64(PageCall::TextOf(params, "picdata").toLatin1());
-    const qint64 written = file.write(bytes);
     // A short write is a failed picture too.
-    CCommonBasis::Toast(
-        written > 0 && written == bytes.size() ? tr("save picture success") : tr("save picture failed"));
-    file.close();
+    const bool saved = !bytes.isEmpty() && file.write(bytes) == bytes.size() && file.commit();
+    CCommonBasis::Toast(saved ? tr("save picture success") : tr("save picture failed"));
 }
 
 void LocalFilePageCalls::PageOpenDirDlg(PageHost &host, const QJsonObject &params)

@@ -1,6 +1,5 @@
 #include "CommonExportManager/CCommonExportNetworkRequest.h"
 
-#include "CommonExportManager/ExportFileName.h"
 #include "CommonModule/CNetWork.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/LocalConfig.h"
@@ -63,11 +62,6 @@ QString CCommonExportNetworkRequest::TargetFile(const ReplyHead &reply)
     if (name.isEmpty())
         name = QStringLiteral("NoName");
     return QDir::fromNativeSeparators(m_params.saveDir) + QLatin1Char('/') + name;
-}
-
-bool CCommonExportNetworkRequest::OpenTarget(QFile &file)
-{
-    return ExportFileName::CreateUnique(file, file.fileName());
 }
 
 void CCommonExportNetworkRequest::Received(qint64 received, qint64 announced)

@@ -6,7 +6,7 @@
 // The transfer of one generic export into the chosen folder, on its thread manager's thread.
 // The reply names the file (header "name", else the request's name, else "NoName"), may give
 // its size (header "size") and may say that it is Base64 JSON (header "isBase64"); a clashing
-// name gets "(n)" (ExportFileName).
+// name gets "(n)", as every transfer's does.
 class CCommonExportNetworkRequest : public FileTransferWorker
 {
     Q_OBJECT
@@ -24,7 +24,6 @@ public slots:
 
 protected:
     QString TargetFile(const ReplyHead &reply) override;
-    bool OpenTarget(QFile &file) override;
     void Received(qint64 received, qint64 announced) override;
 
 private:

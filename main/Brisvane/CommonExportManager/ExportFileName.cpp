@@ -1,6 +1,6 @@
 #include "CommonExportManager/ExportFileName.h"
 
-#include <QFile>
+#include "platform/FileMove.h"
 
 QString ExportFileName::Numbered(const QString &path, int n)
 {
@@ -13,18 +13,22 @@ QString ExportFileName::Numbered(const QString &path, int n)
     return path.left(dot) + QStringLiteral("(%1)").arg(n) + path.mid(dot);
 }
 
-bool ExportFileName::CreateUnique(QFile &file, const QString &path)
+bool ExportFileName::Place(const QString &from, const QString &path, QString *placed, QString *error)
 {
     for (int n = 0; n <= kMaxNumber; ++n) {
         const QString candidate = Numbered(path, n);
-        if (QFile::exists(candidate))
-            continue;
-        file.setFileName(candidate);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        switch (platform::MoveFile(from, candidate, false, error)) {
+        case platform::MoveResult::Moved:
+            if (placed)
+                *placed = candidate;
             return true;
-        // Taken in between by someone else: the next number. Anything else will not get better.
-        if (!QFile::exists(candidate))
+        case platform::MoveResult::Taken:
+            continue;
+        case platform::MoveResult::Failed:
             return false;
+        }
     }
+    if (error)
+        *error = QStringLiteral("every name is taken");
     return false;
 }

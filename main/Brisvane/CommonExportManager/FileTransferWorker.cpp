@@ -1,13 +1,16 @@
 #include "CommonExportManager/FileTransferWorker.h"
 
+#include "CommonExportManager/ExportFileName.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/PlatformOrigin.h"
 #include "CommonModule/UserSettings.h"
 #include "platform/DiskSpace.h"
+#include "platform/FileMove.h"
 #include "vbl/DPrintLog.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <atomic>
 
@@ -16,6 +19,9 @@ namespace {
 // The page's transfers running in the process, each of which may write its next stretch
 // before it asks for room again.
 std::atomic<int> g_running { 0 };
+
+// Names tried for the temporary file before the transfer gives up.
+constexpr int kPartFileAttempts = 8;
 
 // The text a failure of the exchange reaches the page and the log with.
 QString ErrorTextOf(CurlTransfer::Failure failure, const QString &detail)
@@ -110,8 +116,6 @@ void FileTransferWorker::Send(QNetworkRequest request, const QString *postBody)
     ++g_running;
 }
 
-bool FileTransferWorker::OpenTarget(QFile &file) { return file.open(QIODevice::WriteOnly | QIODevice::Truncate); }
-
 void FileTransferWorker::Received(qint64 received, qint64 announced)
 {
     if (announced > 0)
@@ -162,15 +166,58 @@ bool FileTransferWorker::Begin(const ReplyHead &head, qint64 length)
     if (!RoomFor(path, m_expected > 0 ? m_expected : qMin(limit, kSpaceCheckBytes)))
         return false;
     m_nextSpaceCheck = kSpaceCheckBytes;
-    m_pFile = std::make_unique<QFile>(path);
-    if (!OpenTarget(*m_pFile)) {
-        m_error = m_pFile->errorString();
-        VBL_FAILURE("cannot write the export file: %s", m_error.toUtf8().constData());
-        // Not ours: whatever is at the path stays.
-        m_pFile.reset();
-        return false;
+    return CreatePartFile(path);
+}
+
+bool FileTransferWorker::CreatePartFile(const QString &target)
+{
+    m_target = target;
+    const QString folder = QFileInfo(target).absolutePath();
+    // Hidden, and as short whatever the file's name: the folder shows finished files only.
+    for (int attempt = 0; attempt < kPartFileAttempts; ++attempt) {
+        const QString name = QStringLiteral("/.download-")
+            + QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'))
+            + QStringLiteral(".part");
+        auto file = std::make_unique<QFile>(folder + name);
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            m_pFile = std::move(file);
+            return true;
+        }
+        m_error = file->errorString();
+        // Someone else's at that name: another one. Anything else will not get better.
+        if (!QFileInfo(file->fileName()).isSymLink() && !QFileInfo::exists(file->fileName()))
+            break;
     }
-    return true;
+    VBL_FAILURE("cannot write the export file: %s", m_error.toUtf8().constData());
+    return false;
+}
+
+QString FileTransferWorker::Place(const QString &part)
+{
+    QString error;
+    switch (m_existing) {
+    case Existing::Keep: {
+        QString placed;
+        if (!ExportFileName::Place(part, m_target, &placed, &error))
+            return error;
+        if (placed != m_target)
+            VBL_PROGRESS("download saved as %s: a file of its name is there", placed.toUtf8().constData());
+        return QString();
+    }
+    case Existing::Replace:
+        return platform::MoveFile(part, m_target, true, &error) == platform::MoveResult::Moved ? QString() : error;
+    case Existing::Refuse:
+        switch (platform::MoveFile(part, m_target, false, &error)) {
+        case platform::MoveResult::Moved:
+            return QString();
+        case platform::MoveResult::Taken:
+            return TakenError();
+        case platform::MoveResult::Failed:
+            break;
+        }
+        return error;
+    }
+    return RefusedError();
 }
 
 bool FileTransferWorker::Write(const char *data, qint64 size)
@@ -234,13 +281,15 @@ void FileTransferWorker::End(CurlTransfer::Failure failure, const QString &detai
         }
     }
     Release();
-    const QString path = m_pFile->fileName();
+    const QString part = m_pFile->fileName();
     if (!m_pFile->flush()) {
         Fail(m_pFile->errorString());
         return;
     }
     m_pFile->close();
-    const QString error = Completed(path);
+    QString error = Completed(part);
+    if (error.isEmpty())
+        error = Place(part);
     if (!error.isEmpty()) {
         Fail(error);
         return;

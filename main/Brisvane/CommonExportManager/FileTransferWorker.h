@@ -33,7 +33,12 @@ class QFile;
 //   disk, a file that cannot be written or a transfer too slow fail the transfer with a text
 //   (sgnFailed) and a log line; success is reported only with the whole file written and closed
 //   (sgnFinished);
-// - a failed, stopped or abandoned transfer removes the file it created.
+// - the body goes into a temporary file of the target's folder, created where nothing is, which
+//   takes the target's name only once it is whole and its last work done: a file under that name
+//   is never a part of one, and what the user keeps in the folder is never opened. A file already
+//   at the name stays, the new one taking the first free "(n)" of it (ExportFileName), unless the
+//   subclass says otherwise (Existing);
+// - a failed, stopped or abandoned transfer removes its temporary file, and nothing else.
 // The platform's token and the request signature go only to the platform's own address.
 class FileTransferWorker : public ThreadWorker, private CurlTransfer::Receiver
 {
@@ -44,6 +49,14 @@ public:
     {
         Raw,
         Base64Json,
+    };
+
+    // What becomes of a file that is at the target's name when the transfer has succeeded.
+    enum class Existing
+    {
+        Keep, // it stays; the new file takes the first free numbered name
+        Replace, // the user has agreed that it goes
+        Refuse, // it stays and the transfer fails: the file must have exactly that name
     };
 
     // A "size" header beyond this many bytes is taken for no size at all.
@@ -81,6 +94,8 @@ public:
     // An address that is not http or https, or not a valid one; a header that is not one HTTP
     // allows; a status outside 200-299, or one that carries no file.
     static QString RefusedError() { return QStringLiteral("error"); }
+    // A file at the name of a transfer that must have exactly that name (Existing::Refuse).
+    static QString TakenError() { return QStringLiteral("a file of that name is there"); }
 
 protected:
     // Sends the request: a GET, or a POST of the body when one is given, which is signed when
@@ -90,16 +105,15 @@ protected:
     // When the reply's head has come: the path of the file the body goes to. Empty fails the
     // transfer with "error".
     virtual QString TargetFile(const ReplyHead &reply) = 0;
-    // Creates and opens the file for the path; true when it is open for writing. By default the
-    // file is created or truncated.
-    virtual bool OpenTarget(QFile &file);
     // After every chunk. By default: sgnProgress with the percentage of the announced size,
     // when there is one.
     virtual void Received(qint64 received, qint64 announced);
-    // The file is whole and closed: last work on it. A text fails the transfer with it.
+    // The temporary file is whole and closed: last work on it, before it takes the target's
+    // name. A text fails the transfer with it.
     virtual QString Completed(const QString &path);
 
     void SetBodyShape(BodyShape shape) { m_shape = shape; }
+    void SetExisting(Existing existing) { m_existing = existing; }
     // Lowers the most a body may bring, announced size or not.
     void SetSizeLimit(qint64 bytes) { m_cap = bytes; }
     qint64 Announced() const { return m_announced; }
@@ -114,14 +128,21 @@ private:
     bool Write(const char *data, qint64 size);
     // Logs the failure and reports it, once.
     void Fail(const QString &error);
-    // Takes the transfer out of libcurl, closes the file and removes it.
+    // Creates the temporary file in the target's folder; false (m_error says why) when it cannot.
+    bool CreatePartFile(const QString &target);
+    // Gives the finished temporary file the target's name, as m_existing says; empty, or the
+    // reason it did not.
+    QString Place(const QString &part);
+    // Takes the transfer out of libcurl, closes the temporary file and removes it.
     void Discard();
     void Release();
 
     TransferLimits m_limits;
     std::unique_ptr<CurlTransfer> m_transfer;
-    std::unique_ptr<QFile> m_pFile;
+    std::unique_ptr<QFile> m_pFile; // the temporary file
+    QString m_target;
     BodyShape m_shape = BodyShape::Raw;
+    Existing m_existing = Existing::Keep;
     JsonFileReply m_json;
     QByteArray m_decoded;
     bool m_bEnded = false;

@@ -6,8 +6,6 @@
 #include "DownCenter/SetPicWaterMask.h"
 #include "vbl/DPrintLog.h"
 
-#include <QFile>
-
 namespace {
 
 // The page waits for a picture: it comes whole within the stall time, or not at all.
@@ -26,6 +24,7 @@ CDownloadPic::CDownloadPic(const Request &request, const TransferLimits &limits)
 {
     if (m_request.pictureMode)
         SetSizeLimit(SetPicWaterMask::kMaxPictureBytes);
+    SetExisting(m_request.existing);
 }
 
 void CDownloadPic::Start()
@@ -51,14 +50,6 @@ QString CDownloadPic::TargetFile(const ReplyHead &reply)
         path += name;
     }
     return path;
-}
-
-bool CDownloadPic::OpenTarget(QFile &file)
-{
-    if (!m_request.pictureMode || !m_request.freshFile)
-        return FileTransferWorker::OpenTarget(file);
-    // Exclusive: neither a file nor a link someone else put at the name is opened.
-    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
 }
 
 void CDownloadPic::Received(qint64 received, qint64 announced)

@@ -27,7 +27,7 @@ public:
         // picture mode: the path without ".jpg".
         QString filePath;
         QString waterMarkText; // picture mode
-        bool freshFile = false; // picture mode: created where nothing is, never opened
+        Existing existing = Existing::Keep; // a file at the name
     };
 
     CDownloadPic(const Request &request, const TransferLimits &limits);
@@ -42,7 +42,6 @@ signals:
 
 protected:
     QString TargetFile(const ReplyHead &reply) override;
-    bool OpenTarget(QFile &file) override;
     void Received(qint64 received, qint64 announced) override;
     QString Completed(const QString &path) override;
 

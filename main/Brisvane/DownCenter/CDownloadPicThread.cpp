@@ -53,7 +53,7 @@ std::unique_ptr<ThreadWorker> CDownloadPicThread::CreateWorker()
     request.url = PlatformOrigin::Resolve(m_strUrl, m_bRelativeUrl);
     request.body = RequestBody();
     request.waterMarkText = m_strWaterMarkText;
-    request.freshFile = m_bFreshFile;
+    request.existing = m_existing;
     if (request.pictureMode) {
         request.filePath = m_strTarget;
     } else {

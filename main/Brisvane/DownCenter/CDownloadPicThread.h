@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommonExportManager/FileTransferWorker.h"
 #include "DownCenter/CDownloadJob.h"
 
 #include <QAtomicInt>
@@ -29,9 +30,9 @@ public:
     void SetSaveDir(const QString &target) { m_strTarget = target; }
     // Non-zero: picture mode; 0 (default): ZIP mode.
     void SetPictureMode(int mode) { m_nPictureMode = mode; }
-    // Picture mode: the file is created, and the download fails where one is already (a name in
-    // a folder others write to). Otherwise an existing file is overwritten.
-    void SetFreshFile(bool fresh) { m_bFreshFile = fresh; }
+    // What becomes of a file at the name when the download has succeeded: by default it stays and
+    // the download takes the first free "(n)" of the name.
+    void SetExisting(FileTransferWorker::Existing existing) { m_existing = existing; }
     void SetZipMode(int pictureMode) { SetPictureMode(pictureMode); }
     void SetWaterMarkText(const QString &text) { m_strWaterMarkText = text; }
     // The picture's name drawn as its watermark.
@@ -67,7 +68,7 @@ private:
     bool m_bRelativeUrl = true;
     QString m_strTarget;
     int m_nPictureMode = 0;
-    bool m_bFreshFile = false;
+    FileTransferWorker::Existing m_existing = FileTransferWorker::Existing::Keep;
     QString m_strWaterMarkText;
     QString m_strZipName;
     QAtomicInt m_nState = Download_NotStarted;

@@ -116,6 +116,14 @@ QString ExportPageCalls::ChooseExportFolder()
     return m_host.ChooseFile(request);
 }
 
+bool ExportPageCalls::AskToReplace(const QString &fileName)
+{
+    return VogGUI::VogMessageBox::ShowInformation(m_host.HostWindow(), tr("Notice"),
+               tr("%1 already exists. Do you want to replace it?").arg(fileName),
+               VogGUI::VogMessageBox::Ok | VogGUI::VogMessageBox::Cancel)
+        == VogGUI::VogMessageBox::Ok;
+}
+
 // ---- notices and worker results ----
 
 void ExportPageCalls::SendExportInspectionImageEnd()
@@ -240,6 +248,15 @@ void ExportPageCalls::PageExportSingleInspectionImage(const QJsonObject &params)
     QString target = SafePath::JoinInside(folder, SafePath::LastFileName(name));
     if (target.isEmpty())
         target = SafePath::JoinInside(folder, CCommonBasis::FileTimeText());
+    // A picture of the user's under that name goes only when the user says so, and only once the
+    // new one is whole; otherwise the export ends as a declined folder does.
+    const QString file = target + QStringLiteral(".jpg");
+    const QFileInfo there(file);
+    const bool replace = there.exists() || there.isSymLink();
+    if (replace && !AskToReplace(there.fileName())) {
+        SendExportInspectionImageEnd();
+        return;
+    }
     const QString url = TextOf(params, "downloadUrl");
     const bool relative = BoolOf(params, "isRelativeUrl");
 
@@ -250,6 +267,8 @@ void ExportPageCalls::PageExportSingleInspectionImage(const QJsonObject &params)
     job->SetUrl(url, relative);
     job->SetSaveDir(target);
     job->SetZipMode(1);
+    if (replace)
+        job->SetExisting(FileTransferWorker::Existing::Replace);
     job->SetPicName(LoginSession::Instance()->GetUserInfo().userName + QLatin1Char(' ') + m_host.LoginTime());
     job->SetStallTimeout(m_nStallMs);
     ShowJobDialog(m_host.HostWindow(), job, true, folder);

@@ -67,6 +67,8 @@ public slots:
 
 private:
     QString ChooseExportFolder();
+    // Asks the user whether the file of that name in the export folder may be replaced.
+    bool AskToReplace(const QString &fileName);
     void AddPicDownloadTask(const QJsonObject &request, const QString &beginTime, const QString &endTime,
         const QString &fileName, const QString &notice);
     void StartExcelExport(const QString &folder, const QString &body, const QString &timeOffset, int kind);

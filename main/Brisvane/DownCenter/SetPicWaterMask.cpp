@@ -121,8 +121,8 @@ void SetPicWaterMask::Begin(const Waiting &picture)
     Pending pending;
     pending.uid = picture.uid;
     pending.line = picture.line;
-    // The download creates the file, under a name no one can guess and only where nothing is
-    // yet (its picture mode adds ".jpg").
+    // The download gives the file a name no one can guess, and only where nothing is yet (its
+    // picture mode adds ".jpg"): a file or a link someone else put there is never read.
     const QString target = QDir::tempPath() + QStringLiteral("/watermark-")
         + QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
     pending.file = RemovedWithLastCopy(target + QStringLiteral(".jpg"));
@@ -132,7 +132,7 @@ void SetPicWaterMask::Begin(const Waiting &picture)
     job->SetUrl(picture.url, false);
     job->SetSaveDir(target);
     job->SetPictureMode(1);
-    job->SetFreshFile(true);
+    job->SetExisting(FileTransferWorker::Existing::Refuse);
     job->SetStallTimeout(m_nStallMs);
     connect(job, &CDownloadPicThread::SignalFinishDownload, this, &SetPicWaterMask::OnDownloadFinished);
     connect(job, &CDownloadPicThread::SgnDownloadError, this, &SetPicWaterMask::OnDownloadError);

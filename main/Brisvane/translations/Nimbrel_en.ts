@@ -1873,6 +1873,14 @@ Add one with &quot;Add&quot;.</translation>
         <source>滞留记录</source>
         <translation>Overstay Records</translation>
     </message>
+    <message>
+        <source>Notice</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 exists already. Replace it?</translation>
+    </message>
 </context>
 <context>
     <name>FaceManager</name>
