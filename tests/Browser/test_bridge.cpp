@@ -64,6 +64,9 @@ private slots:
     void connectionsPastTheCapMakeRoom();
     void programsNeverPushAPageOff();
     void programFindsNoRoomAmongPages();
+    void callsOfNoMethodNeverPushAPageInUseOff();
+    void pagesInUseKeepTheirPlace_data();
+    void pagesInUseKeepTheirPlace();
     void idleConnectionsMakeRoomForAPage();
     void occupiedPortLeavesBridgeClosed();
 
@@ -405,7 +408,7 @@ void TestBridge::connectionsPastTheCapMakeRoom()
 void TestBridge::programsNeverPushAPageOff()
 {
     // The real page, quiet since it set up its channel, and fifteen connections of a program, without Origin, that
-    // subscribe and call again and again; then one more connection of the program, ten times.
+    // subscribe again and again; then one more connection of the program, ten times.
     auto page = joinedPage(QStringLiteral("http://localhost"));
     QVERIFY(page);
     std::vector<std::unique_ptr<ChannelPage>> programs;
@@ -417,7 +420,6 @@ void TestBridge::programsNeverPushAPageOff()
     const auto open = [](const std::unique_ptr<ChannelPage> &program) {
         return program->socket().state() == QAbstractSocket::ConnectedState;
     };
-    int calls = 0;
     for (int round = 1; round <= 10; ++round) {
         std::vector<quint16> ports; // of those open, 0 for those closed
         for (const auto &program : programs) {
@@ -425,10 +427,6 @@ void TestBridge::programsNeverPushAPageOff()
             if (!open(program))
                 continue;
             QVERIFY(program->resubscribe());
-            const int replies = program->replies().size();
-            program->call(kSentinel);
-            ++calls;
-            QTRY_COMPARE_WITH_TIMEOUT(program->replies().size(), replies + 1, kWait);
         }
         auto extra = joinedPage();
         QVERIFY(extra);
@@ -446,7 +444,7 @@ void TestBridge::programsNeverPushAPageOff()
         programs.push_back(std::move(extra));
     }
     page->call(kSentinel);
-    QTRY_COMPARE_WITH_TIMEOUT(page->replies(), QStringList { sentinelReply(calls + 1) }, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(page->replies(), QStringList { sentinelReply(1) }, kWait);
 }
 
 void TestBridge::programFindsNoRoomAmongPages()
@@ -468,7 +466,8 @@ void TestBridge::programFindsNoRoomAmongPages()
     QCOMPARE(program.socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
     QCOMPARE(m_log.size(), 1);
     QCOMPARE(QString::fromStdString(m_log.at(0).text),
-        QStringLiteral("Refused a web socket connection without Origin from port %1: the 16 connected are pages.")
+        QStringLiteral("Refused a web socket connection without Origin from port %1, no room: the 16 connected are "
+                       "pages or have called the client within 300 s.")
             .arg(port));
     for (const auto &page : pages)
         QCOMPARE(page->socket().state(), QAbstractSocket::ConnectedState);
@@ -479,6 +478,195 @@ void TestBridge::programFindsNoRoomAmongPages()
     QTRY_COMPARE_WITH_TIMEOUT(pages.front()->socket().state(), QAbstractSocket::UnconnectedState, kWait);
     page->call(kSentinel);
     QTRY_COMPARE_WITH_TIMEOUT(page->replies(), QStringList { sentinelReply(1) }, kWait);
+}
+
+namespace {
+
+// A program's connection that passes for a browser page (it sends a local page's Origin) and keeps calling a method
+// the published object does not have. An init sent after its calls tells when the bridge has read them: the channel
+// answers it in turn.
+class NoMethodCaller : public QObject
+{
+public:
+    NoMethodCaller()
+        : m_socket(QStringLiteral("http://localhost"))
+    {
+        connect(&m_socket, &QWebSocket::textMessageReceived, this, [this](const QString &frame) {
+            const QJsonObject message = QJsonDocument::fromJson(frame.toUtf8()).object();
+            if (message.value(QStringLiteral("type")).toInt() == 10)
+                m_answered = std::max(m_answered, message.value(QStringLiteral("id")).toInt());
+        });
+    }
+
+    bool open(quint16 port)
+    {
+        QSignalSpy connected(&m_socket, &QWebSocket::connected);
+        m_socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
+        if (!connected.wait(kWait))
+            return false;
+        send(QJsonObject { { "type", 3 }, { "id", ++m_lastId } });
+        call(2);
+        return QTest::qWaitFor([this] { return read(); }, kWait) && isOpen();
+    }
+
+    void call(int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            send(QJsonObject { { "type", 6 }, { "object", "TrilateralWebServer" }, { "method", 9999 },
+                { "args", QJsonArray { QStringLiteral("[0]") } }, { "id", ++m_lastId } });
+        }
+        m_init = ++m_lastId;
+        send(QJsonObject { { "type", 3 }, { "id", m_init } });
+    }
+
+    // Whether the bridge has read the calls, or closed the connection first.
+    bool read() const { return m_answered >= m_init || !isOpen(); }
+
+    bool isOpen() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+    quint16 port() const { return m_socket.localPort(); }
+
+private:
+    void send(const QJsonObject &message)
+    {
+        m_socket.sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    }
+
+    QWebSocket m_socket;
+    int m_lastId = 0;
+    int m_init = 0;
+    int m_answered = 0;
+};
+
+// Keeps the channel's warning for each call of a method the object lacks out of the test's output while it lives.
+class NoMethodWarningsHidden
+{
+public:
+    NoMethodWarningsHidden() { s_previous = qInstallMessageHandler(&filter); }
+    ~NoMethodWarningsHidden() { qInstallMessageHandler(s_previous); }
+
+private:
+    static void filter(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type != QtWarningMsg || !text.startsWith(QLatin1String("Cannot invoke method of unknown index")))
+            s_previous(type, context, text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+} // namespace
+
+void TestBridge::callsOfNoMethodNeverPushAPageInUseOff()
+{
+    const NoMethodWarningsHidden hidden;
+    // The real page asks for a menu, then a program fills the other fifteen places with connections that pass for
+    // pages and call a method that does not exist, twice for every new connection it opens; twenty of those.
+    auto page = joinedPage(QStringLiteral("http://localhost"));
+    QVERIFY(page);
+    page->call(QStringLiteral(R"({"method":"Tirlateral_NotifySwitchModule",)"
+                              R"("params":{"menuPath":"/basic/#/client/videoPlayBack"}})"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_mainWindow->openedMenus.size(), 1, kWait);
+    std::vector<std::unique_ptr<NoMethodCaller>> callers;
+    for (int i = 1; i < TrilateralWebSocketClient::MaxConnections; ++i) {
+        callers.push_back(std::make_unique<NoMethodCaller>());
+        QVERIFY(callers.back()->open(m_client->Port()));
+    }
+    m_log.clear();
+    QStringList expectedLog;
+    const auto openCallers = [&callers] {
+        return int(std::count_if(callers.begin(), callers.end(), [](const auto &c) { return c->isOpen(); }));
+    };
+    for (int round = 1; round <= 20; ++round) {
+        std::vector<quint16> ports; // of those open, 0 for those closed
+        for (const auto &caller : callers) {
+            ports.push_back(caller->isOpen() ? caller->port() : 0);
+            if (caller->isOpen())
+                caller->call(2);
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&callers] { return std::all_of(callers.begin(), callers.end(), [](const auto &c) { return c->read(); }); },
+            kWait));
+        QCOMPARE(openCallers(), TrilateralWebSocketClient::MaxConnections - 1);
+        callers.push_back(std::make_unique<NoMethodCaller>());
+        QVERIFY2(callers.back()->open(m_client->Port()), qPrintable(QStringLiteral("connection %1").arg(round)));
+        // Someone made room; it must not be the page.
+        QTRY_COMPARE_WITH_TIMEOUT(openCallers() + (page->socket().state() == QAbstractSocket::ConnectedState),
+            TrilateralWebSocketClient::MaxConnections, kWait);
+        QVERIFY2(page->socket().state() == QAbstractSocket::ConnectedState,
+            qPrintable(QStringLiteral("the page was closed for connection %1").arg(round)));
+        for (size_t i = 0; i < ports.size(); ++i) {
+            if (ports[i] != 0 && !callers[i]->isOpen())
+                expectedLog << closedLine(ports[i]);
+        }
+        QCOMPARE(expectedLog.size(), round);
+    }
+    QStringList log;
+    for (const vbl::sim::LogLine &line : qAsConst(m_log))
+        log << QString::fromStdString(line.text);
+    QCOMPARE(log, expectedLog);
+    page->call(kSentinel);
+    QTRY_COMPARE_WITH_TIMEOUT(page->replies(), QStringList { sentinelReply(1) }, kWait);
+}
+
+void TestBridge::pagesInUseKeepTheirPlace_data()
+{
+    QTest::addColumn<int>("inUseTimeMs");
+    QTest::newRow("all called within the time") << int(TrilateralWebSocketClient::InUseTimeMs);
+    QTest::newRow("the time has passed since") << 200;
+}
+
+void TestBridge::pagesInUseKeepTheirPlace()
+{
+    QFETCH(int, inUseTimeMs);
+    delete m_client.data();
+    m_client = TrilateralWebSocketClient::Open(0, kLongKeepAlive, inUseTimeMs);
+    QVERIFY(m_client);
+    m_mainWindow = std::make_unique<MainWindowDouble>(m_client);
+
+    std::vector<std::unique_ptr<ChannelPage>> pages;
+    for (int i = 0; i < TrilateralWebSocketClient::MaxConnections; ++i) {
+        pages.push_back(joinedPage(QStringLiteral("http://127.0.0.1:8080")));
+        QVERIFY(pages.back());
+    }
+    for (size_t i = 0; i < pages.size(); ++i) {
+        pages[i]->call(kSentinel);
+        QTRY_COMPARE_WITH_TIMEOUT(pages[i]->replies(), QStringList { sentinelReply(int(i) + 1) }, kWait);
+    }
+    QElapsedTimer sinceLastCall;
+    sinceLastCall.start();
+    m_log.clear();
+    const bool passed = inUseTimeMs < TrilateralWebSocketClient::InUseTimeMs;
+    if (passed)
+        QVERIFY(QTest::qWaitFor([&] { return sinceLastCall.elapsed() > inUseTimeMs; }, kWait));
+
+    const quint16 firstPort = pages.front()->socket().localPort();
+    ChannelPage newcomer(QStringLiteral("http://localhost"));
+    quint16 port = 0;
+    connect(&newcomer.socket(), &QWebSocket::connected, this, [&] { port = newcomer.socket().localPort(); });
+    QVERIFY(newcomer.open(m_client->Port()));
+    if (passed) {
+        // No longer in use: the page that called first makes room.
+        QVERIFY(newcomer.join());
+        QTRY_COMPARE_WITH_TIMEOUT(pages.front()->socket().state(), QAbstractSocket::UnconnectedState, kWait);
+        QCOMPARE(m_log.size(), 1);
+        QCOMPARE(QString::fromStdString(m_log.at(0).text), closedLine(firstPort));
+        newcomer.call(kSentinel);
+        QTRY_COMPARE_WITH_TIMEOUT(newcomer.replies(), QStringList { sentinelReply(17) }, kWait);
+        return;
+    }
+    // Every place is held by a page in use: the newcomer is closed, and every page stays and is served.
+    QTRY_COMPARE_WITH_TIMEOUT(newcomer.socket().state(), QAbstractSocket::UnconnectedState, kWait);
+    QCOMPARE(newcomer.socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    QCOMPARE(newcomer.socket().closeReason(), QStringLiteral("no room"));
+    QCOMPARE(m_log.size(), 1);
+    QCOMPARE(QString::fromStdString(m_log.at(0).text),
+        QStringLiteral("Refused a web socket connection from port %1, no room: the 16 connected have all called the "
+                       "client within 300 s.")
+            .arg(port));
+    for (size_t i = 0; i < pages.size(); ++i) {
+        QCOMPARE(pages[i]->socket().state(), QAbstractSocket::ConnectedState);
+        pages[i]->call(kSentinel);
+        QTRY_COMPARE_WITH_TIMEOUT(pages[i]->replies().size(), 2, kWait);
+    }
 }
 
 void TestBridge::idleConnectionsMakeRoomForAPage()

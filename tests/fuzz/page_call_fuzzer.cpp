@@ -63,8 +63,9 @@ QString Planted(const QString &text, unsigned choice)
     const int count = int(sizeof kNames / sizeof kNames[0]);
     const QString front = QString::fromLatin1(kNames[choice % count]);
     const QString back = QString::fromLatin1(kNames[(choice / count) % count]);
-    // Last, an address whose password has no name to go by, after whatever the text left open.
-    return QStringLiteral("{\"%1\":\"%3A\",%4,\"%2\":\"%3B\",\"url\":\"rtsp://admin:%3C@10.0.0.2/\"}")
+    // Last, an address whose password has no name to go by and holds, unencoded, what an address holds only
+    // encoded, after whatever the text left open.
+    return QStringLiteral("{\"%1\":\"%3A\",%4,\"%2\":\"%3B\",\"url\":\"rtsp://admin:p/?#@%3C@10.0.0.2/\"}")
         .arg(front, back, QLatin1String(kPlanted), text);
 }
 

@@ -22,11 +22,14 @@ const QString kPublishedName = QStringLiteral("TrilateralWebServer");
 const QString kSwitchMethod = QStringLiteral("Tirlateral_NotifySwitchModule");
 } // namespace
 
-TrilateralWebSocketClient::TrilateralWebSocketClient(QWebSocketServer *server, int keepAliveIntervalMs, QObject *parent)
+TrilateralWebSocketClient::TrilateralWebSocketClient(
+    QWebSocketServer *server, int keepAliveIntervalMs, int inUseTimeMs, QObject *parent)
     : QObject(parent)
     , m_pServer(server)
     , m_nKeepAliveInterval(keepAliveIntervalMs)
+    , m_nInUseTime(inUseTimeMs)
 {
+    m_clock.start();
     qRegisterMetaType<TrilateralWebSocketTransport *>(); // clientConnected may be queued
     connect(m_pServer, &QWebSocketServer::newConnection, this, &TrilateralWebSocketClient::handleNewConnection);
     connect(m_pServer, &QWebSocketServer::originAuthenticationRequired, this, &TrilateralWebSocketClient::checkOrigin,
@@ -41,7 +44,7 @@ TrilateralWebSocketClient::~TrilateralWebSocketClient()
         delete connection.transport.data();
 }
 
-TrilateralWebSocketClient *TrilateralWebSocketClient::Open(quint16 port, int keepAliveIntervalMs)
+TrilateralWebSocketClient *TrilateralWebSocketClient::Open(quint16 port, int keepAliveIntervalMs, int inUseTimeMs)
 {
     auto *server = new QWebSocketServer(QStringLiteral("Trilateral Web Server"), QWebSocketServer::NonSecureMode);
     if (!server->listen(QHostAddress::LocalHost, port)) {
@@ -50,7 +53,7 @@ TrilateralWebSocketClient *TrilateralWebSocketClient::Open(quint16 port, int kee
         return nullptr;
     }
     server->setHandshakeTimeout(ChannelSetupTimeoutMs);
-    auto *client = new TrilateralWebSocketClient(server, keepAliveIntervalMs);
+    auto *client = new TrilateralWebSocketClient(server, keepAliveIntervalMs, inUseTimeMs);
     server->setParent(client);
     return client;
 }
@@ -136,8 +139,9 @@ void TrilateralWebSocketClient::handleNewConnection()
     while (QWebSocket *socket = m_pServer ? m_pServer->nextPendingConnection() : nullptr) {
         const bool origin = !socket->origin().isEmpty();
         if (!makeRoom(origin)) {
-            VBL_WARNING("Refused a web socket connection without Origin from port %u: the %d connected are pages.",
-                unsigned(socket->peerPort()), MaxConnections);
+            VBL_WARNING("Refused a web socket connection%s from port %u, no room: the %d connected %s within %d s.",
+                origin ? "" : " without Origin", unsigned(socket->peerPort()), MaxConnections,
+                origin ? "have all called the client" : "are pages or have called the client", m_nInUseTime / 1000);
             // Gone once the program has answered the close, or after the set-up time when it does not.
             connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
             QTimer::singleShot(ChannelSetupTimeoutMs, socket, [socket] {
@@ -154,7 +158,7 @@ void TrilateralWebSocketClient::handleNewConnection()
         auto *channel = new QWebChannel(transport);
         auto *page = new TrilateralWebServer(m_nKeepAliveInterval, transport);
         connect(page, &TrilateralWebServer::sgnRPCCall, this,
-            [this, page](const QString &text) { dispatchCall(page, text); });
+            [this, transport, page](const QString &text) { dispatchCall(transport, page, text); });
         connect(transport, &QWebChannelAbstractTransport::messageReceived, this,
             [this, transport](const QJsonObject &message) { noteMessage(transport, message); });
         channel->registerObject(kPublishedName, page);
@@ -183,10 +187,11 @@ bool TrilateralWebSocketClient::makeRoom(bool newcomerHasOrigin)
         m_connections.end());
     if (m_connections.size() < MaxConnections)
         return true;
-    // A program may close only programs' connections; whoever has not set up the channel yet goes first, the
-    // oldest of them; among pages, the one quiet longest.
-    const auto mayClose
-        = [newcomerHasOrigin](const Connection &connection) { return newcomerHasOrigin || !connection.origin; };
+    // A page in use stays, and a program may close only programs' connections; whoever has not set up the channel
+    // yet goes first, the oldest of them; among pages, the one quiet longest.
+    const auto mayClose = [this, newcomerHasOrigin](const Connection &connection) {
+        return (newcomerHasOrigin || !connection.origin) && !inUse(connection);
+    };
     auto victim = std::find_if(m_connections.begin(), m_connections.end(),
         [&mayClose](const Connection &connection) { return mayClose(connection) && !connection.page; });
     if (victim == m_connections.end()) {
@@ -204,6 +209,11 @@ bool TrilateralWebSocketClient::makeRoom(bool newcomerHasOrigin)
     }
     m_connections.erase(victim);
     return true;
+}
+
+bool TrilateralWebSocketClient::inUse(const Connection &connection) const
+{
+    return connection.lastCallMs >= 0 && m_clock.elapsed() - connection.lastCallMs < m_nInUseTime;
 }
 
 TrilateralWebSocketClient::Connection *TrilateralWebSocketClient::connectionOf(TrilateralWebSocketTransport *transport)
@@ -228,11 +238,10 @@ void TrilateralWebSocketClient::noteMessage(TrilateralWebSocketTransport *transp
     if (type == kInit) {
         connection->initialised = true;
     } else if ((type == kInvokeMethod || type == kConnectToSignal) && connection->initialised
-        && message.value(QStringLiteral("object")).toString() == kPublishedName) {
-        // A subscription sets the channel up, once; from then on only calls tell that a page is in use, as a
-        // subscription can be repeated at no cost to keep a connection in.
-        if (!connection->page || type == kInvokeMethod)
-            connection->lastRequest = ++m_nRequests;
+        && message.value(QStringLiteral("object")).toString() == kPublishedName && !connection->page) {
+        // Its set-up, once. From then on only calls that reach RPCCall tell that a page is in use (dispatchCall): a
+        // subscription can be repeated, and a method the object lacks called, at no cost to keep a connection in.
+        connection->lastRequest = ++m_nRequests;
         connection->page = true;
     }
 }
@@ -245,8 +254,14 @@ void TrilateralWebSocketClient::checkOrigin(QWebSocketCorsAuthenticator *authent
     VBL_WARNING("Refused a web socket connection from origin %s.", authenticator->origin().toUtf8().constData());
 }
 
-void TrilateralWebSocketClient::dispatchCall(TrilateralWebServer *page, const QString &text)
+void TrilateralWebSocketClient::dispatchCall(
+    TrilateralWebSocketTransport *transport, TrilateralWebServer *page, const QString &text)
 {
+    // The channel calls RPCCall only for a well-formed call of it: this is the one request that keeps a page in.
+    if (Connection *connection = connectionOf(transport)) {
+        connection->lastRequest = ++m_nRequests;
+        connection->lastCallMs = m_clock.elapsed();
+    }
     // Kept as a stack: a handler that runs a nested event loop may serve another page's call meanwhile.
     const QPointer<TrilateralWebServer> previous = m_pCaller;
     m_pCaller = page;

@@ -2,6 +2,7 @@
 
 #include "Browser/TrilateralWebServer.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -50,14 +51,15 @@ public:
 
     // Serves the connections of a listening server; the server is not owned.
     explicit TrilateralWebSocketClient(QWebSocketServer *server,
-        int keepAliveIntervalMs = TrilateralWebServer::DefaultKeepAliveInterval, QObject *parent = nullptr);
+        int keepAliveIntervalMs = TrilateralWebServer::DefaultKeepAliveInterval, int inUseTimeMs = InUseTimeMs,
+        QObject *parent = nullptr);
     ~TrilateralWebSocketClient() override;
 
     // Opens the bridge: the server "Trilateral Web Server" listening on 127.0.0.1 at the port, and the client object
     // that serves it (the server then belongs to the client). Returns null, after logging, when the port cannot be
     // had; the client then runs without the bridge.
-    static TrilateralWebSocketClient *Open(
-        quint16 port = DefaultPort, int keepAliveIntervalMs = TrilateralWebServer::DefaultKeepAliveInterval);
+    static TrilateralWebSocketClient *Open(quint16 port = DefaultPort,
+        int keepAliveIntervalMs = TrilateralWebServer::DefaultKeepAliveInterval, int inUseTimeMs = InUseTimeMs);
 
     // The limits of what one page may send: the requests are a few hundred bytes, so anything near these is no
     // request of ours and closes the connection before it is buffered.
@@ -67,15 +69,21 @@ public:
     // more would only use up what the client needs. A connection past it makes room for itself: the oldest
     // connection that has not set up the web channel is closed, or else the page whose last call of RPCCall (or
     // its channel's set-up, before any call) lies furthest back, so that connections left idle can never keep a
-    // page out; subscribing to RPCNotify again keeps nobody in. A connection without Origin (a program) makes room
-    // only among those without Origin: a program that opens connection after connection never pushes a browser
-    // page off. With none of those to close, the newcomer itself is closed. Each closing is logged with the closed
-    // connection's port, which tells the program behind it.
+    // page out. Only a call that reaches RPCCall counts: subscribing to RPCNotify again, or calling a method the
+    // object does not have, keeps nobody in. A page that has called RPCCall within InUseTimeMs is in use and is never
+    // closed for a newcomer, whatever the newcomer sends; a connection without Origin (a program) makes room only
+    // among those without Origin, so a program that opens connection after connection never pushes a browser page
+    // off. With none of those to close, the newcomer itself is closed ("no room"). Each closing is logged with the
+    // closed connection's port, which tells the program behind it.
     static constexpr int MaxConnections = 16;
     // A page sets up the web channel as soon as it has connected: the channel's init, then a request of the
     // published object (connecting to RPCNotify, or calling RPCCall). A connection that has not done both within
     // this time is closed. The web-socket handshake itself has the same time.
     static constexpr int ChannelSetupTimeoutMs = 5000;
+    // How long a call of RPCCall keeps its page in: a page the user works with calls when the user picks a menu, and
+    // five minutes spans a pause in that work. A program holding every place with pages it keeps calling can keep
+    // newcomers out, as any program of this computer could, but never pushes off a page in use.
+    static constexpr int InUseTimeMs = 5 * 60 * 1000;
 
     // The compact "Tirlateral_ReplyError" text, its id the next value of the caller's envelope counter.
     static QString BuildErrorReply(RpcEnvelopeCounter &counter, int code, const QString &message);
@@ -113,16 +121,20 @@ private:
         bool page = false; // and then a request of the published object
         bool origin = false; // came with an Origin header (a browser page), which was accepted
         quint64 lastRequest = 0; // its set-up, then its last call of RPCCall, in request order
+        qint64 lastCallMs = -1; // when it last called RPCCall, on m_clock; -1 before its first call
     };
 
-    void dispatchCall(TrilateralWebServer *page, const QString &text);
+    void dispatchCall(TrilateralWebSocketTransport *transport, TrilateralWebServer *page, const QString &text);
     void noteMessage(TrilateralWebSocketTransport *transport, const QJsonObject &message);
     Connection *connectionOf(TrilateralWebSocketTransport *transport);
     // Closes a connection for a newcomer when all places are taken; false when the newcomer may close none.
     bool makeRoom(bool newcomerHasOrigin);
+    bool inUse(const Connection &connection) const;
 
     QPointer<QWebSocketServer> m_pServer;
     int m_nKeepAliveInterval = TrilateralWebServer::DefaultKeepAliveInterval;
+    int m_nInUseTime = InUseTimeMs;
+    QElapsedTimer m_clock;
     QPointer<TrilateralWebServer> m_pCaller; // the page whose call is being handled
     QList<Connection> m_connections; // in the order they came
     quint64 m_nRequests = 0;

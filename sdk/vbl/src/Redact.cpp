@@ -305,23 +305,28 @@ void MaskBearer(std::string &text)
     MaskRanges(text, words);
 }
 
-// Index just past the "//" after a scheme's ':' at 'colon' ("http://", also "http:\/\/" as JSON may escape its
-// slashes, with any number of backslashes); 'colon' when there is none.
-size_t AuthorityStart(const std::string &text, size_t colon)
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
+// A character that ends the host part of an address, and with it a user part that holds nothing unusual.
+bool EndsHost(char c) { return c == ' ' || IsControl(c) || std::strchr("/?#\\\"'<>[]{}|^`", c); }
+
+// Index just past the slashes after a scheme's ':' at 'colon': "//", also "\/\/" as JSON may escape them, and the
+// "/" or "\\" of an address typed loosely; 'colon' when none follow.
+size_t SlashesEnd(const std::string &text, size_t colon)
 {
     size_t i = colon + 1;
-    for (int slash = 0; slash < 2; ++slash) {
-        while (i < text.size() && text[i] == '\\')
-            ++i;
-        if (i >= text.size() || text[i] != '/')
-            return colon;
-        ++i;
-    }
-    return i;
+    int slashes = 0;
+    int backslashes = 0;
+    for (; i < text.size() && (text[i] == '/' || text[i] == '\\'); ++i)
+        ++(text[i] == '/' ? slashes : backslashes);
+    // One backslash alone escapes what follows ("label:\"x\"").
+    return slashes > 0 || backslashes >= 2 ? i : colon;
 }
 
-// Whether the characters before the ':' at 'colon' end in a scheme ("http", "rtsp", "svn+ssh").
-bool SchemeBefore(const std::string &text, size_t colon)
+// Index where the scheme that ends at the ':' at 'colon' begins ("http", "rtsp", "svn+ssh"); npos when none does.
+size_t SchemeStart(const std::string &text, size_t colon)
 {
     size_t start = colon;
     while (start > 0) {
@@ -330,31 +335,131 @@ bool SchemeBefore(const std::string &text, size_t colon)
             break;
         --start;
     }
-    return start < colon && std::isalpha(static_cast<unsigned char>(text[start]));
+    return start < colon && std::isalpha(static_cast<unsigned char>(text[start])) ? start : std::string::npos;
 }
 
-// Masks the user part of every address that has one ("http://admin:pw@host/" -> "http://******@host/"): a
-// password there has no name to go by. The host part runs to the first character no host or user part holds
-// unencoded; the user part ends at the last "@" in it, as browsers read "a:p@ss@host".
+// Index just past the slashes of a scheme-relative address ("//host/x", also "\/\/host") that begins at 'pos'; npos
+// when none does. One begins at the start of the text or after a blank, a quote or what opens a value, never inside
+// a word or a path.
+size_t SchemeRelativeStart(const std::string &text, size_t pos)
+{
+    const size_t slashes = text.compare(pos, 2, "//") == 0 ? 2 : text.compare(pos, 4, "\\/\\/") == 0 ? 4 : 0;
+    if (slashes == 0
+        || (pos > 0 && !std::isspace(static_cast<unsigned char>(text[pos - 1])) && !IsQuote(text[pos - 1])
+            && !std::strchr("=([{<,;", text[pos - 1])))
+        return std::string::npos;
+    return pos + slashes;
+}
+
+// Whether the text at 'pos' is a port: one to five digits up to 65535, then the end of the host part.
+bool PortAt(const std::string &text, size_t pos)
+{
+    size_t i = pos;
+    unsigned value = 0;
+    while (i < text.size() && i - pos < 6 && std::isdigit(static_cast<unsigned char>(text[i])))
+        value = value * 10 + unsigned(text[i++] - '0');
+    return i > pos && i - pos <= 5 && value <= 65535 && (i == text.size() || EndsHost(text[i]));
+}
+
+// Index of the end of an address's value from 'pos': a control character, a quote that closes (followed by the
+// end, a blank or what follows a value), its backslashes with it, and outside quotes a blank too.
+size_t AddressValueEnd(const std::string &text, size_t pos, bool quoted)
+{
+    for (size_t i = pos; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsControl(c) || (c == ' ' && !quoted))
+            return i;
+        if (IsQuote(c)
+            && (i + 1 == text.size() || std::isspace(static_cast<unsigned char>(text[i + 1]))
+                || std::strchr(",;:)]}>", text[i + 1]))) {
+            while (i > pos && text[i - 1] == '\\')
+                --i;
+            return i;
+        }
+    }
+    return text.size();
+}
+
+// The last value an address's user part was looked for in: the addresses of one value share its end and its last
+// "@", so that a long value holding many is read once.
+struct AddressValue
+{
+    size_t from = std::string::npos;
+    size_t end = std::string::npos;
+    size_t lastAt = std::string::npos;
+    bool quoted = false;
+};
+
+// Index of the last "@" in [from, end); npos when there is none.
+size_t LastAt(const std::string &text, size_t from, size_t end)
+{
+    for (size_t k = end; k > from; --k) {
+        if (text[k - 1] == '@')
+            return k - 1;
+    }
+    return std::string::npos;
+}
+
+// Index of the "@" that ends the user part of the address whose host part would begin at 'authority' (the address
+// itself begins at 'start'); npos when it has none. Browsers read the user part to the last "@" before the first
+// "/", "?" or "#" ("a:p@ss@host"). A password holds what it likes, though, typed unencoded as often as not: once the
+// user part has the shape "name:" and what follows is no port, it runs to the last "@" of the value, which ends at
+// a blank or a closing quote ("http://admin:pa/ss@host/"), and only at a closing quote in a quoted value.
+size_t UserInfoEnd(const std::string &text, size_t start, size_t authority, AddressValue &value)
+{
+    size_t end = authority;
+    while (end < text.size() && !EndsHost(text[end]))
+        ++end;
+    size_t at = LastAt(text, authority, end);
+    size_t name = authority;
+    while (name < text.size() && !EndsHost(text[name]) && text[name] != ':' && text[name] != '@')
+        ++name;
+    if (name > authority && name < text.size() && text[name] == ':' && !PortAt(text, name + 1)) {
+        const size_t from = name + 1;
+        const bool quoted = start > 0 && IsQuote(text[start - 1]);
+        if (value.end == std::string::npos || from < value.from || from > value.end || quoted != value.quoted) {
+            value.from = from;
+            value.end = AddressValueEnd(text, from, quoted);
+            value.lastAt = LastAt(text, from, value.end);
+            value.quoted = quoted;
+        }
+        if (value.lastAt != std::string::npos && value.lastAt > name)
+            at = value.lastAt;
+    }
+    return at != std::string::npos && at > authority ? at : std::string::npos;
+}
+
+// Masks the user part of every address that has one ("http://admin:pw@host/" -> "http://******@host/"), also of
+// addresses without a scheme ("//admin:pw@host/") or written loosely ("http:/", "http:\\"): a password there has no
+// name to go by.
 void MaskUserInfo(std::string &text)
 {
     std::vector<std::pair<size_t, size_t>> users;
-    for (size_t colon = text.find(':'); colon != std::string::npos; colon = text.find(':', colon + 1)) {
-        const size_t start = AuthorityStart(text, colon);
-        if (start == colon || !SchemeBefore(text, colon))
-            continue;
-        size_t end = start;
-        while (end < text.size()) {
-            const unsigned char c = static_cast<unsigned char>(text[end]);
-            if (c <= ' ' || c == 0x7f || std::strchr("/?#\\\"'<>[]{}|^`", c))
-                break;
-            ++end;
+    AddressValue value;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t start = std::string::npos;
+        size_t authority = std::string::npos;
+        if (text[i] == ':') {
+            start = SchemeStart(text, i);
+            const size_t slashesEnd = SlashesEnd(text, i);
+            if (start != std::string::npos && slashesEnd != i)
+                authority = slashesEnd;
+        } else {
+            authority = SchemeRelativeStart(text, i);
+            start = i;
         }
-        const size_t at = text.rfind('@', end - 1);
-        if (at == std::string::npos || at <= start)
+        if (authority == std::string::npos) {
+            ++i;
             continue;
-        users.emplace_back(start, at);
-        colon = at;
+        }
+        const size_t at = UserInfoEnd(text, start, authority, value);
+        if (at == std::string::npos) {
+            i = authority;
+            continue;
+        }
+        users.emplace_back(authority, at);
+        i = at + 1;
     }
     MaskRanges(text, users);
 }

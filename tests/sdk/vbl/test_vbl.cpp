@@ -101,6 +101,34 @@ INSTANTIATE_TEST_SUITE_P(Addresses, RedactTest,
         RedactCase { "write to ops@example.com: http://host", "write to ops@example.com: http://host" },
         RedactCase { "://a:b@c", "://a:b@c" }));
 
+// A password typed with what an address holds only encoded, and addresses written loosely: the user part runs from
+// the scheme to the last "@" before the value ends (a blank or a closing quote; only a closing quote in a quoted
+// value). A port is no password, and the last rows are text that must stay readable.
+INSTANTIATE_TEST_SUITE_P(UnusualAddresses, RedactTest,
+    ::testing::Values(RedactCase { "GET http://admin:pa/ss@127.0.0.1/x", "GET http://******@127.0.0.1/x" },
+        RedactCase { "http://admin:pa#ss@127.0.0.1/x?y=1", "http://******@127.0.0.1/x?y=1" },
+        RedactCase { "rtsp://admin:pa?ss@10.0.0.2:554/ch1 then", "rtsp://******@10.0.0.2:554/ch1 then" },
+        RedactCase {
+            R"({"url":"http://admin:pa ss@127.0.0.1/x","id":1})", R"({"url":"http://******@127.0.0.1/x","id":1})" },
+        RedactCase { R"(open http://admin:pa"ss@127.0.0.1/x)", R"(open http://******@127.0.0.1/x)" },
+        RedactCase { R"({"url":"http://admin:pa\"ss@h/x"})", R"({"url":"http://******@h/x"})" },
+        RedactCase { R"(params={\"url\":\"http://admin:p s@h/\"})", R"(params={\"url\":\"http://******@h/\"})" },
+        RedactCase { "open 'rtsp://admin:it's@10.0.0.2/ch1' failed", "open 'rtsp://******@10.0.0.2/ch1' failed" },
+        RedactCase { "http://admin:p@ss/w@127.0.0.1/x", "http://******@127.0.0.1/x" },
+        RedactCase { "http://admin:99999/x@h/y", "http://******@h/y" },
+        RedactCase { "src=//admin:pw@host/x", "src=//******@host/x" },
+        RedactCase { R"({"src":"\/\/admin:pw@host\/x"})", R"({"src":"\/\/******@host\/x"})" },
+        RedactCase { "http:/admin:pw@host/x", "http:/******@host/x" },
+        RedactCase { R"(http:\\admin:pw@host/x)", R"(http:\\******@host/x)" },
+        RedactCase {
+            "see http://host:8080/a@b and // ops@example.com", "see http://host:8080/a@b and // ops@example.com" },
+        RedactCase {
+            R"({"a":"http://admin:x/y","b":"ops@example.com"})", R"({"a":"http://admin:x/y","b":"ops@example.com"})" },
+        RedactCase { "http://admin:x then mail ops@example.com", "http://admin:x then mail ops@example.com" },
+        RedactCase { "path a//b@c, ratio 3:/x@y", "path a//b@c, ratio 3:/x@y" },
+        RedactCase { R"(C:\Users\ops@corp {"file":"C:\\Users\\ops@corp\\a.txt"})",
+            R"(C:\Users\ops@corp {"file":"C:\\Users\\ops@corp\\a.txt"})" }));
+
 TEST(DPrintLogTest, WritesFileOnlyOnceSetAndRedacts)
 {
     std::vector<vbl::sim::LogLine> lines;
