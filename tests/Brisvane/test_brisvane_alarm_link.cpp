@@ -1,7 +1,8 @@
 // The alarm linkage dialog through the real main window and a real page: the page's alarms open
-// the dialog with the live video, the recording and the pictures of a test map; the event panel's
-// handling and redeployment reach the page; the simulated cloud refuses a token and the loopback
-// platform gives a fresh one; the alarm page's own alarms show that page; logout closes it all.
+// the dialog with the live video, the recording and the pictures of a test map, 16:9 as the
+// demo's; the event panel's handling and redeployment reach the page; the simulated cloud refuses
+// a token and the loopback platform gives a fresh one; the alarm page's own alarms show that page;
+// logout closes it all; the dialog keeps its own size, maximises and restores.
 // The X server blends no windows: the floating windows over the video show it around what they
 // draw.
 
@@ -23,6 +24,8 @@
 #include "AlarmManage/AlarmLink/QEventInfoWidget.h"
 #include "AlarmManage/AlarmLink/QRedeploySearchBox.h"
 #include "AlarmManage/AlarmLink/QStayTopWidget.h"
+#include "ClientStartup.h"
+#include "CommonModule/LocalConfig.h"
 #include "CommonModule/LoginSession.h"
 #include "Fluxar/VideoPlay.h"
 #include "PublicManager/TranslucentWindow.h"
@@ -31,12 +34,15 @@
 #include "VideoWnd/QPlaybar.h"
 #include "VogGUI/VogGlobal.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QToolButton>
@@ -113,6 +119,68 @@ PlateLook LookOfPlate(QWidget *button)
 
 bool ShowsPlate(const PlateLook &look, int points) { return look.plate > 0.6 && look.points == points; }
 
+// A 16:9 JPEG, as the demo's snapshots are.
+QByteArray WidePicture()
+{
+    QImage picture(320, 180, QImage::Format_RGB32);
+    picture.fill(QColor(0x2f7de1));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG");
+    return bytes;
+}
+
+// How much wider than 16:9 a picture drawn at this size shows the demo's 16:9 pictures.
+double WiderThanSixteenNine(const QSize &drawn)
+{
+    return drawn.height() > 0 ? (double(drawn.width()) / drawn.height()) / (16.0 / 9.0) : 0;
+}
+
+QString SizeText(const QSize &size) { return QString("%1 x %2").arg(size.width()).arg(size.height()); }
+
+bool IsControl(const QWidget *widget)
+{
+    return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLabel *>(widget)
+        || qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QAbstractScrollArea *>(widget)
+        || qobject_cast<const QAbstractSlider *>(widget);
+}
+
+// Whether every control shown in the area (button, label, field, list, slider) lies inside it
+// and on none of the others; what did not goes to *seen.
+bool ControlsFit(QWidget *area, QString *seen)
+{
+    QList<QPair<QWidget *, QRect>> controls;
+    for (QWidget *widget : area->findChildren<QWidget *>()) {
+        if (widget->isWindow() || !widget->isVisibleTo(area) || !IsControl(widget))
+            continue;
+        // A control's own parts (a list's scroll bars, a field's button) go with it.
+        bool part = false;
+        for (QWidget *up = widget->parentWidget(); up && up != area; up = up->parentWidget())
+            part = part || IsControl(up);
+        if (!part)
+            controls.append(qMakePair(widget, QRect(widget->mapTo(area, QPoint(0, 0)), widget->size())));
+    }
+    seen->clear();
+    for (int i = 0; i < controls.size(); ++i) {
+        const QRect place = controls.at(i).second;
+        if (!area->rect().contains(place))
+            *seen += QString("%1 at %2,%3 %4 x %5 outside %6 x %7; ")
+                         .arg(controls.at(i).first->objectName())
+                         .arg(place.x())
+                         .arg(place.y())
+                         .arg(place.width())
+                         .arg(place.height())
+                         .arg(area->width())
+                         .arg(area->height());
+        for (int j = i + 1; j < controls.size(); ++j) {
+            if (place.intersects(controls.at(j).second))
+                *seen += controls.at(i).first->objectName() + " on " + controls.at(j).first->objectName() + "; ";
+        }
+    }
+    return seen->isEmpty() && !controls.isEmpty();
+}
+
 } // namespace
 
 class TestBrisvaneAlarmLink : public QObject
@@ -123,6 +191,9 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    // First: the dialog's first alarm, at the size it was made with (an alarm of the alarm page
+    // leaves it 10 px taller).
+    void opensAtItsOwnSizeAndDrawsNoPictureStretchedWide();
     void messageCentreAlarmPlaysItsVideoRecordAndPictures();
     void handledAlarmRepliesClosesAndSilencesTheBall();
     void redeploymentGoesToAUserOfTheList();
@@ -131,6 +202,7 @@ private slots:
     void logoutClosesTheDialogWithoutAMask();
     void aLaterAlarmShowsItsChannelListFolded();
     void floatingWindowsShowTheVideoAroundTheirPlates();
+    void maximiseIsUndoneAndTheNextSessionOpensAtTheOwnSize();
 
 private:
     QJsonObject Alarm(const QString &id, bool fromMsgCenter) const;
@@ -140,6 +212,7 @@ private:
     QAlarmLinkDlg *Dialog() { return A::m_pAlarmLinkDlg(*m_window); }
     bool WaitLivePlaying();
     void Press(QWidget *widget) { QTest::mousePress(widget, Qt::LeftButton); }
+    void LogIn();
 
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<fluxartest::ClipFolder> m_clips;
@@ -187,13 +260,18 @@ void TestBrisvaneAlarmLink::initTestCase()
     m_folder.reset(new TempProgramFolder);
     QVERIFY(InstallShippedSplitLayouts(*m_folder));
     QVERIFY(m_folder->installSkin(NIMBREL_SHIPPED_DIR "/Skin"));
+    // In English, as the demo shows it: the dialog's texts take their room in it.
+    QVERIFY(QDir().mkpath(m_folder->filePath("Language/Language_en")));
+    QVERIFY(
+        QFile::copy(NIMBREL_LANGUAGE_DIR "/Nimbrel_en.qm", m_folder->filePath("Language/Language_en/Nimbrel_en.qm")));
     VogGUI::SetSkinVersion("NimbrelBase");
     m_clips.reset(new fluxartest::ClipFolder);
-    QVERIFY(m_clips->SolidClip("door.mp4", "green", 60, 160, 120));
+    // The demo's cameras are 16:9.
+    QVERIFY(m_clips->SolidClip("door.mp4", "green", 60, 192, 108));
     m_recordBegin = QDateTime::fromSecsSinceEpoch(pagewindow::RecordingsBeginToday() - 120);
     QVERIFY(QDir().mkpath(QString::fromStdString(m_clips->File("records"))));
     QVERIFY(m_clips->SolidClip(
-        "records/" + m_recordBegin.toString("yyyyMMdd-HHmmss").toStdString() + ".mp4", "blue", 60, 160, 120));
+        "records/" + m_recordBegin.toString("yyyyMMdd-HHmmss").toStdString() + ".mp4", "blue", 60, 192, 108));
     m_clips->WriteFile("Devices.json", R"({"rejectTokens": ["zyl-expired"], "devices":[
         {"deviceId":"CAM1","channels":[{"channel":1,"live":"door.mp4","records":"records"}]},
         {"deviceId":"CAM2","channels":[{"channel":0,"live":"door.mp4"}]}]})");
@@ -204,21 +282,18 @@ void TestBrisvaneAlarmLink::initTestCase()
         LoopbackHttpServer::Reply(200,
             R"({"code": 0, "data": [{"username": "Ben", "id": 1001}, {"username": "Ann", "id": "u-7"},
                 {"username": "Ben", "id": 1002}, {"username": "No id"}]})"));
-    m_platform->route(
-        "/pic.jpg", LoopbackHttpServer::Reply(200, QByteArray(64, 'j'), { { "Content-Type", "image/jpeg" } }));
+    m_platform->route("/pic.jpg", LoopbackHttpServer::Reply(200, WidePicture(), { { "Content-Type", "image/jpeg" } }));
 
     m_page.reset(new ScriptedWebPage(QString(), "main"));
     pagewindow::WriteSettings(
         *m_folder, *m_page, m_clips->File("Devices.json"), "NimbrelAlarmLinkTest", m_platform->url(QString()).toUtf8());
+    ClientStartup::LoadLanguageAndSkin(*LocalConfig::Instance());
     BrisvaneCollaborators collaborators = OnScreen(QRect(0, 0, 1280, 1000));
     std::shared_ptr<SpeechRecord> speech = m_speech;
     collaborators.makeSpeechControl = [speech] { return std::make_unique<RecordingSpeechControl>(speech); };
     QVERIFY(pagewindow::StartWindow(m_window, *m_page, std::move(collaborators)));
-    const QJsonArray menus { QJsonObject { { "menuPath", "/alarm/#/client/infoCenter" } } };
-    Rpc(Call("NotifyLoginSucc",
-        { { "userName", "u" }, { "token", "platform-token" }, { "zylToken", "zyl-good" },
-            { "salt", "0123456789abcdef0123456789abcdef" }, { "menuList", menus } }));
-    QTRY_VERIFY(A::m_bLoggedIn(*m_window));
+    LogIn();
+    QVERIFY(A::m_bLoggedIn(*m_window));
     QVERIFY(Dialog());
     QVERIFY(Dialog()->VideoView());
 }
@@ -239,12 +314,23 @@ void TestBrisvaneAlarmLink::init()
         Dialog()->close();
 }
 
+void TestBrisvaneAlarmLink::LogIn()
+{
+    const QJsonArray menus { QJsonObject { { "menuPath", "/alarm/#/client/infoCenter" } } };
+    Rpc(Call("NotifyLoginSucc",
+        { { "userName", "u" }, { "token", "platform-token" }, { "zylToken", "zyl-good" },
+            { "salt", "0123456789abcdef0123456789abcdef" }, { "menuList", menus } }));
+    QTRY_VERIFY(A::m_bLoggedIn(*m_window));
+}
+
+// The facts of the demo's test alarm, with its channels, its recording and its pictures.
 QJsonObject TestBrisvaneAlarmLink::Alarm(const QString &id, bool fromMsgCenter) const
 {
     const QDateTime moment = m_recordBegin.addSecs(20);
     return QJsonObject { { "msgType", 1 }, { "alarmType", 1 }, { "fromMsgCenter", fromMsgCenter }, { "id", id },
-        { "messageId", id }, { "status", 0 }, { "storeName", "Harbour" }, { "storeId", "S-9" }, { "companyId", 3 },
-        { "channelName", "Door" }, { "alarmTypeStr", "Motion detected" },
+        { "messageId", id }, { "status", 0 }, { "storeName", "Harbour Street" }, { "storeId", "S-9" },
+        { "companyId", 3 }, { "deviceName", "Front door NVR" }, { "devRemark", "NV-4108" }, { "channelName", "Door" },
+        { "alarmTypeStr", "Motion detected" }, { "alarmDetail", "Motion after closing time" }, { "handleName", "" },
         { "createTime", QString::number(moment.toMSecsSinceEpoch()) }, { "alarmUserName", "Jane Roe" },
         { "alarmPhoneNumber", "555-0100" }, { "voiceEnable", true }, { "voiceContent", "Motion at the door" },
         { "loopNum", 1 },
@@ -277,7 +363,7 @@ void TestBrisvaneAlarmLink::messageCentreAlarmPlaysItsVideoRecordAndPictures()
     QCOMPARE(Dialog()->ShowMode(), 0);
     QVERIFY(WaitLivePlaying());
     QCOMPARE(Dialog()->VideoView()->GetPlayWndInfo(0).deviceId, QString("CAM1"));
-    // The 4:3 picture fills the wide pane, as every pane does by default.
+    // The picture fills the pane, as every pane does by default.
     QString seen;
     QVERIFY2(FillsThePaneOnceSized(Dialog()->VideoView(), 0, &seen), qPrintable(seen));
     QTRY_COMPARE(Notices(mark, "GetAlarmReadMsg").size(), 1);
@@ -524,14 +610,14 @@ void TestBrisvaneAlarmLink::floatingWindowsShowTheVideoAroundTheirPlates()
 {
     // The test's own X server runs no compositing manager: what shows around them is the dialog.
     QVERIFY2(!TranslucentWindow::Blended(), "windows are said to be blended on an X server without a compositor");
-    // The main window at the screen's left edge, narrower than the dialog: the dialog centred over
-    // it keeps its left edge, with its title and tabs, on the screen.
+    // The main window half off the screen's left edge: the dialog centred over it keeps its left
+    // edge, with its title and tabs, on the screen.
     const QRect mainGeometry = m_window->geometry();
-    m_window->setGeometry(0, 100, 900, 800);
+    m_window->setGeometry(-600, 100, 900, 800);
     Rpc(Call("MsgToFlowCircle", Alarm("A-10", false)));
     QTRY_VERIFY(Dialog()->isVisible() && Dialog()->StayTopContainer()->isVisible());
-    QVERIFY(Dialog()->width() > 900);
     const QRect room = Dialog()->screen()->availableGeometry();
+    QVERIFY(m_window->x() + (m_window->width() - Dialog()->width()) / 2 < room.left());
     QVERIFY2(Dialog()->frameGeometry().left() >= room.left(), qPrintable(QString::number(Dialog()->x())));
     QStayTopWidget *container = Dialog()->StayTopContainer();
     auto *tab = container->findChild<QPushButton *>("m_pStayTopListButon");
@@ -573,6 +659,97 @@ void TestBrisvaneAlarmLink::floatingWindowsShowTheVideoAroundTheirPlates()
     }
     Dialog()->close();
     m_window->setGeometry(mainGeometry);
+}
+
+// The demo's alarm opens the dialog at its own size, 744 x 436, and the dialog keeps that size on
+// every page, also while its recording plays: the record bar and the event panel fit in it, every
+// control whole and apart. Each page draws the 16:9 pictures over its pane, at the pane's shape,
+// which that size keeps from being a wide band.
+void TestBrisvaneAlarmLink::opensAtItsOwnSizeAndDrawsNoPictureStretchedWide()
+{
+    const QSize own(744, 436);
+    Rpc(Call("MsgToFlowCircle", Alarm("S-1", false)));
+    QTRY_VERIFY(Dialog()->isVisible() && Dialog()->StayTopContainer()->isVisible());
+    QVERIFY(WaitLivePlaying());
+    QTRY_COMPARE_WITH_TIMEOUT(Dialog()->size(), own, 20000);
+    QString seen;
+    QTRY_VERIFY2(ControlsFit(Dialog()->EventPanel(), &seen), qPrintable(seen));
+    QList<QPair<QString, QSize>> drawn;
+    drawn.append(qMakePair(QString("live"), Dialog()->VideoView()->GetPlayWnd(0)->GetVideoSize()));
+
+    QTest::mouseClick(Dialog()->findChild<QPushButton *>("RecordBtn"), Qt::LeftButton);
+    AlarmRecordManager *records = Dialog()->RecordView();
+    QSignalSpy playing(records, &AlarmRecordManager::sgnPlaybackSuccess);
+    emit Dialog()->StayTopList()->itemClicked(Dialog()->StayTopList()->item(0));
+    QVERIFY(playing.wait(kStreamTimeoutMs));
+    QTRY_VERIFY2(ControlsFit(records->LinkPlaybar(), &seen), qPrintable(seen));
+    QCOMPARE(Dialog()->size(), own);
+    drawn.append(qMakePair(QString("recording"), records->GetPlayWnd(0)->GetVideoSize()));
+
+    QTest::mouseClick(Dialog()->findChild<QPushButton *>("PicBtn"), Qt::LeftButton);
+    QWebEnginePage *pictures = Dialog()->PictureView()->page();
+    QVERIFY(WaitForJavaScript(pictures,
+        "document.images.length > 0 && document.images[0].complete && document.images[0].naturalWidth === 320",
+        kStreamTimeoutMs));
+    const QVariantList picture = EvaluateJavaScript(
+        pictures, "(() => { const r = document.images[0].getBoundingClientRect(); return [r.width, r.height]; })()")
+                                     .toList();
+    QCOMPARE(picture.size(), 2);
+    drawn.append(
+        qMakePair(QString("pictures"), QSize(qRound(picture.at(0).toDouble()), qRound(picture.at(1).toDouble()))));
+    QCOMPARE(Dialog()->size(), own);
+    QVERIFY2(ControlsFit(Dialog()->EventPanel(), &seen), qPrintable(seen));
+
+    for (const auto &page : drawn) {
+        const double wider = WiderThanSixteenNine(page.second);
+        QVERIFY2(wider > 0 && wider <= 1.25,
+            qPrintable(QString("%1: drawn at %2, %3 times as wide as 16:9")
+                           .arg(page.first, SizeText(page.second))
+                           .arg(wider)));
+    }
+    Dialog()->close();
+}
+
+// The maximise button takes the dialog to its largest size centred on the screen, and a second
+// press brings it back to its own size centred there; after a log-out and a new log-in the next
+// alarm opens at that size, and the size was never written to the settings.
+void TestBrisvaneAlarmLink::maximiseIsUndoneAndTheNextSessionOpensAtTheOwnSize()
+{
+    const QString settingsFile = m_folder->filePath("Config.ini");
+    const auto savedSize = [&settingsFile] {
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        return QSize(
+            settings.value("AlarmLinkDlg/Width", -1).toInt(), settings.value("AlarmLinkDlg/Height", -1).toInt());
+    };
+    const QSize saved = savedSize();
+    Rpc(Call("MsgToFlowCircle", Alarm("S-2", true)));
+    QTRY_VERIFY(Dialog()->isVisible());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize largest = Dialog()->MaxSize() - QSize(20, 20);
+    const QRect maximised(
+        QPoint((screen.width() - largest.width()) / 2, (screen.height() - largest.height()) / 2), largest);
+    const QRect restored(screen.width() / 2 - 372, screen.height() / 2 - 218, 744, 436);
+    auto *maximise = Dialog()->findChild<QToolButton *>("MaxBtn");
+    // A window manager answers each new geometry in its own time.
+    constexpr int kGeometryMs = 20000;
+    for (int round = 0; round < 2; ++round) {
+        QTest::mouseClick(maximise, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(Dialog()->geometry(), maximised, kGeometryMs);
+        QVERIFY(maximise->property("hasMaximized").toBool());
+        QTest::mouseClick(maximise, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(Dialog()->geometry(), restored, kGeometryMs);
+        QVERIFY(!maximise->property("hasMaximized").toBool());
+    }
+
+    Rpc(Call("NotifyLoginOut", {}));
+    QTRY_VERIFY(!Dialog()->isVisible());
+    LogIn();
+    Rpc(Call("MsgToFlowCircle", Alarm("S-3", true)));
+    QTRY_VERIFY(Dialog()->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(Dialog()->size(), QSize(744, 436), kGeometryMs);
+    QVERIFY(!maximise->property("hasMaximized").toBool());
+    QCOMPARE(savedSize(), saved);
+    Dialog()->close();
 }
 
 QTEST_MAIN(TestBrisvaneAlarmLink)

@@ -348,6 +348,15 @@ private slots:
         QTest::newRow("playback form 11") << "recordBack" << 11
                                           << QStringList { "btnBack", "btnForward", "btnPlay", "btnSpeedSel", "btnStop",
                                                  "labelSpeed", "widgetRecordBtn" };
+        // The alarm dialog's one-pane views: no split controls, no tour button.
+        QTest::newRow("alarm record 3") << "alarmLink" << 3
+                                        << QStringList { "btnAudioRecord", "btnCloseAll", "btnDownload", "btnRecordSrc",
+                                               "btnResolution", "btnSrceen", "widgetVideoBtn" };
+        QTest::newRow("alarm record plays 1")
+            << "alarmLink" << 1
+            << QStringList { "btnAudioRecord", "btnBack", "btnCloseAll", "btnDownload", "btnForward", "btnPlay",
+                   "btnRecord", "btnRecordSrc", "btnResolution", "btnSnap", "btnSpeedSel", "btnSrceen", "btnStop",
+                   "labelSpeed", "widgetRecordBtn", "widgetVideoBtn" };
         QTest::newRow("tracing 12") << "logisticTracing" << 12
                                     << (QStringList { "btnAudioRecord", "btnBack", "btnCustom", "btnDownload",
                                            "btnForward", "btnPlay", "btnRecord", "btnResolution", "btnSnap",
@@ -375,6 +384,49 @@ private slots:
                 shown << name;
         }
         QCOMPARE(shown, expected);
+    }
+
+    // A bar narrower than its buttons at the form's spacing draws them closer, each whole and on
+    // none of the others; with room it keeps the form's 14 px.
+    void narrowBarDrawsItsButtonsCloser_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("gap");
+        QTest::newRow("room") << 1288 << 14;
+        QTest::newRow("narrow") << 420 << -1;
+    }
+    void narrowBarDrawsItsButtonsCloser()
+    {
+        QFETCH(int, width);
+        QFETCH(int, gap);
+        // In a view, as a bar is: a window of its own would take its layout's minimum width.
+        QWidget view;
+        view.resize(width, 41);
+        QPlaybar bar(&view);
+        bar.SetViewName("alarmLink");
+        bar.SetMode(3);
+        bar.SetMode(1);
+        bar.setGeometry(0, 0, width, 41);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QList<QRect> buttons;
+        for (QPushButton *button : bar.findChildren<QPushButton *>()) {
+            if (button->isVisibleTo(&bar))
+                buttons << QRect(button->mapTo(&bar, QPoint(0, 0)), button->size());
+        }
+        QVERIFY(buttons.size() > 10);
+        for (int i = 0; i < buttons.size(); ++i) {
+            QVERIFY2(bar.rect().contains(buttons.at(i)), qPrintable(QString::number(buttons.at(i).x())));
+            for (int j = i + 1; j < buttons.size(); ++j)
+                QVERIFY(!buttons.at(i).intersects(buttons.at(j)));
+        }
+        // Snapshot follows the local recording button in the same group.
+        const QRect record(bar.findChild<QWidget *>("btnRecord")->mapTo(&bar, QPoint(0, 0)), QSize(20, 20));
+        const int between = bar.findChild<QWidget *>("btnSnap")->mapTo(&bar, QPoint(0, 0)).x() - record.right() - 1;
+        if (gap > 0)
+            QCOMPARE(between, gap);
+        else
+            QVERIFY2(between >= 4 && between < 14, qPrintable(QString::number(between)));
     }
 
     void unknownModeChangesNoWidget()

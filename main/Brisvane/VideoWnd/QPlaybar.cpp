@@ -23,6 +23,10 @@ namespace {
 constexpr int kFirstSliderEntry = 12;
 constexpr int kLastSliderPosition = 11;
 constexpr int kTipSize = 39;
+// The form's room between the buttons and at the bar's ends, and the least a narrow bar keeps.
+constexpr int kFormSpacing = 14;
+constexpr int kFormMargin = 19;
+constexpr int kLeastSpacing = 4;
 const char *const kSplitSuffix = QT_TRANSLATE_NOOP("QPlaybar", "分屏");
 
 // Which button sends which id; 12 comes from the two split buttons (OnSlipClicked).
@@ -106,6 +110,8 @@ template <class T> T *MakeWidget(QWidget *parent, const char *name, int width, i
 struct QPlaybar::Form
 {
     QHBoxLayout *layout = nullptr;
+    QHBoxLayout *videoLayout = nullptr;
+    QHBoxLayout *recordLayout = nullptr;
     QGroupBox *groupBoxSlip = nullptr;
     QHBoxLayout *slipLayout = nullptr;
     QLabel *labelSpeed = nullptr;
@@ -166,8 +172,8 @@ void QPlaybar::BuildForm()
     resize(1288, 47);
     f.layout = new QHBoxLayout(this);
     f.layout->setObjectName("horizontalLayout_3");
-    f.layout->setSpacing(14);
-    f.layout->setContentsMargins(19, 0, 19, 0);
+    f.layout->setSpacing(kFormSpacing);
+    f.layout->setContentsMargins(kFormMargin, 0, kFormMargin, 0);
 
     auto addButton = [&f](QWidget *parent, QHBoxLayout *layout, const char *name, int width, bool permissioned) {
         QPushButton *button = permissioned ? MakeWidget<JWPushButton>(parent, name, width, 20)
@@ -182,8 +188,9 @@ void QPlaybar::BuildForm()
     f.videoBtns = new QWidget(this);
     f.videoBtns->setObjectName("widgetVideoBtn");
     auto *videoLayout = new QHBoxLayout(f.videoBtns);
+    f.videoLayout = videoLayout;
     videoLayout->setObjectName("horizontalLayout");
-    videoLayout->setSpacing(14);
+    videoLayout->setSpacing(kFormSpacing);
     videoLayout->setContentsMargins(0, 0, 0, 0);
     for (const char *name : { "btnRecord", "btnPlayback", "btnAudio", "btnSnap", "btnTalk" })
         addButton(f.videoBtns, videoLayout, name, 20, false);
@@ -194,8 +201,9 @@ void QPlaybar::BuildForm()
     f.recordBtns = new QWidget(this);
     f.recordBtns->setObjectName("widgetRecordBtn");
     auto *recordLayout = new QHBoxLayout(f.recordBtns);
+    f.recordLayout = recordLayout;
     recordLayout->setObjectName("horizontalLayout_5");
-    recordLayout->setSpacing(14);
+    recordLayout->setSpacing(kFormSpacing);
     recordLayout->setContentsMargins(0, 0, 0, 0);
     for (const char *name : { "btnBack", "btnPlay", "btnForward", "btnStop", "btnSlow" })
         addButton(f.recordBtns, recordLayout, name, 20, false);
@@ -333,6 +341,37 @@ void QPlaybar::SetRecordSourceText(int recordSource)
     // 32 pixels, or the width the word needs.
     button->setFixedWidth(TextFit::ButtonWidth(button, 32));
     button->setToolTip(recordSource != 0 ? tr("切换设备录像") : tr("切换云录像"));
+    FitSpacing();
+}
+
+void QPlaybar::FitSpacing()
+{
+    // The buttons keep their sizes: in a bar narrower than they are at the form's spacing they
+    // would lie on one another, so there they move closer together, as far as that takes.
+    const auto setSpacing = [this](int spacing) {
+        const int margin = qMin(kFormMargin, spacing + kFormMargin - kFormSpacing);
+        for (QHBoxLayout *layout : { m_pForm->layout, m_pForm->videoLayout, m_pForm->recordLayout }) {
+            if (layout->spacing() == spacing)
+                continue;
+            layout->setSpacing(spacing);
+            // The bar's layout reads the button groups' new widths now, not at their next layout.
+            if (layout != m_pForm->layout)
+                layout->parentWidget()->updateGeometry();
+        }
+        const QMargins margins(margin, 0, margin, 0);
+        if (m_pForm->layout->contentsMargins() != margins)
+            m_pForm->layout->setContentsMargins(margins);
+    };
+    int spacing = kFormSpacing;
+    setSpacing(spacing);
+    while (spacing > kLeastSpacing && m_pForm->layout->minimumSize().width() > width())
+        setSpacing(--spacing);
+}
+
+void QPlaybar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FitSpacing();
 }
 
 // ---- clicks ----
@@ -529,11 +568,19 @@ void QPlaybar::SetMode(int mode)
             }
         }
     }
-    if (mode != 1 && mode != 2 && mode != 3)
+    if (mode != 1 && mode != 2 && mode != 3) {
+        FitSpacing();
         return;
+    }
     if (m_strViewName == "logisticTracing") {
         show("btnRecordSrc", false);
         show("btnCirclePlayEdit", false);
+    } else if (m_strViewName == "alarmLink") {
+        // The alarm dialog's views play in one pane and have no tour: the split controls would
+        // lay out panes that stay empty, the tour button would lead nowhere, and the dialog's
+        // page has no room for them beside the playback buttons.
+        for (const char *name : { "m_groupBoxSlip", "btnCustom", "btnCirclePlayEdit" })
+            show(name, false);
     } else if (m_strViewName == "videoShop" && mode != 3) {
         show("btnCirclePlayEdit", false);
         for (const char *name : { "btnPrePage", "btnNextPage", "btnShowRecordWidget", "btnDownload", "btnRecordSrc" })
@@ -546,6 +593,7 @@ void QPlaybar::SetMode(int mode)
             show(name, true);
         permitted("btnOverTurn");
     }
+    FitSpacing();
 }
 
 void QPlaybar::SetViewName(const QString &name)

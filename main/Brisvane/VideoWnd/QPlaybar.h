@@ -57,6 +57,7 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Form;
@@ -67,6 +68,8 @@ private:
     // The slider value under a pointer at x, or -1 when x lies outside the slider.
     int SliderValueUnder(const QPoint &pos) const;
     void SetRecordSourceText(int recordSource);
+    // The form's spacing where the bar has room for its shown buttons, less where it has not.
+    void FitSpacing();
     void SetButtonImages(QWidget *button, const QString &normal, const QString &hover, const QString &pressed,
         const QString &disabled = QString(), bool whiteText = false);
 

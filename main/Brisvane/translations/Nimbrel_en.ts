@@ -2761,7 +2761,7 @@ Pictures, reports and other files you export appear here.</translation>
     </message>
     <message>
         <source>Misdescription</source>
-        <translation>False alarm</translation>
+        <translation>False</translation>
     </message>
     <message>
         <source>ingore</source>

@@ -48,6 +48,7 @@ QRectF AlarmRecordManager::GetVideoAreaRect(bool withToolBar)
     QRect area = rect();
     if (withToolBar)
         area.setHeight(area.height() - kBandHeight);
+    area.setLeft(qMin(m_nPaneInset, area.right()));
     return QRectF(area.adjusted(1, 1, -1, -2));
 }
 
@@ -66,19 +67,12 @@ void AlarmRecordManager::UpdateLayout(bool withToolBar)
 
 QString AlarmRecordManager::SpanText() const { return m_pSpanLabel ? m_pSpanLabel->text() : QString(); }
 
-int AlarmRecordManager::PlayingBarWidth()
+void AlarmRecordManager::SetPaneInset(int left)
 {
-    // A bar like the view's own, taken through the same modes as the view's when a recording
-    // starts, in its style: the dialog makes room for it before a recording plays.
-    if (m_nPlayingBarWidth < 0) {
-        QPlaybar probe(this);
-        probe.hide();
-        probe.SetViewName(QStringLiteral("alarmLink"));
-        probe.SetMode(3);
-        probe.SetMode(1);
-        m_nPlayingBarWidth = probe.minimumSizeHint().width();
-    }
-    return m_nPlayingBarWidth;
+    if (left == m_nPaneInset)
+        return;
+    m_nPaneInset = left;
+    UpdateLayout(IsPlaybarVisible());
 }
 
 int AlarmRecordManager::CreatePlayWnds(int count, bool with3D)

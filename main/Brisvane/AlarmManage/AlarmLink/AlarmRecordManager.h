@@ -43,8 +43,9 @@ public:
 
     // The band's line under the tool bar: empty until a recording is searched.
     QString SpanText() const;
-    // The width the tool bar takes with its playback buttons, once a recording plays.
-    int PlayingBarWidth();
+    // The panes start this far from the view's left edge (beside the dialog's list of records);
+    // the band under them keeps the view's whole width.
+    void SetPaneInset(int left);
 
     // The range of the last device playback, epoch seconds.
     uint DownloadBegin() const { return m_nDownloadBegin; }
@@ -82,7 +83,7 @@ private:
     void NoRecord(int wndID);
 
     QLabel *m_pSpanLabel = nullptr;
-    int m_nPlayingBarWidth = -1;
+    int m_nPaneInset = 0;
     QTimer m_cloudEndTimer;
     uint m_nDownloadBegin = 0;
     uint m_nDownloadEnd = 0;

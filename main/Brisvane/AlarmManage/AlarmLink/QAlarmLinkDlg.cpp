@@ -12,7 +12,6 @@
 #include "CommonModule/SkinStyleSheet.h"
 #include "CommonModule/TextFit.h"
 #include "PublicManager/TranslucentWindow.h"
-#include "VideoWnd/QPlaybar.h"
 #include "VideoWnd/StyledBackground.h"
 #include "vbl/DPrintLog.h"
 
@@ -234,8 +233,6 @@ void QAlarmLinkDlg::InitWebView()
     m_pRecordManager->SetSplit(1, true);
     connect(m_pRecordManager, &AlarmVideoManager::sgnZylTokenChange, this, &QAlarmLinkDlg::OnZylTokenChange);
     connect(m_pRecordManager, &AlarmRecordManager::sgnAddDownloadTask, this, &QAlarmLinkDlg::sgnAddDownloadTask);
-    connect(m_pRecordManager, &VideoManager::sgnSetMode, this, &QAlarmLinkDlg::KeepViewsBesideStayTop,
-        Qt::QueuedConnection);
     auto *recordLayout = new QHBoxLayout(m_pStackedWidget->widget(1));
     recordLayout->setContentsMargins(0, 0, 0, 0);
     recordLayout->addWidget(m_pRecordManager);
@@ -257,10 +254,6 @@ void QAlarmLinkDlg::InitWebView()
     BuildStayTopList();
     m_pNextBtn->hide();
     m_pPreBtn->hide();
-    // The dialog takes its width before it is first shown.
-    if (layout())
-        layout()->activate();
-    KeepViewsBesideStayTop();
 
     setObjectName("QAlarmLinkDlg");
     const QString styleSheet = SkinStyleSheet::Read(objectName());
@@ -460,7 +453,7 @@ void QAlarmLinkDlg::ShowStayTop(bool expanded)
     m_pStayTopListButon->style()->unpolish(m_pStayTopListButon);
     m_pStayTopListButon->style()->polish(m_pStayTopListButon);
     PlaceStayTop();
-    m_pStayTop->resize(expanded ? kStayTopExpanded : kStayTopCollapsed, m_pStackedWidget->height());
+    m_pStayTop->resize(expanded ? kStayTopExpanded : kStayTopCollapsed, StayTopHeight());
     m_pStayTop->show();
     m_pStayTop->raise();
     // The list came or went: the window's width may have stayed.
@@ -478,38 +471,34 @@ void QAlarmLinkDlg::PlaceStayTop()
     if (!m_pStayTop)
         return;
     m_pStayTop->setGeometry(
-        x() + kStayTopLeft, y() + 78, qMax(m_pStayTop->width(), kStayTopCollapsed), m_pStackedWidget->height());
+        x() + kStayTopLeft, y() + 78, qMax(m_pStayTop->width(), kStayTopCollapsed), StayTopHeight());
 }
 
 void QAlarmLinkDlg::KeepViewsBesideStayTop()
 {
-    if (!m_pStayTop || !m_pStackedWidget || !m_pEventInfo)
+    if (!m_pStayTop || !m_pStackedWidget)
         return;
     // The list lies 8 px into the dialog, the pages start at the form's margin.
     const int margin = m_pStackedWidget->mapTo(this, QPoint(0, 0)).x();
     const int reach = m_pStayTop->isVisible() ? qMax(0, kStayTopLeft + m_pStayTop->width() - margin) : 0;
-    for (int page : { 0, 1 }) {
-        if (QLayout *layout = m_pStackedWidget->widget(page)->layout())
-            layout->setContentsMargins(reach, 0, 0, 0);
-    }
-    // Room for the record view's whole bar beside the list expanded, on both pages alike, so that
-    // the dialog keeps its size from page to page and when the list folds. The dialog's own
-    // minimum keeps its layout from raising it: it is raised here (the form's margins are the
-    // same on both sides).
-    // The bar widens when a recording plays (its playback buttons): room for that is made from
-    // the start, so that the dialog keeps its size when the recording starts.
-    if (QPlaybar *bar = m_pRecordManager ? m_pRecordManager->LinkPlaybar() : nullptr)
-        m_nRecordBarWidth
-            = qMax(m_nRecordBarWidth, qMax(bar->minimumSizeHint().width(), m_pRecordManager->PlayingBarWidth()));
-    const int pages = qMax(0, kStayTopLeft + kStayTopExpanded - margin) + m_nRecordBarWidth;
-    m_pStackedWidget->setMinimumWidth(pages);
-    setMinimumWidth(qMax(kMinWidth, 2 * margin + pages + m_pEventInfo->minimumSizeHint().width()));
+    if (QLayout *layout = m_pStackedWidget->widget(0)->layout())
+        layout->setContentsMargins(reach, 0, 0, 0);
+    // The record view's tool bar takes the page's whole width under the list: beside it the
+    // bar would not fit the dialog's own width.
+    if (m_pRecordManager)
+        m_pRecordManager->SetPaneInset(reach);
     KeepOnScreen();
 }
 
-// A dialog that grew past the screen's right edge moves left as far as the screen lets it; one
-// centred over a main window narrower than itself moves right until its left edge (its title and
-// tabs) is on the screen.
+int QAlarmLinkDlg::StayTopHeight() const
+{
+    // Over the record page the list ends above the band of the tool bar.
+    const int band = CurrentLinkPage() == 1 && m_pRecordManager ? AlarmRecordManager::kBandHeight : 0;
+    return qMax(0, m_pStackedWidget->height() - band);
+}
+
+// A dialog centred over a main window that lies partly off the screen comes back onto it: left as
+// far as its right edge needs, and right until its left edge (its title and tabs) is on the screen.
 void QAlarmLinkDlg::KeepOnScreen()
 {
     if (!isVisible() || !screen())

@@ -120,9 +120,10 @@ private:
     void FillStayTopList(int page);
     void ShowStayTop(bool expanded);
     void PlaceStayTop();
-    // The live and record views start where the floating list ends, so that it covers neither
-    // their picture nor their tool bar; the dialog keeps room for the whole bar beside the list.
+    // The live and record views' panes start where the floating list ends, so that it covers
+    // none of their picture.
     void KeepViewsBesideStayTop();
+    int StayTopHeight() const;
     void KeepOnScreen();
     void ShowPicture(int index);
     void PlacePictureArrows();
@@ -138,7 +139,6 @@ private:
     AlarmVideoManager *m_pVideoManager = nullptr;
     AlarmRecordManager *m_pRecordManager = nullptr;
     QEventInfoWidget *m_pEventInfo = nullptr;
-    int m_nRecordBarWidth = 0; // the widest the record view's bar asked for
     QStayTopWidget *m_pStayTop = nullptr;
     QWebEngineView *m_pPicView = nullptr;
     QPushButton *m_pNextBtn = nullptr;
