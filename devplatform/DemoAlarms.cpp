@@ -99,7 +99,7 @@ void DemoAlarms::Seed()
 bool DemoAlarms::Load()
 {
     Json::Value root;
-    if (m_file.empty() || JsonFile::Load(m_file, root) != JsonFile::Read::Parsed)
+    if (m_file.empty() || JsonFile::Load(m_file, root, kMaxFileBytes) != JsonFile::Read::Parsed)
         return false;
     std::vector<Message> messages;
     bool whole = root.isObject() && root["messages"].isArray() && root["next"].isUInt()
@@ -150,11 +150,11 @@ DemoAlarms::Message DemoAlarms::Add(Message message)
 DemoAlarms::Message DemoAlarms::Raise(const std::string &deviceId, int channelId, const std::string &channelName)
 {
     Message message;
-    message.deviceId = deviceId;
+    message.deviceId = CutUtf8(deviceId, kMaxNameBytes);
     message.channelId = channelId;
-    message.channelName = channelName;
-    message.where = channelName + " · motion";
-    message.title = "Motion detected at " + channelName;
+    message.channelName = CutUtf8(channelName, kMaxNameBytes);
+    message.where = message.channelName + " · motion";
+    message.title = "Motion detected at " + message.channelName;
     return Add(message);
 }
 

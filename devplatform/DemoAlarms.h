@@ -15,8 +15,9 @@ namespace devplatform {
 // that the Alarm Centre page and the message centre show, Home counts and the Excel export writes,
 // and that the client's answers change (an alarm opened in the linkage dialog is read, one handled
 // there is handled). With a data folder the list lives in its "alarms.json" and outlives a
-// restart, what the user did and the times of the messages with it; a file that cannot be read is
-// moved aside, never written over. Safe on the server's worker threads.
+// restart, what the user did and the times of the messages with it; a file that cannot be read, or
+// one larger than the list ever grows, is moved aside, never written over. Safe on the server's
+// worker threads.
 class DemoAlarms
 {
 public:
@@ -40,6 +41,12 @@ public:
     static constexpr std::size_t kMaxMessages = 200;
     // A handling note longer than this is cut.
     static constexpr std::size_t kMaxNoteBytes = 500;
+    // So is a channel's name or a device's id an alarm is raised for.
+    static constexpr std::size_t kMaxNameBytes = 200;
+    // The kept file is read only up to this: the list at its longest, every text of every message
+    // at its limit and escaped, comes to 2.8 MB, the demo's own to some tens of KB. A larger file is
+    // no list this store wrote, and read whole it and its parsed tree would take many times its size.
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
 
     struct Message
     {

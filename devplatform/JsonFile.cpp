@@ -6,23 +6,30 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace devplatform {
 
-JsonFile::Read JsonFile::Load(const std::string &path, Json::Value &root)
+JsonFile::Read JsonFile::Load(const std::string &path, Json::Value &root, std::uintmax_t maxBytes)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return Read::Missing;
-    std::stringstream text;
-    text << file.rdbuf();
+    std::string content;
+    char chunk[64 * 1024];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(file.gcount());
+        if (got > maxBytes - content.size()) {
+            file.close();
+            MoveAside(path);
+            return Read::Unreadable;
+        }
+        content.append(chunk, got);
+    }
     file.close();
     Json::CharReaderBuilder builder;
     builder["stackLimit"] = 16;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    const std::string content = text.str();
     bool parsed = false;
     try {
         parsed = reader->parse(content.data(), content.data() + content.size(), &root, &errors);

@@ -2,6 +2,8 @@
 
 #include <json/value.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace devplatform {
@@ -16,9 +18,12 @@ public:
     {
         Missing, // nothing kept yet
         Parsed,
-        Unreadable, // not JSON: moved aside as "<file>.unreadable"
+        Unreadable, // not JSON, or larger than its reader takes: moved aside as "<file>.unreadable"
     };
-    static Read Load(const std::string &path, Json::Value &root);
+    // A file of more than 'maxBytes' is moved aside without being read past that: the whole text
+    // and its parsed tree would be held at once.
+    static Read Load(const std::string &path, Json::Value &root,
+        std::uintmax_t maxBytes = std::numeric_limits<std::uintmax_t>::max());
     // Moves a file whose content is JSON but not what its reader keeps there.
     static void MoveAside(const std::string &path);
     // Writes through a temporary file beside it; false when it could not.

@@ -5,7 +5,4 @@ nimbrel_qt_test(test_fisheye_heatmap SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fish
                 ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.h
                 LIBS NimbrelMain FluxarSim VogGUISim vblSim WEBENGINE)
 target_include_directories(test_fisheye_heatmap PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
-# The pictures live in the program's own folder: this program gets a folder of its own.
-set_target_properties(test_fisheye_heatmap PROPERTIES RUNTIME_OUTPUT_DIRECTORY
-                      ${CMAKE_BINARY_DIR}/tests/Brisvane/fisheye-bin)
 set_tests_properties(test_fisheye_heatmap PROPERTIES TIMEOUT 180)

@@ -4,7 +4,3 @@
 nimbrel_qt_test(test_brisvane_pagecalls SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_brisvane_pagecalls.cpp
                                         ${CMAKE_CURRENT_LIST_DIR}/BrisvaneTestAccess.h
                 LIBS NimbrelMain VogGUISim vblSim WEBENGINE)
-# The fish-eye pictures live in the program's own folder: this test program gets a folder of its
-# own, so that no other test shares them.
-set_target_properties(test_brisvane_pagecalls PROPERTIES RUNTIME_OUTPUT_DIRECTORY
-                      ${CMAKE_BINARY_DIR}/tests/Brisvane/pagecalls-bin)

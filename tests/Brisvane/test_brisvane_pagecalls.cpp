@@ -1110,9 +1110,9 @@ void TestBrisvanePageCalls::pictureWaterMask()
 
 void TestBrisvanePageCalls::heatMapBasePicture()
 {
-    const QString folder = QCoreApplication::applicationDirPath() + "/FishEyePicture";
+    const QString folder = m_folder->filePath("FishEyePicture");
     QDir(folder).removeRecursively();
-    QFile::remove(QCoreApplication::applicationDirPath() + "/evil-3.bmp");
+    QFile::remove(m_folder->filePath("evil-3.bmp"));
 
     // No base picture: a snapshot is asked for. "AB" is in no device map: its stream fails after
     // starting, and the snapshot taken 3 s after that notice fails too.
@@ -1150,7 +1150,7 @@ void TestBrisvanePageCalls::heatMapBasePicture()
             { "snapShot", false }, { "isOnline", true } }));
 
     // A device id that climbs out of the folder does not find a picture there.
-    QFile outside(QCoreApplication::applicationDirPath() + "/evil-3.bmp");
+    QFile outside(m_folder->filePath("evil-3.bmp"));
     QVERIFY(outside.open(QIODevice::WriteOnly));
     outside.close();
     mark = Mark();
@@ -1162,7 +1162,7 @@ void TestBrisvanePageCalls::heatMapBasePicture()
 
 void TestBrisvanePageCalls::composedHeatMap()
 {
-    const QString folder = QCoreApplication::applicationDirPath() + "/FishEyePicture";
+    const QString folder = m_folder->filePath("FishEyePicture");
     QDir(folder).removeRecursively();
     const QByteArray grid("\x00\x40\x80\xff", 4);
     QJsonObject params { { "imgData", QString::fromLatin1(grid.toBase64()) }, { "channelId", 2 }, { "width", 2 },

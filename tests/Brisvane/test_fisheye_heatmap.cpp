@@ -38,7 +38,8 @@ QString Compact(const QJsonObject &object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-QString Folder() { return QCoreApplication::applicationDirPath() + "/FishEyePicture"; }
+// In the test's own program folder, the working folder while it runs.
+QString Folder() { return QDir::current().absoluteFilePath("FishEyePicture"); }
 
 QStringList FolderFiles() { return QDir(Folder()).entryList(QDir::Files, QDir::Name); }
 
@@ -98,7 +99,6 @@ void TestFishEyeHeatMap::initTestCase()
             + "\nPlatformUrl=https://127.0.0.1:1\n[Type]\nLanguage=en\nProgram=NimbrelFishEyeTest\n");
     QCoreApplication::setOrganizationName("NimbrelFishEyeTest");
     QCoreApplication::setApplicationName("NimbrelFishEyeTest");
-    QDir(Folder()).removeRecursively();
 
     m_window.reset(new Brisvane(nullptr, TestCollaborators()));
     m_window->show();
@@ -114,7 +114,6 @@ void TestFishEyeHeatMap::cleanupTestCase()
 {
     m_window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QDir(Folder()).removeRecursively();
 }
 
 QJsonObject TestFishEyeHeatMap::Ask(const QString &method, const QJsonObject &params, const QString &answer, qint64 *ms)
@@ -205,7 +204,7 @@ void TestFishEyeHeatMap::badRequestsGetTheFailureFormAndTouchNoFile()
 {
     QFETCH(QString, method);
     QFETCH(QJsonObject, params);
-    QFile outside(QCoreApplication::applicationDirPath() + "/FISH1-0.bmp");
+    QFile outside(m_folder->filePath("FISH1-0.bmp"));
     QVERIFY(!outside.exists());
     const QStringList before = FolderFiles();
     const QJsonObject reply = Ask(method, params, "ReplyComposedImage");

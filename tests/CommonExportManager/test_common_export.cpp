@@ -154,6 +154,9 @@ void TestCommonExport::jsonFileReplies_data()
     QTest::newRow("escaped slashes and wrapped lines")
         << Envelope("\\/\\/\\/\\/\\r\\n\\/\\/\\/\\/") << int(JsonFileReply::Ok) << QByteArray::fromBase64("////////");
     QTest::newRow("unicode escapes") << Envelope("\\u0051\\u0051==") << int(JsonFileReply::Ok) << QByteArray("A");
+    // An escaped blank is a blank, as a raw one is.
+    QTest::newRow("escaped blanks") << Envelope("QU\\u0020JD\\u0009\\u000a") << int(JsonFileReply::Ok)
+                                    << QByteArray("ABC");
     QTest::newRow("unpadded") << Envelope("QUI") << int(JsonFileReply::Ok) << QByteArray("AB");
     // Long runs of whole groups, broken by blanks and escaped line breaks that fall inside groups
     // as often as between them.

@@ -1,4 +1,5 @@
 #include "CommonModule/CBmp.h"
+#include "TempProgramFolder.h"
 #include "VideoWnd/QFishEyeSnapShot.h"
 #include "VideoWnd/QFishWnd.h"
 
@@ -108,8 +109,10 @@ private slots:
 
     void heatMapIsComposedOverTheBasePicture()
     {
-        const QString folder = QCoreApplication::applicationDirPath() + "/FishEyePicture";
-        QDir().mkpath(folder);
+        // The pictures go to the program's folder: this test's own, where nothing else is written.
+        TempProgramFolder program;
+        const QString folder = program.filePath("FishEyePicture");
+        QVERIFY(QDir().mkpath(folder));
         const QString base = folder + "/DEV-3.bmp";
         const int width = 40, height = 30;
         std::vector<unsigned char> pixels(CBmp::RowStride(width, 24) * height, 90);
@@ -141,7 +144,6 @@ private slots:
         request.deviceId = "../outside";
         snapshot.SetHeatPicParam(request);
         QVERIFY(snapshot.ComposeHeatMap(base).isEmpty());
-        QDir(folder).removeRecursively();
     }
 
     void failureAnswerCarriesTheRequest()

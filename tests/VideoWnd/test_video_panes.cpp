@@ -4,6 +4,7 @@
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
 #include "FluxarClips.h"
+#include "ProcessThreads.h"
 #include "SplitLayoutFixture.h"
 #include "TempProgramFolder.h"
 #include "VideoWnd/CVideoWndToolBar.h"
@@ -895,7 +896,7 @@ private slots:
         view.SetSplit(16, true);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        const auto threads = [] { return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+        const auto threads = [] { return int(ProcessThreads::Listed().size()); };
         const auto openAll = [&](int panes) {
             for (int pane = 0; pane < panes; ++pane)
                 QCOMPARE(view.OpenVideo(pane, "t", "NVR", pane, 1, QString()), 0);
@@ -910,19 +911,19 @@ private slots:
         int now = 0;
         QTRY_VERIFY2_WITH_TIMEOUT((now = threads()) < lingering,
             qPrintable(QString("%1 threads with the closed pane's, %2 since").arg(lingering).arg(now)), 20000);
-        const int before = threads();
+        const ProcessThreads::Ids before = ProcessThreads::Listed();
 
         int most = 0;
         for (int round = 0; round < 10; ++round) {
             openAll(16);
             QCOMPARE(Fluxar::sim::LivePlayers(), 16);
-            most = qMax(most, threads());
+            most = qMax(most, int(ProcessThreads::Since(before).size()));
             view.CloseAllVideo(QString());
             QCOMPARE(Fluxar::sim::LivePlayers(), 0);
         }
-        QVERIFY2(most >= before + 16, qPrintable(QString("%1 threads before, at most %2").arg(before).arg(most)));
-        QTRY_VERIFY2_WITH_TIMEOUT((now = threads()) <= before,
-            qPrintable(QString("%1 threads before the rounds, %2 after them").arg(before).arg(now)), 20000);
+        QVERIFY2(most >= 16, qPrintable(QString("at most %1 threads more than before the rounds").arg(most)));
+        QTRY_VERIFY2_WITH_TIMEOUT((now = int(ProcessThreads::Since(before).size())) == 0,
+            qPrintable(QString("%1 threads of the rounds left").arg(now)), 20000);
         view.ReleaseMediaLibrary();
         Fluxar::sim::Reset();
     }

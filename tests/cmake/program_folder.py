@@ -9,16 +9,18 @@ import sys
 
 
 def listing(folder):
-    """Every file, link and folder below the folder with its kind, size and time of change."""
-    entries = {}
+    """Every file, link and folder below the folder (and the folder itself) with its kind, size and
+    time of change. A folder's time changes whenever a file is made, removed or renamed in it, so a
+    test that wrote beside the program and cleaned up after itself shows too: copies of it running
+    at once, or other tests, meet what it wrote meanwhile."""
+    entries = {".": f"folder {os.lstat(folder).st_mtime_ns}"}
     for root, dirs, files in os.walk(folder):
         for name in dirs + files:
             path = os.path.join(root, name)
             info = os.lstat(path)
             relative = os.path.relpath(path, folder)
             if os.path.isdir(path) and not os.path.islink(path):
-                # A folder changes when a file is made in it: the file itself is what counts.
-                entries[relative] = "folder"
+                entries[relative] = f"folder {info.st_mtime_ns}"
             else:
                 entries[relative] = f"{info.st_size} {info.st_mtime_ns}"
     return entries
@@ -27,7 +29,11 @@ def listing(folder):
 def differences(before, after):
     lines = [f"added: {name}" for name in sorted(after.keys() - before.keys())]
     lines += [f"removed: {name}" for name in sorted(before.keys() - after.keys())]
-    lines += [f"changed: {name}" for name in sorted(before.keys() & after.keys()) if before[name] != after[name]]
+    for name in sorted(before.keys() & after.keys()):
+        if before[name] == after[name]:
+            continue
+        folder = before[name].startswith("folder ") and after[name].startswith("folder ")
+        lines.append(f"changed: {name}" + (" (something was made or removed in it)" if folder else ""))
     return lines
 
 

@@ -5,9 +5,11 @@
 // a local authority.
 
 #include "CommonModule/LocalConfig.h"
+#include "DemoAlarms.h"
 #include "DemoShop.h"
 #include "DevPlatform.h"
 #include "LocalcfgWriter.h"
+#include "PeakMemory.h"
 #include "TempProgramFolder.h"
 #include "TestCertificateAuthority.h"
 
@@ -35,6 +37,7 @@
 #include <functional>
 #include <memory>
 
+using devplatform::DemoAlarms;
 using devplatform::DevPlatform;
 using devplatform::LocalcfgWriter;
 using devplatform::RecordedRequest;
@@ -43,6 +46,12 @@ using devplatform::ScriptedReply;
 namespace {
 
 constexpr int kReplyTimeoutMs = 20000;
+// AddressSanitizer's own memory says nothing of what a read holds; the normal build checks it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMeasuresGrowth = false;
+#else
+constexpr bool kMeasuresGrowth = true;
+#endif
 
 struct HttpResult
 {
@@ -226,6 +235,9 @@ private slots:
     void alarmAnswersChangeTheAlarmTheyName_data();
     void alarmAnswersChangeTheAlarmTheyName();
     void messagesOfEveryKindOutliveARestart();
+    void alarmFileIsReadOnlyUpToItsCap_data();
+    void alarmFileIsReadOnlyUpToItsCap();
+    void longestAlarmListOutlivesARestart();
     void demoClipsServed();
 
 private:
@@ -1304,6 +1316,113 @@ void test_devplatform::messagesOfEveryKindOutliveARestart()
     QFile aside(file + ".unreadable");
     QVERIFY(aside.open(QIODevice::ReadOnly));
     QVERIFY(aside.readAll().contains(R"("time":"soon")"));
+}
+
+// The kept list is read only up to its cap: a file past it is moved aside as it was, unread, and
+// costs no more memory than the cap (a 400 MB one was read whole, twice over, before its parse),
+// and the shop starts again with its history.
+void test_devplatform::alarmFileIsReadOnlyUpToItsCap_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("at the cap") << qint64(DemoAlarms::kMaxFileBytes) << true;
+    QTest::newRow("a byte past it") << qint64(DemoAlarms::kMaxFileBytes) + 1 << false;
+    QTest::newRow("400 MB") << (qint64(400) << 20) << false;
+}
+
+void test_devplatform::alarmFileIsReadOnlyUpToItsCap()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, kept);
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    const auto clock = [] { return std::int64_t(1767222000000); };
+    {
+        DemoAlarms alarms(clock, data.path().toStdString());
+        alarms.Raise("DEMO0001", 1, "Entrance");
+    }
+    // The list as it was written, then blanks (the same list to a reader of JSON) up to the cap and
+    // one past it; what lies beyond is a hole of the file, which takes no room on the disk.
+    QFile file(data.filePath("alarms.json"));
+    QVERIFY(file.open(QIODevice::Append));
+    const qint64 blanks = qMin(size, qint64(DemoAlarms::kMaxFileBytes) + 1) - file.size();
+    QVERIFY(blanks > 0);
+    QCOMPARE(file.write(QByteArray(int(blanks), ' ')), blanks);
+    QVERIFY(file.resize(size));
+    file.close();
+
+    QVERIFY(PeakMemory::Reset());
+    const qint64 before = PeakMemory::ResidentBytes();
+    DemoAlarms again(clock, data.path().toStdString());
+    const qint64 growth = PeakMemory::Bytes() - before;
+    QVERIFY2(!kMeasuresGrowth || growth < 3 * qint64(DemoAlarms::kMaxFileBytes),
+        qPrintable(QString("%1 bytes more to read a file of %2").arg(growth).arg(size)));
+    const std::vector<DemoAlarms::Message> messages = again.Messages();
+    QFileInfo aside(data.filePath("alarms.json.unreadable"));
+    if (kept) {
+        QCOMPARE(messages.size(), std::size_t(5));
+        QCOMPARE(messages.front().title, std::string("Motion detected at Entrance"));
+        QVERIFY(!aside.exists());
+    } else {
+        QCOMPARE(messages.size(), std::size_t(4)); // the shop's history
+        QCOMPARE(aside.size(), size);
+        QVERIFY(QFileInfo(file.fileName()).size() < 4096);
+    }
+}
+
+// The longest list the store keeps, every text of every message at its limit and made of what the
+// file escapes most, is written and read back whole: the cap lies well above it.
+void test_devplatform::longestAlarmListOutlivesARestart()
+{
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    std::int64_t now = 1767222000000;
+    const auto clock = [&now] { return now += 1000; };
+    const std::string name(DemoAlarms::kMaxNameBytes + 1000, '\x01');
+    const std::string note(DemoAlarms::kMaxNoteBytes + 1000, '\x02');
+    const auto longest = [&](DemoAlarms &alarms) {
+        const DemoAlarms::Message raised = alarms.Raise(name, 1, name);
+        QVERIFY(alarms.Redeploy(raised.id, note, note));
+    };
+    DemoAlarms memory(clock);
+    longest(memory);
+    const DemoAlarms::Message message = memory.Messages().front();
+    QCOMPARE(message.deviceId.size(), DemoAlarms::kMaxNameBytes);
+    QCOMPARE(message.channelName.size(), DemoAlarms::kMaxNameBytes);
+    QCOMPARE(message.note.size(), DemoAlarms::kMaxNoteBytes);
+    QCOMPARE(message.redeployedTo.size(), DemoAlarms::kMaxNoteBytes);
+    // A full list of such messages, as a file the store keeps, and one more raised over it, which
+    // the store writes itself.
+    QJsonArray messages;
+    for (std::size_t i = 0; i < DemoAlarms::kMaxMessages; ++i) {
+        Json::Value entry = DemoAlarms::ToJson(message);
+        entry["id"] = "A-" + std::to_string(i + 1);
+        entry["time"] = Json::Int64(now - 1000000 + Json::Int64(i));
+        messages.append(QJsonDocument::fromJson(QByteArray::fromStdString(entry.toStyledString())).object());
+    }
+    {
+        QFile file(data.filePath("alarms.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            QJsonDocument(QJsonObject { { "next", int(messages.size()) + 1 }, { "messages", messages } }).toJson());
+    }
+    std::vector<DemoAlarms::Message> written;
+    {
+        DemoAlarms alarms(clock, data.path().toStdString());
+        QCOMPARE(alarms.Messages().size(), DemoAlarms::kMaxMessages);
+        longest(alarms);
+        written = alarms.Messages();
+    }
+    QCOMPARE(written.size(), DemoAlarms::kMaxMessages);
+    const qint64 bytes = QFileInfo(data.filePath("alarms.json")).size();
+    QVERIFY2(bytes < qint64(DemoAlarms::kMaxFileBytes) * 3 / 4, qPrintable(QString::number(bytes)));
+
+    DemoAlarms again(clock, data.path().toStdString());
+    const std::vector<DemoAlarms::Message> read = again.Messages();
+    QCOMPARE(read.size(), written.size());
+    for (std::size_t i = 0; i < read.size(); ++i)
+        QCOMPARE(DemoAlarms::ToJson(read[i]).toStyledString(), DemoAlarms::ToJson(written[i]).toStyledString());
+    QVERIFY(!QFile::exists(data.filePath("alarms.json.unreadable")));
 }
 
 QTEST_GUILESS_MAIN(test_devplatform)

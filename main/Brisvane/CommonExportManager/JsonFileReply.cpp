@@ -248,8 +248,8 @@ void JsonFileReply::Escaped(int unit)
     const int kind = unit < 0x80 ? int(kKinds[size_t(unit)]) : int(kOther);
     if (kind >= 0)
         Digit(kind);
-    else if (unit == '\n' || unit == '\r' || unit == '\t')
-        return; // the line breaks of a wrapped Base64 text
+    else if (kind == kBlank || unit == '\n' || unit == '\r' || unit == '\t')
+        return; // the blanks and line breaks of a wrapped Base64 text, escaped or not
     else if (kind == kPad)
         ++m_pads;
     else

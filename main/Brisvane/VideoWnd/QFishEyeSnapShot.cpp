@@ -13,7 +13,6 @@
 #include "VideoWnd/FluxarMetaTypes.h"
 #include "vbl/DPrintLog.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -26,11 +25,11 @@ constexpr int kSnapDelayMs = 3000;
 constexpr int kGiveUpMs = 20000;
 // Far beyond any heat grid of a camera picture; larger ones are refused before anything is read.
 constexpr qint64 kMaxGridCells = 4096 * 4096;
-const char kFolder[] = "/FishEyePicture/";
 
 QString TimeText() { return CCommonBasis::FileTimeText(); }
-// The fish-eye base pictures: where the snapshot object keeps them.
-QString FishEyeFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/FishEyePicture"); }
+// The fish-eye base pictures: where the snapshot object keeps them, in the program's folder, which
+// start-up made the working folder, as for the client's other output folders.
+QString FishEyeFolder() { return QDir::current().absoluteFilePath(QStringLiteral("FishEyePicture")); }
 
 QString FishEyeBasePicture(const QString &deviceId, int channelId)
 {
@@ -192,8 +191,8 @@ bool QFishEyeSnapShot::IsSafeDeviceId(const QString &deviceId)
 
 QString QFishEyeSnapShot::BasePicturePath() const
 {
-    return QCoreApplication::applicationDirPath() + kFolder + m_request.deviceId + "-"
-        + QString::number(m_request.channelId) + ".bmp";
+    return FishEyeFolder() + QLatin1Char('/') + m_request.deviceId + "-" + QString::number(m_request.channelId)
+        + ".bmp";
 }
 
 QJsonObject QFishEyeSnapShot::ComposedImageParams(const QString &imgData, bool success) const
@@ -250,8 +249,8 @@ QString QFishEyeSnapShot::ComposeHeatMap(const QString &basePicturePath)
         return QString();
     }
     VBL_PROGRESS("4:save ComposedImage to bmp");
-    const QString stem = QCoreApplication::applicationDirPath() + kFolder + m_request.deviceId + "-"
-        + QString::number(m_request.channelId) + "-";
+    const QString stem
+        = FishEyeFolder() + QLatin1Char('/') + m_request.deviceId + "-" + QString::number(m_request.channelId) + "-";
     const QString bmpPath = stem + TimeText() + ".bmp";
     CBmp::WriteBmp(bmpPath.toLocal8Bit().constData(), m_renderer.GetImageData(), m_renderer.GetWidth(),
         m_renderer.GetHeight(), 32);

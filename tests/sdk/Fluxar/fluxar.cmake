@@ -22,6 +22,7 @@ nimbrel_gtest(test_fluxar_playback SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar
 set_tests_properties(test_fluxar_playback PROPERTIES TIMEOUT 180)
 # The simulated PTZ cameras: tunnels, logins, device commands and consumer-cloud requests.
 nimbrel_gtest(test_fluxar_ptz SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fluxar_ptz.cpp LIBS FluxarSim)
+target_include_directories(test_fluxar_ptz PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 # Device configuration: device information with accounts, the device tunnel's notice, settings
 # kept per device, and the device's web page behind its web tunnel.
 pkg_check_modules(FLUXAR_TEST_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

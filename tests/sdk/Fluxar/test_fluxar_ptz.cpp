@@ -2,6 +2,8 @@
 
 #include "Fluxar/Fluxar.h"
 #include "Fluxar/Sim.h"
+#include "ProcessThreads.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +11,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 template <typename F> bool Eventually(F condition, int ms = 5000)
 {
@@ -61,28 +59,23 @@ protected:
     void SetUp() override
     {
         Fluxar::sim::Reset();
-        folder = fs::temp_directory_path() / ("fluxar_ptz_" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        std::ofstream(folder / "Devices.json") << R"({"devices":[
+        ASSERT_FALSE(folder.Path().empty());
+        folder.Write("Devices.json", R"({"devices":[
  {"deviceId":"CAM1","user":"admin","password":"pw","port":40001,"channels":[{"channel":1,"ptz":true},{"channel":2}]},
- {"deviceId":"OFF","online":false,"user":"admin","password":"pw","channels":[{"channel":1,"ptz":true}]}]})";
+ {"deviceId":"OFF","online":false,"user":"admin","password":"pw","channels":[{"channel":1,"ptz":true}]}]})");
         library = Fluxar::IFluxar::GetInstance();
-        library->SetDeviceMap((folder / "Devices.json").c_str());
+        library->SetDeviceMap(folder.File("Devices.json").c_str());
         library->InitApi("h", 1, "", false);
         control = library->InitDeviceControl();
     }
-    void TearDown() override
-    {
-        Fluxar::sim::Reset();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { Fluxar::sim::Reset(); }
     void Connect()
     {
         ASSERT_EQ(library->HandleGetNetSdkP2pPortMsg("t", "CAM1", -1, 0), 0);
         ASSERT_GT(control->LoginDevice("CAM1", 40001, "admin", "pw"), 0);
     }
 
-    fs::path folder;
+    TempFolder folder;
     Fluxar::IFluxar *library = nullptr;
     Fluxar::DeviceControl *control = nullptr;
 };
@@ -202,16 +195,14 @@ TEST_F(FluxarPtzTest, ThreeDPositioningFramesTheRectangle)
 }
 
 // A PTZ object (every video view holds one) has a thread of its own only once it answers a
-// command.
+// command, and that thread goes with the object.
 TEST_F(FluxarPtzTest, ObjectsTakeAThreadOnlyToAnswer)
 {
-    const auto threads
-        = [] { return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()); };
-    const auto before = threads();
+    const ProcessThreads::Ids before = ProcessThreads::Listed();
     std::vector<std::unique_ptr<Fluxar::PtzControlDll>> views;
     for (int i = 0; i < 4; ++i)
         views.push_back(std::make_unique<Fluxar::PtzControlDll>());
-    EXPECT_EQ(threads(), before);
+    EXPECT_EQ(ProcessThreads::Since(before).size(), 0u);
     Answers answers;
     views.front()->AddPtzControlObserver(&answers);
     Fluxar::PtzMoveParam zoom;
@@ -220,10 +211,11 @@ TEST_F(FluxarPtzTest, ObjectsTakeAThreadOnlyToAnswer)
     zoom.operation = 10; // a stop: no camera moves
     EXPECT_EQ(views.front()->PtzMoveControl(zoom), 0);
     EXPECT_EQ(answers.At(0).kind, 2);
-    EXPECT_EQ(threads(), before + 1);
+    EXPECT_EQ(ProcessThreads::Since(before).size(), 1u);
     views.front()->RemovePtzControlObserver(&answers);
     views.clear();
-    EXPECT_EQ(threads(), before);
+    EXPECT_TRUE(ProcessThreads::GoneSince(before))
+        << ProcessThreads::Since(before).size() << " thread(s) of the objects still listed";
 }
 
 TEST_F(FluxarPtzTest, CloudZoomAndScriptedFailures)
@@ -292,12 +284,12 @@ TEST_F(FluxarPtzTest, CameraMemoryOutlivesTheLibrary)
 {
     const auto start = [this](const std::string &memory) {
         Fluxar::sim::Reset();
-        std::ofstream(folder / "Devices.json", std::ios::trunc)
+        std::ofstream(folder.File("Devices.json"), std::ios::trunc)
             << (memory.empty() ? std::string("{") : "{\"ptzMemory\":\"" + memory + "\",")
             << R"("devices":[{"deviceId":"CAM1","user":"admin","password":"pw","port":40001,
                  "channels":[{"channel":1,"ptz":true}]}]})";
         library = Fluxar::IFluxar::GetInstance();
-        library->SetDeviceMap((folder / "Devices.json").c_str());
+        library->SetDeviceMap(folder.File("Devices.json").c_str());
         library->InitApi("h", 1, "", false);
         control = library->InitDeviceControl();
         Connect();
@@ -324,7 +316,7 @@ TEST_F(FluxarPtzTest, CameraMemoryOutlivesTheLibrary)
     EXPECT_TRUE(Fluxar::sim::CameraPresets("CAM1", 1).empty());
     EXPECT_TRUE(Fluxar::sim::CruisePresets("CAM1", 1, 2).empty());
 
-    std::ofstream(folder / "broken.json") << "{not json";
+    folder.Write("broken.json", "{not json");
     start("broken.json");
     EXPECT_TRUE(Fluxar::sim::CameraPresets("CAM1", 1).empty());
 }
