@@ -206,6 +206,10 @@ void TestPageLog::clientText_data()
         << R"({"method":"VideoStatusChanged","params":{"deviceID":"D","token":"s3cret"}})" << kNone
         << R"(response[{"method":"VideoStatusChanged","params":{""token":"******"}}])";
 
+    const QString upload = QStringLiteral(
+        R"({"method":"UploadProgressNotify","params":{"module":0,"wndID":1,"id":"r1","fileSize":900,"currSize":300}})");
+    QTest::newRow("UploadProgressNotify only when debugging") << upload << kNone << "response[" + upload + "]";
+
     QTest::newRow("SaveDevPassword content hidden")
         << R"({"method":"SaveDevPassword","params":{"devPassword":"s3cret"}})"
         << "response[this is SaveDevPassword!]"

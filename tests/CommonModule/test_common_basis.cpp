@@ -1,5 +1,6 @@
 #include "CommonModule/CCommonBasis.h"
 #include "CommonModule/FileDialogs.h"
+#include "CommonModule/ProgressLog.h"
 #include "TempProgramFolder.h"
 
 #include <QHeaderView>
@@ -9,6 +10,9 @@
 #include <QTextEdit>
 #include <QTreeView>
 #include <QtTest>
+
+// (ms, bytes) of a transfer's progress, in order.
+using Steps = QList<QPair<qint64, qint64>>;
 
 class TestCommonBasis : public QObject
 {
@@ -175,6 +179,42 @@ private slots:
             QCOMPARE(block.blockFormat().lineHeightType(), int(QTextBlockFormat::LineDistanceHeight));
         }
         QCOMPARE(blocks, 3);
+    }
+
+    // A transfer's progress lines: its first, then one once a second or every 4 MiB, and when it is
+    // whole. Each step is (ms, bytes done) of a transfer of the total, and the steps logged.
+    void progressLinesKeepTheirPace_data()
+    {
+        QTest::addColumn<qint64>("total"); // 0: not known
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<QList<int>>("logged");
+        const qint64 MiB = qint64(1) << 20;
+        Steps flood;
+        for (qint64 i = 1; i <= 1000; ++i)
+            flood << qMakePair(i / 10, i * 100);
+        QTest::newRow("a thousand pieces in 100 ms: the first and the whole")
+            << qint64(100000) << flood << QList<int> { 0, 999 };
+        QTest::newRow("the whole when its size is not known is a piece like any other")
+            << qint64(0) << flood << QList<int> { 0 };
+        QTest::newRow("a slow trickle: once a second")
+            << qint64(0) << Steps { { 0, 10 }, { 400, 20 }, { 999, 30 }, { 1000, 40 }, { 1500, 50 }, { 2100, 60 } }
+            << QList<int> { 0, 3, 5 };
+        QTest::newRow("a fast stream: every 4 MiB")
+            << qint64(0) << Steps { { 0, MiB }, { 10, 4 * MiB }, { 20, 5 * MiB }, { 30, 9 * MiB - 1 }, { 40, 9 * MiB } }
+            << QList<int> { 0, 2, 4 };
+    }
+    void progressLinesKeepTheirPace()
+    {
+        QFETCH(qint64, total);
+        QFETCH(Steps, steps);
+        QFETCH(QList<int>, logged);
+        ProgressLog log;
+        QList<int> due;
+        for (int i = 0; i < steps.size(); ++i) {
+            if (log.Due(steps.at(i).second, total, steps.at(i).first))
+                due << i;
+        }
+        QCOMPARE(due, logged);
     }
 
     // The folder chooser of the exports shows every folder's date whole, also where Qt kept a

@@ -1,5 +1,7 @@
+#include "../Browser/BrowserTestLog.h"
 #include "CommonExportManager/ExportFileName.h"
 #include "CommonExportManager/FileTransferWorker.h"
+#include "CommonModule/ProgressLog.h"
 #include "CommonModule/RequestSigner.h"
 #include "DownCenter/CCommonDownloadThread.h"
 #include "DownCenter/CDownloadAlarmExcel.h"
@@ -25,9 +27,14 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
 #include <ctime>
+#include <dlfcn.h>
 #include <memory>
+#include <netinet/in.h>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <utility>
 
 using Reply = LoopbackHttpServer::Reply;
@@ -261,7 +268,53 @@ QImage QImageReader::read()
 
 namespace {
 
+// The port of the server whose bytes the client reads are counted (0: none), and their count.
+std::atomic<int> g_readPort { 0 };
+std::atomic<qint64> g_read { 0 };
+
+// The bytes the client reads from its connections to a server, while this lives. What the server
+// wrote would count what the systems at both ends still held as well: a client that takes what it
+// should and goes may leave half a megabyte unread in its own on a busy machine.
+struct ReadCount
+{
+    explicit ReadCount(const LoopbackHttpServer &server)
+    {
+        g_read = 0;
+        g_readPort = server.port();
+    }
+    ~ReadCount() { g_readPort = 0; }
+    qint64 Bytes() const { return g_read; }
+};
+
+// A chunked reply of the "size" given: the body, then that many bytes of the piece over and
+// over, as fast as the client reads them, then the last chunk.
+Reply ChunkStream(const QByteArray &body, const QByteArray &piece, qint64 bytes, qint64 size)
+{
+    Reply reply(200, body, { { "Transfer-Encoding", "chunked" }, { "size", QByteArray::number(size) } });
+    reply.streamBytes = bytes;
+    reply.streamPiece = piece;
+    reply.streamEnd = "0\r\n\r\n";
+    return reply;
+}
+
 } // namespace
+
+// libcurl reads a plain connection with recv(). This program defines it and reads with the
+// system's own (the next definition the dynamic linker knows), so every byte the client takes
+// from a counted server's connection is counted here, whatever the client makes of it.
+extern "C" ssize_t recv(int socket, void *buffer, size_t length, int flags)
+{
+    using Recv = ssize_t (*)(int, void *, size_t, int);
+    static const Recv system = reinterpret_cast<Recv>(dlsym(RTLD_NEXT, "recv"));
+    const ssize_t read = system(socket, buffer, length, flags);
+    const int port = g_readPort;
+    sockaddr_in peer {};
+    socklen_t size = sizeof peer;
+    if (read > 0 && port != 0 && getpeername(socket, reinterpret_cast<sockaddr *>(&peer), &size) == 0
+        && peer.sin_family == AF_INET && ntohs(peer.sin_port) == port)
+        g_read += read;
+    return read;
+}
 
 class TestDownloadTransfers : public QObject
 {
@@ -286,7 +339,9 @@ private slots:
     void httpsIsVerified();
     void brokenRepliesFail_data();
     void brokenRepliesFail();
-    void endlessChunkExtensionsFail();
+    void wireBesideTheBodyEndsWithinItsBudget_data();
+    void wireBesideTheBodyEndsWithinItsBudget();
+    void progressIsLoggedAtItsOwnPace();
     void cancelEndsTheThreadAndRemovesThePartialFile();
     void workbookNames_data();
     void workbookNames();
@@ -735,25 +790,86 @@ void TestDownloadTransfers::brokenRepliesFail()
     QCOMPARE(results.at(0).at(2).toString(), failure);
 }
 
-// A chunk extension without end brings no body: the transfer stops once the bytes beside the
-// body pass their budget, long before its stall time would end it.
-void TestDownloadTransfers::endlessChunkExtensionsFail()
+// Chunk framing and extensions bring no body: a transfer whose wire brings more beside its body
+// than its budget (256 KiB and a quarter of the body) ends where the bytes come, before it has
+// read twice the budget from a server that sends as fast as it reads, long before its stall time
+// would end it, and leaves no file; the log keeps a few lines of it, not one a chunk.
+void TestDownloadTransfers::wireBesideTheBodyEndsWithinItsBudget_data()
 {
+    QTest::addColumn<QByteArray>("body"); // before the stream
+    QTest::addColumn<QByteArray>("piece"); // what the stream repeats; empty: 'e' over and over
+    QTest::addColumn<qint64>("bytes"); // of the stream
+    const qint64 endless = LoopbackHttpServer::kEndless;
+    QTest::newRow("a chunk extension without end") << QByteArray("1;x=") << QByteArray() << endless;
+    QTest::newRow("1-byte chunks with 60,000-byte extensions")
+        << QByteArray() << "1;x=" + QByteArray(60000 - 3, 'e') + "\r\nz\r\n"
+        << endless;
+    // 4 MiB of body in 262,144 chunks.
+    const QByteArray small = "10;x=" + QByteArray(36 - 3, 'e') + "\r\n" + QByteArray(16, 'a') + "\r\n";
+    QTest::newRow("16-byte chunks with 36-byte extensions")
+        << QByteArray() << small << (qint64(4) << 20) / 16 * small.size();
+}
+
+void TestDownloadTransfers::wireBesideTheBodyEndsWithinItsBudget()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, piece);
+    QFETCH(qint64, bytes);
     LoopbackHttpServer elsewhere;
-    Reply endless(200, "1;x=", { { "Transfer-Encoding", "chunked" } });
-    endless.streamBytes = LoopbackHttpServer::kEndless;
-    endless.streamFill = 'e';
-    elsewhere.route("/extended.zip", endless);
+    // A "size" of 4 MiB: the transfer logs its progress.
+    Reply reply = ChunkStream(body, piece, bytes, qint64(4) << 20);
+    reply.streamFill = 'e';
+    elsewhere.route("/extended.zip", reply);
     const QString folder = NewFolder();
     CDownloadPicThread job;
     SetZipTask(job, elsewhere.url("/extended.zip"), false, folder, "x.zip");
+    CapturedLog log;
+    const ReadCount read(elsewhere);
     QElapsedTimer took;
     took.start();
     QString failure;
     QVERIFY(!Run(job, &failure));
+    const int lines = log.Lines().size();
     QCOMPARE(failure, FileTransferWorker::InvalidReplyError());
     QVERIFY2(took.elapsed() < TransferLimits::kStallMs / 2, qPrintable(QString::number(took.elapsed())));
+    QVERIFY2(read.Bytes() < 2 * TransferLimits::kMaxFramingBytes,
+        qPrintable(QStringLiteral("%1 bytes read, the client: %2")
+                       .arg(read.Bytes())
+                       .arg(log.All().section("download stopped:", 1, 1).section(QLatin1Char('\n'), 0, 0))));
+    QVERIFY2(lines < 100, qPrintable(QStringLiteral("%1 lines").arg(lines)));
     QCOMPARE(FolderEntries(folder), QStringList());
+}
+
+// A body in a great many small chunks, within its budget, comes whole; its progress fills the log
+// with a line when it starts, then one a second or every few MiB, and one when it is whole.
+void TestDownloadTransfers::progressIsLoggedAtItsOwnPace()
+{
+    const qint64 size = qint64(4) << 20;
+    const QByteArray chunk = "40\r\n" + QByteArray(64, 'a') + "\r\n";
+    LoopbackHttpServer elsewhere;
+    elsewhere.route("/small.zip", ChunkStream(QByteArray(), chunk, size / 64 * chunk.size(), size));
+    const QString folder = NewFolder();
+    CDownloadPicThread job;
+    SetZipTask(job, elsewhere.url("/small.zip"), false, folder, "s.zip");
+    QSignalSpy progress(&job, &CDownloadPicThread::SignalZipDownloadProcess);
+    CapturedLog log;
+    QElapsedTimer took;
+    took.start();
+    QString failure;
+    QVERIFY2(Run(job, &failure), qPrintable(failure));
+    const qint64 seconds = took.elapsed() / 1000;
+    QCOMPARE(QFileInfo(folder + "/s.zip").size(), size);
+    QStringList lines;
+    for (const CapturedLog::Line &line : log.Lines()) {
+        if (line.text.contains(QLatin1String("m_currentSize")))
+            lines << line.text;
+    }
+    // Whatever it logs, the progress the download centre shows comes with every piece of body.
+    QVERIFY2(progress.size() >= int(size / 64), qPrintable(QString::number(progress.size())));
+    QVERIFY(!lines.isEmpty());
+    QVERIFY2(lines.size() <= 2 + seconds + size / ProgressLog::kBytes,
+        qPrintable(QStringLiteral("%1 lines in %2 s").arg(lines.size()).arg(seconds)));
+    QVERIFY2(lines.last().endsWith(QStringLiteral("%1 %1").arg(size)), qPrintable(lines.last()));
 }
 
 void TestDownloadTransfers::cancelEndsTheThreadAndRemovesThePartialFile()

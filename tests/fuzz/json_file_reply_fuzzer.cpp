@@ -61,6 +61,10 @@ bool QtReadsTheSame(const QByteArray &bytes)
             inString = !inString;
         }
     }
+    // Nor one that names "data" or "success" more than once: past a few repeats of a key, Qt keeps
+    // one of its values by no rule (of 21 "data" it kept the first), where the reader takes the last.
+    if (bytes.count("\"data\"") > 1 || bytes.count("\"success\"") > 1)
+        return false;
     QTextCodec::ConverterState state;
     QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars != 0 || state.remainingChars != 0)

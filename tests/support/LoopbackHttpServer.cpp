@@ -229,6 +229,8 @@ private:
             m_socket->write(head + "\r\n" + reply.body);
             m_streamLeft = reply.streamBytes;
             m_streamBlock = QByteArray(256 * 1024, reply.streamFill);
+            if (!reply.streamPiece.isEmpty())
+                m_streamBlock = reply.streamPiece.repeated(qMax(1, m_streamBlock.size() / reply.streamPiece.size()));
             m_streamEnd = reply.streamEnd;
             connect(m_socket, &QIODevice::bytesWritten, this, &Connection::pumpStream);
             pumpStream();

@@ -114,10 +114,12 @@ public:
         int trickleBytes = 0;
         int trickleIntervalMs = 100;
         bool closeWithoutReply = false; // drop the connection unanswered (Qt retries a GET once)
-        // >= 0: the body, then that many bytes of streamFill, written as fast as the client takes
-        // them and never held whole, then streamEnd; no "Content-Length": the close ends the body.
+        // >= 0: the body, then that many bytes of streamFill (or of streamPiece over and over, when
+        // it is set: a chunk with its framing, say), written as fast as the client takes them and
+        // never held whole, then streamEnd; no "Content-Length": the close ends the body.
         qint64 streamBytes = -1;
         char streamFill = '\0';
+        QByteArray streamPiece;
         QByteArray streamEnd;
         // When set: these bytes instead of a reply, as they are (a broken server), then the close.
         QByteArray raw;

@@ -257,6 +257,7 @@ bool FileTransferWorker::Take(const char *data, qint64 size)
         return false;
     }
     m_received += size;
+    m_progressLineDue = m_progressLog.Due(m_received, m_expected);
     Received(m_received, m_announced);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "CommonExportManager/JsonFileReply.h"
 #include "CommonModule/CurlTransfer.h"
+#include "CommonModule/ProgressLog.h"
 #include "CommonModule/ThreadWorker.h"
 
 #include <QByteArray>
@@ -27,7 +28,8 @@ class QFile;
 // - the volume must have room for what is still to come and keep a reserve (the smaller of
 //   kMaxReserveBytes and a twentieth of the volume), asked again every kSpaceCheckBytes, with room
 //   kept for the next stretch of every other transfer running;
-// - progress: the bytes received so far against the reply header "size" (Received);
+// - progress: the bytes received so far against the reply header "size" (Received), with a line
+//   in the log at ProgressLog's pace;
 // - the end: a reply error, a status outside 200-299 or one that carries no file, a reply head
 //   HTTP does not allow, a body shorter or longer than allowed, a reply that is no file, a full
 //   disk, a file that cannot be written or a transfer too slow fail the transfer with a text
@@ -117,6 +119,9 @@ protected:
     // Lowers the most a body may bring, announced size or not.
     void SetSizeLimit(qint64 bytes) { m_cap = bytes; }
     qint64 Announced() const { return m_announced; }
+    // Whether the progress Received is told of now gets its line in the log: a chunk may bring a
+    // few bytes, and the lines keep ProgressLog's pace.
+    bool ProgressLineDue() const { return m_progressLineDue; }
 
 private:
     bool Begin(const ReplyHead &head, qint64 length) override;
@@ -153,4 +158,6 @@ private:
     qint64 m_received = 0;
     qint64 m_cap = -1; // the subclass's limit; -1: none
     qint64 m_nextSpaceCheck = 0;
+    ProgressLog m_progressLog;
+    bool m_progressLineDue = false;
 };

@@ -13,8 +13,11 @@
 
 namespace {
 
-// What libcurl reads from the socket at once: larger pieces, fewer turns of the event loop.
-constexpr long kBufferBytes = 256 * 1024;
+// What libcurl reads from the socket at once. The bytes beside the body are measured a read at a
+// time, so a read is also how far past their budget an exchange may get before it ends: an eighth
+// of the budget, where reads of the budget's size let a reply take twice its budget of wire.
+constexpr long kBufferBytes = 32 * 1024;
+static_assert(kBufferBytes <= TransferLimits::kMaxFramingBytes / 8, "a read is a small part of the framing budget");
 
 // The authorities the client's own requests trust: those of the process's default TLS
 // configuration when it names any; none here means the system's, which libcurl reads itself.
@@ -171,9 +174,11 @@ CurlTransfer::Failure CurlTransfer::Start(const QNetworkRequest &request, const 
     curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
     curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_BUFFERSIZE, kBufferBytes);
-    // The least average rate and the bytes beside the body are checked as the exchange goes:
-    // libcurl's debug stream is the one place that shows the body's part of the wire whole,
-    // chunk framing and extensions included, and its progress calls may end the exchange.
+    // The bytes beside the body are checked as they come: libcurl's debug stream is the one
+    // place that shows the body's part of the wire whole, chunk framing and extensions included,
+    // each read before its body is handed over (the stream costs a call a read; the texts libcurl
+    // writes into it besides are a few dozen an exchange). The least average rate is checked at
+    // libcurl's progress calls, which may end the exchange.
     curl_easy_setopt(m_easy, CURLOPT_DEBUGFUNCTION, &CurlTransfer::OnWire);
     curl_easy_setopt(m_easy, CURLOPT_DEBUGDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_VERBOSE, 1L);
@@ -201,6 +206,9 @@ size_t CurlTransfer::OnHeader(char *line, size_t size, size_t count, void *self)
 {
     auto *transfer = static_cast<CurlTransfer *>(self);
     const size_t bytes = size * count;
+    // A trailer after the exchange has failed: anything short of the whole line ends it.
+    if (transfer->m_failure != Failure::None)
+        return 0;
     if (!transfer->m_head.Take(line, qint64(bytes))) {
         VBL_FAILURE("download refused: a reply head HTTP does not allow");
         transfer->Fail(Failure::Invalid, QStringLiteral("invalid reply"));
@@ -235,11 +243,19 @@ size_t CurlTransfer::OnBody(char *data, size_t size, size_t count, void *self)
 
 int CurlTransfer::OnWire(CURL *easy, curl_infotype type, char *data, size_t size, void *self)
 {
-    Q_UNUSED(easy);
     Q_UNUSED(data);
-    // The body's part of the wire as it came, before its chunk framing is taken off.
-    if (type == CURLINFO_DATA_IN)
-        static_cast<CurlTransfer *>(self)->m_wire += qint64(size);
+    // The body's part of the wire as it came, a read at a time, before its chunk framing is
+    // taken off.
+    if (type != CURLINFO_DATA_IN)
+        return 0;
+    auto *transfer = static_cast<CurlTransfer *>(self);
+    transfer->m_wire += qint64(size);
+    // libcurl takes no end from this call, and reads on while the socket has more, up to a
+    // hundred reads, before its progress call: a chunk extension without end calls nothing else
+    // at all. Paused here, it stops after this read, and the progress call that follows at once
+    // ends the exchange.
+    if (transfer->m_failure == Failure::None && !transfer->WithinFraming())
+        curl_easy_pause(easy, CURLPAUSE_RECV);
     return 0;
 }
 
@@ -249,16 +265,23 @@ int CurlTransfer::OnProgress(void *self, curl_off_t, curl_off_t, curl_off_t, cur
     return transfer->m_failure == Failure::None && transfer->WithinBounds(false) ? 0 : 1;
 }
 
-bool CurlTransfer::WithinBounds(bool ended)
+bool CurlTransfer::WithinFraming()
 {
     const qint64 body = m_received;
     const qint64 beside = m_wire - body;
-    if (beside > TransferLimits::kMaxFramingBytes + body / 4) {
-        VBL_FAILURE("download stopped: %lld bytes on the wire beside %lld of body", beside, body);
-        return Fail(Failure::Invalid, QStringLiteral("invalid reply"));
-    }
+    if (beside <= TransferLimits::kMaxFramingBytes + body / 4)
+        return true;
+    VBL_FAILURE("download stopped: %lld bytes on the wire beside %lld of body", beside, body);
+    return Fail(Failure::Invalid, QStringLiteral("invalid reply"));
+}
+
+bool CurlTransfer::WithinBounds(bool ended)
+{
+    if (!WithinFraming())
+        return false;
     if (ended)
         return true;
+    const qint64 body = m_received;
     const qint64 elapsed = m_clock.elapsed();
     if (elapsed >= m_limits.AverageAfterMs() && body < TransferLimits::kMinAverageBytesPerSecond * elapsed / 1000) {
         VBL_FAILURE("download stopped: %lld bytes in %lld ms, under the least average rate", body, elapsed);

@@ -29,7 +29,9 @@ class CurlEventLoop;
 // - the body brings at most the size limit: a "Content-Length" past it ends the exchange at the
 //   head, more bytes than it ends it there;
 // - bytes on the wire beside the body (chunk framing and extensions, trailers) stay within
-//   TransferLimits::kMaxFramingBytes and a quarter of the body;
+//   TransferLimits::kMaxFramingBytes and a quarter of the body, checked at every read of the
+//   socket (a read's bytes count as beside the body until its body has been handed over), so
+//   that an exchange ends at most a read past its budget;
 // - time: the least rate for the stall time, the least average rate from ten stall times on, and
 //   the deadline when there is one (TransferLimits).
 // The receiver gets the head once it has come whole and passed these checks, then the body's
@@ -104,6 +106,8 @@ private:
     static int OnProgress(void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     // The head has come whole: the checks, then the receiver's Begin.
     bool BeginBody();
+    // False (and the failure set) when the wire so far brings too much beside the body.
+    bool WithinFraming();
     // False (and the failure set) when the exchange is too slow or brings too much beside its
     // body; once it has ended, only the latter counts.
     bool WithinBounds(bool ended);
@@ -128,5 +132,5 @@ private:
     QString m_detail;
     qint64 m_limit = -1;
     qint64 m_received = 0;
-    qint64 m_wire = 0; // bytes of the body's part of the wire, framing included
+    qint64 m_wire = 0; // bytes of the body's part of the wire read so far, framing included
 };

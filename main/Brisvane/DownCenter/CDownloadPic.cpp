@@ -57,7 +57,8 @@ void CDownloadPic::Received(qint64 received, qint64 announced)
     if (m_request.pictureMode || announced <= 0)
         return;
     const qint64 percentage = received * 100 / announced;
-    VBL_PROGRESS("CDownloadePic.cpp m_currentSize, m_nZipSize %lld %lld", received, announced);
+    if (ProgressLineDue())
+        VBL_PROGRESS("CDownloadePic.cpp m_currentSize, m_nZipSize %lld %lld", received, announced);
     emit SignalZipDownloadProcess(percentage, received);
 }
 
