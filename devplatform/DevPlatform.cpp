@@ -277,6 +277,7 @@ struct DevPlatform::Private
     std::string tlsCertificateFile;
     std::string tlsPrivateKeyFile;
     int requestedTlsPort = 0;
+    bool httpsPlatform = false;
     std::thread thread;
     std::thread tlsThread;
     int port = 0;
@@ -302,6 +303,9 @@ struct DevPlatform::Private
     {
         return tlsPort ? "https://" + std::string(kHost) + ":" + std::to_string(tlsPort) : std::string();
     }
+
+    // The origin the client is told to reach the platform at.
+    std::string PlatformUrlLocked() const { return httpsPlatform && tlsPort ? TlsBaseUrlLocked() : BaseUrlLocked(); }
 
     std::unique_ptr<BoundedHttpServer> NewServer();
     static int Bind(BoundedHttpServer &server, int port);
@@ -438,7 +442,7 @@ ScriptedReply DevPlatform::Private::BuiltIn(const RecordedRequest &request)
         std::string base;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            base = BaseUrlLocked();
+            base = PlatformUrlLocked();
         }
         return GatewayReply(DemoShop::VersionData(base));
     }
@@ -629,7 +633,7 @@ ScriptedReply DevPlatform::Private::PrivateUrl(const RecordedRequest &request)
     std::string base;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        base = BaseUrlLocked();
+        base = PlatformUrlLocked();
     }
     const std::int64_t expires = NowMs() / 1000 + 3600;
     return GatewayReply(base + "/oss/object/" + key + "?Expires=" + std::to_string(expires)
@@ -953,6 +957,7 @@ DevPlatform::DevPlatform(Options options)
     d->tlsCertificateFile = options.tlsCertificateFile;
     d->tlsPrivateKeyFile = options.tlsPrivateKeyFile;
     d->requestedTlsPort = options.tlsPort;
+    d->httpsPlatform = options.httpsPlatform;
     d->recordUpTo = options.recordUpTo;
 }
 
@@ -1108,6 +1113,12 @@ std::string DevPlatform::TlsBaseUrl() const
 
 std::string DevPlatform::Url(const std::string &pathAndQuery) const { return BaseUrl() + pathAndQuery; }
 
+std::string DevPlatform::PlatformUrl() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->PlatformUrlLocked();
+}
+
 std::string DevPlatform::PagesDir() const { return d->pages.RootDir(); }
 
 bool DevPlatform::SetReply(const std::string &path, const ScriptedReply &reply)
@@ -1229,7 +1240,7 @@ std::vector<StoredObject> DevPlatform::StoredObjects() const
     return d->objects;
 }
 
-std::string DevPlatform::LocalcfgText() const { return LocalcfgWriter(BaseUrl(), kHost, Port()).Render(); }
+std::string DevPlatform::LocalcfgText() const { return LocalcfgWriter(PlatformUrl(), kHost, Port()).Render(); }
 
 bool DevPlatform::WriteLocalcfg(const std::string &filePath, std::string *error) const
 {
@@ -1238,7 +1249,7 @@ bool DevPlatform::WriteLocalcfg(const std::string &filePath, std::string *error)
             *error = "the server is not running";
         return false;
     }
-    return LocalcfgWriter(BaseUrl(), kHost, Port()).Write(filePath, error);
+    return LocalcfgWriter(PlatformUrl(), kHost, Port()).Write(filePath, error);
 }
 
 } // namespace devplatform

@@ -13,8 +13,9 @@
 namespace devplatform {
 
 // A local stand-in of the cloud platform: its pages (login, main page, web-dialog page) and the
-// gateway services the client calls, on 127.0.0.1 over plain HTTP, served from a thread pool of
-// its own so it answers whatever the caller's thread is doing.
+// gateway services the client calls, on 127.0.0.1 over plain HTTP (and HTTPS too when given a
+// certificate), served from a thread pool of its own so it answers whatever the caller's thread is
+// doing.
 //
 //     devplatform::DevPlatform platform;
 //     platform.Start(0);                                   // 0: a free port
@@ -46,6 +47,10 @@ public:
         std::string tlsCertificateFile;
         std::string tlsPrivateKeyFile;
         int tlsPort = 0; // 0: a free one
+        // With a certificate: the platform is the https server. The client's settings (LocalcfgText) and the
+        // platform's own addresses in its answers name the https origin, as a platform on the internet is reached;
+        // the plain http server keeps serving every path (the simulated decoders' page for a browser, say).
+        bool httpsPlatform = false;
         // Makes the demo recordings reach the given moment (seconds since the epoch) before an alarm of that moment
         // is raised, so that the alarm's recording is there; false when it could not. Called on a server thread;
         // empty: alarms are raised without.
@@ -79,6 +84,8 @@ public:
     int TlsPort() const; // 0 while stopped or without a certificate
     std::string TlsBaseUrl() const; // "https://127.0.0.1:<port>"; empty without https
     std::string Url(const std::string &pathAndQuery) const; // BaseUrl() + pathAndQuery
+    // The platform's address as the client's settings name it: TlsBaseUrl() for an https platform, else BaseUrl().
+    std::string PlatformUrl() const;
     std::string PagesDir() const;
 
     // Scripted answers by exact (percent-decoded) path, the query not included. SetReply holds

@@ -12,7 +12,8 @@ namespace devplatform {
 class LocalcfgWriter
 {
 public:
-    // 'baseUrl' is the server's origin without a trailing slash ("http://127.0.0.1:18080").
+    // 'baseUrl' is the platform's origin without a trailing slash ("http://127.0.0.1:18080", or the
+    // https server's); 'host' and 'port' are the plain server's, where the consumer-cloud open API is.
     LocalcfgWriter(std::string baseUrl, std::string host, int port);
 
     std::string Render() const;

@@ -138,6 +138,7 @@ std::string PageFiles::ContentTypeFor(const std::string &fileName)
         { ".png", "image/png" },
         { ".ico", "image/x-icon" },
         { ".txt", "text/plain; charset=utf-8" },
+        { ".pdf", "application/pdf" },
     };
     for (const auto &type : kTypes) {
         if (EndsWith(fileName, type.first))

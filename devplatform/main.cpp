@@ -2,7 +2,7 @@
 //
 //   devplatform [--port N] [--pages DIR] [--user NAME:PASSWORD]... [--write-localcfg FILE]
 //               [--print-localcfg] [--port-file FILE] [--data DIR] [--quiet]
-//               [--tls-cert FILE --tls-key FILE [--tls-port N]]
+//               [--tls-cert FILE --tls-key FILE [--tls-port N] [--https-platform]]
 //
 // Exit codes: 0 stopped by a signal, 1 bad arguments, 2 a port cannot be bound or the certificate not used, 3 a file
 // cannot be written.
@@ -47,7 +47,9 @@ void PrintUsage(std::ostream &out)
            "  --tls-cert FILE       also serve https with this certificate (PEM, for 127.0.0.1) and hand out\n"
            "                        the object storage at that https address\n"
            "  --tls-key FILE        the certificate's private key (PEM)\n"
-           "  --tls-port N          the https port (default 0: a free one)\n";
+           "  --tls-port N          the https port (default 0: a free one)\n"
+           "  --https-platform      the platform is the https server: the settings written point the client\n"
+           "                        there (the client must trust the certificate's authority)\n";
 }
 
 bool NextArgument(int argc, char **argv, int &i, std::string &value)
@@ -115,6 +117,8 @@ int main(int argc, char **argv)
         } else if (argument == "--port-file") {
             if (!NextArgument(argc, argv, i, portFile))
                 return 1;
+        } else if (argument == "--https-platform") {
+            options.httpsPlatform = true;
         } else if (argument == "--print-localcfg") {
             printLocalcfg = true;
         } else if (argument == "--quiet") {
@@ -128,6 +132,10 @@ int main(int argc, char **argv)
 
     if (options.tlsCertificateFile.empty() != options.tlsPrivateKeyFile.empty()) {
         std::cerr << "devplatform: --tls-cert and --tls-key go together\n";
+        return 1;
+    }
+    if (options.httpsPlatform && options.tlsCertificateFile.empty()) {
+        std::cerr << "devplatform: --https-platform needs --tls-cert and --tls-key\n";
         return 1;
     }
 
@@ -208,6 +216,8 @@ int main(int argc, char **argv)
               << std::endl;
     if (platform.TlsPort())
         std::cout << "devplatform: object storage over https on " << platform.TlsBaseUrl() << std::endl;
+    if (options.httpsPlatform)
+        std::cout << "devplatform: the platform for the client: " << platform.PlatformUrl() << std::endl;
     if (!portFile.empty()) {
         // Written last: whoever waits for it may use the server and the settings at once.
         const std::string temporary = portFile + ".tmp";

@@ -1391,6 +1391,8 @@
 
     dp.logout = function () {
         const session = loadSession();
+        // The appraisal begun on the inspection page was the session's: the next one starts without.
+        inspection.appraisal = '';
         dp.send('NotifyLoginOut', {});
         if (session && typeof session.token === 'string') {
             fetch('/devplatform/logout', {

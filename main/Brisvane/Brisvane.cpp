@@ -511,10 +511,13 @@ void Brisvane::closeEvent(QCloseEvent *event)
         return;
     }
 
+    // The question is the window's own: a logout while it is open leaves it (EndSessionDialogs).
+    m_bAskingToExit = !m_bSystemExit;
     const int answer = m_bSystemExit ? int(VogGUI::VogMessageBox::Ok)
                                      : VogGUI::VogMessageBox::ShowInformation(this, tr("Notice"),
                                          tr("are you sure to exit application?"),
                                          VogGUI::VogMessageBox::Ok | VogGUI::VogMessageBox::Cancel);
+    m_bAskingToExit = false;
     if (answer != VogGUI::VogMessageBox::Ok) {
         event->ignore();
         return;

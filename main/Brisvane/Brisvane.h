@@ -385,4 +385,8 @@ private:
     TrilateralBridge m_bridge { *this, BridgeWindow() };
     TrilateralBridge::Window BridgeWindow();
     void NoteStep(const char *step);
+    // Ends the session's questions and dialogs (SessionDialogs::End), keeping the window's own
+    // question whether to exit.
+    void EndSessionDialogs();
+    bool m_bAskingToExit = false;
 };

@@ -9,6 +9,7 @@
 #include "CommonModule/CReportMsgManager.h"
 #include "CommonModule/LoginSession.h"
 #include "CommonModule/RequestSigner.h"
+#include "CommonModule/SessionDialogs.h"
 #include "CommonModule/UserSettings.h"
 #include "DeviceConfigure/CDeviceConfigure.h"
 #include "DownCenter/QDownloadCenter.h"
@@ -69,9 +70,19 @@ void Brisvane::NoteStep(const char *step)
 
 // ---- login and logout ----
 
+void Brisvane::EndSessionDialogs()
+{
+    SessionDialogs::End([this](const QWidget *dialog) { return m_bAskingToExit && dialog->parentWidget() == this; });
+}
+
 void Brisvane::OnLoginSuccess(const QJsonObject &params)
 {
     QJsonObject message = params;
+
+    // A login that replaces another user's session ends that session's questions first.
+    if (m_bLoggedIn)
+        EndSessionDialogs();
+    SessionDialogs::Begin();
 
     NoteStep("login 1 read user");
     const QString userName = TakeKey(message, "userName").toString();
@@ -348,6 +359,10 @@ void Brisvane::DealWithLoginOut()
     NoteStep("logout 23 device configuration");
     if (m_pDeviceConfigure)
         m_pDeviceConfigure->ClearFailList();
+
+    // The session's questions and dialogs go with it: one left open would stand over the login
+    // page and act, once answered, on a session that is over.
+    EndSessionDialogs();
 
     NoteStep("logout done");
     VBL_PROGRESS("logout done");

@@ -48,6 +48,7 @@
 #include <json/writer.h>
 
 #include <QDesktopServices>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -55,6 +56,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTextBrowser>
@@ -262,6 +264,7 @@ private slots:
     void noticesAndRepliesShareOneCounter();
     void loginRunsItsStepsInOrder();
     void logoutRunsItsStepsInOrder();
+    void questionsEndWithTheSession();
     void tokenRefreshEndsWithTheSession();
     void directLogin_data();
     void directLogin();
@@ -810,6 +813,107 @@ void TestBrisvaneLogin::logoutRunsItsStepsInOrder()
 
     for (const QString &text : Logs().mid(logsFrom))
         QVERIFY2(!text.contains(Q(login.token)) && !text.contains(Q(login.salt)), qPrintable(text));
+}
+
+namespace {
+
+// The message box on screen, if one is.
+QDialog *OpenMessageBox()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("VogMessageBox") && window->isVisible())
+            return qobject_cast<QDialog *>(window);
+    }
+    return nullptr;
+}
+
+const QString kAppraisalQuestion = QStringLiteral(
+    "When the store is editing and switching to other stores, the information will be lost. Please confirm whether to "
+    "switch?");
+
+} // namespace
+
+// A question of the session open when the page logs out goes with the session, and its answer
+// does nothing afterwards; a question that a call of the old session asks after the logout is not
+// asked, and the next session asks it again.
+void TestBrisvaneLogin::questionsEndWithTheSession()
+{
+    Brisvane &w = W();
+    QVERIFY(LogIn());
+    if (!A::m_pRecordManager(w))
+        w.CreateRecordManager();
+    RecordManager *playback = A::m_pRecordManager(w);
+    const auto answerCancel
+        = qScopeGuard([] { VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel); });
+    VogGUI::sim::SetDefaultMessageBoxAnswer(0);
+
+    // The user's click on the playback view's tour button asks before the view changes. The box
+    // runs a loop of its own: the page logs out from there, and one turn after the logout is done
+    // the box must be gone. One that stays is answered as the user would answer it then.
+    QSignalSpy toTour(playback, &RecordManager::sgnRecordConverToCircle);
+    enum Phase
+    {
+        Asking,
+        LoggingOut,
+        Over
+    };
+    Phase phase = Asking;
+    QString outlived;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, &watch, [&] {
+        QDialog *box = OpenMessageBox();
+        if (phase == Asking && box) {
+            phase = LoggingOut;
+            m_marks.clear();
+            m_observe = true;
+            MainPage()->runJavaScript("devplatform.logout()");
+        } else if (phase == LoggingOut && !m_marks.isEmpty() && m_marks.last().step == QLatin1String("logout done")) {
+            phase = Over;
+            m_observe = false;
+            if (box) {
+                outlived = box->findChild<QLabel *>("messageText")->text();
+                box->findChild<QPushButton *>("okButton")->click();
+            }
+        }
+    });
+    watch.start();
+    QMetaObject::invokeMethod(
+        playback, [playback] { playback->OnToolBarClickedEx(16); }, Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(phase == Over, kTimeoutMs);
+    watch.stop();
+    QVERIFY2(outlived.isEmpty(), qPrintable("open after the logout: " + outlived));
+    QVERIFY(!OpenMessageBox());
+    QVERIFY(!A::m_bLoggedIn(w));
+    QCOMPARE(toTour.count(), 0);
+
+    // The old session's page answers a pane choice of its logout with an appraisal it edits.
+    VogGUI::sim::SetDefaultMessageBoxAnswer(VogGUI::VogMessageBox::Cancel);
+    VogGUI::sim::ClearShownBoxes();
+    // True once the window has taken the page's answer: it is handled as it comes in, right after
+    // it is logged.
+    const auto answerPaneChoice = [this] {
+        const int logsFrom = Logs().size();
+        Js("devplatform.send('PlayWndSelectedReply', {shopName: '', shopCode: '', appraisalShopName: 'Quay Road', "
+           "appraisalShopIsEdit: true, wndID: 0}); true");
+        QElapsedTimer waited;
+        waited.start();
+        while (Logs().mid(logsFrom).filter("PlayWndSelectedReply").isEmpty() && waited.elapsed() < kTimeoutMs)
+            QTest::qWait(20);
+        return !Logs().mid(logsFrom).filter("PlayWndSelectedReply").isEmpty();
+    };
+    const auto appraisalQuestions = [] {
+        int count = 0;
+        for (const VogGUI::sim::ShownBox &box : VogGUI::sim::ShownBoxes())
+            count += box.text == kAppraisalQuestion ? 1 : 0;
+        return count;
+    };
+    QVERIFY(answerPaneChoice());
+    QCOMPARE(appraisalQuestions(), 0);
+
+    QVERIFY(LogIn());
+    QVERIFY(answerPaneChoice());
+    QCOMPARE(appraisalQuestions(), 1);
 }
 
 void TestBrisvaneLogin::tokenRefreshEndsWithTheSession()

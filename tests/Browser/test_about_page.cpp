@@ -1,14 +1,18 @@
 #include "Browser/QAboutGuide.h"
 #include "Browser/VersionWidget.h"
 #include "CommonModule/CPermissionManagement.h"
+#include "DesktopRecorder.h"
 #include "PublicManager/JWPushButton.h"
 #include "TempProgramFolder.h"
+#include "ToastTexts.h"
 #include "VogGUI/VogGlobal.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCodec>
@@ -37,6 +41,8 @@ private slots:
     void statementUnderlinesRunUnderTheirTexts();
     void termsLink_data();
     void termsLink();
+    void linksGoToTheDesktop_data();
+    void linksGoToTheDesktop();
 
     void guideModes_data();
     void guideModes();
@@ -76,7 +82,11 @@ void TestAboutPage::initTestCase()
     VogGUI::SetSkinVersion("NimbrelBase");
 }
 
-void TestAboutPage::cleanupTestCase() { m_folder.reset(); }
+void TestAboutPage::cleanupTestCase()
+{
+    DeleteToastWidgets();
+    m_folder.reset();
+}
 
 void TestAboutPage::init()
 {
@@ -261,14 +271,12 @@ void TestAboutPage::versionWidgetShowsBranding()
 
     auto *link = page.findChild<QLabel *>("LinkContent");
     QCOMPARE(link->text(), QString("<a style= 'color:#006cff;' href=\"https://www.example.com\"> www.example.com</a>"));
-    QVERIFY(link->openExternalLinks());
     QCOMPARE(link->contextMenuPolicy(), Qt::NoContextMenu);
 
     auto *terms = page.findChild<QLabel *>("labTermsServicePrivacy");
     QCOMPARE(terms->text(),
         QString("<a style= 'color:#006cff;text-decoration: none;' "
                 "href=\"https://cloud.example.com/terms-of-service.pdf\"> terms-of-service</a>"));
-    QVERIFY(terms->openExternalLinks());
     QCOMPARE(terms->contextMenuPolicy(), Qt::NoContextMenu);
     QVERIFY(terms->styleSheet().contains("border-bottom:1px solid #006cff"));
     QVERIFY(!page.GetOpenSourceDialog());
@@ -368,6 +376,45 @@ void TestAboutPage::termsLink()
     QFETCH(QString, href);
     QCOMPARE(VersionWidget::BuildTermsLinkText(platform, "terms"),
         "<a style= 'color:#006cff;text-decoration: none;' href=\"" + href + "\"> terms</a>");
+}
+
+void TestAboutPage::linksGoToTheDesktop_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("taken"); // whether a program of the desktop takes https addresses
+    QTest::newRow("terms, opened") << "labTermsServicePrivacy"
+                                   << "https://cloud.example.com/terms-of-service.pdf" << true;
+    QTest::newRow("terms, no browser") << "labTermsServicePrivacy"
+                                       << "https://cloud.example.com/terms-of-service.pdf" << false;
+    QTest::newRow("website, no browser") << "LinkContent"
+                                         << "https://www.example.com" << false;
+}
+
+// A click on a link of the page hands its address to the desktop; a desktop where no program takes
+// it (as this test's platform, with no handler) gets a toast that says so, not a dead click.
+void TestAboutPage::linksGoToTheDesktop()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, address);
+    QFETCH(bool, taken);
+    DesktopRecorder desktop;
+    if (taken)
+        QDesktopServices::setUrlHandler("https", &desktop, "open");
+    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("https"); });
+    VogGUI::sim::ClearNotifications();
+
+    VersionWidget page(m_host.get());
+    page.resize(560, 360);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto *link = page.findChild<QLabel *>(label);
+    // The link's text stands at the label's left, as the page lays it out.
+    const QPoint onText(link->fontMetrics().horizontalAdvance(QStringLiteral(" w")), link->height() / 2);
+    QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, onText);
+
+    QCOMPARE(desktop.opened, taken ? QList<QUrl> { QUrl(address) } : QList<QUrl> {});
+    QCOMPARE(ToastTexts(), taken ? QStringList {} : QStringList { "Failed to open the link in the browser!" });
 }
 
 void TestAboutPage::guideModes_data()

@@ -4,12 +4,18 @@
 #include "TempProgramFolder.h"
 #include "VogGUI/VogDialog.h"
 #include "VogGUI/VogGlobal.h"
+#include "WebPageScripts.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 // The about page's open-source statement: a local file in a page view of its own.
@@ -61,6 +67,56 @@ private slots:
         QSignalSpy loaded(page.GetOpenSourceView()->GetBrowser(), &QWebEngineView::loadFinished);
         QVERIFY(loaded.count() > 0 || loaded.wait(30000));
         QCOMPARE(loaded.first().first().toBool(), false);
+    }
+
+    // The statement the build delivers beside the program, as the about page opens it: it names
+    // every library of the client's own links with the notice and the licences of its package.
+    void shippedStatementNamesTheLibraries()
+    {
+        QFile shipped(QStringLiteral(NIMBREL_SHIPPED_STATEMENT));
+        QVERIFY2(shipped.open(QIODevice::ReadOnly), "the build put no statement beside the program");
+        m_folder->writeFile("OpenSourceStatement.html", shipped.readAll());
+        VersionWidget page;
+        page.OnOpenSourceClick();
+        QWebEnginePage *view = page.GetOpenSourceView()->GetBrowser()->page();
+        // The title comes as the head is read, the licence texts at the end of a long page.
+        QVERIFY2(WaitForJavaScript(
+                     view, "document.title === 'Open source statement' && document.readyState === 'complete'", 30000),
+            qPrintable(view->url().toString() + " " + view->title()));
+
+        // Each entry: the libraries it covers, the length of its notice, its licences, and whether
+        // every licence text it points to is on the page.
+        const QJsonArray entries = QJsonDocument::fromJson(
+            EvaluateJavaScript(view,
+                "JSON.stringify(Array.from(document.querySelectorAll('section.package')).map(s => ({"
+                "libraries: s.dataset.libraries.split(' '),"
+                "notice: s.querySelector('pre.notice').textContent.length,"
+                "licences: s.querySelector('.licences').textContent,"
+                "linked: Array.from(s.querySelectorAll('a[href^=\"#licence-\"]')).every("
+                "a => !!document.getElementById(a.getAttribute('href').slice(1)))})))")
+                .toString()
+                .toUtf8())
+                                       .array();
+        QStringList covered;
+        for (const QJsonValue &value : entries) {
+            const QJsonObject entry = value.toObject();
+            const QString libraries = entry.value("libraries").toVariant().toStringList().join(' ');
+            QVERIFY2(entry.value("notice").toInt() > 200, qPrintable("no notice for " + libraries));
+            QVERIFY2(!entry.value("licences").toString().isEmpty(), qPrintable("no licences for " + libraries));
+            QVERIFY2(entry.value("linked").toBool(), qPrintable("a licence text missing for " + libraries));
+            covered << entry.value("libraries").toVariant().toStringList();
+        }
+        // What the client's libraries, its updater and its plug-ins link (their CMake files).
+        for (const char *library : { "libQt5Core.so", "libQt5Gui.so", "libQt5Widgets.so", "libQt5Network.so",
+                 "libQt5WebEngineWidgets.so", "libQt5WebChannel.so", "libQt5WebSockets.so", "libQt5TextToSpeech.so",
+                 "libQt5X11Extras.so", "libQt5Svg.so", "libavformat.so", "libavcodec.so", "libavutil.so",
+                 "libswscale.so", "libswresample.so", "libcrypto.so", "libcurl.so", "libjsoncpp.so", "libpugixml.so",
+                 "libquazip5.so", "libasound.so", "libX11.so", "libxcb.so" }) {
+            const QString name = QString::fromLatin1(library);
+            QVERIFY2(
+                std::any_of(covered.cbegin(), covered.cend(), [&](const QString &c) { return c.startsWith(name); }),
+                qPrintable(name + " is not in the statement: " + covered.join(' ')));
+        }
     }
 
 private:

@@ -23,6 +23,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QTcpSocket>
@@ -121,6 +122,32 @@ HttpResult Send(QNetworkAccessManager &manager, const QByteArray &method, const 
     return result;
 }
 
+// A demo authority and, in a folder of the test's own, a server identity of it as the PEM files
+// devplatform takes, named in the options.
+struct ServerIdentity
+{
+    const TestCertificateAuthority authority { QStringLiteral("Demo platform authority") };
+    QTemporaryDir folder;
+    DevPlatform::Options options;
+
+    // False when the files cannot be written.
+    bool Write()
+    {
+        const TestCertificateAuthority::Identity identity = authority.issueServerIdentity();
+        const QString certificateFile = folder.filePath("storage.pem");
+        const QString keyFile = folder.filePath("storage.key");
+        for (const auto &file :
+            { qMakePair(certificateFile, identity.certificatePem), qMakePair(keyFile, identity.privateKeyPem) }) {
+            QFile out(file.first);
+            if (!folder.isValid() || !out.open(QIODevice::WriteOnly) || out.write(file.second) != file.second.size())
+                return false;
+        }
+        options.tlsCertificateFile = certificateFile.toStdString();
+        options.tlsPrivateKeyFile = keyFile.toStdString();
+        return true;
+    }
+};
+
 // A request written byte for byte on a socket, so that nothing normalises the path on the way.
 struct RawResult
 {
@@ -212,6 +239,7 @@ private slots:
     void delayedReplyAndStopDuringDelay();
     void storageUploadRoundTrip();
     void storageUploadOverHttps();
+    void httpsPlatformForTheClient();
     void httpsNeedsAUsableCertificate_data();
     void httpsNeedsAUsableCertificate();
     void storageUploadChecks_data();
@@ -579,28 +607,18 @@ void test_devplatform::storageUploadRoundTrip()
 // the workers.
 void test_devplatform::storageUploadOverHttps()
 {
-    const TestCertificateAuthority authority(QStringLiteral("Demo platform authority"));
-    const TestCertificateAuthority::Identity identity = authority.issueServerIdentity();
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString certificateFile = folder.filePath("storage.pem");
-    const QString keyFile = folder.filePath("storage.key");
-    for (const auto &file :
-        { qMakePair(certificateFile, identity.certificatePem), qMakePair(keyFile, identity.privateKeyPem) }) {
-        QFile out(file.first);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(file.second);
-    }
-
-    DevPlatform::Options options;
-    options.tlsCertificateFile = certificateFile.toStdString();
-    options.tlsPrivateKeyFile = keyFile.toStdString();
-    options.headerTimeoutMs = 500;
-    DevPlatform platform(options);
+    ServerIdentity identity;
+    QVERIFY(identity.Write());
+    const TestCertificateAuthority &authority = identity.authority;
+    identity.options.headerTimeoutMs = 500;
+    DevPlatform platform(identity.options);
     std::string error;
     QVERIFY2(platform.Start(0, &error), error.c_str());
     QVERIFY(platform.TlsPort() > 0 && platform.TlsPort() != platform.Port());
     QCOMPARE(ToQ(platform.TlsBaseUrl()), QStringLiteral("https://127.0.0.1:%1").arg(platform.TlsPort()));
+    // The storage alone is https: the client's settings name the plain server.
+    QCOMPARE(ToQ(platform.PlatformUrl()), ToQ(platform.BaseUrl()));
+    QVERIFY(ToQ(platform.LocalcfgText()).contains("PlatformUrl=\"" + ToQ(platform.BaseUrl()) + "\""));
 
     const QJsonObject policy
         = Send(*m_manager, "GET", ToQ(platform.Url("/gateway//patrolshop/captureEvaluation/policy")))
@@ -650,6 +668,47 @@ void test_devplatform::storageUploadOverHttps()
         QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, kReplyTimeoutMs);
     platform.Stop();
     QCOMPARE(platform.TlsPort(), 0);
+}
+
+// An https platform: the client's settings name the https origin for every platform address (the
+// consumer-cloud open API stays on the plain server), the platform's own addresses in its answers
+// are https ones, and the terms document of the about page is there for a client that verifies the
+// host against the authority.
+void test_devplatform::httpsPlatformForTheClient()
+{
+    ServerIdentity identity;
+    QVERIFY(identity.Write());
+    identity.options.httpsPlatform = true;
+    DevPlatform platform(identity.options);
+    std::string error;
+    QVERIFY2(platform.Start(0, &error), error.c_str());
+    const QString https = ToQ(platform.TlsBaseUrl());
+    QCOMPARE(ToQ(platform.PlatformUrl()), https);
+
+    const QString settingsFile = identity.folder.filePath("Localcfg.ini");
+    QVERIFY2(platform.WriteLocalcfg(settingsFile.toStdString(), &error), error.c_str());
+    QSettings settings(settingsFile, QSettings::IniFormat);
+    for (const char *key : { "URL/PlatformUrl", "URL/LoginUrl", "URL/VersionUrl", "URL/ZylDevListUrl", "URL/WebDlgUrl",
+             "URL/AlarmUrl", "HeartBeatUrl/Url" })
+        QVERIFY2(settings.value(key).toString().startsWith(https + "/") || settings.value(key).toString() == https,
+            qPrintable(QString(key) + " = " + settings.value(key).toString()));
+    QCOMPARE(settings.value("ZylOpen/Port").toInt(), platform.Port());
+
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({ identity.authority.certificate() });
+    QNetworkAccessManager manager;
+    const HttpResult terms = Send(manager, "GET", https + "/Terms.pdf", {}, {}, nullptr, &tls);
+    QVERIFY2(terms.status == 200, qPrintable(terms.error));
+    QCOMPARE(terms.contentType, QByteArray("application/pdf"));
+    QVERIFY(terms.body.startsWith("%PDF-1.") && terms.body.trimmed().endsWith("%%EOF"));
+
+    const HttpResult version
+        = Send(manager, "GET", https + "/gateway//membership/appVersion/getVersion/100199", {}, {}, nullptr, &tls);
+    QVERIFY2(version.json().value("data").toObject().value("url").toString().startsWith(https + "/"),
+        version.body.constData());
+    const HttpResult picture = Send(manager, "GET",
+        https + "/gateway//patrolshop/captureEvaluation/privatePicUrl?url=inspection/a.jpg", {}, {}, nullptr, &tls);
+    QVERIFY2(picture.json().value("data").toString().startsWith(https + "/oss/object/"), picture.body.constData());
 }
 
 void test_devplatform::httpsNeedsAUsableCertificate_data()

@@ -935,6 +935,20 @@ void test_devplatform_pages::inspectionPageAnswersTheView()
     QVERIFY(open >= mark);
     QCOMPARE(page.Params(open).value("channels").toArray().first().toObject().value("appraisalShopName").toString(),
         QString());
+
+    // An appraisal is the session's: after a log-out the pane choice the client's log-out makes is
+    // answered without one (the client would ask again whether to drop it).
+    page.Js(QStringLiteral("Array.from(document.querySelectorAll('#moduleActions button'))"
+                           ".filter(b => b.textContent === 'Appraise another shop')[0].click(); true"));
+    page.Js("devplatform.logout()");
+    mark = page.calls.size();
+    page.view.response(Envelope("PlayWndSelected",
+        { { "module", 14 }, { "wndID", 0 }, { "videoStatus", 3 }, { "deviceId", "DEMO0001" },
+            { "shopName", "Harbour Street" }, { "shopCode", "HS-0001" } }));
+    const int afterLogout = page.WaitForCall("PlayWndSelectedReply", mark);
+    QVERIFY(afterLogout >= mark);
+    QCOMPARE(page.Params(afterLogout).value("appraisalShopIsEdit").toBool(), false);
+    QCOMPARE(page.Params(afterLogout).value("appraisalShopName").toString(), QString());
 }
 
 // The client's tour screen asks for the tours; the main page answers with the demo tours, and the

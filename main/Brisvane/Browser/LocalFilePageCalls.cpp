@@ -5,7 +5,7 @@
 #include "Browser/PageRouter.h"
 #include "CommonModule/CCommonBasis.h"
 #include "CommonModule/SafePath.h"
-#include "VogGUI/VogGui.h"
+#include "CommonModule/SessionDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,13 +84,14 @@ void LocalFilePageCalls::PageOpenFileDlgForAppraisal(PageHost &host, const QJson
     request.caption = tr("Open Image");
     request.filter = tr("Image Files(*.jpg *.png *.bmp)");
     const QString path = host.ChooseFile(request);
+    // A chooser the session's end closed leaves nothing to warn of: no session asks then.
     if (path.isEmpty()) {
-        VogGUI::VogMessageBox::ShowInformation(window, tr("Warning"), tr("You didn't select any files."), kOkButton);
+        SessionDialogs::Ask(window, tr("Warning"), tr("You didn't select any files."), kOkButton);
         return;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        VogGUI::VogMessageBox::ShowInformation(window, tr("Warning"), tr("File open fail."), kOkButton);
+        SessionDialogs::Ask(window, tr("Warning"), tr("File open fail."), kOkButton);
         return;
     }
     const QJsonObject reply { { QStringLiteral("picData"), QString::fromLatin1(file.readAll().toBase64()) } };

@@ -5,6 +5,7 @@
 #include "Browser/PageRouter.h"
 #include "Browser/RpcEnvelope.h"
 #include "CommonModule/CAliOSSUploader.h"
+#include "CommonModule/SessionDialogs.h"
 #include "CommonModule/UserSettings.h"
 #include "VideoInspectShop/InspectShopFiles.h"
 
@@ -248,13 +249,15 @@ void CVideoInspectShopManager::SendToPage(const QString &method, const QJsonObje
 
 // ---- opening, selection, paging and appraisal ----
 
-bool CVideoInspectShopManager::ConfirmAppraisalSwitch()
+std::optional<bool> CVideoInspectShopManager::ConfirmAppraisalSwitch()
 {
-    return VogGUI::VogMessageBox::ShowInformation(nullptr, tr("Notice"),
-               tr("When the store is editing and switching to other stores, the information will be lost. Please "
-                  "confirm whether to switch?"),
-               VogGUI::VogMessageBox::Ok | VogGUI::VogMessageBox::Cancel)
-        == VogGUI::VogMessageBox::Ok;
+    const std::optional<int> answer = SessionDialogs::Ask(nullptr, tr("Notice"),
+        tr("When the store is editing and switching to other stores, the information will be lost. Please "
+           "confirm whether to switch?"),
+        VogGUI::VogMessageBox::Ok | VogGUI::VogMessageBox::Cancel);
+    if (!answer)
+        return std::nullopt;
+    return *answer == VogGUI::VogMessageBox::Ok;
 }
 
 void CVideoInspectShopManager::ResetPanes(bool selectFirst)
@@ -288,7 +291,7 @@ void CVideoInspectShopManager::ChackAppraisalStatusAndOpenVideo(QJsonObject para
     const QString appraisalShopName = TextOf(first, "appraisalShopName");
     // An appraisal of another shop is open on the page: it is lost once these channels play.
     if (shopName != appraisalShopName && !appraisalShopName.isEmpty()) {
-        if (!ConfirmAppraisalSwitch())
+        if (!ConfirmAppraisalSwitch().value_or(false))
             return;
         ResetPanes(false);
         SendToPage(QStringLiteral("ClearAppraisalShopInfo"),
@@ -302,7 +305,7 @@ void CVideoInspectShopManager::ChackAppraisalStatusAndOpenVideo(QJsonObject para
             const QString text = m_nPageOrder == -1 ? tr("The current page is the first page!")
                 : m_nPageOrder == 1                 ? tr("The current page is the last page!")
                                                     : QString();
-            VogGUI::VogMessageBox::ShowInformation(nullptr, tr("Notice"), text, VogGUI::VogMessageBox::Ok);
+            SessionDialogs::Ask(nullptr, tr("Notice"), text, VogGUI::VogMessageBox::Ok);
             SetPageButtonsEnabled(true);
             return;
         }
@@ -322,7 +325,10 @@ void CVideoInspectShopManager::HandlePlayWndSelectedReply(const QJsonObject &par
     const bool editing = BoolOf(params, "appraisalShopIsEdit");
     const int wndID = IntOf(params, "wndID");
     if (shopName != appraisalShopName && editing) {
-        if (!ConfirmAppraisalSwitch()) {
+        const std::optional<bool> confirmed = ConfirmAppraisalSwitch();
+        if (!confirmed)
+            return;
+        if (!*confirmed) {
             m_pRecordManager->SetWndToolBarShown(wndID, false);
             return;
         }
@@ -352,7 +358,7 @@ void CVideoInspectShopManager::RequestNextPageChannels(int order)
         anyDevice = anyDevice || !info.deviceId.isEmpty();
     }
     if (!anyDevice) {
-        VogGUI::VogMessageBox::ShowInformation(nullptr, tr("Notice"),
+        SessionDialogs::Ask(nullptr, tr("Notice"),
             tr("There is currently no channel to play. Please play the channel first!!"), VogGUI::VogMessageBox::Ok);
         SetPageButtonsEnabled(true);
         return;
@@ -444,9 +450,12 @@ void CVideoInspectShopManager::HandleCustomMessageToClient(const QJsonObject &pa
     const int buttons = TextOf(params, "cancelButtonText").isEmpty()
         ? VogGUI::VogMessageBox::Ok
         : VogGUI::VogMessageBox::Ok | VogGUI::VogMessageBox::Cancel;
-    const bool confirmed = VogGUI::VogMessageBox::ShowInformation(m_pRecordManager, tr("Notice"), prompt, buttons)
-        == VogGUI::VogMessageBox::Ok;
+    const std::optional<int> answer = SessionDialogs::Ask(m_pRecordManager, tr("Notice"), prompt, buttons);
     emit sgnShowMaskWidget(false);
+    // A question the session's end closed, or one asked after it, has no answer for the page.
+    if (!answer)
+        return;
+    const bool confirmed = *answer == VogGUI::VogMessageBox::Ok;
     emit sgnCustomMessageBoxResult(confirmed, type);
     // The page is about to go: a recording in progress ends now, whatever the answer.
     if (type == QLatin1String("closeVideoShop") || type == QLatin1String("SwitchMenuAndSaveDraft"))

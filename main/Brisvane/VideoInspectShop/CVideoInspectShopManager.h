@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QSet>
 
+#include <optional>
+
 class CAliOSSUploader;
 class CBrowser;
 class PageRouter;
@@ -117,8 +119,9 @@ private:
     // still plays that shop.
     void CheckShopStillShown(int wndID, const PaneShop &shop);
     void HandleCustomMessageToClient(const QJsonObject &params);
-    // The question before another shop's appraisal is dropped; true when the user confirms.
-    bool ConfirmAppraisalSwitch();
+    // The question before another shop's appraisal is dropped; true when the user confirms, nothing
+    // when the session ended (or had ended) meanwhile.
+    std::optional<bool> ConfirmAppraisalSwitch();
     // Closes every pane, forgets their records and resets the time bar; with selectFirst the
     // first pane becomes the active one.
     void ResetPanes(bool selectFirst);
