@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -139,4 +140,44 @@ inline quint32 XWindowAt(const QPoint &point)
             return under;
         under = window = child;
     }
+}
+
+// Whether a window manager has taken the screen (the root names its check window).
+inline bool XWindowManagerRuns()
+{
+    xstacking::Display display;
+    return display.connection() && !display.RootWindowList("_NET_SUPPORTING_WM_CHECK").isEmpty();
+}
+
+// The window types a top-level tells the window manager (_NET_WM_WINDOW_TYPE), by their names, in
+// the order given: a manager takes the first it knows.
+inline QStringList XWindowTypes(QWidget *window)
+{
+    QStringList types;
+    xstacking::Display display;
+    xcb_connection_t *connection = display.connection();
+    if (!connection || !window->internalWinId())
+        return types;
+    const char name[] = "_NET_WM_WINDOW_TYPE";
+    xcb_intern_atom_reply_t *atom
+        = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof(name) - 1, name), nullptr);
+    xcb_get_property_reply_t *list = atom && atom->atom != XCB_ATOM_NONE
+        ? xcb_get_property_reply(connection,
+            xcb_get_property(connection, 0, xcb_window_t(window->internalWinId()), atom->atom, XCB_ATOM_ATOM, 0, 64),
+            nullptr)
+        : nullptr;
+    free(atom);
+    if (!list)
+        return types;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(list));
+    for (int i = 0; i < xcb_get_property_value_length(list) / int(sizeof(xcb_atom_t)); ++i) {
+        xcb_get_atom_name_reply_t *named
+            = xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atoms[i]), nullptr);
+        if (named) {
+            types << QString::fromLatin1(xcb_get_atom_name_name(named), xcb_get_atom_name_name_length(named));
+            free(named);
+        }
+    }
+    free(list);
+    return types;
 }
