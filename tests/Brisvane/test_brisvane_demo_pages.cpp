@@ -17,6 +17,7 @@
 #include "VideoWnd/Dialog/FaceManager.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -44,6 +45,7 @@ private slots:
     void theVideoWallShowsTheShopsWallsFirstThing();
     void theUserPictureOpensTheAccount();
     void theEnvelopeShowsTheShopsMessages();
+    void theHelpMenuHasNoBlackCorners();
     void matchesOpenAtTheSizeTheirPageAsksFor();
 
 private:
@@ -151,6 +153,49 @@ void TestBrisvaneDemoPages::theEnvelopeShowsTheShopsMessages()
     QVERIFY(view);
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(40, view->height() - 40));
     QTRY_VERIFY_WITH_TIMEOUT(list->isHidden(), kTimeoutMs);
+}
+
+// The question mark's menu has rounded corners: where no compositor blends windows (as on this
+// X server), what shows beyond them is the title bar beneath, not the black of a see-through
+// window's empty pixels.
+void TestBrisvaneDemoPages::theHelpMenuHasNoBlackCorners()
+{
+    CTopToolbar *bar = A::m_pTopToolbar(*m_window);
+    auto *help = bar->findChild<QWidget *>("m_pHelpBtn");
+    auto *menu = bar->findChild<QMenu *>();
+    QVERIFY(help && help->isVisible() && menu);
+    QTest::mousePress(help, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    const QRect area = menu->geometry();
+    menu->hide();
+    // The screen there without the menu, then with it.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !menu->isVisible() && ShareOnScreen(bar, QRect(bar->mapFromGlobal(area.topLeft()), area.size())) > 0.9,
+        kTimeoutMs);
+    const QImage beneath
+        = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    QTest::mousePress(help, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QCOMPARE(menu->geometry(), area);
+    auto corners = [&] {
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                 .toImage();
+        QString black;
+        for (const QPoint &corner : { QPoint(0, 0), QPoint(area.width() - 1, 0), QPoint(0, area.height() - 1),
+                 QPoint(area.width() - 1, area.height() - 1) }) {
+            const QColor seen = shown.pixelColor(corner), under = beneath.pixelColor(corner);
+            if (qAbs(seen.red() - under.red()) + qAbs(seen.green() - under.green()) + qAbs(seen.blue() - under.blue())
+                > 24)
+                black += QStringLiteral(" %1,%2 shows %3 over %4")
+                             .arg(corner.x())
+                             .arg(corner.y())
+                             .arg(seen.name(), under.name());
+        }
+        return black;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(corners().isEmpty(), qPrintable("the corners:" + corners()), 5000);
+    menu->hide();
 }
 
 void TestBrisvaneDemoPages::matchesOpenAtTheSizeTheirPageAsksFor()
