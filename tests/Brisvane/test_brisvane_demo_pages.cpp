@@ -194,7 +194,7 @@ void TestBrisvaneDemoPages::theHelpMenuHasNoBlackCorners()
         }
         return black;
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(corners().isEmpty(), qPrintable("the corners:" + corners()), 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(corners().isEmpty(), qPrintable("the corners:" + corners()), kTimeoutMs);
     menu->hide();
 }
 

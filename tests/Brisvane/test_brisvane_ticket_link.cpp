@@ -292,14 +292,15 @@ void TestBrisvaneTicketLink::ticketDialogOpensOverTheWindow()
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     if (XWindowManagerRuns()) {
         auto offCentre = [&] { return XScreenRect(dialog).center() - XScreenRect(m_window.get()).center(); };
-        QTRY_VERIFY2(XScreenRect(dialog).isValid() && offCentre().manhattanLength() <= 2,
+        QTRY_VERIFY2_WITH_TIMEOUT(XScreenRect(dialog).isValid() && offCentre().manhattanLength() <= 2,
             qPrintable(QStringLiteral("the dialog on %1,%2 %3x%4, %5,%6 off the main window's centre")
                            .arg(XScreenRect(dialog).x())
                            .arg(XScreenRect(dialog).y())
                            .arg(XScreenRect(dialog).width())
                            .arg(XScreenRect(dialog).height())
                            .arg(offCentre().x())
-                           .arg(offCentre().y())));
+                           .arg(offCentre().y())),
+            kLoadTimeoutMs);
     }
     const QStringList types = XWindowTypes(dialog);
     QVERIFY2(types.value(0) == "_NET_WM_WINDOW_TYPE_DIALOG", qPrintable(types.join(' ')));
