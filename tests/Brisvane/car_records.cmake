@@ -4,6 +4,7 @@
 nimbrel_qt_test(test_brisvane_car_records SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_brisvane_car_records.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/BrisvaneTestAccess.h ${CMAKE_CURRENT_LIST_DIR}/PageWindowFixture.h ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.cpp
                 ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.h
-                LIBS NimbrelMain FluxarSim VogGUISim WEBENGINE)
+                LIBS NimbrelMain FluxarSim VogGUISim WEBENGINE
+                WINDOW_MANAGER maximiseButtonToggles)
 target_include_directories(test_brisvane_car_records PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
-set_tests_properties(test_brisvane_car_records PROPERTIES TIMEOUT 240)
+set_tests_properties(test_brisvane_car_records test_brisvane_car_records_wm PROPERTIES TIMEOUT 240)

@@ -134,10 +134,11 @@ bool IsPage(const QColor &c) { return c.isValid() && c.red() > 200 && c.green() 
 // The unread icon's blue face.
 bool IsBlueFace(const QColor &c) { return c.isValid() && c.blue() > c.red() + 100; }
 
-// A light window of the page's colour over a rectangle of the screen, shown.
-std::unique_ptr<QWidget> LightWindow(const QRect &global)
+// A light window of the page's colour over a rectangle of the screen, shown (with more flags, say,
+// one that stays on top).
+std::unique_ptr<QWidget> LightWindow(const QRect &global, Qt::WindowFlags more = Qt::WindowFlags())
 {
-    auto window = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    auto window = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | more);
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->setAutoFillBackground(true);
     QPalette palette = window->palette();
@@ -190,8 +191,10 @@ void TestBrisvaneAlarmBall::ballOverALightPageAndBackOnTop()
     }
 
     // A window over the ball: the timed return brings the ball back on top without taking it off
-    // the screen, which under a window manager would lose it its stay-on-top state.
-    const auto cover = LightWindow(icon.adjusted(-10, -10, 10, 10));
+    // the screen, which under a window manager would lose it its stay-on-top state. The window
+    // stays on top itself, as another program's can: under a window manager no other comes over
+    // a ball that stays on top.
+    const auto cover = LightWindow(icon.adjusted(-10, -10, 10, 10), Qt::WindowStaysOnTopHint);
     QVERIFY(QTest::qWaitForWindowExposed(cover.get()));
     // (Raised again until it shows: the main window's own timed return may lift the ball meanwhile.)
     QTRY_VERIFY2((cover->raise(), IsPage(ScreenPixel(face))), qPrintable(Described(ScreenPixel(face))));

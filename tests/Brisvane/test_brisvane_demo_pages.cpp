@@ -17,6 +17,7 @@
 #include "VideoWnd/Dialog/FaceManager.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -44,6 +45,7 @@ private slots:
     void theVideoWallShowsTheShopsWallsFirstThing();
     void theUserPictureOpensTheAccount();
     void theEnvelopeShowsTheShopsMessages();
+    void theHelpMenuHasNoBlackCorners();
     void matchesOpenAtTheSizeTheirPageAsksFor();
 
 private:
@@ -102,10 +104,14 @@ void TestBrisvaneDemoPages::theUserPictureOpensTheAccount()
 
 // The envelope drops the message list down under the title bar, over the main page's own window,
 // with the shop's messages; a message clicked there opens, marked, in the Alarm Centre, and a
-// press anywhere else puts the list away.
+// press anywhere else puts the list away. The window has the keyboard focus, as a user's has once
+// clicked, and the click reaches the list through its window as the X server's does: the press
+// moves the focus to the list's page first.
 void TestBrisvaneDemoPages::theEnvelopeShowsTheShopsMessages()
 {
     QVERIFY(OpenModule(QStringLiteral("/client/firstPagePc")));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     auto *envelope = A::m_pTopToolbar(*m_window)->findChild<QToolButton *>("m_pMessageBtn");
     QVERIFY(envelope && envelope->isVisible());
     QTest::mousePress(envelope, Qt::LeftButton);
@@ -120,10 +126,23 @@ void TestBrisvaneDemoPages::theEnvelopeShowsTheShopsMessages()
     QTRY_VERIFY2_WITH_TIMEOUT(ShareOnScreen(list, list->rect()) > 0.9,
         qPrintable(QStringLiteral("%1 of the list on screen").arg(ShareOnScreen(list, list->rect()))), kTimeoutMs);
 
-    EvaluateJavaScript(page, "document.querySelector('#messageList li[data-message=\"M-3\"]').click(); true");
+    // A press on the list's own heading is no press elsewhere: the press is handled before the
+    // click returns, and the list stays.
+    QVERIFY(list->windowHandle());
+    QTest::mouseClick(
+        list->windowHandle(), Qt::LeftButton, Qt::NoModifier, list->GetWebView()->mapTo(list, QPoint(30, 16)));
+    QVERIFY2(list->isVisible(), "a press on the list's heading closed it");
+    const QVariantList box = EvaluateJavaScript(page,
+        "(() => { const r = document.querySelector('#messageList li[data-message=\"M-3\"]').getBoundingClientRect();"
+        " return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]; })()")
+                                 .toList();
+    QCOMPARE(box.size(), 2);
+    const QPoint item = list->GetWebView()->mapTo(list, QPoint(box[0].toInt(), box[1].toInt()));
+    QTest::mouseClick(list->windowHandle(), Qt::LeftButton, Qt::NoModifier, item);
     QTRY_VERIFY_WITH_TIMEOUT(list->isHidden(), kTimeoutMs);
-    QVERIFY(Wait("devplatform.route() === '/alarm/#/client/infoCenter'"
-                 " && document.querySelectorAll('#listBody tr.picked').length === 1"));
+    QVERIFY2(Wait("devplatform.route() === '/alarm/#/client/infoCenter'"
+                  " && document.querySelectorAll('#listBody tr.picked').length === 1"),
+        qPrintable("the main page shows " + Js("devplatform.route()").toString()));
     QVERIFY(Js("document.querySelector('#listBody tr.picked').innerText").toString().contains("after hours"));
 
     // Open again, then a press on the page elsewhere.
@@ -134,6 +153,49 @@ void TestBrisvaneDemoPages::theEnvelopeShowsTheShopsMessages()
     QVERIFY(view);
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(40, view->height() - 40));
     QTRY_VERIFY_WITH_TIMEOUT(list->isHidden(), kTimeoutMs);
+}
+
+// The question mark's menu has rounded corners: where no compositor blends windows (as on this
+// X server), what shows beyond them is the title bar beneath, not the black of a see-through
+// window's empty pixels.
+void TestBrisvaneDemoPages::theHelpMenuHasNoBlackCorners()
+{
+    CTopToolbar *bar = A::m_pTopToolbar(*m_window);
+    auto *help = bar->findChild<QWidget *>("m_pHelpBtn");
+    auto *menu = bar->findChild<QMenu *>();
+    QVERIFY(help && help->isVisible() && menu);
+    QTest::mousePress(help, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    const QRect area = menu->geometry();
+    menu->hide();
+    // The screen there without the menu, then with it.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !menu->isVisible() && ShareOnScreen(bar, QRect(bar->mapFromGlobal(area.topLeft()), area.size())) > 0.9,
+        kTimeoutMs);
+    const QImage beneath
+        = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    QTest::mousePress(help, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QCOMPARE(menu->geometry(), area);
+    auto corners = [&] {
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                 .toImage();
+        QString black;
+        for (const QPoint &corner : { QPoint(0, 0), QPoint(area.width() - 1, 0), QPoint(0, area.height() - 1),
+                 QPoint(area.width() - 1, area.height() - 1) }) {
+            const QColor seen = shown.pixelColor(corner), under = beneath.pixelColor(corner);
+            if (qAbs(seen.red() - under.red()) + qAbs(seen.green() - under.green()) + qAbs(seen.blue() - under.blue())
+                > 24)
+                black += QStringLiteral(" %1,%2 shows %3 over %4")
+                             .arg(corner.x())
+                             .arg(corner.y())
+                             .arg(seen.name(), under.name());
+        }
+        return black;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(corners().isEmpty(), qPrintable("the corners:" + corners()), kTimeoutMs);
+    menu->hide();
 }
 
 void TestBrisvaneDemoPages::matchesOpenAtTheSizeTheirPageAsksFor()

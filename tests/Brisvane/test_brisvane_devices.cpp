@@ -6,6 +6,7 @@
 #include "LoopbackHttpServer.h"
 #include "PageWindowFixture.h"
 #include "ToastTexts.h"
+#include "XStacking.h"
 
 #include "Calvoro/CalvoroPrcoessManagerObj.h"
 #include "DeviceConfigure/CDeviceConfigure.h"
@@ -68,6 +69,7 @@ private slots:
     void badBatchPages();
     void deviceWebPage();
     void clipFromTheNetwork();
+    void clipArrowsLieOverThePlayer();
     void intercomProgramFollowsTheSession();
 
 private:
@@ -332,6 +334,47 @@ void TestBrisvaneDevices::clipFromTheNetwork()
     // Closing the dialog ends the clip.
     dialog->close();
     QVERIFY(!State(dialog).playing);
+}
+
+// The clip player's arrows lie at its sides over the picture: on the screen, as the X server has
+// it, each lies within the dialog and is what shows there, also once the dialog has moved.
+void TestBrisvaneDevices::clipArrowsLieOverThePlayer()
+{
+    const QString a = "http://127.0.0.1:9/clips/a.mp4", b = "http://127.0.0.1:9/clips/b.mp4";
+    Rpc("OpenVideoUrl", QJsonObject { { "url", a }, { "urlList", QJsonArray { a, b } } });
+    QComVideoPlayDlg *dialog = nullptr;
+    QTRY_VERIFY((dialog = W().findChild<QComVideoPlayDlg *>()) && dialog->NetUrlList() == QStringList({ a, b }));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QWidget *arrows[] = { dialog->PreviousButton(), dialog->NextButton() };
+    auto text = [](const QRect &r) {
+        return r.isEmpty() ? QStringLiteral("off screen")
+                           : QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    };
+    auto seen = [&] {
+        QString arrowsSeen;
+        for (QWidget *arrow : arrows) {
+            const QRect at = XScreenRect(arrow);
+            arrowsSeen += QStringLiteral(", arrow %1 showing window %2 for its own %3")
+                              .arg(text(at))
+                              .arg(at.isEmpty() ? 0 : XWindowAt(at.center()), 0, 16)
+                              .arg(arrow->internalWinId(), 0, 16);
+        }
+        return QStringLiteral("dialog %1").arg(text(XScreenRect(dialog))) + arrowsSeen;
+    };
+    auto over = [&] {
+        const QRect area = XScreenRect(dialog);
+        for (QWidget *arrow : arrows) {
+            const QRect at = XScreenRect(arrow);
+            if (at.isEmpty() || !area.contains(at) || XWindowAt(at.center()) != arrow->internalWinId())
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(over(), qPrintable(seen()), 10000);
+    const QRect before = XScreenRect(dialog);
+    dialog->move(dialog->pos() + QPoint(40, 30));
+    QTRY_VERIFY2_WITH_TIMEOUT(XScreenRect(dialog).topLeft() != before.topLeft() && over(), qPrintable(seen()), 10000);
+    dialog->hide();
 }
 
 // A login with the intercom route starts the intercom program and hands it the login on its

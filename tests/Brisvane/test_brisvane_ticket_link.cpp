@@ -53,6 +53,7 @@ private slots:
     void ticketReadings_data();
     void ticketReadings();
     void ticketShowsReceiptAndPlaysAroundTheSale();
+    void ticketDialogOpensOverTheWindow();
 
 private:
     void Rpc(const QString &method, const QJsonObject &params);
@@ -270,6 +271,41 @@ void TestBrisvaneTicketLink::ticketShowsReceiptAndPlaysAroundTheSale()
     QTRY_VERIFY_WITH_TIMEOUT(kessor->GetTicketDialog(), kLoadTimeoutMs);
     PosLinkManager *open = kessor->GetTicketDialog()->GetLinkView();
     QTRY_VERIFY_WITH_TIMEOUT(open->GetPlayWndInfo(0).pVideoPlay, kStreamTimeoutMs);
+}
+
+// The ticket dialog is the window manager's to place, and it tells the manager it is a dialog (a
+// manager takes the first type it knows): on a desktop it opens centred over the main window, not
+// where a tool window finds room (the screen's edge, the main window's title bar).
+void TestBrisvaneTicketLink::ticketDialogOpensOverTheWindow()
+{
+    if (!A::m_bLoggedIn(*m_window)) {
+        Rpc("NotifyLoginSucc", { { "userName", "u" } });
+        QTRY_VERIFY(A::m_bLoggedIn(*m_window));
+    }
+    CKessorManager *kessor = A::m_pKessorManager(*m_window);
+    QPointer<CTicketsLinkVideo> before = kessor ? kessor->GetTicketDialog() : nullptr;
+    Rpc("PosTicketLinkVideoInfo", Ticket(m_recordBegin + 8, "R10"));
+    QTRY_VERIFY_WITH_TIMEOUT((kessor = A::m_pKessorManager(*m_window)) && kessor->GetTicketDialog()
+            && kessor->GetTicketDialog() != before.data() && kessor->GetTicketDialog()->isVisible(),
+        kLoadTimeoutMs);
+    CTicketsLinkVideo *dialog = kessor->GetTicketDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    if (XWindowManagerRuns()) {
+        auto offCentre = [&] { return XScreenRect(dialog).center() - XScreenRect(m_window.get()).center(); };
+        QTRY_VERIFY2_WITH_TIMEOUT(XScreenRect(dialog).isValid() && offCentre().manhattanLength() <= 2,
+            qPrintable(QStringLiteral("the dialog on %1,%2 %3x%4, %5,%6 off the main window's centre")
+                           .arg(XScreenRect(dialog).x())
+                           .arg(XScreenRect(dialog).y())
+                           .arg(XScreenRect(dialog).width())
+                           .arg(XScreenRect(dialog).height())
+                           .arg(offCentre().x())
+                           .arg(offCentre().y())),
+            kLoadTimeoutMs);
+    }
+    const QStringList types = XWindowTypes(dialog);
+    QVERIFY2(types.value(0) == "_NET_WM_WINDOW_TYPE_DIALOG", qPrintable(types.join(' ')));
+    dialog->findChild<QPushButton *>("VogDialogCloseBtn")->click();
+    QVERIFY(!kessor->GetTicketDialog());
 }
 
 QTEST_MAIN(TestBrisvaneTicketLink)

@@ -7,6 +7,7 @@
 #include "CommonModule/ErrorCodeTable.h"
 #include "DownCenter/CDownloadAlarmExcel.h"
 #include "DownCenter/QDownloadDoneWidget.h"
+#include "UICommonModule/AlarmSuspend/CAlarmMenuDlg.h"
 #include "UICommonModule/AlarmSuspend/CAlarmMessageWidget.h"
 #include "UICommonModule/AlarmSuspend/CAlarmSuspendDlg.h"
 #include "VideoWnd/CalendarWidget.h"
@@ -190,14 +191,34 @@ private slots:
         QCOMPARE(QDownloadDoneWidget::DoneTimeText(3723), QStringLiteral("1 h 2 min 3 s"));
         QCOMPARE(QDownloadDoneWidget::DoneTimeText(0), QStringLiteral("0 s"));
 
-        // The message ball's unread summary: one message, or many.
+        // The message ball's unread summary: one message, or many. Every kind's, at any count,
+        // shows whole in the height of its line that the ball shows, its last row's descenders
+        // included, as the line's font lays it out.
         CAlarmSuspendDlg *ball = CAlarmSuspendDlg::GetInstance();
         const auto summary = [ball](int count) {
-            return QTextDocumentFragment::fromHtml(ball->BuildUnreadText(QStringLiteral("event"), count)).toPlainText();
+            return QTextDocumentFragment::fromHtml(ball->BuildUnreadText(CAlarmMenuDlg::EventKind(), count))
+                .toPlainText();
         };
-        QCOMPARE(summary(1), QStringLiteral("You have 1 event message unread."));
-        QCOMPARE(summary(2), QStringLiteral("You have 2 event messages unread."));
-        QCOMPARE(summary(12345), QStringLiteral("You have 9999+ event messages unread."));
+        QCOMPARE(summary(1), QStringLiteral("Unread: 1 event."));
+        QCOMPARE(summary(2), QStringLiteral("Unread: 2 events."));
+        QCOMPARE(summary(12345), QStringLiteral("Unread: 9999+ events."));
+        CAlarmMessageWidget *upper = ball->UpperMessageLine();
+        const int shown = ball->findChild<QWidget *>("textShowWidget")->height();
+        QStringList cut;
+        for (const QString &kind :
+            { CAlarmMenuDlg::AlarmKind(), CAlarmMenuDlg::EventKind(), CAlarmMenuDlg::ReformKind() }) {
+            for (int count : { 1, 2, 120, 12345 }) {
+                upper->SetText(ball->BuildUnreadText(kind, count));
+                QTextDocument *document = upper->GetTextEdit()->document();
+                document->setTextWidth(125); // the line's width in the ball
+                const QTextLayout *rows = document->lastBlock().layout();
+                const QTextLine last = rows->lineAt(rows->lineCount() - 1);
+                const qreal bottom = rows->position().y() + last.y() + last.ascent() + last.descent();
+                if (bottom > shown)
+                    cut << QStringLiteral("\"%1\" reaches %2 px").arg(document->toPlainText()).arg(bottom);
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 px shown: ").arg(shown) + cut.join("; ")));
         // An alarm's line: a blank after the time's comma, so that it breaks between the time and
         // the kind and reads whole in the line's two rows.
         const QDateTime raised(QDate(2026, 12, 24), QTime(19, 59, 50));

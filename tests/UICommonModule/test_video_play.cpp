@@ -212,11 +212,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.playLocalVideoFile(clip);
         QVideoSurface *surface = dialog.PlayWindow()->Surface();
-        QCOMPARE(surface->windowHandle()->geometry(), QRect(surface->mapTo(&dialog, QPoint(0, 0)), surface->size()));
+        QCOMPARE(QRect(surface->windowHandle()->mapToGlobal(QPoint(0, 0)), surface->windowHandle()->size()),
+            QRect(surface->mapToGlobal(QPoint(0, 0)), surface->size()));
         QVERIFY(surface->mapTo(&dialog, QPoint(0, 0)).y() > 0);
         QVERIFY(dialog.NextButton()->isVisible());
         QVERIFY(dialog.PreviousButton()->isVisible());
-        QCOMPARE(dialog.NextButton()->geometry().right(), dialog.geometry().right() - 18);
+        QCOMPARE(dialog.NextButton()->geometry().right(), dialog.rect().right() - 18);
+        QCOMPARE(dialog.PreviousButton()->geometry().left(), 18);
         QTRY_VERIFY(State(*dialog.PlayWindow()).framesDrawn > 0);
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBitmap>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -210,6 +211,7 @@ void CTopToolbar::BuildHelpMenu()
     m_pHelpMenu = new QMenu(m_pHelpBtn);
     m_pHelpMenu->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     m_pHelpMenu->setAttribute(Qt::WA_TranslucentBackground);
+    m_pHelpMenu->installEventFilter(this);
     QAction *helpCenter = m_pHelpMenu->addAction(tr("HelpCenter"));
     QAction *about = m_pHelpMenu->addAction(tr("About"));
     connect(helpCenter, &QAction::triggered, this, &CTopToolbar::OnHelpPushed);
@@ -598,8 +600,24 @@ void CTopToolbar::OnUserPushed()
     emit sgnMenuClicked(QString(""), kUserInfoMenuPath);
 }
 
+void CTopToolbar::ShapeHelpMenu()
+{
+    // The menu draws its rounded corners on a see-through window. Where no compositor blends
+    // windows, an X server shows a window's empty pixels black: the menu keeps only those it draws
+    // at least half opaque, and the title bar shows beyond its corners (with a compositor the
+    // corners it cuts were all but see-through anyway).
+    QImage drawn(m_pHelpMenu->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    m_pHelpMenu->render(&drawn);
+    m_pHelpMenu->setMask(QBitmap::fromImage(drawn.createAlphaMask(Qt::ThresholdAlphaDither)));
+}
+
 bool CTopToolbar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_pHelpMenu && event->type() == QEvent::Show) {
+        ShapeHelpMenu();
+        return false;
+    }
     if (watched == m_pMenuWidget && event->type() == QEvent::Resize) {
         UpdateMenuBtnLayout();
         return false;

@@ -101,6 +101,7 @@ private:
     void BuildLogoButton();
     void BuildRightGroup();
     void BuildHelpMenu();
+    void ShapeHelpMenu();
     void BuildAboutDialog();
     void SetMaximizeLook(bool maximized);
     void SetCustomLogoLook(bool customImage, const QString &imageFile);

@@ -48,7 +48,7 @@ void MessageDialogHost::OnShowMessageDlgContent(const QPoint &position)
     // The list drops down like a menu: a press anywhere else in the client puts it away. Its
     // focus cannot tell: a press on a page view or a video pane leaves the focus where it was.
     if (!m_bWatchingPresses) {
-        qApp->installEventFilter(this);
+        qApp->installEventFilter(&m_pressWatch);
         m_bWatchingPresses = true;
     }
     const QJsonObject route { { QStringLiteral("route"), kMessageListRoute } };
@@ -60,7 +60,7 @@ void MessageDialogHost::OnHideWebdlg()
     if (!m_pMessageWebDlg)
         CreateMessageWebDlg();
     if (m_bWatchingPresses) {
-        qApp->removeEventFilter(this);
+        qApp->removeEventFilter(&m_pressWatch);
         m_bWatchingPresses = false;
     }
     if (m_pMessageWebDlg->isHidden())
@@ -80,14 +80,27 @@ void MessageDialogHost::SendLogoutReply()
         BuildRpcEnvelope(QStringLiteral("ReplyLoginOutSuccess"), true, true, -1, m_host.EnvelopeCounter())));
 }
 
+bool MessageDialogHost::PressWatch::eventFilter(QObject *watched, QEvent *event)
+{
+    QWebDlg *list = m_host.m_pMessageWebDlg;
+    if (event->type() != QEvent::MouseButtonPress || !list || !list->isVisible())
+        return false;
+    // A press reaches the native window under the pointer first and then the widget there: only
+    // the widget's says where it landed. The list's own are those whose parents lead to it, also
+    // through windows of their own (the pop-ups its page opens).
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget)
+        return false;
+    for (QWidget *up = widget; up; up = up->parentWidget()) {
+        if (up == list)
+            return false;
+    }
+    m_host.OnHideWebdlg();
+    return false;
+}
+
 bool MessageDialogHost::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_bWatchingPresses && event->type() == QEvent::MouseButtonPress && m_pMessageWebDlg) {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget != m_pMessageWebDlg && !m_pMessageWebDlg->isAncestorOf(widget))
-            OnHideWebdlg();
-        return false;
-    }
     if (watched != m_pMessageWebDlg || !m_pMessageWebDlg)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut && m_pMessageWebDlg->isVisible() && m_pMessageWebDlg->IsTitleHidden()) {

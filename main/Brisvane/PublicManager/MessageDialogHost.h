@@ -39,9 +39,30 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Watches the application's presses while the list shows. An object of its own: the host
+    // filters the dialog's own events, and as the application's filter too it saw each of them
+    // twice. Its first look at the focus-out that a press on the list's page causes handed the
+    // focus back to the dialog, and its second then found the page without it and closed the list
+    // under the press.
+    class PressWatch : public QObject
+    {
+    public:
+        explicit PressWatch(MessageDialogHost &host)
+            : m_host(host)
+        {
+        }
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override;
+
+    private:
+        MessageDialogHost &m_host;
+    };
+
     PageHost &m_host;
     QWebDlg *&m_pMessageWebDlg;
     CTopToolbar *m_pTopToolbar = nullptr;
     bool m_bCreating = false;
+    PressWatch m_pressWatch { *this };
     bool m_bWatchingPresses = false; // the application's presses are watched while the list shows
 };

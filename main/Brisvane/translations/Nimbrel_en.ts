@@ -228,7 +228,7 @@
     </message>
     <message>
         <source>You have</source>
-        <translation>You have</translation>
+        <translation>Unread:</translation>
     </message>
     <message>
         <source>&lt;font color = &quot;#EE4949&quot;&gt;%1&lt;/font&gt;</source>
@@ -237,8 +237,8 @@
     <message numerus="yes">
         <source>unread messages.</source>
         <translation>
-            <numerusform> message unread.</numerusform>
-            <numerusform> messages unread.</numerusform>
+            <numerusform>.</numerusform>
+            <numerusform>s.</numerusform>
         </translation>
     </message>
     <message>

@@ -15,13 +15,18 @@ namespace {
 // The kit's dialog flags of the play dialog.
 constexpr int kDialogFlags = 1;
 
+// The arrows lie over the clip's picture, which the player draws into a native window of its own:
+// each is a native window of the dialog's, stacked above the picture's, and shows its plate whole
+// (a native window is not blended with what lies beneath it). As windows of their own beside the
+// dialog they were the window manager's to place and stack: one placed them before the dialog had
+// its place, and keeps a modal dialog above every other window of its main window, the arrows
+// under it.
 QPushButton *ArrowButton(QWidget *dialog, const char *name, const char *picture)
 {
     auto *button = new QPushButton(dialog);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(20, 60);
-    button->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    button->setAttribute(Qt::WA_TranslucentBackground);
+    button->setAttribute(Qt::WA_NativeWindow);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton{background-color: rgba(0, 0, 0, 0.2);border-image:url(Skin/"
                                          "Nimbrel/%1_nor.png);}\tQPushButton:hover{border-image:url(Skin/Nimbrel/"
@@ -96,20 +101,16 @@ void QComVideoPlayDlg::onFullScreen(bool fullScreen)
 
 void QComVideoPlayDlg::PlaceNavigation(bool visible)
 {
-    const QRect frame = geometry();
     const int buttonWidth = m_pNextBtn->width();
-    const int y = frame.y() + (frame.height() + buttonWidth) / 2 - 20;
-    m_pNextBtn->move(frame.x() + frame.width() - buttonWidth - 18, y);
-    m_pPreBtn->move(frame.x() + 18, y);
+    const int y = (height() + buttonWidth) / 2 - 20;
+    m_pNextBtn->move(width() - buttonWidth - 18, y);
+    m_pPreBtn->move(18, y);
     const bool shown = visible && m_bShowNavigation;
-    m_pNextBtn->setVisible(shown);
-    m_pPreBtn->setVisible(shown);
-}
-
-void QComVideoPlayDlg::moveEvent(QMoveEvent *event)
-{
-    VogGUI::VogDialog::moveEvent(event);
-    PlaceNavigation(isVisible());
+    for (QPushButton *arrow : { m_pNextBtn, m_pPreBtn }) {
+        arrow->setVisible(shown);
+        if (shown)
+            arrow->raise();
+    }
 }
 
 void QComVideoPlayDlg::resizeEvent(QResizeEvent *event)

@@ -41,14 +41,13 @@ public slots:
     void onFullScreen(bool fullScreen);
 
 protected:
-    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The arrows sit at the dialog's sides, in screen coordinates; shown with a list only.
+    // The arrows sit at the dialog's sides; shown with a list only.
     void PlaceNavigation(bool visible);
 
     QWidget *m_pForm = nullptr;

@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QWindow>
+#include <QtPlatformHeaders/QXcbWindowFunctions>
 
 namespace {
 const char kTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
@@ -138,6 +140,11 @@ void CTicketsLinkVideo::resizeEvent(QResizeEvent *event)
 
 void CTicketsLinkVideo::showEvent(QShowEvent *event)
 {
-    // Shown where the point-of-sale view puts it, not centred by the dialog base.
+    // Not centred by the dialog base: the window manager places it, as a dialog over the main
+    // window. A tool window is one it places where it finds room, at the screen's edge or over
+    // the main window's title bar; this window tells it first that it is a dialog (the window
+    // exists by now and is mapped after this event).
     Q_UNUSED(event);
+    if (QWindow *window = windowHandle())
+        QXcbWindowFunctions::setWmWindowType(window, QXcbWindowFunctions::Dialog);
 }
