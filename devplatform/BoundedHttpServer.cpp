@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -314,6 +315,10 @@ bool BoundedHttpServer::UseTls(
 
 bool BoundedHttpServer::process_and_close_socket(socket_t sock)
 {
+    // An answer is written as its header and then its body: without this the body waits for the
+    // peer to acknowledge the header, which it delays (up to 40 ms on loopback for every answer).
+    const int noDelay = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     SSL *ssl = nullptr;
     if (m_tls) {
         ssl = AcceptTls(m_tls, sock, m_limits.headerTimeout);
