@@ -2157,6 +2157,13 @@ Add one with &quot;Add&quot;.</translation>
     </message>
 </context>
 <context>
+    <name>PtzNameRules</name>
+    <message>
+        <source>A name takes only letters, digits and _ - @ # ( )</source>
+        <translation>A name can hold only letters, digits and _ - @ # ( ): anything else is left out</translation>
+    </message>
+</context>
+<context>
     <name>QAboutGuide</name>
     <message>
         <source>It supports viewing user manuals, video tutorials, and FAQs, n allowing you to quickly 								familiarize yourself with the platform business and easily use the functions</source>
