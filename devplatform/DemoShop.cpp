@@ -50,6 +50,21 @@ Json::Value DeviceEntry(const DemoDevice &device, const DeviceKeys &keys)
     return entry;
 }
 
+constexpr std::int64_t kMinuteMs = 60000;
+constexpr std::int64_t kHourMs = 60 * kMinuteMs;
+constexpr std::int64_t kDayMs = 24 * kHourMs;
+
+// The moment the demo's dated lists (inspections, faces, calls) are dated back from: the first
+// moment this run was asked for one of them, never later than 'nowMs'. Dated from each moment of
+// asking, a list showed other times at every look and two views of one list disagreed.
+std::int64_t DatedFrom(std::int64_t nowMs)
+{
+    static std::once_flag once;
+    static std::int64_t firstAskedMs = 0;
+    std::call_once(once, [nowMs] { firstAskedMs = nowMs; });
+    return std::min(firstAskedMs, nowMs);
+}
+
 } // namespace
 
 Json::Value DemoShop::LoginAnswer(const Session &session)
@@ -130,20 +145,36 @@ Json::Value DemoShop::DeviceList()
 
 std::vector<DemoShop::Inspection> DemoShop::Inspections(std::int64_t nowMs)
 {
-    constexpr std::int64_t kMinute = 60000;
-    constexpr std::int64_t kHour = 60 * kMinute;
-    constexpr std::int64_t kDay = 24 * kHour;
-    static std::once_flag once;
-    static std::int64_t firstAskedMs = 0;
-    std::call_once(once, [nowMs] { firstAskedMs = nowMs; });
-    const std::int64_t anchorMs = std::min(firstAskedMs, nowMs);
+    const std::int64_t anchorMs = DatedFrom(nowMs);
     // The latest one is the inspection whose score of 92 the shop's messages announced the day
     // before; the ranking averages these per shop.
     return {
-        { anchorMs - kDay - 45 * kMinute, kShopName, "demo", 92 },
-        { anchorMs - 3 * kDay - 2 * kHour, kShopName, "demo", 88 },
-        { anchorMs - 5 * kDay - 4 * kHour, kShopName, "A. Reyes", 95 },
-        { anchorMs - 5 * kDay - 6 * kHour, "Quay Road", "A. Reyes", 87 },
+        { anchorMs - kDayMs - 45 * kMinuteMs, kShopName, "demo", 92 },
+        { anchorMs - 3 * kDayMs - 2 * kHourMs, kShopName, "demo", 88 },
+        { anchorMs - 5 * kDayMs - 4 * kHourMs, kShopName, "A. Reyes", 95 },
+        { anchorMs - 5 * kDayMs - 6 * kHourMs, "Quay Road", "A. Reyes", 87 },
+    };
+}
+
+std::vector<DemoShop::Face> DemoShop::Faces(std::int64_t nowMs)
+{
+    const std::int64_t anchorMs = DatedFrom(nowMs);
+    return {
+        { 1, anchorMs - 27 * kMinuteMs, "Entrance", 92, "J. Marsh", "Regular customers" },
+        { 2, anchorMs - 24 * kMinuteMs, "Cash desk", 88, "", "" },
+        { 3, anchorMs - 18 * kMinuteMs, "Entrance", 95, "A. Reyes", "Staff" },
+    };
+}
+
+std::vector<DemoShop::Call> DemoShop::Calls(std::int64_t nowMs)
+{
+    const std::int64_t anchorMs = DatedFrom(nowMs);
+    // The shop's one door station rang twice: answered by the demo user, and in the night, missed.
+    const DemoDevice &station = DemoDoorStations().front();
+    const std::string clip = DemoClipName(station, station.channels.front());
+    return {
+        { anchorMs - 47 * kMinuteMs, station.name, "demo", clip },
+        { anchorMs - 20 * kHourMs, station.name, "Missed", clip },
     };
 }
 
@@ -178,6 +209,29 @@ Json::Value DemoShop::Shop(std::int64_t nowMs)
         entry["inspector"] = inspection.inspector;
         entry["score"] = inspection.score;
         shop["inspections"].append(entry);
+    }
+    shop["faces"] = Json::Value(Json::arrayValue);
+    for (const Face &face : Faces(nowMs)) {
+        Json::Value entry(Json::objectValue);
+        entry["snapId"] = face.snapId;
+        entry["time"] = Json::Int64(face.timeMs);
+        entry["channelName"] = face.channel;
+        entry["score"] = face.score;
+        if (!face.person.empty()) {
+            entry["person"] = face.person;
+            entry["list"] = face.list;
+        }
+        shop["faces"].append(entry);
+    }
+    shop["calls"] = Json::Value(Json::arrayValue);
+    for (const Call &call : Calls(nowMs)) {
+        Json::Value entry(Json::objectValue);
+        entry["time"] = Json::Int64(call.timeMs);
+        entry["doorStation"] = call.doorStation;
+        entry["shop"] = kShopName;
+        entry["answeredBy"] = call.answeredBy;
+        entry["clip"] = call.clip;
+        shop["calls"].append(entry);
     }
     return shop;
 }

@@ -281,18 +281,21 @@
             intro: 'Door stations\' calls and their video; the intercom program the client starts at login takes the calls.',
             list: {
                 head: ['Time', 'Door station', 'Shop', 'Answered by'],
-                // In the order of their video below.
+                // The calls of the shop's door stations (those Doors lists), as devplatform keeps
+                // them, in the order of their video below.
                 rows: function () {
-                    return [[timeOfDay(Date.now() - 47 * 60000), 'Back entrance', 'Harbour Street', 'demo'],
-                        [timeOfDay(Date.now() - 20 * 3600000), 'Entrance', 'Harbour Street', 'Missed']];
+                    return shopCalls().map(function (call) {
+                        return [timeOfDay(call.time), call.doorStation, call.shop, call.answeredBy];
+                    });
                 }
             },
             actions: [
                 { label: 'Play call videos', primary: true, run: function () {
-                    const clips = ['DEMO0102-1.mp4', 'DEMO0001-1.mp4'].map(function (name) {
-                        return window.location.origin + '/devplatform/clips/' + name;
+                    // Each call's video is its door station's camera.
+                    const clips = shopCalls().map(function (call) {
+                        return window.location.origin + '/devplatform/clips/' + call.clip;
                     });
-                    return ['OpenVideoUrl', { title: 'Intercom calls · Harbour Street', url: clips[0], urlList: clips }];
+                    return ['OpenVideoUrl', { title: 'Intercom calls · Harbour Street', url: clips[0] || '', urlList: clips }];
                 }, says: 'The calls\' video plays in the clip player; its arrows step from one call to the next.' },
                 { label: 'See the door', go: '/community/#/client/accessControl' }
             ]
@@ -1594,21 +1597,28 @@
             id: type === 'snap' ? 1 : 'M-1' }];
     }
 
-    // The faces the cameras saw in the last half hour (none later than the clock); a match also
-    // names whom of the shop's lists it resembles.
+    // The faces the shop's cameras saw, as devplatform keeps them: the snapshots are all of them,
+    // the matches those that resemble someone of the shop's lists, each with the time it was seen
+    // whenever and wherever it is listed.
     function demoSnapshots(type) {
-        const seen = function (minutesAgo) {
-            const when = new Date(Date.now() - minutesAgo * 60000);
-            return today(0, when) + ' ' + when.toTimeString().slice(0, 8);
-        };
-        if (type === 'match') {
-            return [{ snapId: 1, time: seen(27), channelName: 'Entrance', person: 'J. Marsh',
-                list: 'Regular customers', score: 92 },
-            { snapId: 3, time: seen(18), channelName: 'Entrance', person: 'A. Reyes', list: 'Staff', score: 95 }];
-        }
-        return [{ snapId: 1, time: seen(27), channelName: 'Entrance', score: 92 },
-            { snapId: 2, time: seen(24), channelName: 'Cash desk', score: 88 },
-            { snapId: 3, time: seen(18), channelName: 'Entrance', score: 95 }];
+        const faces = shop && Array.isArray(shop.faces) ? shop.faces : [];
+        return faces.filter(function (face) {
+            return type !== 'match' || !!face.person;
+        }).map(function (face) {
+            const when = new Date(face.time);
+            const snap = { snapId: face.snapId, time: today(0, when) + ' ' + when.toTimeString().slice(0, 8),
+                channelName: face.channelName, score: face.score };
+            if (type === 'match') {
+                snap.person = face.person;
+                snap.list = face.list;
+            }
+            return snap;
+        });
+    }
+
+    // The shop's door stations' calls, newest first.
+    function shopCalls() {
+        return shop && Array.isArray(shop.calls) ? shop.calls : [];
     }
 
     // The pictures the client sent: each shows on its own page only (a capture or a recording's

@@ -273,6 +273,14 @@ void LoadLanguageAndSkin(const LocalConfig &config)
     QToolTip::setFont(font);
 }
 
+void UseClientFont()
+{
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+}
+
 QStringList LoadTranslationFolder(const QString &folder)
 {
     QStringList tried;
@@ -403,10 +411,7 @@ int Run(int argc, char *argv[])
     platform::ReleaseMonitorQuery();
     WM_GETOBJECT_Filter getObjectFilter;
     app.installNativeEventFilter(&getObjectFilter);
-    QFont font = QApplication::font();
-    font.setFamily(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
+    UseClientFont();
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
     LocalConfig *config = LocalConfig::Instance();

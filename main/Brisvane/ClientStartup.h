@@ -84,6 +84,8 @@ void PrepareWorkFolders(UserSettings &settings);
 
 // Language, translations, kit skin and notification parameters, style sheet and tool tips.
 void LoadLanguageAndSkin(const LocalConfig &config);
+// The application's font, in which the client's widgets measure and draw their texts.
+void UseClientFont();
 // Tries every file of the folder tree as a translation, folders first, then by name;
 // "qcalvoro_zh.qm" is skipped. Returns the files tried, in order.
 QStringList LoadTranslationFolder(const QString &folder);

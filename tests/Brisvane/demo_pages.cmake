@@ -1,6 +1,6 @@
 # The demo's pages that once led a new user nowhere (the account, the message centre, the Faces page's
-# matches, the video wall before the decoder page), with devplatform's pages and the real main window
-# on an X server of its own, whose screen it reads back.
+# matches, the video wall before the decoder page, the till's day strip), with devplatform's pages
+# and the real main window on an X server of its own, whose screen it reads back.
 nimbrel_qt_test(test_brisvane_demo_pages SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_brisvane_demo_pages.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/BrisvaneTestAccess.h
                 LIBS NimbrelMain NimbrelDevPlatform VogGUISim WEBENGINE OWN_SCREEN

@@ -1,8 +1,8 @@
 // The demo's pages where a new user used to meet a dead end, with the real main window on
 // devplatform's pages and its device map (no video is needed here): the title bar's user picture
 // opens the account, its envelope drops down the shop's messages where the user sees them, the
-// Faces page's matches open at the size their page asks for, and the video wall shows the shop's
-// walls without a visit to the decoder page first.
+// Faces page's matches open at the size their page asks for, the video wall shows the shop's
+// walls without a visit to the decoder page first, and the till's day strip shows every day apart.
 
 #include "DemoMedia.h"
 #include "DemoWindowFixture.h"
@@ -10,12 +10,18 @@
 #include "ToastTexts.h"
 
 #include "Browser/CTopToolbar.h"
+#include "CommonModule/LocalConfig.h"
 #include "PublicManager/NVogDialog.h"
 #include "PublicManager/QWebDlg.h"
 #include "ScreenShare.h"
 #include "TV-Matrix/VideoWall/VideoWallWidget.h"
+#include "VideoWnd/CalendarBar.h"
+#include "VideoWnd/CalendarWidget.h"
 #include "VideoWnd/Dialog/FaceManager.h"
+#include "VideoWnd/Kessor/CKessorManager.h"
+#include "VideoWnd/QRecordTimeProgress.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -47,6 +53,8 @@ private slots:
     void theEnvelopeShowsTheShopsMessages();
     void theHelpMenuHasNoBlackCorners();
     void matchesOpenAtTheSizeTheirPageAsksFor();
+    void tillsDayStripShowsEveryDayApart_data();
+    void tillsDayStripShowsEveryDayApart();
 
 private:
     QVariant Js(const QString &script) { return demowindow::Js(*m_window, script); }
@@ -217,6 +225,80 @@ void TestBrisvaneDemoPages::matchesOpenAtTheSizeTheirPageAsksFor()
         "document.documentElement.scrollWidth <= window.innerWidth"
         " && document.documentElement.scrollHeight <= window.innerHeight")
                 .toBool());
+}
+
+void TestBrisvaneDemoPages::tillsDayStripShowsEveryDayApart_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::newRow("the window as it opens") << QSize();
+    QTest::newRow("the window filling the demo's 1600 x 1000 screen") << QSize(1600, 1000);
+}
+
+// The day strip under the till's view: every day of a 31-day month reads as a number of its own,
+// a blank's width at least between two, and the 31st shows whole. The row's buttons take their
+// room by the client's font and style sheet, which leave the strip what it has.
+void TestBrisvaneDemoPages::tillsDayStripShowsEveryDayApart()
+{
+    QFETCH(QSize, windowSize);
+    struct ClientLook
+    {
+        const QFont font = QApplication::font();
+        const QString styleSheet = qApp->styleSheet();
+        const QSize windowSize;
+        Brisvane &window;
+        ClientLook(Brisvane &w)
+            : windowSize(w.size())
+            , window(w)
+        {
+            ClientStartup::UseClientFont();
+            ClientStartup::LoadLanguageAndSkin(*LocalConfig::Instance());
+        }
+        ~ClientLook()
+        {
+            window.resize(windowSize);
+            qApp->setStyleSheet(styleSheet);
+            QApplication::setFont(font);
+        }
+    } look(*m_window);
+    if (windowSize.isValid())
+        m_window->resize(windowSize);
+    QVERIFY(OpenModule(QStringLiteral("/device/#/client/cashRegister")));
+    CKessorManager *tills = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((tills = A::m_pKessorManager(*m_window)) && tills->isVisible(), kTimeoutMs);
+    // The view where the page placed it for the window as it is now.
+    QVERIFY(Wait(
+        "(function () { const sent = devplatform.lastSent('SetWndRect'); const now = devplatform.nativePlacement();"
+        "  return !!sent && !!now && sent.params.module === 7"
+        "      && JSON.stringify(sent.params) === JSON.stringify(now.params); })()"));
+    const QJsonObject placed = QJsonObject::fromVariantMap(Js("devplatform.lastSent('SetWndRect').params").toMap());
+    const QRect where(placed.value("left").toInt(), placed.value("top").toInt() + 60,
+        placed.value("right").toInt() - placed.value("left").toInt(),
+        placed.value("bottom").toInt() - placed.value("top").toInt());
+    QTRY_COMPARE_WITH_TIMEOUT(tills->geometry(), where, kTimeoutMs);
+
+    CalendarWidget *calendar = tills->GetTimeProgress()->GetCalendar();
+    CalendarBar *strip = calendar->Bar();
+    const QDate shown = strip->getDate();
+    calendar->SetDate(QDate(shown.year(), 1, 15));
+    QCoreApplication::sendPostedEvents(); // the row's layout, in the style the client gave it
+    QVERIFY(strip->isVisible() && strip->width() > 0);
+    strip->repaint(); // lays its cells out, as the screen shows them
+    QCOMPARE(strip->items().size(), std::size_t(31));
+    const QFontMetricsF metrics(strip->dayFont());
+    const qreal blank = metrics.horizontalAdvance(QLatin1Char(' '));
+    for (const CalendarBarItem &cell : strip->items()) {
+        const qreal text = metrics.horizontalAdvance(cell.text);
+        const QString seen = QStringLiteral("day %1: text %2 px in a cell of %3..%4 px, blank %5 px, strip %6 px")
+                                 .arg(cell.text)
+                                 .arg(text)
+                                 .arg(cell.rect.left())
+                                 .arg(cell.rect.right())
+                                 .arg(blank)
+                                 .arg(strip->width());
+        QVERIFY2(cell.rect.width() - text >= blank, qPrintable(seen));
+        QVERIFY2(cell.rect.center().x() + text / 2 <= strip->width(), qPrintable(seen));
+    }
+    calendar->SetDate(shown);
 }
 
 QTEST_MAIN(TestBrisvaneDemoPages)

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -390,16 +391,21 @@ private slots:
         QCOMPARE(got, emitted);
     }
 
-    // The name field takes letters of any script, digits and _-@#(), and stops at 20 characters.
+    // The name field takes letters of any script, digits and _-@#(), says so at the field when it
+    // leaves a character out, and stops at 20 characters.
     void nameField()
     {
         QCruiseSetWidget editor(nullptr, true);
+        editor.show();
         auto *name = editor.findChild<QLineEdit *>("lineEditName");
         Type(name, "Gate-1_@#(x)");
         QCOMPARE(name->text(), QString("Gate-1_@#(x)"));
+        QVERIFY(!QToolTip::isVisible());
         name->clear();
         Type(name, QString::fromUtf8("北门%&<a"));
         QCOMPARE(name->text(), QString::fromUtf8("北门a"));
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString("A name takes only letters, digits and _ - @ # ( )"));
         name->clear();
         Type(name, "abcdefghijklmnopqrstu");
         QCOMPARE(name->text(), QString("abcdefghijklmnopqrst"));

@@ -8,11 +8,13 @@
 #include "VogGUI/Sim.h"
 #include "VogGUI/VogMessageBox.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -203,6 +205,46 @@ private slots:
         nameEdit->clear();
         Type(nameEdit, "abcdefghijklmnopqrstu");
         QCOMPARE(nameEdit->text(), QString("abcdefghijklmnopqrst"));
+    }
+
+    // A character the name field leaves out, typed or pasted, is named at the field; a name of
+    // what it takes is kept as typed and nothing is said.
+    void refusedCharactersAreSaid_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("a blank") << "Till view" << false << "Tillview";
+        QTest::newRow("a full stop") << "Till.2" << false << "Till2";
+        QTest::newRow("a blank in a paste") << "Till view" << true << "";
+        QTest::newRow("what a name takes") << "Till_2-@#()" << false << "Till_2-@#()";
+        QTest::newRow("what a name takes, pasted") << "门口-2" << true << "门口-2";
+    }
+    void refusedCharactersAreSaid()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, pasted);
+        QFETCH(QString, kept);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QPreSetPosDlg dialog(nullptr, Listed());
+        dialog.SetPrepointInfo(Preset(QString(), QString()), false);
+        dialog.show();
+        auto *nameEdit = dialog.findChild<QLineEdit *>("nameEdit");
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(typed);
+            QTest::keyClick(nameEdit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            Type(nameEdit, typed);
+        }
+        QCOMPARE(nameEdit->text(), kept);
+        if (kept == typed) {
+            QVERIFY(!QToolTip::isVisible());
+            return;
+        }
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString("A name takes only letters, digits and _ - @ # ( )"));
+        QVERIFY(BoxTexts().isEmpty());
     }
 
     // A used number asks first: OK overwrites (state 4, the new row goes), anything else keeps

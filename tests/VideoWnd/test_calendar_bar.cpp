@@ -80,10 +80,13 @@ private slots:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("cellWidth");
-        QTest::newRow("31 days on 500 px, one wider") << QDate(2024, 1, 1) << 500 << 16;
+        // A 31-day month's cells are a pixel wider where the 31st still ends inside the strip.
+        QTest::newRow("31 days on 1050 px, one wider") << QDate(2024, 1, 1) << 1050 << 33;
+        QTest::newRow("31 days on 500 px, one wider would end at 506") << QDate(2024, 1, 1) << 500 << 15;
+        QTest::newRow("31 days on 590 px, one wider would end at 599") << QDate(2024, 12, 1) << 590 << 18;
+        QTest::newRow("31 days on 1000 px, one wider would end at 1002") << QDate(2024, 3, 1) << 1000 << 31;
         QTest::newRow("30 days on 500 px") << QDate(2024, 6, 1) << 500 << 15;
         QTest::newRow("28 days on 500 px") << QDate(2023, 2, 1) << 500 << 16;
-        QTest::newRow("31 days on 1000 px") << QDate(2024, 3, 1) << 1000 << 32;
     }
     void cellsShareTheStrip()
     {
@@ -94,6 +97,7 @@ private slots:
         const auto &cells = s.bar.items();
         QCOMPARE(cells.front().rect, QRectF(10, 0, cellWidth, 30));
         QCOMPARE(cells.back().rect, QRectF(cellWidth * (int(cells.size()) - 1) + 10, 0, cellWidth, 30));
+        QVERIFY2(cells.back().rect.right() <= width, qPrintable(QString::number(cells.back().rect.right())));
         // The resize chose the date's day, silently.
         QCOMPARE(s.bar.getCurrentIndex(), 0);
         QCOMPARE(s.bar.getCurrentItem(), QString("01"));

@@ -1627,7 +1627,8 @@ void test_devplatform::exportedFilesAreDatedAndHoldNumbers()
 }
 
 // Reports lists the inspections when its page loads and "Export records" writes them minutes
-// later: both carry the same times, none later than the clock.
+// later: both carry the same times, none later than the clock. The faces and the door stations'
+// calls the shop's pages list keep their times in the same way.
 void test_devplatform::reportsAndTheirExportShareTheInspections()
 {
     const qint64 listedAt = QDateTime::currentMSecsSinceEpoch();
@@ -1639,6 +1640,14 @@ void test_devplatform::reportsAndTheirExportShareTheInspections()
     for (std::size_t i = 0; i < listed.size(); ++i) {
         QCOMPARE(QDateTime::fromMSecsSinceEpoch(exported[i].timeMs), QDateTime::fromMSecsSinceEpoch(listed[i].timeMs));
         QVERIFY2(listed[i].timeMs <= listedAt, qPrintable(QDateTime::fromMSecsSinceEpoch(listed[i].timeMs).toString()));
+    }
+    const Json::Value shop = devplatform::DemoShop::Shop(listedAt);
+    const Json::Value later = devplatform::DemoShop::Shop(listedAt + 6 * 60 * 1000);
+    for (const char *list : { "faces", "calls" }) {
+        QVERIFY2(shop[list].size() > 0, list);
+        QVERIFY2(later[list] == shop[list], list);
+        for (const Json::Value &entry : shop[list])
+            QVERIFY2(entry["time"].asInt64() <= listedAt, list);
     }
 }
 

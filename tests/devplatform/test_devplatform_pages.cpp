@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -185,6 +186,7 @@ private slots:
     void nativeRoutesPlaceTheClientView();
     void inspectionPageAnswersTheView();
     void faceDialogPageRelaysTheSnapshotList();
+    void facesAndCallsAreTheShopsOwn();
     void tourScreenGetsTheDemoTours();
     void decoderPageListsShopsAndKeepsItsRecords();
     void developerToolsOnlyOnRequest();
@@ -785,6 +787,70 @@ void test_devplatform_pages::faceDialogPageRelaysTheSnapshotList()
     mark = dialog.calls.size();
     dialog.view.response(Envelope("SnapPicDlgHide", { { "IsHide", true } }));
     QVERIFY(dialog.WaitForCall("HideSnapPicDlg", mark) >= mark);
+}
+
+// The faces keep the times they were seen at, in the snapshots and the matches alike, however
+// late the dialogs open; the calls are those of the door stations Doors lists, with their video.
+void test_devplatform_pages::facesAndCallsAreTheShopsOwn()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    const auto faces = [&page](const char *type) {
+        const int mark = page.calls.size();
+        page.view.response(Envelope("SnapListRequest", { { "module", 4 }, { "type", type } }));
+        const int put = page.WaitForCall(QStringLiteral("PutSnapList"), mark);
+        return put >= mark ? page.Params(put).value("snapList").toArray() : QJsonArray();
+    };
+    const QJsonArray snapshots = faces("snap");
+    QVERIFY(!snapshots.isEmpty());
+    // Six minutes later by the page's clock.
+    page.Js(
+        "(function () { const real = Date.now; Date.now = function () { return real() + 360000; }; return true; })()");
+    QCOMPARE(faces("snap"), snapshots);
+    const QJsonArray matches = faces("match");
+    QVERIFY(!matches.isEmpty());
+    for (const QJsonValue &match : matches) {
+        const QJsonObject face = match.toObject();
+        const auto same = std::find_if(snapshots.begin(), snapshots.end(),
+            [&face](const QJsonValue &snap) { return snap.toObject().value("snapId") == face.value("snapId"); });
+        QVERIFY2(same != snapshots.end(), qPrintable(QJsonDocument(face).toJson()));
+        for (const char *key : { "time", "channelName", "score" })
+            QCOMPARE(face.value(key), same->toObject().value(key));
+    }
+
+    // The door stations Doors lists, by name and by channel.
+    page.SwitchTo(QStringLiteral("/community/#/client/accessControl"), false);
+    QVERIFY(WaitForJavaScript(page.view.page(),
+        "devplatform.route() === '/community/#/client/accessControl'"
+        " && document.querySelectorAll('#deviceTree .channel').length > 0"));
+    const QStringList stations
+        = page.Js("Array.from(document.querySelectorAll('#deviceTree .device-name')).map(e => e.innerText.trim())")
+              .toStringList();
+    const QStringList channels
+        = page.Js("Array.from(document.querySelectorAll('#deviceTree .channel')).map(e => e.dataset.channel)")
+              .toStringList();
+    page.SwitchTo(QStringLiteral("/community/#/client/callRecord"), false);
+    QVERIFY(WaitForJavaScript(page.view.page(),
+        "devplatform.route() === '/community/#/client/callRecord'"
+        " && document.querySelectorAll('#listBody tr').length > 1"));
+    const QStringList callers
+        = page.Js("Array.from(document.querySelectorAll('#listBody tr')).map(r => r.cells[1].innerText)")
+              .toStringList();
+    QCOMPARE(callers.size(), 2);
+    for (const QString &caller : callers)
+        QVERIFY2(stations.contains(caller), qPrintable(caller + " is none of " + stations.join(", ")));
+    const int mark = page.calls.size();
+    QVERIFY(page.Act(QStringLiteral("Play call videos")));
+    const int played = page.WaitForCall(QStringLiteral("OpenVideoUrl"), mark);
+    QVERIFY(played >= mark);
+    const QJsonArray clips = page.Params(played).value("urlList").toArray();
+    QCOMPARE(clips.size(), callers.size());
+    for (const QJsonValue &clip : clips) {
+        const QString name = QUrl(clip.toString()).fileName();
+        QVERIFY2(channels.contains(QString(name).replace('-', '_').remove(".mp4")),
+            qPrintable(name + " is the clip of none of " + channels.join(", ")));
+    }
 }
 
 void test_devplatform_pages::nativeRoutesPlaceTheClientView()

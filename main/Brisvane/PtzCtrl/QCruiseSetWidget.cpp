@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -40,7 +39,7 @@ QCruiseSetWidget::QCruiseSetWidget(QWidget *parent, bool bAddCruise)
     BuildForm();
     setStyleSheet(SkinStyleSheet::Read(objectName()));
 
-    m_pNameEdit->setValidator(new QRegularExpressionValidator(PtzNameRules::NamePattern(), m_pNameEdit));
+    PtzNameRules::KeepToNamePattern(m_pNameEdit);
     connect(m_pBtnOk, &QPushButton::clicked, this, &QCruiseSetWidget::OnBtnOk);
     connect(m_pBtnCancel, &QPushButton::clicked, this, &QCruiseSetWidget::OnBtnCancel);
     connect(m_pChkAll, &QCheckBox::stateChanged, this, &QCruiseSetWidget::OnSelectAllCheckBox);

@@ -43,7 +43,7 @@ QPreSetPosDlg::QPreSetPosDlg(QWidget *parent, const QList<Prepoint_Info_t> &pres
     m_pNameEdit = new VogGUI::VogLineEdit(box);
     m_pNameEdit->setObjectName(QStringLiteral("nameEdit"));
     m_pNameEdit->setFixedWidth(172);
-    m_pNameEdit->setValidator(new QRegularExpressionValidator(PtzNameRules::NamePattern(), m_pNameEdit));
+    PtzNameRules::KeepToNamePattern(m_pNameEdit);
     grid->addWidget(label, 0, 0);
     grid->addWidget(m_pOrderEdit, 0, 1);
     grid->addWidget(label2, 1, 0);

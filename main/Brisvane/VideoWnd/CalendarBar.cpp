@@ -47,6 +47,13 @@ void CalendarBar::setSmallScreen(bool small)
     update();
 }
 
+QFont CalendarBar::dayFont() const
+{
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(m_smallScreen ? 9 : 13);
+    return font;
+}
+
 void CalendarBar::clearItem()
 {
     m_cells.clear();
@@ -115,7 +122,11 @@ void CalendarBar::layoutCells()
     const int days = m_date.isValid() ? m_date.daysInMonth() : cellCount();
     if (days <= 0)
         return;
-    const int w = (width() - kStripMargin) / days + (days == 31 ? 1 : 0);
+    int w = (width() - kStripMargin) / days;
+    // A 31-day month's cells take a pixel more where its last cell still ends inside the strip: a
+    // pixel more everywhere ran the 31st up to 11 pixels past the strip's right edge and cut "31".
+    if (days == 31 && (w + 1) * days + kCellOffset <= width())
+        ++w;
     for (int i = 0; i < cellCount(); ++i)
         m_cells[i].rect = QRectF(QPointF(w * i + kCellOffset, 0), QPointF(w * (i + 1) + kCellOffset, height()));
 }
@@ -232,9 +243,7 @@ void CalendarBar::paintEvent(QPaintEvent *)
         painter.drawEllipse(circle);
     }
 
-    QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(m_smallScreen ? 9 : 13);
-    painter.setFont(font);
+    painter.setFont(dayFont());
     const QDate today = QDate::currentDate();
     for (int i = 0; i < cellCount(); ++i) {
         QColor color = i == m_date.day() - 1 ? m_textSelectColor : m_textNormalColor;

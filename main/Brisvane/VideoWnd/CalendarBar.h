@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QFont>
 #include <QRectF>
 #include <QWidget>
 
@@ -52,6 +53,8 @@ public:
     // "01;02;...;28" up to the days of the month of date.
     static QString itemsForMonth(const QDate &date);
     const std::vector<CalendarBarItem> &items() const { return m_cells; }
+    // The font the day numbers are drawn in: smaller in the small form.
+    QFont dayFont() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -89,7 +92,8 @@ protected:
 
 private:
     static void setColor(QColor &member, const QColor &color, QWidget *widget);
-    // Cell geometry for the current width: the strip's cells share it, a 31-day month a pixel wider.
+    // Cell geometry for the current width: the strip's cells share it, a 31-day month's a pixel
+    // wider where its last cell still ends inside the strip.
     void layoutCells();
     int cellCount() const { return static_cast<int>(m_cells.size()); }
 

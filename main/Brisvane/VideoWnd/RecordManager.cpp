@@ -60,6 +60,13 @@ void RecordManager::CreateTimeBar(bool single)
     m_pTimeProgress->CreateTimeAxes(kMaxPanes);
 }
 
+void RecordManager::SetCompactCalendar(int flag)
+{
+    m_nCompactCalendar = flag;
+    if (m_pTimeProgress)
+        m_pTimeProgress->SetCalendarCompact(flag);
+}
+
 void RecordManager::ConnectRecordAnswers()
 {
     RegisterFluxarMetaTypes();

@@ -57,7 +57,8 @@ public:
     int GetPlaybarMode() const { return m_nPlaybarMode; }
     void SetProductName(const QString &name) { m_strProductName = name; }
     QString GetProductName() const { return m_strProductName; }
-    void SetCompactCalendar(int flag) { m_nCompactCalendar = flag; }
+    // 1 draws the time bar's calendar strip in its small form (smaller numbers and marker).
+    void SetCompactCalendar(int flag);
     void SetCalendarCompact(int flag) { SetCompactCalendar(flag); }
     int GetCompactCalendar() const { return m_nCompactCalendar; }
     void SetDialogMode() { m_bDialogLayout = true; }

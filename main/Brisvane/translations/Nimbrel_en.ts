@@ -113,7 +113,7 @@
     </message>
     <message>
         <source>evaluate Message</source>
-        <translation>Evaluation Messages</translation>
+        <translation>Inspection Messages</translation>
     </message>
     <message>
         <source>reform Message</source>
@@ -299,7 +299,7 @@
     </message>
     <message>
         <source>Seted devtiming %1</source>
-        <translation>Device time set. %1</translation>
+        <translation>Setting the device time finished. %1</translation>
     </message>
     <message>
         <source>Seting devtiming %1</source>
@@ -395,7 +395,7 @@
     </message>
     <message>
         <source>Failed nums:</source>
-        <translation>Failed: </translation>
+        <translation>Devices failed: </translation>
     </message>
     <message>
         <source>Success to set devtiming</source>
@@ -2154,6 +2154,13 @@ Add one with &quot;Add&quot;.</translation>
     <message>
         <source> Are you sure to delete prepoint?</source>
         <translation>Are you sure you want to delete the preset?</translation>
+    </message>
+</context>
+<context>
+    <name>PtzNameRules</name>
+    <message>
+        <source>A name takes only letters, digits and _ - @ # ( )</source>
+        <translation>A name can hold only letters, digits and _ - @ # ( ): anything else is left out</translation>
     </message>
 </context>
 <context>
