@@ -9,6 +9,7 @@
 #include "FluxarClips.h"
 #include "LoopbackHttpServer.h"
 #include "PageWindowFixture.h"
+#include "ProcessThreads.h"
 #include "ScriptedWebPage.h"
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
@@ -251,6 +252,12 @@ void TestBrisvaneTour::tourRunsFromItsTileAndSwitchesPreOpenedChannels()
     disconnect(watch);
     // A stopped tour leaves the tour screen with its panes closed.
     QVERIFY(View()->isVisible() && !playback->isVisible());
+
+    // The look-ups of both windows, the login's heartbeat and the token request all went out on
+    // the client's one access manager: one network thread, not one for every object that sent
+    // (a thread that has just ended may still be listed for a moment).
+    QVERIFY(m_server->requestCount() > 4);
+    QTRY_COMPARE_WITH_TIMEOUT(ProcessThreads::Named(ProcessThreads::kQtNetwork), 1, 10000);
 }
 
 void TestBrisvaneTour::configurationButtonAndNoTourTips()

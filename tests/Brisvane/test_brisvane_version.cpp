@@ -9,8 +9,10 @@
 #include "TempProgramFolder.h"
 
 #include "CommonModule/ClientInfo.h"
+#include "CommonModule/ClientVersionCheck.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/LoginSession.h"
+#include "CommonModule/ZylTokenRefresh.h"
 #include "Fluxar/Sim.h"
 #include "VideoWnd/Dialog/QCarDetailInfoDlg.h"
 #include "VideoWnd/RealVideoManager.h"
@@ -21,7 +23,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
-#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -102,9 +105,17 @@ QByteArray TokenReply(const QString &token, int expire)
         .toJson(QJsonDocument::Compact);
 }
 
-QNetworkAccessManager *TokenManager(Brisvane &w)
+// The token refresh; its requests are its children.
+ZylTokenRefresh *TokenRefresh(Brisvane &w) { return w.findChild<ZylTokenRefresh *>(); }
+
+// The token request under way, or null.
+QNetworkReply *TokenRequest(Brisvane &w)
 {
-    return w.findChild<QNetworkAccessManager *>(QStringLiteral("ZylTokenNetworkManager"));
+    for (QNetworkReply *reply : TokenRefresh(w)->findChildren<QNetworkReply *>()) {
+        if (reply->isRunning())
+            return reply;
+    }
+    return nullptr;
 }
 
 QTimer *TokenTimer(Brisvane &w) { return w.findChild<QTimer *>(QStringLiteral("ZylTokenTimer")); }
@@ -112,15 +123,14 @@ QTimer *TokenTimer(Brisvane &w) { return w.findChild<QTimer *>(QStringLiteral("Z
 // Sends the version query and returns once the window has handled and let go of the reply.
 bool QueryAndWait(Brisvane &w, const QString &url)
 {
-    QList<QNetworkReply *> before;
-    if (auto *manager = w.findChild<QNetworkAccessManager *>(QStringLiteral("VersionNetworkManager")))
-        before = manager->findChildren<QNetworkReply *>();
-    w.queryClient(url);
-    auto *manager = w.findChild<QNetworkAccessManager *>(QStringLiteral("VersionNetworkManager"));
-    if (!manager)
+    // The version check's queries are its children.
+    auto *check = w.findChild<ClientVersionCheck *>();
+    if (!check)
         return false;
+    const QList<QNetworkReply *> before = check->findChildren<QNetworkReply *>();
+    w.queryClient(url);
     QNetworkReply *reply = nullptr;
-    for (QNetworkReply *candidate : manager->findChildren<QNetworkReply *>()) {
+    for (QNetworkReply *candidate : check->findChildren<QNetworkReply *>()) {
         if (!before.contains(candidate))
             reply = candidate;
     }
@@ -514,7 +524,7 @@ void TestBrisvaneVersion::tokenReply()
     LogIn(w);
     m_platform->route(kTokenPath, { status, body });
     w.GetZylToken();
-    QSignalSpy handled(TokenManager(w), &QNetworkAccessManager::finished);
+    QSignalSpy handled(TokenRequest(w), &QNetworkReply::finished);
     QVERIFY(handled.wait(kWaitMs));
 
     QCOMPARE(A::m_strZylToken(w), token);
@@ -580,7 +590,7 @@ void TestBrisvaneVersion::hungTokenRequestIsRetriedAfterTheFallback()
     QTRY_COMPARE_WITH_TIMEOUT(A::m_strZylToken(w), QStringLiteral("after-hang"), kWaitMs);
     QCOMPARE(TokenTimer(w)->interval(), 3600);
     // The hung request was given up for the new one.
-    for (QNetworkReply *reply : TokenManager(w)->findChildren<QNetworkReply *>())
+    for (QNetworkReply *reply : TokenRefresh(w)->findChildren<QNetworkReply *>())
         QVERIFY(!reply->isRunning() || reply->request().url().path() != kTokenPath);
 }
 
@@ -596,7 +606,7 @@ void TestBrisvaneVersion::logoutStopsTheRefresh()
     // Logout while the request is under way: the refresh stops and its reply is dropped.
     w.GetZylToken();
     QVERIFY(m_platform->waitForRequests(1, kWaitMs));
-    QSignalSpy finished(TokenManager(w), &QNetworkAccessManager::finished);
+    QSignalSpy finished(TokenRequest(w), &QNetworkReply::finished);
     w.StopZylTokenRefresh();
     A::m_bLoggedIn(w) = false;
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kWaitMs);
@@ -610,9 +620,9 @@ void TestBrisvaneVersion::logoutStopsTheRefresh()
     w.GetZylToken();
     QVERIFY(m_platform->waitForRequests(1, kWaitMs));
     A::m_bLoggedIn(w) = false;
-    finished.clear();
+    QSignalSpy lateFinished(TokenRequest(w), &QNetworkReply::finished);
     late.gate->open();
-    QVERIFY(finished.wait(kWaitMs));
+    QVERIFY(lateFinished.wait(kWaitMs));
     QCOMPARE(A::m_strZylToken(w), QStringLiteral("OLD"));
     QCOMPARE(A::m_pRealVideoManager(w)->GetZylToken(), QStringLiteral("OLD"));
     QVERIFY(!TokenTimer(w)->isActive());
@@ -620,8 +630,7 @@ void TestBrisvaneVersion::logoutStopsTheRefresh()
     // Neither the timer nor a direct call asks for a token without a user.
     w.OnZylTokenTimeOut();
     w.GetZylToken();
-    for (QNetworkReply *reply : TokenManager(w)->findChildren<QNetworkReply *>())
-        QVERIFY(!reply->isRunning());
+    QVERIFY(!TokenRequest(w));
     QVERIFY(!TokenTimer(w)->isActive());
 }
 
@@ -637,8 +646,8 @@ void TestBrisvaneVersion::platformTokenStaysWithThePlatformOrigin()
     // A redirect to another origin is not followed: the bearer token never reaches it.
     m_platform->route(kTokenPath, { 302, QByteArray(), { { "Location", elsewhere.url("/collect").toUtf8() } } });
     w.GetZylToken();
-    QSignalSpy handled(TokenManager(w), &QNetworkAccessManager::finished);
-    QVERIFY(handled.wait(kWaitMs));
+    std::unique_ptr<QSignalSpy> handled(new QSignalSpy(TokenRequest(w), &QNetworkReply::finished));
+    QVERIFY(handled->wait(kWaitMs));
     QCOMPARE(elsewhere.requestCount(), 0);
     QCOMPARE(A::m_strZylToken(w), QStringLiteral("OLD"));
     QVERIFY(TokenTimer(w));
@@ -650,7 +659,8 @@ void TestBrisvaneVersion::platformTokenStaysWithThePlatformOrigin()
         kTokenPath, { 307, QByteArray(), { { "Location", m_platform->url("/gateway/v2/token").toUtf8() } } });
     m_platform->route("/gateway/v2/token", { 200, TokenReply(QStringLiteral("moved"), 7200) });
     w.GetZylToken();
-    QVERIFY(handled.wait(kWaitMs));
+    handled.reset(new QSignalSpy(TokenRequest(w), &QNetworkReply::finished));
+    QVERIFY(handled->wait(kWaitMs));
     QCOMPARE(A::m_strZylToken(w), QStringLiteral("moved"));
     QCOMPARE(m_platform->requestCount(), 2);
     QCOMPARE(m_platform->requests().at(1).path, QByteArray("/gateway/v2/token"));

@@ -4,6 +4,7 @@
 #include "CommonModule/CHeartBeartService.h"
 #include "CommonModule/CReportMsgManager.h"
 #include "CommonModule/ClientInfo.h"
+#include "CommonModule/ClientNetworkAccess.h"
 #include "CommonModule/ErrorCodeTable.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/MachineIdentity.h"
@@ -384,7 +385,7 @@ private slots:
         // Trusted from now on; the access manager keeps its connections' TLS settings, so they
         // are dropped.
         tls.trustInDefaultConfiguration();
-        service.findChild<QNetworkAccessManager *>()->clearConnectionCache();
+        ClientNetworkAccess::Manager()->clearConnectionCache();
         service.PostRequest(1);
         QVERIFY(tls.waitForRequests(1));
         QTRY_COMPARE_WITH_TIMEOUT(service.PendingReports(), 0, 10000);

@@ -4,6 +4,7 @@
 #include "CommonModule/QReplyTimeout.h"
 #include "CommonModule/RequestSigner.h"
 #include "LoopbackHttpServer.h"
+#include "ProcessThreads.h"
 #include "SigningOracle.h"
 #include "vbl/Sim.h"
 
@@ -14,6 +15,9 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 #include <time.h>
 
@@ -498,6 +502,55 @@ private slots:
         for (const QString &line : lines) {
             QVERIFY2(!line.contains(key) && !line.contains(token), qPrintable(line));
         }
+    }
+
+    // Every exchange object kept an access manager of its own, and with it a network thread for
+    // as long as it lived: the client keeps many (each window of a tour has two), and a long
+    // session piled their threads up.
+    void exchangesOfManyObjectsRunOnOneNetworkThread()
+    {
+        LoopbackHttpServer server;
+        server.route("/gateway/list", Reply { 200, "{}" });
+        std::vector<std::unique_ptr<RecordingListener>> listeners;
+        std::vector<std::unique_ptr<Common::CNetWork>> exchanges;
+        for (int i = 0; i < 6; ++i) {
+            listeners.emplace_back(new RecordingListener);
+            exchanges.emplace_back(new Common::CNetWork(QStringLiteral("VideoPlay"), 5000));
+            exchanges.back()->setListener(listeners.back().get());
+            exchanges.back()->setUrl(server.url("/gateway/list"));
+            QCOMPARE(i % 2 ? exchanges.back()->getRequest() : exchanges.back()->postRequest("{}"), 0);
+        }
+        for (const auto &listener : listeners)
+            QTRY_VERIFY_WITH_TIMEOUT(listener->ended(), 10000);
+        for (const auto &listener : listeners)
+            QCOMPARE(listener->events.last(), QStringLiteral("finished"));
+        QCOMPARE(server.requestCount(), 6);
+        // Managers of the functions before are gone; a thread just ended may still be listed.
+        QTRY_COMPARE_WITH_TIMEOUT(ProcessThreads::Named(ProcessThreads::kQtNetwork), 1, 10000);
+    }
+
+    // The exchange's end still ends its request, as when the reply went with a manager of its own:
+    // the reply goes at once and the listener hears nothing of it.
+    void anExchangeEndsItsRunningRequestWithIt()
+    {
+        LoopbackHttpServer server;
+        Reply held { 200, "{}" };
+        held.gate = std::make_shared<LoopbackHttpServer::Gate>();
+        server.route("/gateway/held", held);
+        RecordingListener listener;
+        auto net = std::make_unique<Common::CNetWork>(QStringLiteral("PreparePlay"), 5000);
+        net->setListener(&listener);
+        net->setUrl(server.url("/gateway/held"));
+        QCOMPARE(net->postRequest("{}"), 0);
+        QVERIFY(server.waitForRequests(1));
+        QPointer<QNetworkReply> reply = net->findChild<QNetworkReply *>();
+        QVERIFY(reply && reply->isRunning());
+
+        net.reset();
+        QVERIFY(reply.isNull());
+        held.gate->open();
+        QVERIFY(nothingMoreWithin(listener, 300));
+        QVERIFY(listener.events.isEmpty());
     }
 
     void replyTimeoutAbortsARunningReply()

@@ -10,6 +10,7 @@
 #include "Fluxar/Sim.h"
 #include "FluxarClips.h"
 #include "LoopbackHttpServer.h"
+#include "ProcessThreads.h"
 #include "PtzCtrl/NewPtzCtrl/CPtzPrepointControl/CPtzLocalPrepointOperation.h"
 #include "PtzCtrl/NewPtzCtrl/CPtzPrepointControl/CPtzOmbrikSDKPrepointOperation.h"
 #include "PtzCtrl/NewPtzCtrl/CPtzPrepointControl/CPtzP2pPrepointOperation.h"
@@ -22,11 +23,14 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QMutex>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QtTest>
 
 #include <memory>
 #include <thread>
 #include <time.h>
+#include <vector>
 
 namespace {
 
@@ -250,6 +254,38 @@ private slots:
         QCOMPARE(handler.PrepointControl(locate, 6), 0);
         QTest::qWait(100);
         QCOMPARE(m_server->requestCount(), 3);
+    }
+
+    // Each preset handler kept an access manager, and with it a network thread, for as long as
+    // its view lived; the handlers of several views now send on the client's one manager, and a
+    // handler that goes still takes its request with it.
+    void handlersOfSeveralViewsShareOneNetworkThread()
+    {
+        std::vector<std::unique_ptr<CPtzLocalPrepointOperation>> handlers;
+        Prepoint_Info_t list = Preset(QString(), QString(), 0, "D1", 3);
+        for (int view = 0; view < 3; ++view) {
+            handlers.emplace_back(new CPtzLocalPrepointOperation);
+            handlers.back()->SetListener(&m_listener);
+            handlers.back()->SetDeviceInfo(Channel(2, "CollectionPoint", "D1", 3));
+            QCOMPARE(handlers.back()->PrepointControl(list, 1), 0);
+        }
+        QTRY_COMPARE(m_listener.Replies().size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(ProcessThreads::Named(ProcessThreads::kQtNetwork), 1, 10000);
+
+        LoopbackHttpServer::Reply held(200, Success().toUtf8());
+        held.gate = std::make_shared<LoopbackHttpServer::Gate>();
+        ScriptReplies(kLocal, { held });
+        QCOMPARE(handlers.front()->PrepointControl(list, 1), 0);
+        QVERIFY(m_server->waitForRequests(4));
+        QPointer<QNetworkReply> request;
+        for (QNetworkReply *reply : handlers.front()->findChildren<QNetworkReply *>()) {
+            if (reply->isRunning())
+                request = reply;
+        }
+        QVERIFY(request);
+        handlers.front().reset();
+        QVERIFY(request.isNull());
+        held.gate->open();
     }
 
     // A rename: the old record's delete (with "timeOffset"), then the signed add, then one update

@@ -12,13 +12,17 @@
 //     EXPECT_TRUE(ProcessThreads::GoneSince(before)) << ProcessThreads::Since(before).size() << " left";
 //
 // (A Qt Test function waits with QTRY_VERIFY(ProcessThreads::Since(before).empty()), which runs
-// the event loop meanwhile.)
+// the event loop meanwhile.) Threads of a name are counted the same way, with a bounded wait:
+//
+//     QTRY_COMPARE_WITH_TIMEOUT(ProcessThreads::Named(ProcessThreads::kQtNetwork), 1, 10000);
 
 #include <dirent.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <set>
+#include <string>
 #include <thread>
 
 namespace ProcessThreads {
@@ -60,6 +64,23 @@ inline bool GoneSince(const Ids &before, std::chrono::milliseconds bound = std::
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// The name Qt gives the network thread an access manager starts at its first request
+// ("QNetworkAccessManager thread"), cut to the kernel's 15 characters.
+constexpr char kQtNetwork[] = "QNetworkAccessM";
+
+// How many threads of this process carry the name (whole, as /proc/self/task/<id>/comm has it).
+inline int Named(const std::string &name)
+{
+    int count = 0;
+    for (long id : Listed()) {
+        std::ifstream comm("/proc/self/task/" + std::to_string(id) + "/comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name)
+            ++count;
+    }
+    return count;
 }
 
 } // namespace ProcessThreads

@@ -1,6 +1,7 @@
 #include "CommonModule/CNetWork.h"
 
 #include "CommonModule/CNetWorkTimeOut.h"
+#include "CommonModule/ClientNetworkAccess.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "vbl/DPrintLog.h"
 
@@ -10,7 +11,7 @@
 namespace Common {
 
 CNetWork::CNetWork(const QString &requestName, int timeOutMs)
-    : m_pNetWorkAccessManager(new QNetworkAccessManager(this))
+    : m_pNetWorkAccessManager(ClientNetworkAccess::Manager())
     , m_requestName(requestName)
     , m_timeOutMs(timeOutMs)
 {
@@ -18,7 +19,8 @@ CNetWork::CNetWork(const QString &requestName, int timeOutMs)
 
 CNetWork::~CNetWork()
 {
-    // The reply goes with the access manager; it must not call back into a half-destroyed object.
+    // Every reply of this object is its child and goes with it, a running one aborted; none may
+    // call back into a half-destroyed object.
     if (m_pReply)
         m_pReply->disconnect(this);
     delete m_pTimeOut;
@@ -61,7 +63,7 @@ int CNetWork::getRequest()
     if (!m_pNetWorkAccessManager)
         return 1;
     markNetworkAccessible();
-    startReply(m_pNetWorkAccessManager->get(m_request));
+    startReply(ClientNetworkAccess::Adopt(m_pNetWorkAccessManager->get(m_request), this));
     return 0;
 }
 
@@ -79,7 +81,7 @@ int CNetWork::postRequest(const QString &body)
     HttpsRequestFactory::SignBody(m_request, body);
 
     markNetworkAccessible();
-    startReply(m_pNetWorkAccessManager->post(m_request, body.toUtf8()));
+    startReply(ClientNetworkAccess::Adopt(m_pNetWorkAccessManager->post(m_request, body.toUtf8()), this));
     return 0;
 }
 

@@ -17,7 +17,8 @@ namespace Common {
 // One named HTTP exchange with a time-out, reported to one listener. POSTs get the platform's
 // default headers and the request signature; https always verifies the server certificate.
 // Nothing is retried. Created without a parent; its creator deletes it (from a callback, with
-// deleteLater).
+// deleteLater). It sends on the client's shared access manager (ClientNetworkAccess) and owns
+// its replies: its end ends them.
 class CNetWork : public QObject
 {
     Q_OBJECT

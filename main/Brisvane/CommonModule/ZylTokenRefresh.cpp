@@ -1,5 +1,6 @@
 #include "CommonModule/ZylTokenRefresh.h"
 
+#include "CommonModule/ClientNetworkAccess.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/LoginSession.h"
@@ -27,9 +28,10 @@ ZylTokenRefresh::ZylTokenRefresh(const NetworkTiming &timing, std::function<bool
 
 ZylTokenRefresh::~ZylTokenRefresh()
 {
-    delete m_pNetworkTokenManager;
-    m_pNetworkTokenManager = nullptr;
-    m_pZylTokenReply = nullptr; // went with its manager
+    // The request under way is a child and goes with the refresh, unheard.
+    if (m_pZylTokenReply)
+        m_pZylTokenReply->disconnect(this);
+    m_pZylTokenReply = nullptr;
     if (m_pZylTokenTimer)
         m_pZylTokenTimer->stop();
 }
@@ -49,18 +51,17 @@ void ZylTokenRefresh::GetZylToken()
     // followed, so the header never travels there.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
-    if (!m_pNetworkTokenManager) {
-        m_pNetworkTokenManager = new QNetworkAccessManager(this);
-        m_pNetworkTokenManager->setObjectName(QStringLiteral("ZylTokenNetworkManager"));
-        connect(m_pNetworkTokenManager, &QNetworkAccessManager::finished, this, &ZylTokenRefresh::OnGetZylTokenResult);
-    }
+    if (!m_pNetworkTokenManager)
+        m_pNetworkTokenManager = ClientNetworkAccess::Manager();
     if (HttpsRequestFactory::KeepNetworkAccessible(m_pNetworkTokenManager))
         VBL_PROGRESS("m_pNetworkTokenManager::NotAccessible");
 
     // One request at a time: one still hanging is given up for the new one.
     if (QNetworkReply *previous = std::exchange(m_pZylTokenReply, nullptr))
         previous->abort();
-    m_pZylTokenReply = m_pNetworkTokenManager->get(request);
+    QNetworkReply *reply = ClientNetworkAccess::Adopt(m_pNetworkTokenManager->get(request), this);
+    m_pZylTokenReply = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { OnGetZylTokenResult(reply); });
     // A request that never ends must not end the refresh: the fallback wait runs meanwhile and
     // asks again when it runs out; a reply sets the wait anew.
     ArmZylTokenTimer(FallbackMs());

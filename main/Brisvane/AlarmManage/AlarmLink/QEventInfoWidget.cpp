@@ -4,6 +4,7 @@
 #include "AlarmManage/AlarmLink/QRedeploySearchBox.h"
 #include "CommonModule/CCommonBasis.h"
 #include "CommonModule/CNetWork.h"
+#include "CommonModule/ClientNetworkAccess.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/TextFit.h"
@@ -103,7 +104,7 @@ QEventInfoWidget::QEventInfoWidget(QWidget *parent)
     m_pSearchBox->setEnabled(false);
     for (QRadioButton *button : { m_pRedeployBtn, m_pDoBtn, m_pDistortBtn, m_pIgnoreBtn })
         connect(button, &QRadioButton::clicked, this, &QEventInfoWidget::OnRedeployClicked);
-    m_pNetwork = new QNetworkAccessManager(this);
+    m_pNetwork = ClientNetworkAccess::Manager();
 }
 
 void QEventInfoWidget::BuildForm()
@@ -423,7 +424,7 @@ void QEventInfoWidget::GetUserListRequest(const AlarmInfo_t &info)
         m_pReply->abort();
         m_pReply->deleteLater();
     }
-    m_pReply = m_pNetwork->post(request, body);
+    m_pReply = ClientNetworkAccess::Adopt(m_pNetwork->post(request, body), this);
     connect(m_pReply, &QNetworkReply::finished, this, &QEventInfoWidget::OnUserListFinshedReply);
     connect(m_pReply, &QNetworkReply::errorOccurred, this, &QEventInfoWidget::OnUserListHttpError);
 }

@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 
 namespace {
@@ -61,8 +60,6 @@ CPtzP2pCruiseOperation::CPtzP2pCruiseOperation(QObject *parent)
 void CPtzP2pCruiseOperation::Init()
 {
     m_login.Init();
-    m_pManager = new QNetworkAccessManager(this);
-    connect(m_pManager, &QNetworkAccessManager::finished, this, &CPtzP2pCruiseOperation::OnGetHttpCruiseInfoResult);
     m_strUrl = LocalConfig::Instance()->GetPlatformUrl() + kPlanPath;
     m_bInit = true;
 }
@@ -312,7 +309,9 @@ void CPtzP2pCruiseOperation::sendHttpCruiseCmd(int kind, const Cruiset_Info_t &i
     if (kind == PlanCreate)
         PrepointGateway::Sign(request, body);
     bool madeAccessible = false;
-    QNetworkReply *reply = PrepointGateway::Send(m_pManager, method, request, body, &madeAccessible);
+    QNetworkReply *reply = PrepointGateway::Send(
+        this, [this](QNetworkReply *reply) { OnGetHttpCruiseInfoResult(reply); }, method, request, body,
+        &madeAccessible);
     if (madeAccessible)
         VBL_PROGRESS("m_pCruiseNetworkAccessManager::NotAccessible");
     Pending pending;

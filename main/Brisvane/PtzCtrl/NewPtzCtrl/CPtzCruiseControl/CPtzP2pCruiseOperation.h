@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 
 // Cruises of a camera that is not reached through the platform gateway. The camera runs the tour
@@ -71,7 +70,6 @@ private:
 
     Cruiset_Info_t m_current;
     QPointer<QCruiseSetWidget> m_pCaller; // the editor of the current add or change
-    QNetworkAccessManager *m_pManager = nullptr;
     QString m_strUrl;
     int m_nCode = 0;
     int m_nNumber = 0; // the current cruise's number, 0..7

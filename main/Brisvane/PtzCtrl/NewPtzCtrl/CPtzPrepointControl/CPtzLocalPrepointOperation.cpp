@@ -5,7 +5,6 @@
 #include "PtzCtrl/NewPtzCtrl/IPtzControlListener.h"
 #include "vbl/DPrintLog.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 
 using namespace PrepointGateway;
@@ -23,9 +22,6 @@ CPtzLocalPrepointOperation::CPtzLocalPrepointOperation(QObject *parent)
 
 void CPtzLocalPrepointOperation::Init()
 {
-    m_pManager = new QNetworkAccessManager(this);
-    connect(
-        m_pManager, &QNetworkAccessManager::finished, this, &CPtzLocalPrepointOperation::OnGetHttpPrepointReqResult);
     m_strBaseUrl = LocalConfig::Instance()->GetPlatformUrl();
     m_bInit = true;
 }
@@ -77,7 +73,9 @@ void CPtzLocalPrepointOperation::send(const QByteArray &method, const QString &u
     if (sign)
         Sign(request, body);
     bool madeAccessible = false;
-    QNetworkReply *reply = Send(m_pManager, method, request, body, &madeAccessible);
+    QNetworkReply *reply = Send(
+        this, [this](QNetworkReply *reply) { OnGetHttpPrepointReqResult(reply); }, method, request, body,
+        &madeAccessible);
     if (madeAccessible)
         VBL_PROGRESS("m_pPrepointReq::NotAccessible");
     m_pending.Add(reply, pending);

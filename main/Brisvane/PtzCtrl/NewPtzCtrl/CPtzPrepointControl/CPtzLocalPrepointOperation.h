@@ -5,7 +5,6 @@
 
 #include <QObject>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 
 // Presets kept by the platform as records under "/gateway/device/cruise/collectionPoint": the
@@ -51,7 +50,6 @@ private:
     void handPrepointModifyResult(const QString &reply, const Pending &pending);
     void showNotice(const char *text);
 
-    QNetworkAccessManager *m_pManager = nullptr;
     QString m_strBaseUrl;
     Prepoint_Info_t m_current;
     int m_nCode = 0;

@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 
 using namespace PrepointGateway;
@@ -53,8 +52,6 @@ void CPtzP2pPrepointOperation::Init()
 {
     InitLogin();
     m_login.Init();
-    m_pManager = new QNetworkAccessManager(this);
-    connect(m_pManager, &QNetworkAccessManager::finished, this, &CPtzP2pPrepointOperation::OnGetHttpPrepointInfoResult);
     m_strUrl = LocalConfig::Instance()->GetPlatformUrl() + kPresetPath;
     m_bInit = true;
 }
@@ -273,7 +270,10 @@ void CPtzP2pPrepointOperation::send(
     QNetworkRequest request = Request(url, DeviceInfo().strToken, false);
     if (sign)
         Sign(request, body);
-    m_pending.Add(Send(m_pManager, method, request, body), pending);
+    m_pending.Add(
+        Send(
+            this, [this](QNetworkReply *reply) { OnGetHttpPrepointInfoResult(reply); }, method, request, body),
+        pending);
 }
 
 void CPtzP2pPrepointOperation::sendAdd(

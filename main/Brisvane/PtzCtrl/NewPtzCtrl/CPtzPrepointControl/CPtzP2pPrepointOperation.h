@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QSharedPointer>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 struct CP2pPtzCheckPrepointMsg;
 
@@ -78,7 +77,6 @@ private:
     void revertName();
 
     Prepoint_Info_t m_current;
-    QNetworkAccessManager *m_pManager = nullptr;
     QString m_strUrl;
     int m_nCode = 0;
     int m_nNumber = 0; // the current request's preset number

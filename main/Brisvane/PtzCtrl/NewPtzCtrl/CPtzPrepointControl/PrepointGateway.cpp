@@ -1,6 +1,7 @@
 #include "PtzCtrl/NewPtzCtrl/CPtzPrepointControl/PrepointGateway.h"
 
 #include "CommonModule/CNetWork.h"
+#include "CommonModule/ClientNetworkAccess.h"
 #include "CommonModule/HttpsRequestFactory.h"
 
 #include <QCoreApplication>
@@ -96,19 +97,25 @@ Prepoint_Info_t ReplyPreset(const QString &reply)
 
 QString Tr(const char *text) { return QCoreApplication::translate("CPtzPrepointControl", text); }
 
-QNetworkReply *Send(QNetworkAccessManager *manager, const QByteArray &method, const QNetworkRequest &request,
-    const QString &body, bool *madeAccessible)
+QNetworkReply *Send(QObject *owner, const std::function<void(QNetworkReply *)> &finished, const QByteArray &method,
+    const QNetworkRequest &request, const QString &body, bool *madeAccessible)
 {
+    QNetworkAccessManager *manager = ClientNetworkAccess::Manager();
     const bool changed = HttpsRequestFactory::KeepNetworkAccessible(manager);
     if (madeAccessible)
         *madeAccessible = changed;
+    QNetworkReply *reply = nullptr;
     if (method == "GET")
-        return manager->get(request);
-    if (method == "POST")
-        return manager->post(request, body.toUtf8());
-    if (method == "PUT")
-        return manager->put(request, body.toUtf8());
-    return manager->deleteResource(request);
+        reply = manager->get(request);
+    else if (method == "POST")
+        reply = manager->post(request, body.toUtf8());
+    else if (method == "PUT")
+        reply = manager->put(request, body.toUtf8());
+    else
+        reply = manager->deleteResource(request);
+    ClientNetworkAccess::Adopt(reply, owner);
+    QObject::connect(reply, &QNetworkReply::finished, owner, [finished, reply] { finished(reply); });
+    return reply;
 }
 
 } // namespace PrepointGateway

@@ -7,7 +7,7 @@
 #include <QNetworkRequest>
 #include <QString>
 
-class QNetworkAccessManager;
+#include <functional>
 
 // The platform's preset records as the preset handlers reach them: request headers, bodies,
 // the list address and the reading of replies, shared by the P2P and the platform handler.
@@ -54,10 +54,12 @@ Prepoint_Info_t ReplyPreset(const QString &reply);
 // The translated message text of the preset handlers.
 QString Tr(const char *text);
 
-// Sends with the method ("GET", "POST", "PUT", "DELETE"); the body goes as UTF-8. A manager that
-// calls the network not accessible is told otherwise first (true then, for the log).
-QNetworkReply *Send(QNetworkAccessManager *manager, const QByteArray &method, const QNetworkRequest &request,
-    const QString &body, bool *madeAccessible = nullptr);
+// Sends with the method ("GET", "POST", "PUT", "DELETE") on the client's shared access manager;
+// the body goes as UTF-8. The reply is the owner's child, and its end reaches 'finished' before
+// anything connected to it later. A manager that calls the network not accessible is told
+// otherwise first (true then, for the log).
+QNetworkReply *Send(QObject *owner, const std::function<void(QNetworkReply *)> &finished, const QByteArray &method,
+    const QNetworkRequest &request, const QString &body, bool *madeAccessible = nullptr);
 
 // The requests a handler sent and what each was for: a reply is judged by its own request,
 // whatever was asked since.
