@@ -375,6 +375,11 @@ void TestBrisvaneDevices::clipArrowsLieOverThePlayer()
     QTRY_VERIFY_WITH_TIMEOUT(playing(0), 20000);
 
     QWidget *arrows[] = { dialog->PreviousButton(), dialog->NextButton() };
+    // Under the window manager the test has an X server of its own and what shows on the whole
+    // screen counts; on the display other tests share, their windows come and go over the dialog,
+    // and what counts is what the dialog's own window shows.
+    const bool ownScreen = XWindowManagerRuns();
+    const quint32 within = ownScreen ? 0 : quint32(dialog->internalWinId());
     auto text = [](const QRect &r) {
         return r.isEmpty() ? QStringLiteral("off screen")
                            : QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
@@ -385,7 +390,7 @@ void TestBrisvaneDevices::clipArrowsLieOverThePlayer()
             const QRect at = XScreenRect(arrow);
             arrowsSeen += QStringLiteral(", arrow %1 showing window %2 for its own %3")
                               .arg(text(at))
-                              .arg(at.isEmpty() ? 0 : XWindowAt(at.center()), 0, 16)
+                              .arg(at.isEmpty() ? 0 : XWindowAt(at.center(), within), 0, 16)
                               .arg(arrow->internalWinId(), 0, 16);
         }
         QWidget *surface = dialog->PlayWindow()->Surface();
@@ -398,7 +403,7 @@ void TestBrisvaneDevices::clipArrowsLieOverThePlayer()
         const QRect area = XScreenRect(dialog);
         for (QWidget *arrow : arrows) {
             const QRect at = XScreenRect(arrow);
-            if (at.isEmpty() || !area.contains(at) || XWindowAt(at.center()) != arrow->internalWinId())
+            if (at.isEmpty() || !area.contains(at) || XWindowAt(at.center(), within) != arrow->internalWinId())
                 return false;
         }
         return true;
@@ -408,10 +413,10 @@ void TestBrisvaneDevices::clipArrowsLieOverThePlayer()
     dialog->move(dialog->pos() + QPoint(40, 30));
     QTRY_VERIFY2_WITH_TIMEOUT(XScreenRect(dialog).topLeft() != before.topLeft() && over(), qPrintable(seen()), 10000);
 
-    // Under the window manager the test has an X server of its own: the click goes through the
-    // server at the arrow's place, to whatever window shows there. On the display other tests
-    // share, the arrow itself takes it, what shows at its place checked above.
-    if (XWindowManagerRuns())
+    // On a screen of its own the click goes through the server at the arrow's place, to whatever
+    // window shows there; on the shared one the arrow itself takes it, what shows at its place in
+    // the dialog checked above.
+    if (ownScreen)
         QVERIFY(XClickAt(XScreenRect(dialog->NextButton()).center()));
     else
         QTest::mouseClick(dialog->NextButton(), Qt::LeftButton);
