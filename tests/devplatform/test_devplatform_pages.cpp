@@ -189,6 +189,7 @@ private slots:
     void facesAndCallsAreTheShopsOwn();
     void tourScreenGetsTheDemoTours();
     void decoderPageListsShopsAndKeepsItsRecords();
+    void badgesAndCountsKeepToOneLine();
     void developerToolsOnlyOnRequest();
     void inspectionConfirmsTheInspectedPane();
     void pagesKeepTheirOwnBlocks();
@@ -1138,6 +1139,36 @@ void test_devplatform_pages::decoderPageListsShopsAndKeepsItsRecords()
         "JSON.stringify(devplatform.decoderStores()[0].decoders.map(function (d) { return d.strName; }))"
         " === JSON.stringify(['Front NVD 2', 'Back office matrix', 'Desk NVD'])"));
     QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#deviceTree .records li').length === 3"));
+}
+
+// A badge in a list ("Immediate plan" among the tours) and a shop's count of decoders beside its
+// name keep their words on one line, however narrow their column: both broke in two.
+void test_devplatform_pages::badgesAndCountsKeepToOneLine()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    // Each shown element's text with the number of lines it takes.
+    const auto lines = [&page](const QString &selector) {
+        return page
+            .Js(QStringLiteral("Array.from(document.querySelectorAll('%1'))"
+                               "  .filter(function (e) { return e.offsetParent !== null; })"
+                               "  .map(function (e) {"
+                               "    const range = document.createRange(); range.selectNodeContents(e);"
+                               "    const tops = Array.from(range.getClientRects()).map(function (r) {"
+                               "      return Math.round(r.top); });"
+                               "    return e.textContent + ': ' + new Set(tops).size; })")
+                    .arg(selector))
+            .toStringList();
+    };
+    page.Js("devplatform.switchModule('/basic/#/client/wheelPatrolConfig'); true");
+    QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#listContent .tag').length === 4"));
+    QCOMPARE(lines("#listContent .tag"), QStringList({ "Task: 1", "Task: 1", "Immediate plan: 1", "Timed plan: 1" }));
+    page.Js("devplatform.switchModule('/device/#/client/decompilerManage'); true");
+    QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#deviceTree .store').length === 2"));
+    page.Js("document.querySelector('#deviceTree .store[data-store=\"HS-0001\"]').click(); true");
+    QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#deviceTree .records li').length === 3"));
+    QCOMPARE(lines("#deviceTree .store-name .state"), QStringList({ "3 decoders: 1", "0 decoders: 1" }));
 }
 
 void test_devplatform_pages::developerToolsOnlyOnRequest()
