@@ -225,11 +225,15 @@
             nativeNote: 'The point-of-sale view of the client appears here.',
             actions: [
                 // The till is watched by the cash desk camera, whatever channel is chosen in the list.
+                // The view opens with eight panes, where the client shows no register text: only a
+                // view of one or four panes, or a picture filling the view, shows it. No page call
+                // makes the view's panes fewer, so the page says how, in a line short enough to
+                // leave the head's layout, and the view under it, as they are.
                 { label: 'Watch till', primary: true, run: function () {
                     const till = tillChannel();
                     return till ? openVideo(7, [till], false) : null;
                 },
-                    says: 'Till 1 plays from the cash desk camera; what it rings up shows at the picture\'s top right.' },
+                    says: 'What the till rings up shows at the picture\'s top right with 1 or 4 panes, or double-click it.' },
                 // The till's latest receipt beside the cash desk camera's recording of its sale.
                 { label: 'Link a receipt', run: function () { return linkReceipt(); } }
             ]

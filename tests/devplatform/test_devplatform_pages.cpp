@@ -1381,7 +1381,17 @@ void test_devplatform_pages::whatTheUserNeedsIsOneSentenceByTheButtons()
     QVERIFY(says(QStringLiteral("The inspection was saved as a draft: it waits here for you.")));
     page.view.response(Envelope("StartLocalRecordReply", { { "module", 0 }, { "status", false }, { "wndID", 1 } }));
 
-    // The sentence belongs to its page.
+    // The sentence belongs to its page. The till's says when the register's text shows, which the
+    // view's first layout of eight panes does not, and leaves the view where it was in the window
+    // of the client's first start.
+    page.view.resize(1335, 774);
+    const QJsonObject till = page.PlacedView(QStringLiteral("/device/#/client/cashRegister"), 7);
+    QVERIFY(!till.isEmpty());
+    QVERIFY(page.Shown(note).isEmpty());
+    QVERIFY(page.Act(QStringLiteral("Watch till")));
+    QVERIFY(says(
+        QStringLiteral("What the till rings up shows at the picture's top right with 1 or 4 panes, or double-click it.")));
+    QCOMPARE(page.SettledView(7), till);
     QVERIFY(page.SwitchTo(QStringLiteral("/face/#/client/realTimeCompare")));
     QVERIFY(page.Shown(note).isEmpty());
     QVERIFY(page.SwitchTo(QStringLiteral("/evaluation/#/client/videoShop")));
