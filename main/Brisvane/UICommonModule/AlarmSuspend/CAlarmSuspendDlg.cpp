@@ -166,6 +166,9 @@ CAlarmSuspendDlg::CAlarmSuspendDlg()
     m_pLowerLine = new CAlarmMessageWidget(m_pTextShowWidget);
     m_pLowerLine->setObjectName(QStringLiteral("alarmMessageWidget2"));
     m_pLowerLine->setGeometry(10, kLineStep, 145, 37);
+    // A line's text stands in the middle of the panel's pill, as far as the clip area shows it.
+    for (CAlarmMessageWidget *line : { m_pUpperLine, m_pLowerLine })
+        line->SetTextPlace(kRightPanelOut.height() / 2 - kRightClip.y(), m_pTextShowWidget->height());
     m_pCircularWidget = new QWidget(this);
     m_pCircularWidget->setObjectName(QStringLiteral("circularWidget"));
     m_pCircularWidget->setGeometry(0, 0, kBallSize, kBallSize);
