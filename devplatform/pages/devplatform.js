@@ -803,11 +803,15 @@
 
     // A message raised now in the shop's list (a channel's alarm, or {msgType} of another kind): a
     // promise of what devplatform made of it ({id, time}), or of a message of this page alone when
-    // it cannot be reached.
+    // it cannot be reached. The unread counts are those devplatform answers the raise with.
     function raiseMessage(body) {
         return postJson('/devplatform/alarms/raise', body)
             .then(function (reply) {
-                return reply && reply.success === true ? reply.data.message : null;
+                if (!reply || reply.success !== true)
+                    return null;
+                if (reply.data.unread)
+                    dp.unreadCounts = Object.assign({}, reply.data.unread);
+                return reply.data.message;
             })
             .catch(function () {
                 return null;
@@ -847,15 +851,20 @@
         byId('alarmFacts').hidden = false;
     }
 
-    // An inspection event and a rectification message of the shop, raised in its list.
+    // An inspection event and a rectification message of the shop, raised in its list. The client
+    // reports nothing back of either (an alarm's counts follow its read report), so, as the platform
+    // does, the page sends the new unread counts with the message: first, so that the ball keeps the
+    // message's icon, and its summary and menu count the message.
     function pushEvent() {
         return raiseMessage({ msgType: 0 }).then(function (message) {
+            dp.send('GetUnreadMsg', Object.assign({}, dp.unreadCounts));
             return ['MsgToFlowCircle', { msgType: 0, fromMsgCenter: false, id: message.id, level: 1 }];
         });
     }
 
     function pushReform() {
         return raiseMessage({ msgType: 7 }).then(function (message) {
+            dp.send('GetUnreadMsg', Object.assign({}, dp.unreadCounts));
             return ['MsgToFlowCircle', { msgType: 7, fromMsgCenter: false, id: message.id }];
         });
     }

@@ -1604,16 +1604,28 @@ void test_devplatform_pages::theMessageCentreListsTheShopsMessagesAndOpensThem()
             "    });"
             "  };"
             "})(); true");
-    int mark = page.calls.size();
-    QVERIFY(page.Act(QStringLiteral("Push test event")));
-    const int event = page.WaitForCall(QStringLiteral("MsgToFlowCircle"), mark);
-    QVERIFY(event >= mark);
-    QCOMPARE(page.Params(event).value("msgType").toInt(), 0);
-    mark = page.calls.size();
-    QVERIFY(page.Act(QStringLiteral("Push test reform")));
-    const int reform = page.WaitForCall(QStringLiteral("MsgToFlowCircle"), mark);
-    QVERIFY(reform >= mark);
-    QCOMPARE(page.Params(reform).value("msgType").toInt(), 7);
+    // Each goes to the ball after the new unread counts, which devplatform answered the raise with
+    // (the list's load is held), so that the ball's summary and menu count it.
+    const struct
+    {
+        const char *button;
+        int msgType;
+        QJsonObject counts;
+    } pushes[] = {
+        { "Push test event", 0, { { "alarmNum", "2" }, { "eventNum", "2" }, { "reformNum", "0" } } },
+        { "Push test reform", 7, { { "alarmNum", "2" }, { "eventNum", "2" }, { "reformNum", "1" } } },
+    };
+    int mark = 0;
+    for (const auto &push : pushes) {
+        mark = page.calls.size();
+        QVERIFY(page.Act(QString::fromLatin1(push.button)));
+        const int message = page.WaitForCall(QStringLiteral("MsgToFlowCircle"), mark);
+        QVERIFY2(message >= mark, push.button);
+        QCOMPARE(page.Params(message).value("msgType").toInt(), push.msgType);
+        const int counts = page.WaitForCall(QStringLiteral("GetUnreadMsg"), mark);
+        QVERIFY2(counts >= mark && counts < message, push.button);
+        QCOMPARE(page.Params(counts), push.counts);
+    }
     // Both are the list's, by the ids devplatform gave them.
     QTRY_COMPARE(page.Js("document.querySelectorAll('#listBody tr').length").toInt(), 6);
     page.Js("window.releaseHeld(); true");
