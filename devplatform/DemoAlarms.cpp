@@ -286,10 +286,12 @@ std::string DemoAlarms::StateText(int state)
         return "Handled";
     case kIgnored:
         return "Ignored";
+    // The words of the states the alarm dialog's handling panel offers ("False", "Reassign"), so
+    // that the list says what the user chose there.
     case kFalseAlarm:
-        return "False alarm";
+        return "False";
     case kRedeployed:
-        return "Redeployed";
+        return "Reassigned";
     default:
         return "";
     }

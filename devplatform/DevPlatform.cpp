@@ -703,9 +703,10 @@ ScriptedReply DevPlatform::Private::StoredObjectReply(const RecordedRequest &req
 }
 
 // The demo's messages: GET /devplatform/alarms lists them with the unread counts; POST
-// .../raise raises one now: {"deviceId", "channelId", "channelName"} a motion alarm of that
-// channel (after the recordings were made to reach it), {"msgType": 0} an inspection event,
-// {"msgType": 7} a rectification message, {"msgType": 1000} a customer's call for help; POST
+// .../raise raises one now and answers it with the new unread counts: {"deviceId", "channelId",
+// "channelName"} a motion alarm of that channel (after the recordings were made to reach it),
+// {"msgType": 0} an inspection event, {"msgType": 7} a rectification message, {"msgType": 1000} a
+// customer's call for help; POST
 // .../read, .../reply and .../redeploy take what the client told the page: {"messageId"}, the
 // alarm message with its handled "status" and "sendmessage", and {"messageId", "userId"} with the
 // user's "sendmessage" when there is one.
@@ -739,6 +740,7 @@ ScriptedReply DevPlatform::Private::Alarms(const RecordedRequest &request)
                         : msgType == DemoAlarms::kReform     ? DemoAlarms::Other::Rectification
                                                              : DemoAlarms::Other::HelpRequest);
             data["message"] = DemoAlarms::ToJson(message);
+            data["unread"] = alarms.UnreadCounts();
             return GatewayReply(data);
         }
         const Json::Value &deviceId = body["deviceId"];
@@ -753,6 +755,7 @@ ScriptedReply DevPlatform::Private::Alarms(const RecordedRequest &request)
         const bool recorded = recordUpTo && recordUpTo(std::time_t(message.timeMs / 1000));
         data["message"] = DemoAlarms::ToJson(message);
         data["recorded"] = recorded;
+        data["unread"] = alarms.UnreadCounts();
         return GatewayReply(data);
     }
     const Json::Value &id = body["messageId"];

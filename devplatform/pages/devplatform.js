@@ -87,8 +87,11 @@
                         + 'channel of this shop will ask before the appraisal is dropped.', type: 'appraisalStarted' }];
                 } },
                 // The question the page asks before the user leaves it with an inspection begun.
+                // The client's box keeps its own OK and Cancel, whatever button texts the page sends:
+                // the question says what each does.
                 { label: 'Ask to save a draft', run: function () {
-                    return ['CustomMessageToClient', { msgPrompt: 'Save the inspection as a draft before leaving?',
+                    return ['CustomMessageToClient', { msgPrompt: 'Save the inspection as a draft before leaving? '
+                        + 'OK saves it; Cancel leaves without saving it.',
                         type: 'SwitchMenuAndSaveDraft', confirButtonText: 'Save', cancelButtonText: 'Discard' }];
                 } }
             ]
@@ -222,11 +225,15 @@
             nativeNote: 'The point-of-sale view of the client appears here.',
             actions: [
                 // The till is watched by the cash desk camera, whatever channel is chosen in the list.
+                // The view opens with eight panes, where the client shows no register text: only a
+                // view of one or four panes, or a picture filling the view, shows it. No page call
+                // makes the view's panes fewer, so the page says how, in a line short enough to
+                // leave the head's layout, and the view under it, as they are.
                 { label: 'Watch till', primary: true, run: function () {
                     const till = tillChannel();
                     return till ? openVideo(7, [till], false) : null;
                 },
-                    says: 'Till 1 plays from the cash desk camera; what it rings up shows at the picture\'s top right.' },
+                    says: 'What the till rings up shows at the picture\'s top right with 1 or 4 panes, or double-click it.' },
                 // The till's latest receipt beside the cash desk camera's recording of its sale.
                 { label: 'Link a receipt', run: function () { return linkReceipt(); } }
             ]
@@ -796,11 +803,15 @@
 
     // A message raised now in the shop's list (a channel's alarm, or {msgType} of another kind): a
     // promise of what devplatform made of it ({id, time}), or of a message of this page alone when
-    // it cannot be reached.
+    // it cannot be reached. The unread counts are those devplatform answers the raise with.
     function raiseMessage(body) {
         return postJson('/devplatform/alarms/raise', body)
             .then(function (reply) {
-                return reply && reply.success === true ? reply.data.message : null;
+                if (!reply || reply.success !== true)
+                    return null;
+                if (reply.data.unread)
+                    dp.unreadCounts = Object.assign({}, reply.data.unread);
+                return reply.data.message;
             })
             .catch(function () {
                 return null;
@@ -840,15 +851,20 @@
         byId('alarmFacts').hidden = false;
     }
 
-    // An inspection event and a rectification message of the shop, raised in its list.
+    // An inspection event and a rectification message of the shop, raised in its list. The client
+    // reports nothing back of either (an alarm's counts follow its read report), so, as the platform
+    // does, the page sends the new unread counts with the message: first, so that the ball keeps the
+    // message's icon, and its summary and menu count the message.
     function pushEvent() {
         return raiseMessage({ msgType: 0 }).then(function (message) {
+            dp.send('GetUnreadMsg', Object.assign({}, dp.unreadCounts));
             return ['MsgToFlowCircle', { msgType: 0, fromMsgCenter: false, id: message.id, level: 1 }];
         });
     }
 
     function pushReform() {
         return raiseMessage({ msgType: 7 }).then(function (message) {
+            dp.send('GetUnreadMsg', Object.assign({}, dp.unreadCounts));
             return ['MsgToFlowCircle', { msgType: 7, fromMsgCenter: false, id: message.id }];
         });
     }
@@ -1622,7 +1638,7 @@
     }
 
     // The pictures the client sent: each shows on its own page only (a capture or a recording's
-    // title picture on the inspection page, beside its channels; a water-marked one on Patrol
+    // title picture on the inspection page, at its top right; a water-marked one on Patrol
     // Records).
     const pictures = { capture: null, watermark: null }; // {title, src} or null
 
@@ -1893,7 +1909,8 @@
     // A view that fills the window leaves only the device list of the page visible: the module's
     // buttons move under it, as they do on a page that wants its height for its view ('beside').
     // The list's foot stays free for the client's PTZ bar where the client shows one (the live
-    // and the inspection views).
+    // and the inspection views). A head without buttons takes the chosen channel's line under its
+    // title, so that the line costs the view no height of its own.
     function placeActions(fillsWindow, ptzBar, beside) {
         byId('mainView').classList.toggle('fills-native', fillsWindow);
         byId('devicePanel').classList.toggle('leaves-ptz-bar', fillsWindow || ptzBar);
@@ -1901,6 +1918,11 @@
         const home = fillsWindow || beside ? byId('panelActions') : byId('moduleHead');
         if (bar.parentNode !== home)
             home.appendChild(bar);
+        const line = byId('selection');
+        if (beside && line.parentNode !== byId('moduleHeadText'))
+            byId('moduleHeadText').appendChild(line);
+        else if (!beside && line.parentNode !== byId('moduleArea'))
+            byId('moduleHead').after(line);
     }
 
     function renderActions(module) {
@@ -1974,7 +1996,7 @@
         const pane = 'pane ' + ((params.wndID | 0) + 1);
         switch (message.method) {
         case 'ReturnCaptureVideoImage':
-            return { text: 'Picture of ' + (params.channelName || 'the pane') + ' captured; it shows beside the channels.' };
+            return { text: 'Picture of ' + (params.channelName || 'the pane') + ' captured; it shows at the page\'s top right.' };
         case 'StartLocalRecordReply':
             return params.status ? { text: 'Recording ' + pane + ' for up to 15 seconds.' }
                 : { text: 'The client could not record ' + pane + '.', refused: true };

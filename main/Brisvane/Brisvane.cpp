@@ -171,12 +171,9 @@ Brisvane::~Brisvane()
     delete m_pTokenRefresh;
     m_pTokenRefresh = nullptr;
 
-    if (m_pAlarmLinkDlg) {
-        AlarmLinkDlgSize size;
-        size.width = m_pAlarmLinkDlg->width();
-        size.height = m_pAlarmLinkDlg->height();
-        UserSettings::Instance()->SetAlarmLinkDlgSize(size);
-    }
+    // The alarm dialog's size in the settings is the deployment's and is never written back: a
+    // size the dialog took in this session (an alarm page's 10 px taller, a maximised one, a drag)
+    // would otherwise be the size of every alarm after the next start.
     if (m_pCalvoroProcess)
         m_pCalvoroProcess->StopProcess();
     if (m_pInspectShopManager)

@@ -11,6 +11,7 @@
 #include "ScriptedWebPage.h"
 #include "TempProgramFolder.h"
 #include "ToastTexts.h"
+#include "XStacking.h"
 
 #include "AlarmManage/AlarmLink/QAlarmLinkDlg.h"
 #include "AlarmManage/AlarmMessageFlow.h"
@@ -40,9 +41,11 @@ private slots:
     void cleanupTestCase();
     void pushedAlarmIsShownSpokenOpenedAndSilenced();
     void ballOverALightPageAndBackOnTop();
+    void ballKeepsItsPlaceAcrossALogoutAndLogin();
 
 private:
     void Rpc(const QString &text) { pagewindow::Rpc(*m_window, text); }
+    void LogIn();
 
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<ScriptedWebPage> m_page;
@@ -61,11 +64,17 @@ void TestBrisvaneAlarmBall::initTestCase()
     std::shared_ptr<SpeechRecord> speech = m_speech;
     collaborators.makeSpeechControl = [speech] { return std::make_unique<RecordingSpeechControl>(speech); };
     QVERIFY(pagewindow::StartWindow(m_window, *m_page, std::move(collaborators)));
-    const QJsonArray menus { QJsonObject { { "menuPath", "/alarm/#/client/infoCenter" } } };
-    Rpc(Call("NotifyLoginSucc", { { "userName", "u" }, { "menuList", menus } }));
-    QTRY_VERIFY(A::m_bLoggedIn(*m_window));
+    LogIn();
     QVERIFY(A::m_pAlarmBall(*m_window));
     QVERIFY(A::m_pAlarmLinkDlg(*m_window));
+}
+
+// A user of the alarm centre, whose service has long to run: no notice of its end slides the ball.
+void TestBrisvaneAlarmBall::LogIn()
+{
+    const QJsonArray menus { QJsonObject { { "menuPath", "/alarm/#/client/infoCenter" } } };
+    Rpc(Call("NotifyLoginSucc", { { "userName", "u" }, { "menuList", menus }, { "serviceTime", 365 } }));
+    QTRY_VERIFY(A::m_bLoggedIn(*m_window));
 }
 
 void TestBrisvaneAlarmBall::cleanupTestCase()
@@ -128,6 +137,9 @@ QColor ScreenPixel(const QPoint &global)
 }
 
 QString Described(const QColor &c) { return QString("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
+
+// A system message: the ball slides its panel out, and nothing else opens.
+const QString kSystemMessage = Call("MsgToFlowCircle", { { "msgType", 2 }, { "fromMsgCenter", false } });
 
 // The light page (243, 245, 248) the ball lies over, give or take the picture's edge.
 bool IsPage(const QColor &c) { return c.isValid() && c.red() > 200 && c.green() > 200 && c.blue() > 200; }
@@ -204,6 +216,54 @@ void TestBrisvaneAlarmBall::ballOverALightPageAndBackOnTop()
     QTRY_VERIFY2(IsBlueFace(ScreenPixel(face)), qPrintable(Described(ScreenPixel(face))));
     QCOMPARE(counter.hides, 0);
     ball->removeEventFilter(&counter);
+}
+
+// The ball left on the right half of the screen, as a drag leaves it, slides its panel out for a
+// message and goes with the log-out, which slides the panel in out of sight. At the next log-in it
+// shows where it was, and the next message slides the panel out from there, not from where the
+// window system may have wrongly believed the ball to be.
+void TestBrisvaneAlarmBall::ballKeepsItsPlaceAcrossALogoutAndLogin()
+{
+    if (QGuiApplication::platformName() != "xcb")
+        QSKIP("needs an X server to read the ball's place from");
+    Brisvane &window = *m_window;
+    CAlarmSuspendDlg *ball = A::m_pAlarmBall(window);
+    // No unread counts: the summary's rotation leaves the panel in.
+    ball->SetUnreadNum(0, 0, 0);
+    ball->UpdateBallLayout(false);
+    FinishAnimations(ball);
+    const QRect screen = ball->screen()->geometry();
+    const QRect place(screen.right() - 300, screen.top() + 500, 65, 65);
+    // The server's pixels of a rectangle of the screen, at the screen's scale (on a screen of more
+    // dots an inch than most, the client scales its windows).
+    const qreal scale = ball->devicePixelRatioF();
+    const auto pixels = [scale, screen](const QRect &rect) {
+        return QRect(screen.topLeft() + (rect.topLeft() - screen.topLeft()) * scale, rect.size() * scale);
+    };
+    ball->move(place.topLeft());
+    ball->show();
+    QTRY_COMPARE(XScreenRect(ball), pixels(place));
+    // Out to the left, the icon where it was.
+    const QRect expanded(place.x() - 149, place.y(), 214, 65);
+    Rpc(kSystemMessage);
+    QTRY_COMPARE(XScreenRect(ball), pixels(expanded));
+
+    // A window that goes with the log-out after the ball, as the alarm linkage dialog does: the
+    // window system then stacks it over the hidden ball, which the next show raises over it again.
+    const auto other = LightWindow(QRect(screen.topLeft() + QPoint(100, 100), QSize(200, 100)));
+    QVERIFY(QTest::qWaitForWindowExposed(other.get()));
+    Rpc(Call("NotifyLoginOut", {}));
+    QTRY_VERIFY(!A::m_bLoggedIn(window));
+    QVERIFY(ball->isHidden());
+    other->hide();
+    // The log-out's slide in ends out of sight; a window manager lets the other window go.
+    QTRY_VERIFY_WITH_TIMEOUT(!ball->IsExpanded(), 5000);
+    QTRY_VERIFY(!XWindowManagerRuns() || !XStackedWindows().contains(quint32(other->winId())));
+    LogIn();
+    QTRY_COMPARE(XScreenRect(ball), pixels(place));
+    QTRY_COMPARE(ball->geometry(), place);
+    Rpc(kSystemMessage);
+    QTRY_COMPARE(XScreenRect(ball), pixels(expanded));
 }
 
 QTEST_MAIN(TestBrisvaneAlarmBall)

@@ -203,6 +203,8 @@ private slots:
     void aLaterAlarmShowsItsChannelListFolded();
     void floatingWindowsShowTheVideoAroundTheirPlates();
     void maximiseIsUndoneAndTheNextSessionOpensAtTheOwnSize();
+    // Last: it closes the main window.
+    void closingTheWindowLeavesTheSavedSize();
 
 private:
     QJsonObject Alarm(const QString &id, bool fromMsgCenter) const;
@@ -750,6 +752,24 @@ void TestBrisvaneAlarmLink::maximiseIsUndoneAndTheNextSessionOpensAtTheOwnSize()
     QVERIFY(!maximise->property("hasMaximized").toBool());
     QCOMPARE(savedSize(), saved);
     Dialog()->close();
+}
+
+// The dialog's size in the settings is the deployment's: a size the dialog took in a session (a
+// page alarm's, or one the user dragged) is not the size the next start opens at.
+void TestBrisvaneAlarmLink::closingTheWindowLeavesTheSavedSize()
+{
+    const QString settingsFile = m_folder->filePath("Config.ini");
+    const auto settingsText = [&settingsFile] {
+        QFile file(settingsFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+    };
+    Rpc(Call("MsgToFlowCircle", Alarm("S-4", true)));
+    QTRY_VERIFY(Dialog()->isVisible());
+    Dialog()->resize(Dialog()->size() + QSize(60, 40));
+    QTRY_COMPARE(Dialog()->size(), QSize(804, 476));
+    const QByteArray before = settingsText();
+    m_window.reset();
+    QCOMPARE(QString::fromUtf8(settingsText()), QString::fromUtf8(before));
 }
 
 QTEST_MAIN(TestBrisvaneAlarmLink)

@@ -18,6 +18,7 @@
 #include "SigningOracle.h"
 #include "TempProgramFolder.h"
 #include "vbl/CallJournal.h"
+#include "vbl/Sim.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -593,6 +594,30 @@ private slots:
         QVERIFY(m_server->waitForRequests(4));
         QTest::qWait(200);
         QVERIFY(m_listener.Calls().isEmpty());
+
+        // A read whose tunnel is still being opened, or whose connection times out, shows nothing
+        // and leaves no line of the message it does not show: "The device is connected,please do
+        // it later and return failed" stood in the log at every channel chosen in that moment.
+        QStringList logged;
+        QMutex logMutex;
+        vbl::sim::SetLogCapture([&](const vbl::sim::LogLine &line) {
+            QMutexLocker lock(&logMutex);
+            logged << QString::fromStdString(line.text);
+        });
+        for (const bool busy : { true, false }) {
+            m_listener.Clear();
+            if (busy)
+                Fluxar::sim::ScriptTunnelState("CAM3", 40003, 2);
+            else
+                Fluxar::sim::ScriptLoginResult("CAM3", -3);
+            Script(kP2p, { empty });
+            QCOMPARE(handler.PrepointControl(other, 1), 0);
+            QTRY_COMPARE(m_listener.Calls(), QStringList { "reply|1|" + empty });
+        }
+        vbl::sim::SetLogCapture(nullptr);
+        QMutexLocker lock(&logMutex);
+        const QString log = logged.join('\n');
+        QVERIFY2(!log.contains("please do it later") && !log.contains("login timeout"), qPrintable(log));
     }
 
     // Rename and overwrite on a camera that will not set over a stored number: clear, then set;

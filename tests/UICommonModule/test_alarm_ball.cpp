@@ -22,7 +22,9 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTranslator>
 #include <QtTest>
 
@@ -224,6 +226,60 @@ private slots:
             QCOMPARE(alarms.at(0).at(0).toJsonObject(), message);
         QCOMPARE(stopRotation.count(), 1);
         QVERIFY(ball->IsExpanded());
+    }
+
+    // A line's text stands in the middle of the panel's pill, whatever number of rows it takes, as
+    // long as the panel shows it whole; a longer one shows from its first row.
+    void lineTextStandsInTheMiddleOfThePanel_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one row") << "Unread: 2 alarms." << 1;
+        QTest::newRow("two rows") << "Unread: 12 rectifications." << 2;
+        QTest::newRow("more than the panel shows") << "New event message(very important)need to be deal with it." << 4;
+    }
+    void lineTextStandsInTheMiddleOfThePanel()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, rows);
+        CAlarmSuspendDlg *ball = Ball();
+        ball->move(Screen().width() - 85, 300);
+        Show(QJsonObject { { "msgType", 2 } });
+        ball->UpperMessageLine()->SetText(text);
+        ball->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ball));
+        QTextDocument *document = ball->UpperMessageLine()->GetTextEdit()->document();
+        int drawnRows = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            drawnRows += block.layout()->lineCount();
+        QCOMPARE(drawnRows, rows);
+
+        // The rows of the ball's picture the text is drawn in, between the panel's left end and the icon.
+        const QImage picture = ball->grab().toImage();
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < 149; ++x) {
+                if (qAlpha(picture.pixel(x, y)) > 100) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+            }
+        }
+        const QWidget *clip = ball->findChild<QWidget *>("textShowWidget");
+        const int clipTop = clip->mapTo(ball, QPoint(0, 0)).y();
+        const int pillMiddle = Panel()->y() + Panel()->height() / 2;
+        const QString seen = QString("text from %1 to %2, the panel's middle at %3, its clip area from %4 to %5")
+                                 .arg(top)
+                                 .arg(bottom)
+                                 .arg(pillMiddle)
+                                 .arg(clipTop)
+                                 .arg(clipTop + clip->height() - 1);
+        QVERIFY2(top >= clipTop, qPrintable(seen));
+        if (document->size().height() <= clip->height())
+            QVERIFY2(qAbs((top + bottom + 1) / 2.0 - pillMiddle) <= 2, qPrintable(seen));
+        else
+            QVERIFY2(top <= clipTop + 3, qPrintable(seen));
     }
 
     void longNamesAreCutToTheirWidths()

@@ -79,6 +79,7 @@ private slots:
     void swapWaitsForThePreOpenAndCancelReleasesIt();
     void failedPreOpensReachTheHub();
     void marksAndStrayStepsOnPanes();
+    void theTourEndsWithEveryPaneIdle();
 
 private:
     QList<QJsonObject> Notices(const QString &method);
@@ -377,6 +378,38 @@ void TestTourPage::marksAndStrayStepsOnPanes()
             Post(Step(window, state, "RED"));
     }
     QCOMPARE(Fluxar::sim::LivePlayers(), players);
+}
+
+// When a task ends the page closes every pane; each shows its idle logo again, also one whose
+// channel a tour step swapped in and one whose stream failed, which had both put it away.
+void TestTourPage::theTourEndsWithEveryPaneIdle()
+{
+    Post(Step(0, 0, "RED"));
+    QVERIFY(WaitPlaying(0));
+    QSignalSpy complete(CircleDisplayEvent::Instance(), &CircleDisplayEvent::sgnPreVideoPlayComplete);
+    Post(Step(0, 1, "BLUE"));
+    QTRY_COMPARE_WITH_TIMEOUT(complete.count(), 1, kStreamTimeoutMs);
+    Post(Step(0, 2));
+    QVERIFY(QTest::qWaitFor([&] { return PaneShows(0, 0, 0, 255); }, kStreamTimeoutMs));
+    PlayVideo *swapped = m_view->GetPlayWnd(0)->Surface();
+    QVERIFY(!swapped->IsLogoVisible());
+
+    Post(Step(3, 0, "BAD"));
+    PlayVideo *failed = m_view->GetPlayWnd(3)->Surface();
+    QTRY_VERIFY_WITH_TIMEOUT(!failed->Text().isEmpty(), kStreamTimeoutMs);
+    QVERIFY(!failed->IsLogoVisible());
+
+    emit m_view->GetCircleDisplayManager()->sgnStopTask();
+    for (int pane = 0; pane < VideoManager::kMaxPanes; ++pane) {
+        PlayVideo *surface = m_view->GetPlayWnd(pane)->Surface();
+        QVERIFY2(surface->IsLogoVisible() && surface->Text().isEmpty() && !surface->IsLoading(),
+            qPrintable(QString("pane %1: logo %2, text \"%3\", loading %4")
+                           .arg(pane)
+                           .arg(surface->IsLogoVisible())
+                           .arg(surface->Text())
+                           .arg(surface->IsLoading())));
+        QVERIFY(!Info(pane).pVideoPlay);
+    }
 }
 
 QTEST_MAIN(TestTourPage)

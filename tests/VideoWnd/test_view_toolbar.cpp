@@ -28,6 +28,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -299,6 +300,59 @@ private slots:
         bar.UpdateState(info);
         QCOMPARE(bar.findChild<QPushButton *>("btnStream")->text(), QString("高清"));
         QCOMPARE(bar.findChild<QPushButton *>("btnStream")->toolTip(), QString("切换标清"));
+    }
+
+    // The record source's word lies on the button's grey plate with room to spare, in English
+    // too, where the button widens for it: the plate picture has a clear frame, and "Device",
+    // drawn right to the widened button's edges, ran past the plate.
+    void recordSourceWordLiesOnItsPlate_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("device") << 0 << "Device";
+        QTest::newRow("cloud") << 1 << "Cloud";
+    }
+    void recordSourceWordLiesOnItsPlate()
+    {
+        QFETCH(int, source);
+        QFETCH(QString, word);
+        QTranslator english;
+        QVERIFY(english.load(NIMBREL_LANGUAGE_DIR "/Nimbrel_en.qm"));
+        QCoreApplication::installTranslator(&english);
+        QPlaybar bar;
+        PlayWndInfo info;
+        info.recordSource = source;
+        bar.UpdateState(info);
+        QCoreApplication::removeTranslator(&english);
+        QPushButton *button = bar.findChild<QPushButton *>("btnRecordSrc");
+        QCOMPARE(button->text(), word);
+
+        // The painted columns of the plate picture, stretched to the button as its style sheet
+        // stretches the picture.
+        const QImage plate(NIMBREL_SKIN_DIR "/NimbrelBase/stream-normal.png");
+        QVERIFY(!plate.isNull());
+        int first = plate.width(), last = -1;
+        for (int x = 0; x < plate.width(); ++x) {
+            if (qAlpha(plate.pixel(x, plate.height() / 2)) > 0) {
+                first = qMin(first, x);
+                last = x;
+            }
+        }
+        const double stretch = double(button->width()) / plate.width();
+        const double plateLeft = first * stretch, plateRight = (last + 1) * stretch;
+        // The word's ink, centred in the button.
+        const QFontMetrics metrics(button->font());
+        const QRect ink = metrics.boundingRect(word);
+        const double left = (button->width() - metrics.horizontalAdvance(word)) / 2.0 + ink.left();
+        const double right = left + ink.width();
+        QVERIFY2(left - plateLeft >= 2 && plateRight - right >= 2,
+            qPrintable(QString("\"%1\" from %2 to %3 on a plate from %4 to %5 (button %6 wide)")
+                           .arg(word)
+                           .arg(left)
+                           .arg(right)
+                           .arg(plateLeft)
+                           .arg(plateRight)
+                           .arg(button->width())));
     }
 
     void modesShowTheirButtons_data()

@@ -1217,12 +1217,12 @@ void test_devplatform::alarmAnswersChangeTheAlarmTheyName_data()
                              << "Door locked again"
                              << "1";
     QTest::newRow("a false alarm") << QByteArray("POST") << "/devplatform/alarms/reply"
-                                   << QByteArray(reply).replace("%1", "4") << 200 << "False alarm"
+                                   << QByteArray(reply).replace("%1", "4") << 200 << "False"
                                    << "Door locked again"
                                    << "1";
     QTest::newRow("redeployed") << QByteArray("POST") << "/devplatform/alarms/redeploy"
                                 << QByteArray(R"({"messageId":"M-3","status":6,"userId":"1002","action":1})") << 200
-                                << "Redeployed to Ben Ortiz"
+                                << "Reassigned to Ben Ortiz"
                                 << ""
                                 << "1";
     // What the handling panel never answers, or what names nothing, changes nothing.
@@ -1355,7 +1355,7 @@ void test_devplatform::messagesOfEveryKindOutliveARestart()
         QVERIFY(second.Start(0));
         QCOMPARE(list(second), before);
         const QJsonArray kept = list(second).value("messages").toArray();
-        QCOMPARE(kept.at(4).toObject().value("stateText").toString(), QStringLiteral("Redeployed to Ben Ortiz"));
+        QCOMPARE(kept.at(4).toObject().value("stateText").toString(), QStringLiteral("Reassigned to Ben Ortiz"));
         QCOMPARE(kept.at(4).toObject().value("note").toString(), QStringLiteral("Door propped open"));
         QCOMPARE(kept.at(5).toObject().value("note").toString(), QStringLiteral("Door locked again"));
     }

@@ -189,9 +189,11 @@ private slots:
     void facesAndCallsAreTheShopsOwn();
     void tourScreenGetsTheDemoTours();
     void decoderPageListsShopsAndKeepsItsRecords();
+    void badgesAndCountsKeepToOneLine();
     void developerToolsOnlyOnRequest();
     void inspectionConfirmsTheInspectedPane();
     void pagesKeepTheirOwnBlocks();
+    void inspectionPictureShowsWholeAtTheTopRight();
     void whatTheUserNeedsIsOneSentenceByTheButtons();
     void downloadByTimeIsExplainedBesideTheDownloadButton();
     void everyPageSaysWhatItIsForAndOffersSomething();
@@ -540,8 +542,11 @@ void test_devplatform_pages::moduleRoutesMakeTheirPageCalls_data()
         << ""
         << "Ask to save a draft"
         << "CustomMessageToClient"
-        << QJsonObject { { "type", "SwitchMenuAndSaveDraft" }, { "cancelButtonText", "Discard" } } << QJsonObject()
-        << -1;
+        << QJsonObject { { "type", "SwitchMenuAndSaveDraft" }, { "cancelButtonText", "Discard" },
+               // The client's box shows OK and Cancel whatever the page names its buttons.
+               { "msgPrompt",
+                   "Save the inspection as a draft before leaving? OK saves it; Cancel leaves without saving it." } }
+        << QJsonObject() << -1;
     // The page lists the shop's door station, not its cameras: its first row is the one chosen.
     QTest::newRow("access control: the door station")
         << "/community/#/client/accessControl"
@@ -1141,6 +1146,36 @@ void test_devplatform_pages::decoderPageListsShopsAndKeepsItsRecords()
     QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#deviceTree .records li').length === 3"));
 }
 
+// A badge in a list ("Immediate plan" among the tours) and a shop's count of decoders beside its
+// name keep their words on one line, however narrow their column: both broke in two.
+void test_devplatform_pages::badgesAndCountsKeepToOneLine()
+{
+    PlatformPage page;
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    // Each shown element's text with the number of lines it takes.
+    const auto lines = [&page](const QString &selector) {
+        return page
+            .Js(QStringLiteral("Array.from(document.querySelectorAll('%1'))"
+                               "  .filter(function (e) { return e.offsetParent !== null; })"
+                               "  .map(function (e) {"
+                               "    const range = document.createRange(); range.selectNodeContents(e);"
+                               "    const tops = Array.from(range.getClientRects()).map(function (r) {"
+                               "      return Math.round(r.top); });"
+                               "    return e.textContent + ': ' + new Set(tops).size; })")
+                    .arg(selector))
+            .toStringList();
+    };
+    page.Js("devplatform.switchModule('/basic/#/client/wheelPatrolConfig'); true");
+    QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#listContent .tag').length === 4"));
+    QCOMPARE(lines("#listContent .tag"), QStringList({ "Task: 1", "Task: 1", "Immediate plan: 1", "Timed plan: 1" }));
+    page.Js("devplatform.switchModule('/device/#/client/decompilerManage'); true");
+    QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#deviceTree .store').length === 2"));
+    page.Js("document.querySelector('#deviceTree .store[data-store=\"HS-0001\"]').click(); true");
+    QVERIFY(WaitForJavaScript(page.view.page(), "document.querySelectorAll('#deviceTree .records li').length === 3"));
+    QCOMPARE(lines("#deviceTree .store-name .state"), QStringList({ "3 decoders: 1", "0 decoders: 1" }));
+}
+
 void test_devplatform_pages::developerToolsOnlyOnRequest()
 {
     PlatformPage page;
@@ -1246,8 +1281,8 @@ const QStringList kRoutes { "/client/firstPagePc", "/basic/#/client/videoPlayBac
 
 } // namespace
 
-// After an inspection recording its title picture shows on the inspection page only, beside the
-// channels: no other page shows it, and the views the client lays over the pages keep their size.
+// After an inspection recording its title picture shows on the inspection page only, at its top
+// right: no other page shows it, and the views the client lays over the pages keep their size.
 void test_devplatform_pages::pagesKeepTheirOwnBlocks()
 {
     PlatformPage page;
@@ -1272,8 +1307,8 @@ void test_devplatform_pages::pagesKeepTheirOwnBlocks()
     QCOMPARE(page.Shown("#captureTitle"), QStringLiteral("Recording title picture"));
     QCOMPARE(page.Js(buttons).toString(), placed);
     QVERIFY(
-        page.Js("document.getElementById('devicePanel').contains(document.getElementById('captureCard'))").toBool());
-    // The capture card beside the list leaves the view where it was.
+        page.Js("document.getElementById('moduleHead').contains(document.getElementById('captureCard'))").toBool());
+    // The picture in the head, in the place kept for it, leaves the view where it was.
     QCOMPARE(page.SettledView(0), inspection);
 
     for (const QString &route : kRoutes) {
@@ -1287,6 +1322,52 @@ void test_devplatform_pages::pagesKeepTheirOwnBlocks()
     QCOMPARE(page.PlacedView(QStringLiteral("/device/#/client/cashRegister"), 7), till);
     QCOMPARE(page.PlacedView(QStringLiteral("/evaluation/#/client/videoShop"), 0), inspection);
     QVERIFY(!page.Shown("#captureCard").isEmpty());
+}
+
+// At the size of the client's window at its first start on a 1600 x 1000 screen, the inspection
+// page's column of channels and buttons has no scroll bar of its own (its list of channels scrolls
+// alone and shows most of them), and a captured picture shows whole where the page says, at its
+// top right, above the client's view.
+void test_devplatform_pages::inspectionPictureShowsWholeAtTheTopRight()
+{
+    PlatformPage page;
+    page.view.resize(1335, 774);
+    QVERIFY(page.Start());
+    QVERIFY(page.LogIn() >= 0);
+    const QJsonObject view = page.PlacedView(QStringLiteral("/evaluation/#/client/videoShop"), 0);
+    QVERIFY(!view.isEmpty());
+    const QVariantList column = page.Js("(function () { const p = document.getElementById('devicePanel');"
+                                        "  const list = document.getElementById('deviceTree');"
+                                        "  return [p.scrollHeight, p.clientHeight, list.clientHeight,"
+                                        "      list.querySelector('.channel').offsetHeight]; })()")
+                                    .toList();
+    QCOMPARE(column.size(), 4);
+    QVERIFY2(column[0].toInt() <= column[1].toInt(),
+        qPrintable(QString("the column is %1 pixels high in %2").arg(column[0].toInt()).arg(column[1].toInt())));
+    QVERIFY2(column[2].toInt() >= 6 * column[3].toInt(),
+        qPrintable(QString("the list is %1 pixels high, a row %2").arg(column[2].toInt()).arg(column[3].toInt())));
+
+    page.view.response(Envelope("ReturnCaptureVideoImage",
+        { { "module", 0 }, { "channelName", "Cash desk" }, { "picData", SmallJpegBase64() } }));
+    QVERIFY(WaitForJavaScript(page.view.page(), "!document.getElementById('captureCard').hidden"));
+    QCOMPARE(page.Shown("#actionNote"), QStringLiteral("Picture of Cash desk captured; it shows at the page's top right."));
+    const QVariantList card = page.Js("(function () { const r = document.getElementById('capturePicture')"
+                                      "  .getBoundingClientRect();"
+                                      "  return [r.left, r.top, r.right, r.bottom, r.width, r.height]; })()")
+                                  .toList();
+    QCOMPARE(card.size(), 6);
+    const QString where = QString("picture at %1,%2 to %3,%4; view from %5,%6")
+                              .arg(card[0].toInt())
+                              .arg(card[1].toInt())
+                              .arg(card[2].toInt())
+                              .arg(card[3].toInt())
+                              .arg(view.value("left").toInt())
+                              .arg(view.value("top").toInt());
+    QVERIFY2(card[4].toInt() >= 100 && card[5].toInt() >= 56, qPrintable(where));
+    QVERIFY2(card[0].toInt() >= 0 && card[1].toInt() >= 0 && card[2].toInt() <= page.view.width(), qPrintable(where));
+    QVERIFY2(card[3].toInt() <= view.value("top").toInt(), qPrintable(where));
+    QVERIFY2(card[0].toInt() > (view.value("left").toInt() + view.value("right").toInt()) / 2, qPrintable(where));
+    QCOMPARE(page.SettledView(0), view);
 }
 
 // The pages carry no log of method names: what a user needs to know of what a button led to (a
@@ -1332,7 +1413,17 @@ void test_devplatform_pages::whatTheUserNeedsIsOneSentenceByTheButtons()
     QVERIFY(says(QStringLiteral("The inspection was saved as a draft: it waits here for you.")));
     page.view.response(Envelope("StartLocalRecordReply", { { "module", 0 }, { "status", false }, { "wndID", 1 } }));
 
-    // The sentence belongs to its page.
+    // The sentence belongs to its page. The till's says when the register's text shows, which the
+    // view's first layout of eight panes does not, and leaves the view where it was in the window
+    // of the client's first start.
+    page.view.resize(1335, 774);
+    const QJsonObject till = page.PlacedView(QStringLiteral("/device/#/client/cashRegister"), 7);
+    QVERIFY(!till.isEmpty());
+    QVERIFY(page.Shown(note).isEmpty());
+    QVERIFY(page.Act(QStringLiteral("Watch till")));
+    QVERIFY(says(
+        QStringLiteral("What the till rings up shows at the picture's top right with 1 or 4 panes, or double-click it.")));
+    QCOMPARE(page.SettledView(7), till);
     QVERIFY(page.SwitchTo(QStringLiteral("/face/#/client/realTimeCompare")));
     QVERIFY(page.Shown(note).isEmpty());
     QVERIFY(page.SwitchTo(QStringLiteral("/evaluation/#/client/videoShop")));
@@ -1514,16 +1605,28 @@ void test_devplatform_pages::theMessageCentreListsTheShopsMessagesAndOpensThem()
             "    });"
             "  };"
             "})(); true");
-    int mark = page.calls.size();
-    QVERIFY(page.Act(QStringLiteral("Push test event")));
-    const int event = page.WaitForCall(QStringLiteral("MsgToFlowCircle"), mark);
-    QVERIFY(event >= mark);
-    QCOMPARE(page.Params(event).value("msgType").toInt(), 0);
-    mark = page.calls.size();
-    QVERIFY(page.Act(QStringLiteral("Push test reform")));
-    const int reform = page.WaitForCall(QStringLiteral("MsgToFlowCircle"), mark);
-    QVERIFY(reform >= mark);
-    QCOMPARE(page.Params(reform).value("msgType").toInt(), 7);
+    // Each goes to the ball after the new unread counts, which devplatform answered the raise with
+    // (the list's load is held), so that the ball's summary and menu count it.
+    const struct
+    {
+        const char *button;
+        int msgType;
+        QJsonObject counts;
+    } pushes[] = {
+        { "Push test event", 0, { { "alarmNum", "2" }, { "eventNum", "2" }, { "reformNum", "0" } } },
+        { "Push test reform", 7, { { "alarmNum", "2" }, { "eventNum", "2" }, { "reformNum", "1" } } },
+    };
+    int mark = 0;
+    for (const auto &push : pushes) {
+        mark = page.calls.size();
+        QVERIFY(page.Act(QString::fromLatin1(push.button)));
+        const int message = page.WaitForCall(QStringLiteral("MsgToFlowCircle"), mark);
+        QVERIFY2(message >= mark, push.button);
+        QCOMPARE(page.Params(message).value("msgType").toInt(), push.msgType);
+        const int counts = page.WaitForCall(QStringLiteral("GetUnreadMsg"), mark);
+        QVERIFY2(counts >= mark && counts < message, push.button);
+        QCOMPARE(page.Params(counts), push.counts);
+    }
     // Both are the list's, by the ids devplatform gave them.
     QTRY_COMPARE(page.Js("document.querySelectorAll('#listBody tr').length").toInt(), 6);
     page.Js("window.releaseHeld(); true");

@@ -8,7 +8,7 @@
 
 namespace TextFit {
 
-int ButtonWidth(QPushButton *button, int givenWidth)
+int ButtonWidth(QPushButton *button, int givenWidth, int leastTextGap)
 {
     button->ensurePolished();
     QStyleOptionButton option;
@@ -23,7 +23,7 @@ int ButtonWidth(QPushButton *button, int givenWidth)
     int needed = button->fontMetrics().horizontalAdvance(button->text());
     if (!button->icon().isNull())
         needed += button->iconSize().width() + 4;
-    return qMax(givenWidth, needed + givenWidth - contents.width());
+    return qMax(givenWidth, needed + qMax(givenWidth - contents.width(), 2 * leastTextGap));
 }
 
 int LabelWidth(QLabel *label, int givenWidth)

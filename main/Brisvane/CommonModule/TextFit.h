@@ -10,8 +10,10 @@ class QPushButton;
 // text fits in it and gives the text's own width where it does not.
 namespace TextFit {
 
-// A push button's width for its text: its style's frame and padding around the text (and icon).
-int ButtonWidth(QPushButton *button, int givenWidth);
+// A push button's width for its text: its style's frame and padding around the text (and icon),
+// and no fewer than leastTextGap pixels between the text and either edge (the style's frame and
+// padding counted).
+int ButtonWidth(QPushButton *button, int givenWidth, int leastTextGap = 0);
 // A one-line label's width for its text, with its margins.
 int LabelWidth(QLabel *label, int givenWidth);
 // The height a line of the widget's text takes in its font.

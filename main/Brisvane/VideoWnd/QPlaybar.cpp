@@ -23,6 +23,8 @@ namespace {
 constexpr int kFirstSliderEntry = 12;
 constexpr int kLastSliderPosition = 11;
 constexpr int kTipSize = 39;
+// Pixels of the record source button's plate kept on either side of its word.
+constexpr int kPlateTextGap = 4;
 // The form's room between the buttons and at the bar's ends, and the least a narrow bar keeps.
 constexpr int kFormSpacing = 14;
 constexpr int kFormMargin = 19;
@@ -338,8 +340,10 @@ void QPlaybar::SetRecordSourceText(int recordSource)
 {
     QPushButton *button = m_pForm->Button("btnRecordSrc");
     button->setText(recordSource != 0 ? tr("云") : tr("设备"));
-    // 32 pixels, or the width the word needs.
-    button->setFixedWidth(TextFit::ButtonWidth(button, 32));
+    // 32 pixels, or the width the word needs with a little of the plate on either side: the plate
+    // picture, stretched to the button, has a clear frame, and "Device" drawn right to the widened
+    // button's edges ran past the plate.
+    button->setFixedWidth(TextFit::ButtonWidth(button, 32, kPlateTextGap));
     button->setToolTip(recordSource != 0 ? tr("切换设备录像") : tr("切换云录像"));
     FitSpacing();
 }

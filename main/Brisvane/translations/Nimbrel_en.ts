@@ -3087,7 +3087,7 @@ Pictures, reports and other files you export appear here.</translation>
     </message>
     <message>
         <source>Details of Circle Display plan</source>
-        <translation>Switch between playback and the tour view</translation>
+        <translation>Switch between the tour view and live video and playback</translation>
     </message>
     <message>
         <source>本地录像</source>
@@ -3813,7 +3813,7 @@ Pictures, reports and other files you export appear here.</translation>
     </message>
     <message>
         <source>go to record view will close this Round robin,would you like to continue </source>
-        <translation>Going to playback closes this tour. Continue?</translation>
+        <translation>Back to live video and playback? A running tour goes on.</translation>
     </message>
 </context>
 <context>

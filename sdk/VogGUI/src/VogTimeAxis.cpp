@@ -1,11 +1,12 @@
 #include "VogGUI/VogTimeAxis.h"
 
 #include <QDateTime>
-#include <QMouseEvent>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QtDebug>
+#include <QtMath>
 
 #include <algorithm>
 #include <climits>
@@ -28,8 +29,21 @@ const QColor kLevelColors[][2] = {
 constexpr int kIndicatorGrab = 4; // pixels either side of the indicator that pick it up
 constexpr int kMinTickGap = 6;
 constexpr int kMinLabelGap = 36;
+// The smallest hour text that reads: at 7 pixels the digits ran together and the colon showed
+// as a grey box between them.
+constexpr int kLeastLabelPixels = 9;
 
 qint64 FloorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// How many of the device's pixels one of the widget's pixels covers where the painter draws: the
+// screen's ratio, or that of an image the widget is rendered into.
+qreal PixelRatio(const QPainter &painter)
+{
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() <= QTransform::TxScale && transform.m11() > 0)
+        return transform.m11();
+    return painter.device()->devicePixelRatioF();
+}
 } // namespace
 
 VogTimeAxis::VogTimeAxis(QWidget *parent)
@@ -345,14 +359,26 @@ void VogTimeAxis::resizeEvent(QResizeEvent *event)
     m_scaleCache = QPixmap();
 }
 
+int VogTimeAxis::ScaleHeight() const
+{
+    // Half the axis, and at least a line of the smallest hour text where the axis has room for it.
+    return qMax(height() / 2, qMin(height(), kLeastLabelPixels + 1));
+}
+
 void VogTimeAxis::PaintScale(QPainter &painter)
 {
     const qint64 span = VisibleSpan();
-    if (m_scaleCache.size() == size() && m_scaleCacheBegin == m_viewBegin && m_scaleCacheSpan == span) {
+    // The scale is drawn in the device's own pixels: a picture in the widget's pixels, stretched
+    // onto a screen of ratio 1.04, drew some ticks two pixels wide and smeared the hour texts.
+    const qreal ratio = PixelRatio(painter);
+    const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+    if (m_scaleCache.size() == pixels && m_scaleCache.devicePixelRatio() == ratio && m_scaleCacheBegin == m_viewBegin
+        && m_scaleCacheSpan == span) {
         painter.drawPixmap(0, 0, m_scaleCache);
         return;
     }
-    m_scaleCache = QPixmap(size());
+    m_scaleCache = QPixmap(pixels);
+    m_scaleCache.setDevicePixelRatio(ratio);
     m_scaleCache.fill(Qt::transparent);
     m_scaleCacheBegin = m_viewBegin;
     m_scaleCacheSpan = span;
@@ -371,7 +397,10 @@ void VogTimeAxis::PaintScale(QPainter &painter)
     if (!tick)
         tick = steps[std::size(steps) - 1];
     QFont font = p.font();
-    font.setPixelSize(qMax(7, ScaleHeight() - 1));
+    font.setPixelSize(qMax(kLeastLabelPixels, ScaleHeight() - 1));
+    // Whole device pixels: a tick 1.25 pixels wide fell on one pixel here and on two there.
+    QPen tickPen(kTick, qMax(1, qFloor(ratio)));
+    tickPen.setCosmetic(true);
     p.setFont(font);
     const qint64 tickMs = qint64(tick) * 60000;
     const qint64 first = m_rangeBegin + FloorDiv(m_viewBegin - m_rangeBegin + tickMs - 1, tickMs) * tickMs;
@@ -382,7 +411,7 @@ void VogTimeAxis::PaintScale(QPainter &painter)
         const bool labelled = label && (t - m_rangeBegin) % (qint64(label) * 60000) == 0;
         if (!labelled && x <= textEnd)
             continue;
-        p.setPen(kTick);
+        p.setPen(tickPen);
         p.drawLine(x, 0, x, labelled ? ScaleHeight() - 1 : ScaleHeight() / 3);
         if (labelled) {
             const QString text = QDateTime::fromMSecsSinceEpoch(t).toString(QStringLiteral("HH:mm"));

@@ -214,7 +214,7 @@ private slots:
     void smallTicksLeaveTheHourLabelsReadable()
     {
         // 1,000 pixels a day: small ticks every 10 min, a label every hour. The tick of 00:10
-        // would run through "00:00"; the one of 00:40 lies clear of it.
+        // would run through "00:00"; the one of 00:50 lies clear of it.
         Fixture f;
         const QImage image = f.axis.grab().toImage();
         const auto tickPixels = [&image](int x) { // the tick colour in the two columns about x
@@ -226,7 +226,48 @@ private slots:
             return found;
         };
         QCOMPARE(tickPixels(int(10 * 60000 / kMsPerPixel)), 0); // 00:10, under the text
-        QVERIFY(tickPixels(int(40 * 60000 / kMsPerPixel)) > 0); // 00:40, clear of it
+        QVERIFY(tickPixels(int(50 * 60000 / kMsPerPixel)) > 0); // 00:50, clear of it
+    }
+
+    // An hour text is drawn in a size that reads (a 7-pixel "00:00" stayed a faint grey smear
+    // whose colon showed as a box), and on a device whose pixels are not the widget's (an image
+    // of ratio 1.25, as a screen of 120 dots an inch) every tick stays one device pixel wide.
+    void hourTextsReadAndTicksStayOnePixelWide()
+    {
+        Fixture f;
+        f.axis.resize(611, 17); // a till view's row: a label every two hours, a tick every 15 min
+        const QImage plain = f.axis.grab().toImage();
+        // The rows where the strokes of "00:00" (from x 2, some 26 pixels wide) come near the
+        // text's own colour rather than a blend of it with the ground.
+        const int ground = QColor(43, 45, 49).lightness();
+        const int text = QColor(170, 174, 180).lightness();
+        int strokeRows = 0;
+        for (int y = 0; y < plain.height(); ++y) {
+            bool stroke = false;
+            for (int x = 2; x < 28 && !stroke; ++x)
+                stroke = plain.pixelColor(x, y).lightness() - ground > (text - ground) * 3 / 4;
+            strokeRows += stroke ? 1 : 0;
+        }
+        QVERIFY2(strokeRows >= 4, qPrintable(QString("strokes on %1 rows").arg(strokeRows)));
+
+        QImage scaled(QSize(611, 17) * 1.25, QImage::Format_RGB32);
+        scaled.setDevicePixelRatio(1.25);
+        f.axis.render(&scaled);
+        // Along the top row only the ticks have the tick colour: each is one column wide.
+        QStringList wide;
+        int ticks = 0;
+        for (int x = 0; x < scaled.width(); ++x) {
+            int run = 0;
+            while (x < scaled.width() && scaled.pixelColor(x, 0) == QColor(120, 124, 130)) {
+                ++run;
+                ++x;
+            }
+            ticks += run > 0 ? 1 : 0;
+            if (run > 1)
+                wide << QString("%1 pixels at %2").arg(run).arg(x - run);
+        }
+        QVERIFY2(ticks >= 40, qPrintable(QString::number(ticks)));
+        QVERIFY2(wide.isEmpty(), qPrintable("ticks wider than a pixel: " + wide.join(", ")));
     }
 
     void calendarMarksOnlyDaysThatExist()

@@ -1,11 +1,13 @@
 #include "UICommonModule/AlarmSuspend/CAlarmMessageWidget.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextFrame>
 
 namespace {
 constexpr int kLineHeightPercent = 85;
@@ -46,6 +48,9 @@ CAlarmMessageWidget::CAlarmMessageWidget(QWidget *parent)
     m_pCover->setGeometry(m_pTextEdit->geometry());
     m_pCover->raise();
     m_pTextEdit->installEventFilter(this);
+    // The text's height changes with the text and with the line's width.
+    connect(m_pTextEdit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+        &CAlarmMessageWidget::PlaceText);
 }
 
 void CAlarmMessageWidget::SetText(const QString &text)
@@ -60,6 +65,31 @@ void CAlarmMessageWidget::SetText(const QString &text)
     QTextBlockFormat format;
     format.setLineHeight(kLineHeightPercent, QTextBlockFormat::ProportionalHeight);
     cursor.mergeBlockFormat(format);
+    PlaceText();
+}
+
+void CAlarmMessageWidget::SetTextPlace(int middle, int shown)
+{
+    m_nTextMiddle = middle;
+    m_nShownHeight = shown;
+    PlaceText();
+}
+
+void CAlarmMessageWidget::PlaceText()
+{
+    if (m_nTextMiddle < 0)
+        return;
+    // The space above the text is the top margin of the document's frame: the text area keeps its
+    // place in the line, and so does the cover over it.
+    QTextDocument *document = m_pTextEdit->document();
+    QTextFrame *root = document->rootFrame();
+    QTextFrameFormat format = root->frameFormat();
+    const qreal height = document->documentLayout()->documentSize().height() - format.topMargin();
+    const int top = qBound(0, qRound(m_nTextMiddle - height / 2), qMax(0, int(m_nShownHeight - height)));
+    if (qRound(format.topMargin()) == top)
+        return;
+    format.setTopMargin(top);
+    root->setFrameFormat(format);
 }
 
 QFont CAlarmMessageWidget::TextFont() const

@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 #include <iterator>
@@ -165,6 +166,9 @@ CAlarmSuspendDlg::CAlarmSuspendDlg()
     m_pLowerLine = new CAlarmMessageWidget(m_pTextShowWidget);
     m_pLowerLine->setObjectName(QStringLiteral("alarmMessageWidget2"));
     m_pLowerLine->setGeometry(10, kLineStep, 145, 37);
+    // A line's text stands in the middle of the panel's pill, as far as the clip area shows it.
+    for (CAlarmMessageWidget *line : { m_pUpperLine, m_pLowerLine })
+        line->SetTextPlace(kRightPanelOut.height() / 2 - kRightClip.y(), m_pTextShowWidget->height());
     m_pCircularWidget = new QWidget(this);
     m_pCircularWidget->setObjectName(QStringLiteral("circularWidget"));
     m_pCircularWidget->setGeometry(0, 0, kBallSize, kBallSize);
@@ -958,6 +962,22 @@ void CAlarmSuspendDlg::leaveEvent(QEvent *event)
         StartAutoHideTimer();
     }
     QDialog::leaveEvent(event);
+}
+
+void CAlarmSuspendDlg::moveEvent(QMoveEvent *event)
+{
+    // Each show maps the ball's window again, and before it does, Qt raises a tool window and puts
+    // on it a place or size changed while it was hidden. The window system reads that change back
+    // only once a window manager has put the window into a new frame, and asks for the window's
+    // place then: the frame still lies at the screen's top-left until the manager places it. A
+    // place reported before the window shows on the screen is not the ball's, which stays where
+    // it was.
+    const QWindow *native = windowHandle();
+    if (event->spontaneous() && native && !native->isExposed() && isVisible()) {
+        move(event->oldPos());
+        return;
+    }
+    QDialog::moveEvent(event);
 }
 
 void CAlarmSuspendDlg::RegisterPageCalls(PageRouter &router, ModuleSlot<CAlarmSuspendDlg> &slot)

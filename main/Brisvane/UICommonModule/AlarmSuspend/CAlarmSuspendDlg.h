@@ -15,6 +15,7 @@ class CAlarmMenuDlg;
 class CAlarmMessageWidget;
 class PageRouter;
 class QAlarmSound;
+class QMoveEvent;
 class QPropertyAnimation;
 class QTimer;
 
@@ -122,6 +123,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     CAlarmSuspendDlg();

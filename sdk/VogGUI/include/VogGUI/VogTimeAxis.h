@@ -124,7 +124,7 @@ private:
 
     qint64 VisibleSpan() const;
     // The strip along the top that holds the ticks and hour texts; the intervals lie below it.
-    int ScaleHeight() const { return height() / 2; }
+    int ScaleHeight() const;
     qint64 Clamp(qint64 time) const;
     qint64 MidTime() const { return m_viewBegin + VisibleSpan() / 2; }
     // Keeps the visible window inside the range, centred on 'centre' where the range allows.
@@ -162,7 +162,7 @@ private:
     Interval m_selection;
     bool m_hasSelection = false;
 
-    // The tick marks and hour texts, drawn once per size and visible window.
+    // The tick marks and hour texts, drawn once per size, visible window and pixel ratio.
     QPixmap m_scaleCache;
     qint64 m_scaleCacheBegin = -1;
     qint64 m_scaleCacheSpan = -1;
