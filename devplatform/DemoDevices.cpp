@@ -50,6 +50,11 @@ std::string DemoRecordsName(const DemoDevice &device, const DemoChannel &channel
     return std::string(device.id) + "-" + std::to_string(channel.number);
 }
 
+std::string DemoCallClipName(const DemoDevice &device, const DemoChannel &channel)
+{
+    return DemoRecordsName(device, channel) + "-call.mp4";
+}
+
 namespace {
 
 Json::Value DemoSubController(int index, const char *name, bool online, int door, std::vector<const char *> readers)

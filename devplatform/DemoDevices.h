@@ -41,6 +41,9 @@ const std::vector<DemoDevice> &DemoDoorStations();
 // "records/" ("DEMO0001-1").
 std::string DemoClipName(const DemoDevice &device, const DemoChannel &channel);
 std::string DemoRecordsName(const DemoDevice &device, const DemoChannel &channel);
+// A door station channel's recording of a call in the media folder ("DEMO0201-1-call.mp4"), as its
+// recorder keeps it: the upright picture in the middle of a 16:9 clip, black at the sides.
+std::string DemoCallClipName(const DemoDevice &device, const DemoChannel &channel);
 
 // Devices.json for the media library: every channel above (cameras and door stations) with its
 // clip (and recordings), the PTZ domes' channels marked PTZ, paths relative to the map's folder

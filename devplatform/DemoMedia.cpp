@@ -30,6 +30,10 @@ namespace devplatform {
 namespace {
 
 const char *const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// A door station's camera looks down the doorway in an upright picture (9:16); its recorder keeps
+// the calls in a 16:9 frame of the same height, the picture in the middle.
+const char *const kUprightSize = "270x480";
+const char *const kCallFrame = "854:480"; // width:height
 const char *const kMediaFolder = "DemoMedia";
 
 bool Exists(const std::string &path)
@@ -183,10 +187,13 @@ struct DemoMedia::Work
         return !stopping && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
-    // Encodes a test pattern with a text line (ffmpeg drawtext; plain without the font) into
-    // path, through a temporary file, so that a reader never finds half a file.
-    bool Encode(const std::string &path, const std::string &text, const std::string &size, int seconds,
-        int framesPerSecond, const char *preset, const std::string &textTrack, std::string *error)
+    // Encodes a test pattern of 'size' with a text line (ffmpeg drawtext; plain without the font)
+    // into path, through a temporary file, so that a reader never finds half a file. With a
+    // 'frame' ("width:height") the picture lies in the middle of a black frame of that size, as a
+    // recorder stores a picture of another shape than its stream's.
+    bool Encode(const std::string &path, const std::string &text, const std::string &size,
+        const std::string &frame, int seconds, int framesPerSecond, const char *preset, const std::string &textTrack,
+        std::string *error)
     {
         const std::string rate = std::to_string(framesPerSecond); // and one key frame a second
         // Long, sparse recordings are kept small; live clips keep the encoder's default quality.
@@ -195,6 +202,8 @@ struct DemoMedia::Work
             + "':fontsize=18:fontcolor=white:box=1:boxcolor=black@0.6:x=8:y=h-th-8";
         if (access(kFont, R_OK) != 0)
             filter = "null";
+        if (!frame.empty())
+            filter += ",pad=" + frame + ":(ow-iw)/2:(oh-ih)/2:black";
         const std::string temporary = path + ".part.mp4";
         std::vector<std::string> arguments = { "ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f",
             "lavfi", "-i", "testsrc2=s=" + size + ":r=" + rate + ":d=" + std::to_string(seconds) };
@@ -427,7 +436,7 @@ public:
             if (Exists(path))
                 continue;
             const std::string label = c.channel->name;
-            const std::string size = c.upright ? "270x480" : "480x270";
+            const std::string size = c.upright ? kUprightSize : "480x270";
             DemoMedia::Work *work = &m_work;
             jobs.push_back(
                 { label + ", live picture", [path, label, size, work](std::string *error) {
@@ -439,12 +448,24 @@ public:
                          std::ofstream(textTrack, std::ios::binary | std::ios::trunc) << kRegisterText;
                      }
                      // The channel's name and a running clock (hours:minutes:seconds.ms).
-                     const bool made = work->Encode(path, label + "  %{pts\\:hms}", size, DemoMedia::kClipSeconds, 25,
-                         "veryfast", textTrack, error);
+                     const bool made = work->Encode(path, label + "  %{pts\\:hms}", size, std::string(),
+                         DemoMedia::kClipSeconds, 25, "veryfast", textTrack, error);
                      if (!textTrack.empty())
                          std::remove(textTrack.c_str());
                      return made;
                  } });
+        }
+        // A door station's recording of its calls: its upright picture in a 16:9 clip.
+        for (const Channel &c : Channels()) {
+            const std::string path = m_media + "/" + DemoCallClipName(*c.device, *c.channel);
+            if (!c.upright || Exists(path))
+                continue;
+            const std::string label = c.channel->name;
+            DemoMedia::Work *work = &m_work;
+            jobs.push_back({ label + ", call recording", [path, label, work](std::string *error) {
+                                return work->Encode(path, label + "  %{pts\\:hms}", kUprightSize, kCallFrame,
+                                    DemoMedia::kClipSeconds, 25, "veryfast", std::string(), error);
+                            } });
         }
         return jobs;
     }
@@ -465,7 +486,7 @@ public:
                 if (!Exists(first)
                     && !work->Encode(first,
                         "Recording  %{pts\\:localtime\\:" + std::to_string(static_cast<long long>(span.begin)) + "}",
-                        "320x180", span.seconds, span.framesPerSecond,
+                        "320x180", std::string(), span.seconds, span.framesPerSecond,
                         span.framesPerSecond == 25 ? "ultrafast" : "veryfast", std::string(), error))
                     return false;
                 StampEnd(first, span.End());

@@ -11,7 +11,8 @@ namespace devplatform {
 
 // The demo devices' video for the client's media library, made with the ffmpeg program in the
 // client's folder: a short H.264 test-pattern clip with a running clock for every channel of the
-// demo shop, recordings (named yyyyMMdd-HHmmss.mp4, each showing its own wall time) around the
+// demo shop, each door station's recording of its calls (its upright picture in a 16:9 clip),
+// recordings (named yyyyMMdd-HHmmss.mp4, each showing its own wall time) around the
 // last midnight and through today up to now, and the device map "Devices.json" that names them
 // (DemoDevices is its table). What exists already is kept, so later starts are quick.
 //

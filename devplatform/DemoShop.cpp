@@ -171,7 +171,8 @@ std::vector<DemoShop::Call> DemoShop::Calls(std::int64_t nowMs)
     const std::int64_t anchorMs = DatedFrom(nowMs);
     // The shop's one door station rang twice: answered by the demo user, and in the night, missed.
     const DemoDevice &station = DemoDoorStations().front();
-    const std::string clip = DemoClipName(station, station.channels.front());
+    // Each call's video is its recording, not the camera's live clip.
+    const std::string clip = DemoCallClipName(station, station.channels.front());
     return {
         { anchorMs - 47 * kMinuteMs, station.name, "demo", clip },
         { anchorMs - 20 * kHourMs, station.name, "Missed", clip },

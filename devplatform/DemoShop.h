@@ -70,13 +70,13 @@ public:
     // match dialogs list them, at whatever moment they open, with the same times.
     static std::vector<Face> Faces(std::int64_t nowMs);
 
-    // A call of one of the shop's door stations (DemoDoorStations), with the clip of its camera.
+    // A call of one of the shop's door stations (DemoDoorStations), with its recording (DemoCallClipName).
     struct Call
     {
         std::int64_t timeMs;
         std::string doorStation;
         std::string answeredBy; // "Missed" for a call no one answered
-        std::string clip; // the door station's clip in the media folder
+        std::string clip; // the door station's recording of the call in the media folder
     };
     // The door stations' calls of the day before the same first moment, newest first.
     static std::vector<Call> Calls(std::int64_t nowMs);

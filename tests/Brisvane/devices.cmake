@@ -4,7 +4,7 @@
 nimbrel_qt_test(test_brisvane_devices SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_brisvane_devices.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/BrisvaneTestAccess.h ${CMAKE_CURRENT_LIST_DIR}/PageWindowFixture.h
                 ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.cpp ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.h
-                LIBS NimbrelMain FluxarSim ZentorSim VogGUISim vblSim xcb WEBENGINE
+                LIBS NimbrelMain FluxarSim ZentorSim VogGUISim vblSim xcb xcb-xtest WEBENGINE
                 WINDOW_MANAGER clipArrowsLieOverThePlayer)
 target_include_directories(test_brisvane_devices PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
 add_dependencies(test_brisvane_devices Calvoro)

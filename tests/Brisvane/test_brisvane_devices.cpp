@@ -6,15 +6,18 @@
 #include "LoopbackHttpServer.h"
 #include "PageWindowFixture.h"
 #include "ToastTexts.h"
+#include "XPointer.h"
 #include "XStacking.h"
 
 #include "Calvoro/CalvoroPrcoessManagerObj.h"
+#include "ClientStartup.h"
 #include "DeviceConfigure/CDeviceConfigure.h"
 #include "Fluxar/Sim.h"
 #include "PublicManager/QCommonDlg.h"
 #include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayBar.h"
 #include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayDlg.h"
 #include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayWnd.h"
+#include "UICommonModule/QCommonVideoPlayDlg/QVideoSurface.h"
 #include "UICommonModule/QCommonVideoPlayDlg/VideoPlayDlgSlider.h"
 #include "Zentor/Sim.h"
 #include "platform/Processes.h"
@@ -81,6 +84,14 @@ private:
     }
     QList<QJsonObject> WaitNotices(int mark, const QString &method, int count = 1, int timeoutMs = 20000);
     QByteArray Fetch(const QUrl &url);
+    struct SolidClip
+    {
+        const char *name;
+        const char *colour;
+        double seconds;
+    };
+    // Makes the 320 x 180 clips and serves each as /clips/<name>; false when one could not be made.
+    bool ServeClips(LoopbackHttpServer &server, std::initializer_list<SolidClip> clips);
     static Zentor::sim::PlayerState State(QComVideoPlayDlg *dialog)
     {
         return Zentor::sim::State(*dialog->PlayWindow()->Player());
@@ -108,6 +119,8 @@ void TestBrisvaneDevices::initTestCase()
     m_page.reset(new ScriptedWebPage(QString(), "main"));
     pagewindow::WriteSettings(*m_folder, *m_page, m_clips->File("Devices.json"), "NimbrelDevicesTest");
     QDesktopServices::setUrlHandler("http", this, "OpenUrl");
+    // The clip player's native windows as the program makes them.
+    ClientStartup::KeepNativeWindowSiblingsPlain();
     QVERIFY(pagewindow::StartWindow(m_window, *m_page));
     vbl::sim::ClearJournal();
 }
@@ -129,6 +142,17 @@ QList<QJsonObject> TestBrisvaneDevices::WaitNotices(int mark, const QString &met
     while ((notices = pagewindow::Notices(W(), mark, method)).size() < count && waited.elapsed() < timeoutMs)
         QTest::qWait(20);
     return notices;
+}
+
+bool TestBrisvaneDevices::ServeClips(LoopbackHttpServer &server, std::initializer_list<SolidClip> clips)
+{
+    for (const SolidClip &made : clips) {
+        QFile clip(QString::fromStdString(m_clips->File(made.name)));
+        if (!m_clips->SolidClip(made.name, made.colour, made.seconds, 320, 180) || !clip.open(QIODevice::ReadOnly))
+            return false;
+        server.route(QStringLiteral("/clips/") + made.name, Reply(200, clip.readAll()));
+    }
+    return true;
 }
 
 QByteArray TestBrisvaneDevices::Fetch(const QUrl &url)
@@ -275,14 +299,8 @@ void TestBrisvaneDevices::deviceWebPage()
 // through the list up to its ends.
 void TestBrisvaneDevices::clipFromTheNetwork()
 {
-    QVERIFY(m_clips->SolidClip("a.mp4", "navy", 3.0, 320, 180));
-    QVERIFY(m_clips->SolidClip("b.mp4", "olive", 2.0, 320, 180));
     LoopbackHttpServer server;
-    for (const char *name : { "a.mp4", "b.mp4" }) {
-        QFile clip(QString::fromStdString(m_clips->File(name)));
-        QVERIFY(clip.open(QIODevice::ReadOnly));
-        server.route(QStringLiteral("/clips/") + name, Reply(200, clip.readAll()));
-    }
+    QVERIFY(ServeClips(server, { { "a.mp4", "navy", 3.0 }, { "b.mp4", "olive", 2.0 } }));
     VogGUI::sim::ClearNotifications();
     const QString a = server.url("/clips/a.mp4?expires=1"), b = server.url("/clips/b.mp4");
     Rpc("OpenVideoUrl", QJsonObject { { "url", a }, { "urlList", QJsonArray { a, b, b } } });
@@ -337,15 +355,31 @@ void TestBrisvaneDevices::clipFromTheNetwork()
 }
 
 // The clip player's arrows lie at its sides over the picture: on the screen, as the X server has
-// it, each lies within the dialog and is what shows there, also once the dialog has moved.
+// it, each lies within the dialog and is what shows there while a clip plays (the picture's own
+// window is made when the first clip starts), also once the dialog has moved; a click on "next"
+// plays the next clip, and the arrows stay over its picture.
 void TestBrisvaneDevices::clipArrowsLieOverThePlayer()
 {
-    const QString a = "http://127.0.0.1:9/clips/a.mp4", b = "http://127.0.0.1:9/clips/b.mp4";
+    LoopbackHttpServer server;
+    QVERIFY(ServeClips(server, { { "first.mp4", "navy", 4.0 }, { "second.mp4", "olive", 4.0 } }));
+    const QString a = server.url("/clips/first.mp4"), b = server.url("/clips/second.mp4");
     Rpc("OpenVideoUrl", QJsonObject { { "url", a }, { "urlList", QJsonArray { a, b } } });
     QComVideoPlayDlg *dialog = nullptr;
     QTRY_VERIFY((dialog = W().findChild<QComVideoPlayDlg *>()) && dialog->NetUrlList() == QStringList({ a, b }));
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto playing = [&](int index) {
+        return dialog->PlayWindow()->ListIndex() == index
+            && State(dialog).file == QFile::encodeName(dialog->PlayWindow()->CurrentFile()).toStdString()
+            && State(dialog).framesDrawn > 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(playing(0), 20000);
+
     QWidget *arrows[] = { dialog->PreviousButton(), dialog->NextButton() };
+    // Under the window manager the test has an X server of its own and what shows on the whole
+    // screen counts; on the display other tests share, their windows come and go over the dialog,
+    // and what counts is what the dialog's own window shows.
+    const bool ownScreen = XWindowManagerRuns();
+    const quint32 within = ownScreen ? 0 : quint32(dialog->internalWinId());
     auto text = [](const QRect &r) {
         return r.isEmpty() ? QStringLiteral("off screen")
                            : QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
@@ -356,16 +390,20 @@ void TestBrisvaneDevices::clipArrowsLieOverThePlayer()
             const QRect at = XScreenRect(arrow);
             arrowsSeen += QStringLiteral(", arrow %1 showing window %2 for its own %3")
                               .arg(text(at))
-                              .arg(at.isEmpty() ? 0 : XWindowAt(at.center()), 0, 16)
+                              .arg(at.isEmpty() ? 0 : XWindowAt(at.center(), within), 0, 16)
                               .arg(arrow->internalWinId(), 0, 16);
         }
-        return QStringLiteral("dialog %1").arg(text(XScreenRect(dialog))) + arrowsSeen;
+        QWidget *surface = dialog->PlayWindow()->Surface();
+        return QStringLiteral("dialog %1, picture %2 in window %3")
+                   .arg(text(XScreenRect(dialog)), text(XScreenRect(surface)))
+                   .arg(surface->internalWinId(), 0, 16)
+            + arrowsSeen;
     };
     auto over = [&] {
         const QRect area = XScreenRect(dialog);
         for (QWidget *arrow : arrows) {
             const QRect at = XScreenRect(arrow);
-            if (at.isEmpty() || !area.contains(at) || XWindowAt(at.center()) != arrow->internalWinId())
+            if (at.isEmpty() || !area.contains(at) || XWindowAt(at.center(), within) != arrow->internalWinId())
                 return false;
         }
         return true;
@@ -374,6 +412,16 @@ void TestBrisvaneDevices::clipArrowsLieOverThePlayer()
     const QRect before = XScreenRect(dialog);
     dialog->move(dialog->pos() + QPoint(40, 30));
     QTRY_VERIFY2_WITH_TIMEOUT(XScreenRect(dialog).topLeft() != before.topLeft() && over(), qPrintable(seen()), 10000);
+
+    // On a screen of its own the click goes through the server at the arrow's place, to whatever
+    // window shows there; on the shared one the arrow itself takes it, what shows at its place in
+    // the dialog checked above.
+    if (ownScreen)
+        QVERIFY(XClickAt(XScreenRect(dialog->NextButton()).center()));
+    else
+        QTest::mouseClick(dialog->NextButton(), Qt::LeftButton);
+    QTRY_VERIFY2_WITH_TIMEOUT(playing(1), qPrintable(seen()), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(over(), qPrintable(seen()), 10000);
     dialog->hide();
 }
 

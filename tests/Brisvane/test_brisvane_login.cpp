@@ -71,6 +71,29 @@ using devplatform::DevPlatform;
 
 namespace {
 
+// The warnings Qt gives while it lives, passed on as well.
+class QtWarnings
+{
+public:
+    QtWarnings() { s_previous = qInstallMessageHandler(&Take); }
+    ~QtWarnings() { qInstallMessageHandler(s_previous); }
+    static QStringList &Seen()
+    {
+        static QStringList seen;
+        return seen;
+    }
+
+private:
+    static void Take(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            Seen() << text;
+        s_previous(type, context, text);
+    }
+    static QtMessageHandler s_previous;
+};
+QtMessageHandler QtWarnings::s_previous = nullptr;
+
 constexpr int kTimeoutMs = 60000;
 const QString kTokenPath = QStringLiteral("/gateway/device/ombrik/getTokenAndExpire");
 const char kOwnerPassword[] = "Pw-7f3k-owner";
@@ -1351,7 +1374,14 @@ void TestBrisvaneLogin::messageDialogShowsTheMessageList()
     QWebDlg *dialog = A::m_pMessageWebDlg(w);
     const int from = m_dialog.texts.size();
     QPoint at(w.x() + 700, w.y() + 60);
-    w.OnShowMessageDlgContent(at);
+    QtWarnings::Seen().clear();
+    {
+        QtWarnings warnings;
+        w.OnShowMessageDlgContent(at);
+    }
+    // Its window is a child of the main window's: shown unplaced, QDialog centred it first and set
+    // a screen on that window, which a child window cannot have.
+    QCOMPARE(QtWarnings::Seen().filter("screen"), QStringList());
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->size(), QSize(382, 512));
     QVERIFY(dialog->IsTitleHidden());

@@ -3,13 +3,16 @@
 // button, the modify mode, and the host-name look-up off the GUI thread with its time-out (the
 // base library's resolver replaced, never the real name service).
 
+#include "ClientStartup.h"
 #include "DecoderLogic.h"
 #include "TempProgramFolder.h"
 #include "ToastTexts.h"
 
+#include "CommonModule/LocalConfig.h"
 #include "TV-Matrix/DecodeDevWidget.h"
 #include "TV-Matrix/ManulAddDevice.h"
 #include "VogGUI/Sim.h"
+#include "VogGUI/VogGlobal.h"
 #include "VogGUI/VogLineEdit.h"
 #include "vbl/CallJournal.h"
 #include "vbl/Sim.h"
@@ -18,6 +21,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QValidator>
 #include <QtTest>
 
@@ -88,6 +92,7 @@ private slots:
     void modifyModeShowsTheDecoder();
     void elevenDecodersAreRefused();
     void hostNamesAreLookedUpOffTheGuiThread();
+    void buttonsDrawAsTheDialogsSkinSays();
 
 private:
     std::unique_ptr<ManulAddDevice> NewDialog(std::int64_t device = -1, int mode = ManulAddDevice::AddMode);
@@ -479,4 +484,51 @@ void TestManualAddDevice::hostNamesAreLookedUpOffTheGuiThread()
 }
 
 QTEST_MAIN(TestManualAddDevice)
+
+// With the skin the client ships (the kit's style sheet over the whole program, the dialog's own
+// file over the dialog), the buttons the kit made draw as the dialog's file says: the title bar's
+// close cross shows on its light bar, and OK is the blue one.
+void TestManualAddDevice::buttonsDrawAsTheDialogsSkinSays()
+{
+    QVERIFY(m_folder->installSkin(NIMBREL_SKIN_DIR));
+    const QString skin = VogGUI::GetSkinVersion();
+    auto restore = qScopeGuard([&skin] {
+        qApp->setStyleSheet(QString());
+        VogGUI::SetSkinVersion(skin);
+    });
+    ClientStartup::LoadLanguageAndSkin(*LocalConfig::Instance());
+    QVERIFY(!qApp->styleSheet().isEmpty());
+    // Made over the decoder page, with its own skin, as the page's "Add" makes it.
+    DecodeDevWidget page(nullptr);
+    page.SetLogic(m_logic.Org(), nullptr);
+    QVERIFY(!page.styleSheet().isEmpty());
+    std::unique_ptr<ManulAddDevice> dialog(new ManulAddDevice(&page, kLookupTimeoutMs));
+    dialog->SetStoreInfo("Retail Cloud", "Quay Road");
+    dialog->SetLogic(m_logic.Org(), &page);
+    dialog->SetDevice(-1, ManulAddDevice::AddMode);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto *bar = dialog->findChild<QWidget *>("VogDialogTitleBar");
+    auto *close = dialog->findChild<QPushButton *>("VogDialogCloseBtn");
+    auto *ok = dialog->findChild<QPushButton *>("VogCustomDialogOkBtn");
+    QVERIFY(bar && close && ok && close->isVisible());
+
+    // The cross as it shows on its bar.
+    const QImage title = bar->grab().toImage();
+    const QColor barColour = title.pixelColor(2, 2);
+    const QImage cross = title.copy(QRect(close->mapTo(bar, QPoint(0, 0)), close->size()));
+    int strongest = 0;
+    for (int y = 0; y < cross.height(); ++y) {
+        for (int x = 0; x < cross.width(); ++x)
+            strongest = qMax(strongest, qAbs(qGray(cross.pixel(x, y)) - qGray(barColour.rgb())));
+    }
+    QVERIFY2(strongest >= 80,
+        qPrintable(QStringLiteral("the cross differs from its bar %1 by %2 grey levels at most, drawn in %3")
+                       .arg(barColour.name())
+                       .arg(strongest)
+                       .arg(close->palette().color(QPalette::ButtonText).name())));
+    const QColor okColour = ok->grab().toImage().pixelColor(4, ok->height() / 2);
+    QCOMPARE(okColour.name(), QStringLiteral("#2e7ddc"));
+}
+
 #include "test_manual_add_device.moc"

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
@@ -95,6 +96,32 @@ std::time_t At(std::time_t midnight, int hour, int minute, int second = 0)
     tm.tm_sec = second;
     tm.tm_isdst = -1;
     return std::mktime(&tm);
+}
+
+// The first picture of a clip in grey levels, row by row, read by the ffmpeg programs; empty when
+// it cannot be read.
+std::vector<unsigned char> FirstPicture(const std::string &path, int *width, int *height)
+{
+    std::vector<unsigned char> picture;
+    *width = *height = 0;
+    if (FILE *probe = popen(("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0:s=x '"
+                                + path + "'")
+                                .c_str(),
+            "r")) {
+        if (std::fscanf(probe, "%dx%d", width, height) != 2)
+            *width = *height = 0;
+        pclose(probe);
+    }
+    if (*width <= 0 || *height <= 0)
+        return picture;
+    picture.resize(std::size_t(*width) * std::size_t(*height));
+    FILE *decoder = popen(("ffmpeg -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt gray -").c_str(), "r");
+    const bool whole = decoder && std::fread(picture.data(), 1, picture.size(), decoder) == picture.size();
+    if (decoder)
+        pclose(decoder);
+    if (!whole)
+        picture.clear();
+    return picture;
 }
 
 std::string DayText(std::time_t when)
@@ -301,6 +328,33 @@ TEST_F(DemoMediaMade, InTheBackgroundEveryChannelTheShopListsPlaysAndOnlyTheDome
         EXPECT_TRUE(answers.Wait([&] { return Fluxar::sim::LastPicture(handle, &picture); }));
         EXPECT_EQ(picture.width * 16, picture.height * 9) << picture.width << " x " << picture.height;
         library->DestroyVideoPlay(play);
+    }
+
+    // Each call's video is its door station's recording of it, as a recorder keeps the upright
+    // picture: in the middle of a 16:9 clip of the picture's height, black at the sides.
+    ASSERT_EQ(shop["calls"].size(), 2u);
+    for (const Json::Value &call : shop["calls"]) {
+        const std::string clip = folder + "/DemoMedia/" + call["clip"].asString();
+        SCOPED_TRACE(clip);
+        int width = 0, height = 0;
+        const std::vector<unsigned char> picture = FirstPicture(clip, &width, &height);
+        ASSERT_FALSE(picture.empty());
+        EXPECT_LE(std::abs(width * 9 - height * 16), 9) << width << " x " << height;
+        // The columns the picture lights, from its left to its right edge.
+        int left = -1, right = -1;
+        for (int x = 0; x < width; ++x) {
+            long sum = 0;
+            for (int y = 0; y < height; ++y)
+                sum += picture[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+            if (sum / height > 24) {
+                left = left < 0 ? x : left;
+                right = x;
+            }
+        }
+        ASSERT_GE(left, 0);
+        const int lit = right - left + 1;
+        EXPECT_LE(std::abs(lit * 16 - height * 9), 4 * 16) << lit << " of " << width << " columns lit";
+        EXPECT_LE(std::abs(left - (width - 1 - right)), 4) << "lit from " << left << " to " << right;
     }
 
     // The cash desk's register text arrives on the library's own thread, line breaks kept.

@@ -851,10 +851,11 @@ void test_devplatform_pages::facesAndCallsAreTheShopsOwn()
     QVERIFY(played >= mark);
     const QJsonArray clips = page.Params(played).value("urlList").toArray();
     QCOMPARE(clips.size(), callers.size());
+    // Each call's video is its door station's recording of the call.
     for (const QJsonValue &clip : clips) {
         const QString name = QUrl(clip.toString()).fileName();
-        QVERIFY2(channels.contains(QString(name).replace('-', '_').remove(".mp4")),
-            qPrintable(name + " is the clip of none of " + channels.join(", ")));
+        QVERIFY2(name.endsWith("-call.mp4") && channels.contains(QString(name).remove("-call.mp4").replace('-', '_')),
+            qPrintable(name + " is the call recording of none of " + channels.join(", ")));
     }
 }
 

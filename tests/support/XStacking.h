@@ -122,13 +122,15 @@ inline bool XStackedAbove(QWidget *upper, QWidget *lower)
 }
 
 // The window the screen shows at a point (root coordinates): the deepest mapped window there, by
-// the server's stacking and the windows' shapes; 0 when the display cannot be reached.
-inline quint32 XWindowAt(const QPoint &point)
+// the server's stacking and the windows' shapes; 0 when the display cannot be reached. With a
+// window to look 'within', only that window's own are looked through: where other programs'
+// windows come and go on a display shared with them, what one window of a test shows of its own.
+inline quint32 XWindowAt(const QPoint &point, quint32 within = 0)
 {
     xstacking::Display display;
     if (!display.connection())
         return 0;
-    xcb_window_t window = display.root(), under = 0;
+    xcb_window_t window = within ? xcb_window_t(within) : display.root(), under = within;
     for (;;) {
         xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(display.connection(),
             xcb_translate_coordinates(

@@ -42,9 +42,12 @@ void MessageDialogHost::OnShowMessageDlgContent(const QPoint &position)
     m_pMessageWebDlg->SetDlgMode(QWebDlg::MessageMode);
     m_pMessageWebDlg->setFocus();
     m_pMessageWebDlg->setWindowFlags(m_pMessageWebDlg->windowFlags() | Qt::WindowStaysOnTopHint);
+    // Placed before it shows: the frameless dialog is a child of the main window, and a dialog
+    // shown where nobody placed it is first centred by QDialog, which also sets a screen on its
+    // window, one a child window cannot have ("Attempt to set a screen on a child window").
+    m_pMessageWebDlg->move(position);
     m_pMessageWebDlg->show();
     m_pMessageWebDlg->raise();
-    m_pMessageWebDlg->move(position);
     // The list drops down like a menu: a press anywhere else in the client puts it away. Its
     // focus cannot tell: a press on a page view or a video pane leaves the focus where it was.
     if (!m_bWatchingPresses) {

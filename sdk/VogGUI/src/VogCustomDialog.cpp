@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace VogGUI {
 
 VogCustomDialog::VogCustomDialog(QWidget *parent, int buttons, int dialogFlags)
@@ -27,9 +29,16 @@ VogCustomDialog::VogCustomDialog(QWidget *parent, int buttons, int dialogFlags)
         button->setMinimumWidth(80);
         row->addWidget(button);
     }
-    m_ok->setVisible(buttons & OkButton);
-    m_other->setVisible(buttons & OtherButton);
-    m_cancel->setVisible(buttons & CancelButton);
+    // Only the buttons not wanted are hidden; the others show with the dialog. Showing a child
+    // polishes it at once, with the style sheets there are then: a dialog made over a widget with
+    // a style sheet of its own takes that widget's sheet until its own is set, which a subclass
+    // does after this constructor, and a button polished before kept the sheets of before (the
+    // manual decoder dialog's close cross stayed the kit's white on its own light title bar).
+    for (auto wanted : { std::make_pair(m_ok, OkButton), std::make_pair(m_other, OtherButton),
+             std::make_pair(m_cancel, CancelButton) }) {
+        if (!(buttons & wanted.second))
+            wanted.first->hide();
+    }
     connect(m_ok, &QPushButton::clicked, this, &VogCustomDialog::SignalOkButtonClicked);
     connect(m_other, &QPushButton::clicked, this, &VogCustomDialog::SignalOtherButtonClicked);
     connect(m_cancel, &QPushButton::clicked, this, &VogCustomDialog::SignalCancelButtonClicked);
@@ -37,8 +46,8 @@ VogCustomDialog::VogCustomDialog(QWidget *parent, int buttons, int dialogFlags)
     // Below the central widget in the kit dialog's own column.
     if (auto *column = qobject_cast<QVBoxLayout *>(layout()))
         column->addWidget(bar);
-    if (QPushButton *close = findChild<QPushButton *>("VogDialogCloseBtn"))
-        close->setVisible(dialogFlags & CloseButtonFlag);
+    if (QPushButton *close = findChild<QPushButton *>("VogDialogCloseBtn"); close && !(dialogFlags & CloseButtonFlag))
+        close->hide();
 }
 
 void VogCustomDialog::SetButtonText(int button, const QString &text)

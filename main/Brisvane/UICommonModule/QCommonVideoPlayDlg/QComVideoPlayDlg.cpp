@@ -5,6 +5,7 @@
 #include "Browser/PageRouter.h"
 #include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayBar.h"
 #include "UICommonModule/QCommonVideoPlayDlg/QComVideoPlayWnd.h"
+#include "UICommonModule/QCommonVideoPlayDlg/QVideoSurface.h"
 
 #include <QJsonArray>
 #include <QPushButton>
@@ -20,7 +21,8 @@ constexpr int kDialogFlags = 1;
 // (a native window is not blended with what lies beneath it). As windows of their own beside the
 // dialog they were the window manager's to place and stack: one placed them before the dialog had
 // its place, and keeps a modal dialog above every other window of its main window, the arrows
-// under it.
+// under it. The picture's window, and those of the widgets around it, are made only when the first
+// clip starts, and a window is made above its siblings: the arrows are raised again then.
 QPushButton *ArrowButton(QWidget *dialog, const char *name, const char *picture)
 {
     auto *button = new QPushButton(dialog);
@@ -63,6 +65,7 @@ QComVideoPlayDlg::QComVideoPlayDlg(QWidget *parent)
 
     m_pNextBtn = ArrowButton(this, "ComVideoPlayNextBtn", "Next");
     m_pPreBtn = ArrowButton(this, "ComVideoPlayPreBtn", "Pre");
+    m_pPlayWnd->Surface()->installEventFilter(this);
     connect(m_pPreBtn, &QPushButton::clicked, m_pPlayWnd, &QComVideoPlayWnd::openPreFile);
     connect(m_pNextBtn, &QPushButton::clicked, m_pPlayWnd, &QComVideoPlayWnd::openNextFile);
 }
@@ -111,6 +114,17 @@ void QComVideoPlayDlg::PlaceNavigation(bool visible)
         if (shown)
             arrow->raise();
     }
+}
+
+bool QComVideoPlayDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_pPlayWnd->Surface() && (type == QEvent::WinIdChange || type == QEvent::Show)) {
+        // The picture's window was made (with those of the widgets around it) or shown again.
+        for (QPushButton *arrow : { m_pNextBtn, m_pPreBtn })
+            arrow->raise();
+    }
+    return VogGUI::VogDialog::eventFilter(watched, event);
 }
 
 void QComVideoPlayDlg::resizeEvent(QResizeEvent *event)
