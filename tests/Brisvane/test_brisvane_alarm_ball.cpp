@@ -260,7 +260,14 @@ void TestBrisvaneAlarmBall::ballKeepsItsPlaceAcrossALogoutAndLogin()
     QTRY_VERIFY_WITH_TIMEOUT(!ball->IsExpanded(), 5000);
     QTRY_VERIFY(!XWindowManagerRuns() || !XStackedWindows().contains(quint32(other->winId())));
     LogIn();
-    QTRY_COMPARE(XScreenRect(ball), pixels(place));
+    const auto seen = [ball] {
+        QString text;
+        QDebug(&text) << "server" << XScreenRect(ball) << "widget" << ball->geometry() << "window"
+                      << ball->windowHandle()->geometry() << "exposed" << ball->windowHandle()->isExposed()
+                      << "expanded" << ball->IsExpanded();
+        return text;
+    };
+    QTRY_VERIFY2(XScreenRect(ball) == pixels(place), qPrintable(seen()));
     QTRY_COMPARE(ball->geometry(), place);
     Rpc(kSystemMessage);
     QTRY_COMPARE(XScreenRect(ball), pixels(expanded));

@@ -124,6 +124,7 @@ protected:
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     CAlarmSuspendDlg();
@@ -131,6 +132,9 @@ private:
 
     // Expands, shows the message and leaves summary mode.
     void ShowMessage(const QJsonObject &message);
+    // Takes note of a place or size the ball gave itself, or puts back one the window system
+    // reported that is not the ball's; true when it put it back.
+    bool KeepOwnGeometry(const QEvent *event);
     // Shows the message that waited for a slide; false when none waited.
     bool ShowPendingMessage();
     void SpeakAlarm(const QJsonObject &message);
@@ -169,6 +173,11 @@ private:
     QMap<QString, int> m_unreadMap;
     int m_nRotateIndex = 0;
     bool m_bFirstOnTopChange = true;
+    // The place and size the ball last gave itself, and how often since then a place or size the
+    // window system reported was put back to them.
+    QRect m_ownGeometry;
+    int m_nGeometryPutBack = 0;
+    bool m_bPuttingBack = false;
     bool m_bOnTop = false;
     bool m_bAutoHide = false;
     bool m_bAlarmSound = false;
