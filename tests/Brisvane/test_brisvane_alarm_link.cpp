@@ -743,13 +743,23 @@ void TestBrisvaneAlarmLink::maximiseIsUndoneAndTheNextSessionOpensAtTheOwnSize()
         QVERIFY(!maximise->property("hasMaximized").toBool());
     }
 
-    Rpc(Call("NotifyLoginOut", {}));
-    QTRY_VERIFY(!Dialog()->isVisible());
-    LogIn();
-    Rpc(Call("MsgToFlowCircle", Alarm("S-3", true)));
-    QTRY_VERIFY(Dialog()->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(Dialog()->size(), QSize(744, 436), kGeometryMs);
-    QVERIFY(!maximise->property("hasMaximized").toBool());
+    // A session that ends with the dialog maximised, open or closed by its cross: the next
+    // session's first alarm opens at the dialog's own size all the same.
+    for (const bool closedFirst : { false, true }) {
+        QTest::mouseClick(maximise, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(Dialog()->geometry(), maximised, kGeometryMs);
+        if (closedFirst) {
+            Dialog()->close();
+            QTRY_VERIFY(!Dialog()->isVisible());
+        }
+        Rpc(Call("NotifyLoginOut", {}));
+        QTRY_VERIFY(!Dialog()->isVisible());
+        LogIn();
+        Rpc(Call("MsgToFlowCircle", Alarm(closedFirst ? "S-3b" : "S-3", true)));
+        QTRY_VERIFY(Dialog()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(Dialog()->size(), QSize(744, 436), kGeometryMs);
+        QVERIFY(!maximise->property("hasMaximized").toBool());
+    }
     QCOMPARE(savedSize(), saved);
     Dialog()->close();
 }
