@@ -168,9 +168,13 @@ int DPrintLog::Log(const char *file, int line, const char *function, const char 
         state.capture(captured);
     }
     const char *fn = function ? function : "";
+    // Each record ends its own line: a message's own line break at its end would add an empty one.
+    int shown = int(text.size());
+    while (shown > 0 && (text[size_t(shown) - 1] == '\n' || text[size_t(shown) - 1] == '\r'))
+        --shown;
     if (state.file) {
-        const int written = std::fprintf(state.file, "%s [%s] %s:%d %s %s\n", stamp, LevelName(level),
-                                         BaseName(file ? file : ""), line, fn, text.c_str());
+        const int written = std::fprintf(state.file, "%s [%s] %s:%d %s %.*s\n", stamp, LevelName(level),
+                                         BaseName(file ? file : ""), line, fn, shown, text.c_str());
         std::fflush(state.file);
         state.fileBytes += written > 0 ? std::uint64_t(written) : 0;
         if (state.maxFileBytes != 0 && state.fileBytes >= state.maxFileBytes) {
@@ -180,10 +184,10 @@ int DPrintLog::Log(const char *file, int line, const char *function, const char 
         }
     }
     if (state.toStderr)
-        std::fprintf(stderr, "%s [%s] %s %s\n", stamp, LevelName(level), fn, text.c_str());
+        std::fprintf(stderr, "%s [%s] %s %.*s\n", stamp, LevelName(level), fn, shown, text.c_str());
     if (state.toSyslog)
-        syslog(level >= LevelFailure ? LOG_ERR : (level == LevelWarning ? LOG_WARNING : LOG_INFO), "%s %s", fn,
-               text.c_str());
+        syslog(level >= LevelFailure ? LOG_ERR : (level == LevelWarning ? LOG_WARNING : LOG_INFO), "%s %.*s", fn,
+               shown, text.c_str());
     return int(text.size());
 }
 

@@ -141,6 +141,9 @@ TEST(DPrintLogTest, WritesFileOnlyOnceSetAndRedacts)
     VBL_PROGRESS("before file %d", 1);
     vbl::DPrintLog::instance()->SetFile(path);
     VBL_FAILURE("login {\"password\":\"%s\"} code %d", "hunter2", 7);
+    // A message that ends in a line break of its own still makes one line, not one and an empty one.
+    VBL_PROGRESS("panes = %d\n", 8);
+    VBL_PROGRESS("closed\r\n");
     vbl::DPrintLog::instance()->SetFile("");
     vbl::sim::SetLogCapture({});
 
@@ -151,8 +154,11 @@ TEST(DPrintLogTest, WritesFileOnlyOnceSetAndRedacts)
     EXPECT_EQ(content.str().find("before file"), std::string::npos);
     EXPECT_NE(content.str().find("code 7"), std::string::npos);
     EXPECT_EQ(content.str().find("hunter2"), std::string::npos);
+    EXPECT_NE(content.str().find("panes = 8\n"), std::string::npos) << content.str();
+    EXPECT_EQ(content.str().find("\n\n"), std::string::npos) << content.str();
+    EXPECT_EQ(content.str().find("\r"), std::string::npos) << content.str();
 
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1].level, 6);
     EXPECT_EQ(lines[1].module, "");
     EXPECT_EQ(lines[1].function, "DPrintLogTest_WritesFileOnlyOnceSetAndRedacts_Test::TestBody");
