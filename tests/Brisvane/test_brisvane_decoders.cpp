@@ -146,11 +146,11 @@ void TestBrisvaneDecoders::theShopsDecodersFromAnnouncementToDeletion()
     pagewindow::Rpc(w, pagewindow::Call("NotifySwitchMoudle", { { "menuPath", "/device/#/client/decompilerManage" } }));
     QTRY_VERIFY_WITH_TIMEOUT(decoders->isVisible(), kWaitMs);
     QCOMPARE(decoders->geometry().left(), 206);
-    // Before a shop with decoders is picked (or for one without), the empty table says so.
+    // Before a shop is picked the empty table asks for one.
     auto *empty = decoders->findChild<QLabel *>("emptyHint");
     QVERIFY(empty);
     QTRY_VERIFY(empty->isVisible());
-    QVERIFY2(empty->text().contains("no decoders"), qPrintable(empty->text()));
+    QVERIFY2(empty->text().startsWith("Pick a shop"), qPrintable(empty->text()));
 
     // The shop's decoders: one logs in, the other refuses its password.
     pagewindow::Rpc(w, pagewindow::Call("DecoderInfo", kShop));
@@ -225,11 +225,18 @@ void TestBrisvaneDecoders::theShopsDecodersFromAnnouncementToDeletion()
     pagewindow::Rpc(w, pagewindow::Call("NotifyLoginOut", {}));
     QTRY_COMPARE_WITH_TIMEOUT(Table()->rowCount(), 0, kWaitMs);
     QVERIFY(!empty->isHidden());
+    QVERIFY2(empty->text().startsWith("Pick a shop"), qPrintable(empty->text()));
     QCOMPARE(decoders->StoreId(), QString());
     QCOMPARE(decoders->ProductName(), QString());
     pagewindow::Rpc(w, pagewindow::Call("DecoderInfo", kShop));
     QTRY_COMPARE_WITH_TIMEOUT(Cell("Front NVD", DecodeDevWidget::ColOnline), QString("Online"), kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(Table()->rowCount(), 2, kWaitMs);
+    // A shop without decoders says so, and how to add one.
+    const QJsonObject bare { { "storeID", "QR-2" }, { "storeName", "Quay Road" }, { "InfoList", QJsonArray() } };
+    pagewindow::Rpc(w, pagewindow::Call("DecoderInfo", bare));
+    QTRY_COMPARE_WITH_TIMEOUT(Table()->rowCount(), 0, kWaitMs);
+    QTRY_VERIFY(empty->isVisible());
+    QVERIFY2(empty->text().contains("no decoders"), qPrintable(empty->text()));
 
     // Neither the calls nor the replies left an account in the log.
     std::lock_guard<std::mutex> lock(m_logMutex);

@@ -155,6 +155,7 @@ void DecodeDevWidget::SyncStore(const QJsonObject &params)
     }
 
     m_strStoreId = storeId;
+    UpdateEmptyText();
     m_vecDecoders.clear();
     ClearDeviceTable();
     for (const QJsonValue &value : params.value(QStringLiteral("InfoList")).toArray()) {

@@ -81,7 +81,11 @@ public:
     // Removes every table row; the page's decoder list stays.
     void ClearDeviceTable();
     // The next "DecoderInfo" counts as a store change, also for the store shown before.
-    void ClearStoreID() { m_strStoreId.clear(); }
+    void ClearStoreID()
+    {
+        m_strStoreId.clear();
+        UpdateEmptyText();
+    }
     QString StoreId() const { return m_strStoreId; }
     QString StoreName() const { return m_strStoreName; }
 
@@ -136,6 +140,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The empty table's text: which shop to pick, or that the picked one has no decoders.
+    void UpdateEmptyText();
     struct PendingAdd
     {
         QString ip;

@@ -162,8 +162,15 @@ void DecodeDevWidget::BuildTable()
     m_pTableView->SetColumnHidden(ColMac, true);
     m_pTableView->SetColumnHidden(ColRecord, true);
     m_pTableView->SetColumnHidden(ColDisk, true);
-    // A shop without decoders is told so, with the way to add one.
-    m_pTableView->SetEmptyText(tr("This shop has no decoders yet.\nAdd one with \"Add\"."));
+    UpdateEmptyText();
+}
+
+void DecodeDevWidget::UpdateEmptyText()
+{
+    // Until a shop is picked the table asks for one; a shop without decoders is told so, with the
+    // way to add one.
+    m_pTableView->SetEmptyText(m_strStoreId.isEmpty() ? tr("Pick a shop in the list to see its decoders.")
+                                                      : tr("This shop has no decoders yet.\nAdd one with \"Add\"."));
 }
 
 void DecodeDevWidget::AddDeviceRow(const TabDevice_t &device)

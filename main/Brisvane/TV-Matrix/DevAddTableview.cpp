@@ -190,7 +190,14 @@ void DevAddTableview::SetColumnHidden(int column, bool hidden)
     m_pUi->tabviewDevice->setColumnHidden(column, hidden);
 }
 
-void DevAddTableview::SetEmptyText(const QString &text) { new EmptyListHint(m_pUi->tabviewDevice, text); }
+void DevAddTableview::SetEmptyText(const QString &text)
+{
+    // One hint for the table: a second text takes the first one's place.
+    if (auto *hint = m_pUi->tabviewDevice->viewport()->findChild<EmptyListHint *>(QString(), Qt::FindDirectChildrenOnly))
+        hint->setText(text);
+    else
+        new EmptyListHint(m_pUi->tabviewDevice, text);
+}
 
 void DevAddTableview::SetSortIndicatorShown(bool shown)
 {

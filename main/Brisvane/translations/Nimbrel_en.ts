@@ -1046,6 +1046,10 @@ Add one with &quot;Add&quot;.</source>
         <translation>This shop has no decoders yet.
 Add one with &quot;Add&quot;.</translation>
     </message>
+    <message>
+        <source>Pick a shop in the list to see its decoders.</source>
+        <translation>Pick a shop in the list to see its decoders.</translation>
+    </message>
 </context>
 <context>
     <name>DevInfoDlg</name>
