@@ -3817,7 +3817,7 @@ Pictures, reports and other files you export appear here.</translation>
     </message>
     <message>
         <source>go to record view will close this Round robin,would you like to continue </source>
-        <translation>Back to live video and playback? A running tour goes on.</translation>
+        <translation>Back to live video and playback? Any tour that runs goes on.</translation>
     </message>
 </context>
 <context>
