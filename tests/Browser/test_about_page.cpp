@@ -4,7 +4,6 @@
 #include "DesktopRecorder.h"
 #include "PublicManager/JWPushButton.h"
 #include "TempProgramFolder.h"
-#include "ToastTexts.h"
 #include "VogGUI/VogGlobal.h"
 
 #include <QApplication>
@@ -82,11 +81,7 @@ void TestAboutPage::initTestCase()
     VogGUI::SetSkinVersion("NimbrelBase");
 }
 
-void TestAboutPage::cleanupTestCase()
-{
-    DeleteToastWidgets();
-    m_folder.reset();
-}
+void TestAboutPage::cleanupTestCase() { m_folder.reset(); }
 
 void TestAboutPage::init()
 {
@@ -271,12 +266,14 @@ void TestAboutPage::versionWidgetShowsBranding()
 
     auto *link = page.findChild<QLabel *>("LinkContent");
     QCOMPARE(link->text(), QString("<a style= 'color:#006cff;' href=\"https://www.example.com\"> www.example.com</a>"));
+    QVERIFY(link->openExternalLinks());
     QCOMPARE(link->contextMenuPolicy(), Qt::NoContextMenu);
 
     auto *terms = page.findChild<QLabel *>("labTermsServicePrivacy");
     QCOMPARE(terms->text(),
         QString("<a style= 'color:#006cff;text-decoration: none;' "
                 "href=\"https://cloud.example.com/terms-of-service.pdf\"> terms-of-service</a>"));
+    QVERIFY(terms->openExternalLinks());
     QCOMPARE(terms->contextMenuPolicy(), Qt::NoContextMenu);
     QVERIFY(terms->styleSheet().contains("border-bottom:1px solid #006cff"));
     QVERIFY(!page.GetOpenSourceDialog());
@@ -382,39 +379,33 @@ void TestAboutPage::linksGoToTheDesktop_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("address");
-    QTest::addColumn<bool>("taken"); // whether a program of the desktop takes https addresses
-    QTest::newRow("terms, opened") << "labTermsServicePrivacy"
-                                   << "https://cloud.example.com/terms-of-service.pdf" << true;
-    QTest::newRow("terms, no browser") << "labTermsServicePrivacy"
-                                       << "https://cloud.example.com/terms-of-service.pdf" << false;
-    QTest::newRow("website, no browser") << "LinkContent"
-                                         << "https://www.example.com" << false;
+    QTest::newRow("terms") << "labTermsServicePrivacy"
+                           << "https://cloud.example.com/terms-of-service.pdf";
+    QTest::newRow("website") << "LinkContent"
+                             << "https://www.example.com";
 }
 
-// A click on a link of the page hands its address to the desktop; a desktop where no program takes
-// it (as this test's platform, with no handler) gets a toast that says so, not a dead click.
+// A click on a link of the page has the label hand its address to the desktop.
 void TestAboutPage::linksGoToTheDesktop()
 {
     QFETCH(QString, label);
     QFETCH(QString, address);
-    QFETCH(bool, taken);
     DesktopRecorder desktop;
-    if (taken)
-        QDesktopServices::setUrlHandler("https", &desktop, "open");
+    QDesktopServices::setUrlHandler("https", &desktop, "open");
     const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("https"); });
-    VogGUI::sim::ClearNotifications();
 
     VersionWidget page(m_host.get());
     page.resize(560, 360);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     auto *link = page.findChild<QLabel *>(label);
+    QSignalSpy activated(link, &QLabel::linkActivated);
     // The link's text stands at the label's left, as the page lays it out.
     const QPoint onText(link->fontMetrics().horizontalAdvance(QStringLiteral(" w")), link->height() / 2);
     QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, onText);
 
-    QCOMPARE(desktop.opened, taken ? QList<QUrl> { QUrl(address) } : QList<QUrl> {});
-    QCOMPARE(ToastTexts(), taken ? QStringList {} : QStringList { "Failed to open the link in the browser!" });
+    QCOMPARE(desktop.opened, QList<QUrl> { QUrl(address) });
+    QCOMPARE(activated.count(), 0); // opened by the label itself, not by a handler of the page
 }
 
 void TestAboutPage::guideModes_data()

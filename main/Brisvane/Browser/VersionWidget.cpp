@@ -1,20 +1,17 @@
 #include "Browser/VersionWidget.h"
 
 #include "Browser/QLocalWeb.h"
-#include "CommonModule/CCommonBasis.h"
 #include "CommonModule/ClientInfo.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/SkinStyleSheet.h"
 #include "VogGUI/VogDialog.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTextDocumentFragment>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -147,16 +144,12 @@ void VersionWidget::FillTexts()
     m_pService->setText(info->GetService());
     m_pOpenSource->setText(info->GetOpensource());
 
-    // The labels hand their links to the desktop through the page, not themselves: a label that
-    // opens a link itself says nothing when no program takes it, and the click looks dead.
-    m_pLinkContent->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    m_pLinkContent->setOpenExternalLinks(true);
     m_pLinkContent->setContextMenuPolicy(Qt::NoContextMenu);
     m_pLinkContent->setText(BuildLinkText(info->GetLinkContent()));
-    connect(m_pLinkContent, &QLabel::linkActivated, this, &VersionWidget::OpenLink);
 
-    m_pTermsLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    m_pTermsLink->setOpenExternalLinks(true);
     m_pTermsLink->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(m_pTermsLink, &QLabel::linkActivated, this, &VersionWidget::OpenLink);
     m_pTermsLink->setStyleSheet("border:0px solid red;border-bottom:1px solid #006cff;padding-bottom: 1px;margin:0px;");
     m_pTermsLink->setText(BuildTermsLinkText(LocalConfig::Instance()->GetPlatformUrl(), info->GetTermslink()));
 }
@@ -174,12 +167,6 @@ QString VersionWidget::BuildTermsLinkText(const QString &platformUrl, const QStr
     const QString document = host + "/" + termsLink + ".pdf";
     return QStringLiteral("<a style= 'color:%1;text-decoration: none;' href=\"https://%2\"> %3</a>")
         .arg(kLinkColour, document, termsLink);
-}
-
-void VersionWidget::OpenLink(const QString &link)
-{
-    if (!QDesktopServices::openUrl(QUrl(link)))
-        CCommonBasis::Toast(tr("Failed to open the link in the browser!"));
 }
 
 void VersionWidget::OnOpenSourceClick()

@@ -30,8 +30,6 @@ public slots:
     void OnOpenSourceClick();
 
 private:
-    // A link of the page, handed to the desktop; when no program there takes it, a toast says so.
-    void OpenLink(const QString &link);
     void BuildForm();
     void FillTexts();
     void FitStatements();

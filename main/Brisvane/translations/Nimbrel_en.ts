@@ -4058,10 +4058,6 @@ Pictures, reports and other files you export appear here.</translation>
         <source>OpenSource</source>
         <translation>Open Source</translation>
     </message>
-    <message>
-        <source>Failed to open the link in the browser!</source>
-        <translation>No browser could open the link.</translation>
-    </message>
 </context>
 <context>
     <name>VideoManager</name>
