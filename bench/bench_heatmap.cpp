@@ -303,9 +303,7 @@ int main(int argc, char **argv)
     QGuiApplication application(argc, argv);
     if (!bench::KeepOnOneProcessor())
         std::printf("Cannot keep to one processor: the two sides of a round may meet different cores.\n");
-    // Where the request writes its passing BMP and JPEG, as beside the client's program: its
-    // working folder, which the client's start-up makes the program's.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    // Where the request writes its passing BMP and JPEG, as beside the client's program.
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/FishEyePicture");
     const bool madeFolder = !QDir(folder).exists() && QDir().mkpath(folder);
     bench::RatioReporter reporter;

@@ -1,4 +1,5 @@
 #include "BrisvaneTestAccess.h"
+#include "ProgramCopy.h"
 #include "ScriptedWebPage.h"
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
@@ -1110,9 +1111,9 @@ void TestBrisvanePageCalls::pictureWaterMask()
 
 void TestBrisvanePageCalls::heatMapBasePicture()
 {
-    const QString folder = m_folder->filePath("FishEyePicture");
+    const QString folder = QCoreApplication::applicationDirPath() + "/FishEyePicture";
     QDir(folder).removeRecursively();
-    QFile::remove(m_folder->filePath("evil-3.bmp"));
+    QFile::remove(QCoreApplication::applicationDirPath() + "/evil-3.bmp");
 
     // No base picture: a snapshot is asked for. "AB" is in no device map: its stream fails after
     // starting, and the snapshot taken 3 s after that notice fails too.
@@ -1150,7 +1151,7 @@ void TestBrisvanePageCalls::heatMapBasePicture()
             { "snapShot", false }, { "isOnline", true } }));
 
     // A device id that climbs out of the folder does not find a picture there.
-    QFile outside(m_folder->filePath("evil-3.bmp"));
+    QFile outside(QCoreApplication::applicationDirPath() + "/evil-3.bmp");
     QVERIFY(outside.open(QIODevice::WriteOnly));
     outside.close();
     mark = Mark();
@@ -1162,7 +1163,7 @@ void TestBrisvanePageCalls::heatMapBasePicture()
 
 void TestBrisvanePageCalls::composedHeatMap()
 {
-    const QString folder = m_folder->filePath("FishEyePicture");
+    const QString folder = QCoreApplication::applicationDirPath() + "/FishEyePicture";
     QDir(folder).removeRecursively();
     const QByteArray grid("\x00\x40\x80\xff", 4);
     QJsonObject params { { "imgData", QString::fromLatin1(grid.toBase64()) }, { "channelId", 2 }, { "width", 2 },
@@ -1370,5 +1371,5 @@ void TestBrisvanePageCalls::loginUserInfo()
     LoginSession::Instance()->SetUserInfo(LoginUserInfo { "alice", "secret", kToken });
 }
 
-QTEST_MAIN(TestBrisvanePageCalls)
+NIMBREL_PROGRAM_COPY_TEST_MAIN(TestBrisvanePageCalls)
 #include "test_brisvane_pagecalls.moc"

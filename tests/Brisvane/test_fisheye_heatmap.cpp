@@ -5,6 +5,7 @@
 
 #include "BrisvaneTestAccess.h"
 #include "FluxarClips.h"
+#include "ProgramCopy.h"
 #include "ScriptedWebPage.h"
 #include "TempProgramFolder.h"
 #include "WebPageScripts.h"
@@ -38,8 +39,8 @@ QString Compact(const QJsonObject &object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-// In the test's own program folder, the working folder while it runs.
-QString Folder() { return QDir::current().absoluteFilePath("FishEyePicture"); }
+// Beside the program, a copy of this test in a folder of its own.
+QString Folder() { return QCoreApplication::applicationDirPath() + "/FishEyePicture"; }
 
 QStringList FolderFiles() { return QDir(Folder()).entryList(QDir::Files, QDir::Name); }
 
@@ -204,7 +205,7 @@ void TestFishEyeHeatMap::badRequestsGetTheFailureFormAndTouchNoFile()
 {
     QFETCH(QString, method);
     QFETCH(QJsonObject, params);
-    QFile outside(m_folder->filePath("FISH1-0.bmp"));
+    QFile outside(QCoreApplication::applicationDirPath() + "/FISH1-0.bmp");
     QVERIFY(!outside.exists());
     const QStringList before = FolderFiles();
     const QJsonObject reply = Ask(method, params, "ReplyComposedImage");
@@ -233,5 +234,5 @@ void TestFishEyeHeatMap::silentStreamIsGivenUpAfterTwentySeconds()
     QTRY_COMPARE(Fluxar::sim::LivePlayers(), m_players);
 }
 
-QTEST_MAIN(TestFishEyeHeatMap)
+NIMBREL_PROGRAM_COPY_TEST_MAIN(TestFishEyeHeatMap)
 #include "test_fisheye_heatmap.moc"

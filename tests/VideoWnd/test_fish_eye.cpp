@@ -1,5 +1,5 @@
 #include "CommonModule/CBmp.h"
-#include "TempProgramFolder.h"
+#include "ProgramCopy.h"
 #include "VideoWnd/QFishEyeSnapShot.h"
 #include "VideoWnd/QFishWnd.h"
 
@@ -109,9 +109,8 @@ private slots:
 
     void heatMapIsComposedOverTheBasePicture()
     {
-        // The pictures go to the program's folder: this test's own, where nothing else is written.
-        TempProgramFolder program;
-        const QString folder = program.filePath("FishEyePicture");
+        // Beside the program, a copy of this test in a folder of its own.
+        const QString folder = QCoreApplication::applicationDirPath() + "/FishEyePicture";
         QVERIFY(QDir().mkpath(folder));
         const QString base = folder + "/DEV-3.bmp";
         const int width = 40, height = 30;
@@ -163,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFishEye)
+NIMBREL_PROGRAM_COPY_TEST_MAIN(TestFishEye)
 #include "test_fish_eye.moc"

@@ -13,6 +13,7 @@
 #include "VideoWnd/FluxarMetaTypes.h"
 #include "vbl/DPrintLog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -27,9 +28,8 @@ constexpr int kGiveUpMs = 20000;
 constexpr qint64 kMaxGridCells = 4096 * 4096;
 
 QString TimeText() { return CCommonBasis::FileTimeText(); }
-// The fish-eye base pictures: where the snapshot object keeps them, in the program's folder, which
-// start-up made the working folder, as for the client's other output folders.
-QString FishEyeFolder() { return QDir::current().absoluteFilePath(QStringLiteral("FishEyePicture")); }
+// The fish-eye pictures are kept in the folder "FishEyePicture" of the program's folder.
+QString FishEyeFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/FishEyePicture"); }
 
 QString FishEyeBasePicture(const QString &deviceId, int channelId)
 {
