@@ -361,11 +361,8 @@ void CPtzP2pPrepointOperation::OnMessage(vbl::DMessage *message)
 void CPtzP2pPrepointOperation::handDevicePrepointCheck(const CP2pPtzCheckPrepointMsg &message)
 {
     QList<Prepoint_Info_t> presets;
-    // Nothing is shown from here, whatever happens: the read is the panel's background work. Quiet
-    // keeps out of the log too the lines of the messages it does not show ("The device is
-    // connected,please do it later and return failed" at every channel chosen while its tunnel
-    // opened), and without a listener a refused account asks for none.
-    if (m_login.CheckPtzLogin(message.target, true, true, nullptr, PresetLoginVariant()) == CPtzP2pLogin::LoginOk) {
+    // Nothing is shown from here, whatever happens: the read is the panel's background work.
+    if (m_login.CheckPtzLogin(message.target, true, false, nullptr, PresetLoginVariant()) == CPtzP2pLogin::LoginOk) {
         const QByteArray id = message.target.strDeviceId.toUtf8();
         vbl::Json::Value table;
         const int result = m_login.Control()->PtzQueryPrepoint(id.constData(), message.target.nChannelId, table);
