@@ -5,6 +5,7 @@
 // their columns at the demo's size.
 
 #include "DecoderLogic.h"
+#include "EnglishTexts.h"
 #include "KitDriving.h"
 #include "TempProgramFolder.h"
 #include "TextRoom.h"
@@ -34,7 +35,6 @@
 #include <QJsonDocument>
 #include <QPushButton>
 #include <QTimer>
-#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -946,19 +946,9 @@ void TestDecoderPage::englishTextsFitTheColumnsAtTheDemoWidth()
     // The demo's English in the client's font, on a page as large as the demo shows it on a
     // 1600 x 1000 screen: the 1280 x 800 window less its 4-pixel resize strip, beside the
     // platform's 206-pixel shop list and under the 60-pixel title bar.
-    QTranslator english;
-    QVERIFY(english.load(NIMBREL_LANGUAGE_DIR "/Nimbrel_en.qm"));
-    QCoreApplication::installTranslator(&english);
-    const QFont before = QApplication::font();
-    QFont font = before;
-    font.setFamily(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
-    const auto restore = qScopeGuard([&] {
-        m_page.reset();
-        QApplication::setFont(before);
-        QCoreApplication::removeTranslator(&english);
-    });
+    const EnglishTexts english(NIMBREL_LANGUAGE_DIR "/Nimbrel_en.qm");
+    QVERIFY(english.Loaded());
+    const auto restore = qScopeGuard([&] { m_page.reset(); });
     const QSize demoPage(1280 - 2 * 4 - 206, 800 - 2 * 4 - 60);
     m_page.reset(new DecodeDevWidget(nullptr));
     m_page->SetLogic(m_logic.Org(), m_view.get());

@@ -3,70 +3,9 @@
 #include "VogGUI/VogGlobal.h"
 #include "VogGUI/VogTableView.h"
 
-#include <QEvent>
 #include <QHeaderView>
 #include <QPixmap>
-#include <QScrollBar>
 #include <QStandardItemModel>
-
-#include <numeric>
-
-namespace {
-
-// Fits a table's columns in its width at every change of it (DownloadTable::KeepColumnsInView).
-class ColumnsInView : public QObject
-{
-public:
-    ColumnsInView(VogGUI::VogTableView *view, const QVector<int> &widths, const QList<int> &yielding)
-        : QObject(view)
-        , m_view(view)
-        , m_widths(widths)
-        , m_yielding(yielding)
-    {
-        view->installEventFilter(this);
-        Fit();
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_view && event->type() == QEvent::Resize)
-            Fit();
-        return false;
-    }
-
-private:
-    void Fit()
-    {
-        QAbstractItemModel *model = m_view->model();
-        if (!model)
-            return;
-        const QHeaderView *header = m_view->horizontalHeader();
-        const int room = m_view->width() - 2 * m_view->frameWidth() - m_view->verticalScrollBar()->sizeHint().width();
-        QVector<int> widths = m_widths;
-        int excess = std::accumulate(widths.cbegin(), widths.cend(), 0) - room;
-        QList<int> open = m_yielding;
-        while (excess > 0 && !open.isEmpty()) {
-            const int share = qMax(1, excess / int(open.size()));
-            for (auto it = open.begin(); it != open.end() && excess > 0;) {
-                const int cut = qBound(0, qMin(share, excess), widths[*it] - header->sectionSizeHint(*it));
-                widths[*it] -= cut;
-                excess -= cut;
-                it = cut < share ? open.erase(it) : it + 1;
-            }
-        }
-        for (int column = 0; column < widths.size() && column < model->columnCount(); ++column) {
-            if (model->headerData(column, Qt::Horizontal, VogGUI::struTreeViewData::HeaderWidthRole).toInt()
-                != widths[column])
-                model->setHeaderData(column, Qt::Horizontal, widths[column], VogGUI::struTreeViewData::HeaderWidthRole);
-        }
-    }
-
-    VogGUI::VogTableView *m_view;
-    const QVector<int> m_widths;
-    const QList<int> m_yielding;
-};
-
-} // namespace
 
 QStandardItem *DownloadTable::Centred(const QString &text)
 {
@@ -116,22 +55,6 @@ void DownloadTable::FitTitles(VogGUI::VogTableView *view)
         if (width > 0 && needed > width)
             model->setHeaderData(column, Qt::Horizontal, needed, VogGUI::struTreeViewData::HeaderWidthRole);
     }
-}
-
-void DownloadTable::KeepColumnsInView(VogGUI::VogTableView *view, const QList<int> &yielding)
-{
-    const QAbstractItemModel *model = view->model();
-    if (!model)
-        return;
-    QVector<int> widths;
-    for (int column = 0; column < model->columnCount(); ++column)
-        widths << model->headerData(column, Qt::Horizontal, VogGUI::struTreeViewData::HeaderWidthRole).toInt();
-    QList<int> columns;
-    for (int column : yielding) {
-        if (column >= 0 && column < widths.size())
-            columns << column;
-    }
-    new ColumnsInView(view, widths, columns);
 }
 
 void DownloadTable::SetupView(VogGUI::VogTableView *view)

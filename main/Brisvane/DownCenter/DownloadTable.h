@@ -30,11 +30,6 @@ public:
     // After the model is set: a title wider than its column in the view's font and style widens
     // the column to it; the others keep their widths.
     static void FitTitles(VogGUI::VogTableView *view);
-    // After FitTitles: from then on, whenever the view's width changes, the columns the header
-    // holds now fit in the view beside a vertical scroll bar, as far as the yielding columns (whose
-    // texts are cut in the middle and shown whole in their tool tips) can give up width evenly
-    // without cutting their titles. With room enough every column keeps its width.
-    static void KeepColumnsInView(VogGUI::VogTableView *view, const QList<int> &yielding);
     // Fixed sections, whole rows, no editing, no keyboard focus; a text too long for its column
     // keeps its beginning and its end (a file's time and extension) around the dots.
     static void SetupView(VogGUI::VogTableView *view);

@@ -128,9 +128,6 @@ void QAddFileDownload::Init()
         { 32, 140, 140, 140, 100, 100, 70, 45 });
     m_pTable->setModel(m_pModel);
     DownloadTable::FitTitles(m_pTable);
-    // The Operation column's title widens it past the dialog's width: the list scrolled sideways,
-    // cut the title to "Opera" and, at a click on a row's icon, scrolled the check boxes away.
-    DownloadTable::KeepColumnsInView(m_pTable, { ColFileName, ColChannel, ColShop });
 
     connect(m_pTable, &VogGUI::VogTableView::SignalClicked, this, &QAddFileDownload::OnItemClicked);
     connect(m_pTable, &VogGUI::VogTableView::SignalPixmapClicked, this, &QAddFileDownload::OnPixmapItemClicked);

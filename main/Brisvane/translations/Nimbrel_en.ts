@@ -2258,7 +2258,7 @@ Add one with &quot;Add&quot;.</translation>
     </message>
     <message>
         <source>Operation</source>
-        <translation>Operation</translation>
+        <translation>Get</translation>
     </message>
     <message>
         <source>download</source>
