@@ -79,7 +79,7 @@ private slots:
     void swapWaitsForThePreOpenAndCancelReleasesIt();
     void failedPreOpensReachTheHub();
     void marksAndStrayStepsOnPanes();
-    void theTourEndsWithEveryPaneClosed();
+    void theTourEndsWithEveryPaneIdle();
 
 private:
     QList<QJsonObject> Notices(const QString &method);
@@ -380,9 +380,9 @@ void TestTourPage::marksAndStrayStepsOnPanes()
     QCOMPARE(Fluxar::sim::LivePlayers(), players);
 }
 
-// When a task ends every pane closes and its status text goes; a pane whose channel a tour step
-// swapped in, or whose stream failed, keeps its logo away until a stream opens there again.
-void TestTourPage::theTourEndsWithEveryPaneClosed()
+// When a task ends the page closes every pane; each shows its idle logo again, also one whose
+// channel a tour step swapped in and one whose stream failed, which had both put it away.
+void TestTourPage::theTourEndsWithEveryPaneIdle()
 {
     Post(Step(0, 0, "RED"));
     QVERIFY(WaitPlaying(0));
@@ -399,13 +399,10 @@ void TestTourPage::theTourEndsWithEveryPaneClosed()
     QTRY_VERIFY_WITH_TIMEOUT(!failed->Text().isEmpty(), kStreamTimeoutMs);
     QVERIFY(!failed->IsLogoVisible());
 
-    QList<bool> logos;
-    for (int pane = 0; pane < VideoManager::kMaxPanes; ++pane)
-        logos << m_view->GetPlayWnd(pane)->Surface()->IsLogoVisible();
     emit m_view->GetCircleDisplayManager()->sgnStopTask();
     for (int pane = 0; pane < VideoManager::kMaxPanes; ++pane) {
         PlayVideo *surface = m_view->GetPlayWnd(pane)->Surface();
-        QVERIFY2(surface->IsLogoVisible() == logos.at(pane) && surface->Text().isEmpty() && !surface->IsLoading(),
+        QVERIFY2(surface->IsLogoVisible() && surface->Text().isEmpty() && !surface->IsLoading(),
             qPrintable(QString("pane %1: logo %2, text \"%3\", loading %4")
                            .arg(pane)
                            .arg(surface->IsLogoVisible())
@@ -413,11 +410,6 @@ void TestTourPage::theTourEndsWithEveryPaneClosed()
                            .arg(surface->IsLoading())));
         QVERIFY(!Info(pane).pVideoPlay);
     }
-
-    QCOMPARE(m_view->OpenVideo(3, "cloud-token", "RED", 0, 1, QString()), 0);
-    QVERIFY(failed->IsLogoVisible());
-    QVERIFY(WaitPlaying(3));
-    QCOMPARE(m_view->CloseVideo(3, false, true, false), 0);
 }
 
 QTEST_MAIN(TestTourPage)

@@ -1482,8 +1482,12 @@ void VideoManager::CloseAllVideo(QString text)
 {
     Q_UNUSED(text);
     for (int pane = 0; pane < m_nCreatedPanes; ++pane) {
-        if (PlayWnd *wnd = GetPlayWnd(pane))
+        // Every pane goes back to its idle look: a tour's swapped-in stream and a failed open
+        // had put its logo away, and with the status text cleared the pane was left blank.
+        if (PlayWnd *wnd = GetPlayWnd(pane)) {
             wnd->SetStatusText(QString());
+            wnd->SetLogoVisible(true);
+        }
         CloseVideo(pane, false, true, false);
         CloseInstantReplay(pane); // instant replay
         emit sgnCloseManual(pane);
