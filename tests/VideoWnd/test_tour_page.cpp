@@ -380,8 +380,8 @@ void TestTourPage::marksAndStrayStepsOnPanes()
     QCOMPARE(Fluxar::sim::LivePlayers(), players);
 }
 
-// When a task ends the page closes every pane; each shows its idle logo again, also one whose
-// channel a tour step swapped in and one whose stream failed, which had both put it away.
+// When a task ends the page closes every pane, and each shows its idle logo without a text, also
+// one whose channel a tour step swapped in and one whose stream failed.
 void TestTourPage::theTourEndsWithEveryPaneIdle()
 {
     Post(Step(0, 0, "RED"));

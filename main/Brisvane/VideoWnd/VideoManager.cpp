@@ -1482,11 +1482,10 @@ void VideoManager::CloseAllVideo(QString text)
 {
     Q_UNUSED(text);
     for (int pane = 0; pane < m_nCreatedPanes; ++pane) {
-        // Every pane goes back to its idle look: a tour's swapped-in stream and a failed open
-        // had put its logo away, and with the status text cleared the pane was left blank.
+        // Every pane goes back to its idle look: the status flag (its logo) on, no status text.
         if (PlayWnd *wnd = GetPlayWnd(pane)) {
-            wnd->SetStatusText(QString());
             wnd->SetLogoVisible(true);
+            wnd->SetStatusText(QString());
         }
         CloseVideo(pane, false, true, false);
         CloseInstantReplay(pane); // instant replay
