@@ -621,6 +621,38 @@ private slots:
             !platform.requests().at(2).hasHeader("Cookie"), platform.requests().at(2).header("Cookie").constData());
     }
 
+    // Credentials in one exchange's address answer its own server only: the one access manager
+    // keeps them for the host and port, and another exchange's request there went out with them.
+    void anExchangesCredentialsStayItsOwn()
+    {
+        LoopbackHttpServer server;
+        server.route("/record/clip.mp4", [](const LoopbackHttpServer::Request &request) {
+            return request.hasHeader("Authorization")
+                ? Reply { 200, "clip" }
+                : Reply { 401, "who", { { "WWW-Authenticate", "Basic realm=\"clips\"" } } };
+        });
+        RecordingListener owner;
+        RecordingListener other;
+        Common::CNetWork download(QString(), 5000);
+        Common::CNetWork look(QStringLiteral("VideoPlay"), 5000);
+        download.setListener(&owner);
+        look.setListener(&other);
+        download.setUrl(server.url("/record/clip.mp4").replace("http://", "http://viewer:secret@"));
+        QCOMPARE(download.getRequest(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(owner.ended(), 10000);
+        QCOMPARE(owner.events.last(), QStringLiteral("finished"));
+        QCOMPARE(server.requests().last().header("Authorization"), QByteArray("Basic dmlld2VyOnNlY3JldA=="));
+
+        const int before = server.requestCount();
+        look.setUrl(server.url("/record/clip.mp4"));
+        QCOMPARE(look.getRequest(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(other.ended(), 10000);
+        QCOMPARE(other.events.last(), QStringLiteral("error %1").arg(int(QNetworkReply::AuthenticationRequiredError)));
+        QCOMPARE(server.requestCount(), before + 1);
+        QVERIFY2(!server.requests().last().hasHeader("Authorization"),
+            server.requests().last().header("Authorization").constData());
+    }
+
     void replyTimeoutAbortsARunningReply()
     {
         LoopbackHttpServer server;

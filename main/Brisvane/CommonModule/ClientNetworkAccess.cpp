@@ -67,6 +67,10 @@ QNetworkReply *ClientNetworkAccess::Send(
     const QList<QNetworkCookie> owned = cookies->cookiesForUrl(request.url());
     if (!owned.isEmpty())
         request.setHeader(QNetworkRequest::CookieHeader, QVariant::fromValue(owned));
+    // The manager keeps the credentials of an address for its host and port and would send them
+    // with any sender's request there; a request answers with the credentials of its own address.
+    if (request.url().userInfo().isEmpty())
+        request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
 
     QNetworkAccessManager *manager = Manager();
     QNetworkReply *reply = nullptr;

@@ -19,7 +19,8 @@ class QObject;
 // children, so its end ends and deletes its requests; it hears its own replies, never the
 // manager's finished signal, which every request raises; and its cookies are its own, kept with
 // it and sent only with its requests. The manager itself keeps no cookie, so none that one
-// server sets for one sender goes out with another sender's request to the same host.
+// server sets for one sender goes out with another sender's request to the same host, and the
+// credentials in one sender's address go out only with requests to that address.
 class ClientNetworkAccess
 {
 public:
@@ -29,9 +30,9 @@ public:
 
     // Sends the request for the owner on the calling thread's manager with the method ("GET",
     // "POST", "PUT", "DELETE" or another; the body goes with all but GET and DELETE), with the
-    // owner's cookies for its address; the cookies its server sets are kept as the owner's. The
-    // reply is the owner's child and goes when the owner goes, running or not. The owner, never
-    // null, lives on the calling thread.
+    // owner's cookies for its address and no credentials but those of the address; the cookies
+    // its server sets are kept as the owner's. The reply is the owner's child and goes when the
+    // owner goes, running or not. The owner, never null, lives on the calling thread.
     static QNetworkReply *Send(
         QObject *owner, const QByteArray &method, QNetworkRequest request, const QByteArray &body = QByteArray());
 
