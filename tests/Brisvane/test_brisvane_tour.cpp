@@ -196,6 +196,9 @@ void TestBrisvaneTour::tourRunsFromItsTileAndSwitchesPreOpenedChannels()
 
     ItemWidget *tile = View()->GetPlanEditDlg()->TaskList()->Item("T1");
     QVERIFY(tile->isVisible());
+    // The login's heartbeat and token request went out on access managers of their own, which
+    // live with the main window.
+    const int networkThreads = ProcessThreads::Named(ProcessThreads::kQtNetwork);
     QTest::mouseClick(tile, Qt::LeftButton);
     QCOMPARE(tile->State(), int(ItemWidget::Running));
     QCOMPARE(View()->GetCircleDisplayManager()->GetCurrentRunning().name, QString("T1"));
@@ -253,11 +256,13 @@ void TestBrisvaneTour::tourRunsFromItsTileAndSwitchesPreOpenedChannels()
     // A stopped tour leaves the tour screen with its panes closed.
     QVERIFY(View()->isVisible() && !playback->isVisible());
 
-    // The look-ups of both windows, the login's heartbeat and the token request all went out on
-    // the client's one access manager: one network thread, not one for every object that sent
-    // (a thread that has just ended may still be listed for a moment).
+    // The look-ups of both windows, round after round, went out on the access manager the client's
+    // views share: at most its one network thread more, not one for every window that sent (a
+    // thread that has just ended may still be listed for a moment).
     QVERIFY(m_server->requestCount() > 4);
-    QTRY_COMPARE_WITH_TIMEOUT(ProcessThreads::Named(ProcessThreads::kQtNetwork), 1, 10000);
+    int now = 0;
+    QTRY_VERIFY2_WITH_TIMEOUT((now = ProcessThreads::Named(ProcessThreads::kQtNetwork)) <= networkThreads + 1,
+        qPrintable(QStringLiteral("%1 network threads, %2 before the tour").arg(now).arg(networkThreads)), 10000);
 }
 
 void TestBrisvaneTour::configurationButtonAndNoTourTips()

@@ -105,7 +105,7 @@ QByteArray TokenReply(const QString &token, int expire)
         .toJson(QJsonDocument::Compact);
 }
 
-// The token refresh; its requests are its children.
+// The token refresh; its requests are children of its access manager.
 ZylTokenRefresh *TokenRefresh(Brisvane &w) { return w.findChild<ZylTokenRefresh *>(); }
 
 // The token request under way, or null.
@@ -123,7 +123,7 @@ QTimer *TokenTimer(Brisvane &w) { return w.findChild<QTimer *>(QStringLiteral("Z
 // Sends the version query and returns once the window has handled and let go of the reply.
 bool QueryAndWait(Brisvane &w, const QString &url)
 {
-    // The version check's queries are its children.
+    // The version check's queries are children of its access manager.
     auto *check = w.findChild<ClientVersionCheck *>();
     if (!check)
         return false;

@@ -2,9 +2,9 @@
 // server side reads every line, key order, header and cost.
 
 #include "CommonModule/CHeartBeartService.h"
+#include "CommonModule/CNetWork.h"
 #include "CommonModule/CReportMsgManager.h"
 #include "CommonModule/ClientInfo.h"
-#include "CommonModule/ClientNetworkAccess.h"
 #include "CommonModule/ErrorCodeTable.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/MachineIdentity.h"
@@ -21,6 +21,8 @@
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkInterface>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
@@ -385,7 +387,7 @@ private slots:
         // Trusted from now on; the access manager keeps its connections' TLS settings, so they
         // are dropped.
         tls.trustInDefaultConfiguration();
-        ClientNetworkAccess::Manager()->clearConnectionCache();
+        service.findChild<QNetworkAccessManager *>()->clearConnectionCache();
         service.PostRequest(1);
         QVERIFY(tls.waitForRequests(1));
         QTRY_COMPARE_WITH_TIMEOUT(service.PendingReports(), 0, 10000);
@@ -490,6 +492,33 @@ private slots:
         // Without a reply object nothing can reach the server later either.
         QCOMPARE(service.PendingReports(), 0);
         QCOMPARE(m_server->requestCount(), 0);
+    }
+
+    // The platform and a page-chosen server on another port of the same host each set a cookie:
+    // the platform's went out with the page's request and the page's server's came back in the
+    // next heartbeat. Each stays with the sender that got it, the heartbeat keeping its own.
+    void cookiesStayWithTheSenderTheyWereSetFor()
+    {
+        LoopbackHttpServer video;
+        QVERIFY(video.port() != m_server->port());
+        video.route(QStringLiteral("/record/clip.mp4"), Reply(200, "clip", { { "Set-Cookie", "vid=v-77; Path=/" } }));
+        CHeartBeartService service;
+        startSession(service);
+        script({ Reply(200, "{\"code\":0}", { { "Set-Cookie", "plat=p-42; Path=/" } }) });
+        QVERIFY(post(service, 0));
+
+        Common::CNetWork download(QString(), 5000);
+        download.setUrl(video.url(QStringLiteral("/record/clip.mp4")));
+        QCOMPARE(download.getRequest(), 0);
+        QVERIFY(video.waitForRequests(1));
+        QPointer<QNetworkReply> reply = download.findChild<QNetworkReply *>();
+        QVERIFY(reply);
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QVERIFY2(!video.requests().at(0).hasHeader("Cookie"), video.requests().at(0).header("Cookie").constData());
+
+        QVERIFY(post(service, 1));
+        QCOMPARE(m_server->requests().at(1).header("Cookie"), QByteArray("plat=p-42"));
     }
 
     void macAddressChoice_data()

@@ -529,28 +529,128 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ProcessThreads::Named(ProcessThreads::kQtNetwork), 1, 10000);
     }
 
-    // The exchange's end still ends its request, as when the reply went with a manager of its own:
-    // the reply goes at once and the listener hears nothing of it.
-    void anExchangeEndsItsRunningRequestWithIt()
+    // Exchanges in flight at once on the one access manager, whose finished signal every request
+    // raises: each hears its own reply and nothing of the other's, whichever ends first. One that
+    // goes while its request runs still takes the request with it, as when the reply went with a
+    // manager of its own, and hears nothing more.
+    void eachExchangeHearsOnlyItsOwnReply()
     {
         LoopbackHttpServer server;
-        Reply held { 200, "{}" };
-        held.gate = std::make_shared<LoopbackHttpServer::Gate>();
-        server.route("/gateway/held", held);
-        RecordingListener listener;
-        auto net = std::make_unique<Common::CNetWork>(QStringLiteral("PreparePlay"), 5000);
-        net->setListener(&listener);
-        net->setUrl(server.url("/gateway/held"));
-        QCOMPARE(net->postRequest("{}"), 0);
-        QVERIFY(server.waitForRequests(1));
-        QPointer<QNetworkReply> reply = net->findChild<QNetworkReply *>();
-        QVERIFY(reply && reply->isRunning());
+        const QStringList names
+            = { QStringLiteral("VideoPlay"), QStringLiteral("PreparePlay"), QStringLiteral("requestPolicy") };
+        std::vector<std::shared_ptr<LoopbackHttpServer::Gate>> gates;
+        std::vector<std::unique_ptr<RecordingListener>> listeners;
+        std::vector<std::unique_ptr<Common::CNetWork>> exchanges;
+        for (const QString &name : names) {
+            Reply held { 200, name.toUtf8() };
+            held.gate = std::make_shared<LoopbackHttpServer::Gate>();
+            gates.push_back(held.gate);
+            server.route("/gateway/" + name, held);
+            listeners.emplace_back(new RecordingListener);
+            exchanges.emplace_back(new Common::CNetWork(name, 5000));
+            exchanges.back()->setListener(listeners.back().get());
+            exchanges.back()->setUrl(server.url("/gateway/" + name));
+            QCOMPARE(exchanges.size() == 2 ? exchanges.back()->postRequest("{}") : exchanges.back()->getRequest(), 0);
+        }
+        QVERIFY(server.waitForRequests(3));
+        for (const auto &gate : gates)
+            QVERIFY(gate->waitForArrivals(1));
 
-        net.reset();
-        QVERIFY(reply.isNull());
-        held.gate->open();
-        QVERIFY(nothingMoreWithin(listener, 300));
-        QVERIFY(listener.events.isEmpty());
+        QPointer<QNetworkReply> gone = exchanges[2]->findChild<QNetworkReply *>();
+        QVERIFY(gone && gone->isRunning());
+        exchanges[2].reset();
+        QVERIFY(gone.isNull());
+        gates[2]->open();
+
+        // The later request is answered first.
+        gates[1]->open();
+        QTRY_VERIFY_WITH_TIMEOUT(listeners[1]->ended(), 10000);
+        QCOMPARE(listeners[1]->events.last(), QStringLiteral("finished"));
+        QCOMPARE(listeners[1]->data, QByteArray("PreparePlay"));
+        QCOMPARE(listeners[1]->names.count(QStringLiteral("PreparePlay")), listeners[1]->names.size());
+        QVERIFY2(listeners[0]->events.isEmpty(), qPrintable(listeners[0]->events.join(' ')));
+
+        gates[0]->open();
+        QTRY_VERIFY_WITH_TIMEOUT(listeners[0]->ended(), 10000);
+        QCOMPARE(listeners[0]->events.last(), QStringLiteral("finished"));
+        QCOMPARE(listeners[0]->data, QByteArray("VideoPlay"));
+        QCOMPARE(listeners[0]->names.count(QStringLiteral("VideoPlay")), listeners[0]->names.size());
+
+        const int heard = listeners[1]->events.size();
+        QVERIFY(nothingMoreWithin(*listeners[1], 300));
+        QCOMPARE(listeners[1]->events.size(), heard);
+        QVERIFY2(listeners[2]->events.isEmpty(), qPrintable(listeners[2]->events.join(' ')));
+    }
+
+    // Cookies of exchanges on the one access manager: each exchange sends back what its servers
+    // set for it, as with a manager of its own, and nothing another exchange was given, also for
+    // the same host and port.
+    void eachExchangeKeepsItsOwnCookies()
+    {
+        LoopbackHttpServer platform;
+        LoopbackHttpServer video;
+        platform.route("/gateway/list", Reply { 200, "{}", { { "Set-Cookie", "plat=p-42; Path=/" } } });
+        video.route("/record/clip.mp4", Reply { 200, "clip", { { "Set-Cookie", "vid=v-77; Path=/" } } });
+        RecordingListener listener;
+        const auto send = [&listener](Common::CNetWork &net, const QString &url) {
+            listener.events.clear();
+            net.abortReply();
+            net.setUrl(url);
+            return net.getRequest() == 0 && QTest::qWaitFor([&listener] { return listener.ended(); }, 10000)
+                && listener.events.last() == QLatin1String("finished");
+        };
+        Common::CNetWork gateway(QStringLiteral("VideoPlay"), 5000);
+        Common::CNetWork download(QStringLiteral("download"), 5000);
+        gateway.setListener(&listener);
+        download.setListener(&listener);
+
+        QVERIFY(send(gateway, platform.url("/gateway/list")));
+        QVERIFY(send(download, video.url("/record/clip.mp4")));
+        QVERIFY(send(gateway, platform.url("/gateway/list")));
+        QVERIFY(send(download, video.url("/record/clip.mp4")));
+        Common::CNetWork other(QStringLiteral("PreparePlay"), 5000);
+        other.setListener(&listener);
+        QVERIFY(send(other, platform.url("/gateway/list")));
+
+        QCOMPARE(platform.requestCount(), 3);
+        QCOMPARE(video.requestCount(), 2);
+        QVERIFY2(!video.requests().at(0).hasHeader("Cookie"), video.requests().at(0).header("Cookie").constData());
+        QCOMPARE(platform.requests().at(1).header("Cookie"), QByteArray("plat=p-42"));
+        QCOMPARE(video.requests().at(1).header("Cookie"), QByteArray("vid=v-77"));
+        QVERIFY2(
+            !platform.requests().at(2).hasHeader("Cookie"), platform.requests().at(2).header("Cookie").constData());
+    }
+
+    // Credentials in one exchange's address answer its own server only: the one access manager
+    // keeps them for the host and port, and another exchange's request there went out with them.
+    void anExchangesCredentialsStayItsOwn()
+    {
+        LoopbackHttpServer server;
+        server.route("/record/clip.mp4", [](const LoopbackHttpServer::Request &request) {
+            return request.hasHeader("Authorization")
+                ? Reply { 200, "clip" }
+                : Reply { 401, "who", { { "WWW-Authenticate", "Basic realm=\"clips\"" } } };
+        });
+        RecordingListener owner;
+        RecordingListener other;
+        Common::CNetWork download(QString(), 5000);
+        Common::CNetWork look(QStringLiteral("VideoPlay"), 5000);
+        download.setListener(&owner);
+        look.setListener(&other);
+        download.setUrl(server.url("/record/clip.mp4").replace("http://", "http://viewer:secret@"));
+        QCOMPARE(download.getRequest(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(owner.ended(), 10000);
+        QCOMPARE(owner.events.last(), QStringLiteral("finished"));
+        QCOMPARE(server.requests().last().header("Authorization"), QByteArray("Basic dmlld2VyOnNlY3JldA=="));
+
+        const int before = server.requestCount();
+        look.setUrl(server.url("/record/clip.mp4"));
+        QCOMPARE(look.getRequest(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(other.ended(), 10000);
+        QCOMPARE(other.events.last(), QStringLiteral("error %1").arg(int(QNetworkReply::AuthenticationRequiredError)));
+        QCOMPARE(server.requestCount(), before + 1);
+        QVERIFY2(!server.requests().last().hasHeader("Authorization"),
+            server.requests().last().header("Authorization").constData());
     }
 
     void replyTimeoutAbortsARunningReply()

@@ -2,7 +2,6 @@
 
 #include "CommonModule/CReportMsgManager.h"
 #include "CommonModule/ClientInfo.h"
-#include "CommonModule/ClientNetworkAccess.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/MachineIdentity.h"
@@ -34,10 +33,11 @@ CHeartBeartService::~CHeartBeartService()
 {
     StopTimer();
     delete m_pTimer;
-    // Replies still on their way are children of the service and go with it; none may call back
-    // into a half-destroyed service.
+    // Replies still on their way go with the access manager; none may call back into a
+    // half-destroyed service.
     for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it)
         it.key()->disconnect(this);
+    delete m_pNetworkHeartBeartManager;
 }
 
 void CHeartBeartService::Start(int companyId, const QString &uid, const QString &platformToken)
@@ -50,7 +50,7 @@ void CHeartBeartService::Start(int companyId, const QString &uid, const QString 
         connect(m_pTimer, &QTimer::timeout, this, &CHeartBeartService::OnHeartBeartTimeOut);
     }
     if (!m_pNetworkHeartBeartManager)
-        m_pNetworkHeartBeartManager = ClientNetworkAccess::Manager();
+        m_pNetworkHeartBeartManager = new QNetworkAccessManager(this);
 }
 
 void CHeartBeartService::PostRequest(int type)
@@ -87,8 +87,7 @@ void CHeartBeartService::PostRequest(int type)
     if (HttpsRequestFactory::KeepNetworkAccessible(m_pNetworkHeartBeartManager))
         VBL_PROGRESS("m_pNetworkHeartBeartManager::NotAccessible");
 
-    m_pHeartBeartNetworkReply
-        = ClientNetworkAccess::Adopt(m_pNetworkHeartBeartManager->post(request, body.toUtf8()), this);
+    m_pHeartBeartNetworkReply = m_pNetworkHeartBeartManager->post(request, body.toUtf8());
     if (!m_pHeartBeartNetworkReply) {
         VBL_PROGRESS("Get m_pHeartBeartNetworkReply empty");
         if (report.type != 3 && report.loginGeneration == m_loginGeneration)

@@ -66,7 +66,7 @@ private:
     const LocalConfig &m_config;
     QTimer *m_pTimer = nullptr;
     qint64 m_lastReportTime = 0;
-    // The client's shared access manager from the first Start on; reports before it are refused.
+    // Made by the first Start and kept for the service's life; reports before it are refused.
     QNetworkAccessManager *m_pNetworkHeartBeartManager = nullptr;
     QNetworkReply *m_pHeartBeartNetworkReply = nullptr;
     QString m_uid;

@@ -1,6 +1,5 @@
 #include "CommonModule/CHttpUploader.h"
 
-#include "CommonModule/ClientNetworkAccess.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "VogGUI/VogGui.h"
 #include "vbl/DPrintLog.h"
@@ -49,7 +48,7 @@ QString MaskSecretElements(const QString &body)
 
 CHttpUploader::CHttpUploader(const QString &url)
     : m_url(url)
-    , m_pNetManager(ClientNetworkAccess::Manager())
+    , m_pNetManager(new QNetworkAccessManager(this))
     , m_pMultiPart(new QHttpMultiPart(QHttpMultiPart::FormDataType))
 {
 }
@@ -65,6 +64,7 @@ CHttpUploader::~CHttpUploader()
     } else {
         delete m_pMultiPart;
     }
+    delete m_pNetManager;
 }
 
 bool CHttpUploader::AddTextPart(const QString &name, const QByteArray &value)
@@ -104,7 +104,7 @@ bool CHttpUploader::PostRequest()
     if (HttpsRequestFactory::KeepNetworkAccessible(m_pNetManager))
         VBL_PROGRESS("net_manager_::NotAccessible");
 
-    m_pReply = ClientNetworkAccess::Adopt(m_pNetManager->post(request, m_pMultiPart), this);
+    m_pReply = m_pNetManager->post(request, m_pMultiPart);
     m_pMultiPart->setParent(m_pReply);
     connect(m_pReply, &QNetworkReply::finished, this, &CHttpUploader::onReplyFinished);
     connect(m_pReply, &QNetworkReply::uploadProgress, this, &CHttpUploader::onUploadProgress);

@@ -11,8 +11,7 @@ class QNetworkReply;
 // One "multipart/form-data" POST of named text and file parts, in the order added, with its
 // progress and outcome reported by signals. Only an HTTP 200 answer is success; anything else
 // also shows the user a notice. The POST has no time-out and carries no headers besides its
-// content type. One object performs one POST, on the client's shared access manager; its creator
-// deletes it, and with it the POST.
+// content type. One object performs one POST; its creator deletes it.
 class CHttpUploader : public QObject
 {
     Q_OBJECT

@@ -63,7 +63,7 @@ int CNetWork::getRequest()
     if (!m_pNetWorkAccessManager)
         return 1;
     markNetworkAccessible();
-    startReply(ClientNetworkAccess::Adopt(m_pNetWorkAccessManager->get(m_request), this));
+    startReply(ClientNetworkAccess::Send(this, "GET", m_request));
     return 0;
 }
 
@@ -81,7 +81,7 @@ int CNetWork::postRequest(const QString &body)
     HttpsRequestFactory::SignBody(m_request, body);
 
     markNetworkAccessible();
-    startReply(ClientNetworkAccess::Adopt(m_pNetWorkAccessManager->post(m_request, body.toUtf8()), this));
+    startReply(ClientNetworkAccess::Send(this, "POST", m_request, body.toUtf8()));
     return 0;
 }
 

@@ -18,7 +18,7 @@ namespace Common {
 // default headers and the request signature; https always verifies the server certificate.
 // Nothing is retried. Created without a parent; its creator deletes it (from a callback, with
 // deleteLater). It sends on the client's shared access manager (ClientNetworkAccess) and owns
-// its replies: its end ends them.
+// its replies, whose end goes with its own, and its cookies.
 class CNetWork : public QObject
 {
     Q_OBJECT

@@ -1,7 +1,6 @@
 #include "CommonModule/ClientVersionCheck.h"
 
 #include "CommonModule/ClientInfo.h"
-#include "CommonModule/ClientNetworkAccess.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/QReplyTimeout.h"
@@ -68,10 +67,8 @@ ClientVersionCheck::ClientVersionCheck(
 ClientVersionCheck::~ClientVersionCheck()
 {
     delete m_pNewVerNetworkAccessManager;
-    // The query under way is a child and goes with the check, unheard.
-    if (m_pVerReply)
-        m_pVerReply->disconnect(this);
-    m_pVerReply = nullptr;
+    delete m_pVerNetworkAccessManager;
+    m_pVerReply = nullptr; // went with its manager
 }
 
 void ClientVersionCheck::DropNewEditionQuery()
@@ -106,12 +103,14 @@ void ClientVersionCheck::queryClient(const QString &url)
     const QString target = url.isEmpty() ? LocalConfig::Instance()->GetVersionUrl() : url;
     const QNetworkRequest request = HttpsRequestFactory::Make(target);
 
-    if (!m_pVerNetworkAccessManager)
-        m_pVerNetworkAccessManager = ClientNetworkAccess::Manager();
+    if (!m_pVerNetworkAccessManager) {
+        m_pVerNetworkAccessManager = new QNetworkAccessManager(this);
+        m_pVerNetworkAccessManager->setObjectName(QStringLiteral("VersionNetworkManager"));
+    }
     if (HttpsRequestFactory::KeepNetworkAccessible(m_pVerNetworkAccessManager))
         VBL_PROGRESS("m_pVerNetworkAccessManager::NotAccessible");
 
-    m_pVerReply = ClientNetworkAccess::Adopt(m_pVerNetworkAccessManager->get(request), this);
+    m_pVerReply = m_pVerNetworkAccessManager->get(request);
     if (!m_pVerReply)
         return;
     auto *timeout = new QReplyTimeout(m_pVerReply, m_timing.versionTimeoutMs);

@@ -52,8 +52,8 @@ private:
 
     const NetworkTiming &m_timing;
     std::function<QThread *()> m_setupThread;
-    QNetworkAccessManager *m_pVerNetworkAccessManager = nullptr; // the client's shared one
+    QNetworkAccessManager *m_pVerNetworkAccessManager = nullptr;
     QNetworkAccessManager *m_pNewVerNetworkAccessManager = nullptr;
-    QNetworkReply *m_pVerReply = nullptr; // the version query under way, a child
+    QNetworkReply *m_pVerReply = nullptr; // the version query under way
     bool m_bVersionTimeoutShown = false;
 };

@@ -1,6 +1,5 @@
 #include "CommonModule/ZylTokenRefresh.h"
 
-#include "CommonModule/ClientNetworkAccess.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/LoginSession.h"
@@ -28,10 +27,9 @@ ZylTokenRefresh::ZylTokenRefresh(const NetworkTiming &timing, std::function<bool
 
 ZylTokenRefresh::~ZylTokenRefresh()
 {
-    // The request under way is a child and goes with the refresh, unheard.
-    if (m_pZylTokenReply)
-        m_pZylTokenReply->disconnect(this);
-    m_pZylTokenReply = nullptr;
+    delete m_pNetworkTokenManager;
+    m_pNetworkTokenManager = nullptr;
+    m_pZylTokenReply = nullptr; // went with its manager
     if (m_pZylTokenTimer)
         m_pZylTokenTimer->stop();
 }
@@ -51,17 +49,18 @@ void ZylTokenRefresh::GetZylToken()
     // followed, so the header never travels there.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
-    if (!m_pNetworkTokenManager)
-        m_pNetworkTokenManager = ClientNetworkAccess::Manager();
+    if (!m_pNetworkTokenManager) {
+        m_pNetworkTokenManager = new QNetworkAccessManager(this);
+        m_pNetworkTokenManager->setObjectName(QStringLiteral("ZylTokenNetworkManager"));
+        connect(m_pNetworkTokenManager, &QNetworkAccessManager::finished, this, &ZylTokenRefresh::OnGetZylTokenResult);
+    }
     if (HttpsRequestFactory::KeepNetworkAccessible(m_pNetworkTokenManager))
         VBL_PROGRESS("m_pNetworkTokenManager::NotAccessible");
 
     // One request at a time: one still hanging is given up for the new one.
     if (QNetworkReply *previous = std::exchange(m_pZylTokenReply, nullptr))
         previous->abort();
-    QNetworkReply *reply = ClientNetworkAccess::Adopt(m_pNetworkTokenManager->get(request), this);
-    m_pZylTokenReply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { OnGetZylTokenResult(reply); });
+    m_pZylTokenReply = m_pNetworkTokenManager->get(request);
     // A request that never ends must not end the refresh: the fallback wait runs meanwhile and
     // asks again when it runs out; a reply sets the wait anew.
     ArmZylTokenTimer(FallbackMs());

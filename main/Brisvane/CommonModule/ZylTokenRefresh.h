@@ -50,7 +50,7 @@ private:
     const NetworkTiming &m_timing;
     std::function<bool()> m_loggedIn;
     std::function<QString()> m_platformToken;
-    QNetworkAccessManager *m_pNetworkTokenManager = nullptr; // the client's shared one
-    QNetworkReply *m_pZylTokenReply = nullptr; // the request under way, a child
+    QNetworkAccessManager *m_pNetworkTokenManager = nullptr;
+    QNetworkReply *m_pZylTokenReply = nullptr; // the request under way
     QTimer *m_pZylTokenTimer = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "AlarmManage/AlarmLink/AlarmVideoManager.h"
 
 #include "CommonModule/CCommonBasis.h"
-#include "CommonModule/ClientNetworkAccess.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/UserSettings.h"
@@ -47,7 +46,8 @@ AlarmVideoManager::AlarmVideoManager(QWidget *parent, int module, int reserved, 
     connect(&m_reopenRunner, &AlarmReopenRunner::sgnReopen, this, &AlarmVideoManager::OnReOpenVideoEvent,
         Qt::QueuedConnection);
 
-    m_pTokenNetwork = ClientNetworkAccess::Manager();
+    m_pTokenNetwork = new QNetworkAccessManager(this);
+    connect(m_pTokenNetwork, &QNetworkAccessManager::finished, this, &AlarmVideoManager::OnFinshedReplylToekn);
     SetOsdOptions(UserSettings::Instance()->GetVideoShow());
     SetGridMode(1);
     m_pLinkColorAdjust = new QVideoColorAdjustCtrl(this);
@@ -295,8 +295,7 @@ void AlarmVideoManager::OnGetZylToken()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     if (HttpsRequestFactory::KeepNetworkAccessible(m_pTokenNetwork))
         VBL_PROGRESS("m_pNetworkAccessManager::NotAccessible");
-    QNetworkReply *reply = ClientNetworkAccess::Adopt(m_pTokenNetwork->get(request), this);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { OnFinshedReplylToekn(reply); });
+    m_pTokenNetwork->get(request);
 }
 
 void AlarmVideoManager::OnFinshedReplylToekn(QNetworkReply *reply)

@@ -75,7 +75,7 @@ private:
     void OnTokenRefused(int pane, QString *text);
 
     QVideoColorAdjustCtrl *m_pLinkColorAdjust = nullptr;
-    QNetworkAccessManager *m_pTokenNetwork = nullptr; // the client's shared one; the replies are children
+    QNetworkAccessManager *m_pTokenNetwork = nullptr;
     AlarmReopenRunner m_reopenRunner;
     int m_nReopenPane = -1;
 };

@@ -4,7 +4,6 @@
 #include "AlarmManage/AlarmLink/QRedeploySearchBox.h"
 #include "CommonModule/CCommonBasis.h"
 #include "CommonModule/CNetWork.h"
-#include "CommonModule/ClientNetworkAccess.h"
 #include "CommonModule/HttpsRequestFactory.h"
 #include "CommonModule/LocalConfig.h"
 #include "CommonModule/TextFit.h"
@@ -104,7 +103,7 @@ QEventInfoWidget::QEventInfoWidget(QWidget *parent)
     m_pSearchBox->setEnabled(false);
     for (QRadioButton *button : { m_pRedeployBtn, m_pDoBtn, m_pDistortBtn, m_pIgnoreBtn })
         connect(button, &QRadioButton::clicked, this, &QEventInfoWidget::OnRedeployClicked);
-    m_pNetwork = ClientNetworkAccess::Manager();
+    m_pNetwork = new QNetworkAccessManager(this);
 }
 
 void QEventInfoWidget::BuildForm()
@@ -424,7 +423,7 @@ void QEventInfoWidget::GetUserListRequest(const AlarmInfo_t &info)
         m_pReply->abort();
         m_pReply->deleteLater();
     }
-    m_pReply = ClientNetworkAccess::Adopt(m_pNetwork->post(request, body), this);
+    m_pReply = m_pNetwork->post(request, body);
     connect(m_pReply, &QNetworkReply::finished, this, &QEventInfoWidget::OnUserListFinshedReply);
     connect(m_pReply, &QNetworkReply::errorOccurred, this, &QEventInfoWidget::OnUserListHttpError);
 }

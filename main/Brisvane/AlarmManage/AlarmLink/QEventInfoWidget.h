@@ -94,8 +94,8 @@ private:
     QStandardItemModel *m_pModel = nullptr;
     QRedeployBoxWgt *m_pRedeployBox = nullptr;
     QMap<QString, QString> m_userMap;
-    QNetworkAccessManager *m_pNetwork = nullptr; // the client's shared one
-    QNetworkReply *m_pReply = nullptr; // a child
+    QNetworkAccessManager *m_pNetwork = nullptr;
+    QNetworkReply *m_pReply = nullptr;
     QString m_strToken;
     // When the last redeployment went out; none yet.
     qint64 m_lastRedeploySecs = -1;

@@ -104,16 +104,7 @@ QNetworkReply *Send(QObject *owner, const std::function<void(QNetworkReply *)> &
     const bool changed = HttpsRequestFactory::KeepNetworkAccessible(manager);
     if (madeAccessible)
         *madeAccessible = changed;
-    QNetworkReply *reply = nullptr;
-    if (method == "GET")
-        reply = manager->get(request);
-    else if (method == "POST")
-        reply = manager->post(request, body.toUtf8());
-    else if (method == "PUT")
-        reply = manager->put(request, body.toUtf8());
-    else
-        reply = manager->deleteResource(request);
-    ClientNetworkAccess::Adopt(reply, owner);
+    QNetworkReply *reply = ClientNetworkAccess::Send(owner, method, request, body.toUtf8());
     QObject::connect(reply, &QNetworkReply::finished, owner, [finished, reply] { finished(reply); });
     return reply;
 }

@@ -54,8 +54,9 @@ Prepoint_Info_t ReplyPreset(const QString &reply);
 // The translated message text of the preset handlers.
 QString Tr(const char *text);
 
-// Sends with the method ("GET", "POST", "PUT", "DELETE") on the client's shared access manager;
-// the body goes as UTF-8. The reply is the owner's child, and its end reaches 'finished' before
+// Sends with the method ("GET", "POST", "PUT", "DELETE") on the client's shared access manager
+// with the owner's own cookies (ClientNetworkAccess::Send); the body goes as UTF-8. The reply is
+// the owner's child, and its end reaches 'finished' before
 // anything connected to it later. A manager that calls the network not accessible is told
 // otherwise first (true then, for the log).
 QNetworkReply *Send(QObject *owner, const std::function<void(QNetworkReply *)> &finished, const QByteArray &method,
