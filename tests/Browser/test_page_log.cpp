@@ -208,7 +208,8 @@ void TestPageLog::clientText_data()
 
     const QString upload = QStringLiteral(
         R"({"method":"UploadProgressNotify","params":{"module":0,"wndID":1,"id":"r1","fileSize":900,"currSize":300}})");
-    QTest::newRow("UploadProgressNotify only when debugging") << upload << kNone << "response[" + upload + "]";
+    QTest::newRow("UploadProgressNotify whole") << upload << "response[" + upload + "]"
+                                                << "response[" + upload + "]";
 
     QTest::newRow("SaveDevPassword content hidden")
         << R"({"method":"SaveDevPassword","params":{"devPassword":"s3cret"}})"

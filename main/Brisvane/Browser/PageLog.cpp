@@ -93,9 +93,6 @@ std::optional<QByteArray> ResponseLine(const QString &text, bool webDebug)
         return QByteArray("response[this is SaveDevPassword!]");
     if (text.contains(kPassword))
         return std::nullopt;
-    // An upload's progress comes up to ten times a second; its sender logs it at its own pace.
-    if (!webDebug && text.contains(QLatin1String("UploadProgressNotify")))
-        return std::nullopt;
     return Bracketed("response", Redact(text));
 }
 

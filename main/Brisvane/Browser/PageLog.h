@@ -40,9 +40,9 @@ QString Excerpt(const QString &text);
 // debug switch.
 std::optional<QByteArray> RequestLine(const QString &text, bool webDebug);
 
-// The line a client text sent to a page leaves in the log (UTF-8), or nothing. Notices that come
-// many times a second ("VideoStatusChanged", "PlayWndSelectedReply", "UploadProgressNotify") are
-// logged only for a debugging user.
+// The line a client text sent to a page leaves in the log (UTF-8), or nothing. The notices of
+// every pane's video ("VideoStatusChanged", "PlayWndSelectedReply") are logged only for a
+// debugging user.
 std::optional<QByteArray> ResponseLine(const QString &text, bool webDebug);
 
 // The entry of every page call: checks the text with PageCall::Parse and logs a rejected call at
