@@ -392,16 +392,36 @@ void TestBrisvaneInspectShop::uploadsOnlyTheClientsOwnFiles()
     QTest::qWait(200);
     QCOMPARE(m_storage->requestCount(), stored);
 
-    // No path: the last recording goes again.
+    // No path: the last recording goes again. Each progress notice leaves its line in the log and
+    // the page's copy of it.
+    lines.clear();
+    vbl::sim::SetLogCapture([&](const vbl::sim::LogLine &line) {
+        const std::lock_guard<std::mutex> lock(linesLock);
+        lines << QString::fromStdString(line.text);
+    });
     const int mark = Mark();
     Rpc(Call("UploadLocalFile", { { "id", "again" } }));
     const QJsonObject started = WaitNotice(mark, "LocalRecordFinishedStartUpload").value("params").toObject();
     QCOMPARE(QFileInfo(started.value("fileLocalPath").toString()).canonicalFilePath(),
         QFileInfo(m_clipPath).canonicalFilePath());
     const QJsonObject result = WaitNotice(mark, "FileUploadResultNotify", 15000).value("params").toObject();
+    vbl::sim::SetLogCapture({});
     QCOMPARE(result.value("result").toBool(), true);
     QCOMPARE(result.value("id").toString(), QString("again"));
     QCOMPARE(m_storage->requestCount(), stored + 1);
+    const QList<QJsonObject> progress = pagewindow::Notices(*m_window, mark, "UploadProgressNotify");
+    QVERIFY(!progress.isEmpty());
+    QStringList progressLines;
+    for (const QJsonObject &notice : progress) {
+        const QJsonObject params = notice.value("params").toObject();
+        progressLines << QString("onAliOSSUploaderResult: status: 1, fileSize: %1, currSize: %2")
+                             .arg(params.value("fileSize").toVariant().toLongLong())
+                             .arg(params.value("currSize").toVariant().toLongLong());
+    }
+    QCOMPARE(lines.filter("onAliOSSUploaderResult: status: 1,"), progressLines);
+    const QRegularExpression pageCopy(
+        "^response\\[.*UploadProgressNotify", QRegularExpression::DotMatchesEverythingOption);
+    QCOMPARE(lines.filter(pageCopy).size(), progress.size());
 }
 
 void TestBrisvaneInspectShop::recordingThatCannotStartIsNotRunning()

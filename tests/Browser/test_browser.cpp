@@ -73,6 +73,7 @@ private slots:
     void webCacheFolder();
 
     void channelRoundTrip();
+    void consoleKeepsItsSourceAndThePagesOwnMethods();
     void exportLink_data();
     void exportLink();
     void exportLinkFromPageStaysOnPage();
@@ -223,6 +224,27 @@ void TestBrowser::channelRoundTrip()
                           "token=******],lineNumber["),
         qPrintable(all));
     QVERIFY(!all.contains("s3cret"));
+}
+
+// The console's pace leaves the page's own console methods in its hands: a message shows the
+// page's source, and a method the page sets is the page's.
+void TestBrowser::consoleKeepsItsSourceAndThePagesOwnMethods()
+{
+    CapturedLog log;
+    CBrowser view(nullptr);
+    view.resize(400, 300);
+    view.show();
+    const ScriptedWebPage page(QStringLiteral("console.warn('before its own');"
+                                              "console.log = function (text) { window.ownLog = text; };"
+                                              "console.log('its own');"));
+    QVERIFY(LoadPage(view, page));
+    QCOMPARE(EvaluateJavaScript(view.page(), QStringLiteral("window.ownLog")).toString(), QStringLiteral("its own"));
+    QTRY_VERIFY_WITH_TIMEOUT(log.All().contains("Console message[before its own]"), kLoadTimeoutMs);
+    const QString all = log.All();
+    QVERIFY2(all.contains("Console message[before its own],lineNumber[")
+            && all.contains("sourceID[" + page.url().toString() + "]"),
+        qPrintable(all));
+    QVERIFY2(!all.contains("Console message[its own]"), qPrintable(all));
 }
 
 void TestBrowser::exportLink_data()

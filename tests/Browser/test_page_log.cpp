@@ -4,6 +4,8 @@
 
 #include "Browser/CBrowser.h"
 #include "Browser/CWebChannelServer.h"
+#include "Browser/LogPace.h"
+#include "Browser/PageLog.h"
 #include "BrowserTestLog.h"
 #include "CommonModule/UserSettings.h"
 #include "TempProgramFolder.h"
@@ -39,6 +41,8 @@ private slots:
     void pageCall();
     void clientText_data();
     void clientText();
+    void paceLeavesOutAndCounts_data();
+    void paceLeavesOutAndCounts();
 
 private:
     void CheckNoSecret(const QList<CapturedLog::Line> &lines);
@@ -85,9 +89,21 @@ void TestPageLog::pageCall_data()
     QTest::newRow("empty text") << QString() << "request[]"
                                 << "request[]";
 
+    // Longer texts are cut, their length noted; the secrets are masked in the whole text first.
+    const QString whole = Padded(QStringLiteral(R"({"method":"Upload)"), PageLog::kMaxLoggedText);
+    QTest::newRow("4,096 characters whole") << whole << "request[" + whole + "]"
+                                            << "request[" + whole + "]";
+    const QString longer = Padded(QStringLiteral(R"({"method":"Upload)"), PageLog::kMaxLoggedText + 1);
+    const QString cut = "request[" + longer.left(PageLog::kMaxLoggedText) + "... (4097 characters)]";
+    QTest::newRow("4,097 characters cut") << longer << cut << cut;
+    QString secret = QStringLiteral(R"({"method":"Upload","pad":")");
+    // The cut falls right after the value, inside its quotes: the log masks what follows it.
+    secret += QString(PageLog::kMaxLoggedText - secret.size() - 17, QLatin1Char('x')) + R"(","token":"s3cret"})";
+    const QString maskedCut = "request[" + QString(secret).replace("s3cret", "******").left(PageLog::kMaxLoggedText);
+    QTest::newRow("secret at the cut masked") << secret << maskedCut << maskedCut;
     const QString limit = Padded(QStringLiteral(R"({"method":"Upload)"), 1000000);
-    QTest::newRow("1,000,000 characters still logged") << limit << "request[" + limit + "]"
-                                                       << "request[" + limit + "]";
+    const QString limitCut = "request[" + limit.left(PageLog::kMaxLoggedText) + "... (1000000 characters)]";
+    QTest::newRow("1,000,000 characters cut") << limit << limitCut << limitCut;
     const QString limitVideo = Padded(QStringLiteral(R"({"method":"OpenVideo","deviceID":"D1","account":"a)"), 1000000);
     QTest::newRow("1,000,000 characters OpenVideo rule") << limitVideo << "request[]"
                                                          << R"(request[{"method":"OpenVideo",""])";
@@ -208,7 +224,8 @@ void TestPageLog::clientText_data()
 
     const QString upload = QStringLiteral(
         R"({"method":"UploadProgressNotify","params":{"module":0,"wndID":1,"id":"r1","fileSize":900,"currSize":300}})");
-    QTest::newRow("UploadProgressNotify only when debugging") << upload << kNone << "response[" + upload + "]";
+    QTest::newRow("UploadProgressNotify whole") << upload << "response[" + upload + "]"
+                                                << "response[" + upload + "]";
 
     QTest::newRow("SaveDevPassword content hidden")
         << R"({"method":"SaveDevPassword","params":{"devPassword":"s3cret"}})"
@@ -245,6 +262,45 @@ void TestPageLog::clientText()
     // The page gets the text unchanged whatever was logged.
     QCOMPARE(notified.size(), 1);
     QCOMPARE(notified.first().at(0).toString(), text);
+}
+
+// The times (ms) of lines of one source, the lines that go to the log and the count of those
+// left out.
+void TestPageLog::paceLeavesOutAndCounts_data()
+{
+    QTest::addColumn<QList<qint64>>("times");
+    QTest::addColumn<int>("admitted");
+    QTest::addColumn<qint64>("leftOut");
+    const auto burst = [](qint64 at, int lines) {
+        QList<qint64> times;
+        for (int i = 0; i < lines; ++i)
+            times << at;
+        return times;
+    };
+    QTest::newRow("a burst at once, the rest counted")
+        << burst(0, LogPace::kBurst + 10) << LogPace::kBurst << qint64(10);
+    QTest::newRow("then five a second") << burst(0, LogPace::kBurst) + QList<qint64> { 100, 200, 300, 400, 1400 }
+                                        << LogPace::kBurst + 3 << qint64(2);
+    QTest::newRow("a quiet minute gives one burst again, no more")
+        << burst(0, LogPace::kBurst) + burst(60000, LogPace::kBurst + 10) << 2 * LogPace::kBurst << qint64(10);
+    QTest::newRow("a clock that goes back gives nothing")
+        << burst(1000, LogPace::kBurst) + QList<qint64> { 0, 500 } << LogPace::kBurst << qint64(2);
+}
+
+void TestPageLog::paceLeavesOutAndCounts()
+{
+    QFETCH(QList<qint64>, times);
+    QFETCH(int, admitted);
+    QFETCH(qint64, leftOut);
+    LogPace pace;
+    int lines = 0;
+    for (const qint64 at : times)
+        lines += pace.Admit(at) ? 1 : 0;
+    QCOMPARE(lines, admitted);
+    // Lines left out before they came add to the count, which starts again once taken.
+    pace.AddLeftOut(7);
+    QCOMPARE(pace.TakeLeftOut(), leftOut + 7);
+    QCOMPARE(pace.TakeLeftOut(), qint64(0));
 }
 
 QTEST_MAIN(TestPageLog)

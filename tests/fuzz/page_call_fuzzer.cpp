@@ -86,7 +86,14 @@ void CheckPlanted(const QString &text, unsigned choice)
                 lines.push_back(line->toStdString());
         }
     }
+    // The refusal as the dispatcher logs it, also when the pace of refused calls leaves the line
+    // above out, and the text as a console line shows it.
+    QString parserError;
+    const PageCall::Check check = PageCall::Parse(planted, call, &parserError);
+    if (check != PageCall::Check::Valid)
+        lines.push_back(PageLog::RefusalLine(check, planted, parserError).toStdString());
     lines.push_back(PageLog::Redact(planted).toStdString());
+    lines.push_back(PageLog::Cut(planted).toStdString());
     for (const std::string &line : lines) {
         if (line.find(kPlanted) != std::string::npos)
             std::abort();

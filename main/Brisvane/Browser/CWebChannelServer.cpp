@@ -13,8 +13,11 @@ CWebChannelServer::CWebChannelServer(QObject *parent)
 
 void CWebChannelServer::RPCCall(const QString &text)
 {
-    if (const auto line = PageLog::RequestLine(text, UserSettings::Instance()->IsWebDebug()))
-        VBL_PROGRESS("%s", line->constData());
+    // The pace is asked first: a call left out of the log costs no more than that.
+    if (PageLog::Admit(PageLog::Source::Call)) {
+        if (const auto line = PageLog::RequestLine(text, UserSettings::Instance()->IsWebDebug()))
+            VBL_PROGRESS("%s", line->constData());
+    }
     if (m_pView)
         emit m_pView->request(m_pView, text);
 }

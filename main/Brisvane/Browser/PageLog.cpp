@@ -1,10 +1,16 @@
 #include "Browser/PageLog.h"
 
-#include "Browser/PageCall.h"
+#include "Browser/LogPace.h"
 
 #include "vbl/Redact.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStringList>
+#include <QThread>
+#include <QTimer>
 
 namespace PageLog {
 
@@ -13,6 +19,69 @@ namespace {
 const QLatin1String kPassword("password");
 
 QByteArray Bracketed(const char *prefix, const QString &text) { return QByteArray(prefix) + '[' + text.toUtf8() + ']'; }
+
+constexpr int kSources = 3;
+// How long after a line is left out the count of those left out goes to the log.
+constexpr int kLeftOutReportMs = 1000;
+
+struct Paces
+{
+    QMutex mutex;
+    QElapsedTimer clock;
+    LogPace paces[kSources];
+    bool reportDue[kSources] = {};
+};
+
+Paces &PaceState()
+{
+    static Paces state;
+    return state;
+}
+
+void LogLeftOut(Source source, qint64 count)
+{
+    const long long n = count;
+    switch (source) {
+    case Source::Console:
+        VBL_PROGRESS("[JavaScript] %lld console messages of pages left out of the log", n);
+        break;
+    case Source::Call:
+        VBL_PROGRESS("%lld page calls left out of the log", n);
+        break;
+    case Source::RefusedCall:
+        VBL_PROGRESS("%lld refused page calls left out of the log", n);
+        break;
+    }
+}
+
+void ReportLeftOut(Source source)
+{
+    Paces &state = PaceState();
+    qint64 count = 0;
+    {
+        QMutexLocker lock(&state.mutex);
+        state.reportDue[int(source)] = false;
+        count = state.paces[int(source)].TakeLeftOut();
+    }
+    if (count > 0)
+        LogLeftOut(source, count);
+}
+
+// Whether the count of lines left out from the source needs a report to be scheduled: one is
+// pending at a time, and only the application's thread has the timer for it.
+bool ReportDueLocked(Paces &state, int index)
+{
+    if (state.reportDue[index])
+        return false;
+    const QCoreApplication *app = QCoreApplication::instance();
+    state.reportDue[index] = app && app->thread() == QThread::currentThread();
+    return state.reportDue[index];
+}
+
+void ScheduleReport(Source source)
+{
+    QTimer::singleShot(kLeftOutReportMs, QCoreApplication::instance(), [source] { ReportLeftOut(source); });
+}
 
 } // namespace
 
@@ -40,6 +109,46 @@ QString Excerpt(const QString &text)
     return masked.left(kMaxExcerpt) + QStringLiteral("...");
 }
 
+QString Cut(const QString &text)
+{
+    if (text.size() <= kMaxLoggedText)
+        return Redact(text);
+    return Redact(text.left(kMaxRedactedText)).left(kMaxLoggedText)
+        + QStringLiteral("... (%1 characters)").arg(text.size());
+}
+
+bool Admit(Source source)
+{
+    Paces &state = PaceState();
+    const int index = int(source);
+    bool admitted = false;
+    bool schedule = false;
+    {
+        QMutexLocker lock(&state.mutex);
+        if (!state.clock.isValid())
+            state.clock.start();
+        admitted = state.paces[index].Admit(state.clock.elapsed());
+        if (!admitted)
+            schedule = ReportDueLocked(state, index);
+    }
+    if (schedule)
+        ScheduleReport(source);
+    return admitted;
+}
+
+void AddLeftOut(Source source, qint64 count)
+{
+    Paces &state = PaceState();
+    bool schedule = false;
+    {
+        QMutexLocker lock(&state.mutex);
+        state.paces[int(source)].AddLeftOut(count);
+        schedule = ReportDueLocked(state, int(source));
+    }
+    if (schedule)
+        ScheduleReport(source);
+}
+
 std::optional<QByteArray> RequestLine(const QString &text, bool webDebug)
 {
     if (text.size() > kMaxLoggedRequest)
@@ -61,7 +170,7 @@ std::optional<QByteArray> RequestLine(const QString &text, bool webDebug)
             if (reduced.contains(kPassword))
                 reduced = QStringLiteral("openVideo");
         }
-        return Bracketed("request", Redact(reduced));
+        return Bracketed("request", Cut(reduced));
     }
     if (text.contains(QLatin1String("NotifyLoginSucc")))
         return QByteArray("client login success!");
@@ -69,7 +178,7 @@ std::optional<QByteArray> RequestLine(const QString &text, bool webDebug)
         return QByteArray("this is a MsgToFlowCircle!");
     if (text.contains(kPassword))
         return QByteArray("no printf request string log!");
-    return Bracketed("request", Redact(text));
+    return Bracketed("request", Cut(text));
 }
 
 std::optional<QByteArray> ResponseLine(const QString &text, bool webDebug)
@@ -93,32 +202,34 @@ std::optional<QByteArray> ResponseLine(const QString &text, bool webDebug)
         return QByteArray("response[this is SaveDevPassword!]");
     if (text.contains(kPassword))
         return std::nullopt;
-    // An upload's progress comes up to ten times a second; its sender logs it at its own pace.
-    if (!webDebug && text.contains(QLatin1String("UploadProgressNotify")))
-        return std::nullopt;
     return Bracketed("response", Redact(text));
+}
+
+QByteArray RefusalLine(PageCall::Check check, const QString &text, const QString &parserError)
+{
+    switch (check) {
+    case PageCall::Check::ParseError:
+        return Bracketed("Json error", parserError);
+    case PageCall::Check::NotObject:
+        return Bracketed("Json format error", Cut(text));
+    case PageCall::Check::MissingMember:
+    case PageCall::Check::Valid:
+        break;
+    }
+    return Bracketed("Json context error", Cut(text));
 }
 
 bool AcceptCall(const QString &text, QJsonObject &call, const char *file, int line, const char *function)
 {
     QString parserError;
-    vbl::DPrintLog *log = vbl::DPrintLog::instance();
-    switch (PageCall::Parse(text, call, &parserError)) {
-    case PageCall::Check::ParseError:
-        log->Log(file, line, function, "", vbl::DPrintLog::LevelFailure, "Json error[%s]", parserError.toUtf8().constData());
-        return false;
-    case PageCall::Check::NotObject:
-        log->Log(file, line, function, "", vbl::DPrintLog::LevelFailure, "Json format error[%s]",
-            Redact(text).toUtf8().constData());
-        return false;
-    case PageCall::Check::MissingMember:
-        log->Log(file, line, function, "", vbl::DPrintLog::LevelFailure, "Json context error[%s]",
-            Redact(text).toUtf8().constData());
-        return false;
-    case PageCall::Check::Valid:
-        break;
+    const PageCall::Check check = PageCall::Parse(text, call, &parserError);
+    if (check == PageCall::Check::Valid)
+        return true;
+    if (Admit(Source::RefusedCall)) {
+        vbl::DPrintLog::instance()->Log(file, line, function, "", vbl::DPrintLog::LevelFailure, "%s",
+            RefusalLine(check, text, parserError).constData());
     }
-    return true;
+    return false;
 }
 
 } // namespace PageLog

@@ -5,7 +5,8 @@
 #include <QWebEnginePage>
 
 // The page installed in every page view: certificate errors go to the view's owner, export
-// downloads of the platform go to the desktop, and the page's console lands in the client log.
+// downloads of the platform go to the desktop, and the page's console lands in the client log at a
+// pace that each of its frames keeps as well.
 class WebPage : public QWebEnginePage
 {
     Q_OBJECT

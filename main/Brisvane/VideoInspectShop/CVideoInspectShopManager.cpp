@@ -661,7 +661,6 @@ bool CVideoInspectShopManager::StartUpload()
         return false;
     // One upload at a time: the previous one ends with its uploader, and so do its results.
     delete m_pUploader;
-    m_uploadProgressLog = ProgressLog();
     m_pUploader = new CAliOSSUploader();
     connect(m_pUploader, &CAliOSSUploader::sgnAliOSSUploaderResult, this,
         &CVideoInspectShopManager::onAliOSSUploaderResult);
@@ -682,9 +681,8 @@ void CVideoInspectShopManager::onAliOSSUploaderResult(UploadResult_t result)
         SendToPage(QStringLiteral("UploadProgressNotify"),
             { { "module", 0 }, { "wndID", m_uploadFileInfo.recordWnd }, { "id", m_uploadFileInfo.id },
                 { "fileSize", result.fileSize }, { "currSize", result.currSize } });
-        if (m_uploadProgressLog.Due(result.currSize, result.fileSize))
-            VBL_PROGRESS("onAliOSSUploaderResult: status: %d, fileSize: %lld, currSize: %lld", result.state,
-                static_cast<long long>(result.fileSize), static_cast<long long>(result.currSize));
+        VBL_PROGRESS("onAliOSSUploaderResult: status: %d, fileSize: %lld, currSize: %lld", result.state,
+            static_cast<long long>(result.fileSize), static_cast<long long>(result.currSize));
     } else if (result.state == 2 || result.state == 3) {
         SendToPage(QStringLiteral("FileUploadResultNotify"),
             { { "module", 0 }, { "wndID", m_uploadFileInfo.recordWnd }, { "id", m_uploadFileInfo.id },

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Browser/PageReply.h"
-#include "CommonModule/ProgressLog.h"
 #include "CommonModule/UploadResult.h"
 #include "CommonModule/UserSettingsTypes.h"
 #include "DownCenter/DownloadInfo.h"
@@ -152,8 +151,6 @@ private:
     UploadFileInfo_t m_uploadFileInfo;
     QTimer *m_pAutoStopTimer = nullptr;
     CAliOSSUploader *m_pUploader = nullptr;
-    // The upload's progress lines in the log, of the upload running.
-    ProgressLog m_uploadProgressLog;
     PageReply m_reply;
     // The shop each pane shows or opens, as last seen here: the view renames a pane's record to
     // the new channel before it closes the old stream.

@@ -23,6 +23,7 @@ struct LogState
     std::string fileName; // as set; the lines go to it or to its part filePart
     FILE *file = nullptr;
     int filePart = 0;
+    int startPart = -1; // the part the lines since SetFile began in: it holds the session's start
     std::uint64_t fileBytes = 0; // in the open file
     std::uint64_t maxFileBytes = 0;
     int keptFiles = 0;
@@ -58,12 +59,15 @@ const char *BaseName(const char *path)
     return slash ? slash + 1 : path;
 }
 
-std::string PartName(const LogState &state)
+std::string PartName(const LogState &state, int part)
 {
-    return state.filePart == 0 ? state.fileName : state.fileName + "." + std::to_string(state.filePart);
+    return part == 0 ? state.fileName : state.fileName + "." + std::to_string(part);
 }
 
-// Removes the log's files of the folder of the open file but for the newest; the open file stays.
+std::string PartName(const LogState &state) { return PartName(state, state.filePart); }
+
+// Removes the log's files of the folder of the open file but for the newest; the open file and the
+// file the lines since SetFile began in stay, and count among those kept.
 void RemoveOldFiles(const LogState &state)
 {
     namespace fs = std::filesystem;
@@ -73,6 +77,7 @@ void RemoveOldFiles(const LogState &state)
     const fs::path current = fs::absolute(PartName(state), error);
     if (error)
         return;
+    const fs::path start = state.startPart >= 0 ? fs::path(PartName(state, state.startPart)).filename() : fs::path();
     std::vector<std::pair<fs::file_time_type, fs::path>> files;
     for (fs::directory_iterator it(current.parent_path(), error), end; !error && it != end; it.increment(error)) {
         std::error_code entryError;
@@ -83,9 +88,12 @@ void RemoveOldFiles(const LogState &state)
             files.emplace_back(time, it->path());
     }
     std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    const auto isStart = [&start](const auto &file) { return file.second.filename() == start; };
     int kept = 1; // the open file
+    if (start != current.filename() && std::any_of(files.begin(), files.end(), isStart))
+        ++kept;
     for (const auto &file : files) {
-        if (file.second.filename() == current.filename())
+        if (file.second.filename() == current.filename() || file.second.filename() == start)
             continue;
         if (kept < state.keptFiles) {
             ++kept;
@@ -198,8 +206,12 @@ void DPrintLog::SetFile(const char *fileName)
     CloseFile(state);
     state.fileName = fileName ? fileName : "";
     state.filePart = 0;
-    if (!state.fileName.empty())
+    state.startPart = -1;
+    if (!state.fileName.empty()) {
         OpenFile(state);
+        if (state.file)
+            state.startPart = state.filePart;
+    }
 }
 
 void DPrintLog::SetFileLimits(std::uint64_t maxFileBytes, int keptFiles,

@@ -165,7 +165,7 @@ TEST(DPrintLogTest, WritesFileOnlyOnceSetAndRedacts)
     EXPECT_EQ(lines[1].text, "login {\"password\":\"******\"} code 7");
 }
 
-TEST(DPrintLogTest, FilesMoveOnAtTheirBoundAndOnlyTheNewestStay)
+TEST(DPrintLogTest, FilesMoveOnAtTheirBoundAndTheStartAndTheNewestStay)
 {
     namespace fs = std::filesystem;
     char folderName[] = "/tmp/vbl-logs-XXXXXX";
@@ -199,7 +199,8 @@ TEST(DPrintLogTest, FilesMoveOnAtTheirBoundAndOnlyTheNewestStay)
     }
     fs::remove_all(folder);
 
-    // About 150 bytes a line: 100 lines fill "run" and "run.1" to "run.N", of which the newest three stay.
+    // About 150 bytes a line: 100 lines fill "run" and "run.1" to "run.N"; "run", with the first
+    // lines, stays with the newest two.
     int last = 0;
     for (const auto &file : files) {
         if (file.first.rfind("run.", 0) == 0)
@@ -209,8 +210,8 @@ TEST(DPrintLogTest, FilesMoveOnAtTheirBoundAndOnlyTheNewestStay)
     std::set<std::string> names;
     for (const auto &file : files)
         names.insert(file.first);
-    const std::set<std::string> expected { "report.txt", "run." + std::to_string(last - 2),
-        "run." + std::to_string(last - 1), "run." + std::to_string(last) };
+    const std::set<std::string> expected { "report.txt", "run", "run." + std::to_string(last - 1),
+        "run." + std::to_string(last) };
     EXPECT_EQ(names, expected);
     for (const auto &file : files) {
         // A line is never split: a file ends within one line past its bound.
@@ -219,7 +220,10 @@ TEST(DPrintLogTest, FilesMoveOnAtTheirBoundAndOnlyTheNewestStay)
             EXPECT_GE(file.second.size(), 2000u) << file.first;
         }
     }
-    EXPECT_NE(files["run." + std::to_string(last)].find("line 099"), std::string::npos);
+    EXPECT_NE(files["run"].find("line 000"), std::string::npos);
+    // The last line may have filled its file to the bound, which then leaves the next one empty.
+    EXPECT_NE((files["run." + std::to_string(last - 1)] + files["run." + std::to_string(last)]).find("line 099"),
+        std::string::npos);
 }
 
 TEST(DPrintLogTest, QualifiedFunctionName)

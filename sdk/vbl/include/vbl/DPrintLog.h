@@ -22,8 +22,9 @@ public:
     // Bounds the disk the log takes. Once the file set by SetFile holds maxFileBytes, later lines
     // go to "<file>.1", then "<file>.2", and so on (a line is never split, so a file ends at most
     // one line past the bound). Each time a file is opened, the files of its folder that isLogFile
-    // names as the log's (by file name) are removed but for the keptFiles newest; other files of
-    // the folder are left alone. A bound of 0 is no bound.
+    // names as the log's (by file name) are removed but for the keptFiles newest; the file the
+    // lines since SetFile began in (the session's start) always stays, as one of those kept. Other
+    // files of the folder are left alone. A bound of 0 is no bound.
     void SetFileLimits(std::uint64_t maxFileBytes, int keptFiles,
                        std::function<bool(const std::string &fileName)> isLogFile);
     void SetStderr(bool on);
