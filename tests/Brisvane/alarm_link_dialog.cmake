@@ -8,7 +8,7 @@ nimbrel_qt_test(test_brisvane_alarm_link SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_
                 ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.cpp ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar/FluxarClips.h
                 LIBS NimbrelMain FluxarSim VogGUISim xcb WEBENGINE OWN_SCREEN
                 WINDOW_MANAGER opensAtItsOwnSizeAndDrawsNoPictureStretchedWide
-                maximiseIsUndoneAndTheNextSessionOpensAtTheOwnSize)
+                closedMaximisedOpensMaximisedAndOnePressRestores)
 target_include_directories(test_brisvane_alarm_link PRIVATE ${CMAKE_SOURCE_DIR}/tests/sdk/Fluxar)
 set_tests_properties(test_brisvane_alarm_link test_brisvane_alarm_link_wm PROPERTIES TIMEOUT 240)
 add_dependencies(test_brisvane_alarm_link NimbrelTranslations)

@@ -202,7 +202,7 @@ private slots:
     void logoutClosesTheDialogWithoutAMask();
     void aLaterAlarmShowsItsChannelListFolded();
     void floatingWindowsShowTheVideoAroundTheirPlates();
-    void maximiseIsUndoneAndTheNextSessionOpensAtTheOwnSize();
+    void closedMaximisedOpensMaximisedAndOnePressRestores();
     // Last: it closes the main window.
     void closingTheWindowLeavesTheSavedSize();
 
@@ -712,10 +712,11 @@ void TestBrisvaneAlarmLink::opensAtItsOwnSizeAndDrawsNoPictureStretchedWide()
     Dialog()->close();
 }
 
-// The maximise button takes the dialog to its largest size centred on the screen, and a second
-// press brings it back to its own size centred there; after a log-out and a new log-in the next
-// alarm opens at that size, and the size was never written to the settings.
-void TestBrisvaneAlarmLink::maximiseIsUndoneAndTheNextSessionOpensAtTheOwnSize()
+// The maximise button takes the dialog to its largest size centred on the primary screen, with the
+// restore picture, and the next press back to its own size centred there. Closed maximised, by its
+// cross or by a log-out, the dialog opens maximised for the next alarm, in the same session as in
+// the next one, and one press restores it; the size is never written to the settings.
+void TestBrisvaneAlarmLink::closedMaximisedOpensMaximisedAndOnePressRestores()
 {
     const QString settingsFile = m_folder->filePath("Config.ini");
     const auto savedSize = [&settingsFile] {
@@ -732,33 +733,59 @@ void TestBrisvaneAlarmLink::maximiseIsUndoneAndTheNextSessionOpensAtTheOwnSize()
         QPoint((screen.width() - largest.width()) / 2, (screen.height() - largest.height()) / 2), largest);
     const QRect restored(screen.width() / 2 - 372, screen.height() / 2 - 218, 744, 436);
     auto *maximise = Dialog()->findChild<QToolButton *>("MaxBtn");
+    // Where the X server shows the dialog, in the client's own pixels (on a screen of more dots an
+    // inch than most the client scales its windows): once it shows the client's geometry, the
+    // window manager has answered it, and no older answer of its is still to come.
+    const auto shown = [this, screen] {
+        const qreal scale = Dialog()->devicePixelRatioF();
+        const QRect rect = XScreenRect(Dialog());
+        return QRect(screen.topLeft() + (rect.topLeft() - screen.topLeft()) / scale, rect.size() / scale);
+    };
+    const auto seen = [this, maximise, &shown] {
+        QString text;
+        QDebug(&text) << "widget" << Dialog()->geometry() << "server" << shown() << "hasMaximized"
+                      << maximise->property("hasMaximized").toBool();
+        return text;
+    };
     // A window manager answers each new geometry in its own time.
     constexpr int kGeometryMs = 20000;
+    const auto pressTo = [&](const QRect &expected) {
+        QTest::mouseClick(maximise, Qt::LeftButton);
+        return QTest::qWaitFor([&] { return Dialog()->geometry() == expected && shown() == expected; }, kGeometryMs);
+    };
     for (int round = 0; round < 2; ++round) {
-        QTest::mouseClick(maximise, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(Dialog()->geometry(), maximised, kGeometryMs);
-        QVERIFY(maximise->property("hasMaximized").toBool());
-        QTest::mouseClick(maximise, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(Dialog()->geometry(), restored, kGeometryMs);
-        QVERIFY(!maximise->property("hasMaximized").toBool());
+        QVERIFY2(pressTo(maximised) && maximise->property("hasMaximized").toBool(), qPrintable(seen()));
+        QVERIFY2(pressTo(restored) && !maximise->property("hasMaximized").toBool(), qPrintable(seen()));
     }
 
-    // A session that ends with the dialog maximised, open or closed by its cross: the next
-    // session's first alarm opens at the dialog's own size all the same.
-    for (const bool closedFirst : { false, true }) {
-        QTest::mouseClick(maximise, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(Dialog()->geometry(), maximised, kGeometryMs);
-        if (closedFirst) {
-            Dialog()->close();
+    struct Ending
+    {
+        const char *how;
+        bool byCross;
+        bool logOut;
+    };
+    const Ending endings[] = { { "closed by its cross", true, false }, { "open at a log-out", false, true },
+        { "closed by its cross before a log-out", true, true } };
+    int alarm = 3;
+    for (const Ending &ending : endings) {
+        const auto what = [&ending, &seen] { return QString(ending.how) + ": " + seen(); };
+        QVERIFY2(pressTo(maximised) && maximise->property("hasMaximized").toBool(), qPrintable(what()));
+        if (ending.byCross) {
+            QTest::mouseClick(Dialog()->findChild<QToolButton *>("pCloseBtn"), Qt::LeftButton);
             QTRY_VERIFY(!Dialog()->isVisible());
         }
-        Rpc(Call("NotifyLoginOut", {}));
-        QTRY_VERIFY(!Dialog()->isVisible());
-        LogIn();
-        Rpc(Call("MsgToFlowCircle", Alarm(closedFirst ? "S-3b" : "S-3", true)));
+        if (ending.logOut) {
+            Rpc(Call("NotifyLoginOut", {}));
+            QTRY_VERIFY(!A::m_bLoggedIn(*m_window) && !Dialog()->isVisible());
+            LogIn();
+        }
+        Rpc(Call("MsgToFlowCircle", Alarm(QString("S-%1").arg(alarm++), true)));
         QTRY_VERIFY(Dialog()->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(Dialog()->size(), QSize(744, 436), kGeometryMs);
-        QVERIFY(!maximise->property("hasMaximized").toBool());
+        // Centred over the main window, at the size it was closed at.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            Dialog()->size() == largest && shown() == Dialog()->geometry(), qPrintable(what()), kGeometryMs);
+        QVERIFY2(maximise->property("hasMaximized").toBool(), qPrintable(what()));
+        QVERIFY2(pressTo(restored) && !maximise->property("hasMaximized").toBool(), qPrintable(what()));
     }
     QCOMPARE(savedSize(), saved);
     Dialog()->close();

@@ -646,15 +646,6 @@ void QAlarmLinkDlg::CloseDlg()
     close();
 }
 
-void QAlarmLinkDlg::ResizeForNextSession(const QSize &size)
-{
-    resize(size);
-    // A hidden window's resize reaches resizeEvent only at its next show, without its old size.
-    m_pMaxBtn->setProperty("hasMaximized", this->size() == maximumSize());
-    m_pMaxBtn->style()->unpolish(m_pMaxBtn);
-    m_pMaxBtn->style()->polish(m_pMaxBtn);
-}
-
 void QAlarmLinkDlg::Reset()
 {
     if (m_pStayTop) {

@@ -57,9 +57,6 @@ public:
     void SendToWeb(const QString &text);
     bool IsPageLoaded() const { return m_bPageLoaded; }
     void CloseDlg();
-    // Gives the closed dialog the size it opens at in a new session, its maximise button's state
-    // with it.
-    void ResizeForNextSession(const QSize &size);
 
     CBrowser *MainPage() const { return m_mainPage.View(); }
     Fluxar::IFluxar *MediaLibrary() const { return m_pFluxar; }
