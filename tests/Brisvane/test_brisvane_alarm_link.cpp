@@ -2,7 +2,7 @@
 // the dialog with the live video, the recording and the pictures of a test map, 16:9 as the
 // demo's; the event panel's handling and redeployment reach the page; the simulated cloud refuses
 // a token and the loopback platform gives a fresh one; the alarm page's own alarms show that page;
-// logout closes it all; the dialog keeps its own size, maximises and restores.
+// logout closes it all; the dialog keeps its own size and place, maximises and restores.
 // The X server blends no windows: the floating windows over the video show it around what they
 // draw.
 
@@ -137,6 +137,24 @@ double WiderThanSixteenNine(const QSize &drawn)
     return drawn.height() > 0 ? (double(drawn.width()) / drawn.height()) / (16.0 / 9.0) : 0;
 }
 
+// A rectangle of the screen in the X server's pixels, and back: on a screen of more dots an inch
+// than most the client scales its windows.
+QRect ServerPixels(const QWidget *window, const QRect &rect)
+{
+    const QPoint origin = window->screen()->geometry().topLeft();
+    const qreal scale = window->devicePixelRatioF();
+    return QRect(origin + (rect.topLeft() - origin) * scale, rect.size() * scale);
+}
+
+// Where the X server shows a window, in the client's own pixels; empty while it is not shown.
+QRect ShownAt(QWidget *window)
+{
+    const QRect rect = XScreenRect(window);
+    const QPoint origin = window->screen()->geometry().topLeft();
+    const qreal scale = window->devicePixelRatioF();
+    return rect.isEmpty() ? rect : QRect(origin + (rect.topLeft() - origin) / scale, rect.size() / scale);
+}
+
 QString SizeText(const QSize &size) { return QString("%1 x %2").arg(size.width()).arg(size.height()); }
 
 bool IsControl(const QWidget *widget)
@@ -203,6 +221,7 @@ private slots:
     void aLaterAlarmShowsItsChannelListFolded();
     void floatingWindowsShowTheVideoAroundTheirPlates();
     void closedMaximisedOpensMaximisedAndOnePressRestores();
+    void aReportedGeometryNotItsOwnIsPutBack();
     // Last: it closes the main window.
     void closingTheWindowLeavesTheSavedSize();
 
@@ -733,25 +752,19 @@ void TestBrisvaneAlarmLink::closedMaximisedOpensMaximisedAndOnePressRestores()
         QPoint((screen.width() - largest.width()) / 2, (screen.height() - largest.height()) / 2), largest);
     const QRect restored(screen.width() / 2 - 372, screen.height() / 2 - 218, 744, 436);
     auto *maximise = Dialog()->findChild<QToolButton *>("MaxBtn");
-    // Where the X server shows the dialog, in the client's own pixels (on a screen of more dots an
-    // inch than most the client scales its windows): once it shows the client's geometry, the
-    // window manager has answered it, and no older answer of its is still to come.
-    const auto shown = [this, screen] {
-        const qreal scale = Dialog()->devicePixelRatioF();
-        const QRect rect = XScreenRect(Dialog());
-        return QRect(screen.topLeft() + (rect.topLeft() - screen.topLeft()) / scale, rect.size() / scale);
-    };
-    const auto seen = [this, maximise, &shown] {
+    const auto seen = [this, maximise] {
         QString text;
-        QDebug(&text) << "widget" << Dialog()->geometry() << "server" << shown() << "hasMaximized"
+        QDebug(&text) << "widget" << Dialog()->geometry() << "server" << ShownAt(Dialog()) << "hasMaximized"
                       << maximise->property("hasMaximized").toBool();
         return text;
     };
-    // A window manager answers each new geometry in its own time.
+    // A window manager answers each new geometry in its own time: once the server shows the
+    // client's, no older answer of the manager's is still to come.
     constexpr int kGeometryMs = 20000;
     const auto pressTo = [&](const QRect &expected) {
         QTest::mouseClick(maximise, Qt::LeftButton);
-        return QTest::qWaitFor([&] { return Dialog()->geometry() == expected && shown() == expected; }, kGeometryMs);
+        return QTest::qWaitFor(
+            [&] { return Dialog()->geometry() == expected && ShownAt(Dialog()) == expected; }, kGeometryMs);
     };
     for (int round = 0; round < 2; ++round) {
         QVERIFY2(pressTo(maximised) && maximise->property("hasMaximized").toBool(), qPrintable(seen()));
@@ -783,11 +796,76 @@ void TestBrisvaneAlarmLink::closedMaximisedOpensMaximisedAndOnePressRestores()
         QTRY_VERIFY(Dialog()->isVisible());
         // Centred over the main window, at the size it was closed at.
         QTRY_VERIFY2_WITH_TIMEOUT(
-            Dialog()->size() == largest && shown() == Dialog()->geometry(), qPrintable(what()), kGeometryMs);
+            Dialog()->size() == largest && ShownAt(Dialog()) == Dialog()->geometry(), qPrintable(what()), kGeometryMs);
         QVERIFY2(maximise->property("hasMaximized").toBool(), qPrintable(what()));
         QVERIFY2(pressTo(restored) && !maximise->property("hasMaximized").toBool(), qPrintable(what()));
     }
     QCOMPARE(savedSize(), saved);
+    Dialog()->close();
+}
+
+// A window manager busy with other work reports a place or size it was asked for before the
+// dialog's last one, or the place of the new frame it put the window into before placing it: the
+// dialog puts back its own. Hidden, told of the maximised size it had before its restore, it
+// opens for the next alarm at its own size with the maximise picture; shown, told of the screen's
+// top-left, it stays where the server shows it, its channel list beside it.
+void TestBrisvaneAlarmLink::aReportedGeometryNotItsOwnIsPutBack()
+{
+    Rpc(Call("MsgToFlowCircle", Alarm("G-1", true)));
+    QTRY_VERIFY(Dialog()->isVisible() && Dialog()->StayTopContainer()->isVisible());
+    auto *maximise = Dialog()->findChild<QToolButton *>("MaxBtn");
+    if (maximise->property("hasMaximized").toBool())
+        QTest::mouseClick(maximise, Qt::LeftButton);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize largest = Dialog()->MaxSize() - QSize(20, 20);
+    const QRect maximised(
+        QPoint((screen.width() - largest.width()) / 2, (screen.height() - largest.height()) / 2), largest);
+    QStayTopWidget *stayTop = Dialog()->StayTopContainer();
+    // What the server shows of the dialog and its channel list, and what the dialog believes.
+    const auto seen = [this, maximise, stayTop] {
+        QString text;
+        QDebug(&text) << "widget" << Dialog()->geometry() << "server" << ShownAt(Dialog()) << "list" << ShownAt(stayTop)
+                      << "hasMaximized" << maximise->property("hasMaximized").toBool();
+        return text;
+    };
+    const auto atItsOwn = [&](const QRect &own) {
+        return Dialog()->geometry() == own && ShownAt(Dialog()) == own
+            && ShownAt(stayTop).topLeft() == own.topLeft() + QPoint(8, 78)
+            && !maximise->property("hasMaximized").toBool();
+    };
+    // The window manager answers in its own time; once the server shows the dialog where it
+    // believes it is, it has.
+    constexpr int kGeometryMs = 20000;
+    QTRY_VERIFY2_WITH_TIMEOUT(ShownAt(Dialog()) == Dialog()->geometry(), qPrintable(seen()), kGeometryMs);
+
+    // Reports of the window system reach the dialog as events of its own.
+    struct Reports : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && event->spontaneous())
+                ++count;
+            return false;
+        }
+    } reports;
+    Dialog()->installEventFilter(&reports);
+
+    Dialog()->close();
+    QTRY_VERIFY(!Dialog()->isVisible());
+    QVERIFY(XReportGeometry(Dialog(), ServerPixels(Dialog(), maximised)));
+    QTRY_VERIFY(reports.count > 0);
+    Rpc(Call("MsgToFlowCircle", Alarm("G-2", true)));
+    QTRY_VERIFY(Dialog()->isVisible() && stayTop->isVisible());
+    const QRect own = Dialog()->geometry();
+    QVERIFY2(own.size() == QSize(744, 436), qPrintable(seen()));
+    QTRY_VERIFY2_WITH_TIMEOUT(atItsOwn(own), qPrintable(seen()), kGeometryMs);
+
+    reports.count = 0;
+    QVERIFY(XReportGeometry(Dialog(), ServerPixels(Dialog(), QRect(screen.topLeft(), own.size()))));
+    QTRY_VERIFY(reports.count > 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(atItsOwn(own), qPrintable(seen()), kGeometryMs);
+    Dialog()->removeEventFilter(&reports);
     Dialog()->close();
 }
 

@@ -627,7 +627,7 @@ void QAlarmLinkDlg::OnGetRedeployInfo(AlarmRedeployInfo_t info)
         { QStringLiteral("status"), info.status }, { QStringLiteral("userId"), info.userId },
         { QStringLiteral("action"), info.action } };
     // The note the user wrote goes with the alarm to its new handler, in the key a handling reply
-    // carries it in; without a note the reply is as it always was.
+    // carries it in; without a note the reply has no such key.
     if (!info.sendMessage.isEmpty())
         params.insert(QStringLiteral("sendmessage"), info.sendMessage);
     ReplyAndClose(
@@ -764,6 +764,8 @@ void QAlarmLinkDlg::paintEvent(QPaintEvent *event)
 
 void QAlarmLinkDlg::moveEvent(QMoveEvent *event)
 {
+    if (m_ownGeometry.PutBack(event))
+        return;
     QWidget::moveEvent(event);
     PlacePictureArrows();
     if (m_pStayTop && m_pStayTop->isVisible())
@@ -772,6 +774,8 @@ void QAlarmLinkDlg::moveEvent(QMoveEvent *event)
 
 void QAlarmLinkDlg::resizeEvent(QResizeEvent *event)
 {
+    if (m_ownGeometry.PutBack(event))
+        return;
     QWidget::resizeEvent(event);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 4, 4);

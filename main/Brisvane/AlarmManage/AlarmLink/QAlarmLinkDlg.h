@@ -3,6 +3,7 @@
 #include "AlarmManage/AlarmLink/AlarmLinkRecords.h"
 #include "Browser/PageReply.h"
 #include "DownCenter/DownloadInfo.h"
+#include "PublicManager/OwnGeometry.h"
 
 #include <QJsonObject>
 #include <QPoint>
@@ -157,6 +158,8 @@ private:
     bool m_bLeftPressed = false;
     QPoint m_dragOffset;
     int m_nRegion = 8;
+    // The dialog alone places and sizes its frameless window, the mouse on its edges included.
+    OwnGeometry m_ownGeometry { this };
     int m_nMaxWidth = 0;
     int m_nMaxHeight = 0;
     bool m_bClosingForLogout = false;
