@@ -2,7 +2,7 @@
 // the dialog with the live video, the recording and the pictures of a test map, 16:9 as the
 // demo's; the event panel's handling and redeployment reach the page; the simulated cloud refuses
 // a token and the loopback platform gives a fresh one; the alarm page's own alarms show that page;
-// logout closes it all; the dialog keeps its own size, maximises and restores.
+// logout closes it all; the dialog keeps its own size and place, maximises and restores.
 // The X server blends no windows: the floating windows over the video show it around what they
 // draw.
 
@@ -137,6 +137,24 @@ double WiderThanSixteenNine(const QSize &drawn)
     return drawn.height() > 0 ? (double(drawn.width()) / drawn.height()) / (16.0 / 9.0) : 0;
 }
 
+// A rectangle of the screen in the X server's pixels, and back: on a screen of more dots an inch
+// than most the client scales its windows.
+QRect ServerPixels(const QWidget *window, const QRect &rect)
+{
+    const QPoint origin = window->screen()->geometry().topLeft();
+    const qreal scale = window->devicePixelRatioF();
+    return QRect(origin + (rect.topLeft() - origin) * scale, rect.size() * scale);
+}
+
+// Where the X server shows a window, in the client's own pixels; empty while it is not shown.
+QRect ShownAt(QWidget *window)
+{
+    const QRect rect = XScreenRect(window);
+    const QPoint origin = window->screen()->geometry().topLeft();
+    const qreal scale = window->devicePixelRatioF();
+    return rect.isEmpty() ? rect : QRect(origin + (rect.topLeft() - origin) / scale, rect.size() / scale);
+}
+
 QString SizeText(const QSize &size) { return QString("%1 x %2").arg(size.width()).arg(size.height()); }
 
 bool IsControl(const QWidget *widget)
@@ -202,7 +220,8 @@ private slots:
     void logoutClosesTheDialogWithoutAMask();
     void aLaterAlarmShowsItsChannelListFolded();
     void floatingWindowsShowTheVideoAroundTheirPlates();
-    void maximiseIsUndoneAndTheNextSessionOpensAtTheOwnSize();
+    void closedMaximisedOpensMaximisedAndOnePressRestores();
+    void aReportedGeometryNotItsOwnIsPutBack();
     // Last: it closes the main window.
     void closingTheWindowLeavesTheSavedSize();
 
@@ -712,10 +731,11 @@ void TestBrisvaneAlarmLink::opensAtItsOwnSizeAndDrawsNoPictureStretchedWide()
     Dialog()->close();
 }
 
-// The maximise button takes the dialog to its largest size centred on the screen, and a second
-// press brings it back to its own size centred there; after a log-out and a new log-in the next
-// alarm opens at that size, and the size was never written to the settings.
-void TestBrisvaneAlarmLink::maximiseIsUndoneAndTheNextSessionOpensAtTheOwnSize()
+// The maximise button takes the dialog to its largest size centred on the primary screen, with the
+// restore picture, and the next press back to its own size centred there. Closed maximised, by its
+// cross or by a log-out, the dialog opens maximised for the next alarm, in the same session as in
+// the next one, and one press restores it; the size is never written to the settings.
+void TestBrisvaneAlarmLink::closedMaximisedOpensMaximisedAndOnePressRestores()
 {
     const QString settingsFile = m_folder->filePath("Config.ini");
     const auto savedSize = [&settingsFile] {
@@ -732,35 +752,120 @@ void TestBrisvaneAlarmLink::maximiseIsUndoneAndTheNextSessionOpensAtTheOwnSize()
         QPoint((screen.width() - largest.width()) / 2, (screen.height() - largest.height()) / 2), largest);
     const QRect restored(screen.width() / 2 - 372, screen.height() / 2 - 218, 744, 436);
     auto *maximise = Dialog()->findChild<QToolButton *>("MaxBtn");
-    // A window manager answers each new geometry in its own time.
+    const auto seen = [this, maximise] {
+        QString text;
+        QDebug(&text) << "widget" << Dialog()->geometry() << "server" << ShownAt(Dialog()) << "hasMaximized"
+                      << maximise->property("hasMaximized").toBool();
+        return text;
+    };
+    // A window manager answers each new geometry in its own time: once the server shows the
+    // client's, no older answer of the manager's is still to come.
     constexpr int kGeometryMs = 20000;
+    const auto pressTo = [&](const QRect &expected) {
+        QTest::mouseClick(maximise, Qt::LeftButton);
+        return QTest::qWaitFor(
+            [&] { return Dialog()->geometry() == expected && ShownAt(Dialog()) == expected; }, kGeometryMs);
+    };
     for (int round = 0; round < 2; ++round) {
-        QTest::mouseClick(maximise, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(Dialog()->geometry(), maximised, kGeometryMs);
-        QVERIFY(maximise->property("hasMaximized").toBool());
-        QTest::mouseClick(maximise, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(Dialog()->geometry(), restored, kGeometryMs);
-        QVERIFY(!maximise->property("hasMaximized").toBool());
+        QVERIFY2(pressTo(maximised) && maximise->property("hasMaximized").toBool(), qPrintable(seen()));
+        QVERIFY2(pressTo(restored) && !maximise->property("hasMaximized").toBool(), qPrintable(seen()));
     }
 
-    // A session that ends with the dialog maximised, open or closed by its cross: the next
-    // session's first alarm opens at the dialog's own size all the same.
-    for (const bool closedFirst : { false, true }) {
-        QTest::mouseClick(maximise, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(Dialog()->geometry(), maximised, kGeometryMs);
-        if (closedFirst) {
-            Dialog()->close();
+    struct Ending
+    {
+        const char *how;
+        bool byCross;
+        bool logOut;
+    };
+    const Ending endings[] = { { "closed by its cross", true, false }, { "open at a log-out", false, true },
+        { "closed by its cross before a log-out", true, true } };
+    int alarm = 3;
+    for (const Ending &ending : endings) {
+        const auto what = [&ending, &seen] { return QString(ending.how) + ": " + seen(); };
+        QVERIFY2(pressTo(maximised) && maximise->property("hasMaximized").toBool(), qPrintable(what()));
+        if (ending.byCross) {
+            QTest::mouseClick(Dialog()->findChild<QToolButton *>("pCloseBtn"), Qt::LeftButton);
             QTRY_VERIFY(!Dialog()->isVisible());
         }
-        Rpc(Call("NotifyLoginOut", {}));
-        QTRY_VERIFY(!Dialog()->isVisible());
-        LogIn();
-        Rpc(Call("MsgToFlowCircle", Alarm(closedFirst ? "S-3b" : "S-3", true)));
+        if (ending.logOut) {
+            Rpc(Call("NotifyLoginOut", {}));
+            QTRY_VERIFY(!A::m_bLoggedIn(*m_window) && !Dialog()->isVisible());
+            LogIn();
+        }
+        Rpc(Call("MsgToFlowCircle", Alarm(QString("S-%1").arg(alarm++), true)));
         QTRY_VERIFY(Dialog()->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(Dialog()->size(), QSize(744, 436), kGeometryMs);
-        QVERIFY(!maximise->property("hasMaximized").toBool());
+        // Centred over the main window, at the size it was closed at.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            Dialog()->size() == largest && ShownAt(Dialog()) == Dialog()->geometry(), qPrintable(what()), kGeometryMs);
+        QVERIFY2(maximise->property("hasMaximized").toBool(), qPrintable(what()));
+        QVERIFY2(pressTo(restored) && !maximise->property("hasMaximized").toBool(), qPrintable(what()));
     }
     QCOMPARE(savedSize(), saved);
+    Dialog()->close();
+}
+
+// A window manager busy with other work reports a place or size it was asked for before the
+// dialog's last one, or the place of the new frame it put the window into before placing it: the
+// dialog puts back its own. Hidden, told of the maximised size it had before its restore, it
+// opens for the next alarm at its own size with the maximise picture; shown, told of the screen's
+// top-left, it stays where the server shows it, its channel list beside it.
+void TestBrisvaneAlarmLink::aReportedGeometryNotItsOwnIsPutBack()
+{
+    Rpc(Call("MsgToFlowCircle", Alarm("G-1", true)));
+    QTRY_VERIFY(Dialog()->isVisible() && Dialog()->StayTopContainer()->isVisible());
+    auto *maximise = Dialog()->findChild<QToolButton *>("MaxBtn");
+    if (maximise->property("hasMaximized").toBool())
+        QTest::mouseClick(maximise, Qt::LeftButton);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize largest = Dialog()->MaxSize() - QSize(20, 20);
+    const QRect maximised(
+        QPoint((screen.width() - largest.width()) / 2, (screen.height() - largest.height()) / 2), largest);
+    QStayTopWidget *stayTop = Dialog()->StayTopContainer();
+    // What the server shows of the dialog and its channel list, and what the dialog believes.
+    const auto seen = [this, maximise, stayTop] {
+        QString text;
+        QDebug(&text) << "widget" << Dialog()->geometry() << "server" << ShownAt(Dialog()) << "list" << ShownAt(stayTop)
+                      << "hasMaximized" << maximise->property("hasMaximized").toBool();
+        return text;
+    };
+    const auto atItsOwn = [&](const QRect &own) {
+        return Dialog()->geometry() == own && ShownAt(Dialog()) == own
+            && ShownAt(stayTop).topLeft() == own.topLeft() + QPoint(8, 78)
+            && !maximise->property("hasMaximized").toBool();
+    };
+    // The window manager answers in its own time; once the server shows the dialog where it
+    // believes it is, it has.
+    constexpr int kGeometryMs = 20000;
+    QTRY_VERIFY2_WITH_TIMEOUT(ShownAt(Dialog()) == Dialog()->geometry(), qPrintable(seen()), kGeometryMs);
+
+    // Reports of the window system reach the dialog as events of its own.
+    struct Reports : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && event->spontaneous())
+                ++count;
+            return false;
+        }
+    } reports;
+    Dialog()->installEventFilter(&reports);
+
+    Dialog()->close();
+    QTRY_VERIFY(!Dialog()->isVisible());
+    QVERIFY(XReportGeometry(Dialog(), ServerPixels(Dialog(), maximised)));
+    QTRY_VERIFY(reports.count > 0);
+    Rpc(Call("MsgToFlowCircle", Alarm("G-2", true)));
+    QTRY_VERIFY(Dialog()->isVisible() && stayTop->isVisible());
+    const QRect own = Dialog()->geometry();
+    QVERIFY2(own.size() == QSize(744, 436), qPrintable(seen()));
+    QTRY_VERIFY2_WITH_TIMEOUT(atItsOwn(own), qPrintable(seen()), kGeometryMs);
+
+    reports.count = 0;
+    QVERIFY(XReportGeometry(Dialog(), ServerPixels(Dialog(), QRect(screen.topLeft(), own.size()))));
+    QTRY_VERIFY(reports.count > 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(atItsOwn(own), qPrintable(seen()), kGeometryMs);
+    Dialog()->removeEventFilter(&reports);
     Dialog()->close();
 }
 

@@ -144,6 +144,34 @@ inline quint32 XWindowAt(const QPoint &point, quint32 within = 0)
     }
 }
 
+// Tells the widget's own native window that it lies at a rectangle of the screen (server pixels),
+// as a window manager tells a client where it put it (a ConfigureNotify sent to the window),
+// whatever the server shows: a manager's late report of an older geometry. False when the display
+// cannot be reached or the server refused the event.
+inline bool XReportGeometry(QWidget *widget, const QRect &rect)
+{
+    xstacking::Display display;
+    xcb_connection_t *connection = display.connection();
+    if (!connection || !widget->internalWinId())
+        return false;
+    xcb_configure_notify_event_t event;
+    std::memset(&event, 0, sizeof(event));
+    event.response_type = XCB_CONFIGURE_NOTIFY;
+    event.event = event.window = xcb_window_t(widget->internalWinId());
+    event.x = int16_t(rect.x());
+    event.y = int16_t(rect.y());
+    event.width = uint16_t(rect.width());
+    event.height = uint16_t(rect.height());
+    // The server sends 32 bytes, more than the event's structure holds.
+    char sent[32] = {};
+    std::memcpy(sent, &event, sizeof(event));
+    xcb_generic_error_t *error = xcb_request_check(
+        connection, xcb_send_event_checked(connection, 0, event.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, sent));
+    const bool delivered = !error;
+    free(error);
+    return delivered;
+}
+
 // Whether a window manager has taken the screen (the root names its check window).
 inline bool XWindowManagerRuns()
 {

@@ -193,10 +193,6 @@ void AlarmMessageFlow::CloseOnLogout()
     if (!m_pAlarmLinkDlg)
         return;
     m_pAlarmLinkDlg->CloseDlg();
-    // The next session's first alarm opens at the dialog's own size, not at the one this session
-    // left it at (maximised, or a page alarm's).
-    const AlarmLinkDlgSize size = UserSettings::Instance()->GetAlarmLinkDlgSize();
-    m_pAlarmLinkDlg->ResizeForNextSession(QSize(size.width, size.height));
     // An alarm still waiting for the dialog's page belongs to the session that ended.
     if (PageListenerProbe *probe = PageListenerProbe::Of(m_pAlarmLinkDlg->OwnPage()))
         probe->DropHeld();

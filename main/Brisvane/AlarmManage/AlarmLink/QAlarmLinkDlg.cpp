@@ -627,7 +627,7 @@ void QAlarmLinkDlg::OnGetRedeployInfo(AlarmRedeployInfo_t info)
         { QStringLiteral("status"), info.status }, { QStringLiteral("userId"), info.userId },
         { QStringLiteral("action"), info.action } };
     // The note the user wrote goes with the alarm to its new handler, in the key a handling reply
-    // carries it in; without a note the reply is as it always was.
+    // carries it in; without a note the reply has no such key.
     if (!info.sendMessage.isEmpty())
         params.insert(QStringLiteral("sendmessage"), info.sendMessage);
     ReplyAndClose(
@@ -644,15 +644,6 @@ void QAlarmLinkDlg::CloseDlg()
 {
     m_bClosingForLogout = true;
     close();
-}
-
-void QAlarmLinkDlg::ResizeForNextSession(const QSize &size)
-{
-    resize(size);
-    // A hidden window's resize reaches resizeEvent only at its next show, without its old size.
-    m_pMaxBtn->setProperty("hasMaximized", this->size() == maximumSize());
-    m_pMaxBtn->style()->unpolish(m_pMaxBtn);
-    m_pMaxBtn->style()->polish(m_pMaxBtn);
 }
 
 void QAlarmLinkDlg::Reset()
@@ -773,6 +764,8 @@ void QAlarmLinkDlg::paintEvent(QPaintEvent *event)
 
 void QAlarmLinkDlg::moveEvent(QMoveEvent *event)
 {
+    if (m_ownGeometry.PutBack(event))
+        return;
     QWidget::moveEvent(event);
     PlacePictureArrows();
     if (m_pStayTop && m_pStayTop->isVisible())
@@ -781,6 +774,8 @@ void QAlarmLinkDlg::moveEvent(QMoveEvent *event)
 
 void QAlarmLinkDlg::resizeEvent(QResizeEvent *event)
 {
+    if (m_ownGeometry.PutBack(event))
+        return;
     QWidget::resizeEvent(event);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 4, 4);

@@ -3,6 +3,7 @@
 #include "AlarmManage/AlarmLink/AlarmLinkRecords.h"
 #include "Browser/PageReply.h"
 #include "DownCenter/DownloadInfo.h"
+#include "PublicManager/OwnGeometry.h"
 
 #include <QJsonObject>
 #include <QPoint>
@@ -57,9 +58,6 @@ public:
     void SendToWeb(const QString &text);
     bool IsPageLoaded() const { return m_bPageLoaded; }
     void CloseDlg();
-    // Gives the closed dialog the size it opens at in a new session, its maximise button's state
-    // with it.
-    void ResizeForNextSession(const QSize &size);
 
     CBrowser *MainPage() const { return m_mainPage.View(); }
     Fluxar::IFluxar *MediaLibrary() const { return m_pFluxar; }
@@ -160,6 +158,8 @@ private:
     bool m_bLeftPressed = false;
     QPoint m_dragOffset;
     int m_nRegion = 8;
+    // The dialog alone places and sizes its frameless window, the mouse on its edges included.
+    OwnGeometry m_ownGeometry { this };
     int m_nMaxWidth = 0;
     int m_nMaxHeight = 0;
     bool m_bClosingForLogout = false;

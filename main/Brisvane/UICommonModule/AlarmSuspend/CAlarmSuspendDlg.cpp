@@ -964,40 +964,15 @@ void CAlarmSuspendDlg::leaveEvent(QEvent *event)
     QDialog::leaveEvent(event);
 }
 
-bool CAlarmSuspendDlg::KeepOwnGeometry(const QEvent *event)
-{
-    // The ball alone places and sizes its window: nobody drags it by a frame. What the window
-    // system reports otherwise is not the ball's. Each show maps the window again, and Qt reads
-    // the change of place made while it was hidden back only once a window manager has put the
-    // window into a new frame, which still lies at the screen's top-left until the manager places
-    // it; a manager busy with other work may also report a place or size it had been asked for
-    // before the ball's last one (the panel's width after the panel went in while the ball was
-    // hidden, or the place before the last move). Such a report is put back, a few times at most
-    // after each change of the ball's own, so that a manager that insists is not fought without end.
-    if (!event->spontaneous()) {
-        m_ownGeometry = geometry();
-        if (!m_bPuttingBack)
-            m_nGeometryPutBack = 0;
-        return false;
-    }
-    if (!m_ownGeometry.isValid() || geometry() == m_ownGeometry || m_nGeometryPutBack >= 3)
-        return false;
-    ++m_nGeometryPutBack;
-    m_bPuttingBack = true;
-    setGeometry(m_ownGeometry);
-    m_bPuttingBack = false;
-    return true;
-}
-
 void CAlarmSuspendDlg::moveEvent(QMoveEvent *event)
 {
-    if (!KeepOwnGeometry(event))
+    if (!m_ownGeometry.PutBack(event))
         QDialog::moveEvent(event);
 }
 
 void CAlarmSuspendDlg::resizeEvent(QResizeEvent *event)
 {
-    if (!KeepOwnGeometry(event))
+    if (!m_ownGeometry.PutBack(event))
         QDialog::resizeEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Browser/ModuleSlot.h"
+#include "PublicManager/OwnGeometry.h"
 
 #include <QDialog>
 #include <QJsonObject>
@@ -132,9 +133,6 @@ private:
 
     // Expands, shows the message and leaves summary mode.
     void ShowMessage(const QJsonObject &message);
-    // Takes note of a place or size the ball gave itself, or puts back one the window system
-    // reported that is not the ball's; true when it put it back.
-    bool KeepOwnGeometry(const QEvent *event);
     // Shows the message that waited for a slide; false when none waited.
     bool ShowPendingMessage();
     void SpeakAlarm(const QJsonObject &message);
@@ -173,11 +171,8 @@ private:
     QMap<QString, int> m_unreadMap;
     int m_nRotateIndex = 0;
     bool m_bFirstOnTopChange = true;
-    // The place and size the ball last gave itself, and how often since then a place or size the
-    // window system reported was put back to them.
-    QRect m_ownGeometry;
-    int m_nGeometryPutBack = 0;
-    bool m_bPuttingBack = false;
+    // The ball alone places and sizes its window: nobody drags it by a frame.
+    OwnGeometry m_ownGeometry { this };
     bool m_bOnTop = false;
     bool m_bAutoHide = false;
     bool m_bAlarmSound = false;
