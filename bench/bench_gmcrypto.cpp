@@ -73,13 +73,15 @@ void BM_OpenSslSm3(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+// The client keys the cipher for each ECB use (a key store, a request, a reply), as OpenSSL's
+// side initialises it for each call.
 void BM_OwnSm4Ecb(benchmark::State &state)
 {
     const Bytes data = randomBytes(static_cast<size_t>(state.range(0)));
     Bytes out(data.size());
     Sm4Context ctx;
-    sm4SetEncryptKey(&ctx, key().data());
     for (auto _ : state) {
+        sm4SetEncryptKey(&ctx, key().data());
         sm4CryptEcb(&ctx, 1, data.size(), data.data(), out.data());
         benchmark::DoNotOptimize(out.data());
     }

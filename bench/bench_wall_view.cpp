@@ -5,8 +5,9 @@
 //   - a resize of one window by its bottom-right corner,
 //   - a wheel zoom step.
 // The baseline is a bare QGraphicsView over plain items that draw the same things (screen frames,
-// window fills with their title bars and two pictures, the dashed grid), moved by setPos, setRect
-// and scale and rendered the same way. The median frame's processor time may be at most twice the
+// window fills with their title bars and two pictures, the dashed grid, and the marks of the
+// selected windows and of the screen that holds them), moved by setPos, setRect and scale and
+// rendered the same way. The median frame's processor time may be at most twice the
 // baseline's for each kind.
 //
 // The same wall in the facade's multi-document view (view mode 1): a wheel zoom step and a pan
@@ -121,6 +122,57 @@ struct Wall
     QImage image;
 };
 
+// What a selected window draws over its body: a frame inside its border and three grip strokes
+// in its bottom-right corner, drawn smooth.
+class SelectionMark : public QGraphicsItem
+{
+public:
+    explicit SelectionMark(QGraphicsRectItem *window)
+        : QGraphicsItem(window)
+        , m_window(window)
+    {
+        setZValue(-1); // under the title bar, as the window paints it
+    }
+    // After the window's rectangle changed.
+    void Follow() { prepareGeometryChange(); }
+    QRectF boundingRect() const override { return m_window->rect(); }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        const QRectF bounds = m_window->rect();
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(QColor(219, 221, 225), 2));
+        painter->drawRect(bounds.adjusted(1, 1, -3, -3));
+        const int right = int(bounds.right());
+        const int bottom = int(bounds.bottom());
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(Qt::white);
+        for (int i = 0; i < 3; ++i)
+            painter->drawLine(QPoint(right - 1, bottom + 2 * i - 6), QPoint(right + 2 * i - 6, bottom - 1));
+        painter->restore();
+    }
+
+private:
+    QGraphicsRectItem *const m_window;
+};
+
+// A window's title bar and its buttons, laid out from the bar's right end; a button the bar has
+// no room for is hidden, as the view's title bars hide it.
+void PlaceTitle(QGraphicsRectItem *window)
+{
+    auto *title = static_cast<QGraphicsRectItem *>(window->childItems().first());
+    title->setRect(1, 1, window->rect().width() - 3, 23);
+    const QRectF bar = title->rect();
+    double x = bar.right();
+    for (QGraphicsItem *button : title->childItems()) {
+        const QSizeF size = button->boundingRect().size();
+        x -= size.width() + 3;
+        const QPointF at(x, bar.top() + (bar.height() - size.height()) / 2);
+        button->setPos(at);
+        button->setVisible(bar.contains(QRectF(at, size)));
+    }
+}
+
 // The same things drawn by plain items of a bare view.
 struct BareWall
 {
@@ -153,18 +205,29 @@ struct BareWall
                         frame->rect().topLeft() + QPointF(screen.width() * r.dLeft, screen.height() * r.dTop));
                     window->setPen(QPen(QColor(76, 81, 87), 1));
                     window->setBrush(QColor(33, 34, 37));
-                    auto *title = new QGraphicsRectItem(1, 1, window->rect().width() - 3, 23, window);
+                    auto *title = new QGraphicsRectItem(window);
                     title->setPen(Qt::NoPen);
                     title->setBrush(QColor(102, 106, 110));
-                    auto *closeButton = new QGraphicsPixmapItem(close, title);
-                    closeButton->setPos(window->rect().width() - 2 - 19, 4.5);
-                    auto *maxButton = new QGraphicsPixmapItem(max, title);
-                    maxButton->setPos(window->rect().width() - 2 - 38, 4.5);
+                    new QGraphicsPixmapItem(close, title);
+                    new QGraphicsPixmapItem(max, title);
+                    PlaceTitle(window);
                     windows.push_back(window);
                 }
+                screens.push_back(frame);
             }
         }
         image = QImage(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    }
+
+    // Marks the windows selected and their screen as the one that holds the selection.
+    std::vector<SelectionMark *> Select(int screen, const std::vector<int> &selected)
+    {
+        auto *held = new QGraphicsRectItem(screens[screen]->rect().adjusted(0, 0, -1, -1), screens[screen]);
+        held->setPen(QPen(QColor(219, 221, 225), 1));
+        std::vector<SelectionMark *> marks;
+        for (int window : selected)
+            marks.push_back(new SelectionMark(windows[screen * kWindowsPerSide * kWindowsPerSide + window]));
+        return marks;
     }
 
     void Render()
@@ -175,6 +238,7 @@ struct BareWall
 
     QGraphicsScene scene;
     QGraphicsView view;
+    std::vector<QGraphicsRectItem *> screens;
     std::vector<QGraphicsRectItem *> windows;
     QImage image;
 };
@@ -231,10 +295,14 @@ void BM_WallDragGroup(benchmark::State &state)
 void BM_BareDragGroup(benchmark::State &state)
 {
     BareWall wall;
-    wall.Render();
     std::vector<QPointF> start;
-    for (int i = 0; i < kWindowsPerSide * kWindowsPerSide; ++i)
+    std::vector<int> group;
+    for (int i = 0; i < kWindowsPerSide * kWindowsPerSide; ++i) {
         start.push_back(wall.windows[i]->pos());
+        group.push_back(i);
+    }
+    wall.Select(0, group);
+    wall.Render();
     if (!WallIsDrawn(state, wall.image, BodyPoint(wall.view, wall.windows[0])))
         return;
     TimeFrames(state, [&](int frame) {
@@ -271,16 +339,18 @@ void BM_WallCornerResize(benchmark::State &state)
 void BM_BareCornerResize(benchmark::State &state)
 {
     BareWall wall;
+    // The window held by its corner is selected, and its screen holds it.
+    SelectionMark *mark = wall.Select(9, { 5 }).front();
     wall.Render();
     QGraphicsRectItem *window = wall.windows[9 * 16 + 5];
-    auto *title = static_cast<QGraphicsRectItem *>(window->childItems().first());
     const QRectF start = window->rect();
     if (!WallIsDrawn(state, wall.image, BodyPoint(wall.view, window)))
         return;
     TimeFrames(state, [&](int frame) {
         const QSizeF grow = frame % 2 ? QSizeF(12, 6) : QSizeF(30, 14);
         window->setRect(QRectF(start.topLeft(), start.size() + grow));
-        title->setRect(1, 1, window->rect().width() - 3, 23);
+        PlaceTitle(window);
+        mark->Follow();
         wall.Render();
     });
 }
