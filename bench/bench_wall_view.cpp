@@ -158,9 +158,8 @@ private:
 
 // A window's title bar and its buttons, laid out from the bar's right end; a button the bar has
 // no room for is hidden, as the view's title bars hide it.
-void PlaceTitle(QGraphicsRectItem *window)
+void PlaceTitle(const QGraphicsRectItem *window, QGraphicsRectItem *title)
 {
-    auto *title = static_cast<QGraphicsRectItem *>(window->childItems().first());
     title->setRect(1, 1, window->rect().width() - 3, 23);
     const QRectF bar = title->rect();
     double x = bar.right();
@@ -210,8 +209,9 @@ struct BareWall
                     title->setBrush(QColor(102, 106, 110));
                     new QGraphicsPixmapItem(close, title);
                     new QGraphicsPixmapItem(max, title);
-                    PlaceTitle(window);
+                    PlaceTitle(window, title);
                     windows.push_back(window);
+                    titles.push_back(title);
                 }
                 screens.push_back(frame);
             }
@@ -240,6 +240,7 @@ struct BareWall
     QGraphicsView view;
     std::vector<QGraphicsRectItem *> screens;
     std::vector<QGraphicsRectItem *> windows;
+    std::vector<QGraphicsRectItem *> titles;
     QImage image;
 };
 
@@ -349,7 +350,7 @@ void BM_BareCornerResize(benchmark::State &state)
     TimeFrames(state, [&](int frame) {
         const QSizeF grow = frame % 2 ? QSizeF(12, 6) : QSizeF(30, 14);
         window->setRect(QRectF(start.topLeft(), start.size() + grow));
-        PlaceTitle(window);
+        PlaceTitle(window, wall.titles[9 * 16 + 5]);
         mark->Follow();
         wall.Render();
     });
