@@ -158,7 +158,8 @@ public:
                 right = x1;
             }
             fill();
-            painter.fillRect(QRect(kAxisLeft - 1, top, 2, kStrip), kIndicator);
+            // The indicator at the day's begin: the part of its 2 pixels inside the axis.
+            painter.fillRect(QRect(kAxisLeft, top, 1, kStrip), kIndicator);
         }
     }
 
