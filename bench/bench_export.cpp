@@ -32,7 +32,9 @@
 namespace {
 
 constexpr qint64 kFileBytes = qint64(64) << 20;
-constexpr int kChunkBytes = 256 * 1024; // what one write callback of a transfer brings, at most
+// What one write callback of a transfer brings, at most: the client's transfers read 32 KiB from
+// the socket at once.
+constexpr int kChunkBytes = 32 * 1024;
 constexpr double kTimeLimit = 1.5;
 constexpr double kMemoryLimit = 0.1;
 

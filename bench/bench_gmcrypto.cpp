@@ -1,8 +1,11 @@
-// The key-management client's own SM3, SM4 and SM2 next to OpenSSL 3's on the same data in the
-// same run. Digests and block-cipher modes must stay within 1.5 times OpenSSL's time; SM2
-// signing and verification are reported against a limit of 2.
+// The key-management client's own SM3, SM4 and SM2 next to OpenSSL 3's on the same data, in
+// alternating rounds on the thread's processor time, the process kept to one processor. Digests
+// and block-cipher modes must stay within 1.5 times OpenSSL's time; SM2 signing and verification
+// are reported against a limit of 2.
 
 #include "BenchRatio.h"
+#include "BenchRounds.h"
+#include "ProcessCpu.h"
 
 #include "GMCrypto/Sm2.h"
 #include "GMCrypto/Sm3.h"
@@ -14,6 +17,9 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -44,96 +50,134 @@ const Bytes &iv()
     return v;
 }
 
-void BM_OwnSm3(benchmark::State &state)
+// Own and OpenSSL's, each run 'calls' times a round, in alternating rounds on the thread's
+// processor time.
+template <class Own, class Theirs> void Rounds(benchmark::State &state, int calls, Own own, Theirs theirs)
 {
-    const Bytes data = randomBytes(static_cast<size_t>(state.range(0)));
-    unsigned char out[32];
-    for (auto _ : state) {
-        sm3(data.data(), static_cast<int>(data.size()), out);
-        benchmark::DoNotOptimize(out);
-    }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    bench::AlternatingRounds(
+        state, bench::ThreadCpuSeconds,
+        [&] {
+            for (int i = 0; i < calls; ++i)
+                own();
+            return true;
+        },
+        [&] {
+            for (int i = 0; i < calls; ++i)
+                theirs();
+            return true;
+        });
+    state.SetBytesProcessed(state.iterations() * calls * state.range(0) * 2);
 }
 
-void BM_OpenSslSm3(benchmark::State &state)
+// Calls a round of a symmetric benchmark: a quarter of a MiB of data each side.
+int SymmetricCalls(const benchmark::State &state)
+{
+    return int(std::max<std::int64_t>(1, (256 << 10) / state.range(0)));
+}
+
+void BM_Sm3Rounds(benchmark::State &state)
 {
     const Bytes data = randomBytes(static_cast<size_t>(state.range(0)));
     EVP_MD *md = EVP_MD_fetch(nullptr, "SM3", nullptr);
     EVP_MD_CTX *ctx = EVP_MD_CTX_new();
     unsigned char out[32];
     unsigned int len = 0;
-    for (auto _ : state) {
-        EVP_DigestInit_ex(ctx, md, nullptr);
-        EVP_DigestUpdate(ctx, data.data(), data.size());
-        EVP_DigestFinal_ex(ctx, out, &len);
-        benchmark::DoNotOptimize(out);
-    }
+    Rounds(
+        state, SymmetricCalls(state),
+        [&] {
+            sm3(data.data(), static_cast<int>(data.size()), out);
+            benchmark::DoNotOptimize(out);
+        },
+        [&] {
+            EVP_DigestInit_ex(ctx, md, nullptr);
+            EVP_DigestUpdate(ctx, data.data(), data.size());
+            EVP_DigestFinal_ex(ctx, out, &len);
+            benchmark::DoNotOptimize(out);
+        });
     EVP_MD_CTX_free(ctx);
     EVP_MD_free(md);
-    state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-void BM_OwnSm4Ecb(benchmark::State &state)
+// OpenSSL's cipher, initialised with the key and IV for each call.
+class OpenSslCipher
+{
+public:
+    OpenSslCipher(const char *name, size_t bytes)
+        : m_cipher(EVP_CIPHER_fetch(nullptr, name, nullptr))
+        , m_out(bytes + 16)
+    {
+    }
+    ~OpenSslCipher()
+    {
+        EVP_CIPHER_CTX_free(m_ctx);
+        EVP_CIPHER_free(m_cipher);
+    }
+    void operator()(const Bytes &data)
+    {
+        int len = 0;
+        EVP_EncryptInit_ex2(m_ctx, m_cipher, key().data(), iv().data(), nullptr);
+        EVP_CIPHER_CTX_set_padding(m_ctx, 0);
+        EVP_EncryptUpdate(m_ctx, m_out.data(), &len, data.data(), static_cast<int>(data.size()));
+        benchmark::DoNotOptimize(m_out.data());
+    }
+
+private:
+    EVP_CIPHER *m_cipher;
+    EVP_CIPHER_CTX *m_ctx = EVP_CIPHER_CTX_new();
+    Bytes m_out;
+};
+
+// The client keys the cipher for each ECB use (a key store, a request, a reply), as OpenSSL's
+// side initialises it for each call.
+void BM_Sm4EcbRounds(benchmark::State &state)
 {
     const Bytes data = randomBytes(static_cast<size_t>(state.range(0)));
     Bytes out(data.size());
     Sm4Context ctx;
-    sm4SetEncryptKey(&ctx, key().data());
-    for (auto _ : state) {
-        sm4CryptEcb(&ctx, 1, data.size(), data.data(), out.data());
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    OpenSslCipher theirs("SM4-ECB", data.size());
+    Rounds(
+        state, SymmetricCalls(state),
+        [&] {
+            sm4SetEncryptKey(&ctx, key().data());
+            sm4CryptEcb(&ctx, 1, data.size(), data.data(), out.data());
+            benchmark::DoNotOptimize(out.data());
+        },
+        [&] { theirs(data); });
 }
 
-void BM_OwnSm4Ofb(benchmark::State &state)
+void BM_Sm4OfbRounds(benchmark::State &state)
 {
     const Bytes data = randomBytes(static_cast<size_t>(state.range(0)));
     Bytes out(data.size());
-    for (auto _ : state) {
-        sm4OfbWithKey(key().data(), data.size(), iv().data(), data.data(), out.data());
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    OpenSslCipher theirs("SM4-OFB", data.size());
+    Rounds(
+        state, SymmetricCalls(state),
+        [&] {
+            sm4OfbWithKey(key().data(), data.size(), iv().data(), data.data(), out.data());
+            benchmark::DoNotOptimize(out.data());
+        },
+        [&] { theirs(data); });
 }
 
 // The key-service cipher's path: schedule and keystream from the caches (every block a hit
 // within the 1024 cached blocks).
-void BM_OwnSm4OfbCached(benchmark::State &state)
+void BM_Sm4OfbCachedRounds(benchmark::State &state)
 {
     const Bytes data = randomBytes(static_cast<size_t>(state.range(0)));
     Bytes out(data.size());
     Sm4Context ctx;
     sm4SetEncryptKeyCached(&ctx, key().data());
     sm4OfbCached(&ctx, data.size(), iv().data(), data.data(), out.data());
-    for (auto _ : state) {
-        sm4SetEncryptKeyCached(&ctx, key().data());
-        sm4OfbCached(&ctx, data.size(), iv().data(), data.data(), out.data());
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    OpenSslCipher theirs("SM4-OFB", data.size());
+    Rounds(
+        state, SymmetricCalls(state),
+        [&] {
+            sm4SetEncryptKeyCached(&ctx, key().data());
+            sm4OfbCached(&ctx, data.size(), iv().data(), data.data(), out.data());
+            benchmark::DoNotOptimize(out.data());
+        },
+        [&] { theirs(data); });
 }
-
-void openSslCipher(benchmark::State &state, const char *name)
-{
-    const Bytes data = randomBytes(static_cast<size_t>(state.range(0)));
-    Bytes out(data.size() + 16);
-    EVP_CIPHER *cipher = EVP_CIPHER_fetch(nullptr, name, nullptr);
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    int len = 0;
-    for (auto _ : state) {
-        EVP_EncryptInit_ex2(ctx, cipher, key().data(), iv().data(), nullptr);
-        EVP_CIPHER_CTX_set_padding(ctx, 0);
-        EVP_EncryptUpdate(ctx, out.data(), &len, data.data(), static_cast<int>(data.size()));
-        benchmark::DoNotOptimize(out.data());
-    }
-    EVP_CIPHER_CTX_free(ctx);
-    EVP_CIPHER_free(cipher);
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-
-void BM_OpenSslSm4Ecb(benchmark::State &state) { openSslCipher(state, "SM4-ECB"); }
-void BM_OpenSslSm4Ofb(benchmark::State &state) { openSslCipher(state, "SM4-OFB"); }
 
 struct OwnKey
 {
@@ -152,25 +196,6 @@ const OwnKey &ownKey()
     return k;
 }
 
-void BM_OwnSm2Sign(benchmark::State &state)
-{
-    const Bytes e = randomBytes(32);
-    EccSignatureBlob sig;
-    for (auto _ : state) {
-        SM2_Sign(1, &ownKey().priv, e.data(), 32, &sig);
-        benchmark::DoNotOptimize(sig);
-    }
-}
-
-void BM_OwnSm2Verify(benchmark::State &state)
-{
-    const Bytes e = randomBytes(32);
-    EccSignatureBlob sig;
-    SM2_Sign(1, &ownKey().priv, e.data(), 32, &sig);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(SM2_Verify(1, &ownKey().pub, e.data(), 32, &sig));
-}
-
 // OpenSSL's SM2 over a ready digest, so both sides do the same curve work: EVP_PKEY_sign of
 // a 32-byte digest (the identity digest Z is left out on both sides).
 EVP_PKEY *openSslKey()
@@ -179,66 +204,78 @@ EVP_PKEY *openSslKey()
     return k;
 }
 
-void BM_OpenSslSm2Sign(benchmark::State &state)
+constexpr int kSm2Calls = 10;
+
+void BM_Sm2SignRounds(benchmark::State &state)
 {
     const Bytes e = randomBytes(32);
+    EccSignatureBlob own;
     EVP_PKEY_CTX *ctx = EVP_PKEY_CTX_new(openSslKey(), nullptr);
     EVP_PKEY_sign_init(ctx);
     unsigned char sig[80];
-    for (auto _ : state) {
-        size_t len = sizeof sig;
-        EVP_PKEY_sign(ctx, sig, &len, e.data(), e.size());
-        benchmark::DoNotOptimize(sig);
-    }
+    Rounds(
+        state, kSm2Calls,
+        [&] {
+            SM2_Sign(1, &ownKey().priv, e.data(), 32, &own);
+            benchmark::DoNotOptimize(own);
+        },
+        [&] {
+            size_t len = sizeof sig;
+            EVP_PKEY_sign(ctx, sig, &len, e.data(), e.size());
+            benchmark::DoNotOptimize(sig);
+        });
     EVP_PKEY_CTX_free(ctx);
 }
 
-void BM_OpenSslSm2Verify(benchmark::State &state)
+void BM_Sm2VerifyRounds(benchmark::State &state)
 {
     const Bytes e = randomBytes(32);
+    EccSignatureBlob own;
+    SM2_Sign(1, &ownKey().priv, e.data(), 32, &own);
     EVP_PKEY_CTX *ctx = EVP_PKEY_CTX_new(openSslKey(), nullptr);
     EVP_PKEY_sign_init(ctx);
     unsigned char sig[80];
     size_t len = sizeof sig;
     EVP_PKEY_sign(ctx, sig, &len, e.data(), e.size());
     EVP_PKEY_verify_init(ctx);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(EVP_PKEY_verify(ctx, sig, len, e.data(), e.size()));
+    Rounds(
+        state, kSm2Calls, [&] { benchmark::DoNotOptimize(SM2_Verify(1, &ownKey().pub, e.data(), 32, &own)); },
+        [&] { benchmark::DoNotOptimize(EVP_PKEY_verify(ctx, sig, len, e.data(), e.size())); });
     EVP_PKEY_CTX_free(ctx);
 }
 
 } // namespace
 
-BENCHMARK(BM_OwnSm3)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_OpenSslSm3)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_OwnSm4Ecb)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_OpenSslSm4Ecb)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_OwnSm4Ofb)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_OwnSm4OfbCached)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_OpenSslSm4Ofb)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_OwnSm2Sign);
-BENCHMARK(BM_OpenSslSm2Sign);
-BENCHMARK(BM_OwnSm2Verify);
-BENCHMARK(BM_OpenSslSm2Verify);
+// Enough rounds that a few caught by a busy moment leave the median alone.
+BENCHMARK(BM_Sm3Rounds)->Arg(1024)->Arg(65536)->UseManualTime()->Iterations(300);
+BENCHMARK(BM_Sm4EcbRounds)->Arg(1024)->Arg(65536)->UseManualTime()->Iterations(300);
+BENCHMARK(BM_Sm4OfbRounds)->Arg(1024)->Arg(65536)->UseManualTime()->Iterations(300);
+BENCHMARK(BM_Sm4OfbCachedRounds)->Arg(1024)->Arg(65536)->UseManualTime()->Iterations(300);
+BENCHMARK(BM_Sm2SignRounds)->Arg(32)->UseManualTime()->Iterations(100);
+BENCHMARK(BM_Sm2VerifyRounds)->Arg(32)->UseManualTime()->Iterations(100);
 
 int main(int argc, char **argv)
 {
+    if (!bench::KeepOnOneProcessor())
+        std::printf("Cannot keep to one processor: the two sides of a round may meet different cores.\n");
     bench::RatioReporter reporter;
     if (!bench::RunBenchmarks(&argc, argv, reporter))
         return 1;
     for (const char *size : { "1024", "65536" }) {
         const std::string suffix = std::string("/") + size;
-        const std::string bytes = std::string(", ") + size + " bytes";
-        bench::PrintRatio(reporter, ("SM3 / OpenSSL SM3" + bytes).c_str(), "BM_OwnSm3" + suffix,
-            "BM_OpenSslSm3" + suffix, kSymmetricLimit);
-        bench::PrintRatio(reporter, ("SM4-ECB / OpenSSL SM4-ECB" + bytes).c_str(), "BM_OwnSm4Ecb" + suffix,
-            "BM_OpenSslSm4Ecb" + suffix, kSymmetricLimit);
-        bench::PrintRatio(reporter, ("SM4-OFB / OpenSSL SM4-OFB" + bytes).c_str(), "BM_OwnSm4Ofb" + suffix,
-            "BM_OpenSslSm4Ofb" + suffix, kSymmetricLimit);
-        bench::PrintRatio(reporter, ("SM4-OFB cache hit / OpenSSL SM4-OFB" + bytes).c_str(),
-            "BM_OwnSm4OfbCached" + suffix, "BM_OpenSslSm4Ofb" + suffix, kSymmetricLimit);
+        const std::string bytes = std::string(", ") + size + " bytes (CPU time, alternating rounds)";
+        bench::PrintRoundsRatio(
+            reporter, ("SM3 / OpenSSL SM3" + bytes).c_str(), "BM_Sm3Rounds" + suffix, kSymmetricLimit);
+        bench::PrintRoundsRatio(
+            reporter, ("SM4-ECB / OpenSSL SM4-ECB" + bytes).c_str(), "BM_Sm4EcbRounds" + suffix, kSymmetricLimit);
+        bench::PrintRoundsRatio(
+            reporter, ("SM4-OFB / OpenSSL SM4-OFB" + bytes).c_str(), "BM_Sm4OfbRounds" + suffix, kSymmetricLimit);
+        bench::PrintRoundsRatio(reporter, ("SM4-OFB cache hit / OpenSSL SM4-OFB" + bytes).c_str(),
+            "BM_Sm4OfbCachedRounds" + suffix, kSymmetricLimit);
     }
-    bench::PrintRatio(reporter, "SM2 sign / OpenSSL SM2 sign", "BM_OwnSm2Sign", "BM_OpenSslSm2Sign", kSm2Limit);
-    bench::PrintRatio(reporter, "SM2 verify / OpenSSL SM2 verify", "BM_OwnSm2Verify", "BM_OpenSslSm2Verify", kSm2Limit);
+    bench::PrintRoundsRatio(
+        reporter, "SM2 sign / OpenSSL SM2 sign (CPU time, alternating rounds)", "BM_Sm2SignRounds/32", kSm2Limit);
+    bench::PrintRoundsRatio(
+        reporter, "SM2 verify / OpenSSL SM2 verify (CPU time, alternating rounds)", "BM_Sm2VerifyRounds/32", kSm2Limit);
     return 0;
 }

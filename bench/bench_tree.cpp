@@ -12,8 +12,7 @@
 // tooltip, icon, check state and roles, children in one append per parent) to a QStandardItemModel
 // from records already in memory, in alternating rounds. Within 3x. Each build starts from the
 // same heap: what the round built is freed and the freed memory handed back to the system off the
-// clock, since a build's cost follows what was freed just before it (a plain build took 40-69 ms
-// after one model's free and 91-207 ms after another's).
+// clock, since a build's cost follows what was freed just before it.
 //
 // The region tree over the same organisation (its regions mirror the groups, each shop's
 // channels lie in its region): its model's build and its control's search, against the same

@@ -5,15 +5,20 @@
 //   - a resize of one window by its bottom-right corner,
 //   - a wheel zoom step.
 // The baseline is a bare QGraphicsView over plain items that draw the same things (screen frames,
-// window fills with their title bars and two pictures, the dashed grid), moved by setPos, setRect
-// and scale and rendered the same way. The median frame's processor time may be at most twice the
-// baseline's for each kind.
+// window fills with their title bars and two pictures, the dashed grid, and the marks of the
+// selected windows and of the screen that holds them), moved by setPos, setRect and scale and
+// rendered the same way.
 //
 // The same wall in the facade's multi-document view (view mode 1): a wheel zoom step and a pan
 // frame from the overview map, each one synthetic event followed by rendering the facade into an
 // image. The baseline is the same frameless sub-windows (a title bar with three buttons each) in
 // bare multi-document areas, moved by setGeometry and rendered the same way.
+//
+// Each kind's wall and baseline are both set up and draw a frame each in alternating rounds, on the
+// process's processor time, the process kept to one processor; a frame may cost at most twice the
+// baseline's.
 #include "BenchRatio.h"
+#include "BenchRounds.h"
 #include "ProcessCpu.h"
 #include "SyntheticMouse.h"
 
@@ -44,7 +49,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -60,7 +65,6 @@ constexpr int kWindowsPerSide = 4;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr double kRatioLimit = 2.0;
-const char kFrameCpu[] = "frame_cpu_ns";
 
 // Window (row, col) of a screen, relative to the screen: a 4 x 4 group over the screen's left
 // part, so that it can travel across the screen; each window a little taller than its title bar.
@@ -71,21 +75,32 @@ StructScaleRect WindowRect(int row, int col)
     return StructScaleRect(left, top, left + 0.15, top + 0.235, 1);
 }
 
-// Runs 'frame' (its argument is the frame's number) as often as the benchmark wants and keeps the
-// median frame's processor time as the counter kFrameCpu.
-void TimeFrames(benchmark::State &state, const std::function<void(int)> &frame)
+// One side of a kind of frame sets itself up (ending the benchmark with an error when it cannot)
+// and hands 'run' its frame, which draws one frame a call (its argument the frame's number).
+using Frame = std::function<void(int)>;
+using Run = std::function<void(const Frame &)>;
+using Side = void (*)(benchmark::State &, const Run &);
+
+// The wall's side and the bare side of a kind, both set up, in alternating rounds of one frame each
+// on the process's processor time.
+void FrameRounds(benchmark::State &state, Side wall, Side bare)
 {
-    std::vector<double> times;
-    int number = 0;
-    for (auto _ : state) {
-        const double begin = bench::ProcessCpuSeconds();
-        frame(number++);
-        times.push_back(bench::ProcessCpuSeconds() - begin);
-    }
-    if (times.empty())
-        return;
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    state.counters[kFrameCpu] = times[times.size() / 2] * 1e9;
+    wall(state, [&](const Frame &wallFrame) {
+        bare(state, [&](const Frame &bareFrame) {
+            int wallFrames = 0;
+            int bareFrames = 0;
+            bench::AlternatingRounds(
+                state, bench::ProcessCpuSeconds,
+                [&] {
+                    wallFrame(wallFrames++);
+                    return true;
+                },
+                [&] {
+                    bareFrame(bareFrames++);
+                    return true;
+                });
+        });
+    });
 }
 
 // The wall in the facade's graphics view, shown offscreen at the image's size.
@@ -121,6 +136,56 @@ struct Wall
     QImage image;
 };
 
+// What a selected window draws over its body: a frame inside its border and three grip strokes
+// in its bottom-right corner, drawn smooth.
+class SelectionMark : public QGraphicsItem
+{
+public:
+    explicit SelectionMark(QGraphicsRectItem *window)
+        : QGraphicsItem(window)
+        , m_window(window)
+    {
+        setZValue(-1); // under the title bar, as the window paints it
+    }
+    // After the window's rectangle changed.
+    void Follow() { prepareGeometryChange(); }
+    QRectF boundingRect() const override { return m_window->rect(); }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        const QRectF bounds = m_window->rect();
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(QColor(219, 221, 225), 2));
+        painter->drawRect(bounds.adjusted(1, 1, -3, -3));
+        const int right = int(bounds.right());
+        const int bottom = int(bounds.bottom());
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(Qt::white);
+        for (int i = 0; i < 3; ++i)
+            painter->drawLine(QPoint(right - 1, bottom + 2 * i - 6), QPoint(right + 2 * i - 6, bottom - 1));
+        painter->restore();
+    }
+
+private:
+    QGraphicsRectItem *const m_window;
+};
+
+// A window's title bar and its buttons, laid out from the bar's right end; a button the bar has
+// no room for is hidden, as the view's title bars hide it.
+void PlaceTitle(const QGraphicsRectItem *window, QGraphicsRectItem *title)
+{
+    title->setRect(1, 1, window->rect().width() - 3, 23);
+    const QRectF bar = title->rect();
+    double x = bar.right();
+    for (QGraphicsItem *button : title->childItems()) {
+        const QSizeF size = button->boundingRect().size();
+        x -= size.width() + 3;
+        const QPointF at(x, bar.top() + (bar.height() - size.height()) / 2);
+        button->setPos(at);
+        button->setVisible(bar.contains(QRectF(at, size)));
+    }
+}
+
 // The same things drawn by plain items of a bare view.
 struct BareWall
 {
@@ -153,18 +218,30 @@ struct BareWall
                         frame->rect().topLeft() + QPointF(screen.width() * r.dLeft, screen.height() * r.dTop));
                     window->setPen(QPen(QColor(76, 81, 87), 1));
                     window->setBrush(QColor(33, 34, 37));
-                    auto *title = new QGraphicsRectItem(1, 1, window->rect().width() - 3, 23, window);
+                    auto *title = new QGraphicsRectItem(window);
                     title->setPen(Qt::NoPen);
                     title->setBrush(QColor(102, 106, 110));
-                    auto *closeButton = new QGraphicsPixmapItem(close, title);
-                    closeButton->setPos(window->rect().width() - 2 - 19, 4.5);
-                    auto *maxButton = new QGraphicsPixmapItem(max, title);
-                    maxButton->setPos(window->rect().width() - 2 - 38, 4.5);
+                    new QGraphicsPixmapItem(close, title);
+                    new QGraphicsPixmapItem(max, title);
+                    PlaceTitle(window, title);
                     windows.push_back(window);
+                    titles.push_back(title);
                 }
+                screens.push_back(frame);
             }
         }
         image = QImage(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    }
+
+    // Marks the windows selected and their screen as the one that holds the selection.
+    std::vector<SelectionMark *> Select(int screen, const std::vector<int> &selected)
+    {
+        auto *held = new QGraphicsRectItem(screens[screen]->rect().adjusted(0, 0, -1, -1), screens[screen]);
+        held->setPen(QPen(QColor(219, 221, 225), 1));
+        std::vector<SelectionMark *> marks;
+        for (int window : selected)
+            marks.push_back(new SelectionMark(windows[screen * kWindowsPerSide * kWindowsPerSide + window]));
+        return marks;
     }
 
     void Render()
@@ -175,7 +252,9 @@ struct BareWall
 
     QGraphicsScene scene;
     QGraphicsView view;
+    std::vector<QGraphicsRectItem *> screens;
     std::vector<QGraphicsRectItem *> windows;
+    std::vector<QGraphicsRectItem *> titles;
     QImage image;
 };
 
@@ -195,7 +274,7 @@ bool WallIsDrawn(benchmark::State &state, const QImage &image, QPoint windowPoin
 }
 
 // Screen 0's windows all selected (a rubber band in multi-selection), then one of them held.
-void BM_WallDragGroup(benchmark::State &state)
+void WallDragGroup(benchmark::State &state, const Run &run)
 {
     Wall wall;
     VogTVWallOperateWnd &facade = wall.facade;
@@ -221,23 +300,27 @@ void BM_WallDragGroup(benchmark::State &state)
         state.SkipWithError("the drag moved nothing");
         return;
     }
-    TimeFrames(state, [&](int frame) {
+    run([&](int frame) {
         mouse.move(held + QPoint(frame % 2 ? 20 : 60, 0));
         wall.Render();
     });
     mouse.release(held);
 }
 
-void BM_BareDragGroup(benchmark::State &state)
+void BareDragGroup(benchmark::State &state, const Run &run)
 {
     BareWall wall;
-    wall.Render();
     std::vector<QPointF> start;
-    for (int i = 0; i < kWindowsPerSide * kWindowsPerSide; ++i)
+    std::vector<int> group;
+    for (int i = 0; i < kWindowsPerSide * kWindowsPerSide; ++i) {
         start.push_back(wall.windows[i]->pos());
+        group.push_back(i);
+    }
+    wall.Select(0, group);
+    wall.Render();
     if (!WallIsDrawn(state, wall.image, BodyPoint(wall.view, wall.windows[0])))
         return;
-    TimeFrames(state, [&](int frame) {
+    run([&](int frame) {
         const QPointF travel(frame % 2 ? 20 : 60, 0);
         for (int i = 0; i < kWindowsPerSide * kWindowsPerSide; ++i)
             wall.windows[i]->setPos(start[i] + travel);
@@ -245,7 +328,7 @@ void BM_BareDragGroup(benchmark::State &state)
     });
 }
 
-void BM_WallCornerResize(benchmark::State &state)
+void WallCornerResize(benchmark::State &state, const Run &run)
 {
     Wall wall;
     wall.Render();
@@ -261,31 +344,33 @@ void BM_WallCornerResize(benchmark::State &state)
         state.SkipWithError("the corner resized nothing");
         return;
     }
-    TimeFrames(state, [&](int frame) {
+    run([&](int frame) {
         mouse.move(corner + (frame % 2 ? QPoint(12, 6) : QPoint(30, 14)));
         wall.Render();
     });
     mouse.release(corner);
 }
 
-void BM_BareCornerResize(benchmark::State &state)
+void BareCornerResize(benchmark::State &state, const Run &run)
 {
     BareWall wall;
+    // The window held by its corner is selected, and its screen holds it.
+    SelectionMark *mark = wall.Select(9, { 5 }).front();
     wall.Render();
     QGraphicsRectItem *window = wall.windows[9 * 16 + 5];
-    auto *title = static_cast<QGraphicsRectItem *>(window->childItems().first());
     const QRectF start = window->rect();
     if (!WallIsDrawn(state, wall.image, BodyPoint(wall.view, window)))
         return;
-    TimeFrames(state, [&](int frame) {
+    run([&](int frame) {
         const QSizeF grow = frame % 2 ? QSizeF(12, 6) : QSizeF(30, 14);
         window->setRect(QRectF(start.topLeft(), start.size() + grow));
-        title->setRect(1, 1, window->rect().width() - 3, 23);
+        PlaceTitle(window, wall.titles[9 * 16 + 5]);
+        mark->Follow();
         wall.Render();
     });
 }
 
-void BM_WallWheelZoom(benchmark::State &state)
+void WallWheelZoom(benchmark::State &state, const Run &run)
 {
     Wall wall;
     wall.Render();
@@ -299,19 +384,19 @@ void BM_WallWheelZoom(benchmark::State &state)
         state.SkipWithError("the wheel did not zoom in and out");
         return;
     }
-    TimeFrames(state, [&](int frame) {
+    run([&](int frame) {
         mouse.wheel(centre, frame % 2 ? -120 : 120);
         wall.Render();
     });
 }
 
-void BM_BareWheelZoom(benchmark::State &state)
+void BareWheelZoom(benchmark::State &state, const Run &run)
 {
     BareWall wall;
     wall.Render();
     if (!WallIsDrawn(state, wall.image, BodyPoint(wall.view, wall.windows[0])))
         return;
-    TimeFrames(state, [&](int frame) {
+    run([&](int frame) {
         const double factor = frame % 2 ? 1 / 1.5 : 1.5;
         wall.view.scale(factor, factor);
         wall.Render();
@@ -462,7 +547,7 @@ bool DisplayIsDrawn(benchmark::State &state, const QImage &image, const QWidget 
     return false;
 }
 
-void BM_DisplayWheelZoom(benchmark::State &state)
+void DisplayWheelZoom(benchmark::State &state, const Run &run)
 {
     DisplayWall wall;
     UICommonMdl::VogTVWallDisplayWnd *view = wall.facade.DisplayView();
@@ -477,17 +562,17 @@ void BM_DisplayWheelZoom(benchmark::State &state)
         return;
     }
     mouse.wheel(view->mapFrom(&wall.facade, centre), -120);
-    TimeFrames(state, [&](int frame) {
+    run([&](int frame) {
         mouse.wheel(view->mapFrom(&wall.facade, centre), frame % 2 ? -120 : 120);
         wall.Render();
     });
 }
 
-void BM_BareMdiZoom(benchmark::State &state)
+void BareMdiZoom(benchmark::State &, const Run &run)
 {
     BareMdi bare;
     bare.Render();
-    TimeFrames(state, [&](int frame) {
+    run([&](int frame) {
         if (frame % 2)
             bare.wall.setGeometry(0, 0, kWidth, kHeight);
         else
@@ -497,7 +582,7 @@ void BM_BareMdiZoom(benchmark::State &state)
 }
 
 // Zoomed in twice, the overview map's clicks show the wall's left and right halves in turn.
-void BM_DisplayPan(benchmark::State &state)
+void DisplayPan(benchmark::State &state, const Run &run)
 {
     DisplayWall wall;
     UICommonMdl::VogTVWallDisplayWnd *view = wall.facade.DisplayView();
@@ -515,18 +600,18 @@ void BM_DisplayPan(benchmark::State &state)
         state.SkipWithError("the overview map did not pan the wall");
         return;
     }
-    TimeFrames(state, [&](int frame) {
+    run([&](int frame) {
         mouse.release(frame % 2 ? left : right);
         wall.Render();
     });
 }
 
-void BM_BareMdiPan(benchmark::State &state)
+void BareMdiPan(benchmark::State &, const Run &run)
 {
     BareMdi bare;
     bare.wall.setGeometry(0, 0, kWidth * 9 / 4, kHeight * 9 / 4);
     bare.Render();
-    TimeFrames(state, [&](int frame) {
+    run([&](int frame) {
         bare.wall.move(frame % 2 ? QPoint(-kWidth / 4, -kHeight / 4) : QPoint(-kWidth, -kHeight / 4));
         bare.Render();
     });
@@ -534,16 +619,18 @@ void BM_BareMdiPan(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_WallDragGroup)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareDragGroup)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WallCornerResize)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareCornerResize)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WallWheelZoom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareWheelZoom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DisplayWheelZoom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareMdiZoom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DisplayPan)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareMdiPan)->Unit(benchmark::kMillisecond);
+void BM_DragGroupRounds(benchmark::State &state) { FrameRounds(state, WallDragGroup, BareDragGroup); }
+void BM_CornerResizeRounds(benchmark::State &state) { FrameRounds(state, WallCornerResize, BareCornerResize); }
+void BM_WheelZoomRounds(benchmark::State &state) { FrameRounds(state, WallWheelZoom, BareWheelZoom); }
+void BM_DisplayZoomRounds(benchmark::State &state) { FrameRounds(state, DisplayWheelZoom, BareMdiZoom); }
+void BM_DisplayPanRounds(benchmark::State &state) { FrameRounds(state, DisplayPan, BareMdiPan); }
+
+// Enough rounds that a few caught by a busy moment leave the median alone.
+BENCHMARK(BM_DragGroupRounds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+BENCHMARK(BM_CornerResizeRounds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+BENCHMARK(BM_WheelZoomRounds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+BENCHMARK(BM_DisplayZoomRounds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+BENCHMARK(BM_DisplayPanRounds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
 int main(int argc, char **argv)
 {
@@ -557,27 +644,24 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "No skin beside the program: build the NimbrelResources target first.\n");
         return 1;
     }
+    if (!bench::KeepOnOneProcessor())
+        std::printf("Cannot keep to one processor: the wall and its baseline may meet different cores.\n");
     bench::RatioReporter reporter;
     if (!bench::RunBenchmarks(&argc, argv, reporter))
         return 1;
     const struct
     {
         const char *what;
-        const char *wall;
-        const char *bare;
+        const char *run;
     } kinds[] = {
-        { "Wall view, drag of 16 windows / bare view (median frame, CPU time)", "BM_WallDragGroup",
-            "BM_BareDragGroup" },
-        { "Wall view, corner resize / bare view (median frame, CPU time)", "BM_WallCornerResize",
-            "BM_BareCornerResize" },
-        { "Wall view, wheel zoom step / bare view (median frame, CPU time)", "BM_WallWheelZoom", "BM_BareWheelZoom" },
-        { "Multi-document wall, wheel zoom step / bare areas (median frame, CPU time)", "BM_DisplayWheelZoom",
-            "BM_BareMdiZoom" },
-        { "Multi-document wall, pan from the overview map / bare areas (median frame, CPU time)", "BM_DisplayPan",
-            "BM_BareMdiPan" },
+        { "Wall view, drag of 16 windows / bare view (CPU time, alternating rounds)", "BM_DragGroupRounds" },
+        { "Wall view, corner resize / bare view (CPU time, alternating rounds)", "BM_CornerResizeRounds" },
+        { "Wall view, wheel zoom step / bare view (CPU time, alternating rounds)", "BM_WheelZoomRounds" },
+        { "Multi-document wall, wheel zoom step / bare areas (CPU time, alternating rounds)", "BM_DisplayZoomRounds" },
+        { "Multi-document wall, pan from the overview map / bare areas (CPU time, alternating rounds)",
+            "BM_DisplayPanRounds" },
     };
     for (const auto &kind : kinds)
-        bench::PrintRatio(
-            kind.what, reporter.Counter(kind.wall, kFrameCpu), reporter.Counter(kind.bare, kFrameCpu), kRatioLimit);
+        bench::PrintRoundsRatio(reporter, kind.what, kind.run, kRatioLimit);
     return 0;
 }

@@ -55,8 +55,8 @@ constexpr std::int64_t kHourMs = 60 * kMinuteMs;
 constexpr std::int64_t kDayMs = 24 * kHourMs;
 
 // The moment the demo's dated lists (inspections, faces, calls) are dated back from: the first
-// moment this run was asked for one of them, never later than 'nowMs'. Dated from each moment of
-// asking, a list showed other times at every look and two views of one list disagreed.
+// moment this run was asked for one of them, never later than 'nowMs', so that every look at a list,
+// and every view of it, shows the same times.
 std::int64_t DatedFrom(std::int64_t nowMs)
 {
     static std::once_flag once;

@@ -1,8 +1,8 @@
 #include "OwnXServer.h"
 #include "TempProgramFolder.h"
 #include "platform/DiskSpace.h"
-#include "platform/FileMove.h"
 #include "platform/HeldProgram.h"
+#include "platform/MoveFile.h"
 #include "platform/Platform.h"
 
 #include <QDeadlineTimer>
@@ -13,8 +13,10 @@
 #include <QStorageInfo>
 #include <QtTest>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
@@ -56,7 +58,59 @@ QList<int> Sizes(const platform::MonitorSizes &sizes)
     return { sizes.physicalWidth, sizes.physicalHeight, sizes.logicalWidth, sizes.logicalHeight };
 }
 
+// What the volume under a move can do, as the calls below answer it; and how often they refused.
+enum class Volume
+{
+    Ordinary,
+    LinksOnly, // renames only by replacing (RENAME_NOREPLACE answers EINVAL), makes hard links
+    Neither, // nor links (EPERM)
+};
+Volume g_volume = Volume::Ordinary;
+int g_refusedRenames = 0;
+int g_refusedLinks = 0;
+
+// The volume's abilities for as long as the object lives.
+class OnVolume
+{
+public:
+    explicit OnVolume(Volume volume)
+    {
+        g_volume = volume;
+        g_refusedRenames = g_refusedLinks = 0;
+    }
+    ~OnVolume() { g_volume = Volume::Ordinary; }
+};
+
+template <class Function> Function System(const char *name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
 } // namespace
+
+// This program defines the two calls a move without replacing makes, and hands them to the
+// system's own (the next definition the dynamic linker knows) unless the volume cannot do them.
+extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags) noexcept
+{
+    if (g_volume != Volume::Ordinary && (flags & RENAME_NOREPLACE)) {
+        ++g_refusedRenames;
+        errno = EINVAL;
+        return -1;
+    }
+    static const auto system = System<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
+    return system(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int link(const char *from, const char *to) noexcept
+{
+    if (g_volume == Volume::Neither) {
+        ++g_refusedLinks;
+        errno = EPERM;
+        return -1;
+    }
+    static const auto system = System<int (*)(const char *, const char *)>("link");
+    return system(from, to);
+}
 
 class TestPlatform : public QObject
 {
@@ -166,30 +220,48 @@ private slots:
     }
 
     // A finished file takes its name in one step: with replace, what is there goes (a link, not
-    // the file it points to); without, anything there stays, a link that points nowhere too.
+    // the file it points to); without, anything there stays, a link that points nowhere too, on a
+    // volume that renames without replacing, on one that only links, and on one that does neither.
     void fileMoves_data()
     {
         QTest::addColumn<QString>("there"); // "", "file", "link", "dangling link", "folder"
         QTest::addColumn<bool>("replace");
+        QTest::addColumn<int>("volumeNumber");
         QTest::addColumn<int>("result");
         const int moved = int(platform::MoveResult::Moved);
         const int taken = int(platform::MoveResult::Taken);
         const int failed = int(platform::MoveResult::Failed);
+        const struct
+        {
+            Volume volume;
+            const char *name;
+        } volumes[] = { { Volume::Ordinary, "" }, { Volume::LinksOnly, ", links only" },
+            { Volume::Neither, ", neither renames without replacing nor links" } };
         for (const bool replace : { false, true }) {
-            const char *how = replace ? "replacing" : "keeping";
-            QTest::addRow("%s, nothing there", how) << "" << replace << moved;
-            QTest::addRow("%s, a file there", how) << "file" << replace << (replace ? moved : taken);
-            QTest::addRow("%s, a link there", how) << "link" << replace << (replace ? moved : taken);
-            QTest::addRow("%s, a link to nowhere there", how)
-                << "dangling link" << replace << (replace ? moved : taken);
-            QTest::addRow("%s, a folder there", how) << "folder" << replace << (replace ? failed : taken);
+            for (const auto &volume : volumes) {
+                if (replace && volume.volume != Volume::Ordinary)
+                    continue; // a move that replaces renames on every volume
+                const char *how = replace ? "replacing" : "keeping";
+                const int v = int(volume.volume);
+                QTest::addRow("%s, nothing there%s", how, volume.name) << "" << replace << v << moved;
+                QTest::addRow("%s, a file there%s", how, volume.name)
+                    << "file" << replace << v << (replace ? moved : taken);
+                QTest::addRow("%s, a link there%s", how, volume.name)
+                    << "link" << replace << v << (replace ? moved : taken);
+                QTest::addRow("%s, a link to nowhere there%s", how, volume.name)
+                    << "dangling link" << replace << v << (replace ? moved : taken);
+                QTest::addRow("%s, a folder there%s", how, volume.name)
+                    << "folder" << replace << v << (replace ? failed : taken);
+            }
         }
     }
     void fileMoves()
     {
         QFETCH(QString, there);
         QFETCH(bool, replace);
+        QFETCH(int, volumeNumber);
         QFETCH(int, result);
+        const Volume volume = Volume(volumeNumber);
         TempProgramFolder folder;
         const QString from = folder.writeFile(".part", "new");
         const QString to = folder.filePath("file.jpg");
@@ -203,7 +275,13 @@ private slots:
         else if (there == "folder")
             QVERIFY(QDir().mkpath(to + "/inside"));
         QString error;
-        QCOMPARE(int(platform::MoveFile(from, to, replace, &error)), result);
+        {
+            const OnVolume on(volume);
+            QCOMPARE(int(platform::MoveFile(from, to, replace, &error)), result);
+            // The move met the volume's limits and took the way round them.
+            QCOMPARE(g_refusedRenames, volume == Volume::Ordinary ? 0 : 1);
+            QCOMPARE(g_refusedLinks, volume == Volume::Neither ? 1 : 0);
+        }
         QCOMPARE(folder.readFile("pointed-to"), QByteArray("pointed to"));
         if (result == int(platform::MoveResult::Moved)) {
             QVERIFY(!QFileInfo::exists(from));

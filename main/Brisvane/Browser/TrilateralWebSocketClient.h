@@ -65,16 +65,9 @@ public:
     // request of ours and closes the connection before it is buffered.
     static constexpr quint64 MaxIncomingFrameSize = 64 * 1024;
     static constexpr quint64 MaxIncomingMessageSize = 64 * 1024;
-    // Connections served at once. Each holds a descriptor, a channel and a keep-alive timer; a program that opens
-    // more would only use up what the client needs. A connection past it makes room for itself: the oldest
-    // connection that has not set up the web channel is closed, or else the page whose last call of RPCCall (or
-    // its channel's set-up, before any call) lies furthest back, so that connections left idle can never keep a
-    // page out. Only a call that reaches RPCCall counts: subscribing to RPCNotify again, or calling a method the
-    // object does not have, keeps nobody in. A page that has called RPCCall within InUseTimeMs is in use and is never
-    // closed for a newcomer, whatever the newcomer sends; a connection without Origin (a program) makes room only
-    // among those without Origin, so a program that opens connection after connection never pushes a browser page
-    // off. With none of those to close, the newcomer itself is closed ("no room"). Each closing is logged with the
-    // closed connection's port, which tells the program behind it.
+    // Connections served at once: a newcomer past them takes the place of a connection that set up no channel, or
+    // else of the one whose last RPCCall lies furthest back (see makeRoom), and is itself closed ("no room") when
+    // none may go.
     static constexpr int MaxConnections = 16;
     // A page sets up the web channel as soon as it has connected: the channel's init, then a request of the
     // published object (connecting to RPCNotify, or calling RPCCall). A connection that has not done both within

@@ -1,6 +1,6 @@
 #include "CommonExportManager/ExportFileName.h"
 
-#include "platform/FileMove.h"
+#include "platform/MoveFile.h"
 
 QString ExportFileName::Numbered(const QString &path, int n)
 {

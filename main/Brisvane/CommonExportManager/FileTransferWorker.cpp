@@ -5,7 +5,7 @@
 #include "CommonModule/PlatformOrigin.h"
 #include "CommonModule/UserSettings.h"
 #include "platform/DiskSpace.h"
-#include "platform/FileMove.h"
+#include "platform/MoveFile.h"
 #include "vbl/DPrintLog.h"
 
 #include <QFile>

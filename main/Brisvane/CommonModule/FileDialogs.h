@@ -6,8 +6,7 @@
 class QWidget;
 
 // The client's folder and file choosers. Where Qt draws its own dialog, the detail view's size,
-// kind and date columns take the width of what they show: at their fixed widths a folder's date
-// was cut to "25 Dec…:32:46", which says nothing of when it changed.
+// kind and date columns take the width of what they show, so that a date shows whole.
 class FileDialogs
 {
 public:

@@ -63,8 +63,8 @@ void DownloadTable::SetupView(VogGUI::VogTableView *view)
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setFocusPolicy(Qt::NoFocus);
-    // One line per cell, cut in its middle: a name wrapped at its first blank showed only its
-    // first word ("Harbour Street_Car …"), and never its times and extension.
+    // One line per cell, cut in its middle, so that a long name keeps its times and extension in
+    // view.
     view->setWordWrap(false);
     view->setTextElideMode(Qt::ElideMiddle);
     view->verticalHeader()->hide();

@@ -39,11 +39,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Watches the application's presses while the list shows. An object of its own: the host
-    // filters the dialog's own events, and as the application's filter too it saw each of them
-    // twice. Its first look at the focus-out that a press on the list's page causes handed the
-    // focus back to the dialog, and its second then found the page without it and closed the list
-    // under the press.
+    // Watches the application's presses while the list shows, apart from the host's filter of the
+    // dialog's own events, so that each event meets each filter once.
     class PressWatch : public QObject
     {
     public:

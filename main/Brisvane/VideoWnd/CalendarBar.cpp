@@ -123,8 +123,7 @@ void CalendarBar::layoutCells()
     if (days <= 0)
         return;
     int w = (width() - kStripMargin) / days;
-    // A 31-day month's cells take a pixel more where its last cell still ends inside the strip: a
-    // pixel more everywhere ran the 31st up to 11 pixels past the strip's right edge and cut "31".
+    // A 31-day month's cells take a pixel more only where its last cell still ends inside the strip.
     if (days == 31 && (w + 1) * days + kCellOffset <= width())
         ++w;
     for (int i = 0; i < cellCount(); ++i)

@@ -8,10 +8,9 @@ namespace NativeVideoSurface {
 void Prepare(QWidget *surface)
 {
     surface->setAttribute(Qt::WA_DontCreateNativeAncestors);
-    // Not marked opaque: the widget around it paints its background under the surface too. At a
-    // fractional scale factor the window system puts the surface's window on whole pixels apart
-    // from those the widgets around it are painted on, and a row or column between the two, left
-    // out of their painting for an opaque surface, kept whatever the screen showed there before.
+    // Not marked opaque: the widget around it paints its background under the surface too, so that
+    // at a fractional scale factor, where the surface's window and the widgets around it lie on
+    // whole pixels apart, the row or column between the two is painted as well.
 }
 
 std::uintptr_t Handle(QWidget *surface)

@@ -340,9 +340,8 @@ void QPlaybar::SetRecordSourceText(int recordSource)
 {
     QPushButton *button = m_pForm->Button("btnRecordSrc");
     button->setText(recordSource != 0 ? tr("云") : tr("设备"));
-    // 32 pixels, or the width the word needs with a little of the plate on either side: the plate
-    // picture, stretched to the button, has a clear frame, and "Device" drawn right to the widened
-    // button's edges ran past the plate.
+    // 32 pixels, or the width the word needs with a little of the plate on either side, so that the
+    // word stays inside the plate picture's clear frame.
     button->setFixedWidth(TextFit::ButtonWidth(button, 32, kPlateTextGap));
     button->setToolTip(recordSource != 0 ? tr("切换设备录像") : tr("切换云录像"));
     FitSpacing();

@@ -29,8 +29,7 @@ const QColor kLevelColors[][2] = {
 constexpr int kIndicatorGrab = 4; // pixels either side of the indicator that pick it up
 constexpr int kMinTickGap = 6;
 constexpr int kMinLabelGap = 36;
-// The smallest hour text that reads: at 7 pixels the digits ran together and the colon showed
-// as a grey box between them.
+// The smallest hour text whose digits and colon read apart.
 constexpr int kLeastLabelPixels = 9;
 
 qint64 FloorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -368,8 +367,8 @@ int VogTimeAxis::ScaleHeight() const
 void VogTimeAxis::PaintScale(QPainter &painter)
 {
     const qint64 span = VisibleSpan();
-    // The scale is drawn in the device's own pixels: a picture in the widget's pixels, stretched
-    // onto a screen of ratio 1.04, drew some ticks two pixels wide and smeared the hour texts.
+    // The scale is drawn in the device's own pixels, so that a scaled screen shows its ticks one
+    // pixel wide and its hour texts sharp.
     const qreal ratio = PixelRatio(painter);
     const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
     if (m_scaleCache.size() == pixels && m_scaleCache.devicePixelRatio() == ratio && m_scaleCacheBegin == m_viewBegin
@@ -398,7 +397,7 @@ void VogTimeAxis::PaintScale(QPainter &painter)
         tick = steps[std::size(steps) - 1];
     QFont font = p.font();
     font.setPixelSize(qMax(kLeastLabelPixels, ScaleHeight() - 1));
-    // Whole device pixels: a tick 1.25 pixels wide fell on one pixel here and on two there.
+    // Whole device pixels, so that every tick is as wide as the others.
     QPen tickPen(kTick, qMax(1, qFloor(ratio)));
     tickPen.setCosmetic(true);
     p.setFont(font);

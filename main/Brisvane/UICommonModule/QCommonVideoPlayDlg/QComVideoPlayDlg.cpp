@@ -17,12 +17,10 @@ namespace {
 constexpr int kDialogFlags = 1;
 
 // The arrows lie over the clip's picture, which the player draws into a native window of its own:
-// each is a native window of the dialog's, stacked above the picture's, and shows its plate whole
-// (a native window is not blended with what lies beneath it). As windows of their own beside the
-// dialog they were the window manager's to place and stack: one placed them before the dialog had
-// its place, and keeps a modal dialog above every other window of its main window, the arrows
-// under it. The picture's window, and those of the widgets around it, are made only when the first
-// clip starts, and a window is made above its siblings: the arrows are raised again then.
+// each is a native window of the dialog's (placed and stacked with it, not by a window manager),
+// stacked above the picture's, and shows its plate whole (a native window is not blended with what
+// lies beneath it). A window is made above its siblings: the arrows are raised again whenever the
+// picture's window is made or shown.
 QPushButton *ArrowButton(QWidget *dialog, const char *name, const char *picture)
 {
     auto *button = new QPushButton(dialog);

@@ -1,4 +1,4 @@
-#include "platform/FileMove.h"
+#include "platform/MoveFile.h"
 
 #include <QFile>
 
