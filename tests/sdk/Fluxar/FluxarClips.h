@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -80,6 +81,17 @@ private:
     std::vector<MediaParam> m_media;
     std::vector<std::thread::id> m_mediaThreads;
     std::vector<::TalkParam> m_talk;
+};
+
+// Recorders kept by a test's fixture: a player the fixture destroys at teardown reports until
+// then, after the test's own scope has ended.
+class Observers
+{
+public:
+    Recorder &New() { return m_recorders.emplace_back(); }
+
+private:
+    std::deque<Recorder> m_recorders;
 };
 
 // Average colour of a rectangle of a picture (r, g, b).

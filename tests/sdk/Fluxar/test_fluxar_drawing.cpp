@@ -231,6 +231,7 @@ protected:
     Screen screen;
     Fluxar::IFluxar *library = nullptr;
     std::vector<Fluxar::VideoPlay *> players;
+    Observers observers;
     std::mutex logMutex;
     std::vector<std::string> log;
 };
@@ -275,7 +276,7 @@ TEST_F(FluxarDrawingTest, ResolutionChangeMidStreamDrawsAtTheNewSize)
     for (const auto &size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         const xcb_window_t window = screen.Window(0, 0, size.width, size.height);
-        Recorder observer;
+        Recorder &observer = observers.New();
         Fluxar::VideoPlay *play = Play(window, kResizeChannel, &observer);
         Recorder::Seen change;
         ASSERT_TRUE(observer.WaitFor(Fluxar::Notify_EncodingChange, -2, &change));
