@@ -484,6 +484,47 @@ TEST_F(FluxarVideoTest, OsdTextAndCallbackLinesArePaintedOnThePicture)
     EXPECT_TRUE(Eventually([&] { return Compare(plain, Picture(play)).count == 0; }));
 }
 
+// A text callback whose calls, once one has begun, wait until the test lets the callback go and
+// a while after; it counts the calls that ran on after their unregistration had returned.
+struct HeldLines
+{
+    std::atomic<bool> inside { false }, letting { false }, gone { false };
+    std::atomic<int> late { 0 };
+    static void Callback(int handle, Fluxar::WindowHandle window, Fluxar::PlayWndDrawFuncParam &param, void *user)
+    {
+        auto *self = static_cast<HeldLines *>(user);
+        self->late += self->gone ? 1 : 0;
+        self->inside = true;
+        Eventually([&] { return self->letting.load(); }, 5s);
+        std::this_thread::sleep_for(20ms);
+        StreamLine(handle, window, param, nullptr);
+        self->late += self->gone ? 1 : 0;
+    }
+};
+
+TEST_F(FluxarVideoTest, TextCallbackLetGoIsNeitherCalledNorPaintedAfterwards)
+{
+    NeedFonts();
+    Fluxar::VideoPlay *play = Live("CAM1", 0);
+    ASSERT_TRUE(Eventually([&] { return play->GetVideoState() == 3; }));
+    const Fluxar::sim::Picture plain = Picture(play);
+    static HeldLines held; // outlives the player, which the fixture destroys after this scope
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        held.inside = held.letting = held.gone = false;
+        held.late = 0;
+        play->RegisterDrawFun(nullptr, &HeldLines::Callback, &held);
+        ASSERT_TRUE(Eventually([&] { return held.inside.load(); }));
+        // Let go while a call runs: it ends first, and its lines go with the callback.
+        held.letting = true;
+        play->RegisterDrawFun(nullptr, nullptr, nullptr);
+        held.gone = true;
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(held.late, 0) << "calls of the callback that ran after its unregistration returned";
+        EXPECT_EQ(Compare(plain, Picture(play)).count, 0) << "pixels of its lines on a picture made after that";
+    }
+}
+
 TEST_F(FluxarVideoTest, FishEyeModeUnrollsTheCircleIntoAPanorama)
 {
     Fluxar::VideoPlay *play = Live("CAM1", 7); // quadrants, 320 x 240
