@@ -31,6 +31,16 @@ constexpr int kQuadChannel = 0; // red, lime, blue and white quadrants, 160 x 12
 constexpr int kResizeChannel = 1; // red at 160 x 120, then blue at 96 x 64, looping
 constexpr int kRedChannel = 2;
 
+// The test connects to its servers while players connect to them. Unless XAUTHORITY names the
+// authority file, libXau writes the name it makes into one buffer of the process on each
+// connection, so the file xcb would find is named here before any thread starts.
+const bool kAuthorityNamed = [] {
+    const char *home = std::getenv("HOME");
+    if (!std::getenv("XAUTHORITY") && home && *home)
+        setenv("XAUTHORITY", (std::string(home) + "/.Xauthority").c_str(), 0);
+    return true;
+}();
+
 class Clips
 {
 public:
