@@ -88,6 +88,7 @@ void Player::RemoveVideoObserver(IVideoObserver *observer) { m_observers->Remove
 
 int Player::RegisterDrawFun(DrawCallback draw, DrawTextCallback drawText, void *user)
 {
+    std::lock_guard<std::recursive_mutex> calls(m_drawCalls);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_view.draw = draw;
     m_view.drawText = drawText;
@@ -1246,17 +1247,12 @@ void Player::Present(const Session &session, AVFrame *frame, bool draw)
     const bool drawable = view.window && m_painter.Size(&width, &height);
     if (!view.shown || !draw)
         return;
-    if (view.drawText) {
-        view.lines = AskLines(view);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_view.lines = view.lines;
-    }
+    view.lines = AskLines(view.window);
     if (drawable) {
         // The server has not yet taken the pictures before: this one is not made nor shown.
         if (m_painter.Busy())
             return;
-        if (view.draw)
-            view.draw(m_handle, nullptr, nullptr, view.drawUser);
+        CallDraw();
         if (Compose(frame, view, width, height, &m_drawBuffer, m_scaler)) {
             Finish(view, &m_dewarp, &m_drawBuffer);
             // Both pictures before are still with the server: this one is not shown.
@@ -1275,15 +1271,36 @@ void Player::Present(const Session &session, AVFrame *frame, bool draw)
         ++m_framesOnTime;
 }
 
-std::vector<PlayWndDrawFuncParam> Player::AskLines(const View &view)
+Player::DrawCallbacks Player::RegisteredCallbacks()
 {
-    std::vector<PlayWndDrawFuncParam> lines(2);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return { m_view.draw, m_view.drawText, m_view.drawUser };
+}
+
+std::vector<PlayWndDrawFuncParam> Player::AskLines(WindowHandle window)
+{
+    std::lock_guard<std::recursive_mutex> calls(m_drawCalls);
+    const DrawCallbacks registered = RegisteredCallbacks();
+    std::vector<PlayWndDrawFuncParam> lines;
+    if (!registered.drawText)
+        return lines;
+    lines.resize(2);
     for (int kind = 1; kind <= 2; ++kind) {
         PlayWndDrawFuncParam &line = lines[std::size_t(kind - 1)];
         line.kind = kind;
-        view.drawText(m_handle, view.window, line, view.drawUser);
+        registered.drawText(m_handle, window, line, registered.user);
     }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_view.lines = lines;
     return lines;
+}
+
+void Player::CallDraw()
+{
+    std::lock_guard<std::recursive_mutex> calls(m_drawCalls);
+    const DrawCallbacks registered = RegisteredCallbacks();
+    if (registered.draw)
+        registered.draw(m_handle, nullptr, nullptr, registered.user);
 }
 
 void Player::Finish(const View &view, FisheyeDewarp *dewarp, BgraPicture *picture)

@@ -178,8 +178,19 @@ private:
     // Dewarp (fish-eye mode) and text on a composed picture; the dewarp belongs to the caller's
     // thread or lock as the scaler does.
     static void Finish(const View &view, FisheyeDewarp *dewarp, BgraPicture *picture);
-    // The text callback's lines for the next picture (on the session thread, outside the lock).
-    std::vector<PlayWndDrawFuncParam> AskLines(const View &view);
+    struct DrawCallbacks
+    {
+        DrawCallback draw;
+        DrawTextCallback drawText;
+        void *user;
+    };
+    // The draw callbacks as registered now (the caller holds m_drawCalls while it calls them).
+    DrawCallbacks RegisteredCallbacks();
+    // The lines of the text callback registered now for the next picture, kept for the pictures
+    // made from the last one; none without a callback (on the session thread, outside m_mutex).
+    std::vector<PlayWndDrawFuncParam> AskLines(WindowHandle window);
+    // The drawing callback registered now, once for the picture about to be drawn.
+    void CallDraw();
     void DecodeAudio(MediaInput &input, AVPacket *packet);
     // Lets the sound output go (under m_mutex); it stops on its own thread.
     void ReleaseSink();
@@ -194,6 +205,9 @@ private:
     // Shared with notices posted to the library's thread, which may run after the player is gone.
     std::shared_ptr<ObserverList<IVideoObserver>> m_observers = std::make_shared<ObserverList<IVideoObserver>>();
 
+    // Held while a draw callback runs, taken before m_mutex: RegisterDrawFun returns once a call
+    // of the former callbacks has ended, and none starts after it. A callback may register again.
+    std::recursive_mutex m_drawCalls;
     std::mutex m_mutex; // guards everything below up to the session thread
     std::condition_variable m_wake;
     View m_view;

@@ -79,7 +79,14 @@ XConnection *XConnection::Acquire(const std::string &display)
             return connection;
         }
     }
-    xcb_connection_t *connection = xcb_connect(display.c_str(), nullptr);
+    xcb_connection_t *connection = nullptr;
+    {
+        // xcb finds the authority file through libXau, which writes its name into one buffer of
+        // the process: the library's connections are made one at a time.
+        static std::mutex connecting;
+        std::lock_guard<std::mutex> lock(connecting);
+        connection = xcb_connect(display.c_str(), nullptr);
+    }
     const bool failed = xcb_connection_has_error(connection) != 0;
     unsigned int reach = 0;
     {

@@ -9,7 +9,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -80,6 +82,25 @@ private:
     std::vector<MediaParam> m_media;
     std::vector<std::thread::id> m_mediaThreads;
     std::vector<::TalkParam> m_talk;
+};
+
+// A player destroyed when the scope that made it ends, also when a failed check leaves the scope
+// early: made after its observers, it stops reporting before they go.
+struct PlayDestroyer
+{
+    void operator()(Fluxar::VideoPlay *play) const { Fluxar::IFluxar::GetInstance()->DestroyVideoPlay(play); }
+};
+using OwnedPlay = std::unique_ptr<Fluxar::VideoPlay, PlayDestroyer>;
+
+// Recorders kept by a test's fixture: a player the fixture destroys at teardown reports until
+// then, after the test's own scope has ended.
+class Observers
+{
+public:
+    Recorder &New() { return m_recorders.emplace_back(); }
+
+private:
+    std::deque<Recorder> m_recorders;
 };
 
 // Average colour of a rectangle of a picture (r, g, b).

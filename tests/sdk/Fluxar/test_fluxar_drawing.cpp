@@ -31,6 +31,16 @@ constexpr int kQuadChannel = 0; // red, lime, blue and white quadrants, 160 x 12
 constexpr int kResizeChannel = 1; // red at 160 x 120, then blue at 96 x 64, looping
 constexpr int kRedChannel = 2;
 
+// The test connects to its servers while players connect to them. Unless XAUTHORITY names the
+// authority file, libXau writes the name it makes into one buffer of the process on each
+// connection, so the file xcb would find is named here before any thread starts.
+const bool kAuthorityNamed = [] {
+    const char *home = std::getenv("HOME");
+    if (!std::getenv("XAUTHORITY") && home && *home)
+        setenv("XAUTHORITY", (std::string(home) + "/.Xauthority").c_str(), 0);
+    return true;
+}();
+
 class Clips
 {
 public:
@@ -231,6 +241,7 @@ protected:
     Screen screen;
     Fluxar::IFluxar *library = nullptr;
     std::vector<Fluxar::VideoPlay *> players;
+    Observers observers;
     std::mutex logMutex;
     std::vector<std::string> log;
 };
@@ -275,7 +286,7 @@ TEST_F(FluxarDrawingTest, ResolutionChangeMidStreamDrawsAtTheNewSize)
     for (const auto &size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         const xcb_window_t window = screen.Window(0, 0, size.width, size.height);
-        Recorder observer;
+        Recorder &observer = observers.New();
         Fluxar::VideoPlay *play = Play(window, kResizeChannel, &observer);
         Recorder::Seen change;
         ASSERT_TRUE(observer.WaitFor(Fluxar::Notify_EncodingChange, -2, &change));

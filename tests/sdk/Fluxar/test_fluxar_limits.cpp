@@ -64,7 +64,7 @@ TEST(FluxarLimits, OversizePicturesMidStreamEndTheStreamWithAFailureNotice)
         ResetPeak();
         const long before = PeakKib();
         Recorder observer;
-        Fluxar::VideoPlay *play = library->CreateVideoPlay(Fluxar::PlayMode_Live);
+        OwnedPlay play(library->CreateVideoPlay(Fluxar::PlayMode_Live));
         play->InitVideoPlay(0);
         play->AddVideoObserver(&observer);
         ASSERT_EQ(play->StartRealPlay("token", "CAM1", channel, 0, false), 0);
@@ -73,7 +73,7 @@ TEST(FluxarLimits, OversizePicturesMidStreamEndTheStreamWithAFailureNotice)
         EXPECT_TRUE(observer.WaitFor(Fluxar::Notify_LiveStatus, Fluxar::NotifyState_OpenFailed, &failed));
         EXPECT_EQ(failed.param.errorText, "400000");
         EXPECT_EQ(play->GetVideoState(), Fluxar::Video_State_Idle);
-        library->DestroyVideoPlay(play);
+        play.reset();
         for (const Recorder::Seen &notice : observer.Notices()) {
             if (notice.param.type == Fluxar::Notify_EncodingChange) {
                 EXPECT_LE(notice.param.width, 8192);

@@ -25,7 +25,7 @@ private slots:
 
 private:
     // A library whose device NET plays that source, and a player started on it.
-    Fluxar::VideoPlay *Play(const std::string &live, Recorder *observer);
+    OwnedPlay Play(const std::string &live, Recorder *observer);
     // The server's source of the clip.
     std::string Serve(LoopbackHttpServer &server);
     ClipFolder m_folder;
@@ -44,7 +44,7 @@ void FluxarNetworkTest::initTestCase()
 
 void FluxarNetworkTest::cleanup() { Fluxar::sim::Reset(); }
 
-Fluxar::VideoPlay *FluxarNetworkTest::Play(const std::string &live, Recorder *observer)
+OwnedPlay FluxarNetworkTest::Play(const std::string &live, Recorder *observer)
 {
     Fluxar::sim::Reset();
     m_folder.WriteFile("Devices.json",
@@ -54,7 +54,7 @@ Fluxar::VideoPlay *FluxarNetworkTest::Play(const std::string &live, Recorder *ob
     Fluxar::IFluxar *library = Fluxar::IFluxar::GetInstance();
     library->SetDeviceMap(m_folder.File("Devices.json").c_str());
     library->InitApi("", 0, "", true);
-    Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
+    OwnedPlay play(library->CreateVideoPlay(0));
     play->AddVideoObserver(observer);
     play->StartRealPlay("t", "NET", 0, 0, false);
     return play;
@@ -70,25 +70,23 @@ void FluxarNetworkTest::httpSourcePlays()
 {
     LoopbackHttpServer server;
     Recorder observer;
-    Fluxar::VideoPlay *play = Play(Serve(server), &observer);
+    const OwnedPlay play = Play(Serve(server), &observer);
     QCOMPARE(Fluxar::sim::DeviceCount(), 1);
     QVERIFY(observer.WaitFor(0, 3, nullptr));
     // A network stream that ends counts as dropped.
     QVERIFY(observer.WaitFor(Fluxar::Notify_LiveClosed, -2, nullptr));
-    Fluxar::IFluxar::GetInstance()->DestroyVideoPlay(play);
 }
 
 void FluxarNetworkTest::httpsSourceWithUntrustedCertificateIsRefused()
 {
     LoopbackHttpServer server(LoopbackHttpServer::Https);
     Recorder observer;
-    Fluxar::VideoPlay *play = Play(Serve(server), &observer);
+    const OwnedPlay play = Play(Serve(server), &observer);
     Recorder::Seen failed;
     QVERIFY(observer.WaitFor(0, 4, &failed));
     QCOMPARE(QString::fromStdString(failed.param.errorText), QString("504000"));
     // The handshake failed: no request for the clip reached the server.
     QCOMPARE(server.requestCount(), 0);
-    Fluxar::IFluxar::GetInstance()->DestroyVideoPlay(play);
 }
 
 void FluxarNetworkTest::accountStaysOutOfNoticesAndLog()
@@ -100,11 +98,10 @@ void FluxarNetworkTest::accountStaysOutOfNoticesAndLog()
     // reaches the notice or the log.
     for (const std::string live : { "rtsp://127.0.0.1:9/main", "rtsp://cam:s3cr3t-inline@127.0.0.1:9/main" }) {
         Recorder observer;
-        Fluxar::VideoPlay *play = Play(live, &observer);
+        const OwnedPlay play = Play(live, &observer);
         Recorder::Seen failed;
         QVERIFY(observer.WaitFor(0, 4, &failed));
         QCOMPARE(QString::fromStdString(failed.param.streamUrl), QString("rtsp://127.0.0.1:9/main"));
-        Fluxar::IFluxar::GetInstance()->DestroyVideoPlay(play);
     }
     vbl::DPrintLog::instance()->SetFile(nullptr);
     QFile file(dir.filePath("fluxar.log"));

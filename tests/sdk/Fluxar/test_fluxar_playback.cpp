@@ -141,6 +141,7 @@ protected:
     Fluxar::IFluxar *library = nullptr;
     Recorder media;
     std::vector<Fluxar::VideoPlay *> players;
+    Observers observers;
 };
 
 TEST_F(FluxarPlaybackTest, QueriesListTheOverlappingSegmentsExactly)
@@ -232,7 +233,7 @@ TEST_F(FluxarPlaybackTest, PlaybackRunsThroughTheSegmentsJumpingTheGaps)
     const Fluxar::IMediaObserver::MediaParam today = Query(2, m + 4, m + 86399);
     for (bool byFile : { false, true }) {
         SCOPED_TRACE(byFile ? "by file" : "by time");
-        Recorder observer;
+        Recorder &observer = observers.New();
         ShownTimes shown;
         Fluxar::VideoPlay *play = Playback(&observer);
         play->RegisterDrawFun(nullptr, &ShownTimes::Callback, &shown);
@@ -277,7 +278,7 @@ TEST_F(FluxarPlaybackTest, PlaybackRunsThroughTheSegmentsJumpingTheGaps)
 TEST_F(FluxarPlaybackTest, SeeksLandOnTheFrameAskedForWhilePaused)
 {
     const std::time_t m = Recordings::Get().midnight;
-    Recorder observer;
+    Recorder &observer = observers.New();
     Fluxar::VideoPlay *play = Playback(&observer);
     const std::time_t begin = At(0).begin;
     ASSERT_EQ(play->StartPlaybackByTime(0, "t", "NVR1", 2, begin, m + 86399), 0);
@@ -314,7 +315,7 @@ TEST_F(FluxarPlaybackTest, SeeksLandOnTheFrameAskedForWhilePaused)
     ASSERT_EQ(play->Resume(), 0);
 
     // By file an offset counts from the current recording's begin.
-    Recorder fileObserver;
+    Recorder &fileObserver = observers.New();
     Fluxar::VideoPlay *byFile = Playback(&fileObserver);
     const Fluxar::IMediaObserver::MediaParam today = Query(2, m, m + 86399);
     ASSERT_EQ(byFile->StartPlaybackByFile(0, "t", "NVR1", At(2).begin, m + 86399, today.records), 0);
@@ -327,7 +328,8 @@ TEST_F(FluxarPlaybackTest, SeeksLandOnTheFrameAskedForWhilePaused)
 TEST_F(FluxarPlaybackTest, SpeedAndPauseChangeHowFrameTimeAdvances)
 {
     const std::time_t m = Recordings::Get().midnight;
-    Recorder slowObserver, fastObserver;
+    Recorder &slowObserver = observers.New();
+    Recorder &fastObserver = observers.New();
     Fluxar::VideoPlay *slow = Playback(&slowObserver);
     Fluxar::VideoPlay *fast = Playback(&fastObserver);
     for (Fluxar::VideoPlay *play : { slow, fast })
@@ -369,7 +371,7 @@ TEST_F(FluxarPlaybackTest, UnreadableSegmentFailsItsPlayback)
     corrupt.beginTime = Recordings::Get().corruptBegin;
     corrupt.endTime = LocalTimeText(m + 60);
     list.push_back(corrupt);
-    Recorder observer;
+    Recorder &observer = observers.New();
     Fluxar::VideoPlay *play = Playback(&observer);
     ASSERT_EQ(play->StartPlaybackByFile(0, "t", "NVR1", m + 40, m + 86399, list), 0);
     Recorder::Seen failed;
@@ -380,7 +382,7 @@ TEST_F(FluxarPlaybackTest, UnreadableSegmentFailsItsPlayback)
         Fluxar::Notify_PlaybackStatus, Fluxar::NotifyState_Playing, nullptr, std::chrono::milliseconds(0)));
 
     // A range with no recording at all.
-    Recorder none;
+    Recorder &none = observers.New();
     Fluxar::VideoPlay *empty = Playback(&none);
     ASSERT_EQ(empty->StartPlaybackByTime(0, "t", "NVR1", 3, m, m + 86399), 0);
     ASSERT_TRUE(none.WaitFor(Fluxar::Notify_PlaybackStatus, Fluxar::NotifyState_OpenFailed, &failed));

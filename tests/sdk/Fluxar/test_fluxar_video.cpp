@@ -178,11 +178,12 @@ protected:
 
     Fluxar::IFluxar *library = nullptr;
     std::vector<Fluxar::VideoPlay *> players;
+    Observers observers;
 };
 
 TEST_F(FluxarVideoTest, LiveClipPlaysOnTheLibraryThreadAndKeepsItsPicture)
 {
-    Recorder observer;
+    Recorder &observer = observers.New();
     Fluxar::VideoPlay *play = Live("CAM1", 0, 0, &observer);
     EXPECT_NE(play->GetVideoState(), Fluxar::Video_State_Idle);
     Recorder::Seen playing;
@@ -204,7 +205,7 @@ TEST_F(FluxarVideoTest, LiveClipPlaysOnTheLibraryThreadAndKeepsItsPicture)
 
 TEST_F(FluxarVideoTest, SubStreamServesDefinitionModeOne)
 {
-    Recorder observer;
+    Recorder &observer = observers.New();
     Fluxar::VideoPlay *play = Live("CAM1", 0, 1, &observer);
     ASSERT_TRUE(observer.WaitFor(0, 3, nullptr));
     EXPECT_TRUE(Near(Average(Picture(play), 0, 0, 160, 120), 0, 255, 0));
@@ -234,7 +235,7 @@ TEST_F(FluxarVideoTest, FailuresArriveWithStateAndCodeOnALibraryThread)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.device) + "/" + std::to_string(c.channel));
-        Recorder observer;
+        Recorder &observer = observers.New();
         Fluxar::VideoPlay *play = Live(c.device, c.channel, 0, &observer);
         Recorder::Seen failed;
         ASSERT_TRUE(observer.WaitFor(Fluxar::Notify_LiveStatus, Fluxar::NotifyState_OpenFailed, &failed));
@@ -248,7 +249,7 @@ TEST_F(FluxarVideoTest, PreOpenedStreamWaitsUntilShown)
 {
     Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
     players.push_back(play);
-    Recorder observer;
+    Recorder &observer = observers.New();
     play->AddVideoObserver(&observer);
     ASSERT_EQ(play->StartPreRealPlay("t", "CAM1", 0, 0, false), 0);
     Recorder::Seen ready;
@@ -268,7 +269,7 @@ TEST_F(FluxarVideoTest, PreOpenedStreamWaitsUntilShown)
     // A failing pre-open reports state 6.
     Fluxar::VideoPlay *failing = library->CreateVideoPlay(0);
     players.push_back(failing);
-    Recorder failures;
+    Recorder &failures = observers.New();
     failing->AddVideoObserver(&failures);
     failing->StartPreRealPlay("t", "OFF1", 0, 0, false);
     Recorder::Seen failed;
@@ -278,7 +279,7 @@ TEST_F(FluxarVideoTest, PreOpenedStreamWaitsUntilShown)
 
 TEST_F(FluxarVideoTest, SnapshotsMatchThePictureAndRefuseBadPaths)
 {
-    Recorder observer;
+    Recorder &observer = observers.New();
     Fluxar::VideoPlay *play = Live("CAM1", 1, 0, &observer);
     ASSERT_TRUE(observer.WaitFor(0, 3, nullptr));
     const std::string jpeg = Clips::Get().folder.File("snap.jpg");
@@ -323,7 +324,7 @@ TEST_F(FluxarVideoTest, ThreeSecondRecordingPlaysThreeSeconds)
     held.delayMs = 300;
     held.times = 1;
     Fluxar::sim::ScriptOutcome("CAM1", 0, held);
-    Recorder observer;
+    Recorder &observer = observers.New();
     Fluxar::VideoPlay *play = Live("CAM1", 0, 0, &observer);
     EXPECT_NE(play->StartRecord(Clips::Get().folder.File("early.mp4").c_str()), 0);
     EXPECT_NE(play->SnapShot(Clips::Get().folder.File("early.jpg").c_str(), 1), 0);
@@ -346,7 +347,7 @@ TEST_F(FluxarVideoTest, LoopingLiveClipKeepsItsPaceAcrossLoops)
 {
     // The sub stream is a clip of 2 s: 5.5 s of live stream run through it almost three times,
     // at 25 pictures a second and without a pause where it starts again.
-    Recorder observer;
+    Recorder &observer = observers.New();
     Fluxar::VideoPlay *play = Live("CAM1", 0, 1, &observer);
     ASSERT_TRUE(observer.WaitFor(0, 3, nullptr));
     const int handle = play->GetObjectHandle();
@@ -359,7 +360,7 @@ TEST_F(FluxarVideoTest, LoopingLiveClipKeepsItsPaceAcrossLoops)
 
 TEST_F(FluxarVideoTest, DisplayRegionAndPtzMoveShiftThePicture)
 {
-    Recorder observer;
+    Recorder &observer = observers.New();
     Fluxar::VideoPlay *play = Live("CAM1", 1, 0, &observer);
     ASSERT_TRUE(observer.WaitFor(0, 3, nullptr));
     // The PTZ channel shows a half-size view, centred: all four quadrants meet in its middle.
@@ -404,7 +405,7 @@ TEST_F(FluxarVideoTest, DisplayRegionsOfAnyWidthKeepTheirWidth)
 {
     // Regions of the quadrant clip from its left edge, kept at their own size without a window:
     // the converter's fast path writes whole blocks of pixels, past a row that is not one.
-    Recorder observer;
+    Recorder &observer = observers.New();
     Fluxar::VideoPlay *play = Live("CAM1", 7, 0, &observer);
     ASSERT_TRUE(observer.WaitFor(0, 3, nullptr));
     for (const int width : { 156, 150, 142, 2 }) {
@@ -424,7 +425,7 @@ TEST_F(FluxarVideoTest, DisplayRegionsOfAnyWidthKeepTheirWidth)
 
 TEST_F(FluxarVideoTest, ColourAndFlipActOnEachPicture)
 {
-    Recorder observer;
+    Recorder &observer = observers.New();
     Fluxar::VideoPlay *play = Live("CAM1", 1, 0, &observer);
     ASSERT_TRUE(observer.WaitFor(0, 3, nullptr));
     Fluxar::IMediaObserver::MediaParam answer;
@@ -483,6 +484,47 @@ TEST_F(FluxarVideoTest, OsdTextAndCallbackLinesArePaintedOnThePicture)
     EXPECT_TRUE(Eventually([&] { return Compare(plain, Picture(play)).count == 0; }));
 }
 
+// A text callback whose calls, once one has begun, wait until the test lets the callback go and
+// a while after; it counts the calls that ran on after their unregistration had returned.
+struct HeldLines
+{
+    std::atomic<bool> inside { false }, letting { false }, gone { false };
+    std::atomic<int> late { 0 };
+    static void Callback(int handle, Fluxar::WindowHandle window, Fluxar::PlayWndDrawFuncParam &param, void *user)
+    {
+        auto *self = static_cast<HeldLines *>(user);
+        self->late += self->gone ? 1 : 0;
+        self->inside = true;
+        Eventually([&] { return self->letting.load(); }, 5s);
+        std::this_thread::sleep_for(20ms);
+        StreamLine(handle, window, param, nullptr);
+        self->late += self->gone ? 1 : 0;
+    }
+};
+
+TEST_F(FluxarVideoTest, TextCallbackLetGoIsNeitherCalledNorPaintedAfterwards)
+{
+    NeedFonts();
+    Fluxar::VideoPlay *play = Live("CAM1", 0);
+    ASSERT_TRUE(Eventually([&] { return play->GetVideoState() == 3; }));
+    const Fluxar::sim::Picture plain = Picture(play);
+    static HeldLines held; // outlives the player, which the fixture destroys after this scope
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        held.inside = held.letting = held.gone = false;
+        held.late = 0;
+        play->RegisterDrawFun(nullptr, &HeldLines::Callback, &held);
+        ASSERT_TRUE(Eventually([&] { return held.inside.load(); }));
+        // Let go while a call runs: it ends first, and its lines go with the callback.
+        held.letting = true;
+        play->RegisterDrawFun(nullptr, nullptr, nullptr);
+        held.gone = true;
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(held.late, 0) << "calls of the callback that ran after its unregistration returned";
+        EXPECT_EQ(Compare(plain, Picture(play)).count, 0) << "pixels of its lines on a picture made after that";
+    }
+}
+
 TEST_F(FluxarVideoTest, FishEyeModeUnrollsTheCircleIntoAPanorama)
 {
     Fluxar::VideoPlay *play = Live("CAM1", 7); // quadrants, 320 x 240
@@ -515,11 +557,11 @@ TEST_F(FluxarVideoTest, DroppedStreamSizeChangeAndSound)
     Fluxar::sim::Outcome drop;
     drop.dropAfterFrames = 5;
     Fluxar::sim::ScriptOutcome("CAM1", 0, drop);
-    Recorder dropped;
+    Recorder &dropped = observers.New();
     Live("CAM1", 0, 0, &dropped);
     ASSERT_TRUE(dropped.WaitFor(Fluxar::Notify_LiveClosed, -2, nullptr));
 
-    Recorder resized;
+    Recorder &resized = observers.New();
     Fluxar::VideoPlay *play = Live("CAM1", 5, 0, &resized);
     Recorder::Seen change;
     ASSERT_TRUE(resized.WaitFor(Fluxar::Notify_EncodingChange, -2, &change));
@@ -531,14 +573,14 @@ TEST_F(FluxarVideoTest, DroppedStreamSizeChangeAndSound)
     library->SetDeviceMap(Clips::Get().map.c_str());
     library->InitApi("", 0, "", false);
     players.clear();
-    Recorder sound;
+    Recorder &sound = observers.New();
     Fluxar::VideoPlay *withSound = Live("CAM1", 0, 0, &sound);
     ASSERT_TRUE(sound.WaitFor(0, 3, nullptr));
     ASSERT_EQ(withSound->OpenAudio(), 0);
     EXPECT_TRUE(withSound->IsOpenAudio());
     EXPECT_TRUE(Eventually([&] { return Fluxar::sim::AudioFramesDecoded(withSound->GetObjectHandle()) > 0; }));
     EXPECT_EQ(withSound->CloseAudio(), 0);
-    Recorder quad;
+    Recorder &quad = observers.New();
     Fluxar::VideoPlay *silent = Live("CAM1", 1, 0, &quad);
     ASSERT_TRUE(quad.WaitFor(0, 3, nullptr));
     EXPECT_NE(silent->OpenAudio(), 0);
@@ -552,7 +594,7 @@ TEST_F(FluxarVideoTest, SoundOfARecordingIsWrittenToTheOutputDevice)
     library->SetAudioDevice(("file:FILE=" + raw + ",FORMAT=raw").c_str());
     const std::time_t start = Clips::Get().segmentStart;
     Fluxar::VideoPlay *play = library->CreateVideoPlay(Fluxar::PlayMode_Playback);
-    Recorder observer;
+    Recorder &observer = observers.New();
     play->AddVideoObserver(&observer);
     ASSERT_EQ(play->StartPlaybackByTime(0, "t", "CAM1", 0, start, start + 2), 0);
     ASSERT_TRUE(observer.WaitFor(Fluxar::Notify_PlaybackStatus, 3, nullptr));
@@ -590,7 +632,7 @@ TEST_F(FluxarVideoTest, SoundOfARecordingIsWrittenToTheOutputDevice)
 TEST_F(FluxarVideoTest, SoundWithoutAnOutputDeviceIsDroppedQuietly)
 {
     library->SetAudioDevice("hw:97,3");
-    Recorder observer;
+    Recorder &observer = observers.New();
     Fluxar::VideoPlay *play = Live("CAM1", 0, 0, &observer);
     ASSERT_TRUE(observer.WaitFor(0, 3, nullptr));
     ASSERT_EQ(play->OpenAudio(), 0);
@@ -610,7 +652,7 @@ TEST_F(FluxarVideoTest, PlaybackSpansSegmentsAndAnEmptyRangeFails)
     const std::time_t start = Clips::Get().segmentStart;
     Fluxar::VideoPlay *play = library->CreateVideoPlay(Fluxar::PlayMode_Playback);
     players.push_back(play);
-    Recorder observer;
+    Recorder &observer = observers.New();
     play->AddVideoObserver(&observer);
     ASSERT_EQ(play->StartPlaybackByTime(0, "t", "CAM1", 0, start + 1, start + 4), 0);
     ASSERT_TRUE(observer.WaitFor(Fluxar::Notify_PlaybackStatus, 3, nullptr));
@@ -622,7 +664,7 @@ TEST_F(FluxarVideoTest, PlaybackSpansSegmentsAndAnEmptyRangeFails)
 
     Fluxar::VideoPlay *empty = library->CreateVideoPlay(Fluxar::PlayMode_Playback);
     players.push_back(empty);
-    Recorder none;
+    Recorder &none = observers.New();
     empty->AddVideoObserver(&none);
     ASSERT_EQ(empty->StartPlaybackByTime(0, "t", "CAM1", 0, start - 600, start - 300), 0);
     Recorder::Seen failed;
@@ -637,7 +679,7 @@ TEST_F(FluxarVideoTest, PlaybackSpansSegmentsAndAnEmptyRangeFails)
     Fluxar::sim::ScriptOutcome("CAM1", 0, drop);
     Fluxar::VideoPlay *dropped = library->CreateVideoPlay(Fluxar::PlayMode_Playback);
     players.push_back(dropped);
-    Recorder closed;
+    Recorder &closed = observers.New();
     dropped->AddVideoObserver(&closed);
     ASSERT_EQ(dropped->StartPlaybackByTime(0, "t", "CAM1", 0, start + 1, start + 4), 0);
     ASSERT_TRUE(closed.WaitFor(Fluxar::Notify_PlaybackClosed, -2, nullptr));
@@ -648,7 +690,7 @@ TEST_F(FluxarVideoTest, PlaybackSpansSegmentsAndAnEmptyRangeFails)
 
 TEST_F(FluxarVideoTest, QueriesAndTalkAnswerFromTheMap)
 {
-    Recorder observer;
+    Recorder &observer = observers.New();
     library->AddMediaObserver(&observer);
     const std::time_t start = Clips::Get().segmentStart;
     Fluxar::RecordParam query;
@@ -710,7 +752,8 @@ TEST_F(FluxarVideoTest, QueriesAndTalkAnswerFromTheMap)
     library->RemoveMediaObserver(&observer);
 
     Fluxar::AudioTalk *talk = library->InitAudioTalk();
-    Recorder refused, accepted;
+    Recorder &refused = observers.New();
+    Recorder &accepted = observers.New();
     talk->AddTalkObserver(&refused);
     ASSERT_EQ(talk->StartTalk("t", "CAM1", 0, 7), 0); // "talk": false
     ::TalkParam result;
@@ -731,7 +774,7 @@ TEST_F(FluxarVideoTest, QueriesAndTalkAnswerFromTheMap)
 
     // A stop before the device answers withdraws the start: no answer follows it.
     Fluxar::sim::SetTalkDelay(300);
-    Recorder withdrawn;
+    Recorder &withdrawn = observers.New();
     talk->AddTalkObserver(&withdrawn);
     ASSERT_EQ(talk->StartTalk("t", "CAM1", 1, 9), 0);
     EXPECT_TRUE(talk->IsTalking());
@@ -784,7 +827,7 @@ TEST_F(FluxarVideoTest, PlayersDestroyedMidStreamStopAtOnceAndStayQuiet)
     library->SetDeviceMap(map.c_str());
     library->InitApi("", 0, "", false);
     for (int round = 0; round < 6; ++round) {
-        Recorder observer;
+        Recorder &observer = observers.New();
         std::vector<Fluxar::VideoPlay *> some;
         for (int i = 0; i < 4; ++i) {
             Fluxar::VideoPlay *play = library->CreateVideoPlay(0);
@@ -836,7 +879,7 @@ TEST_F(FluxarVideoTest, PlayerDestroyedFromItsOwnNoticeGoesAwayCleanly)
 
 TEST_F(FluxarVideoTest, RemovedObserverIsNotCalledAgain)
 {
-    Recorder observer;
+    Recorder &observer = observers.New();
     Fluxar::VideoPlay *play = Live("CAM1", 5, 0, &observer);
     ASSERT_TRUE(observer.WaitFor(0, 3, nullptr));
     play->RemoveVideoObserver(&observer);
