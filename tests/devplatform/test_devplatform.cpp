@@ -4,6 +4,7 @@
 // the client's own settings reader sees it; the object storage over https with a certificate of
 // a local authority.
 
+#include "BoundedHttpServer.h"
 #include "CommonModule/LocalConfig.h"
 #include "DemoAlarms.h"
 #include "DemoShop.h"
@@ -37,6 +38,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
+
+#include <poll.h>
 
 using devplatform::DemoAlarms;
 using devplatform::DevPlatform;
@@ -220,6 +224,31 @@ QString TextOf(const QJsonValue &value)
     return QString();
 }
 
+// Whether the server has closed the connection (or sent on it, which it does only to refuse): what a socket it left
+// reads, without waiting.
+bool HeardFromServer(QTcpSocket &socket)
+{
+    if (socket.state() != QAbstractSocket::ConnectedState || socket.bytesAvailable() > 0)
+        return true;
+    pollfd fd {};
+    fd.fd = int(socket.socketDescriptor());
+    fd.events = POLLIN | POLLRDHUP;
+    return ::poll(&fd, 1, 0) != 0;
+}
+
+// Connections that wait for what they have begun to send: kinds as a table for the tests of the waiting connections.
+void WaitingConnectionKinds()
+{
+    QTest::addColumn<bool>("https");
+    QTest::addColumn<QByteArray>("sent"); // before the connection falls silent
+    QTest::addColumn<QByteArray>("answer"); // the start of what the server sends before it closes the connection
+    QTest::newRow("https, silent") << true << QByteArray() << QByteArray();
+    QTest::newRow("https, a handshake begun") << true << QByteArray("\x16\x03\x01\x02\x00", 5) << QByteArray();
+    QTest::newRow("http, silent") << false << QByteArray() << QByteArray();
+    QTest::newRow("http, a header begun")
+        << false << QByteArray("GET /gateway/version HTTP/1.1\r\nHost: 127.0.0.1\r\n") << QByteArray("HTTP/1.1 400 ");
+}
+
 } // namespace
 
 class test_devplatform : public QObject
@@ -252,6 +281,11 @@ private slots:
     void localcfgPointsClientHere();
     void localcfgMarker();
     void slowConnectionsDoNotHoldTheWorkers();
+    void waitingConnectionsHoldUpNoRequest_data();
+    void waitingConnectionsHoldUpNoRequest();
+    void waitingConnectionsAreDroppedAtTheirDeadline_data();
+    void waitingConnectionsAreDroppedAtTheirDeadline();
+    void longestWaitingConnectionMakesRoom();
     void headerLinesAreBounded();
     void deeplyNestedJsonIsRefused();
     void uploadKeyIsEscapedInTheReply();
@@ -1106,6 +1140,119 @@ void test_devplatform::slowConnectionsDoNotHoldTheWorkers()
     for (const auto &socket : slow)
         QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, kReplyTimeoutMs);
     QCOMPARE(platform.CountRequests("/slow"), std::size_t(0));
+}
+
+void test_devplatform::waitingConnectionsHoldUpNoRequest_data() { WaitingConnectionKinds(); }
+
+// Connections that wait for their handshake or request hold no worker: a real request beside eight times as many of
+// them as there are workers is answered before any of them could have been dropped for its silence (the deadline is
+// made long), and none of them is dropped to make room.
+void test_devplatform::waitingConnectionsHoldUpNoRequest()
+{
+    QFETCH(bool, https);
+    QFETCH(QByteArray, sent);
+    ServerIdentity identity;
+    QVERIFY(identity.Write());
+    identity.options.headerTimeoutMs = 60000;
+    DevPlatform platform(identity.options);
+    std::string error;
+    QVERIFY2(platform.Start(0, &error), error.c_str());
+
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    std::vector<std::unique_ptr<QTcpSocket>> waiting;
+    for (std::size_t i = 0; i < 8 * DevPlatform::kWorkers; ++i) {
+        waiting.push_back(std::make_unique<QTcpSocket>());
+        waiting.back()->connectToHost(
+            QStringLiteral("127.0.0.1"), quint16(https ? platform.TlsPort() : platform.Port()));
+        QVERIFY(waiting.back()->waitForConnected(kReplyTimeoutMs));
+        if (!sent.isEmpty()) {
+            waiting.back()->write(sent);
+            QVERIFY(waiting.back()->waitForBytesWritten(kReplyTimeoutMs));
+        }
+    }
+
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({ identity.authority.certificate() });
+    QNetworkAccessManager manager;
+    const QString origin = ToQ(https ? platform.TlsBaseUrl() : platform.BaseUrl());
+    QElapsedTimer timer;
+    timer.start();
+    const HttpResult version = Send(manager, "GET", origin + "/gateway//membership/appVersion/getVersion/100199", {},
+        {}, nullptr, https ? &tls : nullptr);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(version.status == 200, qPrintable(QStringLiteral("after %1 ms: %2").arg(elapsed).arg(version.error)));
+    QVERIFY2(sinceFirst.elapsed() < identity.options.headerTimeoutMs / 2,
+        qPrintable(QStringLiteral("answered after %1 ms, %2 ms after the first connection")
+                       .arg(elapsed)
+                       .arg(sinceFirst.elapsed())));
+    for (std::size_t i = 0; i < waiting.size(); ++i)
+        QVERIFY2(!HeardFromServer(*waiting[i]), qPrintable(QStringLiteral("connection %1 was closed").arg(i)));
+}
+
+void test_devplatform::waitingConnectionsAreDroppedAtTheirDeadline_data() { WaitingConnectionKinds(); }
+
+// A connection whose handshake or request does not come in time is closed at its deadline and not before; one that
+// began a header is refused.
+void test_devplatform::waitingConnectionsAreDroppedAtTheirDeadline()
+{
+    QFETCH(bool, https);
+    QFETCH(QByteArray, sent);
+    QFETCH(QByteArray, answer);
+    ServerIdentity identity;
+    QVERIFY(identity.Write());
+    identity.options.headerTimeoutMs = 400;
+    DevPlatform platform(identity.options);
+    std::string error;
+    QVERIFY2(platform.Start(0, &error), error.c_str());
+
+    QElapsedTimer timer;
+    timer.start();
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(https ? platform.TlsPort() : platform.Port()));
+    QVERIFY(socket.waitForConnected(kReplyTimeoutMs));
+    socket.write(sent);
+    QByteArray received;
+    while (socket.state() == QAbstractSocket::ConnectedState && timer.elapsed() < kReplyTimeoutMs) {
+        socket.waitForReadyRead(100);
+        received += socket.readAll();
+    }
+    received += socket.readAll();
+    QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+    QVERIFY2(timer.elapsed() >= identity.options.headerTimeoutMs,
+        qPrintable(QStringLiteral("closed after %1 ms").arg(timer.elapsed())));
+    QVERIFY2(received.startsWith(answer), received.left(200).constData());
+    QVERIFY(answer.isEmpty() || !received.isEmpty());
+}
+
+// When more connections wait than may, the one that has waited longest is dropped, and the others wait on.
+void test_devplatform::longestWaitingConnectionMakesRoom()
+{
+    devplatform::BoundedHttpServer::Limits limits;
+    limits.headerTimeout = std::chrono::milliseconds(60000);
+    limits.maxWaiting = 4;
+    devplatform::BoundedHttpServer server(limits);
+    server.Get(
+        "/", [](const httplib::Request &, httplib::Response &response) { response.set_content("up", "text/plain"); });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    QVERIFY(port > 0);
+    std::thread listening([&server] { server.listen_after_bind(); });
+    auto stop = qScopeGuard([&] {
+        server.stop();
+        listening.join();
+    });
+
+    std::vector<std::unique_ptr<QTcpSocket>> waiting;
+    for (std::size_t i = 0; i <= limits.maxWaiting; ++i) {
+        waiting.push_back(std::make_unique<QTcpSocket>());
+        waiting.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+        QVERIFY(waiting.back()->waitForConnected(kReplyTimeoutMs));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(HeardFromServer(*waiting.front()), kReplyTimeoutMs);
+    for (std::size_t i = 1; i < waiting.size(); ++i)
+        QVERIFY2(!HeardFromServer(*waiting[i]), qPrintable(QStringLiteral("connection %1 was closed").arg(i)));
+    // A request that must wait for its header makes room too.
+    QCOMPARE(SendRaw(port, "/").status, 200);
 }
 
 void test_devplatform::headerLinesAreBounded()
