@@ -294,6 +294,10 @@ bool BoundedHttpServer::UseTls(
 void BoundedHttpServer::StartServing()
 {
     StopServing();
+    // The listening socket queues a burst of new connections, which the library would cap at five (the rest resent a
+    // second later or more); they are taken in at once and wait in the waiting room.
+    if (svr_sock_ != INVALID_SOCKET)
+        ::listen(svr_sock_, SOMAXCONN);
     m_workers = std::make_unique<httplib::ThreadPool>(std::max<std::size_t>(m_limits.workers, 1));
     WaitingRoom::Limits waiting;
     waiting.headerTimeout = m_limits.headerTimeout;

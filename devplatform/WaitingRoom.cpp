@@ -96,6 +96,9 @@ void WaitingRoom::Run()
     std::vector<Connection> ready;
     std::vector<pollfd> polled;
     for (;;) {
+        // The wake-ups are taken before what they announce, so that one that comes meanwhile wakes the next poll.
+        std::uint64_t wakes;
+        while (::read(m_wake, &wakes, sizeof wakes) < 0 && errno == EINTR) { }
         std::vector<Connection> admitted;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -103,8 +106,6 @@ void WaitingRoom::Run()
                 break;
             admitted.swap(m_admitted);
         }
-        std::uint64_t wakes;
-        while (::read(m_wake, &wakes, sizeof wakes) < 0 && errno == EINTR) { }
         for (Connection &connection : admitted) {
             connection->waitingSince = Clock::now();
             const Outcome outcome = Progress(*connection);

@@ -13,6 +13,7 @@
 #include "PeakMemory.h"
 #include "TempProgramFolder.h"
 #include "TestCertificateAuthority.h"
+#include "WaitingRoom.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -36,11 +37,14 @@
 #include "ZipEntries.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <poll.h>
+#include <sys/socket.h>
 
 using devplatform::DemoAlarms;
 using devplatform::DevPlatform;
@@ -286,6 +290,7 @@ private slots:
     void waitingConnectionsAreDroppedAtTheirDeadline_data();
     void waitingConnectionsAreDroppedAtTheirDeadline();
     void longestWaitingConnectionMakesRoom();
+    void connectionsAdmittedAtOnceAreAllHandedOn();
     void headerLinesAreBounded();
     void deeplyNestedJsonIsRefused();
     void uploadKeyIsEscapedInTheReply();
@@ -1232,6 +1237,11 @@ void test_devplatform::longestWaitingConnectionMakesRoom()
     limits.headerTimeout = std::chrono::milliseconds(60000);
     limits.maxWaiting = 4;
     devplatform::BoundedHttpServer server(limits);
+    // Not the library's default, which lets another server share the port.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     server.Get(
         "/", [](const httplib::Request &, httplib::Response &response) { response.set_content("up", "text/plain"); });
     const int port = server.bind_to_any_port("127.0.0.1");
@@ -1248,11 +1258,60 @@ void test_devplatform::longestWaitingConnectionMakesRoom()
         waiting.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
         QVERIFY(waiting.back()->waitForConnected(kReplyTimeoutMs));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(HeardFromServer(*waiting.front()), kReplyTimeoutMs);
-    for (std::size_t i = 1; i < waiting.size(); ++i)
-        QVERIFY2(!HeardFromServer(*waiting[i]), qPrintable(QStringLiteral("connection %1 was closed").arg(i)));
+    auto closed = [&waiting] {
+        QString which;
+        for (std::size_t i = 0; i < waiting.size(); ++i) {
+            if (HeardFromServer(*waiting[i]))
+                which += QString::number(i);
+        }
+        return which;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!closed().isEmpty(), kReplyTimeoutMs);
+    QCOMPARE(closed(), QStringLiteral("0"));
     // A request that must wait for its header makes room too.
     QCOMPARE(SendRaw(port, "/").status, 200);
+}
+
+// Connections admitted from several threads at once, each with its whole request already sent, are all handed on:
+// none waits for a later one to wake the room.
+void test_devplatform::connectionsAdmittedAtOnceAreAllHandedOn()
+{
+    std::mutex mutex;
+    std::condition_variable handedOn;
+    std::size_t ready = 0;
+    devplatform::WaitingRoom room(devplatform::WaitingRoom::Limits {}, [&](devplatform::WaitingRoom::Connection) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++ready;
+        handedOn.notify_all();
+    });
+    constexpr std::size_t kAdmitters = 4;
+    constexpr std::size_t kRounds = 3000;
+    std::vector<int> peers;
+    auto closePeers = qScopeGuard([&peers] {
+        for (int peer : peers)
+            ::close(peer);
+    });
+    for (std::size_t round = 0; round < kRounds; ++round) {
+        std::vector<std::shared_ptr<devplatform::ServerConnection>> connections;
+        for (std::size_t i = 0; i < kAdmitters; ++i) {
+            int ends[2];
+            QVERIFY(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends) == 0);
+            const char request[] = "GET / HTTP/1.1\r\n\r\n";
+            QVERIFY(::write(ends[1], request, sizeof request - 1) == ssize_t(sizeof request - 1));
+            peers.push_back(ends[1]);
+            connections.push_back(std::make_shared<devplatform::ServerConnection>(ends[0], nullptr));
+            connections.back()->deadline = devplatform::ServerConnection::Clock::now() + std::chrono::minutes(1);
+        }
+        std::vector<std::thread> admitters;
+        for (auto &connection : connections)
+            admitters.emplace_back([&room, connection] { room.Admit(connection); });
+        for (std::thread &admitter : admitters)
+            admitter.join();
+        std::unique_lock<std::mutex> lock(mutex);
+        const std::size_t expected = (round + 1) * kAdmitters;
+        QVERIFY2(handedOn.wait_for(lock, std::chrono::seconds(5), [&] { return ready == expected; }),
+            qPrintable(QStringLiteral("round %1: %2 of %3 connections handed on").arg(round).arg(ready).arg(expected)));
+    }
 }
 
 void test_devplatform::headerLinesAreBounded()
