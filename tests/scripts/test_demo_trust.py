@@ -111,9 +111,27 @@ class DemoTrust(unittest.TestCase):
         environment = dict(os.environ, HOME=str(self.home), **(env or {}))
         return run("bash", "-c", f'set -euo pipefail; source "$0"; {script}', HELPER, *args, env=environment)
 
-    def make_trust(self):
-        made = self.source('make_demo_ca "$1" && make_client_trust "$1" "$2"', self.ca, self.system)
+    def make_trust(self, env=None):
+        made = self.source('make_demo_ca "$1" && make_client_trust "$1" "$2"', self.ca, self.system, env=env)
         self.assertEqual(made.returncode, 0, made.stderr)
+
+    def make_trust_keeping_signing_key(self):
+        """Makes the trust with an openssl that keeps a copy of every key it signs with: the authority's, gone after."""
+        kept = self.root / "signing.key"
+        shim = self.root / "shim"
+        shim.mkdir()
+        (shim / "openssl").write_text(f"""#!/bin/sh
+previous=
+for argument in "$@"; do
+    case $previous in -keyfile|-CAkey) cp "$argument" "{kept}" ;; esac
+    previous=$argument
+done
+exec "{shutil.which('openssl')}" "$@"
+""")
+        (shim / "openssl").chmod(0o755)
+        self.make_trust(env={"PATH": f"{shim}:{os.environ['PATH']}"})
+        self.assertTrue(kept.is_file(), "the authority signed nothing with a key of its own")
+        return kept
 
     def test_the_clients_trust_holds_the_demo_authority_alone_and_leaves_the_home_as_it_was(self):
         home_before = snapshot(self.home)
@@ -154,6 +172,33 @@ class DemoTrust(unittest.TestCase):
         for check in (["-verify_ip", "127.0.0.1"], ["-verify_hostname", "localhost"]):
             verified = run("openssl", "verify", "-no-CApath", "-no-CAstore", "-CAfile", ca, *check, storage)
             self.assertEqual(verified.returncode, 0, verified.stdout + verified.stderr)
+
+    def test_a_certificate_the_authority_signs_for_another_name_fails_verification(self):
+        key = self.make_trust_keeping_signing_key()
+        ca = self.ca / "ca.pem"
+        cases = [
+            # (names of the certificate: its common name and its alternative names, verified)
+            ("localhost", "subjectAltName = DNS:localhost", True),
+            ("localhost", "subjectAltName = IP:127.0.0.1", True),
+            ("example.com", "subjectAltName = DNS:example.com", False),
+            ("localhost", "subjectAltName = DNS:localhost,DNS:example.com", False),
+            ("localhost", "subjectAltName = IP:10.0.0.1", False),
+            ("localhost", "subjectAltName = IP:127.0.0.1,IP:127.0.0.2", False),
+            ("www.example.com", "", False),
+        ]
+        for index, (common_name, names, verified) in enumerate(cases):
+            with self.subTest(common_name=common_name, names=names):
+                leaf = self.root / f"leaf{index}"
+                (leaf.with_suffix(".ext")).write_text(f"basicConstraints = critical,CA:FALSE\n{names}\n")
+                run("openssl", "req", "-new", "-newkey", "rsa:2048", "-nodes", "-keyout", leaf.with_suffix(".key"),
+                    "-out", leaf.with_suffix(".csr"), "-subj", "/CN=" + common_name, check=True)
+                run("openssl", "x509", "-req", "-in", leaf.with_suffix(".csr"), "-CA", ca, "-CAkey", key,
+                    "-CAcreateserial", "-CAserial", self.root / "leaf.srl", "-days", "1",
+                    "-extfile", leaf.with_suffix(".ext"), "-out", leaf.with_suffix(".pem"), check=True)
+                result = run("openssl", "verify", "-no-CApath", "-no-CAstore", "-CAfile", ca, leaf.with_suffix(".pem"))
+                self.assertEqual(result.returncode == 0, verified, result.stdout + result.stderr)
+                if not verified:
+                    self.assertIn("subtree violation", result.stdout + result.stderr)
 
     def test_a_folder_left_by_an_earlier_start_is_kept_only_while_it_is_current(self):
         now = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
