@@ -34,16 +34,6 @@ bool WaitFor(socket_t sock, short events, int timeoutMs)
     return result > 0;
 }
 
-// What a non-blocking TLS call that did not complete waits for; 0 when it failed for good.
-short WantedEvents(int sslError)
-{
-    if (sslError == SSL_ERROR_WANT_READ)
-        return POLLIN;
-    if (sslError == SSL_ERROR_WANT_WRITE)
-        return POLLOUT;
-    return 0;
-}
-
 void Address(socket_t sock, bool peer, std::string &ip, int &port)
 {
     sockaddr_storage address {};
@@ -65,42 +55,34 @@ void Address(socket_t sock, bool peer, std::string &ip, int &port)
     ip = text;
 }
 
-// One connection's bytes. While a request's header is being read, every read counts against the header's deadline
-// and its line and byte limits; the body then has a deadline of its own. A broken bound fails the read, and the
-// connection is closed after the library's answer. Over TLS (a session given) the socket does not block, so that a
-// record that arrives piecemeal is bound by the same deadlines.
+// One connection's bytes as a worker reads them: first those the waiting room read ahead, then the socket's. While a
+// request's header is being read, every read counts against the header's deadline and its line and byte limits; the
+// body then has a deadline of its own. A broken bound fails the read, and the connection is closed after the
+// library's answer. The socket does not block, so that a TLS record that arrives piecemeal is bound by the same
+// deadlines.
 class BoundedStream : public httplib::Stream
 {
 public:
     BoundedStream(
-        socket_t sock, SSL *ssl, int readTimeoutMs, int writeTimeoutMs, const BoundedHttpServer::Limits &limits)
-        : m_sock(sock)
-        , m_ssl(ssl)
+        ServerConnection &connection, int readTimeoutMs, int writeTimeoutMs, const BoundedHttpServer::Limits &limits)
+        : m_connection(connection)
+        , m_bytes(connection.readAhead)
         , m_readTimeoutMs(readTimeoutMs)
         , m_writeTimeoutMs(writeTimeoutMs)
         , m_limits(limits)
     {
     }
 
-    // Waits up to the keep-alive time for the next request's first byte; false when none comes or the peer left.
-    bool WaitForRequest(int keepAliveMs, const std::atomic<socket_t> &listener)
-    {
-        if (m_bufferPos < m_bufferLength || (m_ssl && SSL_pending(m_ssl) > 0))
-            return true;
-        // In slices, so that a stopping server does not wait for the whole keep-alive time.
-        for (int waited = 0; waited < keepAliveMs && listener != INVALID_SOCKET; waited += 100) {
-            if (WaitFor(m_sock, POLLIN, std::min(100, keepAliveMs - waited)))
-                return true;
-        }
-        return false;
-    }
+    // What the worker did not read stays for the connection's next request.
+    ~BoundedStream() override { m_bytes.erase(0, m_bytesPos); }
 
+    // The header's deadline is the connection's, which the waiting room set.
     void BeginHeader()
     {
         m_inHeader = true;
         m_headerLines = 0;
         m_headerBytes = 0;
-        m_deadline = Clock::now() + m_limits.headerTimeout;
+        m_deadline = m_connection.deadline;
     }
 
     void EndHeader()
@@ -113,24 +95,25 @@ public:
 
     bool is_readable() const override
     {
-        return m_bufferPos < m_bufferLength || (m_ssl && SSL_pending(m_ssl) > 0)
-            || WaitFor(m_sock, POLLIN, m_readTimeoutMs);
+        return m_bytesPos < m_bytes.size() || (m_connection.ssl && SSL_pending(m_connection.ssl) > 0)
+            || WaitFor(m_connection.socket, POLLIN, m_readTimeoutMs);
     }
 
-    bool is_writable() const override { return WaitFor(m_sock, POLLOUT, m_writeTimeoutMs); }
+    bool is_writable() const override { return WaitFor(m_connection.socket, POLLOUT, m_writeTimeoutMs); }
 
     ssize_t read(char *ptr, size_t size) override
     {
         if (m_boundBroken)
             return -1;
-        if (m_bufferPos >= m_bufferLength && !Fill())
+        if (m_bytesPos >= m_bytes.size() && !Fill())
             return -1;
-        size_t count = std::min(size, m_bufferLength - m_bufferPos);
+        size_t count = std::min(size, m_bytes.size() - m_bytesPos);
+        const char *at = m_bytes.data() + m_bytesPos;
         if (m_inHeader) {
             // Hands out the header one line at a time at most, so that the line limit holds where it is crossed.
-            const char *newline = static_cast<const char *>(std::memchr(m_buffer + m_bufferPos, '\n', count));
+            const char *newline = static_cast<const char *>(std::memchr(at, '\n', count));
             if (newline) {
-                count = size_t(newline - (m_buffer + m_bufferPos)) + 1;
+                count = size_t(newline - at) + 1;
                 ++m_headerLines;
             }
             m_headerBytes += count;
@@ -139,60 +122,46 @@ public:
                 return -1;
             }
         }
-        std::memcpy(ptr, m_buffer + m_bufferPos, count);
-        m_bufferPos += count;
+        std::memcpy(ptr, at, count);
+        m_bytesPos += count;
         return ssize_t(count);
     }
 
     ssize_t write(const char *ptr, size_t size) override
     {
-        if (m_ssl)
-            return WriteTls(ptr, size);
-        if (!is_writable())
-            return -1;
-        ssize_t sent;
-        do {
-            sent = ::send(m_sock, ptr, size, MSG_NOSIGNAL);
-        } while (sent < 0 && errno == EINTR);
-        return sent;
-    }
-
-    void get_remote_ip_and_port(std::string &ip, int &port) const override { Address(m_sock, true, ip, port); }
-    void get_local_ip_and_port(std::string &ip, int &port) const override { Address(m_sock, false, ip, port); }
-    socket_t socket() const override { return m_sock; }
-
-private:
-    ssize_t WriteTls(const char *ptr, size_t size)
-    {
         if (size == 0)
             return 0;
         for (;;) {
-            ERR_clear_error();
-            const int sent = SSL_write(m_ssl, ptr, int(std::min<size_t>(size, 1 << 30)));
-            if (sent > 0)
-                return sent;
-            const short events = WantedEvents(SSL_get_error(m_ssl, sent));
-            if (!events || !WaitFor(m_sock, events, m_writeTimeoutMs))
+            short events = POLLOUT;
+            if (m_connection.ssl) {
+                ERR_clear_error();
+                const int sent = SSL_write(m_connection.ssl, ptr, int(std::min<size_t>(size, 1 << 30)));
+                if (sent > 0)
+                    return sent;
+                events = ServerConnection::EventsWanted(SSL_get_error(m_connection.ssl, sent));
+            } else {
+                const ssize_t sent = ::send(m_connection.socket, ptr, size, MSG_NOSIGNAL);
+                if (sent >= 0)
+                    return sent;
+                if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
+                    return -1;
+            }
+            if (!events || !WaitFor(m_connection.socket, events, m_writeTimeoutMs))
                 return -1;
         }
     }
 
-    bool FillTls()
+    void get_remote_ip_and_port(std::string &ip, int &port) const override
     {
-        for (;;) {
-            ERR_clear_error();
-            const int received = SSL_read(m_ssl, m_buffer, int(sizeof m_buffer));
-            if (received > 0) {
-                m_bufferPos = 0;
-                m_bufferLength = size_t(received);
-                return true;
-            }
-            const short events = WantedEvents(SSL_get_error(m_ssl, received));
-            if (!events || !WaitWithinDeadline(events))
-                return false;
-        }
+        Address(m_connection.socket, true, ip, port);
     }
+    void get_local_ip_and_port(std::string &ip, int &port) const override
+    {
+        Address(m_connection.socket, false, ip, port);
+    }
+    socket_t socket() const override { return m_connection.socket; }
 
+private:
     // Waits for the socket within the read time-out and the current deadline; a passed deadline breaks the bound.
     bool WaitWithinDeadline(short events)
     {
@@ -201,7 +170,7 @@ private:
             m_boundBroken = true;
             return false;
         }
-        if (!WaitFor(m_sock, events, int(std::min<long long>(left, m_readTimeoutMs)))) {
+        if (!WaitFor(m_connection.socket, events, int(std::min<long long>(left, m_readTimeoutMs)))) {
             m_boundBroken = Clock::now() >= m_deadline;
             return false;
         }
@@ -210,29 +179,42 @@ private:
 
     bool Fill()
     {
-        if (m_ssl)
-            return FillTls();
-        if (!WaitWithinDeadline(POLLIN))
-            return false;
-        ssize_t received;
-        do {
-            received = ::recv(m_sock, m_buffer, sizeof m_buffer, 0);
-        } while (received < 0 && errno == EINTR);
-        if (received <= 0)
-            return false;
-        m_bufferPos = 0;
-        m_bufferLength = size_t(received);
+        char buffer[4096];
+        for (;;) {
+            short events = POLLIN;
+            if (m_connection.ssl) {
+                ERR_clear_error();
+                const int received = SSL_read(m_connection.ssl, buffer, int(sizeof buffer));
+                if (received > 0)
+                    return Take(buffer, size_t(received));
+                events = ServerConnection::EventsWanted(SSL_get_error(m_connection.ssl, received));
+                if (!events)
+                    return false;
+            } else {
+                const ssize_t received = ::recv(m_connection.socket, buffer, sizeof buffer, 0);
+                if (received > 0)
+                    return Take(buffer, size_t(received));
+                if (received == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+                    return false;
+            }
+            if (!WaitWithinDeadline(events))
+                return false;
+        }
+    }
+
+    bool Take(const char *buffer, size_t size)
+    {
+        m_bytes.assign(buffer, size);
+        m_bytesPos = 0;
         return true;
     }
 
-    socket_t m_sock;
-    SSL *m_ssl;
+    ServerConnection &m_connection;
+    std::string &m_bytes;
+    size_t m_bytesPos = 0;
     int m_readTimeoutMs;
     int m_writeTimeoutMs;
     BoundedHttpServer::Limits m_limits;
-    char m_buffer[4096];
-    size_t m_bufferPos = 0;
-    size_t m_bufferLength = 0;
     bool m_inHeader = false;
     bool m_boundBroken = false;
     size_t m_headerLines = 0;
@@ -250,41 +232,37 @@ std::string TlsErrorText(const std::string &what)
     return code ? what + ": " + text : what;
 }
 
-// The TLS handshake of a new connection, bound by the header's time limit like the request that follows it.
-SSL *AcceptTls(SSL_CTX *context, socket_t sock, std::chrono::milliseconds limit)
-{
-    const int flags = ::fcntl(sock, F_GETFL, 0);
-    if (flags < 0 || ::fcntl(sock, F_SETFL, flags | O_NONBLOCK) < 0)
-        return nullptr;
-    SSL *ssl = SSL_new(context);
-    if (!ssl || SSL_set_fd(ssl, sock) != 1) {
-        SSL_free(ssl);
-        return nullptr;
-    }
-    const Clock::time_point deadline = Clock::now() + limit;
-    for (;;) {
-        ERR_clear_error();
-        const int result = SSL_accept(ssl);
-        if (result == 1)
-            return ssl;
-        const short events = WantedEvents(SSL_get_error(ssl, result));
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (!events || left <= 0 || !WaitFor(sock, events, int(left))) {
-            SSL_free(ssl);
-            ERR_clear_error();
-            return nullptr;
-        }
-    }
-}
-
 } // namespace
+
+// The library's queue of accepted connections, which runs each hand-over on the listening thread at once: the
+// connection goes to the waiting room, and the workers are this server's own.
+class BoundedHttpServer::Intake : public httplib::TaskQueue
+{
+public:
+    explicit Intake(BoundedHttpServer &server)
+        : m_server(server)
+    {
+        m_server.StartServing();
+    }
+
+    void enqueue(std::function<void()> fn) override { fn(); }
+    void shutdown() override { m_server.StopServing(); }
+
+private:
+    BoundedHttpServer &m_server;
+};
 
 BoundedHttpServer::BoundedHttpServer(const Limits &limits)
     : m_limits(limits)
 {
+    new_task_queue = [this] { return new Intake(*this); };
 }
 
-BoundedHttpServer::~BoundedHttpServer() { SSL_CTX_free(m_tls); }
+BoundedHttpServer::~BoundedHttpServer()
+{
+    StopServing();
+    SSL_CTX_free(m_tls);
+}
 
 bool BoundedHttpServer::UseTls(
     const std::string &certificateFile, const std::string &privateKeyFile, std::string *error)
@@ -313,42 +291,72 @@ bool BoundedHttpServer::UseTls(
     return true;
 }
 
+void BoundedHttpServer::StartServing()
+{
+    StopServing();
+    // The listening socket queues a burst of new connections, which the library would cap at five (the rest resent a
+    // second later or more); they are taken in at once and wait in the waiting room.
+    if (svr_sock_ != INVALID_SOCKET)
+        ::listen(svr_sock_, SOMAXCONN);
+    m_workers = std::make_unique<httplib::ThreadPool>(std::max<std::size_t>(m_limits.workers, 1));
+    WaitingRoom::Limits waiting;
+    waiting.headerTimeout = m_limits.headerTimeout;
+    waiting.maxHeaderBytes = m_limits.maxHeaderBytes;
+    waiting.capacity = m_limits.maxWaiting;
+    m_waiting = std::make_unique<WaitingRoom>(waiting,
+        [this](WaitingRoom::Connection connection) { m_workers->enqueue([this, connection] { Serve(connection); }); });
+}
+
+// The waiting room first, so that nothing is handed to the workers once they stop; they end what they serve.
+void BoundedHttpServer::StopServing()
+{
+    if (m_waiting)
+        m_waiting->Stop();
+    if (m_workers)
+        m_workers->shutdown();
+    m_waiting.reset();
+    m_workers.reset();
+}
+
 bool BoundedHttpServer::process_and_close_socket(socket_t sock)
 {
     // An answer is written as its header and then its body: without this the body waits for the
     // peer to acknowledge the header, which it delays (up to 40 ms on loopback for every answer).
     const int noDelay = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
-    SSL *ssl = nullptr;
-    if (m_tls) {
-        ssl = AcceptTls(m_tls, sock, m_limits.headerTimeout);
-        if (!ssl) {
-            ::shutdown(sock, SHUT_RDWR);
-            ::close(sock);
-            return false;
-        }
-    }
-    BoundedStream stream(sock, ssl, Milliseconds(read_timeout_sec_, read_timeout_usec_),
-        Milliseconds(write_timeout_sec_, write_timeout_usec_), m_limits);
-    bool served = false;
-    for (size_t left = keep_alive_max_count_;
-         left > 0 && stream.WaitForRequest(int(keep_alive_timeout_sec_ * 1000), svr_sock_); --left) {
+    const int flags = ::fcntl(sock, F_GETFL, 0);
+    SSL *ssl = m_tls ? SSL_new(m_tls) : nullptr;
+    auto connection = std::make_shared<ServerConnection>(sock, ssl);
+    if (flags < 0 || ::fcntl(sock, F_SETFL, flags | O_NONBLOCK) < 0 || (m_tls && (!ssl || SSL_set_fd(ssl, sock) != 1)))
+        return false;
+    connection->stage = ssl ? ServerConnection::Stage::Handshake : ServerConnection::Stage::Head;
+    connection->deadline = ServerConnection::Clock::now() + m_limits.headerTimeout;
+    connection->requestsLeft = keep_alive_max_count_;
+    m_waiting->Admit(std::move(connection));
+    return true;
+}
+
+void BoundedHttpServer::Serve(const std::shared_ptr<ServerConnection> &connection)
+{
+    bool keep = false;
+    {
+        BoundedStream stream(*connection, Milliseconds(read_timeout_sec_, read_timeout_usec_),
+            Milliseconds(write_timeout_sec_, write_timeout_usec_), m_limits);
         stream.BeginHeader();
+        const bool last = connection->requestsLeft <= 1;
         bool connectionClosed = false;
-        served = process_request(
-            stream, left == 1, connectionClosed, [&stream](httplib::Request &) { stream.EndHeader(); });
-        if (!served || connectionClosed || stream.BoundBroken())
-            break;
+        const bool served
+            = process_request(stream, last, connectionClosed, [&stream](httplib::Request &) { stream.EndHeader(); });
+        keep = served && !last && !connectionClosed && !stream.BoundBroken();
     }
-    if (ssl) {
-        // One close notice, not waited for: the socket closes right after.
-        SSL_shutdown(ssl);
-        SSL_free(ssl);
-        ERR_clear_error();
-    }
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
-    return served;
+    if (!keep)
+        return;
+    --connection->requestsLeft;
+    const bool begun = !connection->readAhead.empty();
+    connection->stage = begun ? ServerConnection::Stage::Head : ServerConnection::Stage::Idle;
+    connection->deadline = ServerConnection::Clock::now()
+        + (begun ? m_limits.headerTimeout : std::chrono::milliseconds(keep_alive_timeout_sec_ * 1000));
+    m_waiting->Admit(connection);
 }
 
 } // namespace devplatform

@@ -1031,8 +1031,8 @@ std::unique_ptr<BoundedHttpServer> DevPlatform::Private::NewServer()
     BoundedHttpServer::Limits limits;
     limits.headerTimeout = std::chrono::milliseconds(headerTimeoutMs);
     limits.maxHeaderLines = kMaxHeaderLines;
+    limits.workers = kWorkers;
     auto server = std::make_unique<BoundedHttpServer>(limits);
-    server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     server->set_payload_max_length(kMaxPayloadBytes);
     // The library's default also sets SO_REUSEPORT, which lets a second server share a port that
     // is in use; a taken port must fail here instead.
@@ -1040,7 +1040,7 @@ std::unique_ptr<BoundedHttpServer> DevPlatform::Private::NewServer()
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
-    // A short keep-alive lets Stop() end idle client connections quickly.
+    // A kept-alive connection that stays silent for a second is closed, so that few wait at a time.
     server->set_keep_alive_timeout(1);
     Private *p = this;
     auto plain

@@ -34,7 +34,9 @@ public:
     struct Options
     {
         std::string pagesDir; // empty: the pages of the source tree
-        int headerTimeoutMs = 5000; // a request's header lines must all arrive within this time
+        // A new connection's TLS handshake and first request header, and a later request's header from its first
+        // byte, must arrive within this time.
+        int headerTimeoutMs = 5000;
         // PTZ presets ("presets.json") and the shop's messages ("alarms.json") are kept here; empty: in memory only
         std::string dataDir;
         // The demo video folder: its clips are served under /devplatform/clips/ and its recordings listed at

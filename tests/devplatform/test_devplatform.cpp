@@ -4,6 +4,7 @@
 // the client's own settings reader sees it; the object storage over https with a certificate of
 // a local authority.
 
+#include "BoundedHttpServer.h"
 #include "CommonModule/LocalConfig.h"
 #include "DemoAlarms.h"
 #include "DemoShop.h"
@@ -12,6 +13,7 @@
 #include "PeakMemory.h"
 #include "TempProgramFolder.h"
 #include "TestCertificateAuthority.h"
+#include "WaitingRoom.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,8 +37,14 @@
 #include "ZipEntries.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 using devplatform::DemoAlarms;
 using devplatform::DevPlatform;
@@ -220,6 +228,31 @@ QString TextOf(const QJsonValue &value)
     return QString();
 }
 
+// Whether the server has closed the connection (or sent on it, which it does only to refuse): what a socket it left
+// reads, without waiting.
+bool HeardFromServer(QTcpSocket &socket)
+{
+    if (socket.state() != QAbstractSocket::ConnectedState || socket.bytesAvailable() > 0)
+        return true;
+    pollfd fd {};
+    fd.fd = int(socket.socketDescriptor());
+    fd.events = POLLIN | POLLRDHUP;
+    return ::poll(&fd, 1, 0) != 0;
+}
+
+// Connections that wait for what they have begun to send: kinds as a table for the tests of the waiting connections.
+void WaitingConnectionKinds()
+{
+    QTest::addColumn<bool>("https");
+    QTest::addColumn<QByteArray>("sent"); // before the connection falls silent
+    QTest::addColumn<QByteArray>("answer"); // the start of what the server sends before it closes the connection
+    QTest::newRow("https, silent") << true << QByteArray() << QByteArray();
+    QTest::newRow("https, a handshake begun") << true << QByteArray("\x16\x03\x01\x02\x00", 5) << QByteArray();
+    QTest::newRow("http, silent") << false << QByteArray() << QByteArray();
+    QTest::newRow("http, a header begun")
+        << false << QByteArray("GET /gateway/version HTTP/1.1\r\nHost: 127.0.0.1\r\n") << QByteArray("HTTP/1.1 400 ");
+}
+
 } // namespace
 
 class test_devplatform : public QObject
@@ -252,6 +285,12 @@ private slots:
     void localcfgPointsClientHere();
     void localcfgMarker();
     void slowConnectionsDoNotHoldTheWorkers();
+    void waitingConnectionsHoldUpNoRequest_data();
+    void waitingConnectionsHoldUpNoRequest();
+    void waitingConnectionsAreDroppedAtTheirDeadline_data();
+    void waitingConnectionsAreDroppedAtTheirDeadline();
+    void longestWaitingConnectionMakesRoom();
+    void connectionsAdmittedAtOnceAreAllHandedOn();
     void headerLinesAreBounded();
     void deeplyNestedJsonIsRefused();
     void uploadKeyIsEscapedInTheReply();
@@ -1106,6 +1145,173 @@ void test_devplatform::slowConnectionsDoNotHoldTheWorkers()
     for (const auto &socket : slow)
         QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, kReplyTimeoutMs);
     QCOMPARE(platform.CountRequests("/slow"), std::size_t(0));
+}
+
+void test_devplatform::waitingConnectionsHoldUpNoRequest_data() { WaitingConnectionKinds(); }
+
+// Connections that wait for their handshake or request hold no worker: a real request beside eight times as many of
+// them as there are workers is answered before any of them could have been dropped for its silence (the deadline is
+// made long), and none of them is dropped to make room.
+void test_devplatform::waitingConnectionsHoldUpNoRequest()
+{
+    QFETCH(bool, https);
+    QFETCH(QByteArray, sent);
+    ServerIdentity identity;
+    QVERIFY(identity.Write());
+    identity.options.headerTimeoutMs = 60000;
+    DevPlatform platform(identity.options);
+    std::string error;
+    QVERIFY2(platform.Start(0, &error), error.c_str());
+
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    std::vector<std::unique_ptr<QTcpSocket>> waiting;
+    for (std::size_t i = 0; i < 8 * DevPlatform::kWorkers; ++i) {
+        waiting.push_back(std::make_unique<QTcpSocket>());
+        waiting.back()->connectToHost(
+            QStringLiteral("127.0.0.1"), quint16(https ? platform.TlsPort() : platform.Port()));
+        QVERIFY(waiting.back()->waitForConnected(kReplyTimeoutMs));
+        if (!sent.isEmpty()) {
+            waiting.back()->write(sent);
+            QVERIFY(waiting.back()->waitForBytesWritten(kReplyTimeoutMs));
+        }
+    }
+
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({ identity.authority.certificate() });
+    QNetworkAccessManager manager;
+    const QString origin = ToQ(https ? platform.TlsBaseUrl() : platform.BaseUrl());
+    QElapsedTimer timer;
+    timer.start();
+    const HttpResult version = Send(manager, "GET", origin + "/gateway//membership/appVersion/getVersion/100199", {},
+        {}, nullptr, https ? &tls : nullptr);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(version.status == 200, qPrintable(QStringLiteral("after %1 ms: %2").arg(elapsed).arg(version.error)));
+    QVERIFY2(sinceFirst.elapsed() < identity.options.headerTimeoutMs / 2,
+        qPrintable(QStringLiteral("answered after %1 ms, %2 ms after the first connection")
+                       .arg(elapsed)
+                       .arg(sinceFirst.elapsed())));
+    for (std::size_t i = 0; i < waiting.size(); ++i)
+        QVERIFY2(!HeardFromServer(*waiting[i]), qPrintable(QStringLiteral("connection %1 was closed").arg(i)));
+}
+
+void test_devplatform::waitingConnectionsAreDroppedAtTheirDeadline_data() { WaitingConnectionKinds(); }
+
+// A connection whose handshake or request does not come in time is closed at its deadline and not before; one that
+// began a header is refused.
+void test_devplatform::waitingConnectionsAreDroppedAtTheirDeadline()
+{
+    QFETCH(bool, https);
+    QFETCH(QByteArray, sent);
+    QFETCH(QByteArray, answer);
+    ServerIdentity identity;
+    QVERIFY(identity.Write());
+    identity.options.headerTimeoutMs = 400;
+    DevPlatform platform(identity.options);
+    std::string error;
+    QVERIFY2(platform.Start(0, &error), error.c_str());
+
+    QElapsedTimer timer;
+    timer.start();
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(https ? platform.TlsPort() : platform.Port()));
+    QVERIFY(socket.waitForConnected(kReplyTimeoutMs));
+    socket.write(sent);
+    QByteArray received;
+    while (socket.state() == QAbstractSocket::ConnectedState && timer.elapsed() < kReplyTimeoutMs) {
+        socket.waitForReadyRead(100);
+        received += socket.readAll();
+    }
+    received += socket.readAll();
+    QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+    QVERIFY2(timer.elapsed() >= identity.options.headerTimeoutMs,
+        qPrintable(QStringLiteral("closed after %1 ms").arg(timer.elapsed())));
+    QVERIFY2(received.startsWith(answer), received.left(200).constData());
+    QVERIFY(answer.isEmpty() || !received.isEmpty());
+}
+
+// When more connections wait than may, the one that has waited longest is dropped, and the others wait on.
+void test_devplatform::longestWaitingConnectionMakesRoom()
+{
+    devplatform::BoundedHttpServer::Limits limits;
+    limits.headerTimeout = std::chrono::milliseconds(60000);
+    limits.maxWaiting = 4;
+    devplatform::BoundedHttpServer server(limits);
+    // Not the library's default, which lets another server share the port.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+    server.Get(
+        "/", [](const httplib::Request &, httplib::Response &response) { response.set_content("up", "text/plain"); });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    QVERIFY(port > 0);
+    std::thread listening([&server] { server.listen_after_bind(); });
+    auto stop = qScopeGuard([&] {
+        server.stop();
+        listening.join();
+    });
+
+    std::vector<std::unique_ptr<QTcpSocket>> waiting;
+    for (std::size_t i = 0; i <= limits.maxWaiting; ++i) {
+        waiting.push_back(std::make_unique<QTcpSocket>());
+        waiting.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+        QVERIFY(waiting.back()->waitForConnected(kReplyTimeoutMs));
+    }
+    auto closed = [&waiting] {
+        QString which;
+        for (std::size_t i = 0; i < waiting.size(); ++i) {
+            if (HeardFromServer(*waiting[i]))
+                which += QString::number(i);
+        }
+        return which;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!closed().isEmpty(), kReplyTimeoutMs);
+    QCOMPARE(closed(), QStringLiteral("0"));
+    // A request that must wait for its header makes room too.
+    QCOMPARE(SendRaw(port, "/").status, 200);
+}
+
+// Connections admitted from several threads at once, each with its whole request already sent, are all handed on:
+// none waits for a later one to wake the room.
+void test_devplatform::connectionsAdmittedAtOnceAreAllHandedOn()
+{
+    std::mutex mutex;
+    std::condition_variable handedOn;
+    std::size_t ready = 0;
+    devplatform::WaitingRoom room(devplatform::WaitingRoom::Limits {}, [&](devplatform::WaitingRoom::Connection) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++ready;
+        handedOn.notify_all();
+    });
+    constexpr std::size_t kAdmitters = 4;
+    constexpr std::size_t kRounds = 3000;
+    std::vector<int> peers;
+    auto closePeers = qScopeGuard([&peers] {
+        for (int peer : peers)
+            ::close(peer);
+    });
+    for (std::size_t round = 0; round < kRounds; ++round) {
+        std::vector<std::shared_ptr<devplatform::ServerConnection>> connections;
+        for (std::size_t i = 0; i < kAdmitters; ++i) {
+            int ends[2];
+            QVERIFY(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends) == 0);
+            const char request[] = "GET / HTTP/1.1\r\n\r\n";
+            QVERIFY(::write(ends[1], request, sizeof request - 1) == ssize_t(sizeof request - 1));
+            peers.push_back(ends[1]);
+            connections.push_back(std::make_shared<devplatform::ServerConnection>(ends[0], nullptr));
+            connections.back()->deadline = devplatform::ServerConnection::Clock::now() + std::chrono::minutes(1);
+        }
+        std::vector<std::thread> admitters;
+        for (auto &connection : connections)
+            admitters.emplace_back([&room, connection] { room.Admit(connection); });
+        for (std::thread &admitter : admitters)
+            admitter.join();
+        std::unique_lock<std::mutex> lock(mutex);
+        const std::size_t expected = (round + 1) * kAdmitters;
+        QVERIFY2(handedOn.wait_for(lock, std::chrono::seconds(5), [&] { return ready == expected; }),
+            qPrintable(QStringLiteral("round %1: %2 of %3 connections handed on").arg(round).arg(ready).arg(expected)));
+    }
 }
 
 void test_devplatform::headerLinesAreBounded()
